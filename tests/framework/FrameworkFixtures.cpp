@@ -1,0 +1,5 @@
+#include "FrameworkFixtures.h"
+
+namespace fwtest {
+TLV_IMPLEMENT_SERIAL(TestVariable, TlvSelkinItem, 1)
+}

@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include "StrategyTestSupport.h"
+#include "framework/TlvAppContext.h"
+#include "framework/TlvCopyPasteItems.h"
+#include "framework/TlvExternalDefInfo.h"
+#include "framework/TlvFloatVariable.h"
+#include "framework/TlvGrid.h"
+#include "framework/TlvIntegerVariable.h"
+#include "framework/TlvNumericLiteral.h"
+#include "framework/TlvObjectArray.h"
+#include "framework/TlvPointerVariable.h"
+#include "framework/TlvSelkinDefaults.h"
+#include "framework/TlvStringLiteral.h"
+#include "framework/TlvStringTable.h"
+#include "framework/TlvStringVariable.h"
+#include "framework/TlvSubroutineInfo.h"
+#include "framework/TlvWatchItem.h"
+#include "framework/TlvXrefDatum.h"
+
+namespace {
+
+template <typename T>
+std::unique_ptr<T> Named(std::unique_ptr<T> item, const char* name) {
+    item->SetName(name);
+    return item;
+}
+
+// One object of every strategy class, in an object array.
+void AddEveryClass(TlvObjectArray& all) {
+    all.Add(Named(std::make_unique<TlvFloatVariable>(1.5f), "f"));
+    all.Add(Named(std::make_unique<TlvIntegerVariable>(2), "i"));
+    all.Add(Named(std::make_unique<TlvStringVariable>(TlvPavexString("abc", 3), 8), "s"));
+    all.Add(Named(std::make_unique<TlvPointerVariable>(4, 0, -1, TlvTypeMask(0, 0, 0, 0x80000008u, 0)), "p"));
+    auto table = std::make_unique<TlvStringTable>();
+    table->SetWidth(4);
+    table->SetValue(TlvPavexString("ab", 2));
+    all.Add(std::move(table));
+    all.Add(std::make_unique<TlvSelkinTable>());
+    all.Add(std::make_unique<TlvNumericLiteral>());
+    auto literal = std::make_unique<TlvStringLiteral>();
+    literal->SetValue(TlvPavexString("lit", 3));
+    all.Add(std::move(literal));
+    auto sub = std::make_unique<TlvSubroutineInfo>();
+    sub->GetOperands().AddTail(std::make_unique<TlvOperandDescription>());
+    sub->GetOperands().AddTail(std::make_unique<TlvSubOperandDescription>());
+    all.Add(std::move(sub));
+    auto watch = std::make_unique<TlvWatchItem>();
+    watch->GetTexts() = {"x", "y"};
+    all.Add(std::move(watch));
+    all.Add(std::make_unique<TlvXrefDatum>());
+    all.Add(std::make_unique<TlvSelkinBaseGraphic>(1, 2, 3, 4));
+    all.Add(std::make_unique<TlvGrid>());
+    all.Add(std::make_unique<TlvSelkinDefaults>());
+}
+
+std::vector<std::uint8_t> StoreArray(TlvObjectArray& array) {
+    TlvArchiveWriter w;
+    w.WriteClass(TlvObjectArray::StaticClass());
+    array.Serialize(w);
+    return w.TakeBytes();
+}
+
+bool LoadArray(std::span<const std::uint8_t> bytes, TlvObjectArray& out) {
+    static const auto registry = strategytest::Registry();
+    TlvArchiveReader r(bytes, registry);
+    if (r.ReadClass(TlvObjectArray::StaticClass()) == nullptr) return false;
+    out.Serialize(r);
+    return r.IsOk() && r.Remaining() == 0;
+}
+
+}  // namespace
+
+TEST(StrategyArchive, EveryClassRoundTripsAndEveryTruncationFailsCleanly) {
+    TlvObjectArray all;
+    AddEveryClass(all);
+    const auto bytes = StoreArray(all);
+
+    TlvObjectArray back;
+    ASSERT_TRUE(LoadArray(bytes, back));
+    ASSERT_EQ(back.GetCount(), all.GetCount());
+    for (int i = 0; i < all.GetCount(); ++i)
+        EXPECT_EQ(&back.GetAt(i)->GetRuntimeClass(), &all.GetAt(i)->GetRuntimeClass()) << i;
+
+    for (std::size_t n = 0; n < bytes.size(); ++n) {
+        TlvObjectArray partial;
+        EXPECT_FALSE(LoadArray(std::span(bytes).first(n), partial)) << n;
+        EXPECT_EQ(partial.GetCount(), 0) << n;
+    }
+}
+
+TEST(StrategyArchive, AnyChangedByteLoadsOrFailsWithoutHarm) {
+    TlvObjectArray all;
+    AddEveryClass(all);
+    const auto bytes = StoreArray(all);
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        for (std::uint8_t value : {std::uint8_t{0x00}, std::uint8_t{0xFF}}) {
+            auto changed = bytes;
+            changed[i] = value;
+            TlvObjectArray out;
+            LoadArray(changed, out);  // the sanitizers watch for overruns and leaks
+        }
+    }
+}
+
+TEST(StrategyArchive, ClipboardBundleCarriesStrategyItemsInTheirLists) {
+    TlvCopyPasteItems bundle;
+    bundle.SetLists(std::make_unique<TlvItemListsManager>(2));
+    TlvItemListsManager& lists = *bundle.GetLists();
+    auto add = [&lists](std::unique_ptr<TlvSelkinItem> item) {
+        TlvSelkinItemList* list = lists.GetListForMask(item->GetTypeMask());
+        ASSERT_NE(list, nullptr) << item->GetName().str();
+        list->Add(std::move(item));
+    };
+    add(Named(std::make_unique<TlvFloatVariable>(2.5f), "Flow"));
+    add(Named(std::make_unique<TlvIntegerVariable>(-7), "Count"));
+    add(Named(std::make_unique<TlvStringVariable>(TlvPavexString("hi", 2), 4), "Label"));
+    auto table = Named(std::make_unique<TlvStringTable>(), "Names");
+    table->SetWidth(2);
+    table->SetValue(TlvPavexString("xyz", 3));
+    add(std::move(table));
+    add(Named(std::make_unique<TlvPointerVariable>(0, 0, -1, TlvTypeMask(0, 0, 0, 0x80000010u, 0)), "ToFlow"));
+    bundle.GetObjects().Add(std::make_unique<TlvWatchItem>());
+    bundle.GetObjects().Add(std::make_unique<TlvSelkinDefaults>());
+    const auto bytes = bundle.WriteClipboardBytes();
+
+    TlvCopyPasteItems frameworkOnly;
+    frameworkOnly.SetLists(std::make_unique<TlvItemListsManager>(2));
+    EXPECT_EQ(frameworkOnly.ReadClipboardBytes(bytes, TlvClassRegistry::Framework(), nullptr), 0);
+
+    const TlvAppContext context;
+    TlvCopyPasteItems pasted;
+    pasted.SetLists(std::make_unique<TlvItemListsManager>(2));
+    ASSERT_EQ(pasted.ReadClipboardBytes(bytes, strategytest::Registry(), &context), 1);
+    TlvItemListsManager& got = *pasted.GetLists();
+    const auto* flow = dynamic_cast<TlvFloatVariable*>(got.GetListForMask(TlvTypeMask(0, 0, 0, 0x10, 0))->FindByName("Flow"));
+    ASSERT_NE(flow, nullptr);
+    EXPECT_EQ(flow->GetValue(), 2.5f);
+    EXPECT_EQ(flow->GetContext(), &context);
+    EXPECT_NE(dynamic_cast<TlvIntegerVariable*>(got.GetListForMask(TlvTypeMask(0, 0, 0, 8, 0))->FindByName("Count")), nullptr);
+    EXPECT_NE(dynamic_cast<TlvStringVariable*>(got.GetListForMask(TlvTypeMask(0, 0, 0, 0x40, 0))->FindByName("Label")), nullptr);
+    const auto* names = dynamic_cast<TlvStringTable*>(got.GetListForMask(TlvTypeMask(0, 0, 0, 0x800, 0))->FindByName("Names"));
+    ASSERT_NE(names, nullptr);
+    EXPECT_EQ(names->GetValue(), TlvPavexString("xy", 2));
+    const auto* pointer = dynamic_cast<TlvPointerVariable*>(
+        got.GetListForMask(TlvTypeMask(0, 0, 0, 0x80000000u, 0))->FindByName("ToFlow"));
+    ASSERT_NE(pointer, nullptr);
+    EXPECT_EQ(pointer->GetTargetTypeMask(), TlvTypeMask(0, 0, 0, 0x10, 0));
+    ASSERT_EQ(pasted.GetObjects().GetCount(), 2);
+    EXPECT_NE(dynamic_cast<TlvSelkinDefaults*>(pasted.GetObjects().GetAt(1)), nullptr);
+}

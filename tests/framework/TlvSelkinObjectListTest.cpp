@@ -1,0 +1,275 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "FrameworkFixtures.h"
+#include "framework/TlvArchive.h"
+#include "framework/TlvSelkinItemList.h"
+#include "framework/TlvSelkinObjectList.h"
+
+using fwtest::TestVariable;
+
+namespace {
+
+std::unique_ptr<TlvSelkinObject> Obj(const char* name, int id = -1) {
+    auto o = std::make_unique<TlvSelkinObject>();
+    o->SetName(name);
+    o->SetId(id);
+    return o;
+}
+
+template <typename L>
+std::string Names(const L& list) {
+    std::string s;
+    for (const auto* e : list) s += (s.empty() ? "" : ",") + e->GetName().str();
+    return s;
+}
+
+template <typename L>
+std::string Ids(const L& list) {
+    std::string s;
+    for (const auto* e : list) s += (s.empty() ? "" : ",") + std::to_string(e->GetId());
+    return s;
+}
+
+}  // namespace
+
+TEST(TlvSelkinObjectList, NameOrderPutsEqualNamesBeforeExistingOnes) {
+    TlvSelkinObjectList<TlvSelkinObject> list(1);
+    list.Add(Obj("beta"));
+    list.Add(Obj("Alpha"));
+    list.Add(Obj("alpha"));
+    EXPECT_EQ(Names(list), "alpha,Alpha,beta");
+
+    EXPECT_EQ(list.FindByName("ALPHA")->GetName(), "alpha");
+    EXPECT_EQ(list.RemoveByName("ALPHA"), nullptr);
+    EXPECT_EQ(list.IsNameUsed("ALPHA", 1), 1);
+    EXPECT_EQ(list.IsNameUsed("ALPHA", 0), 0);
+    EXPECT_EQ(list.IsNameUsed("Alpha", 0), 1);
+    EXPECT_EQ(list.IsNameUsed("gamma", 1), 0);
+    const auto removed = list.RemoveByName("Alpha");
+    ASSERT_TRUE(removed);
+    EXPECT_EQ(removed->GetName(), "Alpha");
+    EXPECT_EQ(Names(list), "alpha,beta");
+
+    TlvSelkinObjectList<TlvSelkinObject> mixed(1);
+    mixed.Add(Obj("Bcd"));
+    mixed.Add(Obj("abc"));
+    EXPECT_EQ(mixed.IsNameUsed("Bcd", 0), 1);
+}
+
+TEST(TlvSelkinObjectList, IdOrderAndFindByIdIndexes) {
+    TlvSelkinObjectList<TlvSelkinObject> list(2);
+    list.Add(Obj("first", 5));
+    list.Add(Obj("", 3));
+    list.Add(Obj("second", 5));
+    EXPECT_EQ(Ids(list), "3,5,5");
+    EXPECT_EQ(list.GetAt(1)->GetName(), "second");
+
+    struct Case { int id; const char* found; int index; };
+    const Case cases[] = {{5, "second", 1}, {3, "", 0}, {4, nullptr, -1}, {1, nullptr, -1}, {9, nullptr, 2}};
+    for (const auto& c : cases) {
+        int index = 77;
+        const TlvSelkinObject* o = list.FindById(c.id, &index);
+        if (c.found == nullptr)
+            EXPECT_EQ(o, nullptr) << c.id;
+        else
+            EXPECT_EQ(o->GetName(), c.found) << c.id;
+        EXPECT_EQ(index, c.index) << c.id;
+    }
+
+    TlvSelkinObjectList<TlvSelkinObject> added(0);
+    int index = 77;
+    EXPECT_EQ(added.FindById(1, &index), nullptr);
+    EXPECT_EQ(index, 0);
+    added.Add(Obj("z", 9));
+    added.Add(Obj("a", 1));
+    added.Add(Obj("m", 4));
+    EXPECT_EQ(Names(added), "z,a,m");
+    EXPECT_EQ(added.FindById(2, &index), nullptr);
+    EXPECT_EQ(index, 2);
+    EXPECT_EQ(added.FindById(4, &index)->GetName(), "m");
+    EXPECT_EQ(index, 2);
+    EXPECT_EQ(added.RemoveById(1)->GetName(), "a");
+    EXPECT_EQ(Names(added), "z,m");
+}
+
+TEST(TlvSelkinObjectList, StoredWalkIsNotMovedBySearchesOrAdds) {
+    TlvSelkinObjectList<TlvSelkinObject> list(1);
+    EXPECT_EQ(list.GetFirstObject(), nullptr);
+    EXPECT_EQ(list.GetNextObject(), nullptr);
+    list.Add(Obj("b", 2));
+    list.Add(Obj("d", 4));
+    list.Add(Obj("f", 6));
+
+    EXPECT_EQ(list.GetFirstObject()->GetName(), "b");
+    list.IsNameUsed("f", 1);
+    list.FindById(6);
+    list.FindByName("f");
+    list.Add(Obj("a", 1));  // before the walk's position
+    list.Add(Obj("e", 5));  // after it
+    EXPECT_EQ(list.GetNextObject()->GetName(), "d");
+    EXPECT_EQ(list.GetNextObject()->GetName(), "e");
+    EXPECT_EQ(list.GetNextObject()->GetName(), "f");
+    EXPECT_EQ(list.GetNextObject(), nullptr);
+    EXPECT_EQ(list.GetPrevObject(), nullptr);  // at the end
+
+    // Right after GetNextObject gave b, GetPrevObject gives b's successor and steps back to b.
+    list.GetFirstObject();
+    EXPECT_EQ(list.GetNextObject()->GetName(), "b");
+    EXPECT_EQ(list.GetPrevObject()->GetName(), "d");
+    EXPECT_EQ(list.GetPrevObject()->GetName(), "b");
+    EXPECT_EQ(list.GetPrevObject()->GetName(), "a");
+    EXPECT_EQ(list.GetPrevObject(), nullptr);
+
+    // Removing the element under the position moves the walk on to the next one.
+    list.GetFirstObject();
+    list.GetNextObject();  // position now on d
+    EXPECT_TRUE(list.RemoveById(4));
+    EXPECT_EQ(list.GetNextObject()->GetName(), "e");
+}
+
+TEST(TlvSelkinObjectList, RenamedElementsAreFoundUnderTheirNewKeys) {
+    TlvSelkinObjectList<TlvSelkinObject> list(0);
+    list.Add(Obj("one", 1));
+    list.Add(Obj("two", 2));
+    list.Add(Obj("three", 3));
+    list.GetFirstObject()->SetName("uno");
+    list.FindById(2)->SetId(20);
+    EXPECT_EQ(list.FindByName("one"), nullptr);
+    EXPECT_EQ(list.FindByName("UNO")->GetId(), 1);
+    EXPECT_EQ(list.FindById(2), nullptr);
+    EXPECT_EQ(list.FindById(20)->GetName(), "two");
+
+    // With duplicate names the first in list order wins, whatever order the keys changed in.
+    list.GetAt(2)->SetName("dup");
+    list.GetAt(1)->SetName("dup");
+    EXPECT_EQ(list.FindByName("dup")->GetId(), 20);
+    EXPECT_EQ(list.RemoveByName("dup")->GetId(), 20);
+    EXPECT_EQ(list.FindByName("dup")->GetId(), 3);
+    EXPECT_EQ(Names(list), "uno,dup");
+
+    // An element taken out of the list no longer reports to it.
+    auto out = list.RemoveById(1);
+    out->SetName("three");
+    EXPECT_EQ(list.FindByName("three"), nullptr);
+}
+
+TEST(TlvSelkinObjectList, ListsOwnTheirElements) {
+    const int before = TestVariable::live;
+    std::unique_ptr<TlvSelkinItem> survivor;
+    {
+        TlvSelkinItemList list({0, 0, 0, 8, 0}, 1);
+        for (const char* n : {"a", "b", "c"}) {
+            auto v = std::make_unique<TestVariable>();
+            v->SetName(n);
+            list.Add(std::move(v));
+        }
+        survivor = list.RemoveByName("b");
+        EXPECT_EQ(TestVariable::live, before + 3);
+    }
+    EXPECT_EQ(TestVariable::live, before + 1);
+    EXPECT_EQ(survivor->GetName(), "b");
+}
+
+TEST(TlvSelkinItemList, CloneKeepsListFieldsAndItemClasses) {
+    int group = 0;
+    TlvSelkinItemList list({0, 0, 0, 8, 0}, 0, 12, &group);
+    for (const char* n : {"c", "a", "b"}) {
+        auto v = std::make_unique<TestVariable>();
+        v->SetName(n);
+        v->value = n[0];
+        v->AddReference(3);
+        list.Add(std::move(v));
+    }
+    const auto sorted = TlvSelkinItemList({0, 0, 0, 8, 0}, 1, 12, &group).Clone();
+    EXPECT_EQ(sorted->GetCount(), 0);
+
+    const auto clone = list.Clone();
+    EXPECT_EQ(clone->GetTypeMask(), TlvTypeMask(0, 0, 0, 8, 0));
+    EXPECT_EQ(clone->GetNextFreeId(), 12);
+    EXPECT_EQ(clone->GetGroupTreeItem(), &group);
+    EXPECT_EQ(Names(*clone), "c,a,b");
+    for (const TlvSelkinItem* item : *clone) {
+        const auto* v = dynamic_cast<const TestVariable*>(item);
+        ASSERT_NE(v, nullptr);
+        EXPECT_EQ(v->value, v->GetName()[0]);
+    }
+
+    clone->ResetReferenceCounts();
+    EXPECT_EQ(clone->GetAt(0)->GetTotalReferenceCount(), 0);
+    EXPECT_EQ(list.GetAt(0)->GetTotalReferenceCount(), 1);
+
+    // Name order when the source list sorts by name.
+    TlvSelkinItemList byName({0, 0, 0, 8, 0}, 1);
+    for (const TlvSelkinItem* item : list) byName.Add(item->CloneItem());
+    EXPECT_EQ(Names(*byName.Clone()), "a,b,c");
+}
+
+TEST(TlvSelkinItemList, FindFirstAndNextFilterByExactMask) {
+    TlvSelkinItemList list({0, 0x78, 0, 0, 0}, 1);
+    const TlvTypeMask masks[] = {{0, 8, 0, 0, 0}, {0, 0x10, 0, 0, 0}, {0, 8, 0, 0, 0}, {0, 0x18, 0, 0, 0}};
+    const char* names[] = {"a", "b", "c", "d"};
+    for (int i = 0; i < 4; ++i) {
+        auto item = std::make_unique<TlvSelkinItem>(1);
+        item->SetName(names[i]);
+        item->SetTypeMask(masks[i]);
+        list.Add(std::move(item));
+    }
+    const TlvItemFilter filter{true, {0, 8, 0, 0, 0}};
+    std::string seen;
+    for (TlvSelkinItem* i = list.FindFirst(filter); i != nullptr; i = list.FindNext(filter)) seen += i->GetName().str();
+    EXPECT_EQ(seen, "ac");
+    seen.clear();
+    for (TlvSelkinItem* i = list.FindFirst({}); i != nullptr; i = list.FindNext({})) seen += i->GetName().str();
+    EXPECT_EQ(seen, "abcd");
+}
+
+TEST(TlvSelkinItemList, LoadingUpgradesOldMasks) {
+    struct Case { TlvTypeMask stored; TlvTypeMask loaded; };
+    const Case cases[] = {
+        {{0, 0, 0, 0x4038, 0}, {0, 0, 0, 0x6038, 0}},
+        {{0, 0, 0, 1, 0}, {0, 0, 0, 0x8001, 0}},
+        {{0, 0, 0, 0x8, 0}, {0, 0, 0, 0x2008, 0}},
+        {TlvTypeMask::AllUnitTypes(), TlvTypeMask::AllUnitTypes()},
+    };
+    const auto registry = fwtest::TestRegistry();
+    for (const auto& c : cases) {
+        TlvSelkinItemList stored(c.stored, 1, 31, nullptr);
+        auto v = std::make_unique<TestVariable>();
+        v->SetName("v");
+        stored.Add(std::move(v));
+        TlvArchiveWriter w;
+        stored.Serialize(w);
+
+        TlvArchiveReader r(w.Bytes(), registry);
+        TlvSelkinItemList loaded({}, 0);
+        loaded.Serialize(r);
+        ASSERT_TRUE(r.IsOk()) << r.GetError();
+        EXPECT_EQ(loaded.GetTypeMask(), c.loaded);
+        EXPECT_EQ(loaded.GetNextFreeId(), 31);
+        EXPECT_EQ(loaded.GetSortMode(), 1);
+        ASSERT_EQ(loaded.GetCount(), 1);
+        EXPECT_NE(dynamic_cast<TestVariable*>(loaded.GetAt(0)), nullptr);
+    }
+}
+
+TEST(TlvSelkinItemList, LoadingRefusesElementsOfAnotherTypeAndChangesNothing) {
+    // An object list holding a plain framework object, read back as an item list element.
+    TlvSelkinObjectList<TlvSelkinObject> objects(0);
+    objects.Add(Obj("plain", 1));
+    TlvArchiveWriter w;
+    w.WriteInt32(2);
+    TlvTypeMask(0, 0, 0, 8, 0).StoreWithClass(w);
+    w.WriteInt32(0);
+    objects.Serialize(w);
+
+    const auto registry = fwtest::TestRegistry();
+    TlvArchiveReader r(w.Bytes(), registry);
+    TlvSelkinItemList list({0, 0, 0, 0x40, 0}, 1);
+    list.Serialize(r);
+    EXPECT_FALSE(r.IsOk());
+    EXPECT_EQ(list.GetCount(), 0);
+    EXPECT_EQ(list.GetTypeMask(), TlvTypeMask(0, 0, 0, 0x40, 0));
+}
