@@ -1,0 +1,93 @@
+#include "sim/PassThroughController.h"
+
+namespace devsim {
+
+namespace {
+
+constexpr std::size_t kCommandBlockBytes = 28;
+constexpr std::size_t kDataHeaderBytes = 12;
+constexpr std::size_t kAnswerPrefixBytes = 4;
+constexpr std::size_t kReplyFrameHeader = 5;
+// The data area runs up to the next port's command area.
+constexpr std::uint32_t kDataAreaBytes = 0xF00;
+
+std::uint32_t Load32(const std::uint8_t* p) {
+    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) |
+           p[3];
+}
+
+void Store32(std::uint8_t* p, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>(v >> (24 - 8 * i));
+}
+
+}  // namespace
+
+std::uint32_t PassThroughController::CommandAddress(int port) {
+    return port >= 1 && port <= 5 ? 0xF032A000u + 0x1000u * static_cast<std::uint32_t>(port - 1)
+                                  : 0xF0329000u;
+}
+
+PassThroughController::PassThroughController(SerialFrontEnd& serialDevice)
+    : serialDevice_(serialDevice) {
+    for (int port = 0; port <= 5; ++port) {
+        const std::uint32_t data = DataAddress(port);
+        controller_.OnWrite(
+            data, data + kDataAreaBytes - 1,
+            [this, port](DeviceSimulator&, const HookCall& call) { return Forward(port, call); });
+    }
+}
+
+PassThroughController::~PassThroughController() { Stop(); }
+
+bool PassThroughController::Start(const SimulatorOptions& options) {
+    return controller_.Start(options);
+}
+
+void PassThroughController::Stop() { controller_.Stop(); }
+
+std::vector<PassThroughController::Exchange> PassThroughController::Exchanges() const {
+    std::lock_guard lock(mutex_);
+    return exchanges_;
+}
+
+// Runs on the controller's server thread after a write into a data area stored its bytes.
+std::uint8_t PassThroughController::Forward(int port, const HookCall& call) {
+    const std::uint32_t data = DataAddress(port);
+    if (call.address != data || call.data.size() < kDataHeaderBytes) return 0;
+    const auto command = controller_.GetBytes(CommandAddress(port), kCommandBlockBytes);
+    if (Load32(command.data()) != 1) return 0;  // no exchange set up: plain memory
+
+    const std::uint8_t* header = call.data.data();
+    const std::uint32_t address = Load32(header);
+    const std::uint32_t packetLength = Load32(header + 8);
+    if (address > 0xFF || Load32(header + 4) != 2 ||
+        packetLength > SerialFrontEnd::kMaxPacketBytes ||
+        packetLength > call.data.size() - kDataHeaderBytes) {
+        return 0;
+    }
+    const auto frame = MakeSerialRequestFrame(static_cast<std::uint8_t>(address),
+                                              call.data.subspan(kDataHeaderBytes, packetLength));
+    const Reply reply = serialDevice_.HandleFrame(frame);
+
+    Exchange exchange;
+    exchange.port = port;
+    exchange.baud = Load32(command.data() + 4);
+    exchange.mode = Load32(command.data() + 20);
+    exchange.timeoutMs = Load32(command.data() + 24);
+    exchange.address = static_cast<std::uint8_t>(address);
+    exchange.answered = !reply.noReply && reply.bytes.size() >= kReplyFrameHeader;
+
+    std::vector<std::uint8_t> answer(kAnswerPrefixBytes + kRequestHeaderBytes, 0);
+    if (exchange.answered) {
+        const std::size_t packet = reply.bytes.size() - kReplyFrameHeader;
+        answer.assign(kAnswerPrefixBytes, 0);
+        Store32(answer.data(), static_cast<std::uint32_t>(packet));
+        answer.insert(answer.end(), reply.bytes.begin() + kReplyFrameHeader, reply.bytes.end());
+    }
+    controller_.SetBytes(data, answer);
+    std::lock_guard lock(mutex_);
+    exchanges_.push_back(exchange);
+    return 0;
+}
+
+}  // namespace devsim

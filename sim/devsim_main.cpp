@@ -1,0 +1,155 @@
+// devsim: a simulated I/O unit on the loopback interface, for trying the program without a
+// device. Prints the TCP and UDP ports it serves and runs until interrupted.
+
+#include <signal.h>
+
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <string_view>
+
+#include "sim/DeviceSimulator.h"
+
+namespace {
+
+const char kUsage[] =
+    "Usage: devsim [options]\n"
+    "Serves a simulated I/O unit's memory map over TCP and UDP.\n"
+    "\n"
+    "  --tcp-port N          TCP port (default 0: the system picks one)\n"
+    "  --udp-port N          UDP port (default 0: the system picks one)\n"
+    "  --bind ADDRESS        IPv4 address to serve on (default 127.0.0.1)\n"
+    "  --no-tcp, --no-udp    serve only the other protocol\n"
+    "  --quadlet ADDR=VALUE  preset a 32-bit value (numbers may be 0x-prefixed)\n"
+    "  --float ADDR=VALUE    preset a float\n"
+    "  --text ADDR=TEXT      preset a zero-terminated text\n"
+    "  --unsupported FIRST-LAST\n"
+    "                        answer reads and writes of that range with response code 5\n"
+    "  --log                 print every request\n"
+    "  --help                show this text\n";
+
+bool ParseNumber(std::string_view text, std::uint64_t* value) {
+    int base = 10;
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        text.remove_prefix(2);
+        base = 16;
+    }
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), *value, base);
+    return error == std::errc() && end == text.data() + text.size();
+}
+
+bool ParseAddress(std::string_view text, std::uint32_t* address) {
+    std::uint64_t value;
+    if (!ParseNumber(text, &value) || value > 0xFFFFFFFFu) return false;
+    *address = static_cast<std::uint32_t>(value);
+    return true;
+}
+
+// Splits "ADDR<separator>REST".
+bool SplitAssignment(std::string_view text, char separator, std::uint32_t* address, std::string_view* rest) {
+    const auto at = text.find(separator);
+    if (at == std::string_view::npos) return false;
+    *rest = text.substr(at + 1);
+    return ParseAddress(text.substr(0, at), address);
+}
+
+void PrintRequest(const devsim::LoggedRequest& entry) {
+    const char* kind = entry.kind == devsim::RequestKind::Read    ? "read "
+                       : entry.kind == devsim::RequestKind::Write ? "write"
+                                                                  : "other";
+    const char* via = entry.transport == devsim::Transport::Tcp ? "tcp" : "udp";
+    std::printf("%s %s label %2u address 0x%08X length %u", via, kind, unsigned{entry.label},
+                unsigned{entry.address}, unsigned{entry.length});
+    for (std::size_t i = 0; i < entry.data.size() && i < 16; ++i) std::printf(i ? " %02X" : "  data %02X", entry.data[i]);
+    if (entry.data.size() > 16) std::printf(" ...");
+    std::printf("\n");
+}
+
+int Fail(const std::string& message) {
+    std::fprintf(stderr, "devsim: %s\n", message.c_str());
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    devsim::SimulatorOptions options;
+    devsim::DeviceSimulator device;
+    bool printLog = false;
+
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        auto value = [&]() -> std::string_view { return i + 1 < argc ? std::string_view(argv[++i]) : std::string_view(); };
+        std::uint64_t number;
+        std::uint32_t address;
+        std::string_view rest;
+        if (arg == "--help" || arg == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        } else if (arg == "--tcp-port" || arg == "--udp-port") {
+            if (!ParseNumber(value(), &number) || number > 65535) return Fail("bad port for " + std::string(arg));
+            (arg == "--tcp-port" ? options.tcpPort : options.udpPort) = static_cast<std::uint16_t>(number);
+        } else if (arg == "--bind") {
+            options.bindAddress = std::string(value());
+        } else if (arg == "--no-tcp") {
+            options.tcp = false;
+        } else if (arg == "--no-udp") {
+            options.udp = false;
+        } else if (arg == "--quadlet") {
+            if (!SplitAssignment(value(), '=', &address, &rest) || !ParseNumber(rest, &number) || number > 0xFFFFFFFFu) {
+                return Fail("--quadlet needs ADDR=VALUE");
+            }
+            device.SetQuadlet(address, static_cast<std::uint32_t>(number));
+        } else if (arg == "--float") {
+            float f;
+            if (!SplitAssignment(value(), '=', &address, &rest) ||
+                std::from_chars(rest.data(), rest.data() + rest.size(), f).ec != std::errc()) {
+                return Fail("--float needs ADDR=VALUE");
+            }
+            device.SetFloat(address, f);
+        } else if (arg == "--text") {
+            if (!SplitAssignment(value(), '=', &address, &rest)) return Fail("--text needs ADDR=TEXT");
+            device.SetText(address, rest);
+        } else if (arg == "--unsupported") {
+            std::uint32_t last;
+            if (!SplitAssignment(value(), '-', &address, &rest) || !ParseAddress(rest, &last)) {
+                return Fail("--unsupported needs FIRST-LAST");
+            }
+            device.SetReadRcode(address, last, devsim::kRcodeUnsupportedArea);
+            device.SetWriteRcode(address, last, devsim::kRcodeUnsupportedArea);
+        } else if (arg == "--log") {
+            printLog = true;
+        } else {
+            std::fputs(kUsage, stderr);
+            return Fail("unknown option " + std::string(arg));
+        }
+    }
+
+    // Wait for the end signals synchronously; the server thread inherits the blocked mask.
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+
+    device.EnableLog(printLog);
+    if (!device.Start(options)) return Fail(device.ErrorText());
+    if (options.tcp) std::printf("TCP port %u\n", unsigned{device.TcpPort()});
+    if (options.udp) std::printf("UDP port %u\n", unsigned{device.UdpPort()});
+    std::fflush(stdout);
+
+    std::size_t printed = 0;
+    for (;;) {
+        const timespec wait{0, 200 * 1000 * 1000};
+        if (sigtimedwait(&signals, nullptr, &wait) > 0) break;
+        if (printLog) {
+            const auto log = device.Log();
+            for (; printed < log.size(); ++printed) PrintRequest(log[printed]);
+            std::fflush(stdout);
+        }
+    }
+    device.Stop();
+    return 0;
+}

@@ -1,0 +1,49 @@
+#pragma once
+// What the two PID loop areas share: the loop table of the unit (its size is a constructor
+// argument, at most 256 loops) and the presence scan that runs before a loop is read.
+//
+// The table size bounds every access: an index outside it is refused (-1) before any request,
+// also in copies, and a count from outside (a unit's loop count, a file) never makes a read
+// address past the 256 loops the device has.
+
+#include <array>
+#include <cstdint>
+
+#include "memmap/areas/CMM_Base.h"
+
+class CMM_PidLoopArea : public CMM_Base {
+public:
+    static constexpr int kMaxLoops = 256;
+    static constexpr std::uint32_t kConfigBase = 0xF2100000;  // + 128 * N
+    static constexpr std::uint32_t kConfigStride = 128;
+    static constexpr std::uint32_t kAlgorithmOffset = 0x50;
+    static constexpr std::uint32_t kStatusBase = 0xF2000000;  // + 80 * N
+    static constexpr std::uint32_t kStatusStride = 80;
+
+    // The loops of the unit that this object knows (0 .. 256).
+    int GetLoopCount() const { return loopCount_; }
+
+    // -1 without a request for an index outside the loop table; else the standard Read, whose
+    // first step is the presence scan.
+    int Read(TlvFrellIoMemMap* client) override;
+    int Write(TlvFrellIoMemMap* client) override;
+
+protected:
+    // Maximum index count - 1 (the count is bounded to 0 .. 256); the index stays -1.
+    explicit CMM_PidLoopArea(int count);
+    // The copy's part: the other object's loop table, no index.
+    CMM_PidLoopArea(const CMM_PidLoopArea& other, CMM_Base::CopyLimitsTag tag)
+        : CMM_Base(other, tag), loopCount_(other.loopCount_) {}
+
+    // The presence scan: the algorithm word of every loop of the table, one quadlet each, folded
+    // like any field. Bit i of mask is set when loop i runs algorithm 1 .. 5; complete tells
+    // whether every word was read. Returns true when a read stopped the scan.
+    bool ScanLoops(TlvFrellIoMemMap* client, std::array<std::uint32_t, 8>& mask, bool& complete);
+
+    bool IndexInTable() const {
+        return GetIndex() >= 0 && GetIndex() < loopCount_;
+    }
+
+private:
+    int loopCount_ = 0;
+};

@@ -1,0 +1,16 @@
+#include "memmap/areas/CMM_ProfibusModule.h"
+
+namespace {
+
+constexpr CMM_SerialPortModuleBase::PortSettings kProfibusPort{
+    /*baudRate*/ 19200, /*parity*/ 'E', /*stopBits*/ 1,
+    /*readsBaudRate*/ true, /*readsFraming*/ false, /*readsFlowControl*/ false};
+
+}  // namespace
+
+void CMM_ProfibusModule::Layout(MMFields& f) {
+    DeclareModuleCommon(f);
+    DeclarePortRecord(f, portA, 0, kProfibusPort);
+    DeclareEom(f, portA, 0);
+    f.OnRead([this] { moduleKind = KindOf(moduleType.value, info.subtype.value); });
+}

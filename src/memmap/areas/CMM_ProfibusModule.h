@@ -1,0 +1,27 @@
+#pragma once
+// The Profibus module area of module position N (0 .. 15): module type and information block
+// and port A's serial settings and end-of-message list. The module talks with even parity,
+// 8 data bits and 1 stop bit: Read reads the port number, the baud rate and the power-up test
+// message flag and marks the fixed parameters valid.
+
+#include <cstdint>
+
+#include "memmap/areas/CMM_SerialPortModuleBase.h"
+
+class CMM_ProfibusModule : public CMM_SerialPortModuleBase {
+public:
+    static constexpr std::int32_t kModuleTypeCode = 246;
+
+    // 1 when the position holds a Profibus module (type 246 with a subtype other than 0), else 0.
+    static std::int32_t KindOf(std::int32_t moduleType, std::uint8_t subtype) {
+        return moduleType == kModuleTypeCode && subtype != 0 ? 1 : 0;
+    }
+
+    CMM_ProfibusModule() { Clear(); }
+    explicit CMM_ProfibusModule(int index) : CMM_SerialPortModuleBase(index) { Clear(); }
+    // Compare: port A's seven values and its EOM list. Copy: everything.
+    CMM_AREA_COPY_FROM(CMM_ProfibusModule, CMM_SerialPortModuleBase)
+
+protected:
+    void Layout(MMFields& f) override;
+};

@@ -1,0 +1,53 @@
+#include "memmap/areas/CMM_SerialPortModuleBase.h"
+
+#include <cstdio>
+
+void CMM_SerialPortModuleBase::DeclareModuleCommon(MMFields& f) {
+    f.Local("Module Kind", moduleKind, mm::Cpy, 0);
+    DeclareModuleType(f);
+    info.Declare(f, kModuleInfoBase + MMModuleInfo::kStride * Position());
+}
+
+void CMM_SerialPortModuleBase::DeclarePortRecord(MMFields& f, Port& p, int port,
+                                                 const PortSettings& s) {
+    const std::uint32_t a = kPortRecordBase + kRecordStride * Position() +
+                            kPortBOffset * static_cast<std::uint32_t>(port);
+    constexpr unsigned kFixed = mm::Wr | mm::Cmp | mm::Cpy;  // written, never read
+    const unsigned framing = s.readsFraming ? mm::Rw : kFixed;
+
+    f.Long(a + 0x00, "Port Number", p.portNumber, mm::Rw, DefaultPortNumber(port));
+    f.Long(a + 0x04, "Baud Rate", p.baudRate, s.readsBaudRate ? mm::Rw : kFixed, s.baudRate);
+    f.OnRead([&] {
+        if (!s.readsBaudRate) p.baudRate.valid = true;
+        if (!s.readsFraming) p.parity.valid = p.dataBits.valid = p.stopBits.valid = true;
+    });
+    f.Byte(a + 0x08, "Parity", p.parity, framing, s.parity);
+    f.Byte(a + 0x09, "Data Bits", p.dataBits, framing, 8);
+    f.Byte(a + 0x0A, "Stop Bits", p.stopBits, framing, s.stopBits);
+    f.Byte(a + 0x0B, "Hardware Flow Control?", p.hardwareFlowControl,
+           s.readsFlowControl ? mm::Rw : kFixed, 0);
+    f.Byte(a + 0x0C, "Power-up Test Message?", p.powerUpTestMessage, mm::Rw, 1);
+}
+
+void CMM_SerialPortModuleBase::DeclareEom(MMFields& f, Port& p, int port) {
+    const std::uint32_t a = kEomBase + kRecordStride * Position() +
+                            kPortBOffset * static_cast<std::uint32_t>(port);
+    f.Bytes(a, "EOM Character List", p.eomCharacters, mm::Rw, kDefaultEom);
+}
+
+std::string CMM_SerialPortModuleBase::GetParityText(std::uint8_t parity) {
+    switch (parity) {
+    case 'N': return "None";
+    case 'E': return "Even";
+    case 'M': return "Mark";
+    case 'S': return "Space";
+    default: return "Odd";
+    }
+}
+
+std::string CMM_SerialPortModuleBase::GetEomText(const Eom& eom) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x %2.2X%2.2X%2.2X%2.2X", unsigned{eom[0]}, unsigned{eom[1]},
+                  unsigned{eom[2]}, unsigned{eom[3]});
+    return text;
+}

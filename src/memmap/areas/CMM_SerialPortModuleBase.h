@@ -1,0 +1,72 @@
+#pragma once
+// What the serial, motion and Profibus module areas share: modules reached through serial-port
+// settings that the device keeps in one table. Per module position N (0 .. 15) a 32-byte record
+// at 0xF03A8000 + 32 * N holds the settings of port A (offset 0x00) and, for serial modules,
+// port B (offset 0x10); the end-of-message character lists lie at 0xF03A8200 + 32 * N (A) and
+// + 0x10 (B). Besides the module type and information block each class keeps its own verdict
+// on what module the position holds (moduleKind).
+//
+// Motion and Profibus modules run with fixed serial parameters: their Read does not ask the
+// device for those, but marks them valid with their fixed values; Write sends all of them.
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "memmap/areas/CMM_ModuleBase.h"
+
+class CMM_SerialPortModuleBase : public CMM_ModuleBase {
+public:
+    static constexpr std::uint32_t kPortRecordBase = 0xF03A8000;  // + 32 * N
+    static constexpr std::uint32_t kEomBase = 0xF03A8200;         // + 32 * N
+    static constexpr std::uint32_t kRecordStride = 32;
+    static constexpr std::uint32_t kPortBOffset = 0x10;
+    static constexpr std::array<std::uint8_t, 4> kDefaultEom{0x0D, 0x0A, 0x00, 0x00};
+
+    using Eom = std::array<std::uint8_t, 4>;
+
+    struct Port {
+        MMValue<std::int32_t> portNumber;
+        MMValue<std::int32_t> baudRate;
+        MMValue<std::uint8_t> parity;  // an ASCII letter
+        MMValue<std::uint8_t> dataBits;
+        MMValue<std::uint8_t> stopBits;
+        MMValue<std::uint8_t> hardwareFlowControl;
+        MMValue<std::uint8_t> powerUpTestMessage;
+        MMValue<Eom> eomCharacters;  // as they stand on the device
+    };
+
+    std::int32_t moduleKind = 0;  // set by Read; 0: not a module of this class
+    MMModuleInfo info;
+    Port portA;
+
+    // "None", "Even", "Mark", "Space" for 'N', 'E', 'M', 'S'; "Odd" for any other value.
+    static std::string GetParityText(std::uint8_t parity);
+    // "0x 0D0A0000".
+    static std::string GetEomText(const Eom& eom);
+
+    // The serial parameters of a port: their defaults and which of them Read asks the device
+    // for. The ones among baud rate, parity, data bits and stop bits that are not read are
+    // fixed for the module: Read marks them valid with their default values.
+    struct PortSettings {
+        std::int32_t baudRate;
+        std::uint8_t parity;
+        std::uint8_t stopBits;
+        bool readsBaudRate;
+        bool readsFraming;      // parity, data bits and stop bits
+        bool readsFlowControl;  // hardware flow control
+    };
+
+protected:
+    CMM_SerialPortModuleBase() = default;
+    explicit CMM_SerialPortModuleBase(int index) : CMM_ModuleBase(index) {}
+    CMM_SerialPortModuleBase(const CMM_SerialPortModuleBase& other, CMM_Base::CopyLimitsTag tag)
+        : CMM_ModuleBase(other, tag) {}
+
+    // The module kind, the module type and the information block, in the order of the read chain.
+    void DeclareModuleCommon(MMFields& f);
+    // The seven settings of port (0 A, 1 B) of this position.
+    void DeclarePortRecord(MMFields& f, Port& p, int port, const PortSettings& s);
+    // The end-of-message list of port (0 A, 1 B) of this position.
+    void DeclareEom(MMFields& f, Port& p, int port);
+};

@@ -1,0 +1,409 @@
+#include "memmap/areas/CMM_StatusRead.h"
+
+#include <cctype>
+#include <charconv>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+
+#include "framework/ProgramFolders.h"
+#include "memmap/client/TlvFrellIoMemMap.h"
+
+namespace {
+
+bool IsBlank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+
+int DigitValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return 99;
+}
+
+// The unsigned number at the start of the text, as the C library's conversions read it: leading
+// blanks, an optional sign (a minus negates modulo 2^32), for base 16 an optional "0x", then the
+// digits; too large saturates; no digits gives 0.
+std::uint32_t ParseUnsignedPrefix(std::string_view text, int base) {
+    std::size_t i = 0;
+    while (i < text.size() && IsBlank(text[i])) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    if (base == 16 && i + 2 < text.size() && text[i] == '0' &&
+        (text[i + 1] == 'x' || text[i + 1] == 'X') && DigitValue(text[i + 2]) < 16) {
+        i += 2;
+    }
+    std::uint64_t value = 0;
+    bool overflow = false;
+    for (; i < text.size() && DigitValue(text[i]) < base; ++i) {
+        value = value * static_cast<unsigned>(base) + static_cast<unsigned>(DigitValue(text[i]));
+        if (value > 0xFFFFFFFFu) {
+            overflow = true;
+            value = 0xFFFFFFFFu;
+        }
+    }
+    if (overflow) return 0xFFFFFFFFu;
+    const auto v = static_cast<std::uint32_t>(value);
+    return negative ? 0u - v : v;
+}
+
+// The decimal floating-point number at the start of the text (C locale); no number gives 0.
+double ParseDoublePrefix(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && IsBlank(text[i])) ++i;
+    if (i < text.size() && text[i] == '+') ++i;
+    double value = 0.0;
+    const auto r = std::from_chars(text.data() + i, text.data() + text.size(), value);
+    return r.ec == std::errc() ? value : 0.0;
+}
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    }
+    return true;
+}
+
+template <class T>
+bool RuleFires(std::string_view op, const T& field, const T& ruleValue) {
+    if (op == "=") return field == ruleValue;
+    if (op == "!=") return field != ruleValue;
+    if (op == ">") return field > ruleValue;
+    if (op == "<") return field < ruleValue;
+    return false;
+}
+
+// The next field of a rules line: separators are commas and line ends, runs of them count as
+// one. False when no field is left.
+bool NextField(std::string_view line, std::size_t& pos, std::string& field) {
+    auto separator = [](char c) { return c == ',' || c == '\n' || c == '\r'; };
+    while (pos < line.size() && separator(line[pos])) ++pos;
+    if (pos >= line.size()) return false;
+    const std::size_t start = pos;
+    while (pos < line.size() && !separator(line[pos])) ++pos;
+    field.assign(line.substr(start, pos - start));
+    return true;
+}
+
+// One line of at most `limit` characters, the line end included; false at the end of the text.
+bool ReadLimitedLine(std::istream& in, std::size_t limit, std::string& line) {
+    line.clear();
+    char c;
+    while (line.size() < limit && in.get(c)) {
+        line.push_back(c);
+        if (c == '\n') break;
+    }
+    return !line.empty();
+}
+
+constexpr const char* kCoprocessorText =
+    "Warning!  The I/O Coprocessor firmware in this device needs to be updated. Please refer to "
+    "the Frell Korel I/O Coprocessor Firmware README page on the Talvane website for more "
+    "details.";
+
+}  // namespace
+
+// --- rules -------------------------------------------------------------------------------------
+
+CMM_StatusRead::CMM_StatusRead() : CMM_StatusRead(GetProgramFolder()) {}
+
+CMM_StatusRead::CMM_StatusRead(const std::string& programFolder) {
+    Clear();
+    LoadCheckRules(programFolder);
+}
+
+std::vector<CMM_StatusRead::CheckRule> CMM_StatusRead::ParseCheckRules(std::istream& in) {
+    std::vector<CheckRule> rules;
+    std::string line, address;
+    while (ReadLimitedLine(in, kRuleLineLimit, line)) {
+        CheckRule rule;
+        std::size_t pos = 0;
+        if (!NextField(line, pos, address) || !NextField(line, pos, rule.op) ||
+            !NextField(line, pos, rule.value) || !NextField(line, pos, rule.message)) {
+            break;
+        }
+        rule.address = ParseUnsignedPrefix(address, 16);
+        rules.push_back(std::move(rule));
+    }
+    return rules;
+}
+
+std::size_t CMM_StatusRead::LoadCheckRules(const std::string& programFolder) {
+    rules_.clear();
+    if (programFolder.empty()) return 0;
+    std::ifstream in(programFolder + "/" + kRulesFileName, std::ios::binary);
+    if (!in) return 0;
+    rules_ = ParseCheckRules(in);
+    return rules_.size();
+}
+
+const CMM_StatusRead::CheckRule* CMM_StatusRead::FindRule(std::uint32_t address) const {
+    for (const auto& r : rules_) {
+        if (r.address == address) return &r;
+    }
+    return nullptr;
+}
+
+std::string CMM_StatusRead::FormatWarningLine(std::uint32_t address, std::string_view text) {
+    char prefix[32];
+    std::snprintf(prefix, sizeof prefix, "0x%4.4X %4.4X\t", static_cast<unsigned>(address >> 16),
+                  static_cast<unsigned>(address & 0xFFFF));
+    std::string line(prefix);
+    line.append(text);
+    return line;
+}
+
+void CMM_StatusRead::AddRuleWarning(std::uint32_t address, const CheckRule& rule) {
+    ruleWarnings = true;
+    ruleWarningLines.push_back(FormatWarningLine(address, rule.message));
+}
+
+void CMM_StatusRead::ApplyIntegerRule(std::uint32_t address, std::uint32_t value) {
+    const CheckRule* rule = FindRule(address);
+    if (rule && RuleFires(rule->op, value, ParseUnsignedPrefix(rule->value, 10)))
+        AddRuleWarning(address, *rule);
+}
+
+void CMM_StatusRead::ApplyBoolRule(std::uint32_t address, bool value) {
+    const CheckRule* rule = FindRule(address);
+    if (!rule || (rule->op != "=" && rule->op != "!=")) return;
+    const bool expected = EqualsIgnoringCase(rule->value, "true") || rule->value == "1";
+    if (RuleFires(rule->op, value, expected)) AddRuleWarning(address, *rule);
+}
+
+void CMM_StatusRead::ApplyFloatRule(std::uint32_t address, float value) {
+    const CheckRule* rule = FindRule(address);
+    if (rule && RuleFires(rule->op, static_cast<double>(value), ParseDoublePrefix(rule->value)))
+        AddRuleWarning(address, *rule);
+}
+
+bool CMM_StatusRead::CheckBoolRule(TlvFrellIoMemMap* client, std::uint32_t address, bool* value,
+                                   int bytes, bool* valid) {
+    const bool stop = ReadFieldBool(client, address, value, bytes, valid);
+    if (*valid) ApplyBoolRule(address, *value);
+    return stop;
+}
+
+bool CMM_StatusRead::CheckLongRule(TlvFrellIoMemMap* client, std::uint32_t address,
+                                   std::int32_t* value, bool minusOneNa, bool* valid) {
+    const bool stop = ReadFieldLong(client, address, value, valid);
+    if (*valid && minusOneNa && *value == -1) *valid = false;
+    if (*valid) ApplyIntegerRule(address, static_cast<std::uint32_t>(*value));
+    return stop;
+}
+
+bool CMM_StatusRead::CheckFloatRule(TlvFrellIoMemMap* client, std::uint32_t address, float* value,
+                                    bool* valid) {
+    const bool stop = ReadFieldFloat(client, address, value, valid);
+    if (*valid) ApplyFloatRule(address, *value);
+    return stop;
+}
+
+// --- Read ----------------------------------------------------------------------------------------
+
+int CMM_StatusRead::Read(TlvFrellIoMemMap* client) {
+    ruleWarnings = false;
+    ruleWarningLines.clear();
+    // A Read that stops in the page must not leave the fixed warnings of an earlier Read behind.
+    fixedWarnings = false;
+    fixedWarningLines.clear();
+    Clear();
+    ResetStatus();
+    // Every quadlet, bool and float of the page meets its rule right after it was read.
+    const std::function<void(const MMReadLink&)> check = [this](const MMReadLink& link) {
+        if (!link.valid) return;
+        switch (link.kind) {
+        case MMKind::Long:
+        case MMKind::Dword:
+            ApplyIntegerRule(link.address, *static_cast<const std::uint32_t*>(link.value));
+            break;
+        case MMKind::Bool:
+            ApplyBoolRule(link.address, *static_cast<const bool*>(link.value));
+            break;
+        case MMKind::Float:
+            ApplyFloatRule(link.address, *static_cast<const float*>(link.value));
+            break;
+        default:
+            break;
+        }
+    };
+    if (ReadFields(client, &check)) return GetStatus();
+    const int fixed = AddFixedWarnings(client);
+    if (fixed != 1) return fixed;
+    return GetFinalResult();
+}
+
+void CMM_StatusRead::AddFixedWarning(std::uint32_t address, std::string_view text) {
+    fixedWarnings = true;
+    fixedWarningLines.push_back(FormatWarningLine(address, text));
+}
+
+int CMM_StatusRead::AddFixedWarnings(TlvFrellIoMemMap* client) {
+    fixedWarnings = false;
+    fixedWarningLines.clear();
+    int firstStop = 1;
+    auto note = [&](bool stop) {
+        if (stop && firstStop == 1) firstStop = GetStatus();
+    };
+
+    // A port that differs from its usual number; zero is allowed where the service can be off.
+    struct PortCheck {
+        std::uint32_t address;
+        std::int32_t usual;
+        bool zeroAllowed;
+        const char* text;
+    };
+    static const PortCheck kPorts[] = {
+        {0xF03A0004, 2001, false,
+         "Warning!  The TalvaneQXR port is not set to the default value of 2001."},
+        {0xF03A0008, 502, true,
+         "Warning!  The Modbus port is not set to the default value of 502."},
+        {0xF03A000C, 161, true,
+         "Warning!  The SNMP port is not set to the default value of 161."},
+        {0xF03A0010, 21, false,
+         "Warning!  The FTP server port is not set to the default value of 21."},
+    };
+    auto checkPort = [&](const PortCheck& c) {
+        std::int32_t port = 0;
+        bool valid = false;
+        note(ReadFieldLong(client, c.address, &port, &valid));
+        if (valid && port != c.usual && !(c.zeroAllowed && port == 0))
+            AddFixedWarning(c.address, c.text);
+    };
+    for (const auto& c : kPorts) checkPort(c);
+    if (IsControlEngineUnitType(static_cast<std::uint32_t>(unitType.value))) {
+        checkPort({0xF03A0074, 22001, false,
+                   "Warning!  The Control Engine port is not set to the default value of 22001."});
+    }
+
+    bool bootp = false;
+    bool bootpValid = false;
+    note(ReadFieldBool(client, 0xF0380004, &bootp, 4, &bootpValid));
+    if (bootpValid && bootp)
+        AddFixedWarning(0xF0380004, "Warning!  This device is set to Always BootP on Powerup.");
+
+    constexpr std::uint32_t kScannerFlagsAddress = 0xF0380054;
+    note(ReadFieldDword(client, kScannerFlagsAddress, &scannerFlags.value, &scannerFlags.valid));
+    if (scannerFlags.valid) {
+        const std::uint32_t flags = scannerFlags.value;
+        if (flags & 0x2)
+            AddFixedWarning(kScannerFlagsAddress,
+                            "Warning!  The analog and high density digital scanner is turned "
+                            "off. Examine the Scanner Flags setting on the Status Write page.");
+        if (flags & 0x4)
+            AddFixedWarning(kScannerFlagsAddress,
+                            "Warning!  The digital 4-channel scanner is turned off. Examine the "
+                            "Scanner Flags setting on the Status Write page.");
+        if (flags & 0x8)
+            AddFixedWarning(kScannerFlagsAddress,
+                            "Warning!  The control engine is turned off. Examine the Scanner "
+                            "Flags setting on the Status Write page. For more information, see "
+                            "the knowledge base article about the Scanner Flags setting on the "
+                            "Talvane website.");
+    }
+
+    const auto coprocessor = static_cast<std::uint32_t>(coprocessorFirmware.value);
+    if (!IsNewerFamilyUnitType(static_cast<std::uint32_t>(unitType.value)) &&
+        coprocessorFirmware.valid && coprocessor != 0 && coprocessor < 0x03000200u) {
+        AddFixedWarning(0xF030024C, kCoprocessorText);
+    }
+
+    if (firstStop != 1) SetStatus(firstStop);
+    return firstStop;
+}
+
+bool CMM_StatusRead::DiscoveryCountsValid() const {
+    for (const auto& c : timesDiscovered) {
+        if (!c.valid) return false;
+    }
+    return true;
+}
+
+void CMM_StatusRead::Layout(MMFields& f) {
+    constexpr unsigned kRo = mm::Ro;
+    constexpr unsigned kNa = mm::Ro | mm::MinusOneNa;
+    constexpr unsigned kIp = mm::Ro | mm::Ip4;
+    f.Long(0xF0300000, "Memory Map Version", memoryMapVersion, kRo | mm::Hex);
+    f.Bool(0xF0300004, 4, "Powerup Clear Flag (PUC needed)", powerUpClearNeeded, kRo);
+    f.Bool(0xF0300008, 4, "Busy Flag", busy, kRo);
+    f.Long(0xF0300018, "Loader Version", loaderVersion, kRo | mm::Hex);
+    f.Long(0xF030001C, "Firmware Version", firmwareVersion, kRo | mm::Hex);
+    f.Long(0xF0300020, "Unit Type", unitType, kRo | mm::Hex);
+    f.Byte(0xF0300024, "I/O Unit Hardware Revision (Month)", hardwareRevisionMonth, kRo);
+    f.Byte(0xF0300025, "I/O Unit Hardware Revision (Day)", hardwareRevisionDay, kRo);
+    f.Word(0xF0300026, "I/O Unit Hardware Revision (Year)", hardwareRevisionYear, kRo);
+    f.Long(0xF0300028, "Installed Ram", installedRam, kRo);
+    f.BytesReversed(0xF030002E, "Ethernet 1 MAC Address", ethernet1Mac, kRo);
+    f.Long(0xF0300034, "Ethernet 1 IP Address", ethernet1Ip, kIp);
+    f.Long(0xF0300038, "Ethernet 1 Subnet Mask", ethernet1Mask, kIp);
+    f.Long(0xF030003C, "Ethernet 1 Gateway", ethernet1Gateway, kIp);
+    f.Long(0xF0300040, "Ethernet 1 DNS", ethernet1Dns, kIp);
+    f.Long(0xF0300044, "Reserved", word44, kRo);
+    f.Bool(0xF0300048, 4, "Always BootP/DHCP On Powerup", alwaysBootp, kRo);
+    f.Bool(0xF030004C, 4, "Degrees F / C", degreesF, kRo);
+    f.Long(0xF0300050, "Reserved", word50, kRo);
+    f.Long(0xF0300054, "Comm Watchdog Time (msec.)", commWatchdogTime, kRo);
+    f.Long(0xF0300058, "TCP Minimum RTO (msec.)", tcpMinRto, kNa);
+    f.Long(0xF030005C, "4-Channel Digital Scan Count", digital4ChannelScans, kNa);
+    f.Long(0xF0300060, "Analog & High Density Dig. Scan Count", analogScans, kNa);
+    f.Long(0xF0300064, "TCP Initial RTO (msec.)", tcpInitialRto, kNa);
+    f.Long(0xF0300068, "TCP Retransmits", tcpRetransmits, kNa);
+    f.Long(0xF030006C, "TCP Idle Session Timeout (msec.)", tcpIdleTimeout, kNa);
+    f.Long(0xF0300070, "Ethernet Errors: Late Collisions", lateCollisions, kNa);
+    f.Long(0xF0300074, "Ethernet Errors: Excessive Collisions", excessiveCollisions, kNa);
+    f.Long(0xF0300078, "Ethernet Errors: Others", otherEthernetErrors, kNa);
+    f.Dword(0xF030007C, "Smart Modules Present", smartModulesPresent, kRo | mm::Hex);
+    f.String(0xF0300080, 32, "Unit Description", unitDescription, kRo);
+    f.String(0xF03000A0, 16, "Firmware Version Date", firmwareDate, kRo);
+    f.String(0xF03000B0, 16, "Firmware Version Time", firmwareTime, kRo);
+    for (int m = 0; m < 16; ++m) {
+        f.Long(0xF03000C0 + 4 * static_cast<std::uint32_t>(m),
+               MMLabel("Module %d - Times Discovered", m), timesDiscovered[m], kRo);
+    }
+    f.Long(0xF0300100, "Arcnet Reconfigs Detected", arcnetReconfigsDetected, kNa);
+    f.Long(0xF0300104, "Arcnet Reconfigs Initiated by I/O Unit", arcnetReconfigsInitiated, kNa);
+    f.Long(0xF030010C, "Milliseconds Since Powerup", msSincePowerup, kNa);
+    f.Long(0xF0300110, "Ethernet MAC Resets Since Powerup", macResets, kNa);
+    f.Long(0xF0300114, "Dig. Output Point Resets Since Powerup", digitalOutputResets, kNa);
+    f.Long(0xF0300108, "TCP Idle Session Timeout Count", tcpIdleTimeoutCount, kNa);
+    f.Long(0xF0300118, "Dig. Interrupt Failures Since Powerup", digitalInterruptFailures, kRo);
+    f.Long(0xF030011C, "PID Loops Supported", pidLoopsSupported, kRo);
+    f.Long(0xF0300120, "Arcnet Transmit Attempts Since Powerup", arcnetTransmitAttempts, kRo);
+    f.Long(0xF0300124, "Arcnet Other (node not found, etc)", arcnetOther, kRo);
+    f.Long(0xF0300128, "Arcnet ACKs", arcnetAcks, kRo);
+    f.Long(0xF0300130, "Arcnet Timeout Value (msec.)", arcnetTimeoutValue, kRo);
+    f.Long(0xF0300134, "Arcnet Timeouts", arcnetTimeouts, kRo);
+    f.Long(0xF0300138, "Arcnet Receive Interrupts", arcnetReceiveInterrupts, kRo);
+    f.Dword(0xF0380054, "Scanner Flags", scannerFlags, kRo | mm::Hex);
+    f.String(0xF0380154, 64, "Host Name", hostName, kRo);
+    f.String(0xF0380194, 256, "Domain Name", domainName, kRo);
+    f.BytesReversed(0xFFFFF060, "Ethernet 2 MAC Address", ethernet2Mac, kRo);
+    f.Long(0xFFFFF050, "Ethernet 2 IP Address", ethernet2Ip, kIp);
+    f.Long(0xFFFFF058, "Ethernet 2 Subnet Mask", ethernet2Mask, kIp);
+    f.Long(0xFFFFF068, "Ethernet 2 Gateway", ethernet2Gateway, kIp);
+    f.Long(0xFFFFF070, "Ethernet 2 DNS", ethernet2Dns, kIp);
+    f.Float(0xF0300140, "Analog & High Density Digital Scanner (msec per scan)", analogScanTime,
+            kRo);
+    f.Float(0xF0300144, "4-Channel Digital Scanner (msec per scan)", digital4ChannelScanTime, kRo);
+    f.Long(0xF0300148, "Digital Modules Supported", digitalModulesSupported, kRo, 8);
+    f.Long(0xF030014C, "Product Serial Number", serialNumber, kRo);
+    f.Long(0xF0300150, "Address", serialAddress, kRo);
+    f.Long(0xF0300154, "Baud Rate", serialBaudRate, kRo, 230400);
+    f.Long(0xF0300158, "Number of Framing Errors", framingErrors, kRo);
+    f.Long(0xF030015C, "Number of FIFO Overrun Errors", fifoOverrunErrors, kRo);
+    f.Long(0xF7002100, "Communications Debug Flag", commDebugFlag, kRo);
+    f.Long(0xF0300160, "Elapsed Time Since Powerup", elapsedSincePowerup, kNa);
+    f.Long(0xF0300230, "Current Boot Device", bootDevice, kRo);
+    f.Float(0xF0380298, "Out Of Range Value (16-Bit)", outOfRange16, kRo, -32768.0f);
+    f.Float(0xF03802B0, "Out Of Range Value (32-Bit)", outOfRange32, kRo, -2147483648.0f);
+    f.Long(0xF030024C, "I/O Coprocessor Firmware Version", coprocessorFirmware, kRo | mm::Hex);
+    f.BytesReversed(0xF7003002, "Wireless LAN MAC Address", wlanMac, kRo);
+    f.Long(0xF7004004, "Wireless LAN IP Address", wlanIp, kIp);
+    f.Long(0xF7004008, "Wireless LAN Subnet Mask", wlanMask, kIp);
+    f.Long(0xF700400C, "Wireless LAN Primary Gateway", wlanPrimaryGateway, kIp);
+    f.Long(0xF7004010, "Wireless LAN Secondary Gateway", wlanSecondaryGateway, kIp);
+    f.Long(0xF7004014, "Wireless LAN Primary DNS", wlanPrimaryDns, kIp);
+    f.Long(0xF7004018, "Wireless LAN Secondary DNS", wlanSecondaryDns, kIp);
+}

@@ -1,0 +1,49 @@
+#pragma once
+// The result space of every device operation and the texts the user sees for it.
+//
+//   1                    success
+//   0xE000 + n (1..15)   the device answered with response code n
+//   -1 .. -26            a local failure (named below)
+//   other positive       a system error number (errno), passed through unchanged
+
+#include <string>
+
+enum MemMapResult : int {
+    kMemMapSuccess = 1,
+    kMemMapWrongWriteResponse = -1,   // also: index outside an area, operation the layout lacks
+    kMemMapTimeout = -2,
+    kMemMapNoSocketsInterface = -3,
+    kMemMapCannotCreateSocket = -4,   // host not resolved, socket not created / not non-blocking
+    kMemMapCannotConnect = -5,
+    kMemMapBadResponse = -6,
+    kMemMapNotConnected = -7,         // connect pending; no or unknown device connection
+    kMemMapOutOfMemory = -8,
+    kMemMapCommunicationError = -9,   // no open socket or serial port; unknown transport
+    kMemMapCountOutOfRange = -11,
+    kMemMapFirstIndexOutOfRange = -12,
+    kMemMapPartlySupported = -13,
+    kMemMapSendIncomplete = -14,
+    kMemMapUnexpectedWait = -15,
+    kMemMapPeerClosed = -16,
+    kMemMapWrongLength = -17,
+    kMemMapReceiveFailed = -18,
+    kMemMapWrongReadResponse = -19,
+    kMemMapLabelMismatch = -20,
+    kMemMapComPortOutOfRange = -22,
+    kMemMapSerialPortInUse = -23,
+    kMemMapSerialCrcMismatch = -24,
+    kMemMapSerialTimeout = -25,
+    kMemMapZantisDevice = -26,        // a newer controller family this program must not manage
+};
+
+// 0xE000 + the device's response code.
+constexpr int kMemMapDeviceErrorBase = 0xE000;
+constexpr int MemMapDeviceError(int rcode) { return kMemMapDeviceErrorBase + rcode; }
+
+// Stores the text of a result in *text; a null pointer does nothing. Results without a text of
+// their own read as "0x%X" of the code taken as an unsigned 32-bit value (-17 reads
+// 0xFFFFFFEF). Shows nothing: the warning that goes with -26 is ZantisWarningText().
+void FormatDeviceErrorText(int code, std::string* text);
+
+// The warning that the opener shows once when it refuses a device with -26.
+const std::string& ZantisWarningText();

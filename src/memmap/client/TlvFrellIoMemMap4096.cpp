@@ -1,0 +1,195 @@
+#include "memmap/client/TlvFrellIoMemMap4096.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kIndexOutOfRange = kMemMapWrongWriteResponse;  // -1
+
+constexpr std::uint32_t kRecord4096 = 0xF0100000;
+constexpr std::uint32_t kRecord64 = 0xF0C00000;
+constexpr std::uint32_t kCalibration4096 = 0xF01C0000;
+constexpr std::uint32_t kAnalogArea4096 = 0xF0260000;
+constexpr std::uint32_t kAnalogWrite4096 = 0xF02A0000;
+constexpr std::uint32_t kDigitalArea4096 = 0xF1808000;
+
+std::uint32_t At(std::uint32_t base, std::uint32_t stride, int p) {
+    return base + stride * static_cast<std::uint32_t>(p);
+}
+
+bool Unsupported(int result) { return result == 0xE005 || result == 0xE007; }
+
+}  // namespace
+
+TlvFrellIoMemMap4096::TlvFrellIoMemMap4096() = default;
+TlvFrellIoMemMap4096::~TlvFrellIoMemMap4096() = default;
+
+std::uint32_t TlvFrellIoMemMap4096::RecordAddress(int p) const {
+    return is4096_ ? At(kRecord4096, 192, p) : At(kRecord64, 64, p);
+}
+
+int TlvFrellIoMemMap4096::DetectPointLayout(std::uint32_t probeAddress, bool* is4096) {
+    is4096_ = false;
+    if (is4096) *is4096 = false;
+    std::uint32_t word = 0;
+    const int result = ReadQuadlet(probeAddress, &word);
+    if (result == 1) {
+        is4096_ = true;
+        if (is4096) *is4096 = true;
+    }
+    return result;
+}
+
+int TlvFrellIoMemMap4096::ReadModuleType(int p, std::uint32_t* type) {
+    if (!PointInRange(p)) return kIndexOutOfRange;
+    return is4096_ ? ReadQuadlet(RecordAddress(p), type) : ReadModuleType64(p, type);
+}
+
+int TlvFrellIoMemMap4096::WritePointType(int p, std::uint32_t type) {
+    if (!PointInRange(p)) return kIndexOutOfRange;
+    return is4096_ ? WriteQuadlet(RecordAddress(p) + 0x04, type) : WritePointType64(p, type);
+}
+
+int TlvFrellIoMemMap4096::ReadPointConfig(int p, TlvPointConfigRecord* record) {
+    if (!PointInRange(p)) return kIndexOutOfRange;
+    return is4096_ ? ReadPointConfigRecord(RecordAddress(p), 192, 51, record)
+                   : ReadPointConfig64(p, record);
+}
+
+int TlvFrellIoMemMap4096::WritePointConfig(const TlvPointConfigRecord& record) {
+    if (!PointInRange(record.pointIndex)) return kIndexOutOfRange;
+    return is4096_ ? WritePointConfigRecord(RecordAddress(record.pointIndex), 50, 50, record)
+                   : WritePointConfig64(record);
+}
+
+int TlvFrellIoMemMap4096::ReadPointOffset(int p, float* offset) {
+    if (!PointInRange(p)) return kIndexOutOfRange;
+    return ReadFloat(RecordAddress(p) + 0x0C, offset);
+}
+
+int TlvFrellIoMemMap4096::ReadPointGain(int p, float* gain) {
+    if (!PointInRange(p)) return kIndexOutOfRange;
+    return ReadFloat(RecordAddress(p) + 0x10, gain);
+}
+
+int TlvFrellIoMemMap4096::WritePointOffset(int p, float offset) {
+    if (!PointInRange(p)) return kIndexOutOfRange;
+    return WriteFloat(RecordAddress(p) + 0x0C, offset);
+}
+
+int TlvFrellIoMemMap4096::WritePointGain(int p, float gain) {
+    if (!PointInRange(p)) return kIndexOutOfRange;
+    return WriteFloat(RecordAddress(p) + 0x10, gain);
+}
+
+int TlvFrellIoMemMap4096::WritePointFilterWeight(int p, float weight) {
+    if (!PointInRange(p)) return kIndexOutOfRange;
+    return WriteFloat(RecordAddress(p) + 0x20, weight);
+}
+
+int TlvFrellIoMemMap4096::WritePointScaledUnits(int p, float upper, float lower) {
+    if (!PointInRange(p)) return kIndexOutOfRange;
+    const std::uint32_t record = RecordAddress(p);
+    if (is4096_) return WriteFloatPair(record + 0x14, upper, lower);
+    const int result = WriteFloat(record + 0x14, upper);
+    if (result != 1) return result;
+    return WriteFloat(record + 0x18, lower);
+}
+
+int TlvFrellIoMemMap4096::WritePointWatchdog(int p, float value, bool enabled) {
+    if (!PointInRange(p)) return kIndexOutOfRange;
+    return is4096_ ? WritePointWatchdogAt(p / 64, p % 64, value, enabled)
+                   : WritePointWatchdog64(p, value, enabled);
+}
+
+int TlvFrellIoMemMap4096::WritePointName(int p, std::string_view name) {
+    if (!PointInRange(p)) return kIndexOutOfRange;
+    return WritePointNameField(RecordAddress(p) + 0x30, is4096_ ? 50 : 15, name);
+}
+
+int TlvFrellIoMemMap4096::WritePointExtendedParameters(int p, std::span<const float, 4> values) {
+    if (!is4096_ || !PointInRange(p)) return kIndexOutOfRange;
+    std::uint8_t b[16];
+    for (int k = 0; k < 4; ++k) PackBigEndianFloat(b, 4 * k, values[static_cast<std::size_t>(k)]);
+    return WriteBlock(RecordAddress(p) + 0x64, sizeof b, b);
+}
+
+int TlvFrellIoMemMap4096::ReadPointExtendedParameters(int p, float* first, float* second,
+                                                      float* third, float* fourth) {
+    if (!is4096_ || !PointInRange(p) || !first || !second || !third || !fourth) {
+        return kIndexOutOfRange;
+    }
+    std::uint8_t b[16];
+    const int result = ReadBlock(RecordAddress(p) + 0x64, sizeof b, b);
+    if (result != 1) return result;
+    *first = UnpackBigEndianFloat(b, 0);
+    *second = UnpackBigEndianFloat(b, 4);
+    *third = UnpackBigEndianFloat(b, 8);
+    *fourth = UnpackBigEndianFloat(b, 12);
+    return 1;
+}
+
+int TlvFrellIoMemMap4096::ReadAnalogPointArea(int p, TlvAnalogPointValues* values) {
+    if (!PointInRange(p)) return kIndexOutOfRange;
+    return is4096_ ? ReadAnalogValuesBlock(At(kAnalogArea4096, 64, p), 64, values)
+                   : ReadAnalogPointArea64(p, values);
+}
+
+int TlvFrellIoMemMap4096::ReadTpoPeriod(int p, float* period) {
+    if (!PointInRange(p)) return kIndexOutOfRange;
+    return is4096_ ? ReadFloat(At(kAnalogWrite4096, 64, p) + 0x0C, period) : ReadTpoPeriod64(p, period);
+}
+
+int TlvFrellIoMemMap4096::ReadDigitalPointArea(int p, std::span<std::uint32_t, 5> values) {
+    if (!PointInRange(p)) return kIndexOutOfRange;
+    return is4096_ ? ReadQuadletsInto(At(kDigitalArea4096, 64, p), values)
+                   : TlvFrellIoMemMap::ReadDigitalPointArea(p, values);
+}
+
+int TlvFrellIoMemMap4096::CalculateOffset(int p, float* offset) {
+    if (!PointInRange(p)) return kIndexOutOfRange;
+    return is4096_ ? ReadFloat(At(kCalibration4096, 8, p), offset) : CalculateOffset64(p, offset);
+}
+
+int TlvFrellIoMemMap4096::CalculateGain(int p, float* gain) {
+    if (!PointInRange(p)) return kIndexOutOfRange;
+    return is4096_ ? ReadFloat(At(kCalibration4096, 8, p) + 4, gain) : CalculateGain64(p, gain);
+}
+
+int TlvFrellIoMemMap4096::ReadAllAnalogPointAreas(TlvAnalogPointSnapshot* snapshot,
+                                                  const ModuleChannelCountLookup& channelCount) {
+    if (!snapshot) return kIndexOutOfRange;
+    int firstFailure = 1;
+    const auto note = [&firstFailure](int result) {
+        if (result != 1 && firstFailure == 1) firstFailure = result;
+    };
+    for (int m = 0; m < 16; ++m) {
+        const int first = m * 64;
+        snapshot->channelCounts[static_cast<std::size_t>(m)] = 0;
+        if (!PointInRange(first)) continue;
+        std::uint32_t type = 0;
+        const int typeResult = ReadModuleType(first, &type);
+        if (typeResult != 1) {
+            // An unsupported position is how a device shows an absent module; anything else
+            // (a time-out, a broken connection) is a failure of the whole read.
+            if (!Unsupported(typeResult)) note(typeResult);
+            continue;
+        }
+        snapshot->moduleTypes[static_cast<std::size_t>(m)] = type;
+        int channels = channelCount ? channelCount(static_cast<int>(type), 64, false) : 64;
+        channels = std::clamp(channels, 0, 64);
+        snapshot->channelCounts[static_cast<std::size_t>(m)] = channels;
+        for (int c = 0; c < channels && PointInRange(first + c); ++c) {
+            TlvAnalogPointValues v;
+            const int result = ReadAnalogPointArea(first + c, &v);
+            note(result);
+            if (result != 1) continue;
+            const auto i = static_cast<std::size_t>(first + c);
+            snapshot->values[i] = v.value;
+            snapshot->counts[i] = v.counts;
+            snapshot->minima[i] = v.minimum;
+            snapshot->maxima[i] = v.maximum;
+        }
+    }
+    return firstFailure;
+}

@@ -1,0 +1,231 @@
+#include "platform/SerialPort.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <utility>
+
+#include "platform/Clock.h"
+
+namespace platform {
+
+namespace {
+
+struct BaudSetting {
+    std::uint32_t baud;
+    speed_t speed;
+};
+
+constexpr BaudSetting kBaudSettings[] = {
+    {300, B300},         {600, B600},         {1200, B1200},       {1800, B1800},
+    {2400, B2400},       {4800, B4800},       {9600, B9600},       {19200, B19200},
+    {38400, B38400},     {57600, B57600},     {115200, B115200},   {230400, B230400},
+    {460800, B460800},   {500000, B500000},   {576000, B576000},   {921600, B921600},
+    {1000000, B1000000}, {1152000, B1152000}, {1500000, B1500000}, {2000000, B2000000},
+};
+
+bool SpeedFor(std::uint32_t baud, speed_t& speed) {
+    for (const auto& s : kBaudSettings) {
+        if (s.baud == baud) {
+            speed = s.speed;
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string ErrnoText(int error) { return std::strerror(error); }
+
+}  // namespace
+
+std::string SerialDevicePath(const std::string& prefix, int comPort) {
+    if (comPort < 1) return {};
+    return prefix + std::to_string(comPort - 1);
+}
+
+// --- FdTermiosDevice -------------------------------------------------------------------------
+
+FdTermiosDevice::~FdTermiosDevice() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+int FdTermiosDevice::GetAttributes(termios& settings) {
+    return ::tcgetattr(fd_, &settings) == 0 ? 0 : errno;
+}
+
+int FdTermiosDevice::SetAttributes(const termios& settings) {
+    return ::tcsetattr(fd_, TCSANOW, &settings) == 0 ? 0 : errno;
+}
+
+long FdTermiosDevice::Read(std::uint8_t* buffer, std::size_t size) {
+    for (;;) {
+        const ssize_t n = ::read(fd_, buffer, size);
+        if (n >= 0) return static_cast<long>(n);
+        if (errno == EINTR) continue;
+        if (errno == EAGAIN || errno == EWOULDBLOCK) return 0;
+        return -errno;
+    }
+}
+
+long FdTermiosDevice::Write(const std::uint8_t* data, std::size_t size) {
+    for (;;) {
+        const ssize_t n = ::write(fd_, data, size);
+        if (n >= 0) return static_cast<long>(n);
+        if (errno == EINTR) continue;
+        if (errno == EAGAIN || errno == EWOULDBLOCK) return 0;
+        return -errno;
+    }
+}
+
+int FdTermiosDevice::Poll(short events, int timeoutMs) {
+    pollfd p{fd_, events, 0};
+    for (;;) {
+        const int n = ::poll(&p, 1, timeoutMs);
+        if (n >= 0) return n > 0 ? 1 : 0;
+        if (errno != EINTR) return -errno;
+    }
+}
+
+int FdTermiosDevice::Drain() {
+    for (;;) {
+        if (::tcdrain(fd_) == 0) return 0;
+        if (errno != EINTR) return errno;
+    }
+}
+
+int FdTermiosDevice::FlushInput() { return ::tcflush(fd_, TCIFLUSH) == 0 ? 0 : errno; }
+
+// --- SerialPort ------------------------------------------------------------------------------
+
+SerialPort::SerialPort(std::unique_ptr<TermiosDevice> device) : device_(std::move(device)) {}
+
+int SerialPort::Configure(std::uint32_t baud, std::string& errorText) {
+    speed_t speed{};
+    if (!SpeedFor(baud, speed)) {
+        errorText = "The serial port cannot be set to " + std::to_string(baud) + " baud.";
+        return EINVAL;
+    }
+    termios t{};
+    if (const int e = device_->GetAttributes(t); e != 0) {
+        errorText = "The settings of the serial port cannot be read: " + ErrnoText(e);
+        return e;
+    }
+    // Binary bytes in and out: no parity checking or marking, no error-character replacement,
+    // no stripping or translation; software flow control (IXON/IXOFF/IXANY) is left alone.
+    t.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | IGNPAR | PARMRK | INPCK | ISTRIP | INLCR |
+                                        IGNCR | ICRNL | IUCLC | IMAXBEL);
+    t.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+    t.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+    // 8 data bits, one stop bit, space parity; hardware flow control (CRTSCTS) is left alone.
+    t.c_cflag &= ~static_cast<tcflag_t>(CSIZE | CSTOPB | PARODD);
+    t.c_cflag |= CS8 | CREAD | CLOCAL | PARENB | CMSPAR;
+    // A read returns at once with whatever has arrived.
+    t.c_cc[VMIN] = 0;
+    t.c_cc[VTIME] = 0;
+    ::cfsetispeed(&t, speed);
+    ::cfsetospeed(&t, speed);
+    settings_ = t;
+
+    // Both parities must take: a driver without mark/space parity drops CMSPAR (or the parity
+    // sense) and would send every byte of a frame with the same ninth bit.
+    for (const SerialParity p : {SerialParity::Mark, SerialParity::Space}) {
+        const int e = ApplyParity(p, true);
+        if (e == kSerialErrorNoMarkSpaceParity) {
+            errorText =
+                "The serial port does not support mark and space parity, which the 9-bit "
+                "addressing of serial devices needs. Use a serial port or adapter that "
+                "supports it.";
+            return e;
+        }
+        if (e != 0) {
+            errorText = "The serial port cannot be configured: " + ErrnoText(e);
+            return e;
+        }
+    }
+    return 0;
+}
+
+int SerialPort::ApplyParity(SerialParity parity, bool verify) {
+    termios t = settings_;
+    t.c_cflag |= PARENB | CMSPAR;
+    if (parity == SerialParity::Mark)
+        t.c_cflag |= PARODD;
+    else
+        t.c_cflag &= ~static_cast<tcflag_t>(PARODD);
+    if (const int e = device_->SetAttributes(t); e != 0) return e;
+    settings_ = t;
+    parity_ = parity;
+    if (!verify) return 0;
+    // A pseudo-terminal clears PARENB (it carries no parity at all) but keeps the sense bits,
+    // so the check looks at CMSPAR and PARODD, which select mark or space.
+    termios back{};
+    if (const int e = device_->GetAttributes(back); e != 0) return e;
+    const bool markBack = (back.c_cflag & PARODD) != 0;
+    if ((back.c_cflag & CMSPAR) == 0 || markBack != (parity == SerialParity::Mark))
+        return kSerialErrorNoMarkSpaceParity;
+    return 0;
+}
+
+int SerialPort::SetParity(SerialParity parity) {
+    if (parity == parity_) return 0;
+    return ApplyParity(parity, false);
+}
+
+long SerialPort::Write(const std::uint8_t* data, std::size_t size, std::uint32_t timeoutMs) {
+    const std::uint32_t start = TickCount();
+    std::size_t done = 0;
+    while (done < size) {
+        const long n = device_->Write(data + done, size - done);
+        if (n < 0) return n;
+        done += static_cast<std::size_t>(n);
+        if (done == size) break;
+        if (n > 0) continue;
+        const std::uint32_t elapsed = TickCount() - start;
+        if (elapsed >= timeoutMs) break;
+        const int w = device_->Poll(POLLOUT, static_cast<int>(timeoutMs - elapsed));
+        if (w < 0) return w;
+    }
+    return static_cast<long>(done);
+}
+
+long SerialPort::Read(std::uint8_t* buffer, std::size_t size) {
+    return device_->Read(buffer, size);
+}
+
+int SerialPort::WaitReadable(std::uint32_t timeoutMs) {
+    return device_->Poll(POLLIN,
+                         static_cast<int>(timeoutMs > 0x7FFFFFFFu ? 0x7FFFFFFFu : timeoutMs));
+}
+
+int SerialPort::WaitTransmitted() { return device_->Drain(); }
+
+int SerialPort::DiscardInput() { return device_->FlushInput(); }
+
+int OpenSerialDevice(const std::string& path, std::unique_ptr<TermiosDevice>& device,
+                     std::string& errorText) {
+    device.reset();
+    if (path.empty()) {
+        errorText = "No serial port device is named.";
+        return ENOENT;
+    }
+    const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        const int e = errno;
+        errorText = "The serial port " + path + " cannot be opened: " + ErrnoText(e);
+        return e;
+    }
+    auto opened = std::make_unique<FdTermiosDevice>(fd);
+    // Exclusive use: a second program on the same line would garble every frame.
+    if (::ioctl(fd, TIOCEXCL) != 0) {
+        const int e = errno;
+        errorText = "The serial port " + path + " cannot be opened exclusively: " + ErrnoText(e);
+        return e;
+    }
+    device = std::move(opened);
+    return 0;
+}
+
+}  // namespace platform

@@ -1,0 +1,110 @@
+#pragma once
+// A PC serial port as the serial device transport needs it: raw 8-bit bytes, a chosen baud
+// rate, and 9-bit addressing by switching between mark parity (the address byte) and space
+// parity (the rest of a frame).
+//
+// The termios calls go through TermiosDevice, so that tests can see every setting a port is
+// given (a pseudo-terminal carries no parity bit on any wire) and can play an adapter whose
+// driver lacks mark/space parity.
+
+#include <termios.h>
+
+#include <cerrno>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace platform {
+
+// Device-path families a COM port number maps to: number n opens <prefix><n-1>.
+inline constexpr const char* kSerialDevicesStandard = "/dev/ttyS";
+inline constexpr const char* kSerialDevicesUsb = "/dev/ttyUSB";
+inline constexpr const char* kSerialDevicesAcm = "/dev/ttyACM";
+
+// The device path of COM port number comPort (1-based); empty for a number below 1.
+std::string SerialDevicePath(const std::string& prefix, int comPort);
+
+// The termios calls of one open port. Counts and errors: a count >= 0, or -errno.
+class TermiosDevice {
+public:
+    virtual ~TermiosDevice() = default;
+    virtual int Descriptor() const = 0;
+    virtual int GetAttributes(termios& settings) = 0;        // 0 or errno
+    virtual int SetAttributes(const termios& settings) = 0;  // at once (TCSANOW); 0 or errno
+    // Non-blocking: 0 when nothing is pending (read) or nothing could be taken (write).
+    virtual long Read(std::uint8_t* buffer, std::size_t size) = 0;
+    virtual long Write(const std::uint8_t* data, std::size_t size) = 0;
+    // 1 when one of events (or an error or hang-up) is signalled, 0 after timeoutMs, or -errno.
+    virtual int Poll(short events, int timeoutMs) = 0;
+    virtual int Drain() = 0;       // waits until all output has left the transmitter; 0 or errno
+    virtual int FlushInput() = 0;  // discards received, unread input; 0 or errno
+};
+
+// A TermiosDevice on an open file descriptor, which it owns and closes.
+class FdTermiosDevice final : public TermiosDevice {
+public:
+    explicit FdTermiosDevice(int fd) : fd_(fd) {}
+    ~FdTermiosDevice() override;
+    FdTermiosDevice(const FdTermiosDevice&) = delete;
+    FdTermiosDevice& operator=(const FdTermiosDevice&) = delete;
+
+    int Descriptor() const override { return fd_; }
+    int GetAttributes(termios& settings) override;
+    int SetAttributes(const termios& settings) override;
+    long Read(std::uint8_t* buffer, std::size_t size) override;
+    long Write(const std::uint8_t* data, std::size_t size) override;
+    int Poll(short events, int timeoutMs) override;
+    int Drain() override;
+    int FlushInput() override;
+
+private:
+    int fd_;
+};
+
+enum class SerialParity { Space, Mark };
+
+// Error number Configure gives for an adapter whose driver drops mark/space parity.
+inline constexpr int kSerialErrorNoMarkSpaceParity = EOPNOTSUPP;
+
+class SerialPort {
+public:
+    explicit SerialPort(std::unique_ptr<TermiosDevice> device);
+
+    // Raw 8-bit bytes at the baud rate, one stop bit, receiver on, modem lines ignored; parity
+    // is neither checked nor marked on input; flow control stays as the port had it. Checks that
+    // the driver keeps both mark and space parity, and leaves the port in space parity.
+    // 0, or an error number with a sentence for the user in errorText (EINVAL for a baud rate
+    // the port layer has no setting for, kSerialErrorNoMarkSpaceParity for an adapter without
+    // mark/space parity).
+    int Configure(std::uint32_t baud, std::string& errorText);
+
+    int SetParity(SerialParity parity);  // 0 or errno
+    SerialParity Parity() const { return parity_; }
+
+    // Writes all bytes, waiting for room up to timeoutMs in all: the count written (short after
+    // the time-out), or -errno.
+    long Write(const std::uint8_t* data, std::size_t size, std::uint32_t timeoutMs);
+    // Whatever has arrived, at most size bytes, without waiting: a count or -errno.
+    long Read(std::uint8_t* buffer, std::size_t size);
+    // 1 when input (or an error) is there, 0 after timeoutMs, or -errno.
+    int WaitReadable(std::uint32_t timeoutMs);
+    int WaitTransmitted();  // 0 or errno
+    int DiscardInput();     // 0 or errno
+
+    int Descriptor() const { return device_->Descriptor(); }
+
+private:
+    int ApplyParity(SerialParity parity, bool verify);
+
+    std::unique_ptr<TermiosDevice> device_;
+    termios settings_{};
+    SerialParity parity_ = SerialParity::Space;
+};
+
+// Opens a port device exclusively (TIOCEXCL), without making it the controlling terminal.
+// 0 with device set, or an error number with a sentence for the user in errorText.
+int OpenSerialDevice(const std::string& path, std::unique_ptr<TermiosDevice>& device,
+                     std::string& errorText);
+
+}  // namespace platform
