@@ -1,0 +1,44 @@
+#pragma once
+// The GSM terminal behind a simulated device: the device keeps the five WAP bearer connection
+// records for the terminal and moves them on the command word at 0xF033423C. A write of
+//   2 copies the terminal's records into the memory map (0xF0334300, 5 x 144 bytes),
+//   3 copies the memory map's records into the terminal,
+//   1 restarts the terminal (counted),
+//   0 does nothing.
+// Every command word written is recorded in order.
+//
+// The behaviour installs a write hook on the simulator; its state lives as long as the hook, so
+// the object may be destroyed before the simulator.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "sim/DeviceSimulator.h"
+
+namespace devsim {
+
+class GsmTerminalBehaviour {
+public:
+    static constexpr std::uint32_t kCommandWord = 0xF033423C;
+    static constexpr std::uint32_t kBearerTable = 0xF0334300;
+    static constexpr std::size_t kBearerBytes = 5 * 144;
+
+    explicit GsmTerminalBehaviour(DeviceSimulator& device);
+
+    // The records the terminal holds (kBearerBytes; zero at the start).
+    std::vector<std::uint8_t> TerminalBearers() const;
+    // Replaces the terminal's records from the start (at most kBearerBytes are taken).
+    void SetTerminalBearers(std::span<const std::uint8_t> bytes);
+    // The command words written so far, in order.
+    std::vector<std::uint32_t> Commands() const;
+    std::size_t Restarts() const;
+
+private:
+    struct State;
+    std::shared_ptr<State> state_;
+};
+
+}  // namespace devsim

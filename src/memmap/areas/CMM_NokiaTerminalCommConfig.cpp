@@ -1,0 +1,35 @@
+#include "memmap/areas/CMM_NokiaTerminalCommConfig.h"
+
+const char* CMM_NokiaTerminalCommConfig::CommandText(std::uint32_t command) {
+    static const char* const kTexts[] = {"None", "Force Terminal To Reset",
+                                         "Read Bearer Connection Config From Terminal",
+                                         "Write Bearer Connection Config To Terminal"};
+    return command < 4 ? kTexts[command] : "";
+}
+
+std::string CMM_NokiaTerminalCommConfig::BearerConnectionText(std::int32_t connection) {
+    if (connection < 0 || connection >= kBearerConnections) return {};
+    return "WAP Bearer Connection " + std::to_string(connection + 1);
+}
+
+const char* CMM_NokiaTerminalCommConfig::EnabledText(std::int32_t value) {
+    return value == 0 ? "Disabled" : value == 1 ? "Enabled" : "";
+}
+
+const char* CMM_NokiaTerminalCommConfig::YesNoText(std::int32_t value) {
+    return value == 0 ? "No" : value == 1 ? "Yes" : "";
+}
+
+bool CMM_NokiaTerminalCommConfig::OnWriteDone(TlvFrellIoMemMap* client) {
+    return WriteCommitFlag(client, kCommandResetTerminal, &commandValid);
+}
+
+void CMM_NokiaTerminalCommConfig::Layout(MMFields& f) {
+    f.Long(0xF0334200, "CSD Number Authentication", csdNumberAuthentication);
+    f.Long(0xF0334204, "Incoming CHAP Authentication", incomingChapAuthentication);
+    f.String(0xF0334208, 28, "Incoming CHAP Username", incomingChapUsername);
+    f.String(0xF0334224, 16, "Incoming CHAP Password", incomingChapPassword);
+    f.Long(0xF0334234, "WAP Bearer Default Connection", defaultConnection);
+    f.Long(0xF0334238, "GPRS Always Online", gprsAlwaysOnline);
+    f.Local("Command Word", commandValid);
+}

@@ -1,0 +1,61 @@
+#include "memmap/areas/CMM_NokiaTerminalConnectionConfig.h"
+
+#include "memmap/areas/CMM_NokiaTerminalCommConfig.h"
+
+namespace {
+
+template <std::size_t N>
+const char* TextOf(const char* const (&texts)[N], std::int32_t code) {
+    return code >= 0 && static_cast<std::size_t>(code) < N ? texts[code] : "";
+}
+
+using Comm = CMM_NokiaTerminalCommConfig;
+
+}  // namespace
+
+const char* CMM_NokiaTerminalConnectionConfig::BearerTypeText(std::int32_t type) {
+    static const char* const kTexts[] = {"CSD", "SMS", "GPRS", "USSD", "NO BEARER"};
+    return TextOf(kTexts, type);
+}
+
+const char* CMM_NokiaTerminalConnectionConfig::AddressTypeText(std::int32_t type) {
+    static const char* const kTexts[] = {"IP ADDRESS", "MSISDN"};
+    return TextOf(kTexts, type);
+}
+
+const char* CMM_NokiaTerminalConnectionConfig::CsdBitRateText(std::int32_t rate) {
+    static const char* const kTexts[] = {"AUTO",       "ISDN 9600",  "ISDN 14400", "ISDN 19200",
+                                         "ISDN 28800", "ISDN 38400", "ISDN 43200", "ISDN 57600",
+                                         "9600",       "14400",      "19200",      "28800"};
+    return TextOf(kTexts, rate);
+}
+
+bool CMM_NokiaTerminalConnectionConfig::OnReadStart(TlvFrellIoMemMap* client) {
+    return WriteCommitFlag(client, Comm::kCommandReadBearers, &commandValid);
+}
+
+bool CMM_NokiaTerminalConnectionConfig::OnWriteDone(TlvFrellIoMemMap* client) {
+    return WriteCommitFlag(client, Comm::kCommandWriteBearers, &commandValid) ||
+           WriteCommitFlag(client, Comm::kCommandResetTerminal, &commandValid);
+}
+
+void CMM_NokiaTerminalConnectionConfig::Layout(MMFields& f) {
+    const std::int32_t type = bearerType.value;
+    const char* const destinationLabels[] = {"Gateway Number", "Destination Number",
+                                             "Access Point Name", "Service Code"};
+    const char* destinationLabel =
+        type >= kCsd && type <= kUssd ? destinationLabels[type] : "Gateway Number";
+    const bool serviceNumber = type == kUssd && addressTypeOrTimeout.value == kMsisdn;
+
+    const std::uint32_t r = RecordAddress(kTableAddress, kRecordBytes);
+    f.Long(r + 0, "Bearer Type", bearerType);
+    f.Long(r + 4, "ET Port", etPort, mm::Rw, 65535);
+    f.Long(r + 8, "Gateway Port", gatewayPort, mm::Rw, 65535);
+    f.Long(r + 12, type == kUssd ? "Connection Address Type" : "Timeout", addressTypeOrTimeout);
+    f.String(r + 16, 40, destinationLabel, destination);
+    f.String(r + 56, 40, serviceNumber ? "Service Number" : "Gateway IP Address", gatewayAddress);
+    f.String(r + 96, 28, "Outgoing CHAP Username", chapUsername);
+    f.String(r + 124, 16, "Outgoing CHAP Password", chapPassword);
+    f.Long(r + 140, "CSD Bit Rate", csdBitRate);
+    f.Local("Command Word", commandValid);
+}

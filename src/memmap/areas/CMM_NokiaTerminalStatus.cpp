@@ -1,0 +1,54 @@
+#include "memmap/areas/CMM_NokiaTerminalStatus.h"
+
+namespace {
+
+template <std::size_t N>
+const char* TextOf(const char* const (&texts)[N], std::int32_t code) {
+    return code >= 0 && static_cast<std::size_t>(code) < N ? texts[code] : "";
+}
+
+}  // namespace
+
+const char* CMM_NokiaTerminalStatus::LinkText(std::int32_t value) {
+    return value != 0 ? "Up" : "Down";
+}
+
+const char* CMM_NokiaTerminalStatus::AutoPinText(std::int32_t value) {
+    return value != 0 ? "Enabled" : "Disabled";
+}
+
+const char* CMM_NokiaTerminalStatus::LockStatusText(std::int32_t status) {
+    static const char* const kTexts[] = {"PIN Required",           "PIN2 Required",
+                                         "PUK Required",           "PUK2 Required",
+                                         "Security Code Required", "No Code Required",
+                                         "No SIM",                 "SIM Not Ready"};
+    return TextOf(kTexts, status);
+}
+
+const char* CMM_NokiaTerminalStatus::RegistrationText(std::int32_t status) {
+    static const char* const kTexts[] = {"Not Reg, Not Searching", "Registered Home",
+                                         "Not Reg, Searching",     "Denied",
+                                         "Unknown",                "Roaming"};
+    return TextOf(kTexts, status);
+}
+
+const char* CMM_NokiaTerminalStatus::SimPinLockText(std::int32_t value) {
+    switch (value) {
+    case 0: return "Disabled";
+    case 1: return "Enabled";
+    case 3: return "Can't read, SIM locked";
+    default: return "";
+    }
+}
+
+void CMM_NokiaTerminalStatus::Layout(MMFields& f) {
+    f.Long(0xF0334000, "Comm Link With Nokia Terminal", link, mm::Ro);
+    f.String(0xF0334004, 24, "IMEI", imei, mm::Ro);
+    f.Long(0xF033401C, "Signal Strength (dbm)", signalStrength, mm::Ro);
+    f.Long(0xF0334020, "Terminal Auto PIN Enabled", autoPin, mm::Ro);
+    f.Long(0xF0334024, "Lock Status", lockStatus, mm::Ro);
+    f.Long(0xF0334028, "Network Registration Status", registrationStatus, mm::Ro);
+    f.Word(0xF033402C, "Network Area Code", areaCode, mm::Ro);
+    f.Word(0xF033402E, "Network Cell ID", cellId, mm::Ro);
+    f.Long(0xF0334030, "SIM PIN Lock Enabled", simPinLock, mm::Ro);
+}

@@ -1,0 +1,88 @@
+#pragma once
+// The device's PPP feature (IP over a modem on a serial port): general, incoming and outgoing
+// settings. Single instance.
+//
+// The device keeps the four login and password texts in a short form (16 bytes) and a long form
+// (64 bytes); a device may have only one of them. Read takes the long form and falls back to the
+// short form where the device lacks the long one, remembering which address it used (the panes
+// show it); Write sends both forms, short first. The passwords are device secrets: kept as
+// fields, never logged.
+
+#include <cstdint>
+#include <string>
+
+#include "memmap/areas/CMM_Base.h"
+
+class CMM_PPP : public CMM_Base {
+public:
+    static constexpr std::uint32_t kIncomingLoginLong = 0xF03E6070;
+    static constexpr std::uint32_t kIncomingLoginShort = 0xF03E6050;
+    static constexpr std::uint32_t kIncomingPasswordLong = 0xF03E60B0;
+    static constexpr std::uint32_t kIncomingPasswordShort = 0xF03E6060;
+    static constexpr std::uint32_t kOutgoingLoginLong = 0xF03EB088;
+    static constexpr std::uint32_t kOutgoingLoginShort = 0xF03EB010;
+    static constexpr std::uint32_t kOutgoingPasswordLong = 0xF03EB0C8;
+    static constexpr std::uint32_t kOutgoingPasswordShort = 0xF03EB020;
+    static constexpr std::uint16_t kLongTextBytes = 64;
+    static constexpr std::uint16_t kShortTextBytes = 16;
+
+    // Parity codes of the device.
+    static constexpr std::int32_t kParityNone = 16;
+    static constexpr std::int32_t kParityOdd = 4;
+    static constexpr std::int32_t kParityEven = 0;
+
+    // Where each text was last read (long form after Clear).
+    std::uint32_t incomingLoginAddress = kIncomingLoginLong;
+    std::uint32_t incomingPasswordAddress = kIncomingPasswordLong;
+    std::uint32_t outgoingLoginAddress = kOutgoingLoginLong;
+    std::uint32_t outgoingPasswordAddress = kOutgoingPasswordLong;
+
+    // General.
+    MMValue<std::uint32_t> localIp;
+    MMValue<std::uint32_t> remoteIp;
+    MMValue<std::int32_t> baudRate;
+    MMValue<std::int32_t> parity;
+    MMValue<std::int32_t> stopBits;
+    MMValue<std::int32_t> dataBits;
+    MMValue<std::string> modemInitString;
+    MMValue<std::uint32_t> subnetMask;
+    MMValue<std::int32_t> maxAuthenticationRetries;
+    MMValue<std::int32_t> flowControl;  // 0 none, non-zero hardware
+    MMValue<std::string> modemHangupString;
+    MMValue<std::int32_t> echoRequestPeriod;
+    MMValue<std::int32_t> echoRequestRetries;
+    MMValue<std::int32_t> connectionTimeout;
+    // Incoming.
+    MMValue<bool> incomingEnabled;
+    MMValue<bool> incomingDefaultGateway;
+    MMValue<std::string> modemListenString;
+    MMValue<std::int32_t> incomingInactivityTimeout;
+    MMValue<std::string> incomingLogin;
+    MMValue<std::string> incomingPassword;
+    // Outgoing.
+    MMValue<bool> outgoingEnabled;
+    MMValue<bool> specifyLocalIp;
+    MMValue<bool> outgoingDefaultGateway;
+    MMValue<std::string> outgoingLogin;
+    MMValue<std::string> outgoingPassword;
+    MMValue<std::int32_t> outgoingInactivityTimeout;
+    MMValue<std::string> phoneNumber;
+    MMValue<std::int32_t> maxConnectTime;
+    MMValue<std::int32_t> maxDialRetries;
+    MMValue<std::int32_t> retryInterval;
+    MMValue<std::int32_t> disableTime;
+    MMValue<bool> linkAlwaysConnected;
+
+    CMM_PPP() { Clear(); }
+    // Compare and Copy: the 32 values, not the remembered text addresses.
+    CMM_AREA_COPY(CMM_PPP)
+
+protected:
+    void Layout(MMFields& f) override;
+
+private:
+    // One login or password text: long form with a fall-back to the short form on Read, both
+    // forms (short first) on Write.
+    void LongOrShortText(MMFields& f, std::uint32_t longAt, std::uint32_t shortAt,
+                         const char* label, MMValue<std::string>& text, std::uint32_t& usedAt);
+};

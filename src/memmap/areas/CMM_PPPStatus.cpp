@@ -1,0 +1,66 @@
+#include "memmap/areas/CMM_PPPStatus.h"
+
+namespace {
+
+std::string CodeText(std::uint32_t code) {
+    return "<" + std::to_string(static_cast<std::int32_t>(code)) + ">";
+}
+
+template <std::size_t N>
+std::string TextOf(const char* const (&texts)[N], std::uint32_t code) {
+    return code < N ? std::string(texts[code]) : CodeText(code);
+}
+
+constexpr const char* kShortStates[] = {"Null",      "Connecting",    "Listening",
+                                        "Connected", "Disconnecting", "Disconnected"};
+constexpr const char* kLongStates[] = {
+    "Idle",                "Outgoing Connecting", "Outgoing Connected", "Outgoing Disconnecting",
+    "Listening",           "Incoming Connecting", "Incoming Connected", "Incoming Disconnecting",
+    "Shutting Down",       "Disabled"};
+constexpr const char* kConnectionTypes[] = {"Outgoing", "Incoming", "None"};
+
+}  // namespace
+
+std::string CMM_PPPStatus::StateText(std::uint32_t code, bool shortList) {
+    return shortList ? TextOf(kShortStates, code) : TextOf(kLongStates, code);
+}
+
+std::string CMM_PPPStatus::ConnectionTypeText(std::uint32_t code) {
+    return TextOf(kConnectionTypes, code);
+}
+
+bool CMM_PPPStatus::OnReadStart(TlvFrellIoMemMap* client) {
+    const int result = ReadUsesShortPppStates(client, &shortStates_);
+    SetStatus(result);
+    return result != 1;
+}
+
+bool CMM_PPPStatus::OnReadDone(TlvFrellIoMemMap* client) {
+    // The probe's result is reported in the status word but does not decide the area's result.
+    SetStatus(ReadIsPppStatusFlagUnit(client, &unitFlag));
+    return false;
+}
+
+void CMM_PPPStatus::Layout(MMFields& f) {
+    f.Local("Status", stateText, 0, "Unknown");
+    f.Local("Connection Type", connectionTypeText, 0, "Unknown");
+    f.Local("Unit Flag", unitFlag, mm::Cpy);
+
+    f.Dword(kStateAddress, "Status", stateCode, mm::Rd);
+    f.OnRead([this] {
+        if (stateCode.valid) stateText = {StateText(stateCode.value, shortStates_), true};
+    });
+    f.Dword(kConnectionTypeAddress, "Connection Type", connectionTypeCode, mm::Rd);
+    f.OnRead([this] {
+        if (connectionTypeCode.valid)
+            connectionTypeText = {ConnectionTypeText(connectionTypeCode.value), true};
+    });
+    f.Dword(0xF03EB808, "Number Of Retries", retries, mm::Ro);
+    f.Dword(0xF03EB80C, "Idle Timer", idleTimer, mm::Ro);
+    f.Dword(0xF03EB810, "Retry Timer", retryTimer, mm::Ro);
+    f.Dword(0xF03EB814, "Disable Timer", disableTimer, mm::Ro);
+    f.Dword(0xF03EB818, "Outgoing Connect Timer", outgoingConnectTimer, mm::Ro);
+    f.Dword(0xF03EB81C, "Buffered Outgoing Frames", bufferedOutgoingFrames, mm::Ro);
+    f.Dword(0xF03EB820, "Uart TX Buffer Overruns", uartTxBufferOverruns, mm::Ro);
+    f.Long(0xF03EB824, "Current Local IP Address", currentLocalIp, mm::Ro | mm::Ip4);
+}

@@ -1,0 +1,321 @@
+#include "memmap/client/DeviceProbes.h"
+
+#include <fcntl.h>
+#include <string.h>  // explicit_bzero
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <initializer_list>
+
+#include "framework/Ipv4Address.h"
+#include "framework/NetworkUtils.h"
+#include "memmap/client/BigEndian.h"
+#include "memmap/client/TlvFrellIoMemMap.h"
+
+namespace {
+
+constexpr std::uint32_t kLoaderVersionAddress = 0xF0300018;
+constexpr std::uint32_t kFirmwareVersionAddress = 0xF030001C;
+constexpr std::uint32_t kHardwareDateAddress = 0xF0300024;
+constexpr std::uint32_t kUptimeAddress = 0xF030010C;  // ms since the device powered up
+constexpr std::uint32_t kLoginUserAddress = 0xF03D0000;
+constexpr std::uint32_t kLoginPasswordAddress = 0xF03D0040;
+constexpr std::uint32_t kRedundancyModeAddress = 0xF4080004;
+constexpr std::uint32_t kRedundancyStateAddress = 0xF8001000;
+constexpr std::uint32_t kEthernet2IpAddress = 0xFFFFF050;
+constexpr std::uint32_t kEthernet2MaskAddress = 0xFFFFF058;
+constexpr std::uint32_t kEthernet2GatewayAddress = 0xFFFFF068;
+constexpr std::uint32_t kEthernet2DnsAddress = 0xFFFFF070;
+
+constexpr std::uint32_t kRestartedBelowMs = 60000;
+
+// Hardware revision dates (year << 16 | month << 8 | day) up to this one take any image.
+constexpr std::uint32_t kLastUncheckedHardwareDate = 0x07E20401;  // 2018-04-01
+
+bool IsOneOf(std::uint32_t value, std::initializer_list<std::uint32_t> set) {
+    return std::find(set.begin(), set.end(), value) != set.end();
+}
+
+// A firmware image opened for reading big-endian fields at fixed offsets.
+class FirmwareImage {
+public:
+    explicit FirmwareImage(const std::string& path)
+        // Non-blocking, so that a named pipe picked by mistake cannot hang the caller.
+        : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)) {}
+    ~FirmwareImage() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    FirmwareImage(const FirmwareImage&) = delete;
+    FirmwareImage& operator=(const FirmwareImage&) = delete;
+
+    bool IsOpen() const { return fd_ >= 0; }
+    bool Read16(off_t offset, std::uint16_t* value) const {
+        std::uint8_t b[2];
+        if (!ReadExactly(offset, b, sizeof b)) return false;
+        *value = LoadBigEndian16(b);
+        return true;
+    }
+    bool Read32(off_t offset, std::uint32_t* value) const {
+        std::uint8_t b[4];
+        if (!ReadExactly(offset, b, sizeof b)) return false;
+        *value = LoadBigEndian32(b);
+        return true;
+    }
+
+private:
+    bool ReadExactly(off_t offset, std::uint8_t* out, std::size_t size) const {
+        return fd_ >= 0 && ::pread(fd_, out, size, offset) == static_cast<ssize_t>(size);
+    }
+    int fd_;
+};
+
+// A device text field's bytes up to its first zero, at most the field's 64 bytes.
+std::string_view FieldText(std::string_view field) {
+    field = field.substr(0, std::min(field.size(), DeviceLogin::kFieldBytes));
+    return field.substr(0, field.find('\0'));
+}
+
+// Stores a cut text in a field and wipes the rest of the field; returns the text's length.
+std::size_t StoreField(char (&field)[DeviceLogin::kFieldBytes], std::string_view text) {
+    text = FieldText(text);
+    if (!text.empty()) std::memmove(field, text.data(), text.size());  // may lie in the field
+    ::explicit_bzero(field + text.size(), sizeof field - text.size());
+    return text.size();
+}
+
+}  // namespace
+
+// --- DeviceLogin ---------------------------------------------------------------------------
+
+void DeviceLogin::Set(std::string_view userName, std::string_view password) {
+    userLength_ = StoreField(userName_, userName);
+    passwordLength_ = StoreField(password_, password);
+}
+
+void DeviceLogin::Clear() {
+    ::explicit_bzero(userName_, sizeof userName_);
+    ::explicit_bzero(password_, sizeof password_);
+    userLength_ = 0;
+    passwordLength_ = 0;
+}
+
+// --- unit types and texts ------------------------------------------------------------------
+
+bool IsControllerUnitType(std::uint32_t unitType) {
+    return IsOneOf(unitType, {78, 82, 86, 90, 96, 102, 104, 106, 108, 110, 120, 122, 124, 138,
+                              140, 146, 147, 257, 263, 401, 403});
+}
+
+bool IsControllerWithIoUnitType(std::uint32_t unitType) {
+    return IsOneOf(unitType,
+                   {78, 82, 86, 90, 102, 104, 120, 122, 138, 140, 146, 147, 257, 263});
+}
+
+std::string FormatDeviceDateTime(const std::tm& t) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d.00", t.tm_year + 1900,
+                  t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
+    return text;
+}
+
+// --- on an open client ---------------------------------------------------------------------
+
+bool ClearPowerUpFlag(TlvFrellIoMemMap& client) {
+    std::uint32_t flag = 0;
+    return client.ReadPowerUpClearFlag(&flag) == kMemMapSuccess && flag != 0 &&
+           client.SendCommand(1) == kMemMapSuccess;
+}
+
+int ReadLoginArea(TlvFrellIoMemMap& client, DeviceLogin& login) {
+    char user[DeviceLogin::kFieldBytes];
+    char password[DeviceLogin::kFieldBytes];
+    int result = client.ReadBlock(kLoginUserAddress, sizeof user, user);
+    if (result == kMemMapSuccess)
+        result = client.ReadBlock(kLoginPasswordAddress, sizeof password, password);
+    if (result == kMemMapSuccess)
+        login.Set({user, sizeof user}, {password, sizeof password});
+    ::explicit_bzero(user, sizeof user);
+    ::explicit_bzero(password, sizeof password);
+    return result;
+}
+
+bool SendCommandToDevice(int code, TlvFrellIoMemMap& client) {
+    return client.SendCommand(code) == kMemMapSuccess;
+}
+
+int WritePcTimeToDevice(TlvFrellIoMemMap& client) {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    ::localtime_r(&now, &local);
+    return WriteTimeToDevice(client, local);
+}
+
+int WriteTimeToDevice(TlvFrellIoMemMap& client, const std::tm& localTime) {
+    // The 22 characters and their terminating zero fill the device's 23-byte field.
+    return client.WriteDateTimeText(FormatDeviceDateTime(localTime));
+}
+
+int ReadEthernet2Settings(TlvFrellIoMemMap& client, const std::string& address,
+                          Ethernet2Settings& settings) {
+    settings = {};
+    const std::uint32_t addresses[] = {kEthernet2IpAddress, kEthernet2MaskAddress,
+                                       kEthernet2GatewayAddress, kEthernet2DnsAddress};
+    std::uint32_t values[4] = {};
+    for (int i = 0; i < 4; ++i)
+        if (client.ReadQuadlet(addresses[i], &values[i]) != kMemMapSuccess) return 0;
+    if (values[0] != 0) {
+        settings.present = true;
+        settings.ip = values[0];
+        settings.mask = values[1];
+        settings.gateway = values[2];
+        settings.dns = values[3];
+        // A dotted address written with leading zeros names the same interface.
+        settings.sameAddress = Ipv4ToText(values[0]) == address ||
+                               (IsValidIpv4Text(address) && ParseIpv4Address(address) == values[0]);
+    }
+    return 1;
+}
+
+FirmwareCheck CheckFirmwareFileVersion(TlvFrellIoMemMap& client, const std::string& path) {
+    std::uint32_t unitType = 0;
+    if (client.ReadQuadlet(kUnitTypeAddress, &unitType) != kMemMapSuccess)
+        return FirmwareCheck::DeviceUnreadable;
+    if (!IsOneOf(unitType, {78, 88, 98, 100, 110, 116, 118, 120, 122, 124}))
+        return FirmwareCheck::Compatible;
+
+    std::uint32_t date = 0;
+    if (client.ReadQuadlet(kHardwareDateAddress, &date) != kMemMapSuccess)
+        return FirmwareCheck::DeviceUnreadable;
+    // Stored as month, day, then the year in the low half; rotated it reads year, month, day.
+    const std::uint32_t yearMonthDay = (date << 16) | (date >> 16);
+    if (yearMonthDay <= kLastUncheckedHardwareDate) return FirmwareCheck::Compatible;
+
+    const FirmwareImage image(path);
+    if (!image.IsOpen()) return FirmwareCheck::FileUnreadable;
+    std::uint32_t word = 0;
+    if (!image.Read32(1012, &word)) return FirmwareCheck::Incompatible;
+    // Newer hardware takes the image word 0x09010302 (S9.1c), or any version above 9.5f
+    // whatever its release letter.
+    const bool fits = word == 0x09010302 || (word & ~0xFF00u) > 0x09050005;
+    return fits ? FirmwareCheck::Compatible : FirmwareCheck::Incompatible;
+}
+
+FirmwareTypeCheck CheckFirmwareFileType(TlvFrellIoMemMap& client, const std::string& path) {
+    std::uint32_t unitType = 0;
+    if (client.ReadQuadlet(kUnitTypeAddress, &unitType) != kMemMapSuccess) return {};
+    const FirmwareTypeCheck fits{FirmwareCheck::Compatible, static_cast<int>(unitType)};
+    if (!IsOneOf(unitType, {127, 138, 140, 146, 147})) return fits;
+
+    // Only devices with loader versions 0x03000200 to 0x03000205 are checked.
+    std::uint32_t loader = 0;
+    if (client.ReadQuadlet(kLoaderVersionAddress, &loader) != kMemMapSuccess) return fits;
+    if ((loader & 0xFFFFFF00u) != 0x03000200u || (loader & 0xFFu) >= 6) return fits;
+
+    const FirmwareImage image(path);
+    std::uint16_t code = 0;
+    if (!image.Read16(1010, &code)) return fits;
+    if (code == 0 || code == 255) return fits;
+    const std::uint16_t expected = unitType == 146 ? 145 : (unitType == 140 ? 139 : 143);
+    if (code != expected) return {FirmwareCheck::Incompatible, static_cast<int>(unitType)};
+    return fits;
+}
+
+int ReadFirmwareVersion(TlvFrellIoMemMap& client, std::uint32_t* version) {
+    return client.ReadQuadlet(kFirmwareVersionAddress, version);
+}
+
+// --- opening their own client --------------------------------------------------------------
+
+namespace {
+
+int OpenProbe(const DeviceAccessSettings& settings, platform::UiHooks& ui,
+              TlvFrellIoMemMap& client, const char* host, int port, int timeoutMs,
+              bool clearPowerUp, bool skipRestartCheck) {
+    return OpenEthernetConnection(settings, ui, client, host ? host : "", port, timeoutMs,
+                                  clearPowerUp, skipRestartCheck);
+}
+
+}  // namespace
+
+bool IsDeviceRestarted(const DeviceAccessSettings& settings, platform::UiHooks& ui,
+                       const char* host, int port, int timeoutMs) {
+    TlvFrellIoMemMap client;
+    if (OpenProbe(settings, ui, client, host, port, timeoutMs, false, true) != kMemMapSuccess)
+        return false;
+    std::uint32_t upMs = 0;
+    if (client.ReadQuadlet(kUptimeAddress, &upMs) == kMemMapSuccess)
+        return upMs < kRestartedBelowMs;
+    // Devices without the counter: answering at all while being waited for means it is back.
+    std::uint32_t unitType = 0;
+    return client.ReadQuadlet(kUnitTypeAddress, &unitType) == kMemMapSuccess;
+}
+
+int ClearDevicePowerUpFlag(const DeviceAccessSettings& settings, platform::UiHooks& ui,
+                           const char* host, int port, int timeoutMs) {
+    TlvFrellIoMemMap client;
+    if (OpenProbe(settings, ui, client, host, port, timeoutMs, true, false) != kMemMapSuccess)
+        return 0;
+    return ClearPowerUpFlag(client) ? 1 : 0;
+}
+
+int ReadDeviceLogin(const DeviceAccessSettings& settings, platform::UiHooks& ui,
+                    const char* host, int port, int timeoutMs, DeviceLogin& login) {
+    TlvFrellIoMemMap client;
+    const int opened = OpenProbe(settings, ui, client, host, port, timeoutMs, true, false);
+    if (opened != kMemMapSuccess) return opened;
+    return ReadLoginArea(client, login);
+}
+
+int GetDeviceKind(const DeviceAccessSettings& settings, platform::UiHooks& ui, const char* host,
+                  int port, int timeoutMs, bool& isController, bool& hasIo) {
+    isController = false;
+    hasIo = false;
+    TlvFrellIoMemMap client;
+    const int opened = OpenProbe(settings, ui, client, host, port, timeoutMs, true, false);
+    if (opened != kMemMapSuccess) return opened;
+    std::uint32_t unitType = 0;
+    const int read = client.ReadQuadlet(kUnitTypeAddress, &unitType);
+    if (read != kMemMapSuccess) return read;
+    isController = IsControllerUnitType(unitType);
+    hasIo = IsControllerWithIoUnitType(unitType);
+    return kMemMapSuccess;
+}
+
+bool IsDeviceInRedundantMode(const DeviceAccessSettings& settings, platform::UiHooks& ui,
+                             const char* host, int port, int timeoutMs) {
+    TlvFrellIoMemMap client;
+    if (OpenProbe(settings, ui, client, host, port, timeoutMs, true, false) != kMemMapSuccess)
+        return false;
+    std::uint32_t mode = 0, state = 0;
+    return client.ReadQuadlet(kRedundancyModeAddress, &mode) == kMemMapSuccess && mode == 3 &&
+           client.ReadQuadlet(kRedundancyStateAddress, &state) == kMemMapSuccess && state == 2;
+}
+
+bool OpenAndSendCommand(const DeviceAccessSettings& settings, platform::UiHooks& ui, int code,
+                        const char* host, int port, int timeoutMs) {
+    TlvFrellIoMemMap client;
+    if (OpenProbe(settings, ui, client, host, port, timeoutMs, false, true) != kMemMapSuccess)
+        return false;
+    return SendCommandToDevice(code, client);
+}
+
+int SyncDeviceClockToPc(const DeviceAccessSettings& settings, platform::UiHooks& ui,
+                        const char* host, int port, int timeoutMs) {
+    TlvFrellIoMemMap client;
+    const int opened = OpenProbe(settings, ui, client, host, port, timeoutMs, true, false);
+    if (opened != kMemMapSuccess) return opened;
+    return WritePcTimeToDevice(client);
+}
+
+FirmwareCheck CheckFirmwareFileForConnection(const DeviceAccessSettings& settings,
+                                             platform::UiHooks& ui,
+                                             const TlvDeviceConnection* connection,
+                                             const std::string& path) {
+    TlvFrellIoMemMap client;
+    if (OpenDeviceConnection(settings, ui, client, connection, nullptr, true, false) !=
+        kMemMapSuccess)
+        return FirmwareCheck::DeviceUnreadable;
+    return CheckFirmwareFileVersion(client, path);
+}

@@ -1,0 +1,88 @@
+#pragma once
+// Writes the IP settings of a unit that has just been given an address and restarts it, over
+// UDP, without the full protocol client: each setting is one write-block request in one
+// datagram, answered by a 12-byte write response. It runs on the DHCP/BootP server's worker
+// thread; a stop event set by another thread ends a wait within one 100 ms slice (at once when
+// the event has a wait handle).
+//
+// Request operations return one of the Result values (0 means the device accepted the write).
+
+#include <cstdint>
+
+#include "framework/Ipv4Address.h"
+
+namespace platform {
+class StopEvent;
+}
+struct sockaddr_in;
+
+class TlvUdpMemMapWriter {
+public:
+    enum Result : int {
+        kOk = 0,            // the device answered with response code 0
+        kSocketFailure = 1, // no socket, or a send, wait or receive failed
+        kStopped = 2,       // the stop event was set
+        kDeviceError = 3,   // the device answered with an error response code
+        kNoReply = 4,       // no matching reply within the reply time-out
+    };
+
+    // Device addresses of the network settings (protected write form: value, then its
+    // one's complement) and of the command word.
+    static constexpr std::uint32_t kIpAddressSetting = 0xFFFFF008;
+    static constexpr std::uint32_t kSubnetMaskSetting = 0xFFFFF010;
+    static constexpr std::uint32_t kGatewaySetting = 0xFFFFF018;
+    static constexpr std::uint32_t kDnsServerSetting = 0xFFFFF020;
+    static constexpr std::uint32_t kCommandWord = 0xF0380000;
+
+    static constexpr std::uint32_t kDefaultReplyTimeoutMs = 20000;
+    static constexpr int kReplyBytes = 12;
+
+    // The stop event (or null) must outlive the writer.
+    explicit TlvUdpMemMapWriter(const platform::StopEvent* stopEvent = nullptr);
+    ~TlvUdpMemMapWriter();
+    TlvUdpMemMapWriter(const TlvUdpMemMapWriter&) = delete;
+    TlvUdpMemMapWriter& operator=(const TlvUdpMemMapWriter&) = delete;
+
+    // 0 when a UDP socket connected to address:port is open (also when one already was: then
+    // nothing else is done); 1 when it cannot be created or connected.
+    int Open(CIpv4Address address, std::uint16_t port);
+    void Close();
+    bool IsOpen() const { return socket_ >= 0; }
+
+    // How long each request waits for its reply; negative values count as 0.
+    void SetReplyTimeout(int ms);
+
+    int WriteIpAddress(CIpv4Address value) { return WriteIpSetting(kIpAddressSetting, value); }
+    int WriteSubnetMask(CIpv4Address value) { return WriteIpSetting(kSubnetMaskSetting, value); }
+    int WriteGateway(CIpv4Address value) { return WriteIpSetting(kGatewaySetting, value); }
+    int WriteDnsServer(CIpv4Address value) { return WriteIpSetting(kDnsServerSetting, value); }
+
+    int SendPowerUpClear() { return SendCommand(1); }
+    int SendRestart() { return SendCommand(5); }
+
+private:
+    static constexpr int kRequestBufferBytes = 128;
+    static constexpr int kReplyBufferBytes = 256;
+    static constexpr int kWaitSliceMs = 100;
+
+    enum class WaitOutcome { Readable, Idle, Stopped, Failed };
+
+    int WriteIpSetting(std::uint32_t address, CIpv4Address value);
+    int SendCommand(int code);
+    // Builds a write-block request with the next transaction label; returns its length.
+    int BuildWriteRequest(std::uint32_t address, const std::uint8_t* data, std::uint16_t length);
+    std::uint8_t NextTransactionLabel();
+    int SendAndWaitReply(int length);
+    // Waits at most one slice for the socket to become readable or the stop event to be set.
+    WaitOutcome WaitReadable();
+    bool IsStopSet() const;
+    static void FillSockAddr(std::uint32_t ip, std::uint16_t port, sockaddr_in* address);
+    static std::uint32_t GetElapsedTicks(std::uint32_t start);
+
+    int socket_ = -1;
+    std::uint8_t request_[kRequestBufferBytes] = {};
+    std::uint8_t reply_[kReplyBufferBytes] = {};
+    std::uint8_t transactionLabel_ = 0;  // label of the last request, 0..63
+    const platform::StopEvent* stopEvent_ = nullptr;
+    std::uint32_t replyTimeoutMs_ = kDefaultReplyTimeoutMs;
+};
