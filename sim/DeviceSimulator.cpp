@@ -4,23 +4,13 @@
 #include <bit>
 #include <cstring>
 
+#include "src/memmap/client/BigEndian.h"
+
 namespace devsim {
 
 namespace {
 
 constexpr std::uint32_t kPageBytes = 4096;
-
-std::uint32_t LoadBig32(const std::uint8_t* p) {
-    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) |
-           std::uint32_t{p[3]};
-}
-
-void StoreBig32(std::uint8_t* p, std::uint32_t v) {
-    p[0] = static_cast<std::uint8_t>(v >> 24);
-    p[1] = static_cast<std::uint8_t>(v >> 16);
-    p[2] = static_cast<std::uint8_t>(v >> 8);
-    p[3] = static_cast<std::uint8_t>(v);
-}
 
 // Whether the bytes [address, address + length) (at least one byte; wrapping past the top of
 // the address space) touch [first, last].
@@ -90,22 +80,22 @@ void DeviceSimulator::Fill(std::uint32_t address, std::size_t length, std::uint8
 
 void DeviceSimulator::SetQuadlet(std::uint32_t address, std::uint32_t value) {
     std::uint8_t bytes[4];
-    StoreBig32(bytes, value);
+    StoreBigEndian32(bytes, value);
     SetBytes(address, bytes);
 }
 
 std::uint32_t DeviceSimulator::GetQuadlet(std::uint32_t address) const {
-    return LoadBig32(GetBytes(address, 4).data());
+    return LoadBigEndian32(GetBytes(address, 4).data());
 }
 
 void DeviceSimulator::SetU16(std::uint32_t address, std::uint16_t value) {
-    const std::uint8_t bytes[2] = {static_cast<std::uint8_t>(value >> 8), static_cast<std::uint8_t>(value)};
+    std::uint8_t bytes[2];
+    StoreBigEndian16(bytes, value);
     SetBytes(address, bytes);
 }
 
 std::uint16_t DeviceSimulator::GetU16(std::uint32_t address) const {
-    const auto bytes = GetBytes(address, 2);
-    return static_cast<std::uint16_t>((bytes[0] << 8) | bytes[1]);
+    return LoadBigEndian16(GetBytes(address, 2).data());
 }
 
 void DeviceSimulator::SetFloat(std::uint32_t address, float value) {
@@ -265,7 +255,7 @@ std::size_t DeviceSimulator::RequestPacketLength(std::span<const std::uint8_t> s
     if (start.size() < kRequestHeaderBytes) return 0;
     const std::uint8_t tcode = start[3] >> 4;
     if (tcode != kTcodeWriteBlockRequest) return kRequestHeaderBytes;
-    return kRequestHeaderBytes + ((std::size_t{start[12]} << 8) | start[13]);
+    return kRequestHeaderBytes + LoadBigEndian16(&start[12]);
 }
 
 Reply DeviceSimulator::HandleRequest(std::span<const std::uint8_t> packet, Transport transport) {
@@ -280,8 +270,8 @@ Reply DeviceSimulator::HandleRequest(std::span<const std::uint8_t> packet, Trans
         entry.tcode = packet[3] >> 4;
     }
     if (packet.size() >= kRequestHeaderBytes) {
-        entry.address = LoadBig32(packet.data() + 8);
-        entry.length = static_cast<std::uint16_t>((packet[12] << 8) | packet[13]);
+        entry.address = LoadBigEndian32(packet.data() + 8);
+        entry.length = LoadBigEndian16(packet.data() + 12);
         if (entry.tcode == kTcodeReadBlockRequest) entry.kind = RequestKind::Read;
         if (entry.tcode == kTcodeWriteBlockRequest) {
             entry.kind = RequestKind::Write;
@@ -325,8 +315,7 @@ Reply DeviceSimulator::HandleRequest(std::span<const std::uint8_t> packet, Trans
             if (rcode != 0) data.clear();
         }
         out = ResponseHeader(kRequestHeaderBytes, entry.label, kTcodeReadBlockResponse, rcode);
-        out[12] = static_cast<std::uint8_t>(data.size() >> 8);
-        out[13] = static_cast<std::uint8_t>(data.size());
+        StoreBigEndian16(&out[12], static_cast<std::uint16_t>(data.size()));
         out.insert(out.end(), data.begin(), data.end());
     } else if (entry.kind == RequestKind::Write) {
         std::uint8_t rcode = 0;
@@ -366,9 +355,8 @@ Reply DeviceSimulator::HandleRequest(std::span<const std::uint8_t> packet, Trans
         break;
     case FaultKind::LengthMismatch:
         if (out.size() >= kRequestHeaderBytes) {
-            const auto field = static_cast<std::uint16_t>(((out[12] << 8) | out[13]) + fault->lengthDelta);
-            out[12] = static_cast<std::uint8_t>(field >> 8);
-            out[13] = static_cast<std::uint8_t>(field);
+            StoreBigEndian16(&out[12],
+                             static_cast<std::uint16_t>(LoadBigEndian16(&out[12]) + fault->lengthDelta));
         }
         break;
     case FaultKind::SplitSegments:

@@ -1,5 +1,7 @@
 #include "sim/PassThroughController.h"
 
+#include "src/memmap/client/BigEndian.h"
+
 namespace devsim {
 
 namespace {
@@ -10,15 +12,6 @@ constexpr std::size_t kAnswerPrefixBytes = 4;
 constexpr std::size_t kReplyFrameHeader = 5;
 // The data area runs up to the next port's command area.
 constexpr std::uint32_t kDataAreaBytes = 0xF00;
-
-std::uint32_t Load32(const std::uint8_t* p) {
-    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) |
-           p[3];
-}
-
-void Store32(std::uint8_t* p, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>(v >> (24 - 8 * i));
-}
 
 }  // namespace
 
@@ -55,12 +48,12 @@ std::uint8_t PassThroughController::Forward(int port, const HookCall& call) {
     const std::uint32_t data = DataAddress(port);
     if (call.address != data || call.data.size() < kDataHeaderBytes) return 0;
     const auto command = controller_.GetBytes(CommandAddress(port), kCommandBlockBytes);
-    if (Load32(command.data()) != 1) return 0;  // no exchange set up: plain memory
+    if (LoadBigEndian32(command.data()) != 1) return 0;  // no exchange set up: plain memory
 
     const std::uint8_t* header = call.data.data();
-    const std::uint32_t address = Load32(header);
-    const std::uint32_t packetLength = Load32(header + 8);
-    if (address > 0xFF || Load32(header + 4) != 2 ||
+    const std::uint32_t address = LoadBigEndian32(header);
+    const std::uint32_t packetLength = LoadBigEndian32(header + 8);
+    if (address > 0xFF || LoadBigEndian32(header + 4) != 2 ||
         packetLength > SerialFrontEnd::kMaxPacketBytes ||
         packetLength > call.data.size() - kDataHeaderBytes) {
         return 0;
@@ -71,9 +64,9 @@ std::uint8_t PassThroughController::Forward(int port, const HookCall& call) {
 
     Exchange exchange;
     exchange.port = port;
-    exchange.baud = Load32(command.data() + 4);
-    exchange.mode = Load32(command.data() + 20);
-    exchange.timeoutMs = Load32(command.data() + 24);
+    exchange.baud = LoadBigEndian32(command.data() + 4);
+    exchange.mode = LoadBigEndian32(command.data() + 20);
+    exchange.timeoutMs = LoadBigEndian32(command.data() + 24);
     exchange.address = static_cast<std::uint8_t>(address);
     exchange.answered = !reply.noReply && reply.bytes.size() >= kReplyFrameHeader;
 
@@ -81,7 +74,7 @@ std::uint8_t PassThroughController::Forward(int port, const HookCall& call) {
     if (exchange.answered) {
         const std::size_t packet = reply.bytes.size() - kReplyFrameHeader;
         answer.assign(kAnswerPrefixBytes, 0);
-        Store32(answer.data(), static_cast<std::uint32_t>(packet));
+        StoreBigEndian32(answer.data(), static_cast<std::uint32_t>(packet));
         answer.insert(answer.end(), reply.bytes.begin() + kReplyFrameHeader, reply.bytes.end());
     }
     controller_.SetBytes(data, answer);

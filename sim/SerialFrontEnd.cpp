@@ -10,6 +10,8 @@
 #include <chrono>
 #include <cstring>
 
+#include "src/memmap/client/BigEndian.h"
+
 namespace devsim {
 
 namespace {
@@ -21,15 +23,6 @@ constexpr std::uint8_t kFrameMarker = 2;
 // abandoned request: the front end drops a byte and looks for the next frame start.
 constexpr int kInterByteTimeoutMs = 20;
 
-std::uint16_t Load16(const std::uint8_t* p) {
-    return static_cast<std::uint16_t>((p[0] << 8) | p[1]);
-}
-
-void Store16(std::uint8_t* p, std::uint16_t v) {
-    p[0] = static_cast<std::uint8_t>(v >> 8);
-    p[1] = static_cast<std::uint8_t>(v);
-}
-
 // The CRC of a frame whose CRC sits at crcOffset, computed with those two bytes as 0.
 std::uint16_t FrameCrc(std::span<const std::uint8_t> frame, std::size_t crcOffset) {
     std::vector<std::uint8_t> copy(frame.begin(), frame.end());
@@ -39,8 +32,8 @@ std::uint16_t FrameCrc(std::span<const std::uint8_t> frame, std::size_t crcOffse
 
 bool RequestFrameIntact(std::span<const std::uint8_t> frame) {
     return frame.size() >= kRequestFrameHeader && frame[1] == kFrameMarker &&
-           frame.size() == kRequestFrameHeader + Load16(&frame[4]) &&
-           FrameCrc(frame, 2) == Load16(&frame[2]);
+           frame.size() == kRequestFrameHeader + LoadBigEndian16(&frame[4]) &&
+           FrameCrc(frame, 2) == LoadBigEndian16(&frame[2]);
 }
 
 bool WriteAll(int fd, const std::uint8_t* data, std::size_t size, const std::atomic<bool>& stop) {
@@ -75,9 +68,9 @@ std::uint16_t SerialCrc16(std::span<const std::uint8_t> bytes) {
 std::vector<std::uint8_t> MakeSerialRequestFrame(std::uint8_t address,
                                                  std::span<const std::uint8_t> packet) {
     std::vector<std::uint8_t> frame = {address, kFrameMarker, 0, 0, 0, 0};
-    Store16(&frame[4], static_cast<std::uint16_t>(packet.size()));
+    StoreBigEndian16(&frame[4], static_cast<std::uint16_t>(packet.size()));
     frame.insert(frame.end(), packet.begin(), packet.end());
-    Store16(&frame[2], SerialCrc16(frame));
+    StoreBigEndian16(&frame[2], SerialCrc16(frame));
     return frame;
 }
 
@@ -102,9 +95,9 @@ Reply SerialFrontEnd::HandleFrame(std::span<const std::uint8_t> frame) {
     if (reply.noReply) return reply;
 
     std::vector<std::uint8_t> out = {kFrameMarker, 0, 0, 0, 0};
-    Store16(&out[3], static_cast<std::uint16_t>(reply.bytes.size()));
+    StoreBigEndian16(&out[3], static_cast<std::uint16_t>(reply.bytes.size()));
     out.insert(out.end(), reply.bytes.begin(), reply.bytes.end());
-    Store16(&out[1], SerialCrc16(out));
+    StoreBigEndian16(&out[1], SerialCrc16(out));
 
     std::lock_guard lock(mutex_);
     if (!faults_.empty()) {
@@ -112,7 +105,7 @@ Reply SerialFrontEnd::HandleFrame(std::span<const std::uint8_t> frame) {
         if (f.fault == SerialFault::CorruptReply) {
             out[out.size() > kReplyFrameHeader ? out.size() - 1 : 0] ^= 0x01;
         } else {
-            Store16(&out[3], static_cast<std::uint16_t>(Load16(&out[3]) + f.extra));
+            StoreBigEndian16(&out[3], static_cast<std::uint16_t>(LoadBigEndian16(&out[3]) + f.extra));
         }
         if (--f.times == 0) faults_.pop_front();
     }
@@ -226,7 +219,7 @@ void SerialFrontEnd::Serve() {
 
         // Take every whole frame; skip a byte wherever no plausible frame starts.
         while (pending.size() >= kRequestFrameHeader) {
-            const std::size_t length = Load16(&pending[4]);
+            const std::size_t length = LoadBigEndian16(&pending[4]);
             if (pending[1] != kFrameMarker || length < kRequestHeaderBytes ||
                 length > kMaxPacketBytes) {
                 pending.erase(pending.begin());

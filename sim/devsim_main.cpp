@@ -1,5 +1,6 @@
 // devsim: a simulated I/O unit on the loopback interface, for trying the program without a
-// device. Prints the TCP and UDP ports it serves and runs until interrupted.
+// device. Prints what a client needs to reach it (TCP and UDP ports, the serial device path and
+// address, or the pass-through controller's ports) and runs until interrupted.
 
 #include <signal.h>
 
@@ -7,16 +8,21 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "sim/DeviceSimulator.h"
+#include "sim/PassThroughController.h"
+#include "sim/PointLayouts.h"
+#include "sim/SerialFrontEnd.h"
 
 namespace {
 
 const char kUsage[] =
     "Usage: devsim [options]\n"
-    "Serves a simulated I/O unit's memory map over TCP and UDP.\n"
+    "Serves a simulated I/O unit's memory map over TCP and UDP, and on request on a serial\n"
+    "line or behind a pass-through controller.\n"
     "\n"
     "  --tcp-port N          TCP port (default 0: the system picks one)\n"
     "  --udp-port N          UDP port (default 0: the system picks one)\n"
@@ -27,8 +33,19 @@ const char kUsage[] =
     "  --text ADDR=TEXT      preset a zero-terminated text\n"
     "  --unsupported FIRST-LAST\n"
     "                        answer reads and writes of that range with response code 5\n"
-    "  --log                 print every request\n"
+    "  --point-layout 64|4096\n"
+    "                        answer as a unit with that point layout (default 4096)\n"
+    "  --serial              also serve the unit on a pseudo-terminal, as a serial device\n"
+    "                        at serial address 1; prints the terminal's path\n"
+    "  --pass-through        put the unit behind a simulated controller: the controller is\n"
+    "                        served over TCP and UDP (the port and bind options apply to it)\n"
+    "                        and each of its serial ports leads to the unit at serial\n"
+    "                        address 1; the preset options set up the unit\n"
+    "  --log                 print every request the unit answers\n"
     "  --help                show this text\n";
+
+// The unit's address on the serial line, for the serial and the pass-through faces.
+constexpr std::uint8_t kSerialAddress = 1;
 
 bool ParseNumber(std::string_view text, std::uint64_t* value) {
     int base = 10;
@@ -59,8 +76,10 @@ void PrintRequest(const devsim::LoggedRequest& entry) {
     const char* kind = entry.kind == devsim::RequestKind::Read    ? "read "
                        : entry.kind == devsim::RequestKind::Write ? "write"
                                                                   : "other";
-    const char* via = entry.transport == devsim::Transport::Tcp ? "tcp" : "udp";
-    std::printf("%s %s label %2u address 0x%08X length %u", via, kind, unsigned{entry.label},
+    const char* via = entry.transport == devsim::Transport::Tcp   ? "tcp"
+                      : entry.transport == devsim::Transport::Udp ? "udp"
+                                                                  : "serial";
+    std::printf("%-6s %s label %2u address 0x%08X length %u", via, kind, unsigned{entry.label},
                 unsigned{entry.address}, unsigned{entry.length});
     for (std::size_t i = 0; i < entry.data.size() && i < 16; ++i) std::printf(i ? " %02X" : "  data %02X", entry.data[i]);
     if (entry.data.size() > 16) std::printf(" ...");
@@ -78,6 +97,8 @@ int main(int argc, char** argv) {
     devsim::SimulatorOptions options;
     devsim::DeviceSimulator device;
     bool printLog = false;
+    bool serial = false;
+    bool passThrough = false;
 
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
@@ -119,6 +140,15 @@ int main(int argc, char** argv) {
             }
             device.SetReadRcode(address, last, devsim::kRcodeUnsupportedArea);
             device.SetWriteRcode(address, last, devsim::kRcodeUnsupportedArea);
+        } else if (arg == "--point-layout") {
+            const std::string_view layout = value();
+            if (layout != "64" && layout != "4096") return Fail("--point-layout needs 64 or 4096");
+            devsim::SetPointLayout(device, layout == "64" ? devsim::PointLayout::Points64
+                                                          : devsim::PointLayout::Points4096);
+        } else if (arg == "--serial") {
+            serial = true;
+        } else if (arg == "--pass-through") {
+            passThrough = true;
         } else if (arg == "--log") {
             printLog = true;
         } else {
@@ -135,9 +165,26 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
     device.EnableLog(printLog);
-    if (!device.Start(options)) return Fail(device.ErrorText());
-    if (options.tcp) std::printf("TCP port %u\n", unsigned{device.TcpPort()});
-    if (options.udp) std::printf("UDP port %u\n", unsigned{device.UdpPort()});
+    // Declared after the device they lead to, so that they stop before it goes.
+    std::optional<devsim::SerialFrontEnd> front;
+    std::optional<devsim::PassThroughController> controller;
+    if (serial || passThrough) front.emplace(device, kSerialAddress);
+    if (serial) {
+        std::string error;
+        if (!front->StartPty(&error)) return Fail(error);
+        std::printf("Serial device %s (COM port %d with device prefix %s), serial address %u\n",
+                    front->TerminalPath().c_str(), front->ComPortNumber(),
+                    devsim::SerialFrontEnd::kPtyDevicePrefix, unsigned{kSerialAddress});
+    }
+    devsim::DeviceSimulator& served = passThrough ? controller.emplace(*front).Controller() : device;
+    if (!served.Start(options)) return Fail(served.ErrorText());
+    const char* what = passThrough ? "Pass-through controller " : "";
+    if (options.tcp) std::printf("%sTCP port %u\n", what, unsigned{served.TcpPort()});
+    if (options.udp) std::printf("%sUDP port %u\n", what, unsigned{served.UdpPort()});
+    if (passThrough) {
+        std::printf("Each controller serial port leads to serial address %u\n",
+                    unsigned{kSerialAddress});
+    }
     std::fflush(stdout);
 
     std::size_t printed = 0;
@@ -150,6 +197,5 @@ int main(int argc, char** argv) {
             std::fflush(stdout);
         }
     }
-    device.Stop();
-    return 0;
+    return 0;  // the controller, the serial face and the unit stop in that order
 }

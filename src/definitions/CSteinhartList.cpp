@@ -5,8 +5,6 @@
 
 #include "definitions/TlvDefinitionFile.h"
 
-using namespace DefinitionFields;
-
 bool AlmostEqualFloat(float x, float y, float tolerance, int maxUnits) noexcept {
     const auto bx = std::bit_cast<std::int32_t>(x);
     const auto by = std::bit_cast<std::int32_t>(y);
@@ -48,22 +46,17 @@ int CSteinhartList::Load(const TlvTalvaneString& path) {
 
     std::string line;
     if (file.ReadLine(line, kCountLineLimit, false) != TlvDefinitionFile::LineResult::Ok) return 0;
-    const int count = Decimal(line);
+    const int count = DefinitionFields::Decimal(line);
     if (count < 1 || count > kMaxCurves) return 0;
 
     // The list grows as curves are read: the count line decides nothing about memory.
     for (int i = 0; i < count; ++i) {
         if (file.ReadLine(line, kCurveLineLimit, false) != TlvDefinitionFile::LineResult::Ok) return 0;
-        TlvFieldTokenizer fields(line);
+        TlvRecordFields fields(line);
         SteinhartCurve curve;
-        for (float* value : {&curve.a, &curve.b, &curve.c, &curve.d}) {
-            const auto f = fields.Next(";");
-            if (!f) return 0;
-            *value = Float(*f);
-        }
-        const auto name = fields.Next(";");
-        if (!name) return 0;
-        curve.name = Text(*name);
+        for (float* value : {&curve.a, &curve.b, &curve.c, &curve.d})
+            if (!fields.Float(*value, ";")) return 0;
+        if (!fields.Text(curve.name, ";")) return 0;
         m_curves.push_back(std::move(curve));
     }
     return 1;

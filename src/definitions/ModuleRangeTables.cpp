@@ -790,23 +790,18 @@ void FillPointTypeCombo(int moduleType, int channel, std::vector<std::string>& l
         const int bit = row.channels > 0 ? channel % row.channels : -1;
         if (bit >= 0 && bit < 32 && (row.channelMask >> bit) & 1u) append(row.pointType);
     }
-    for (auto rows : {ThermocoupleTable(), RtdTable()}) {
-        for (const TypeChannelRow& row : rows) {
+    // The other tables offer every point type of the module on every channel.
+    auto appendAll = [&](auto rows) {
+        for (const auto& row : rows) {
             if (row.moduleType != moduleType) continue;
             count = row.channels;
             append(row.pointType);
         }
-    }
-    for (const AnalogOutputRangeRow& row : kAnalogOutputRanges) {
-        if (row.moduleType != moduleType) continue;
-        count = row.channels;
-        append(row.pointType);
-    }
-    for (const TypeChannelRow& row : kDigitalModuleRows) {
-        if (row.moduleType != moduleType) continue;
-        count = row.channels;
-        append(row.pointType);
-    }
+    };
+    appendAll(ThermocoupleTable());
+    appendAll(RtdTable());
+    appendAll(AnalogOutputRangeTable());
+    appendAll(DigitalModuleTable());
     if (channelCount) *channelCount = count;
 }
 

@@ -1,41 +1,17 @@
 #include "definitions/TlvAnalogModuleDefinition.h"
 
-using namespace DefinitionFields;
-
 TLV_IMPLEMENT_SERIAL(TlvAnalogModuleDefinition, TlvIoModuleDefinition, 1)
 
 int TlvAnalogModuleDefinition::ReadFromFile(TlvDefinitionFile& file) {
-    std::string line;
-    if (!ReadRecordLine(file, line)) return 0;
-    TlvFieldTokenizer fields(line);
-    std::optional<std::string_view> f;
-    auto next = [&](std::string_view delimiters = ",") { return bool(f = fields.Next(delimiters)); };
-
-    if (!next()) return 0;
-    m_pointTypeCode = Decimal(*f);
-    if (!next()) return 0;
-    SetId(Decimal(*f));
-    if (!next() || !Hex32(*f, m_moduleTypeCode)) return 0;
-    std::uint64_t unitKey = 0;
-    if (!next() || !Hex64(*f, unitKey)) return 0;
-    m_unitTypeMask = UnitMaskFromKey(unitKey);
-    if (!next() || !Hex32(*f, m_rangeCode)) return 0;
-    if (!next()) return 0;
-    SetName(Text(*f));
-    if (!next()) return 0;
-    m_unitsText = Text(*f);
-    for (float& value : m_rangeValues) {
-        if (!next()) return 0;
-        value = Float(*f);
-    }
-    if (!next()) return 0;
-    SetChannelCount(static_cast<std::uint8_t>(Decimal(*f)));
-    if (!next() || !Hex32(*f, m_channelMask)) return 0;
-    if (!next()) return 0;
-    m_scalableFlag = Decimal(*f);
-    for (std::size_t i = 0; i < m_extendedParameters.size(); ++i) {
-        if (!next(i + 1 == m_extendedParameters.size() ? ",\n" : ",")) return 0;
-        m_extendedParameters[i] = Float(*f);
-    }
+    TlvRecordFields fields;
+    if (!fields.ReadRecordLine(file) || !fields.Decimal(m_pointTypeCode) || !ReadIdField(fields) ||
+        !fields.Hex(m_moduleTypeCode) || !ReadUnitKey(fields, m_unitTypeMask) || !fields.Hex(m_rangeCode) ||
+        !ReadNameField(fields) || !fields.Text(m_unitsText))
+        return 0;
+    for (float& value : m_rangeValues)
+        if (!fields.Float(value)) return 0;
+    if (!ReadChannelCountField(fields) || !fields.Hex(m_channelMask) || !fields.Decimal(m_scalableFlag)) return 0;
+    for (std::size_t i = 0; i < m_extendedParameters.size(); ++i)
+        if (!fields.Float(m_extendedParameters[i], i + 1 == m_extendedParameters.size() ? ",\n" : ",")) return 0;
     return 1;
 }

@@ -7,8 +7,24 @@ int TlvDefinition::ReadFromFile(TlvDefinitionFile& file) {
     return 0;
 }
 
-bool TlvDefinition::ReadRecordLine(TlvDefinitionFile& file, std::string& line) {
-    return file.ReadLine(line, TlvDefinitionFile::kRecordLineLimit) == TlvDefinitionFile::LineResult::Ok;
+bool TlvDefinition::ReadIdField(TlvRecordFields& fields) {
+    std::int32_t id = 0;
+    if (!fields.Decimal(id)) return false;
+    SetId(id);
+    return true;
+}
+
+bool TlvDefinition::ReadNameField(TlvRecordFields& fields, std::string_view delimiters) {
+    TlvTalvaneString name;
+    if (!fields.Text(name, delimiters)) return false;
+    SetName(name);
+    return true;
+}
+
+bool TlvDefinition::ReadWordMask(TlvRecordFields& fields, int wordCount, TlvTypeMask& mask) {
+    std::int32_t wordIndex = 0;
+    std::uint32_t bits = 0;
+    return fields.Decimal(wordIndex) && fields.Hex(bits) && MaskWithWord(wordIndex, bits, wordCount, mask);
 }
 
 bool TlvDefinition::MaskWithWord(int wordIndex, std::uint32_t bits, int wordCount, TlvTypeMask& mask) noexcept {

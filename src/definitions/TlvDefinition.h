@@ -30,12 +30,15 @@ public:
     virtual int ReadFromFile(TlvDefinitionFile& file);
 
 protected:
-    // One record line, its line end kept: false at the end of the file and for a line longer
-    // than the record line limit (such a line is refused rather than split in two).
-    static bool ReadRecordLine(TlvDefinitionFile& file, std::string& line);
     // A mask holding the bits in one of its first wordCount words, the others 0; false (mask
     // unchanged) for an index outside them.
     static bool MaskWithWord(int wordIndex, std::uint32_t bits, int wordCount, TlvTypeMask& mask) noexcept;
+    // The next field of the record as the definition's id (decimal) or name (text).
+    bool ReadIdField(TlvRecordFields& fields);
+    bool ReadNameField(TlvRecordFields& fields, std::string_view delimiters = ",");
+    // A word index field (decimal) and a bits field (hex) as MaskWithWord makes them into a
+    // mask: false when a field is missing or the index is outside the first wordCount words.
+    static bool ReadWordMask(TlvRecordFields& fields, int wordCount, TlvTypeMask& mask);
 
 private:
     std::uint32_t m_code = 0;

@@ -10,23 +10,13 @@
 #include <vector>
 
 #include "framework/AsciiCase.h"
+#include "framework/AsciiText.h"
 
 namespace {
 
-constexpr std::string_view kWhiteSpace = " \t\n\v\f\r";
-
-bool IsSpace(char c) noexcept { return kWhiteSpace.find(c) != std::string_view::npos; }
-
-int HexDigit(char c) noexcept {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 std::string_view SkipSpace(std::string_view s) noexcept {
     std::size_t i = 0;
-    while (i < s.size() && IsSpace(s[i])) ++i;
+    while (i < s.size() && IsAsciiSpace(s[i])) ++i;
     return s.substr(i);
 }
 
@@ -52,12 +42,13 @@ std::size_t ScanDecimal(std::string_view s, int& value) noexcept {
 template <typename U>
 bool ScanHex(std::string_view field, U& value) noexcept {
     std::string_view s = SkipSpace(field);
-    if (s.size() >= 3 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X') && HexDigit(s[2]) >= 0) s.remove_prefix(2);
-    if (s.empty() || HexDigit(s[0]) < 0) return false;
+    if (s.size() >= 3 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X') && AsciiHexDigitValue(s[2]) >= 0)
+        s.remove_prefix(2);
+    if (s.empty() || AsciiHexDigitValue(s[0]) < 0) return false;
     U v = 0;
     bool overflow = false;
     for (char c : s) {
-        const int d = HexDigit(c);
+        const int d = AsciiHexDigitValue(c);
         if (d < 0) break;
         if (v > (std::numeric_limits<U>::max() >> 4)) overflow = true;
         v = static_cast<U>((v << 4) | static_cast<U>(d));
@@ -112,7 +103,7 @@ void TlvDefinitionFile::OpenText(std::string text) {
 }
 
 void TlvDefinitionFile::SkipWhiteSpace() noexcept {
-    while (m_pos < m_data.size() && IsSpace(m_data[m_pos])) ++m_pos;
+    while (m_pos < m_data.size() && IsAsciiSpace(m_data[m_pos])) ++m_pos;
 }
 
 bool TlvDefinitionFile::ReadInt(int& value) {
@@ -131,7 +122,7 @@ bool TlvDefinitionFile::ReadInt(int& value) {
 bool TlvDefinitionFile::ReadWord(std::string& word, std::size_t limit) {
     SkipWhiteSpace();
     std::size_t end = m_pos;
-    while (end < m_data.size() && !IsSpace(m_data[end])) ++end;
+    while (end < m_data.size() && !IsAsciiSpace(m_data[end])) ++end;
     if (end == m_pos || end - m_pos > limit) return false;
     word.assign(m_data, m_pos, end - m_pos);
     m_pos = end;
@@ -166,6 +157,41 @@ std::optional<std::string_view> TlvFieldTokenizer::Next(std::string_view delimit
     return field;
 }
 
+bool TlvRecordFields::ReadRecordLine(TlvDefinitionFile& file) {
+    const bool read =
+        file.ReadLine(m_line, TlvDefinitionFile::kRecordLineLimit) == TlvDefinitionFile::LineResult::Ok;
+    m_fields = TlvFieldTokenizer(read ? std::string_view(m_line) : std::string_view());
+    return read;
+}
+
+bool TlvRecordFields::Decimal(std::int32_t& value, std::string_view delimiters) {
+    const auto field = Next(delimiters);
+    if (field) value = DefinitionFields::Decimal(*field);
+    return field.has_value();
+}
+
+bool TlvRecordFields::Hex(std::uint32_t& value, std::string_view delimiters) {
+    const auto field = Next(delimiters);
+    return field && DefinitionFields::Hex32(*field, value);
+}
+
+bool TlvRecordFields::Hex(std::uint64_t& value, std::string_view delimiters) {
+    const auto field = Next(delimiters);
+    return field && DefinitionFields::Hex64(*field, value);
+}
+
+bool TlvRecordFields::Float(float& value, std::string_view delimiters) {
+    const auto field = Next(delimiters);
+    if (field) value = DefinitionFields::Float(*field);
+    return field.has_value();
+}
+
+bool TlvRecordFields::Text(TlvTalvaneString& value, std::string_view delimiters) {
+    const auto field = Next(delimiters);
+    if (field) value = DefinitionFields::Text(*field);
+    return field.has_value();
+}
+
 namespace DefinitionFields {
 
 int Decimal(std::string_view field) noexcept {
@@ -197,11 +223,6 @@ float Float(std::string_view field) noexcept {
     return static_cast<float>(d);
 }
 
-TlvTalvaneString Text(std::string_view field) {
-    const std::size_t first = field.find_first_not_of(kWhiteSpace);
-    if (first == std::string_view::npos) return {};
-    const std::size_t last = field.find_last_not_of(kWhiteSpace);
-    return TlvTalvaneString(field.substr(first, last - first + 1));
-}
+TlvTalvaneString Text(std::string_view field) { return TlvTalvaneString(AsciiTrimmed(field)); }
 
 }  // namespace DefinitionFields

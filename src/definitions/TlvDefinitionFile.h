@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "framework/TlvTalvaneString.h"
 
@@ -69,6 +70,36 @@ public:
 
 private:
     std::string_view m_rest;
+};
+
+// The fields of one record line, read in order. Each read takes the next field up to one of
+// its delimiters (as TlvFieldTokenizer does) and converts it as DefinitionFields does. A read
+// is false, leaving the value alone, when the line has no more fields or when a hexadecimal
+// field starts with no hexadecimal digit.
+class TlvRecordFields {
+public:
+    // The fields of a line read already.
+    explicit TlvRecordFields(std::string line = {}) : m_line(std::move(line)), m_fields(m_line) {}
+    TlvRecordFields(const TlvRecordFields&) = delete;
+    TlvRecordFields& operator=(const TlvRecordFields&) = delete;
+
+    // Replaces the line by the next record line of the file, its line end kept: false at the
+    // end of the file and for a line longer than kRecordLineLimit (such a line is refused rather
+    // than split in two).
+    bool ReadRecordLine(TlvDefinitionFile& file);
+
+    std::optional<std::string_view> Next(std::string_view delimiters = ",") noexcept {
+        return m_fields.Next(delimiters);
+    }
+    bool Decimal(std::int32_t& value, std::string_view delimiters = ",");
+    bool Hex(std::uint32_t& value, std::string_view delimiters = ",");
+    bool Hex(std::uint64_t& value, std::string_view delimiters = ",");
+    bool Float(float& value, std::string_view delimiters = ",");
+    bool Text(TlvTalvaneString& value, std::string_view delimiters = ",");
+
+private:
+    std::string m_line;
+    TlvFieldTokenizer m_fields;
 };
 
 // Field conversions of the record readers.

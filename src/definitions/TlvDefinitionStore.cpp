@@ -35,8 +35,9 @@ int TlvDefinitionStore::CheckDefinitionFiles(const std::string& programFolder) {
 
 int TlvDefinitionStore::LoadDefinitionFiles(const std::string& programFolder, platform::UiHooks& ui) {
     // Each file in the def folder first, then in the program folder; an attempt counts only
-    // when the whole file was read, so a failed one leaves nothing behind.
-    auto loadList = [&](auto& list, const char* name) {
+    // when the whole file was read, so a failed one leaves nothing behind. A file that loads
+    // from neither shows its message.
+    auto load = [&](auto& list, const char* name, const char* message) {
         using List = std::remove_reference_t<decltype(list)>;
         for (const std::string& folder : {Join(programFolder, "def"), programFolder}) {
             List scratch;
@@ -47,36 +48,26 @@ int TlvDefinitionStore::LoadDefinitionFiles(const std::string& programFolder, pl
                 return true;
             }
         }
+        ui.Error(message);
         return false;
     };
-    auto failed = [&](const char* message) {
-        ui.Error(message);
-        return 0;
-    };
 
-    if (!loadList(m_ioUnitTypes, "morvboards.def")) return failed(kUnitTypeHeaderMessage);
-    if (!loadList(m_analogInputModules, "morvains.def"))
-        return failed("Fatal Error: Unable to load analog input definitions.");
-    if (!loadList(m_analogOutputModules, "morvaouts.def"))
-        return failed("Fatal Error: Unable to load analog output definitions.");
-    if (!loadList(m_digitalInputModules, "morvdins.def"))
-        return failed("Fatal Error: Unable to load digital input definitions.");
-    if (!loadList(m_digitalOutputModules, "morvdouts.def"))
-        return failed("Fatal Error: Unable to load digital output definitions.");
-    if (!loadList(m_digitalInputFeatures, "morvdinfeat.def"))
-        return failed("Fatal Error: Unable to load digital input feature definitions.");
-    if (!loadList(m_digitalOutputFeatures, "morvdoutfeat.def"))
-        return failed("Fatal Error: Unable to load digital output feature definitions.");
-    if (!loadList(m_analogEvents, "morvaevent.def"))
-        return failed("Fatal Error: Unable to load analog event definitions.");
-    if (!loadList(m_analogReactions, "morvareact.def"))
-        return failed("Fatal Error: Unable to load analog reaction definitions.");
-    if (!loadList(m_digitalEvents, "morvdevent.def"))
-        return failed("Fatal Error: Unable to load digital event definitions.");
-    if (!loadList(m_digitalReactions, "morvdreact.def"))
-        return failed("Fatal Error: Unable to load digital reaction definitions.");
-    if (!loadList(m_typeMaskIdentifiers, "morvbitmskid.def"))
-        return failed("Fatal Error: Unable to load type mask definitions.");
+    const bool loaded =
+        load(m_ioUnitTypes, "morvboards.def", kUnitTypeHeaderMessage) &&
+        load(m_analogInputModules, "morvains.def", "Fatal Error: Unable to load analog input definitions.") &&
+        load(m_analogOutputModules, "morvaouts.def", "Fatal Error: Unable to load analog output definitions.") &&
+        load(m_digitalInputModules, "morvdins.def", "Fatal Error: Unable to load digital input definitions.") &&
+        load(m_digitalOutputModules, "morvdouts.def", "Fatal Error: Unable to load digital output definitions.") &&
+        load(m_digitalInputFeatures, "morvdinfeat.def",
+             "Fatal Error: Unable to load digital input feature definitions.") &&
+        load(m_digitalOutputFeatures, "morvdoutfeat.def",
+             "Fatal Error: Unable to load digital output feature definitions.") &&
+        load(m_analogEvents, "morvaevent.def", "Fatal Error: Unable to load analog event definitions.") &&
+        load(m_analogReactions, "morvareact.def", "Fatal Error: Unable to load analog reaction definitions.") &&
+        load(m_digitalEvents, "morvdevent.def", "Fatal Error: Unable to load digital event definitions.") &&
+        load(m_digitalReactions, "morvdreact.def", "Fatal Error: Unable to load digital reaction definitions.") &&
+        load(m_typeMaskIdentifiers, "morvbitmskid.def", "Fatal Error: Unable to load type mask definitions.");
+    if (!loaded) return 0;
 
     for (const std::string& folder : {Join(programFolder, "def"), programFolder}) {
         CSteinhartList curves;
@@ -85,7 +76,8 @@ int TlvDefinitionStore::LoadDefinitionFiles(const std::string& programFolder, pl
             return 1;
         }
     }
-    return failed("Fatal error: Cannot load predefined Steinhart-Hart parameters.");
+    ui.Error("Fatal error: Cannot load predefined Steinhart-Hart parameters.");
+    return 0;
 }
 
 int TlvDefinitionStore::LoadAtStartUp(const std::string& programFolder, platform::UiHooks& ui) {

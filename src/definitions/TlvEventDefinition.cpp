@@ -1,40 +1,28 @@
 #include "definitions/TlvEventDefinition.h"
 
-using namespace DefinitionFields;
-
 TLV_IMPLEMENT_SERIAL(TlvEventDefinition, TlvDefinition, 1)
 
 int TlvEventDefinition::ReadFromFile(TlvDefinitionFile& file) {
-    std::string line;
-    if (!ReadRecordLine(file, line)) return 0;
-    TlvFieldTokenizer fields(line);
-    std::optional<std::string_view> f;
-    auto next = [&](std::string_view delimiters = ",") { return bool(f = fields.Next(delimiters)); };
-
-    if (!next()) return 0;
-    m_eventCode = Decimal(*f);
-    if (!next()) return 0;
-    SetId(Decimal(*f));
-    std::uint32_t unitKinds = 0;
-    if (!next() || !Hex32(*f, unitKinds)) return 0;
-    m_unitKindMask = TlvTypeMask(0, 0, unitKinds, 0, 0);
-    if (!next()) return 0;
-    SetName(Text(*f));
-    if (!next()) return 0;
-    const int wordIndex = Decimal(*f);
-    std::uint32_t bits = 0;
-    if (!next() || !Hex32(*f, bits)) return 0;
-    if (!MaskWithWord(wordIndex, bits, 4, m_operandMask)) return 0;
-    if (!next()) return 0;
-    m_operandLabel = Text(*f);
-    if (!next()) return 0;
-    m_valueKind = Decimal(*f);
-    const bool analog = IsAnalog();
-    if (!next(analog ? "," : ",\n")) return 0;
-    m_valueLabel = Text(*f);
-    if (analog) {
-        if (!next(",\n")) return 0;
-        m_valueTypeFlag = Decimal(*f);
-    }
-    return 1;
+    TlvRecordFields fields;
+    if (!fields.ReadRecordLine(file) || !fields.Decimal(m_eventCode) || !ReadIdField(fields) ||
+        !EventReactionFields::ReadUnitKinds(fields, m_unitKindMask) || !ReadNameField(fields) ||
+        !ReadWordMask(fields, 4, m_operandMask) || !fields.Text(m_operandLabel) || !fields.Decimal(m_valueKind))
+        return 0;
+    return EventReactionFields::ReadLastLabel(fields, IsAnalog(), m_valueLabel, m_valueTypeFlag) ? 1 : 0;
 }
+
+namespace EventReactionFields {
+
+bool ReadUnitKinds(TlvRecordFields& fields, TlvTypeMask& unitKinds) {
+    std::uint32_t bits = 0;
+    if (!fields.Hex(bits)) return false;
+    unitKinds = TlvTypeMask(0, 0, bits, 0, 0);
+    return true;
+}
+
+bool ReadLastLabel(TlvRecordFields& fields, bool analog, TlvTalvaneString& label, std::int32_t& valueTypeFlag) {
+    if (!fields.Text(label, analog ? "," : ",\n")) return false;
+    return !analog || fields.Decimal(valueTypeFlag, ",\n");
+}
+
+}  // namespace EventReactionFields

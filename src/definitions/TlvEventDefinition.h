@@ -54,3 +54,11 @@ private:
     TlvTalvaneString m_valueLabel;
     std::int32_t m_valueTypeFlag = 0;
 };
+
+// Field readers that event and reaction records share.
+namespace EventReactionFields {
+// The unit kinds field (hex) as word 2 of a mask.
+bool ReadUnitKinds(TlvRecordFields& fields, TlvTypeMask& unitKinds);
+// The record's last label, then the value-type flag that only analog records carry.
+bool ReadLastLabel(TlvRecordFields& fields, bool analog, TlvTalvaneString& label, std::int32_t& valueTypeFlag);
+}  // namespace EventReactionFields

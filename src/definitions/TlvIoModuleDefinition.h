@@ -29,6 +29,12 @@ public:
         return TlvTypeMask(0, 0, static_cast<std::uint32_t>(key), 0, static_cast<std::uint32_t>(key >> 32));
     }
 
+protected:
+    // The unit key field (64-bit hex) as UnitMaskFromKey makes it into a mask.
+    static bool ReadUnitKey(TlvRecordFields& fields, TlvTypeMask& mask);
+    // The channel count field (decimal, its low 8 bits).
+    bool ReadChannelCountField(TlvRecordFields& fields);
+
 private:
     std::int32_t m_reserved = 0;
     TlvTypeMask m_typeMask;

@@ -1,7 +1,5 @@
 #include "definitions/TlvIoUnitAddressDefinition.h"
 
-using namespace DefinitionFields;
-
 TLV_IMPLEMENT_SERIAL(TlvIoUnitAddressDefinition, TlvDefinition, 1)
 
 TlvIoUnitAddressDefinition::TlvIoUnitAddressDefinition(int interfaceCount)
@@ -20,61 +18,38 @@ int TlvIoUnitAddressDefinition::GetModuleOfPoint(int point) const noexcept {
 }
 
 int TlvIoUnitAddressDefinition::ReadFromFile(TlvDefinitionFile& file) {
-    std::string line;
+    TlvRecordFields fields;
 
     // Line 1: key, code, name and two texts.
-    if (!ReadRecordLine(file, line)) return 0;
-    {
-        TlvFieldTokenizer fields(line);
-        auto f = fields.Next(";");
-        if (!f || !Hex64(*f, m_typeKey)) return 0;
-        std::uint32_t code = 0;
-        if (!(f = fields.Next(";")) || !Hex32(*f, code)) return 0;
-        SetCode(code);
-        if (!(f = fields.Next(";"))) return 0;
-        SetName(Text(*f));
-        if (!(f = fields.Next(";"))) return 0;
-        m_firstText = Text(*f);
-        if (!(f = fields.Next(";\n"))) return 0;
-        m_secondText = Text(*f);
-    }
+    std::uint32_t code = 0;
+    if (!fields.ReadRecordLine(file) || !fields.Hex(m_typeKey, ";") || !fields.Hex(code, ";")) return 0;
+    SetCode(code);
+    if (!ReadNameField(fields, ";") || !fields.Text(m_firstText, ";") || !fields.Text(m_secondText, ";\n")) return 0;
 
     // Line 2: the interface mask and one text per interface it names.
-    if (!ReadRecordLine(file, line)) return 0;
-    {
-        TlvFieldTokenizer fields(line);
-        auto f = fields.Next(";\n");
-        if (!f) return 0;
-        m_interfaceMask = static_cast<std::uint8_t>(Decimal(*f));
-        const int named = m_interfaceCount < 8 ? m_interfaceCount : 8;
-        for (int i = 0; i < 8; ++i) {
-            if (i >= named || !((m_interfaceMask >> i) & 1u)) {
-                m_interfaceTexts[static_cast<std::size_t>(i)].Empty();
-                continue;
-            }
-            if (!(f = fields.Next(";\n"))) return 0;
-            m_interfaceTexts[static_cast<std::size_t>(i)] = Text(*f);
-        }
+    std::int32_t interfaceMask = 0;
+    if (!fields.ReadRecordLine(file) || !fields.Decimal(interfaceMask, ";\n")) return 0;
+    m_interfaceMask = static_cast<std::uint8_t>(interfaceMask);
+    const int named = m_interfaceCount < 8 ? m_interfaceCount : 8;
+    for (int i = 0; i < 8; ++i) {
+        TlvTalvaneString& text = m_interfaceTexts[static_cast<std::size_t>(i)];
+        if (i >= named || !((m_interfaceMask >> i) & 1u))
+            text.Empty();
+        else if (!fields.Text(text, ";\n"))
+            return 0;
     }
 
     // Line 3: counts, masks and the small numbers.
-    if (!ReadRecordLine(file, line)) return 0;
-    {
-        TlvFieldTokenizer fields(line);
-        auto f = fields.Next(";");
-        if (!f) return 0;
-        m_pointCount = Decimal(*f);
-        if (!(f = fields.Next(";"))) return 0;
-        m_moduleCount = Decimal(*f);
-        for (std::uint32_t* word : {&m_positionMask1, &m_positionMask2, &m_positionMask3, &m_featureMask, &m_fifthWord})
-            if (!(f = fields.Next(";")) || !Hex32(*f, *word)) return 0;
-        if (!(f = fields.Next(";"))) return 0;
-        m_eventReactionCount = Decimal(*f);
-        if (!(f = fields.Next(";"))) return 0;
-        m_pidLoopCount = static_cast<std::uint8_t>(Decimal(*f));
-        if (!(f = fields.Next(";\n"))) return 0;
-        m_lastByte = static_cast<std::uint8_t>(Decimal(*f));
-    }
+    if (!fields.ReadRecordLine(file) || !fields.Decimal(m_pointCount, ";") || !fields.Decimal(m_moduleCount, ";"))
+        return 0;
+    for (std::uint32_t* word : {&m_positionMask1, &m_positionMask2, &m_positionMask3, &m_featureMask, &m_fifthWord})
+        if (!fields.Hex(*word, ";")) return 0;
+    std::int32_t pidLoops = 0;
+    std::int32_t lastByte = 0;
+    if (!fields.Decimal(m_eventReactionCount, ";") || !fields.Decimal(pidLoops, ";")) return 0;
+    m_pidLoopCount = static_cast<std::uint8_t>(pidLoops);
+    if (!fields.Decimal(lastByte, ";\n")) return 0;
+    m_lastByte = static_cast<std::uint8_t>(lastByte);
     file.SkipWhiteSpace();
     return 1;
 }

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "framework/AsciiText.h"
+
 bool ParseBitString(std::string_view text, std::uint32_t& out) {
     if (text.size() != 32) return false;
     std::uint32_t value = 0;
@@ -61,23 +63,14 @@ std::string BytesToHexText(const std::uint8_t* data, int length) {
 
 namespace {
 
-int HexDigitValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
-bool IsCSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
-
 // One or two characters read as strtoul base 16 would read them, cut to 8 bits.
 std::uint8_t ReadHexPiece(std::string_view piece) {
     std::size_t i = 0;
-    while (i < piece.size() && IsCSpace(piece[i])) ++i;
+    while (i < piece.size() && IsAsciiSpace(piece[i])) ++i;
     bool negative = false;
     if (i < piece.size() && (piece[i] == '+' || piece[i] == '-')) negative = piece[i++] == '-';
     unsigned value = 0;
-    for (int digit; i < piece.size() && (digit = HexDigitValue(piece[i])) >= 0; ++i)
+    for (int digit; i < piece.size() && (digit = AsciiHexDigitValue(piece[i])) >= 0; ++i)
         value = value * 16 + static_cast<unsigned>(digit);
     return static_cast<std::uint8_t>(negative ? 0u - value : value);
 }

@@ -61,14 +61,17 @@ bool ScanVersion(std::string_view text, std::uint32_t* key) {
     return true;
 }
 
-// Reads exactly `size` bytes at `offset`; false when the file cannot be opened or is too short.
-bool ReadFileBytes(const std::string& path, off_t offset, unsigned char* out, std::size_t size) {
-    // Non-blocking so that a named pipe chosen by mistake cannot hang the caller.
+constexpr off_t kImageCodeOffset = 1010;
+constexpr off_t kImageWordOffset = 1012;
+
+// Reads exactly `size` bytes at `offset` of the file.
+FirmwareFileRead ReadFileBytes(const std::string& path, off_t offset, std::uint8_t* out,
+                               std::size_t size) {
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return false;
+    if (fd < 0) return FirmwareFileRead::CannotOpen;
     const ssize_t got = pread(fd, out, size, offset);
     close(fd);
-    return got == static_cast<ssize_t>(size);
+    return got == static_cast<ssize_t>(size) ? FirmwareFileRead::Done : FirmwareFileRead::TooShort;
 }
 
 // The image code each device type needs; -1 when no image fits the type.
@@ -118,19 +121,33 @@ bool IsVersionGreaterOrEqual(std::string_view a, std::string_view b) {
 }
 bool IsVersionLess(std::string_view a, std::string_view b) { return ParseVersionText(a) < ParseVersionText(b); }
 
+FirmwareFileRead ReadFirmwareImageCode(const std::string& path, std::uint16_t* code) {
+    std::uint8_t b[2];
+    const FirmwareFileRead read = ReadFileBytes(path, kImageCodeOffset, b, sizeof b);
+    if (read == FirmwareFileRead::Done) *code = static_cast<std::uint16_t>(b[0] << 8 | b[1]);
+    return read;
+}
+
+FirmwareFileRead ReadFirmwareImageWord(const std::string& path, std::uint32_t* word) {
+    std::uint8_t b[4];
+    const FirmwareFileRead read = ReadFileBytes(path, kImageWordOffset, b, sizeof b);
+    if (read == FirmwareFileRead::Done) {
+        *word = static_cast<std::uint32_t>(b[0]) << 24 | static_cast<std::uint32_t>(b[1]) << 16 |
+                static_cast<std::uint32_t>(b[2]) << 8 | b[3];
+    }
+    return read;
+}
+
 bool IsFirmwareFileIncompatible(int deviceType, const std::string& path) {
-    unsigned char bytes[2];
-    if (!ReadFileBytes(path, 1010, bytes, sizeof bytes)) return true;
-    const int code = bytes[0] << 8 | bytes[1];
+    std::uint16_t code = 0;
+    if (ReadFirmwareImageCode(path, &code) != FirmwareFileRead::Done) return true;
     if (code == 0 || code == 255) return true;
     return code != ExpectedImageCode(deviceType);
 }
 
 std::uint32_t ReadFirmwareFileWord(const std::string& path) {
-    unsigned char b[4];
-    if (!ReadFileBytes(path, 1012, b, sizeof b)) return 0;
-    return static_cast<std::uint32_t>(b[0]) << 24 | static_cast<std::uint32_t>(b[1]) << 16 |
-           static_cast<std::uint32_t>(b[2]) << 8 | b[3];
+    std::uint32_t word = 0;
+    return ReadFirmwareImageWord(path, &word) == FirmwareFileRead::Done ? word : 0;
 }
 
 void FillDeviceTypeCombo(int kind, std::vector<DeviceTypeChoice>& items, int& selected) {

@@ -25,11 +25,24 @@ bool IsVersionGreater(std::string_view a, std::string_view b);
 bool IsVersionGreaterOrEqual(std::string_view a, std::string_view b);
 bool IsVersionLess(std::string_view a, std::string_view b);
 
-// True when the image may not be meant for the device type: the big-endian 16-bit code at file
-// offset 1010 is not the code expected for the type, is 0 or 255, or cannot be read.
+enum class FirmwareFileRead {
+    Done,
+    CannotOpen,  // the file cannot be opened
+    TooShort,    // opened, but the bytes are not there (a short file, a folder, a pipe)
+};
+
+// The fields of a firmware image file: the big-endian 16-bit image code at offset 1010 and the
+// big-endian 32-bit version word at offset 1012. The output is set only when the read is Done.
+// The file is opened non-blocking, so that a named pipe picked by mistake cannot hang the
+// caller.
+FirmwareFileRead ReadFirmwareImageCode(const std::string& path, std::uint16_t* code);
+FirmwareFileRead ReadFirmwareImageWord(const std::string& path, std::uint32_t* word);
+
+// True when the image may not be meant for the device type: the image code is not the code
+// expected for the type, is 0 or 255, or cannot be read.
 bool IsFirmwareFileIncompatible(int deviceType, const std::string& path);
 
-// The big-endian 32-bit word at file offset 1012; 0 when the file cannot be read there.
+// The version word; 0 when the file cannot be read there.
 std::uint32_t ReadFirmwareFileWord(const std::string& path);
 
 // One choice of the firmware install dialogs' device type list.

@@ -3,23 +3,14 @@
 #include <cstdio>
 #include <cstring>
 
-namespace {
-
-int HexDigitValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
-}  // namespace
+#include "framework/AsciiText.h"
 
 bool IsValidMacAddressText(std::string_view text) {
     if (text.size() != 17) return false;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (i % 3 == 2) {
             if (text[i] != '-') return false;
-        } else if (HexDigitValue(text[i]) < 0) {
+        } else if (AsciiHexDigitValue(text[i]) < 0) {
             return false;
         }
     }
@@ -29,7 +20,8 @@ bool IsValidMacAddressText(std::string_view text) {
 bool ParseMacAddress(std::string_view text, CMacAddress& out) {
     if (!IsValidMacAddressText(text)) return false;
     for (std::size_t i = 0; i < 6; ++i)
-        out.bytes_[i] = static_cast<std::uint8_t>(HexDigitValue(text[3 * i]) * 16 + HexDigitValue(text[3 * i + 1]));
+        out.bytes_[i] =
+            static_cast<std::uint8_t>(AsciiHexDigitValue(text[3 * i]) * 16 + AsciiHexDigitValue(text[3 * i + 1]));
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 
 #include "framework/Ipv4Address.h"
+#include "platform/HostResolver.h"
 
 namespace {
 
@@ -21,9 +22,9 @@ std::uint32_t ResolveHost(const std::string& hostOrAddress, platform::HostResolv
     if (hostOrAddress.empty()) return 0;
 
     std::vector<platform::ResolvedAddress> entries;
-    if (!resolver.LookupIpv4(hostOrAddress, entries)) return 0;
+    if (!resolver.Lookup(hostOrAddress, entries)) return 0;
     for (const auto& entry : entries)
-        if (entry.family == AF_INET) address = entry.ipv4;
+        if (entry.family == AF_INET) address = entry.Ipv4();
     return address;
 }
 

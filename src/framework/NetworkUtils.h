@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/HostResolver.h"
+namespace platform {
+class HostResolver;
+}
 
 // The IPv4 address in host byte order: a dotted address is converted directly, anything else is
 // looked up and the last IPv4 entry of the answer is taken. 0 when the text neither is a dotted

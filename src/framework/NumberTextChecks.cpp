@@ -3,18 +3,11 @@
 #include <charconv>
 #include <string>
 
+#include "framework/AsciiText.h"
+
 namespace {
 
-constexpr std::string_view kWhiteSpace = " \t\r\n\v\f";
-
-std::string_view TrimmedView(std::string_view text) {
-    const auto first = text.find_first_not_of(kWhiteSpace);
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(kWhiteSpace) - first + 1);
-}
-
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsHexLetter(char c) { return (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
 bool IsExponent(char c) { return c == 'e' || c == 'E'; }
 
 bool InAlphabet(char c, int kind) {
@@ -22,7 +15,7 @@ bool InAlphabet(char c, int kind) {
         case kNumberUnsigned: return IsDigit(c);
         case kNumberSigned: return IsDigit(c) || c == '+' || c == '-';
         case kNumberFloat: return IsDigit(c) || c == '.' || IsExponent(c) || c == '+' || c == '-';
-        case kNumberHex: return IsDigit(c) || IsHexLetter(c) || c == 'x' || c == 'X';
+        case kNumberHex: return AsciiHexDigitValue(c) >= 0 || c == 'x' || c == 'X';
         default: return false;
     }
 }
@@ -60,7 +53,7 @@ bool DecimalTextInRange(TlvTalvaneString& text, int kind, T min, T max) {
 // zeros are dropped first, so only values that do not fit are refused.
 template <typename T>
 bool ReadHexText(const TlvTalvaneString& text, T& value) {
-    std::string_view digits = TrimmedView(text.view());
+    std::string_view digits = AsciiTrimmed(text.view());
     if (!IsNumberText(digits, kNumberHex)) return false;
     while (!digits.empty() && (digits.front() == '0' || digits.front() == 'x' || digits.front() == 'X'))
         digits.remove_prefix(1);
@@ -74,7 +67,7 @@ bool ReadHexText(const TlvTalvaneString& text, T& value) {
 }  // namespace
 
 bool IsNumberText(std::string_view text, int kind) {
-    text = TrimmedView(text);
+    text = AsciiTrimmed(text);
     if (text.empty()) return false;
 
     int xs = 0, exponents = 0, points = 0, minuses = 0, pluses = 0;

@@ -50,6 +50,20 @@ void TlvArchiveWriter::WriteBytes(std::span<const std::uint8_t> bytes) {
     m_bytes.insert(m_bytes.end(), bytes.begin(), bytes.end());
 }
 
+void TlvArchiveWriter::WriteQword(std::uint64_t v) {
+    WriteDword(static_cast<std::uint32_t>(v));
+    WriteDword(static_cast<std::uint32_t>(v >> 32));
+}
+
+void TlvArchiveWriter::WriteDwordOr64(std::uint64_t value) {
+    if (value < 0xFFFFFFFFu) {
+        WriteDword(static_cast<std::uint32_t>(value));
+        return;
+    }
+    WriteDword(0xFFFFFFFFu);
+    WriteQword(value);
+}
+
 void TlvArchiveWriter::WriteString(std::string_view s) {
     const std::uint64_t n = s.size();
     if (n < 0xFF) {
@@ -60,13 +74,7 @@ void TlvArchiveWriter::WriteString(std::string_view s) {
             WriteWord(static_cast<std::uint16_t>(n));
         } else {
             WriteWord(0xFFFF);
-            if (n < 0xFFFFFFFFu) {
-                WriteDword(static_cast<std::uint32_t>(n));
-            } else {
-                WriteDword(0xFFFFFFFFu);
-                WriteDword(static_cast<std::uint32_t>(n));
-                WriteDword(static_cast<std::uint32_t>(n >> 32));
-            }
+            WriteDwordOr64(n);
         }
     }
     WriteBytes({reinterpret_cast<const std::uint8_t*>(s.data()), s.size()});
@@ -78,13 +86,7 @@ void TlvArchiveWriter::WriteCount(std::uint64_t count) {
         return;
     }
     WriteWord(0xFFFF);
-    if (count < 0xFFFFFFFFu) {
-        WriteDword(static_cast<std::uint32_t>(count));
-        return;
-    }
-    WriteDword(0xFFFFFFFFu);
-    WriteDword(static_cast<std::uint32_t>(count));
-    WriteDword(static_cast<std::uint32_t>(count >> 32));
+    WriteDwordOr64(count);
 }
 
 void TlvArchiveWriter::WriteIndexTag(std::uint32_t index, bool isClass) {
@@ -193,6 +195,17 @@ bool TlvArchiveReader::PeekWord(std::uint16_t& out) const {
     return true;
 }
 
+std::uint64_t TlvArchiveReader::ReadQword() {
+    const std::uint64_t low = ReadDword();
+    const std::uint64_t high = ReadDword();
+    return low | (high << 32);
+}
+
+std::uint64_t TlvArchiveReader::ReadDwordOr64() {
+    const std::uint64_t n = ReadDword();
+    return n == 0xFFFFFFFFu ? ReadQword() : n;
+}
+
 TlvTalvaneString TlvArchiveReader::ReadString() {
     std::uint64_t n = ReadByte();
     if (n == 0xFF) {
@@ -201,14 +214,7 @@ TlvTalvaneString TlvArchiveReader::ReadString() {
             Fail("wide-character strings are not supported");
             return {};
         }
-        if (n == 0xFFFF) {
-            n = ReadDword();
-            if (n == 0xFFFFFFFFu) {
-                const std::uint64_t lo = ReadDword();
-                const std::uint64_t hi = ReadDword();
-                n = lo | (hi << 32);
-            }
-        }
+        if (n == 0xFFFF) n = ReadDwordOr64();
     }
     if (!Need(n)) return {};
     TlvTalvaneString s(std::string(reinterpret_cast<const char*>(m_data.data() + m_pos), static_cast<std::size_t>(n)));
@@ -218,14 +224,7 @@ TlvTalvaneString TlvArchiveReader::ReadString() {
 
 std::size_t TlvArchiveReader::ReadCount(std::size_t minBytesEach) {
     std::uint64_t n = ReadWord();
-    if (n == 0xFFFF) {
-        n = ReadDword();
-        if (n == 0xFFFFFFFFu) {
-            const std::uint64_t lo = ReadDword();
-            const std::uint64_t hi = ReadDword();
-            n = lo | (hi << 32);
-        }
-    }
+    if (n == 0xFFFF) n = ReadDwordOr64();
     if (!m_ok) return 0;
     if (minBytesEach == 0) minBytesEach = 1;
     if (n > Remaining() / minBytesEach) {
@@ -253,7 +252,9 @@ bool TlvArchiveReader::ReadTag(std::uint16_t& wTag, std::uint32_t& obTag) {
     return m_ok;
 }
 
-const TlvRuntimeClass* TlvArchiveReader::ResolveClass(std::uint16_t wTag, std::uint32_t obTag, int& schema) {
+const TlvRuntimeClass* TlvArchiveReader::ResolveClass(std::uint16_t wTag, std::uint32_t obTag,
+                                                      const TlvRuntimeClass& expected, int& schema) {
+    const TlvRuntimeClass* cls = nullptr;
     if (wTag == kNewClassTag) {
         const std::uint16_t storedSchema = ReadWord();
         const std::uint16_t nameLength = ReadWord();
@@ -264,7 +265,7 @@ const TlvRuntimeClass* TlvArchiveReader::ResolveClass(std::uint16_t wTag, std::u
         }
         const std::string_view name(reinterpret_cast<const char*>(m_data.data() + m_pos), nameLength);
         m_pos += nameLength;
-        const TlvRuntimeClass* cls = m_registry.Find(name);
+        cls = m_registry.Find(name);
         if (cls == nullptr) {
             Fail("unknown class " + std::string(name));
             return nullptr;
@@ -279,15 +280,20 @@ const TlvRuntimeClass* TlvArchiveReader::ResolveClass(std::uint16_t wTag, std::u
         e.schema = storedSchema;
         if (!AddEntry(std::move(e))) return nullptr;
         schema = storedSchema;
-        return cls;
+    } else {
+        const std::uint32_t index = obTag & ~kBigClassTag;
+        if (index == 0 || index >= m_entries.size() || !m_entries[index].isClass) {
+            Fail("bad class reference");
+            return nullptr;
+        }
+        schema = m_entries[index].schema;
+        cls = m_entries[index].cls;
     }
-    const std::uint32_t index = obTag & ~kBigClassTag;
-    if (index == 0 || index >= m_entries.size() || !m_entries[index].isClass) {
-        Fail("bad class reference");
+    if (!cls->IsDerivedFrom(expected)) {
+        Fail(std::string("class ") + cls->name + " where " + expected.name + " was expected");
         return nullptr;
     }
-    schema = m_entries[index].schema;
-    return m_entries[index].cls;
+    return cls;
 }
 
 const TlvRuntimeClass* TlvArchiveReader::ReadClass(const TlvRuntimeClass& expected, int* schema) {
@@ -299,12 +305,8 @@ const TlvRuntimeClass* TlvArchiveReader::ReadClass(const TlvRuntimeClass& expect
         return nullptr;
     }
     int s = 0;
-    const TlvRuntimeClass* cls = ResolveClass(wTag, obTag, s);
+    const TlvRuntimeClass* cls = ResolveClass(wTag, obTag, expected, s);
     if (cls == nullptr) return nullptr;
-    if (!cls->IsDerivedFrom(expected)) {
-        Fail(std::string("class ") + cls->name + " where " + expected.name + " was expected");
-        return nullptr;
-    }
     if (schema != nullptr)
         *schema = s;
     else
@@ -337,12 +339,8 @@ bool TlvArchiveReader::ReadObjectEntry(const TlvRuntimeClass& expected, std::siz
         return true;
     }
     int schema = 0;
-    const TlvRuntimeClass* cls = ResolveClass(wTag, obTag, schema);
+    const TlvRuntimeClass* cls = ResolveClass(wTag, obTag, expected, schema);
     if (cls == nullptr) return false;
-    if (!cls->IsDerivedFrom(expected)) {
-        Fail(std::string("class ") + cls->name + " where " + expected.name + " was expected");
-        return false;
-    }
     if (cls->create == nullptr) {
         Fail(std::string("class ") + cls->name + " cannot be created");
         return false;

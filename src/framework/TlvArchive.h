@@ -1,7 +1,7 @@
 #pragma once
 // The framework archive: the binary form in which framework objects are stored (the clipboard
 // copy of I/O units). Layout:
-//  - scalars little-endian (byte, 16-bit word, 32-bit dword);
+//  - scalars little-endian (byte, 16-bit word, 32-bit dword; a 64-bit value is two dwords);
 //  - strings: byte length < 0xFF as one byte; else 0xFF and a word length < 0xFFFE; else
 //    0xFF, 0xFFFF and a dword length; then the bytes;
 //  - counts: a word < 0xFFFF; else 0xFFFF and a dword (0xFFFFFFFF escapes to 64 bits);
@@ -54,6 +54,9 @@ public:
     void WriteWord(std::uint16_t v);
     void WriteDword(std::uint32_t v);
     void WriteInt32(std::int32_t v) { WriteDword(static_cast<std::uint32_t>(v)); }
+    // Two dwords, the low half first.
+    void WriteQword(std::uint64_t v);
+    void WriteInt64(std::int64_t v) { WriteQword(static_cast<std::uint64_t>(v)); }
     void WriteString(std::string_view s);
     void WriteString(const TlvTalvaneString& s) { WriteString(s.view()); }
     void WriteString(const std::string& s) { WriteString(std::string_view(s)); }
@@ -76,6 +79,8 @@ public:
 
 private:
     void WriteIndexTag(std::uint32_t index, bool isClass);
+    // A dword, or 0xFFFFFFFF and the value in two dwords (low half first) from 0xFFFFFFFF on.
+    void WriteDwordOr64(std::uint64_t value);
 
     std::vector<std::uint8_t> m_bytes;
     std::unordered_map<const void*, std::uint32_t> m_stored;  // classes and objects -> index
@@ -100,6 +105,8 @@ public:
     std::uint16_t ReadWord();
     std::uint32_t ReadDword();
     std::int32_t ReadInt32() { return static_cast<std::int32_t>(ReadDword()); }
+    std::uint64_t ReadQword();
+    std::int64_t ReadInt64() { return static_cast<std::int64_t>(ReadQword()); }
     TlvTalvaneString ReadString();
     // A count of elements that take at least minBytesEach bytes each; a count larger than the
     // bytes left allow fails the read.
@@ -158,8 +165,13 @@ private:
     };
 
     bool Need(std::size_t n);
+    // The counterpart of the writer's WriteDwordOr64.
+    std::uint64_t ReadDwordOr64();
     bool ReadTag(std::uint16_t& wTag, std::uint32_t& obTag);
-    const TlvRuntimeClass* ResolveClass(std::uint16_t wTag, std::uint32_t obTag, int& schema);
+    // The class of a class tag (a new record or a back reference); null, the read failed, when
+    // it is unknown or not the expected class or one derived from it.
+    const TlvRuntimeClass* ResolveClass(std::uint16_t wTag, std::uint32_t obTag, const TlvRuntimeClass& expected,
+                                        int& schema);
     bool ReadObjectEntry(const TlvRuntimeClass& expected, std::size_t& index);
     bool AddEntry(Entry entry);
 
@@ -173,3 +185,16 @@ private:
     bool m_ok = true;
     std::string m_error;
 };
+
+// The part of an object that one of its classes stores, preceded by that class's record: the
+// layout of a derived class that stores its base part after its own fields, and of a member
+// object of a fixed class. Loading checks that the record names the class (or one derived from
+// it) and reads nothing more when it does not (the reader has then failed).
+template <typename Class>
+void SerializeWithClass(TlvArchive& ar, Class& object) {
+    if (ar.IsStoring())
+        ar.Writer().WriteClass(Class::StaticClass());
+    else if (ar.Reader().ReadClass(Class::StaticClass()) == nullptr)
+        return;
+    object.Class::Serialize(ar);
+}

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "framework/TlvArchive.h"
-#include "framework/TlvClassRegistry.h"
+#include "framework/TlvStrategyClasses.h"
 
 TLV_IMPLEMENT_SERIAL(TlvCopyPasteItems, TlvPersistent, 2)
 
@@ -89,6 +89,12 @@ void TlvCopyPasteItems::Serialize(TlvArchive& ar) {
 
     for (auto& [target, temp] : loaded) target->AppendFrom(*temp);
     while (!objects.IsEmpty()) m_objects.Add(objects.RemoveAt(0));
+}
+
+TlvClassRegistry TlvCopyPasteItems::BundleClasses() {
+    TlvClassRegistry registry = TlvClassRegistry::Framework();
+    RegisterStrategyClasses(registry);
+    return registry;
 }
 
 std::vector<std::uint8_t> TlvCopyPasteItems::WriteClipboardBytes() {

@@ -7,11 +7,10 @@
 #include <span>
 #include <vector>
 
+#include "framework/TlvClassRegistry.h"
 #include "framework/TlvItemListsManager.h"
 #include "framework/TlvObjectArray.h"
 #include "framework/TlvPersistent.h"
-
-class TlvClassRegistry;
 
 class TlvCopyPasteItems : public TlvPersistent {
     TLV_DECLARE_CLASS(TlvCopyPasteItems)
@@ -38,11 +37,17 @@ public:
     // storing without one fails the archive.
     void Serialize(TlvArchive& ar) override;
 
+    // The classes a bundle may carry as far as the framework knows them: its own
+    // (TlvClassRegistry::Framework) and the strategy classes with the counted string they hold
+    // (RegisterStrategyClasses). The code that reads a bundle starts from these and adds only
+    // the classes of later layers that a bundle may carry (the unit's memory-map tags).
+    static TlvClassRegistry BundleClasses();
+
     // The clipboard bytes: the bundle's class record followed by Serialize.
     std::vector<std::uint8_t> WriteClipboardBytes();
     // Reads clipboard bytes into this bundle (which needs an attached mode-2 manager) with the
-    // classes of the registry. 1 on success; 0 (bundle unchanged) when the bytes are not a
-    // complete bundle.
+    // classes of the registry (see BundleClasses); a class it does not hold fails the read.
+    // 1 on success; 0 (bundle unchanged) when the bytes are not a complete bundle.
     int ReadClipboardBytes(std::span<const std::uint8_t> bytes, const TlvClassRegistry& registry,
                            const TlvAppContext* context);
 

@@ -10,26 +10,7 @@ std::unique_ptr<TlvSelkinItem> TlvExternalDefInfo::CloneItem() const {
     return std::make_unique<TlvExternalDefInfo>(*this);
 }
 
-void TlvExternalDefInfo::WriteTime(TlvArchiveWriter& w, std::int64_t time) {
-    const auto v = static_cast<std::uint64_t>(time);
-    w.WriteDword(static_cast<std::uint32_t>(v));
-    w.WriteDword(static_cast<std::uint32_t>(v >> 32));
-}
-
-std::int64_t TlvExternalDefInfo::ReadTime(TlvArchiveReader& r) {
-    const std::uint64_t low = r.ReadDword();
-    const std::uint64_t high = r.ReadDword();
-    return static_cast<std::int64_t>(low | (high << 32));
-}
-
-void TlvExternalDefInfo::SerializeExternalPart(TlvArchive& ar) {
-    if (ar.IsStoring()) {
-        ar.Writer().WriteClass(TlvExternalDefInfo::StaticClass());
-    } else if (ar.Reader().ReadClass(TlvExternalDefInfo::StaticClass()) == nullptr) {
-        return;
-    }
-    TlvExternalDefInfo::Serialize(ar);
-}
+void TlvExternalDefInfo::SerializeExternalPart(TlvArchive& ar) { SerializeWithClass<TlvExternalDefInfo>(ar, *this); }
 
 void TlvExternalDefInfo::Serialize(TlvArchive& ar) {
     if (ar.IsStoring()) {
@@ -40,7 +21,7 @@ void TlvExternalDefInfo::Serialize(TlvArchive& ar) {
         auto& w = ar.Writer();
         w.WriteString(m_fileName);
         w.WriteInt32(m_number);
-        WriteTime(w, m_fileTime);
+        w.WriteInt64(m_fileTime);
         SerializeItemPart(ar);
         return;
     }
@@ -49,7 +30,7 @@ void TlvExternalDefInfo::Serialize(TlvArchive& ar) {
     TlvFileName fileName = r.ReadString();
     const std::int32_t number = r.ReadInt32();
     std::int64_t fileTime = m_fileTime;
-    if (schema > 2) fileTime = ReadTime(r);
+    if (schema > 2) fileTime = r.ReadInt64();
     if (!r.IsOk()) return;
     SerializeItemPart(ar);
     if (!r.IsOk()) return;

@@ -7,9 +7,6 @@
 #include "framework/TlvFileName.h"
 #include "framework/TlvSelkinItem.h"
 
-class TlvArchiveReader;
-class TlvArchiveWriter;
-
 class TlvExternalDefInfo : public TlvSelkinItem {
     TLV_DECLARE_CLASS(TlvExternalDefInfo)
 
@@ -39,9 +36,6 @@ public:
     void Serialize(TlvArchive& ar) override;
 
 protected:
-    // The archive's time value: a signed 64-bit count of seconds.
-    static void WriteTime(TlvArchiveWriter& w, std::int64_t time);
-    static std::int64_t ReadTime(TlvArchiveReader& r);
     // The class record of TlvExternalDefInfo and its part, after a derived class's fields.
     void SerializeExternalPart(TlvArchive& ar);
 

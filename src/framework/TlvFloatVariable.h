@@ -1,14 +1,13 @@
 #pragma once
-// A strategy variable holding one single-precision float.
+// A strategy variable holding one single-precision float (archive schema 2: the value as an
+// IEEE single, then the variable part).
 
-#include "framework/TlvSelkinVariable.h"
+#include "framework/TlvScalarVariable.h"
 
-class TlvFloatVariable : public TlvSelkinVariable {
+class TlvFloatVariable : public TlvScalarVariable<float> {
     TLV_DECLARE_CLASS(TlvFloatVariable)
 
 public:
-    static constexpr std::size_t kRecordSize = kRecordValueOffset + 4;
-
     // Type name "Float", type mask word 3 = 0x10; the parameter is set last (an item of mode 0
     // refuses -1 and keeps its initial -1).
     explicit TlvFloatVariable(float value = 0.0f, int mode = 1, int kind = 0, int initMode = 0, int parameter = -1,
@@ -18,23 +17,9 @@ public:
     TlvFloatVariable(std::span<const std::uint8_t> record, const TlvAppContext* context);
     TlvFloatVariable& operator=(const TlvFloatVariable&) = default;
 
-    float GetValue() const noexcept { return m_value; }
-    TlvFloatVariable& SetValue(float value) noexcept {
-        m_value = value;
-        return *this;
-    }
-
     // "%-1.7g": at most seven significant digits.
     bool FormatValue(TlvTalvaneString& out, TlvTalvaneString* error = nullptr) const override;
     void WriteReportLine(TlvReportDocument& report, bool withDescription) const;
 
     std::unique_ptr<TlvSelkinItem> CloneItem() const override;
-    // Schema 2: the value as an IEEE single, then the variable part.
-    void Serialize(TlvArchive& ar) override;
-    void ExportRecord(std::span<std::uint8_t> record) const override;
-
-private:
-    void SetClassIdentity();
-
-    float m_value = 0.0f;
 };

@@ -46,15 +46,13 @@ std::unique_ptr<TlvOperandDescription> TlvSubOperandDescription::Clone() const {
 void TlvSubOperandDescription::Serialize(TlvArchive& ar) {
     if (ar.IsStoring()) {
         ar.Writer().WriteString(m_subOperandText);
-        ar.Writer().WriteClass(TlvOperandDescription::StaticClass());
-        TlvOperandDescription::Serialize(ar);
+        SerializeWithClass<TlvOperandDescription>(ar, *this);
         return;
     }
     auto& r = ar.Reader();
     (void)r.GetObjectSchema();
     TlvTalvaneString text = r.ReadString();
-    if (r.ReadClass(TlvOperandDescription::StaticClass()) == nullptr) return;
-    TlvOperandDescription::Serialize(ar);
+    SerializeWithClass<TlvOperandDescription>(ar, *this);
     if (!r.IsOk()) return;
     m_subOperandText = std::move(text);
     m_numbers[0] = 0;

@@ -1,21 +1,16 @@
 #include "framework/TlvPavexString.h"
 
+#include <algorithm>
 #include <cstring>
 #include <span>
 #include <string>
 
+#include "framework/AsciiText.h"
 #include "framework/TlvArchive.h"
 
 TLV_IMPLEMENT_SERIAL(TlvPavexString, TlvPersistent, 2)
 
 namespace {
-
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
 
 std::string Unescape(std::string_view text) {
     std::string out;
@@ -32,8 +27,8 @@ std::string Unescape(std::string_view text) {
         } else if (text[i + 1] == '\\') {
             out += '\\';
             i += 2;
-        } else if (const int high = HexValue(text[i + 1]); high >= 0) {
-            const int low = i + 2 < text.size() ? HexValue(text[i + 2]) : -1;
+        } else if (const int high = AsciiHexDigitValue(text[i + 1]); high >= 0) {
+            const int low = i + 2 < text.size() ? AsciiHexDigitValue(text[i + 2]) : -1;
             if (low >= 0) {
                 out += static_cast<char>(high * 16 + low);
                 i += 3;
@@ -120,6 +115,10 @@ void TlvPavexString::ToText(TlvTalvaneString& out) const {
     out = std::string(data_.get(), size);
 }
 
+TlvPavexString TlvPavexString::Left(std::uint16_t count) const {
+    return TlvPavexString(data_.get(), std::min(count, length_));
+}
+
 bool TlvPavexString::operator==(const TlvPavexString& other) const {
     if (data_ && other.data_)
         return length_ == other.length_ && std::memcmp(data_.get(), other.data_.get(), length_) == 0;
@@ -135,8 +134,8 @@ void TlvPavexString::Serialize(TlvArchive& ar) {
         if (length_ != 0)
             writer.WriteBytes(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(data_.get()), length_));
     } else {
-        // The schema number is left for the owner: every schema of this class reads alike.
         auto& reader = ar.Reader();
+        (void)reader.GetObjectSchema();  // every schema of this class reads alike
         const std::uint16_t length = reader.ReadWord();
         auto block = std::make_unique<char[]>(std::size_t{length} + 1);
         if (reader.IsOk() &&

@@ -39,6 +39,8 @@ public:
     void ToText(TlvTalvaneString& out) const;
 
     std::uint16_t GetLength() const noexcept { return length_; }
+    // The first min(count, length) bytes; empty (without a block) when that is none.
+    TlvPavexString Left(std::uint16_t count) const;
     // The bytes, followed by one zero byte that does not count; null for a value without a block.
     const char* GetData() const noexcept { return data_.get(); }
 

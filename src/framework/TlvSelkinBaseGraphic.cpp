@@ -63,8 +63,7 @@ void TlvSelkinBaseGraphic::Serialize(TlvArchive& ar) {
         w.WriteInt32(m_rect.right);
         w.WriteInt32(m_rect.bottom);
         w.WriteDword(m_colour);
-        w.WriteClass(TlvSelkinObject::StaticClass());
-        TlvSelkinObject::Serialize(ar);
+        SerializeWithClass<TlvSelkinObject>(ar, *this);
         return;
     }
     auto& r = ar.Reader();
@@ -76,8 +75,7 @@ void TlvSelkinBaseGraphic::Serialize(TlvArchive& ar) {
     rect.bottom = r.ReadInt32();
     const TlvColour colour = r.ReadDword();
     if (!r.IsOk()) return;
-    if (r.ReadClass(TlvSelkinObject::StaticClass()) == nullptr) return;
-    TlvSelkinObject::Serialize(ar);
+    SerializeWithClass<TlvSelkinObject>(ar, *this);
     if (!r.IsOk()) return;
     m_rect = rect;
     m_colour = colour;

@@ -5,15 +5,11 @@
 
 #include "framework/TlvArchive.h"
 #include "framework/TlvGrid.h"
+#include "framework/TlvPackedRecord.h"
 
 TLV_IMPLEMENT_SERIAL(TlvSelkinDefaults, TlvPersistent, 4)
 
 namespace {
-
-void PutInt32(TlvFontImage& image, std::size_t offset, std::int32_t value) {
-    const auto v = static_cast<std::uint32_t>(value);
-    for (std::size_t i = 0; i < 4; ++i) image[offset + i] = static_cast<std::uint8_t>(v >> (8 * i));
-}
 
 // Every field the stored form carries, in its order. Loading goes into a copy, which is
 // committed only when the whole record was read and is sound.
@@ -76,8 +72,8 @@ bool IsSound(const TlvSelkinDefaults& d) {
 
 TlvFontImage TlvSelkinDefaults::DefaultFont() {
     TlvFontImage f{};
-    PutInt32(f, 0, -13);   // height
-    PutInt32(f, 16, 700);  // weight
+    tlv_record::PutInt32(f, 0, -13);   // height
+    tlv_record::PutInt32(f, 16, 700);  // weight
     // italic, underline, strike-out and character set (20..23) stay 0
     f[24] = 4;     // output precision
     f[25] = 0x20;  // clipping precision

@@ -8,6 +8,7 @@
 #include "framework/TlvAppContext.h"
 #include "framework/TlvArchive.h"
 #include "framework/TlvIoUnitStore.h"
+#include "framework/TlvPackedRecord.h"
 #include "framework/TlvReportDocument.h"
 
 TLV_IMPLEMENT_SERIAL(TlvSelkinItem, TlvSelkinObject, 4)
@@ -19,15 +20,8 @@ constexpr std::size_t kMaskOffset = 187;
 constexpr std::size_t kSecurityOffset = 207;
 constexpr std::size_t kModeOffset = 208;
 
-void PutUint32(std::span<std::uint8_t> record, std::size_t offset, std::uint32_t v) {
-    for (std::size_t i = 0; i < 4; ++i) record[offset + i] = static_cast<std::uint8_t>(v >> (8 * i));
-}
-
-std::uint32_t GetUint32(std::span<const std::uint8_t> record, std::size_t offset) {
-    std::uint32_t v = 0;
-    for (std::size_t i = 4; i-- > 0;) v = (v << 8) | record[offset + i];
-    return v;
-}
+using tlv_record::GetUint32;
+using tlv_record::PutUint32;
 
 }  // namespace
 
@@ -51,8 +45,7 @@ TlvSelkinItem::TlvSelkinItem(std::span<const std::uint8_t> record, const TlvAppC
     : TlvSelkinObject(record, context) {
     m_typeMask.SetContext(context);
     if (record.size() < kRecordItemSize) return;
-    const auto* description = reinterpret_cast<const char*>(record.data() + kDescriptionOffset);
-    m_description = TlvTalvaneString(description, static_cast<int>(strnlen(description, kRecordDescriptionMax)));
+    m_description = TlvTalvaneString(tlv_record::GetText(record, kDescriptionOffset, kRecordDescriptionMax));
     m_typeMask = TlvTypeMask(GetUint32(record, kMaskOffset), GetUint32(record, kMaskOffset + 4),
                              GetUint32(record, kMaskOffset + 8), GetUint32(record, kMaskOffset + 12),
                              GetUint32(record, kMaskOffset + 16));
@@ -182,14 +175,7 @@ int TlvSelkinItem::GetWatchAttributes(std::vector<TlvWatchAttribute>& attributes
 
 void TlvSelkinItem::ReservedNotify(int argument) { (void)argument; }
 
-void TlvSelkinItem::SerializeItemPart(TlvArchive& ar) {
-    if (ar.IsStoring()) {
-        ar.Writer().WriteClass(TlvSelkinItem::StaticClass());
-    } else if (ar.Reader().ReadClass(TlvSelkinItem::StaticClass()) == nullptr) {
-        return;
-    }
-    TlvSelkinItem::Serialize(ar);
-}
+void TlvSelkinItem::SerializeItemPart(TlvArchive& ar) { SerializeWithClass<TlvSelkinItem>(ar, *this); }
 
 void TlvSelkinItem::Serialize(TlvArchive& ar) {
     if (ar.IsStoring()) {
@@ -199,8 +185,7 @@ void TlvSelkinItem::Serialize(TlvArchive& ar) {
         w.WriteInt32(m_mode);
         m_typeMask.StoreWithClass(w);
         w.WriteInt32(m_parameter);
-        w.WriteClass(TlvSelkinObject::StaticClass());
-        TlvSelkinObject::Serialize(ar);
+        SerializeWithClass<TlvSelkinObject>(ar, *this);
         return;
     }
     auto& r = ar.Reader();
@@ -218,8 +203,7 @@ void TlvSelkinItem::Serialize(TlvArchive& ar) {
                  mask == TlvTypeMask(0, 0, 0, 4, 0))) {
         parameter = -1;
     }
-    if (r.ReadClass(TlvSelkinObject::StaticClass()) == nullptr) return;
-    TlvSelkinObject::Serialize(ar);
+    SerializeWithClass<TlvSelkinObject>(ar, *this);
     if (!r.IsOk()) return;
     m_description = std::move(description);
     m_security = security;

@@ -4,24 +4,10 @@
 #include <cstring>
 
 #include "framework/TlvArchive.h"
+#include "framework/TlvPackedRecord.h"
 #include "framework/TlvSelkinObjectList.h"
 
 TLV_IMPLEMENT_SERIAL(TlvSelkinObject, TlvPersistent, 2)
-
-namespace {
-
-void PutInt32(std::span<std::uint8_t> record, std::size_t offset, std::int32_t value) {
-    const auto v = static_cast<std::uint32_t>(value);
-    for (std::size_t i = 0; i < 4; ++i) record[offset + i] = static_cast<std::uint8_t>(v >> (8 * i));
-}
-
-std::int32_t GetInt32(std::span<const std::uint8_t> record, std::size_t offset) {
-    std::uint32_t v = 0;
-    for (std::size_t i = 4; i-- > 0;) v = (v << 8) | record[offset + i];
-    return static_cast<std::int32_t>(v);
-}
-
-}  // namespace
 
 TlvSelkinObject::TlvSelkinObject(const TlvSelkinObject& other)
     : TlvPersistent(other),
@@ -34,10 +20,9 @@ TlvSelkinObject::TlvSelkinObject(const TlvSelkinObject& other)
 TlvSelkinObject::TlvSelkinObject(std::span<const std::uint8_t> record, const TlvAppContext* context)
     : m_context(context) {
     if (record.size() < kRecordObjectSize) return;
-    const auto* name = reinterpret_cast<const char*>(record.data());
-    m_name = TlvTalvaneString(name, static_cast<int>(strnlen(name, kRecordNameMax)));
-    m_id = GetInt32(record, 51);
-    m_referenceCount = GetInt32(record, 55);
+    m_name = TlvTalvaneString(tlv_record::GetText(record, 0, kRecordNameMax));
+    m_id = tlv_record::GetInt32(record, 51);
+    m_referenceCount = tlv_record::GetInt32(record, 55);
 }
 
 TlvSelkinObject& TlvSelkinObject::operator=(const TlvSelkinObject& other) {
@@ -93,8 +78,8 @@ void TlvSelkinObject::ExportRecord(std::span<std::uint8_t> record) const {
     const std::size_t n = std::min<std::size_t>(m_name.str().size(), kRecordNameMax);
     std::memcpy(record.data(), m_name.c_str(), n);
     record[n] = 0;
-    PutInt32(record, 51, m_id);
-    PutInt32(record, 55, m_referenceCount);
+    tlv_record::PutInt32(record, 51, m_id);
+    tlv_record::PutInt32(record, 55, m_referenceCount);
 }
 
 void TlvSelkinObject::Serialize(TlvArchive& ar) {

@@ -43,14 +43,7 @@ int TlvSelkinTable::WriteDownload(std::ostream& out, int pass) {
 
 std::unique_ptr<TlvSelkinItem> TlvSelkinTable::CloneItem() const { return std::make_unique<TlvSelkinTable>(*this); }
 
-void TlvSelkinTable::SerializeTablePart(TlvArchive& ar) {
-    if (ar.IsStoring()) {
-        ar.Writer().WriteClass(TlvSelkinTable::StaticClass());
-    } else if (ar.Reader().ReadClass(TlvSelkinTable::StaticClass()) == nullptr) {
-        return;
-    }
-    TlvSelkinTable::Serialize(ar);
-}
+void TlvSelkinTable::SerializeTablePart(TlvArchive& ar) { SerializeWithClass<TlvSelkinTable>(ar, *this); }
 
 void TlvSelkinTable::Serialize(TlvArchive& ar) {
     if (ar.IsStoring()) {

@@ -74,14 +74,7 @@ int TlvSelkinVariable::GetWatchAttributes(std::vector<TlvWatchAttribute>& attrib
     return 1;
 }
 
-void TlvSelkinVariable::SerializeVariablePart(TlvArchive& ar) {
-    if (ar.IsStoring()) {
-        ar.Writer().WriteClass(TlvSelkinVariable::StaticClass());
-    } else if (ar.Reader().ReadClass(TlvSelkinVariable::StaticClass()) == nullptr) {
-        return;
-    }
-    TlvSelkinVariable::Serialize(ar);
-}
+void TlvSelkinVariable::SerializeVariablePart(TlvArchive& ar) { SerializeWithClass<TlvSelkinVariable>(ar, *this); }
 
 void TlvSelkinVariable::Serialize(TlvArchive& ar) {
     if (ar.IsStoring()) {

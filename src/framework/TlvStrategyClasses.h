@@ -2,7 +2,7 @@
 // The archivable classes of a control strategy that an I/O unit clipboard bundle may carry
 // (variables, tables, literals, subroutine descriptions with their operands, watch items,
 // cross-reference entries, flowchart graphics and display defaults, and the counted string
-// they hold). The code that reads a bundle adds them to its registry with the framework's own.
+// they hold). TlvCopyPasteItems::BundleClasses adds them to the framework's own.
 
 #include "framework/TlvClassRegistry.h"
 

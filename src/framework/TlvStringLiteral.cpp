@@ -10,17 +10,14 @@ std::unique_ptr<TlvSelkinItem> TlvStringLiteral::CloneItem() const {
 
 void TlvStringLiteral::Serialize(TlvArchive& ar) {
     if (ar.IsStoring()) {
-        ar.Writer().WriteClass(TlvPavexString::StaticClass());
-        m_value.Serialize(ar);
+        SerializeWithClass(ar, m_value);
         SerializeItemPart(ar);
         return;
     }
     auto& r = ar.Reader();
     (void)r.GetObjectSchema();
-    int valueSchema = 0;
-    if (r.ReadClass(TlvPavexString::StaticClass(), &valueSchema) == nullptr) return;
     TlvPavexString value;
-    value.Serialize(ar);
+    SerializeWithClass(ar, value);
     if (!r.IsOk()) return;
     SerializeItemPart(ar);
     if (r.IsOk()) m_value = std::move(value);

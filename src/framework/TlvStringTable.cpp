@@ -1,6 +1,5 @@
 #include "framework/TlvStringTable.h"
 
-#include <algorithm>
 #include <ostream>
 
 #include "framework/TlvArchive.h"
@@ -54,10 +53,7 @@ void TlvStringTable::SetClassIdentity() {
 
 void TlvStringTable::FormatWidth(TlvTalvaneString& out) const { out.Format("%u", static_cast<unsigned>(m_width)); }
 
-void TlvStringTable::SetValue(const TlvPavexString& value) {
-    const std::uint16_t n = std::min(m_width, value.GetLength());
-    *m_value = n == 0 ? TlvPavexString() : TlvPavexString(value.GetData(), n);
-}
+void TlvStringTable::SetValue(const TlvPavexString& value) { *m_value = value.Left(m_width); }
 
 bool TlvStringTable::FormatValue(TlvTalvaneString& out, TlvTalvaneString* error) const {
     (void)error;

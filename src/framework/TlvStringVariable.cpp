@@ -1,7 +1,5 @@
 #include "framework/TlvStringVariable.h"
 
-#include <algorithm>
-
 #include "framework/TlvArchive.h"
 #include "framework/TlvPackedRecord.h"
 #include "framework/TlvReportDocument.h"
@@ -28,17 +26,11 @@ TlvStringVariable::TlvStringVariable(std::span<const std::uint8_t> record, const
 
 void TlvStringVariable::FormatWidth(TlvTalvaneString& out) const { out.Format("%u", static_cast<unsigned>(m_width)); }
 
-void TlvStringVariable::SetValue(const TlvPavexString& value) {
-    const std::uint16_t n = std::min(m_width, value.GetLength());
-    if (n == 0)
-        m_value = TlvPavexString();
-    else
-        m_value = TlvPavexString(value.GetData(), n);
-}
+void TlvStringVariable::SetValue(const TlvPavexString& value) { m_value = value.Left(m_width); }
 
 void TlvStringVariable::SetWidth(int width) {
     m_width = static_cast<std::uint16_t>(width);
-    if (m_value.GetLength() > m_width) SetValue(TlvPavexString(m_value));
+    if (m_value.GetLength() > m_width) m_value = m_value.Left(m_width);
 }
 
 bool TlvStringVariable::FormatValue(TlvTalvaneString& out, TlvTalvaneString* error) const {
@@ -62,18 +54,15 @@ void TlvStringVariable::Serialize(TlvArchive& ar) {
     if (ar.IsStoring()) {
         auto& w = ar.Writer();
         w.WriteWord(m_width);
-        w.WriteClass(TlvPavexString::StaticClass());
-        m_value.Serialize(ar);
+        SerializeWithClass(ar, m_value);
         SerializeVariablePart(ar);
         return;
     }
     auto& r = ar.Reader();
     (void)r.GetObjectSchema();
     const std::uint16_t width = r.ReadWord();
-    int valueSchema = 0;
-    if (r.ReadClass(TlvPavexString::StaticClass(), &valueSchema) == nullptr) return;
     TlvPavexString value;
-    value.Serialize(ar);
+    SerializeWithClass(ar, value);
     if (!r.IsOk()) return;
     if (value.GetLength() > width) return r.Fail("string variable value longer than its width");
     SerializeVariablePart(ar);

@@ -44,7 +44,7 @@ void TlvSubroutineInfo::Serialize(TlvArchive& ar) {
     if (ar.IsStoring()) {
         auto& w = ar.Writer();
         w.WriteInt32(m_firstNumber);
-        WriteTime(w, m_secondTime);
+        w.WriteInt64(m_secondTime);
         w.WriteInt32(m_secondNumber);
         w.WriteInt32(m_thirdNumber);
         m_operands->Serialize(ar);
@@ -54,7 +54,7 @@ void TlvSubroutineInfo::Serialize(TlvArchive& ar) {
     auto& r = ar.Reader();
     const int schema = r.GetObjectSchema();
     const std::int32_t firstNumber = r.ReadInt32();
-    const std::int64_t secondTime = ReadTime(r);
+    const std::int64_t secondTime = r.ReadInt64();
     const std::int32_t secondNumber = schema > 2 ? r.ReadInt32() : 0;
     const std::int32_t thirdNumber = schema > 3 ? r.ReadInt32() : 1;
     if (!r.IsOk()) return;

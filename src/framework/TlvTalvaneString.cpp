@@ -7,6 +7,7 @@
 #include <locale.h>
 
 #include "framework/AsciiCase.h"
+#include "framework/AsciiText.h"
 
 namespace {
 
@@ -44,10 +45,6 @@ std::string VFormat(const char* format, va_list args) {
         out.resize(static_cast<std::size_t>(n));
         return out;
     });
-}
-
-bool IsSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
 }
 
 // The number at the start of the text the way atof reads it, in the C locale.
@@ -249,14 +246,14 @@ TlvTalvaneString& TlvTalvaneString::Trim() { return TrimRight().TrimLeft(); }
 
 TlvTalvaneString& TlvTalvaneString::TrimLeft() {
     std::size_t i = 0;
-    while (i < m_text.size() && IsSpace(m_text[i])) ++i;
+    while (i < m_text.size() && IsAsciiSpace(m_text[i])) ++i;
     m_text.erase(0, i);
     return *this;
 }
 
 TlvTalvaneString& TlvTalvaneString::TrimRight() {
     std::size_t n = m_text.size();
-    while (n > 0 && IsSpace(m_text[n - 1])) --n;
+    while (n > 0 && IsAsciiSpace(m_text[n - 1])) --n;
     m_text.resize(n);
     return *this;
 }

@@ -75,7 +75,4 @@ void TlvTypeMask::StoreWithClass(TlvArchiveWriter& ar) const {
     for (auto word : m_words) ar.WriteDword(word);
 }
 
-void TlvTypeMask::LoadWithClass(TlvArchiveReader& ar) {
-    if (ar.ReadClass(StaticClass()) == nullptr) return;
-    Serialize(ar);
-}
+void TlvTypeMask::LoadWithClass(TlvArchiveReader& ar) { SerializeWithClass(ar, *this); }

@@ -3,30 +3,50 @@
 #include <arpa/inet.h>
 #include <netdb.h>
 #include <netinet/in.h>
-#include <sys/socket.h>
 
+#include <algorithm>
 #include <cstring>
+
+#include "platform/Clock.h"
 
 namespace platform {
 
-bool SystemHostResolver::LookupIpv4(const std::string& name, std::vector<ResolvedAddress>& out) {
+ResolvedAddress ResolvedAddress::FromIpv4(std::uint32_t ipv4, std::uint16_t port) {
+    ResolvedAddress entry;
+    entry.family = AF_INET;
+    sockaddr_in in{};
+    in.sin_family = AF_INET;
+    in.sin_addr.s_addr = htonl(ipv4);
+    in.sin_port = htons(port);
+    std::memcpy(&entry.address, &in, sizeof in);
+    entry.length = sizeof in;
+    return entry;
+}
+
+std::uint32_t ResolvedAddress::Ipv4() const {
+    if (family != AF_INET || length < sizeof(sockaddr_in)) return 0;
+    sockaddr_in in;
+    std::memcpy(&in, &address, sizeof in);
+    return ntohl(in.sin_addr.s_addr);
+}
+
+void HostResolver::Pause(std::uint32_t ms) { SleepMs(ms); }
+
+bool SystemHostResolver::Lookup(const std::string& host, std::vector<ResolvedAddress>& out) {
     out.clear();
-    addrinfo hints;
-    std::memset(&hints, 0, sizeof hints);
-    hints.ai_family = AF_INET;
     addrinfo* list = nullptr;
-    if (getaddrinfo(name.c_str(), nullptr, &hints, &list) != 0) return false;
+    if (::getaddrinfo(host.c_str(), nullptr, nullptr, &list) != 0) return false;
     for (const addrinfo* entry = list; entry; entry = entry->ai_next) {
-        ResolvedAddress address;
-        address.family = entry->ai_family;
-        if (entry->ai_family == AF_INET && entry->ai_addr && entry->ai_addrlen >= sizeof(sockaddr_in)) {
-            sockaddr_in in;
-            std::memcpy(&in, entry->ai_addr, sizeof in);
-            address.ipv4 = ntohl(in.sin_addr.s_addr);
+        ResolvedAddress resolved;
+        resolved.family = entry->ai_family;
+        if (entry->ai_addr) {
+            resolved.length = static_cast<socklen_t>(
+                std::min<std::size_t>(entry->ai_addrlen, sizeof resolved.address));
+            std::memcpy(&resolved.address, entry->ai_addr, resolved.length);
         }
-        out.push_back(address);
+        out.push_back(resolved);
     }
-    freeaddrinfo(list);
+    ::freeaddrinfo(list);
     return true;
 }
 

@@ -17,6 +17,20 @@ namespace {
 using deftest::Fixture;
 using deftest::ReadRecord;
 
+struct RecordCase {
+    std::string text;
+    int complete;  // what ReadFromFile returns
+};
+
+// Reads each text into a new definition of the class.
+template <typename T>
+void ExpectRecords(std::initializer_list<RecordCase> cases) {
+    for (const RecordCase& c : cases) {
+        T definition;
+        EXPECT_EQ(ReadRecord(definition, c.text), c.complete) << c.text;
+    }
+}
+
 TEST(DefinitionList, CountsAndPartialFiles) {
     TlvDigitalModuleDefinitionList list;
     EXPECT_EQ(list.Load(Fixture("count_short.def")), 0);  // says 3, holds 2
@@ -137,20 +151,13 @@ TEST(UnitTypeList, FindByMask64FirstMatchAndIndex) {
 
 TEST(ModuleDefinitions, RequiredFieldsAndMergedSeparators) {
     const std::string analog = "5,1001,66,80000000,66,QM-059: Type J,Degrees C,-1,0,700,701,2,3,0,1.5,2,3,4\n";
-    const struct {
-        std::string text;
-        int complete;
-    } analogCases[] = {
+    ExpectRecords<TlvAnalogModuleDefinition>({
         {analog, 1},
         {analog.substr(0, analog.rfind(',')) + "\n", 0},             // 17 fields
         {"5,1001,,66,80000000,66,QM-059: Type J,Degrees C,-1,0,700,701,2,3,0,1.5,2,3,4\n", 1},
         {"5,1001,,66,80000000,66,QM-059: Type J,Degrees C,-1,0,700,701,2,3,0,1.5,2,3\n", 0},
         {"5,1001,zz,80000000,66,QM-059: Type J,Degrees C,-1,0,700,701,2,3,0,1.5,2,3,4\n", 0},
-    };
-    for (const auto& c : analogCases) {
-        TlvAnalogModuleDefinition d;
-        EXPECT_EQ(ReadRecord(d, c.text), c.complete) << c.text;
-    }
+    });
 
     TlvAnalogModuleDefinition d;
     ASSERT_EQ(ReadRecord(d, analog), 1);
@@ -174,20 +181,13 @@ TEST(ModuleDefinitions, RequiredFieldsAndMergedSeparators) {
     EXPECT_EQ(cut.GetName(), "QM-059: 20Hz Min");
     EXPECT_EQ(cut.GetUnitsText(), "0.1s");
 
-    const struct {
-        const char* text;
-        int complete;
-    } digitalCases[] = {
+    ExpectRecords<TlvDigitalModuleDefinition>({
         {"605,0,B0FE2330,Quad: Quadrature,4,2,1\n", 1},
         {"605,0,B0FE2330,Quad: Quadrature,4,2,3\n", 0},               // form must be 1 or 2
         {"605,0,B0FE2330,Quad: Quadrature,4,2,2,extra,fields\n", 1},
         {"605,0,,B0FE2330,Quad: Quadrature,4,2,2\n", 1},
         {"605,0,B0FE2330,Quad: Quadrature,4,2\n", 0},
-    };
-    for (const auto& c : digitalCases) {
-        TlvDigitalModuleDefinition dm;
-        EXPECT_EQ(ReadRecord(dm, c.text), c.complete) << c.text;
-    }
+    });
     TlvDigitalModuleDefinition dm;
     ASSERT_EQ(ReadRecord(dm, "640,E0,100000330,QM-113: 32-Channel DC Input,32,1,2\n"), 1);
     EXPECT_EQ(dm.GetTypeMask(), TlvTypeMask(0, 0, 0x330, 0, 1));
@@ -215,21 +215,14 @@ TEST(FeatureDefinition, CodeAndNameSuffice) {
 }
 
 TEST(EventReactionDefinitions, AnalogRecordsCarryOneMoreField) {
-    const struct {
-        const char* text;
-        int complete;
-    } events[] = {
+    ExpectRecords<TlvEventDefinition>({
         {"1,2,8,Input >= Value,1,1,&Input:,3,&Value:\n", 0},          // analog kind, nine fields
         {"1,2,8,Input >= Value,1,1,&Input:,3,&Value:,1\n", 1},
         {"1,2,1,Point On,0,3FF,&Point:,0, \n", 1},                    // digital kind, nine fields
         {"1,2,1,Point On,0,3FF,&Point:,0, ,77\n", 1},
         {"1,2,1,Point On,4,3FF,&Point:,0, \n", 0},                    // word index 4
         {"1,2,1,Point On,-1,3FF,&Point:,0, \n", 0},
-    };
-    for (const auto& c : events) {
-        TlvEventDefinition e;
-        EXPECT_EQ(ReadRecord(e, c.text), c.complete) << c.text;
-    }
+    });
 
     TlvEventDefinition analog;
     ASSERT_EQ(ReadRecord(analog, "101,1,2005008,Input >= Value,1,1,&Input Point:,3,&Compare Value:,1\n"), 1);
@@ -252,19 +245,12 @@ TEST(EventReactionDefinitions, AnalogRecordsCarryOneMoreField) {
     EXPECT_TRUE(r.ActsOnEventReaction());
     EXPECT_EQ(r.GetOperandMask(), TlvTypeMask(0, 0x10, 0, 0, 0));
 
-    const struct {
-        const char* text;
-        int complete;
-    } reactions[] = {
+    ExpectRecords<TlvReactionDefinition>({
         {"102,2,8,Ramp,0,1,2,&Output:,0,3,&Rate:,3,&Endpoint:\n", 0},  // analog, 13 fields
         {"102,2,8,Ramp,0,1,2,&Output:,0,3,&Rate:,3,&Endpoint:,0\n", 1},
         {"2,2,1,Off,0,0,10000000,&Output:,0,0, ,0\n", 0},               // digital, 12 fields
         {"2,2,1,Off,0,5,10000000,&Output:,0,0, ,0, \n", 0},             // word index 5
-    };
-    for (const auto& c : reactions) {
-        TlvReactionDefinition rr;
-        EXPECT_EQ(ReadRecord(rr, c.text), c.complete) << c.text;
-    }
+    });
     TlvReactionDefinition ramp;
     ReadRecord(ramp, "102,2,8,Ramp,5,1,2,&Output:,6,3,&Rate:,3,&Endpoint:,1\n");
     EXPECT_FALSE(ramp.ActsOnEventReaction());

@@ -7,6 +7,13 @@
 
 namespace {
 
+// The text one of the name look-ups gives for a code (it replaces whatever the text held).
+std::string NameOf(void (*lookUp)(int, std::string*), int code) {
+    std::string text = "stale";
+    lookUp(code, &text);
+    return text;
+}
+
 TEST(ModuleCatalogue, PointTypeNamesTakeTheFirstRowOfACode) {
     const struct {
         int code;
@@ -22,11 +29,7 @@ TEST(ModuleCatalogue, PointTypeNamesTakeTheFirstRowOfACode) {
         {0x1234, "Unknown (0x00001234)"},
         {0x8F, "Unknown (0x0000008F)"},               // the 16-bit output row carries 0xA3
     };
-    for (const auto& c : cases) {
-        std::string text = "stale";
-        GetPointTypeName(c.code, &text);
-        EXPECT_EQ(text, c.name) << std::hex << c.code;
-    }
+    for (const auto& c : cases) EXPECT_EQ(NameOf(GetPointTypeName, c.code), c.name) << std::hex << c.code;
 }
 
 TEST(ModuleCatalogue, LabelLookUpIsExactAndHeadingsAreNotPointTypes) {
@@ -39,15 +42,10 @@ TEST(ModuleCatalogue, LabelLookUpIsExactAndHeadingsAreNotPointTypes) {
 }
 
 TEST(ModuleCatalogue, ModuleNamesAndCodes) {
-    std::string text;
-    GetModuleTypeName(0, &text);
-    EXPECT_EQ(text, "Dig/none (0x00)");
-    GetModuleTypeName(-1, &text);
-    EXPECT_EQ(text, "N/A (-1)");
-    GetModuleTypeName(0x217, &text);
-    EXPECT_EQ(text, "QM-010: Type S");
-    GetModuleTypeName(0x777, &text);
-    EXPECT_EQ(text, "Unknown (0x00000777)");
+    EXPECT_EQ(NameOf(GetModuleTypeName, 0), "Dig/none (0x00)");
+    EXPECT_EQ(NameOf(GetModuleTypeName, -1), "N/A (-1)");
+    EXPECT_EQ(NameOf(GetModuleTypeName, 0x217), "QM-010: Type S");
+    EXPECT_EQ(NameOf(GetModuleTypeName, 0x777), "Unknown (0x00000777)");
 
     EXPECT_EQ(GetModuleTypeFromName("Unknown"), 0);
     EXPECT_EQ(GetModuleTypeFromName("QUAD PACK (0x5D0)"), 0x5D0);
@@ -76,13 +74,9 @@ TEST(ModuleCatalogue, FeatureMasksAndNumbers) {
 }
 
 TEST(ModuleCatalogue, FeatureNamesAndLists) {
-    std::string text;
-    GetDigitalFeatureName(0x190, &text);
-    EXPECT_EQ(text, "TPO  (0x190)");
-    GetDigitalFeatureName(0x41, &text);
-    EXPECT_EQ(text, "Quad. Counter w/Index (0x41)");
-    GetDigitalFeatureName(0x999, &text);
-    EXPECT_EQ(text, "Unknown (0x00000999)");
+    EXPECT_EQ(NameOf(GetDigitalFeatureName, 0x190), "TPO  (0x190)");
+    EXPECT_EQ(NameOf(GetDigitalFeatureName, 0x41), "Quad. Counter w/Index (0x41)");
+    EXPECT_EQ(NameOf(GetDigitalFeatureName, 0x999), "Unknown (0x00000999)");
     EXPECT_EQ(GetDigitalFeatureFromLabel("Period (0x0B)"), 0x0B);
     EXPECT_EQ(GetDigitalFeatureFromLabel("TPO  (0x190)"), 0);  // outputs are not searched
 

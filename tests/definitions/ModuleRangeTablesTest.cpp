@@ -30,6 +30,15 @@ TEST(ModuleRangeTables, PointTypeListFollowsTheChannelMaskAndTableOrder) {
     FillPointTypeCombo(0x0C, 2, list, &channels);
     EXPECT_EQ(list.front(), "+/- 4 mV/V Fast (0x22)");
 
+    FillPointTypeCombo(0xCF, 5, list, &channels);  // analog output table
+    EXPECT_EQ(list, (std::vector<std::string>{"Unknown (0x00)", "0 to 5 VDC (0x90)", "0 to 10 VDC (0x91)",
+                                              "+/- 5 VDC (0x92)", "+/- 10 VDC (0x93)", "4 to 20 mA (0x94)",
+                                              "0 to 20 mA (0x95)"}));
+    EXPECT_EQ(channels, 8);
+    FillPointTypeCombo(0xE1, 0, list, &channels);  // digital table
+    EXPECT_EQ(list, std::vector<std::string>{"Digital Output (0x180)"});
+    EXPECT_EQ(channels, 32);
+
     FillPointTypeCombo(0x12345, 0, list, &channels);
     EXPECT_TRUE(list.empty());
     EXPECT_EQ(channels, 0);

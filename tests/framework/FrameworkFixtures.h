@@ -1,6 +1,6 @@
 #pragma once
 // Small helpers shared by the framework tests: an I/O unit store over a mode-0 lists manager,
-// an item subclass with its own class record, and byte-text helpers.
+// an item subclass with its own class record, named objects and byte-text helpers.
 
 #include <cstdint>
 #include <memory>
@@ -10,6 +10,7 @@
 #include "framework/TlvArchive.h"
 #include "framework/TlvIoUnitStore.h"
 #include "framework/TlvItemListsManager.h"
+#include "framework/TlvPavexString.h"
 #include "framework/TlvSelkinItem.h"
 
 namespace fwtest {
@@ -69,6 +70,19 @@ inline TlvClassRegistry TestRegistry() {
     TlvClassRegistry r = TlvClassRegistry::Framework();
     r.Register(TestVariable::StaticClass());
     return r;
+}
+
+// A plain framework object with a name and an id.
+inline std::unique_ptr<TlvSelkinObject> NamedObject(const char* name, int id = -1) {
+    auto o = std::make_unique<TlvSelkinObject>();
+    o->SetName(name);
+    o->SetId(id);
+    return o;
+}
+
+// The bytes of a counted string; empty for a value without a block.
+inline std::string PavexBytes(const TlvPavexString& value) {
+    return value.GetData() ? std::string(value.GetData(), value.GetLength()) : std::string();
 }
 
 inline std::vector<std::uint8_t> Bytes(std::initializer_list<int> list) {

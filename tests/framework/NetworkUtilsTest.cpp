@@ -4,15 +4,18 @@
 #include <map>
 
 #include "framework/NetworkUtils.h"
+#include "platform/HostResolver.h"
 
 namespace {
 
+using platform::ResolvedAddress;
+
 class FakeResolver : public platform::HostResolver {
 public:
-    std::map<std::string, std::vector<platform::ResolvedAddress>> names;
+    std::map<std::string, std::vector<ResolvedAddress>> names;
     std::vector<std::string> asked;
 
-    bool LookupIpv4(const std::string& name, std::vector<platform::ResolvedAddress>& out) override {
+    bool Lookup(const std::string& name, std::vector<ResolvedAddress>& out) override {
         asked.push_back(name);
         out.clear();
         auto it = names.find(name);
@@ -31,8 +34,10 @@ TEST(ResolveHost, DottedAddressNeedsNoLookup) {
 
 TEST(ResolveHost, TakesTheLastIpv4EntryOfTheAnswer) {
     FakeResolver resolver;
-    resolver.names["unit"] = {{AF_INET, 0x0A000001u}, {AF_INET6, 0}, {AF_INET, 0x0A000002u}, {AF_INET6, 0}};
-    resolver.names["v6only"] = {{AF_INET6, 0}};
+    ResolvedAddress v6;
+    v6.family = AF_INET6;
+    resolver.names["unit"] = {ResolvedAddress::FromIpv4(0x0A000001u), v6, ResolvedAddress::FromIpv4(0x0A000002u), v6};
+    resolver.names["v6only"] = {v6};
     resolver.names["empty"] = {};
     EXPECT_EQ(ResolveHost("unit", resolver), 0x0A000002u);
     EXPECT_EQ(ResolveHost("v6only", resolver), 0u);

@@ -6,6 +6,13 @@
 
 namespace {
 
+// Runs a range check, which trims the text it is given, on a text of its own.
+template <typename Check, typename Min, typename Max>
+bool Accepts(Check check, const char* text, Min min, Max max) {
+    TlvTalvaneString own(text);
+    return check(own, min, max);
+}
+
 TEST(IsNumberText, PerKind) {
     struct Case {
         const char* text;
@@ -44,39 +51,23 @@ TEST(DecimalRangeChecks, WriteBackAndRange) {
         {"+5", false},         {"-0", false},        {"-", false},        {"100", false},
         {"2147483647", false},  // above 99
     };
-    for (const auto& c : signedCases) {
-        SCOPED_TRACE(c.text);
-        TlvTalvaneString text(c.text);
-        EXPECT_EQ(IsSignedTextInRange(text, -50, 99), c.accepted);
-    }
+    for (const auto& c : signedCases) EXPECT_EQ(Accepts(IsSignedTextInRange, c.text, -50, 99), c.accepted) << c.text;
 
     // 32-bit limits, independent of the width of long.
-    TlvTalvaneString text("2147483647");
-    EXPECT_TRUE(IsSignedTextInRange(text, INT32_MIN, INT32_MAX));
-    text = "2147483648";
-    EXPECT_FALSE(IsSignedTextInRange(text, INT32_MIN, INT32_MAX));
-    text = "-2147483648";
-    EXPECT_TRUE(IsSignedTextInRange(text, INT32_MIN, INT32_MAX));
-    text = "-2147483649";
-    EXPECT_FALSE(IsSignedTextInRange(text, INT32_MIN, INT32_MAX));
+    EXPECT_TRUE(Accepts(IsSignedTextInRange, "2147483647", INT32_MIN, INT32_MAX));
+    EXPECT_FALSE(Accepts(IsSignedTextInRange, "2147483648", INT32_MIN, INT32_MAX));
+    EXPECT_TRUE(Accepts(IsSignedTextInRange, "-2147483648", INT32_MIN, INT32_MAX));
+    EXPECT_FALSE(Accepts(IsSignedTextInRange, "-2147483649", INT32_MIN, INT32_MAX));
 
-    text = "4294967295";
-    EXPECT_TRUE(IsUnsignedTextInRange(text, 0, 4294967295u));
-    text = "4294967296";
-    EXPECT_FALSE(IsUnsignedTextInRange(text, 0, 4294967295u));
-    text = "-1";
-    EXPECT_FALSE(IsUnsignedTextInRange(text, 0, 4294967295u));
-    text = "7";
-    EXPECT_FALSE(IsUnsignedTextInRange(text, 8, 9));
+    EXPECT_TRUE(Accepts(IsUnsignedTextInRange, "4294967295", 0, 4294967295u));
+    EXPECT_FALSE(Accepts(IsUnsignedTextInRange, "4294967296", 0, 4294967295u));
+    EXPECT_FALSE(Accepts(IsUnsignedTextInRange, "-1", 0, 4294967295u));
+    EXPECT_FALSE(Accepts(IsUnsignedTextInRange, "7", 8, 9));
 
-    text = "-9223372036854775808";
-    EXPECT_TRUE(IsInt64TextInRange(text, INT64_MIN, INT64_MAX));
-    text = "-9223372036854775809";
-    EXPECT_FALSE(IsInt64TextInRange(text, INT64_MIN, INT64_MAX));
-    text = "9223372036854775807";
-    EXPECT_TRUE(IsInt64TextInRange(text, INT64_MIN, INT64_MAX));
-    text = "4294967296";
-    EXPECT_FALSE(IsInt64TextInRange(text, 0, 4294967295LL));
+    EXPECT_TRUE(Accepts(IsInt64TextInRange, "-9223372036854775808", INT64_MIN, INT64_MAX));
+    EXPECT_FALSE(Accepts(IsInt64TextInRange, "-9223372036854775809", INT64_MIN, INT64_MAX));
+    EXPECT_TRUE(Accepts(IsInt64TextInRange, "9223372036854775807", INT64_MIN, INT64_MAX));
+    EXPECT_FALSE(Accepts(IsInt64TextInRange, "4294967296", 0, 4294967295LL));
 }
 
 TEST(DecimalRangeChecks, TrimTheCallersTextWhateverTheResult) {
@@ -102,11 +93,7 @@ TEST(FloatRangeCheck, NoWriteBackButAWholeNumber) {
         {"-2.5", true}, {"2.0001", false}, {"-3", false}, {"1e", false}, {".", false}, {"-", false},
         {"-1e+", false}, {"1e50", false},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.text);
-        TlvTalvaneString text(c.text);
-        EXPECT_EQ(IsFloatTextInRange(text, -2.5f, 2.0f), c.accepted);
-    }
+    for (const auto& c : cases) EXPECT_EQ(Accepts(IsFloatTextInRange, c.text, -2.5f, 2.0f), c.accepted) << c.text;
 }
 
 TEST(HexRangeChecks, WidthSignAndPrefix) {

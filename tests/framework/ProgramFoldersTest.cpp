@@ -4,30 +4,19 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <optional>
 
 #include "framework/ProgramFolders.h"
 #include "support/RecordingDocumentOpener.h"
 #include "support/RecordingUiHooks.h"
+#include "support/ScratchFolder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using platform::OpenError;
 using platform::OpenResult;
-
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "pfXXXXXX").string();
-        if (mkdtemp(pattern.data())) path = pattern;
-    }
-    ~TempFolder() {
-        if (!path.empty()) fs::remove_all(path);
-    }
-    std::string path;
-};
+using testsupport::ScratchFolder;
 
 // Sets an environment variable for the life of the object.
 class ScopedEnv {
@@ -75,11 +64,12 @@ TEST(CommonAppDataFolder, XdgDataHomeThenHome) {
 }
 
 TEST(CreatePrivateFolder, CreatesMissingLevelsOwnerOnly) {
-    TempFolder temp;
-    ASSERT_FALSE(temp.path.empty());
-    const std::string target = temp.path + "/Talvane/Korel Project";
+    ScratchFolder folder;
+    ASSERT_FALSE(folder.Path().empty());
+    const std::string temp = folder.Str();
+    const std::string target = temp + "/Talvane/Korel Project";
     EXPECT_EQ(CreatePrivateFolder(target), 0);
-    for (const std::string& level : {temp.path + "/Talvane", target}) {
+    for (const std::string& level : {temp + "/Talvane", target}) {
         struct stat info;
         ASSERT_EQ(stat(level.c_str(), &info), 0);
         EXPECT_TRUE(S_ISDIR(info.st_mode));
@@ -87,39 +77,38 @@ TEST(CreatePrivateFolder, CreatesMissingLevelsOwnerOnly) {
     }
     EXPECT_EQ(CreatePrivateFolder(target), 0);  // exists already
 
-    std::ofstream(temp.path + "/file") << "x";
-    EXPECT_EQ(CreatePrivateFolder(temp.path + "/file"), ENOTDIR);
-    EXPECT_NE(CreatePrivateFolder(temp.path + "/file/sub"), 0);
+    folder.Write("file", "x");
+    EXPECT_EQ(CreatePrivateFolder(temp + "/file"), ENOTDIR);
+    EXPECT_NE(CreatePrivateFolder(temp + "/file/sub"), 0);
 }
 
 class Opening : public ::testing::Test {
 protected:
     testsupport::RecordingDocumentOpener opener;
     testsupport::RecordingUiHooks ui;
-    TempFolder program;
+    ScratchFolder folder;
+    const std::string program = folder.Str();
 
     std::string AddManual(const std::string& name) {
-        fs::create_directories(program.path + "/Manuals");
-        const std::string path = program.path + "/Manuals/" + name;
-        std::ofstream(path) << "%PDF";
-        return path;
+        folder.Write("Manuals/" + name, "%PDF");
+        return program + "/Manuals/" + name;
     }
 };
 
 TEST_F(Opening, ManualOpensFromTheManualsFolder) {
     const std::string path = AddManual("guide.pdf");
-    EXPECT_TRUE(OpenPdfManual("guide.pdf", true, opener, ui, program.path));
+    EXPECT_TRUE(OpenPdfManual("guide.pdf", true, opener, ui, program));
     EXPECT_EQ(opener.files, std::vector<std::string>{path});
     EXPECT_TRUE(ui.shown.empty());
 }
 
 TEST_F(Opening, MissingManualIsToldWithItsFullPathOnlyWhenAsked) {
-    EXPECT_FALSE(OpenPdfManual("none.pdf", false, opener, ui, program.path));
+    EXPECT_FALSE(OpenPdfManual("none.pdf", false, opener, ui, program));
     EXPECT_TRUE(ui.shown.empty());
 
-    EXPECT_FALSE(OpenPdfManual("none.pdf", true, opener, ui, program.path));
+    EXPECT_FALSE(OpenPdfManual("none.pdf", true, opener, ui, program));
     ASSERT_EQ(ui.shown.size(), 1u);
-    EXPECT_EQ(ui.shown[0].text, "Unable to open the file.\n\nFilename: " + program.path + "/Manuals/none.pdf");
+    EXPECT_EQ(ui.shown[0].text, "Unable to open the file.\n\nFilename: " + program + "/Manuals/none.pdf");
     EXPECT_EQ(ui.shown[0].caption, "Talvane");
     EXPECT_EQ(ui.shown[0].icon, platform::MessageIcon::Error);
     EXPECT_TRUE(opener.files.empty());
@@ -128,14 +117,14 @@ TEST_F(Opening, MissingManualIsToldWithItsFullPathOnlyWhenAsked) {
 TEST_F(Opening, ManualWithoutViewerOrFailedViewer) {
     AddManual("guide.pdf");
     opener.answer = OpenResult::Failure(OpenError::NoHandler);
-    EXPECT_FALSE(OpenPdfManual("guide.pdf", true, opener, ui, program.path));
+    EXPECT_FALSE(OpenPdfManual("guide.pdf", true, opener, ui, program));
     opener.answer = OpenResult::Failure(OpenError::Failed);
-    EXPECT_FALSE(OpenPdfManual("guide.pdf", true, opener, ui, program.path));
+    EXPECT_FALSE(OpenPdfManual("guide.pdf", true, opener, ui, program));
     ASSERT_EQ(ui.shown.size(), 2u);
     EXPECT_EQ(ui.shown[0].text,
               "Unable to determine the default PDF file viewer.\n\nA PDF file viewer, such as Adobe Acrobat Reader, "
               "may not be installed on this computer.");
-    EXPECT_EQ(ui.shown[1].text, "Unable to open the file.\n\nFilename: " + program.path + "/Manuals/guide.pdf");
+    EXPECT_EQ(ui.shown[1].text, "Unable to open the file.\n\nFilename: " + program + "/Manuals/guide.pdf");
 }
 
 TEST_F(Opening, WebPage) {

@@ -62,7 +62,7 @@ std::vector<std::uint8_t> StoreArray(TlvObjectArray& array) {
 }
 
 bool LoadArray(std::span<const std::uint8_t> bytes, TlvObjectArray& out) {
-    static const auto registry = strategytest::Registry();
+    static const auto registry = TlvCopyPasteItems::BundleClasses();
     TlvArchiveReader r(bytes, registry);
     if (r.ReadClass(TlvObjectArray::StaticClass()) == nullptr) return false;
     out.Serialize(r);
@@ -131,7 +131,7 @@ TEST(StrategyArchive, ClipboardBundleCarriesStrategyItemsInTheirLists) {
     const TlvAppContext context;
     TlvCopyPasteItems pasted;
     pasted.SetLists(std::make_unique<TlvItemListsManager>(2));
-    ASSERT_EQ(pasted.ReadClipboardBytes(bytes, strategytest::Registry(), &context), 1);
+    ASSERT_EQ(pasted.ReadClipboardBytes(bytes, TlvCopyPasteItems::BundleClasses(), &context), 1);
     TlvItemListsManager& got = *pasted.GetLists();
     const auto* flow = dynamic_cast<TlvFloatVariable*>(got.GetListForMask(TlvTypeMask(0, 0, 0, 0x10, 0))->FindByName("Flow"));
     ASSERT_NE(flow, nullptr);

@@ -1,7 +1,7 @@
 #pragma once
 // Helpers for the tests of the strategy classes: storing and reading objects through the
-// archive with the strategy registry, writing records of older schemas, and a report
-// document that records its text.
+// archive with the classes of a clipboard bundle, writing records of older schemas, and a
+// report document that records its text.
 
 #include <cstdint>
 #include <functional>
@@ -11,15 +11,9 @@
 
 #include "framework/TlvArchive.h"
 #include "framework/TlvReportDocument.h"
-#include "framework/TlvStrategyClasses.h"
+#include "framework/TlvCopyPasteItems.h"
 
 namespace strategytest {
-
-inline TlvClassRegistry Registry() {
-    TlvClassRegistry r = TlvClassRegistry::Framework();
-    RegisterStrategyClasses(r);
-    return r;
-}
 
 inline std::vector<std::uint8_t> Store(TlvPersistent& object) {
     TlvArchiveWriter w;
@@ -31,7 +25,7 @@ inline std::vector<std::uint8_t> Store(TlvPersistent& object) {
 template <typename T>
 std::unique_ptr<T> Load(const std::vector<std::uint8_t>& bytes, const TlvAppContext* context = nullptr,
                         std::string* error = nullptr) {
-    const auto registry = Registry();
+    const auto registry = TlvCopyPasteItems::BundleClasses();
     TlvArchiveReader r(bytes, registry, context);
     std::unique_ptr<T> out;
     if (!r.TakeObject(out) || !r.IsOk()) {

@@ -20,12 +20,11 @@ using strategytest::WithSchema;
 using strategytest::RecordingReport;
 using strategytest::RoundTrip;
 using strategytest::Store;
+using fwtest::PavexBytes;
 
 namespace {
 
 TlvPavexString Bytes(const char* text) { return TlvPavexString(text, static_cast<std::uint16_t>(std::strlen(text))); }
-
-std::string Text(const TlvPavexString& value) { return value.GetData() ? std::string(value.GetData(), value.GetLength()) : ""; }
 
 std::string Formatted(const TlvSelkinVariable& v) {
     TlvTalvaneString out("unchanged");
@@ -123,11 +122,11 @@ TEST(TlvVariables, NewVariablesCarryTheirTypeNameAndMask) {
 TEST(TlvStringVariable, ValueIsCutToTheWidthAndAnEmptyResultEmptiesIt) {
     TlvStringVariable v(TlvPavexString(), 3);
     v.SetValue(Bytes("abcdef"));
-    EXPECT_EQ(Text(v.GetValue()), "abc");
+    EXPECT_EQ(PavexBytes(v.GetValue()), "abc");
     v.SetWidth(2);
-    EXPECT_EQ(Text(v.GetValue()), "ab");
+    EXPECT_EQ(PavexBytes(v.GetValue()), "ab");
     v.SetWidth(10);
-    EXPECT_EQ(Text(v.GetValue()), "ab");
+    EXPECT_EQ(PavexBytes(v.GetValue()), "ab");
     v.SetValue(TlvPavexString());
     EXPECT_EQ(v.GetValue().GetLength(), 0);
 
@@ -135,11 +134,12 @@ TEST(TlvStringVariable, ValueIsCutToTheWidthAndAnEmptyResultEmptiesIt) {
     v.SetWidth(0);
     EXPECT_EQ(v.GetWidth(), 0);
     EXPECT_EQ(v.GetValue().GetLength(), 0);
+    EXPECT_EQ(v.GetValue(), TlvPavexString());  // no block, like a new empty value
     v.SetValue(Bytes("q"));
     EXPECT_EQ(v.GetValue().GetLength(), 0);
 
     TlvStringVariable constructed(Bytes("hello"), 4);
-    EXPECT_EQ(Text(constructed.GetValue()), "hell");
+    EXPECT_EQ(PavexBytes(constructed.GetValue()), "hell");
     TlvTalvaneString width;
     constructed.FormatWidth(width);
     EXPECT_EQ(width, "4");
@@ -274,7 +274,7 @@ TEST(TlvVariables, ArchiveRoundTripKeepsEveryFieldAndTheClass) {
     auto s2 = RoundTrip(s);
     ASSERT_NE(s2, nullptr);
     EXPECT_EQ(s2->GetWidth(), 5);
-    EXPECT_EQ(Text(s2->GetValue()), std::string(bytes, 3));
+    EXPECT_EQ(PavexBytes(s2->GetValue()), std::string(bytes, 3));
 
     TlvPointerVariable p(17, 5, 6, TlvTypeMask(0, 0, 0, 0x80000040u, 0), 1, 0, 1, 2);
     auto p2 = RoundTrip(p);
@@ -354,7 +354,7 @@ TEST(TlvVariables, PackedRecordFields) {
     EXPECT_EQ(back.GetName(), "S");
     EXPECT_EQ(back.GetKind(), 2);
     EXPECT_EQ(back.GetWidth(), 300);
-    EXPECT_EQ(Text(back.GetValue()), "aA");  // the record's text is read with its escapes
+    EXPECT_EQ(PavexBytes(back.GetValue()), "aA");  // the record's text is read with its escapes
 
     // A text longer than the field is cut so that the field keeps its terminator.
     TlvStringVariable big(TlvPavexString(std::string(2000, 'x').c_str(), 2000), 2000);
@@ -461,17 +461,17 @@ TEST(TlvStringTable, ValueWidthAndCopies) {
 
     t.SetWidth(4);
     t.SetValue(Bytes("abcdef"));
-    EXPECT_EQ(Text(t.GetValue()), "abcd");
+    EXPECT_EQ(PavexBytes(t.GetValue()), "abcd");
     t.SetWidth(2);
-    EXPECT_EQ(Text(t.GetValue()), "abcd");
+    EXPECT_EQ(PavexBytes(t.GetValue()), "abcd");
 
     TlvStringTable copy(t);
     TlvStringTable assigned;
     assigned = t;
     t.SetWidth(9);
     t.SetValue(Bytes("zz"));
-    EXPECT_EQ(Text(copy.GetValue()), "abcd");
-    EXPECT_EQ(Text(assigned.GetValue()), "abcd");
+    EXPECT_EQ(PavexBytes(copy.GetValue()), "abcd");
+    EXPECT_EQ(PavexBytes(assigned.GetValue()), "abcd");
     EXPECT_EQ(assigned.GetWidth(), 2);
     EXPECT_EQ(copy.GetTypeName(), "String Table");
 
@@ -501,7 +501,7 @@ TEST(TlvStringTable, ArchiveRoundTripAndSchemaTwo) {
     EXPECT_EQ(back->GetIndex(), 3);
     EXPECT_FALSE(back->GetInitAllSame());
     EXPECT_EQ(back->GetWidth(), 8);
-    EXPECT_EQ(Text(back->GetValue()), "init");
+    EXPECT_EQ(PavexBytes(back->GetValue()), "init");
     EXPECT_EQ(back->GetKind(), 2);
     EXPECT_EQ(back->GetName(), "T");
 

@@ -10,15 +10,9 @@
 
 using fwtest::Bytes;
 using fwtest::Hex;
+using fwtest::NamedObject;
 
 namespace {
-
-std::unique_ptr<TlvSelkinObject> Object(const char* name, int id) {
-    auto o = std::make_unique<TlvSelkinObject>();
-    o->SetName(name);
-    o->SetId(id);
-    return o;
-}
 
 // A test class whose objects hold one optional child, to build nesting of any depth.
 class Chain : public TlvPersistent {
@@ -37,8 +31,8 @@ TLV_IMPLEMENT_SERIAL(Chain, TlvPersistent, 1)
 }  // namespace
 
 TEST(TlvArchive, GoldenBytesForNewAndRepeatedClassesNullAndBackReference) {
-    auto a = Object("a", 1);
-    auto b = Object("b", 2);
+    auto a = NamedObject("a", 1);
+    auto b = NamedObject("b", 2);
     TlvArchiveWriter w;
     w.WriteObject(a.get());
     w.WriteObject(b.get());
@@ -72,7 +66,7 @@ TEST(TlvArchive, GoldenBytesForNewAndRepeatedClassesNullAndBackReference) {
 }
 
 TEST(TlvArchive, AnOwningReadRefusesAnObjectReferencedTwice) {
-    auto a = Object("a", 1);
+    auto a = NamedObject("a", 1);
     TlvArchiveWriter w;
     w.WriteObject(a.get());
     w.WriteObject(a.get());
@@ -157,7 +151,7 @@ TEST(TlvArchive, IndexesFrom7FFFUseTheLongTags) {
     std::vector<std::unique_ptr<TlvSelkinObject>> objects;
     TlvArchiveWriter w;
     for (int i = 0; i < 0x7FFF; ++i) {  // class 1, objects 2 .. 0x8000
-        objects.push_back(Object("", i));
+        objects.push_back(NamedObject("", i));
         w.WriteObject(objects.back().get());
     }
     TlvTypeMask m1(1, 0, 0, 0, 0), m2(2, 0, 0, 0, 0);

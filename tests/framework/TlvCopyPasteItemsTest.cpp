@@ -136,11 +136,14 @@ TEST(TlvCopyPasteItems, NeedsAnAttachedManagerAndOnlyRegisteredClasses) {
     TlvCopyPasteItems noLists;
     EXPECT_EQ(noLists.ReadClipboardBytes(bytes, fwtest::TestRegistry(), nullptr), 0);
 
-    // The test item class is not among the framework's own classes.
-    TlvCopyPasteItems strict;
-    strict.SetLists(std::make_unique<TlvItemListsManager>(2));
-    EXPECT_EQ(strict.ReadClipboardBytes(bytes, TlvClassRegistry::Framework(), nullptr), 0);
-    for (int i = 0; i < 17; ++i) EXPECT_EQ(strict.GetLists()->GetAt(i)->GetCount(), 0);
+    // The test item class is neither among the framework's own classes nor among those a
+    // bundle may carry.
+    for (const TlvClassRegistry& registry : {TlvClassRegistry::Framework(), TlvCopyPasteItems::BundleClasses()}) {
+        TlvCopyPasteItems strict;
+        strict.SetLists(std::make_unique<TlvItemListsManager>(2));
+        EXPECT_EQ(strict.ReadClipboardBytes(bytes, registry, nullptr), 0);
+        for (int i = 0; i < 17; ++i) EXPECT_EQ(strict.GetLists()->GetAt(i)->GetCount(), 0);
+    }
 }
 
 TEST(TlvCopyPasteItems, DeletingTheBundleDeletesEverything) {

@@ -2,15 +2,14 @@
 
 #include <string>
 
+#include "FrameworkFixtures.h"
 #include "framework/TlvArchive.h"
 #include "framework/TlvClassRegistry.h"
 #include "framework/TlvPavexString.h"
 
-namespace {
+using fwtest::PavexBytes;
 
-std::string Bytes(const TlvPavexString& value) {
-    return value.GetData() ? std::string(value.GetData(), value.GetLength()) : std::string();
-}
+namespace {
 
 TEST(TlvPavexString, SetFromTextEscapes) {
     struct Case {
@@ -36,7 +35,7 @@ TEST(TlvPavexString, SetFromTextEscapes) {
         SCOPED_TRACE(c.text);
         TlvPavexString value;
         ASSERT_TRUE(value.SetFromText(c.text));
-        EXPECT_EQ(Bytes(value), c.bytes);
+        EXPECT_EQ(PavexBytes(value), c.bytes);
         ASSERT_NE(value.GetData(), nullptr);
         EXPECT_EQ(value.GetData()[value.GetLength()], '\0');
     }
@@ -54,7 +53,7 @@ TEST(TlvPavexString, SetFromTextLimits) {
     EXPECT_EQ(value.GetLength(), 65535);
     value.SetBytes("keep", 4);
     EXPECT_FALSE(value.SetFromText(TlvTalvaneString(std::string(65536, 'a'))));
-    EXPECT_EQ(Bytes(value), "keep");
+    EXPECT_EQ(PavexBytes(value), "keep");
     // Escapes count as the bytes they give.
     std::string escaped;
     for (int i = 0; i < 65535; ++i) escaped += "\\41";
@@ -79,7 +78,7 @@ TEST(TlvPavexString, SetBytesAssignmentAndCopies) {
     TlvPavexString value("ab", 2);
     value.SetBytes("xyz", 0);
     value.SetBytes(nullptr, 3);
-    EXPECT_EQ(Bytes(value), "ab");
+    EXPECT_EQ(PavexBytes(value), "ab");
 
     value = TlvPavexString();
     EXPECT_EQ(value.GetLength(), 0);
@@ -89,14 +88,14 @@ TEST(TlvPavexString, SetBytesAssignmentAndCopies) {
     value = other;
     const auto& self = value;
     value = self;
-    EXPECT_EQ(Bytes(value), "abc");
+    EXPECT_EQ(PavexBytes(value), "abc");
     EXPECT_NE(value.GetData(), other.GetData());
 
     const auto clone = other.Clone();
     EXPECT_TRUE(*clone == other);
     EXPECT_NE(clone->GetData(), other.GetData());
     other.SetBytes("zzz", 3);
-    EXPECT_EQ(Bytes(*clone), "abc");
+    EXPECT_EQ(PavexBytes(*clone), "abc");
 }
 
 TEST(TlvPavexString, Equality) {
@@ -143,7 +142,7 @@ TEST_F(PavexArchive, StoresLengthThenRawBytes) {
     const auto loaded = Load(stored, &ok);
     ASSERT_TRUE(ok);
     ASSERT_TRUE(loaded);
-    EXPECT_EQ(Bytes(*loaded), bytes);
+    EXPECT_EQ(PavexBytes(*loaded), bytes);
     EXPECT_TRUE(*loaded == value);
 }
 

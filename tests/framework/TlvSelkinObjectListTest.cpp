@@ -8,16 +8,10 @@
 #include "framework/TlvSelkinItemList.h"
 #include "framework/TlvSelkinObjectList.h"
 
+using fwtest::NamedObject;
 using fwtest::TestVariable;
 
 namespace {
-
-std::unique_ptr<TlvSelkinObject> Obj(const char* name, int id = -1) {
-    auto o = std::make_unique<TlvSelkinObject>();
-    o->SetName(name);
-    o->SetId(id);
-    return o;
-}
 
 template <typename L>
 std::string Names(const L& list) {
@@ -37,9 +31,9 @@ std::string Ids(const L& list) {
 
 TEST(TlvSelkinObjectList, NameOrderPutsEqualNamesBeforeExistingOnes) {
     TlvSelkinObjectList<TlvSelkinObject> list(1);
-    list.Add(Obj("beta"));
-    list.Add(Obj("Alpha"));
-    list.Add(Obj("alpha"));
+    list.Add(NamedObject("beta"));
+    list.Add(NamedObject("Alpha"));
+    list.Add(NamedObject("alpha"));
     EXPECT_EQ(Names(list), "alpha,Alpha,beta");
 
     EXPECT_EQ(list.FindByName("ALPHA")->GetName(), "alpha");
@@ -54,16 +48,16 @@ TEST(TlvSelkinObjectList, NameOrderPutsEqualNamesBeforeExistingOnes) {
     EXPECT_EQ(Names(list), "alpha,beta");
 
     TlvSelkinObjectList<TlvSelkinObject> mixed(1);
-    mixed.Add(Obj("Bcd"));
-    mixed.Add(Obj("abc"));
+    mixed.Add(NamedObject("Bcd"));
+    mixed.Add(NamedObject("abc"));
     EXPECT_EQ(mixed.IsNameUsed("Bcd", 0), 1);
 }
 
 TEST(TlvSelkinObjectList, IdOrderAndFindByIdIndexes) {
     TlvSelkinObjectList<TlvSelkinObject> list(2);
-    list.Add(Obj("first", 5));
-    list.Add(Obj("", 3));
-    list.Add(Obj("second", 5));
+    list.Add(NamedObject("first", 5));
+    list.Add(NamedObject("", 3));
+    list.Add(NamedObject("second", 5));
     EXPECT_EQ(Ids(list), "3,5,5");
     EXPECT_EQ(list.GetAt(1)->GetName(), "second");
 
@@ -83,9 +77,9 @@ TEST(TlvSelkinObjectList, IdOrderAndFindByIdIndexes) {
     int index = 77;
     EXPECT_EQ(added.FindById(1, &index), nullptr);
     EXPECT_EQ(index, 0);
-    added.Add(Obj("z", 9));
-    added.Add(Obj("a", 1));
-    added.Add(Obj("m", 4));
+    added.Add(NamedObject("z", 9));
+    added.Add(NamedObject("a", 1));
+    added.Add(NamedObject("m", 4));
     EXPECT_EQ(Names(added), "z,a,m");
     EXPECT_EQ(added.FindById(2, &index), nullptr);
     EXPECT_EQ(index, 2);
@@ -99,16 +93,16 @@ TEST(TlvSelkinObjectList, StoredWalkIsNotMovedBySearchesOrAdds) {
     TlvSelkinObjectList<TlvSelkinObject> list(1);
     EXPECT_EQ(list.GetFirstObject(), nullptr);
     EXPECT_EQ(list.GetNextObject(), nullptr);
-    list.Add(Obj("b", 2));
-    list.Add(Obj("d", 4));
-    list.Add(Obj("f", 6));
+    list.Add(NamedObject("b", 2));
+    list.Add(NamedObject("d", 4));
+    list.Add(NamedObject("f", 6));
 
     EXPECT_EQ(list.GetFirstObject()->GetName(), "b");
     list.IsNameUsed("f", 1);
     list.FindById(6);
     list.FindByName("f");
-    list.Add(Obj("a", 1));  // before the walk's position
-    list.Add(Obj("e", 5));  // after it
+    list.Add(NamedObject("a", 1));  // before the walk's position
+    list.Add(NamedObject("e", 5));  // after it
     EXPECT_EQ(list.GetNextObject()->GetName(), "d");
     EXPECT_EQ(list.GetNextObject()->GetName(), "e");
     EXPECT_EQ(list.GetNextObject()->GetName(), "f");
@@ -132,9 +126,9 @@ TEST(TlvSelkinObjectList, StoredWalkIsNotMovedBySearchesOrAdds) {
 
 TEST(TlvSelkinObjectList, RenamedElementsAreFoundUnderTheirNewKeys) {
     TlvSelkinObjectList<TlvSelkinObject> list(0);
-    list.Add(Obj("one", 1));
-    list.Add(Obj("two", 2));
-    list.Add(Obj("three", 3));
+    list.Add(NamedObject("one", 1));
+    list.Add(NamedObject("two", 2));
+    list.Add(NamedObject("three", 3));
     list.GetFirstObject()->SetName("uno");
     list.FindById(2)->SetId(20);
     EXPECT_EQ(list.FindByName("one"), nullptr);
@@ -258,7 +252,7 @@ TEST(TlvSelkinItemList, LoadingUpgradesOldMasks) {
 TEST(TlvSelkinItemList, LoadingRefusesElementsOfAnotherTypeAndChangesNothing) {
     // An object list holding a plain framework object, read back as an item list element.
     TlvSelkinObjectList<TlvSelkinObject> objects(0);
-    objects.Add(Obj("plain", 1));
+    objects.Add(NamedObject("plain", 1));
     TlvArchiveWriter w;
     w.WriteInt32(2);
     TlvTypeMask(0, 0, 0, 8, 0).StoreWithClass(w);

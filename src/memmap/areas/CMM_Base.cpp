@@ -669,6 +669,8 @@ std::string TextFromBytes(const std::uint8_t* src, unsigned length) {
     return std::string(reinterpret_cast<const char*>(src), n);
 }
 
+std::string UnknownCodeText(std::int32_t code) { return "<" + std::to_string(code) + ">"; }
+
 // --- unit-type probes ----------------------------------------------------------------------------------
 
 namespace {

@@ -48,8 +48,8 @@
 // Field flags (mm::): Rd read by Read, Wr sent by Write, Cmp taken by Compare, Cpy taken by Copy,
 // Keep left alone by Clear, MinusOneNa (a quadlet read as -1 means "not available": valid
 // false). Rw = Rd|Wr|Cmp|Cpy (the default) and Ro = Rd|Cpy cover most fields; a field that is
-// written but not compared is Rd|Wr|Cpy, and so on. Ip4 and Hex only tell panes how to show a
-// value.
+// written but not compared is Rd|Wr|Cpy, and so on. Ip4, Hex and Secret only tell panes how to
+// show a value; a Secret field (password, key, community string, PIN) is shown as kSecretMask.
 //
 // Shapes beyond a plain chain:
 //   f.When(cond).Long(...)        the next field takes part in Read/Write only when cond holds
@@ -88,12 +88,14 @@
 // link worked, 0xE005 when no link worked because none was supported, -13 when some were.
 
 #include <array>
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 class TlvFrellIoMemMap;
@@ -116,8 +118,12 @@ inline constexpr unsigned Keep = 1u << 4;        // Clear leaves the value and i
 inline constexpr unsigned MinusOneNa = 1u << 5;  // a quadlet read as -1 is "not available"
 inline constexpr unsigned Ip4 = 1u << 8;         // shown as a dotted IPv4 address
 inline constexpr unsigned Hex = 1u << 9;         // shown in hexadecimal
+inline constexpr unsigned Secret = 1u << 10;     // a secret: shown as kSecretMask, never as is
 inline constexpr unsigned Rw = Rd | Wr | Cmp | Cpy;
 inline constexpr unsigned Ro = Rd | Cpy;
+
+// What panes show in place of a Secret field's value, whatever its length.
+inline constexpr const char* kSecretMask = "********";
 
 // The device address result codes of the folding rule.
 inline constexpr int kNotSupported = 0xE005;
@@ -458,9 +464,11 @@ protected:
     // reports but does not count).
     void SetStatus(int code) { status_ = code; }
 
-    // base + stride * instance index (the index as unsigned; meaningful while it is in range).
+    // base + stride * instance index: the record of this instance in a table at base. An index
+    // above the maximum (e.g. -1 unset) gives record 0; Read and Write refuse such an index
+    // before any request, so only Clear and the listing see that address.
     std::uint32_t RecordAddress(std::uint32_t base, std::uint32_t stride) const {
-        return base + stride * static_cast<std::uint32_t>(index_);
+        return base + stride * static_cast<std::uint32_t>(IndexOr(0));
     }
     // The instance index, or fallback when the index is above the maximum (e.g. -1 unset).
     std::int32_t IndexOr(std::int32_t fallback) const { return IndexAboveMax() ? fallback : index_; }
@@ -517,6 +525,24 @@ void FillBoolBytes(std::uint8_t* dst, bool value, unsigned length);
 void CopyTextZeroPadded(std::uint8_t* dst, std::string_view text, unsigned length);
 // The bytes up to the first zero byte, at most length.
 std::string TextFromBytes(const std::uint8_t* src, unsigned length);
+
+// --- texts of device codes ----------------------------------------------------------------------
+// A code whose texts are a table indexed from 0: texts[code], else fallback.
+template <std::size_t N, std::integral Code>
+const char* TableText(const char* const (&texts)[N], Code code, const char* fallback = "") {
+    return std::cmp_greater_equal(code, 0) && std::cmp_less(code, N)
+               ? texts[static_cast<std::size_t>(code)]
+               : fallback;
+}
+// A code without a text, shown as the device's signed quadlet in angle brackets: "<-1>".
+std::string UnknownCodeText(std::int32_t code);
+// texts[code], else UnknownCodeText of the code.
+template <std::size_t N, std::integral Code>
+std::string TableTextOrCode(const char* const (&texts)[N], Code code) {
+    return std::cmp_greater_equal(code, 0) && std::cmp_less(code, N)
+               ? std::string(texts[static_cast<std::size_t>(code)])
+               : UnknownCodeText(static_cast<std::int32_t>(code));
+}
 
 // --- unit-type probes ---------------------------------------------------------------------------
 // The I/O unit's type code is the quadlet at 0xF0300020. Each probe reads it, returns the read's

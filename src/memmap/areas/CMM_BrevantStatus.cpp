@@ -1,15 +1,6 @@
 #include "memmap/areas/CMM_BrevantStatus.h"
 
-#include <cstdio>
-
 namespace {
-
-std::string OtherValueText(unsigned value) {
-    char text[24];
-    // The number as the device's signed word.
-    std::snprintf(text, sizeof text, "<%d>", static_cast<int>(value));
-    return text;
-}
 
 std::string YesNoText(unsigned value) { return value != 0 ? "Yes" : "No"; }
 
@@ -64,21 +55,12 @@ void CMM_BrevantStatus::Layout(MMFields& f) {
 }
 
 std::string CMM_BrevantStatus::GetPortOwnerText(unsigned value) {
-    switch (value) {
-    case 0: return "Unused";
-    case 1: return "Message Monitor";
-    case 2: return "Send Message to BV";
-    case 3: return "Pass-through";
-    default: return OtherValueText(value);
-    }
+    static const char* const kTexts[] = {"Unused", "Message Monitor", "Send Message to BV",
+                                         "Pass-through"};
+    return TableTextOrCode(kTexts, value);
 }
 
 std::string CMM_BrevantStatus::GetFilterStateText(unsigned value) {
-    switch (value) {
-    case 0: return "Inactive";
-    case 1: return "Active";
-    case 2: return "Stabilize";
-    case 3: return "Complete";
-    default: return OtherValueText(value);
-    }
+    static const char* const kTexts[] = {"Inactive", "Active", "Stabilize", "Complete"};
+    return TableTextOrCode(kTexts, value);
 }

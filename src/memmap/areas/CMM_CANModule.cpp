@@ -1,11 +1,9 @@
 #include "memmap/areas/CMM_CANModule.h"
 
 void CMM_CANModule::Layout(MMFields& f) {
-    const std::uint32_t n = Position();
-    DeclareModuleType(f);
-    info.Declare(f, kModuleInfoBase + MMModuleInfo::kStride * n);
+    DeclareTypeAndInfo(f, info);
 
-    const std::uint32_t r = kRecordBase + kRecordStride * n;
+    const std::uint32_t r = RecordAddress(kRecordBase, kRecordStride);
     f.Long(r + 0x00, "Port Number", portNumber, mm::Rw, DefaultPortNumber(0));
     f.Long(r + 0x04, "Baud Rate", baudRate, mm::Rw, kDefaultBaudRate);
     f.Long(r + 0x08, {"Data Mask %d", 0}, dataMasks[0]);
@@ -15,5 +13,6 @@ void CMM_CANModule::Layout(MMFields& f) {
     for (int k = 2; k < 6; ++k) {
         f.Long(r + 0x18 + 4 * static_cast<std::uint32_t>(k - 2), {"Filter %d", k}, filters[k]);
     }
-    f.Bool(kEnableTransmitBase + kEnableTransmitStride * n, 4, "Enable Transmit", enableTransmit);
+    f.Bool(RecordAddress(kEnableTransmitBase, kEnableTransmitStride), 4, "Enable Transmit",
+           enableTransmit);
 }

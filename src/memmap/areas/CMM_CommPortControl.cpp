@@ -27,20 +27,14 @@ void CMM_CommPortControl::Layout(MMFields& f) {
 }
 
 std::string CMM_CommPortControl::GetControlFunctionText(std::int32_t value) {
-    switch (value) {
-    case kFunctionNone: return "None";
-    case kFunctionPpp: return "PPP";
-    case kFunctionM2M: return "Nokia - M2M";
-    default: return {};
-    }
+    static_assert(kFunctionNone == 0 && kFunctionPpp == 1 && kFunctionM2M == 2);
+    static const char* const kTexts[] = {"None", "PPP", "Nokia - M2M"};
+    return TableText(kTexts, value);
 }
 
 std::string CMM_CommPortControl::GetLoggingText(std::int32_t value) {
-    switch (value) {
-    case 0: return "Disabled";
-    case 1: return "Enabled";
-    default: return {};
-    }
+    static const char* const kTexts[] = {"Disabled", "Enabled"};
+    return TableText(kTexts, value);
 }
 
 std::string CMM_CommPortControl::GetModeText(std::int32_t code) {

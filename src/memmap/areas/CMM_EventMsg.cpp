@@ -11,7 +11,7 @@ bool MessageConfigured(const std::uint8_t* record) { return record[0x40] != 0; }
 
 const char* CMM_EventMsg::StateText(std::int32_t state) {
     static const char* const kTexts[] = {"Inactive", "Active", "Acknowledged"};
-    return state >= 0 && state < 3 ? kTexts[state] : "";
+    return TableText(kTexts, state);
 }
 
 const char* CMM_EventMsg::PriorityText(std::int32_t priority) {

@@ -13,13 +13,12 @@ CMM_HighDensityDigital::ModuleKind CMM_HighDensityDigital::KindOfModule(std::int
 }
 
 void CMM_HighDensityDigital::Layout(MMFields& f) {
-    const std::uint32_t n = static_cast<std::uint32_t>(IndexOr(0));
     // Derived from the module type; compared and copied apart from the flags.
     f.Local("Point Count", pointCount, mm::Cmp | mm::Cpy, 32);
     f.Local("Input Module", isInputModule);
     f.Local("Output Module", isOutputModule);
 
-    f.Long(kModuleTypeBase + 256 * n, "Module Type", moduleType, mm::Rd | mm::Cpy);
+    DeclareModuleType(f);
     f.OnRead([this] {
         // An unsupported position leaves the type invalid: nothing further is read.
         if (!moduleType.valid) return;
@@ -31,7 +30,7 @@ void CMM_HighDensityDigital::Layout(MMFields& f) {
 
     constexpr unsigned kWords = mm::Rd | mm::Cmp | mm::Cpy;
     const bool highDensity = isInputModule || isOutputModule;
-    const std::uint32_t s = kStatusBase + 64 * n;
+    const std::uint32_t s = RecordAddress(kStatusBase, 64);
     f.When(highDensity).Int64(s, "Point States", pointStates, kWords | mm::Hex);
     f.When(isInputModule).Int64(s + 0x08, "On-Latches", onLatches, kWords | mm::Hex);
     f.When(isInputModule).Int64(s + 0x10, "Off-Latches", offLatches, kWords | mm::Hex);
@@ -40,7 +39,7 @@ void CMM_HighDensityDigital::Layout(MMFields& f) {
 
     // The counters of the module's points come in one block; after 0xE005/0xE007 they keep
     // their defaults.
-    const std::uint32_t c = kCounterBase + 256 * n;
+    const std::uint32_t c = RecordAddress(kCounterBase, 256);
     const int points = pointCount >= 0 && pointCount <= kMaxPoints ? pointCount : kMaxPoints;
     f.When(isInputModule).Block(c, static_cast<std::uint16_t>(4 * points));
     for (int i = 0; i < kMaxPoints; ++i) {

@@ -11,12 +11,10 @@
 #include <array>
 #include <cstdint>
 
-#include "memmap/areas/CMM_Base.h"
+#include "memmap/areas/CMM_ModuleBase.h"
 
-class CMM_HighDensityDigital : public CMM_Base {
+class CMM_HighDensityDigital : public CMM_ModuleBase {
 public:
-    static constexpr std::int32_t kMaxIndex = 15;
-    static constexpr std::uint32_t kModuleTypeBase = 0xF0C00000;  // + 256 * N
     static constexpr std::uint32_t kStatusBase = 0xF1808000;      // + 64 * N, five 64-bit words
     static constexpr std::uint32_t kCounterBase = 0xF1809000;     // + 256 * N, one quadlet a point
     static constexpr int kMaxPoints = 64;
@@ -33,7 +31,6 @@ public:
     bool isInputModule = false;
     bool isOutputModule = false;
 
-    MMValue<std::int32_t> moduleType;
     MMValue<std::uint64_t> pointStates;  // bit i = point i on
     MMValue<std::uint64_t> onLatches;    // input modules
     MMValue<std::uint64_t> offLatches;   // input modules
@@ -42,12 +39,9 @@ public:
     // Counter of point i; only the first pointCount exist and are read (input modules).
     std::array<MMValue<std::int32_t>, kMaxPoints> counters;
 
-    CMM_HighDensityDigital() : CMM_Base(kMaxIndex) { Clear(); }
-    explicit CMM_HighDensityDigital(int index) : CMM_Base(kMaxIndex) {
-        SetIndex(static_cast<std::uint32_t>(index));
-        Clear();
-    }
-    CMM_AREA_COPY(CMM_HighDensityDigital)
+    CMM_HighDensityDigital() { Clear(); }
+    explicit CMM_HighDensityDigital(int index) : CMM_ModuleBase(index) { Clear(); }
+    CMM_AREA_COPY_FROM(CMM_HighDensityDigital, CMM_ModuleBase)
 
     // True when the counters of the module were read (all of them, in one block).
     bool CountersValid() const { return counters[0].valid; }

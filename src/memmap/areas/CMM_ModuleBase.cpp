@@ -50,5 +50,10 @@ std::string MMModuleInfo::GetFirmwareVersionText() const {
 }
 
 void CMM_ModuleBase::DeclareModuleType(MMFields& f) {
-    f.Long(kModuleTypeBase + 256 * Position(), "Module Type", moduleType, mm::Ro);
+    f.Long(RecordAddress(kModuleTypeBase, 256), "Module Type", moduleType, mm::Ro);
+}
+
+void CMM_ModuleBase::DeclareTypeAndInfo(MMFields& f, MMModuleInfo& info, std::uint32_t infoBase) {
+    DeclareModuleType(f);
+    info.Declare(f, RecordAddress(infoBase, MMModuleInfo::kStride));
 }

@@ -1,8 +1,9 @@
 #pragma once
-// What the areas of intelligent modules (CAN, HART, SSI encoder, Wiegand card reader, serial,
-// motion, Profibus) share. An I/O unit has 16 module positions (0 .. 15); each such module keeps
-// its settings in a table of its own with one record per position, and the device reports the
-// module's type code and, for most kinds, a 16-byte module information block.
+// What the areas of one module position share (CAN, HART, SSI encoder, Wiegand card reader,
+// serial, motion, Profibus, PID and high-density digital modules). An I/O unit has 16 module
+// positions (0 .. 15); each such module keeps its settings in a table of its own with one record
+// per position (RecordAddress(base, stride)), and the device reports the module's type code at
+// 0xF0C00000 + 256 * N and, for most kinds, a 16-byte module information block.
 //
 // CMM_ModuleBase holds the position (the instance index, at most 15) and the module type; the
 // information block is an MMModuleInfo member of the classes that read it, declared at the
@@ -61,10 +62,9 @@ protected:
     CMM_ModuleBase(const CMM_ModuleBase& other, CMM_Base::CopyLimitsTag tag)
         : CMM_Base(other, tag) {}
 
-    // The module position, 0 for an object without a valid one (addresses are only used while
-    // the index is in range: Read and Write refuse the others first).
-    std::uint32_t Position() const { return static_cast<std::uint32_t>(IndexOr(0)); }
-
     // The module type quadlet of this position (read and copied only).
     void DeclareModuleType(MMFields& f);
+    // The module type, then the information block of this position in the table at infoBase.
+    void DeclareTypeAndInfo(MMFields& f, MMModuleInfo& info,
+                            std::uint32_t infoBase = kModuleInfoBase);
 };

@@ -9,8 +9,5 @@ constexpr CMM_SerialPortModuleBase::PortSettings kMotionPort{
 }  // namespace
 
 void CMM_MotionModule::Layout(MMFields& f) {
-    DeclareModuleCommon(f);
-    DeclarePortRecord(f, portA, 0, kMotionPort);
-    DeclareEom(f, portA, 0);
-    f.OnRead([this] { moduleKind = KindOf(moduleType.value, info.subtype.value); });
+    DeclarePortAModule(f, kMotionPort, &KindOf);
 }

@@ -14,7 +14,7 @@ public:
 
     // 1 when the position holds a motion module (type 248 with a subtype other than 0), else 0.
     static std::int32_t KindOf(std::int32_t moduleType, std::uint8_t subtype) {
-        return moduleType == kModuleTypeCode && subtype != 0 ? 1 : 0;
+        return PortAModuleKind(kModuleTypeCode, moduleType, subtype);
     }
 
     CMM_MotionModule() { Clear(); }

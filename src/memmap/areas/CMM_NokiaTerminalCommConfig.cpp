@@ -4,7 +4,7 @@ const char* CMM_NokiaTerminalCommConfig::CommandText(std::uint32_t command) {
     static const char* const kTexts[] = {"None", "Force Terminal To Reset",
                                          "Read Bearer Connection Config From Terminal",
                                          "Write Bearer Connection Config To Terminal"};
-    return command < 4 ? kTexts[command] : "";
+    return TableText(kTexts, command);
 }
 
 std::string CMM_NokiaTerminalCommConfig::BearerConnectionText(std::int32_t connection) {
@@ -28,7 +28,8 @@ void CMM_NokiaTerminalCommConfig::Layout(MMFields& f) {
     f.Long(0xF0334200, "CSD Number Authentication", csdNumberAuthentication);
     f.Long(0xF0334204, "Incoming CHAP Authentication", incomingChapAuthentication);
     f.String(0xF0334208, 28, "Incoming CHAP Username", incomingChapUsername);
-    f.String(0xF0334224, 16, "Incoming CHAP Password", incomingChapPassword);
+    f.String(0xF0334224, 16, "Incoming CHAP Password", incomingChapPassword,
+             mm::Rw | mm::Secret);
     f.Long(0xF0334234, "WAP Bearer Default Connection", defaultConnection);
     f.Long(0xF0334238, "GPRS Always Online", gprsAlwaysOnline);
     f.Local("Command Word", commandValid);

@@ -4,30 +4,25 @@
 
 namespace {
 
-template <std::size_t N>
-const char* TextOf(const char* const (&texts)[N], std::int32_t code) {
-    return code >= 0 && static_cast<std::size_t>(code) < N ? texts[code] : "";
-}
-
 using Comm = CMM_NokiaTerminalCommConfig;
 
 }  // namespace
 
 const char* CMM_NokiaTerminalConnectionConfig::BearerTypeText(std::int32_t type) {
     static const char* const kTexts[] = {"CSD", "SMS", "GPRS", "USSD", "NO BEARER"};
-    return TextOf(kTexts, type);
+    return TableText(kTexts, type);
 }
 
 const char* CMM_NokiaTerminalConnectionConfig::AddressTypeText(std::int32_t type) {
     static const char* const kTexts[] = {"IP ADDRESS", "MSISDN"};
-    return TextOf(kTexts, type);
+    return TableText(kTexts, type);
 }
 
 const char* CMM_NokiaTerminalConnectionConfig::CsdBitRateText(std::int32_t rate) {
     static const char* const kTexts[] = {"AUTO",       "ISDN 9600",  "ISDN 14400", "ISDN 19200",
                                          "ISDN 28800", "ISDN 38400", "ISDN 43200", "ISDN 57600",
                                          "9600",       "14400",      "19200",      "28800"};
-    return TextOf(kTexts, rate);
+    return TableText(kTexts, rate);
 }
 
 bool CMM_NokiaTerminalConnectionConfig::OnReadStart(TlvFrellIoMemMap* client) {
@@ -55,7 +50,7 @@ void CMM_NokiaTerminalConnectionConfig::Layout(MMFields& f) {
     f.String(r + 16, 40, destinationLabel, destination);
     f.String(r + 56, 40, serviceNumber ? "Service Number" : "Gateway IP Address", gatewayAddress);
     f.String(r + 96, 28, "Outgoing CHAP Username", chapUsername);
-    f.String(r + 124, 16, "Outgoing CHAP Password", chapPassword);
+    f.String(r + 124, 16, "Outgoing CHAP Password", chapPassword, mm::Rw | mm::Secret);
     f.Long(r + 140, "CSD Bit Rate", csdBitRate);
     f.Local("Command Word", commandValid);
 }

@@ -51,9 +51,10 @@ int CMM_NokiaTerminalSimConfig::WriteCommand(TlvFrellIoMemMap* client, Command c
 }
 
 void CMM_NokiaTerminalSimConfig::Layout(MMFields& f) {
+    // Every mailbox takes a PIN or PUK code.
     for (int k = 0; k < kCommandCount; ++k) {
         const auto command = static_cast<Command>(k);
         f.String(CommandAddress(command), CommandWidth(command), CommandName(command),
-                 codes[static_cast<std::size_t>(k)]);
+                 codes[static_cast<std::size_t>(k)], mm::Rw | mm::Secret);
     }
 }

@@ -1,14 +1,5 @@
 #include "memmap/areas/CMM_NokiaTerminalStatus.h"
 
-namespace {
-
-template <std::size_t N>
-const char* TextOf(const char* const (&texts)[N], std::int32_t code) {
-    return code >= 0 && static_cast<std::size_t>(code) < N ? texts[code] : "";
-}
-
-}  // namespace
-
 const char* CMM_NokiaTerminalStatus::LinkText(std::int32_t value) {
     return value != 0 ? "Up" : "Down";
 }
@@ -22,14 +13,14 @@ const char* CMM_NokiaTerminalStatus::LockStatusText(std::int32_t status) {
                                          "PUK Required",           "PUK2 Required",
                                          "Security Code Required", "No Code Required",
                                          "No SIM",                 "SIM Not Ready"};
-    return TextOf(kTexts, status);
+    return TableText(kTexts, status);
 }
 
 const char* CMM_NokiaTerminalStatus::RegistrationText(std::int32_t status) {
     static const char* const kTexts[] = {"Not Reg, Not Searching", "Registered Home",
                                          "Not Reg, Searching",     "Denied",
                                          "Unknown",                "Roaming"};
-    return TextOf(kTexts, status);
+    return TableText(kTexts, status);
 }
 
 const char* CMM_NokiaTerminalStatus::SimPinLockText(std::int32_t value) {

@@ -2,17 +2,18 @@
 
 void CMM_PPP::LongOrShortText(MMFields& f, std::uint32_t longAt, std::uint32_t shortAt,
                               const char* label, MMValue<std::string>& text,
-                              std::uint32_t& usedAt) {
+                              std::uint32_t& usedAt, unsigned display) {
     f.Local(label, usedAt, 0, longAt);
     // The panes list the text at the address it was last read from.
     const bool listing = f.GetMode() == MMFields::Mode::List;
     f.When(f.Writing() || (listing && usedAt == shortAt))
-        .String(shortAt, kShortTextBytes, label, text, mm::Rd | mm::Wr);
-    f.When(!listing || usedAt == longAt).String(longAt, kLongTextBytes, label, text);
+        .String(shortAt, kShortTextBytes, label, text, mm::Rd | mm::Wr | display);
+    f.When(!listing || usedAt == longAt)
+        .String(longAt, kLongTextBytes, label, text, mm::Rw | display);
     // A device without the long form answered 0xE005 or 0xE007 for it.
     const bool fallBack = f.Reading() && !f.Stopped() && !text.valid;
     if (fallBack) usedAt = shortAt;
-    f.When(fallBack).String(shortAt, kShortTextBytes, label, text, mm::Rd);
+    f.When(fallBack).String(shortAt, kShortTextBytes, label, text, mm::Rd | display);
 }
 
 void CMM_PPP::Layout(MMFields& f) {
@@ -41,7 +42,7 @@ void CMM_PPP::Layout(MMFields& f) {
     LongOrShortText(f, kIncomingLoginLong, kIncomingLoginShort, "Login", incomingLogin,
                     incomingLoginAddress);
     LongOrShortText(f, kIncomingPasswordLong, kIncomingPasswordShort, "Password",
-                    incomingPassword, incomingPasswordAddress);
+                    incomingPassword, incomingPasswordAddress, mm::Secret);
 
     f.Bool(0xF03EB000, 4, "Enable PPP for Outgoing Connections", outgoingEnabled);
     f.Bool(0xF03EB004, 4, "Specify Local IP Address", specifyLocalIp);
@@ -49,7 +50,7 @@ void CMM_PPP::Layout(MMFields& f) {
     LongOrShortText(f, kOutgoingLoginLong, kOutgoingLoginShort, "Login", outgoingLogin,
                     outgoingLoginAddress);
     LongOrShortText(f, kOutgoingPasswordLong, kOutgoingPasswordShort, "Password",
-                    outgoingPassword, outgoingPasswordAddress);
+                    outgoingPassword, outgoingPasswordAddress, mm::Secret);
     f.Long(0xF03EB030, "Inactivity Timeout", outgoingInactivityTimeout, mm::Rw, 30);
     f.String(0xF03EB034, 64, "Phone Number", phoneNumber);
     f.Long(0xF03EB074, "Max Connect Time", maxConnectTime);

@@ -82,7 +82,8 @@ protected:
 
 private:
     // One login or password text: long form with a fall-back to the short form on Read, both
-    // forms (short first) on Write.
+    // forms (short first) on Write. display: further display flags (mm::Secret).
     void LongOrShortText(MMFields& f, std::uint32_t longAt, std::uint32_t shortAt,
-                         const char* label, MMValue<std::string>& text, std::uint32_t& usedAt);
+                         const char* label, MMValue<std::string>& text, std::uint32_t& usedAt,
+                         unsigned display = 0);
 };

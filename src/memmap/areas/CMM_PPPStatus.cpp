@@ -2,15 +2,6 @@
 
 namespace {
 
-std::string CodeText(std::uint32_t code) {
-    return "<" + std::to_string(static_cast<std::int32_t>(code)) + ">";
-}
-
-template <std::size_t N>
-std::string TextOf(const char* const (&texts)[N], std::uint32_t code) {
-    return code < N ? std::string(texts[code]) : CodeText(code);
-}
-
 constexpr const char* kShortStates[] = {"Null",      "Connecting",    "Listening",
                                         "Connected", "Disconnecting", "Disconnected"};
 constexpr const char* kLongStates[] = {
@@ -22,11 +13,11 @@ constexpr const char* kConnectionTypes[] = {"Outgoing", "Incoming", "None"};
 }  // namespace
 
 std::string CMM_PPPStatus::StateText(std::uint32_t code, bool shortList) {
-    return shortList ? TextOf(kShortStates, code) : TextOf(kLongStates, code);
+    return shortList ? TableTextOrCode(kShortStates, code) : TableTextOrCode(kLongStates, code);
 }
 
 std::string CMM_PPPStatus::ConnectionTypeText(std::uint32_t code) {
-    return TextOf(kConnectionTypes, code);
+    return TableTextOrCode(kConnectionTypes, code);
 }
 
 bool CMM_PPPStatus::OnReadStart(TlvFrellIoMemMap* client) {

@@ -12,7 +12,7 @@ const char* CMM_PidConfig::AlgorithmText(std::int32_t code) {
                                          "ISA",
                                          "Parallel",
                                          "Interacting"};
-    return code >= 0 && code <= 8 ? kTexts[code] : kTexts[0];
+    return TableText(kTexts, code, kTexts[0]);
 }
 
 const char* CMM_PidConfig::ModeText(std::int32_t mode) {

@@ -45,10 +45,7 @@ public:
     MMValue<float> setpointCurrent;  // read only
 
     explicit CMM_PidConfig(int count) : CMM_PidLoopArea(count) { Clear(); }
-    CMM_PidConfig(int index, int count) : CMM_PidLoopArea(count) {
-        SetIndex(static_cast<std::uint32_t>(index));
-        Clear();
-    }
+    CMM_PidConfig(int index, int count) : CMM_PidLoopArea(index, count) { Clear(); }
     // Compare: the 25 written values. Copy: all 27 values, not the instance index.
     CMM_AREA_COPY_FROM(CMM_PidConfig, CMM_PidLoopArea)
 

@@ -31,6 +31,10 @@ public:
 protected:
     // Maximum index count - 1 (the count is bounded to 0 .. 256); the index stays -1.
     explicit CMM_PidLoopArea(int count);
+    // The same with the index, taken when it lies inside the table.
+    CMM_PidLoopArea(int index, int count) : CMM_PidLoopArea(count) {
+        SetIndex(static_cast<std::uint32_t>(index));
+    }
     // The copy's part: the other object's loop table, no index.
     CMM_PidLoopArea(const CMM_PidLoopArea& other, CMM_Base::CopyLimitsTag tag)
         : CMM_Base(other, tag), loopCount_(other.loopCount_) {}

@@ -1,17 +1,16 @@
 #include "memmap/areas/CMM_PidModule.h"
 
 void CMM_PidModule::Layout(MMFields& f) {
-    const std::uint32_t n = static_cast<std::uint32_t>(IndexOr(0));
     f.Local("Is PID Module", isPidModule, mm::Cpy);
     f.Local("Module Type Valid", moduleTypeValid, mm::Cpy);
 
-    f.Long(kModuleTypeBase + 256 * n, "Module Type", moduleType_, mm::Rd);
+    DeclareModuleType(f);
     f.OnRead([this] {
-        isPidModule = moduleType_.value == kPidModuleType;
-        moduleTypeValid = moduleType_.valid;
+        isPidModule = moduleType.value == kPidModuleType;
+        moduleTypeValid = moduleType.valid;
     });
 
-    const std::uint32_t r = kRecordBase + 256 * n;
+    const std::uint32_t r = RecordAddress(kRecordBase, 256);
     constexpr unsigned kRo = mm::Rd | mm::Cpy;
     f.Long(r + 0x00, "Control Word", controlWord);
     f.Long(r + 0x04, "Status Flags", statusFlags, kRo | mm::Hex);

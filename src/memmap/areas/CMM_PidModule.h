@@ -5,14 +5,12 @@
 
 #include <cstdint>
 
-#include "memmap/areas/CMM_Base.h"
+#include "memmap/areas/CMM_ModuleBase.h"
 
-class CMM_PidModule : public CMM_Base {
+class CMM_PidModule : public CMM_ModuleBase {
 public:
-    static constexpr std::int32_t kMaxIndex = 15;
     static constexpr std::int32_t kPidModuleType = 208;
-    static constexpr std::uint32_t kModuleTypeBase = 0xF0C00000;  // + 256 * N
-    static constexpr std::uint32_t kRecordBase = 0xF4000000;      // + 256 * N
+    static constexpr std::uint32_t kRecordBase = 0xF4000000;  // + 256 * N
 
     bool isPidModule = false;      // the module type read is 208
     bool moduleTypeValid = false;  // the module type could be read
@@ -47,17 +45,12 @@ public:
     MMValue<std::uint32_t> outputValue;
     MMValue<std::uint32_t> scantimeCountdown;
 
-    CMM_PidModule() : CMM_Base(kMaxIndex) { Clear(); }
-    explicit CMM_PidModule(int index) : CMM_Base(kMaxIndex) {
-        SetIndex(static_cast<std::uint32_t>(index));
-        Clear();
-    }
-    // Compare: Control Word and the 18 written words. Copy: the index, both flags, all values.
-    CMM_AREA_COPY(CMM_PidModule)
+    CMM_PidModule() { Clear(); }
+    explicit CMM_PidModule(int index) : CMM_ModuleBase(index) { Clear(); }
+    // Compare: Control Word and the 18 written words. Copy: the index, the module type, both
+    // flags, all values.
+    CMM_AREA_COPY_FROM(CMM_PidModule, CMM_ModuleBase)
 
 protected:
     void Layout(MMFields& f) override;
-
-private:
-    MMValue<std::int32_t> moduleType_;  // only its kind and validity are kept
 };

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "memmap/areas/CMM_PidLoopArea.h"
+#include "memmap/areas/PresenceScan.h"
 
 class CMM_PidStatus : public CMM_PidLoopArea {
 public:
@@ -29,17 +30,11 @@ public:
     MMValue<std::uint32_t> statusFlagsOffMask;
 
     explicit CMM_PidStatus(int count) : CMM_PidLoopArea(count) { Clear(); }
-    CMM_PidStatus(int index, int count) : CMM_PidLoopArea(count) {
-        SetIndex(static_cast<std::uint32_t>(index));
-        Clear();
-    }
+    CMM_PidStatus(int index, int count) : CMM_PidLoopArea(index, count) { Clear(); }
     // Compare: the three flag words. Copy: the nine values (not the index, mask or scan flag).
     CMM_AREA_COPY_FROM(CMM_PidStatus, CMM_PidLoopArea)
 
-    bool IsLoopConfigured(int loop) const {
-        return loop >= 0 && loop < kMaxLoops &&
-               ((configuredLoops[static_cast<unsigned>(loop) / 32] >> (loop % 32)) & 1u) != 0;
-    }
+    bool IsLoopConfigured(int loop) const { return PresenceBit(configuredLoops, loop); }
 
 protected:
     void Layout(MMFields& f) override;

@@ -9,8 +9,5 @@ constexpr CMM_SerialPortModuleBase::PortSettings kProfibusPort{
 }  // namespace
 
 void CMM_ProfibusModule::Layout(MMFields& f) {
-    DeclareModuleCommon(f);
-    DeclarePortRecord(f, portA, 0, kProfibusPort);
-    DeclareEom(f, portA, 0);
-    f.OnRead([this] { moduleKind = KindOf(moduleType.value, info.subtype.value); });
+    DeclarePortAModule(f, kProfibusPort, &KindOf);
 }

@@ -14,7 +14,7 @@ public:
 
     // 1 when the position holds a Profibus module (type 246 with a subtype other than 0), else 0.
     static std::int32_t KindOf(std::int32_t moduleType, std::uint8_t subtype) {
-        return moduleType == kModuleTypeCode && subtype != 0 ? 1 : 0;
+        return PortAModuleKind(kModuleTypeCode, moduleType, subtype);
     }
 
     CMM_ProfibusModule() { Clear(); }

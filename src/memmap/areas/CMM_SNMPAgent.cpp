@@ -1,14 +1,8 @@
 #include "memmap/areas/CMM_SNMPAgent.h"
 
 const char* CMM_SNMPAgent::TrapVersionText(std::int32_t version) {
-    switch (version) {
-    case 0:
-        return "SNMPv1 Trap";
-    case 1:
-        return "SNMPv2 Trap";
-    default:
-        return "";
-    }
+    static const char* const kTexts[] = {"SNMPv1 Trap", "SNMPv2 Trap"};
+    return TableText(kTexts, version);
 }
 
 void CMM_SNMPAgent::Layout(MMFields& f) {
@@ -27,7 +21,8 @@ void CMM_SNMPAgent::Layout(MMFields& f) {
         const std::uint32_t at =
             kCommunityAddress + kCommunityStride * static_cast<std::uint32_t>(k);
         auto& c = communities[static_cast<std::size_t>(k)];
-        f.String(at, kCommunityTextBytes, MMLabel("Community %d - String", k), c.text);
+        f.String(at, kCommunityTextBytes, MMLabel("Community %d - String", k), c.text,
+                 mm::Rw | mm::Secret);
         f.Bool(at + 20, 4, MMLabel("Community %d - Read", k), c.read);
         f.Bool(at + 24, 4, MMLabel("Community %d - Write", k), c.write);
         f.Bool(at + 28, 4, MMLabel("Community %d - Trap", k), c.trap);
@@ -48,7 +43,8 @@ void CMM_SNMPAgent::Layout(MMFields& f) {
     for (int k = 0; k < kHosts; ++k) {
         const std::uint32_t at = kHostAddress + kHostStride * static_cast<std::uint32_t>(k);
         auto& h = hosts[static_cast<std::size_t>(k)];
-        f.String(at, kCommunityTextBytes, MMLabel("Host %d - Community String", k), h.community);
+        f.String(at, kCommunityTextBytes, MMLabel("Host %d - Community String", k), h.community,
+                 mm::Rw | mm::Secret);
         f.Dword(at + 20, MMLabel("Host %d - Host IP Address", k), h.address, mm::Rw | mm::Ip4);
     }
     const auto allHostsValid = [this] {

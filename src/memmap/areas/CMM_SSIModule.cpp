@@ -1,12 +1,12 @@
 #include "memmap/areas/CMM_SSIModule.h"
 
 void CMM_SSIModule::Layout(MMFields& f) {
-    const std::uint32_t n = Position();
     DeclareModuleType(f);
 
+    const std::uint32_t r = RecordAddress(kRecordBase, kRecordStride);
     for (std::uint32_t k = 0; k < 2; ++k) {
         Port& p = ports[k];
-        const std::uint32_t a = kRecordBase + kRecordStride * n + kPortStride * k;
+        const std::uint32_t a = r + kPortStride * k;
         f.Long(a + 0x00, "Data Frame Length", p.dataFrameLength);
         f.Long(a + 0x04, "Clock Divider", p.clockDivider);
         f.Long(a + 0x08, "Data Delay, Clock Cycles", p.dataDelayClockCycles);
@@ -20,19 +20,13 @@ void CMM_SSIModule::Layout(MMFields& f) {
 }
 
 std::string CMM_SSIModule::GetErrorBitLevelText(std::int32_t value) {
-    switch (value) {
-    case 0: return "High Bit Indicates Error";
-    case 1: return "Low Bit Indicates Error";
-    default: return {};
-    }
+    static const char* const kTexts[] = {"High Bit Indicates Error", "Low Bit Indicates Error"};
+    return TableText(kTexts, value);
 }
 
 std::string CMM_SSIModule::GetDataEncodingText(std::int32_t value) {
-    switch (value) {
-    case 0: return "Binary";
-    case 1: return "Gray";
-    default: return {};
-    }
+    static const char* const kTexts[] = {"Binary", "Gray"};
+    return TableText(kTexts, value);
 }
 
 std::string CMM_SSIModule::GetEnableScanningText(std::int32_t value) {

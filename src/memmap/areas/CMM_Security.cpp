@@ -10,7 +10,8 @@ void CMM_Security::Layout(MMFields& f) {
     f.Long(kWebServerPortAddress, "TCP Listen Port", webServerPort);
     f.Long(kHttpsAddress, "HTTPS", https, mm::Rw, 1);
     f.String(kFtpUserAddress, kFtpTextBytes, "FTP Username", ftpUserName);
-    f.String(kFtpPasswordAddress, kFtpTextBytes, "FTP Password", ftpPassword);
+    f.String(kFtpPasswordAddress, kFtpTextBytes, "FTP Password", ftpPassword,
+             mm::Rw | mm::Secret);
     for (int k = 0; k < kFilters; ++k) {
         const std::uint32_t at = kFilterAddress + 8u * static_cast<std::uint32_t>(k);
         auto& filter = filters[static_cast<std::size_t>(k)];

@@ -26,9 +26,9 @@ void CMM_SerialModule::Layout(MMFields& f) {
     DeclarePortRecord(f, portB, 1, kSerialPort);
     DeclareEom(f, portA, 0);
     DeclareEom(f, portB, 1);
-    f.Byte(kModeBase + Position(), "Mode of Operation", modeOfOperation,
+    f.Byte(RecordAddress(kModeBase, 1), "Mode of Operation", modeOfOperation,
            mm::Rd | mm::Wr | mm::Cpy);
-    f.OnRead([this] { moduleKind = KindOf(moduleType.value, info.subtype.value); });
+    DeclareModuleKind(f, &KindOf);
 }
 
 std::string CMM_SerialModule::GetModeOfOperationText(std::uint8_t mode) {

@@ -4,14 +4,16 @@
 
 void CMM_SerialPortModuleBase::DeclareModuleCommon(MMFields& f) {
     f.Local("Module Kind", moduleKind, mm::Cpy, 0);
-    DeclareModuleType(f);
-    info.Declare(f, kModuleInfoBase + MMModuleInfo::kStride * Position());
+    DeclareTypeAndInfo(f, info);
+}
+
+std::uint32_t CMM_SerialPortModuleBase::PortAddress(std::uint32_t base, int port) const {
+    return RecordAddress(base, kRecordStride) + kPortBOffset * static_cast<std::uint32_t>(port);
 }
 
 void CMM_SerialPortModuleBase::DeclarePortRecord(MMFields& f, Port& p, int port,
                                                  const PortSettings& s) {
-    const std::uint32_t a = kPortRecordBase + kRecordStride * Position() +
-                            kPortBOffset * static_cast<std::uint32_t>(port);
+    const std::uint32_t a = PortAddress(kPortRecordBase, port);
     constexpr unsigned kFixed = mm::Wr | mm::Cmp | mm::Cpy;  // written, never read
     const unsigned framing = s.readsFraming ? mm::Rw : kFixed;
 
@@ -30,9 +32,20 @@ void CMM_SerialPortModuleBase::DeclarePortRecord(MMFields& f, Port& p, int port,
 }
 
 void CMM_SerialPortModuleBase::DeclareEom(MMFields& f, Port& p, int port) {
-    const std::uint32_t a = kEomBase + kRecordStride * Position() +
-                            kPortBOffset * static_cast<std::uint32_t>(port);
-    f.Bytes(a, "EOM Character List", p.eomCharacters, mm::Rw, kDefaultEom);
+    f.Bytes(PortAddress(kEomBase, port), "EOM Character List", p.eomCharacters, mm::Rw,
+            kDefaultEom);
+}
+
+void CMM_SerialPortModuleBase::DeclareModuleKind(MMFields& f, KindRule kindOf) {
+    f.OnRead([this, kindOf] { moduleKind = kindOf(moduleType.value, info.subtype.value); });
+}
+
+void CMM_SerialPortModuleBase::DeclarePortAModule(MMFields& f, const PortSettings& s,
+                                                  KindRule kindOf) {
+    DeclareModuleCommon(f);
+    DeclarePortRecord(f, portA, 0, s);
+    DeclareEom(f, portA, 0);
+    DeclareModuleKind(f, kindOf);
 }
 
 std::string CMM_SerialPortModuleBase::GetParityText(std::uint8_t parity) {

@@ -63,10 +63,28 @@ protected:
     CMM_SerialPortModuleBase(const CMM_SerialPortModuleBase& other, CMM_Base::CopyLimitsTag tag)
         : CMM_ModuleBase(other, tag) {}
 
+    // A class's verdict on what module the position holds, from its type and subtype.
+    using KindRule = std::int32_t (*)(std::int32_t moduleType, std::uint8_t subtype);
+    // 1 when moduleType is typeCode and the subtype is not 0, else 0: the verdict of the
+    // modules with port A only.
+    static std::int32_t PortAModuleKind(std::int32_t typeCode, std::int32_t moduleType,
+                                        std::uint8_t subtype) {
+        return moduleType == typeCode && subtype != 0 ? 1 : 0;
+    }
+
     // The module kind, the module type and the information block, in the order of the read chain.
     void DeclareModuleCommon(MMFields& f);
     // The seven settings of port (0 A, 1 B) of this position.
     void DeclarePortRecord(MMFields& f, Port& p, int port, const PortSettings& s);
     // The end-of-message list of port (0 A, 1 B) of this position.
     void DeclareEom(MMFields& f, Port& p, int port);
+    // The last step of Read: moduleKind from the module type and subtype just read.
+    void DeclareModuleKind(MMFields& f, KindRule kindOf);
+    // The whole layout of a module with port A only (motion, Profibus): the common part, port
+    // A's settings and end-of-message list, then the module kind.
+    void DeclarePortAModule(MMFields& f, const PortSettings& s, KindRule kindOf);
+
+private:
+    // The byte of port (0 A, 1 B) of this position in the table at base.
+    std::uint32_t PortAddress(std::uint32_t base, int port) const;
 };

@@ -44,7 +44,7 @@ const char* const CMM_Timer::kReactionTargetNames[kReactionTargetCount] = {
 
 const char* CMM_Timer::EventStateText(std::int32_t state) {
     static const char* const kTexts[] = {"Off", "On", "Timing", "Reaction Complete", "Disabled"};
-    return state >= 0 && state < 5 ? kTexts[state] : "";
+    return TableText(kTexts, state);
 }
 
 const char* CMM_Timer::ReactionOnceText(bool once) { return once ? "Once" : "Continuously"; }

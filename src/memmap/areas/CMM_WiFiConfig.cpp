@@ -74,13 +74,13 @@ std::int32_t CMM_WiFiConfig::KindFromCipher(std::int32_t cipherCode) {
 const char* CMM_WiFiConfig::EncryptionKindText(std::int32_t kind) {
     static const char* const kTexts[kKindCount] = {"None", "WEP  (64-bit)", "WEP  (128-bit)",
                                                    "WPA  (TKIP)", "WPA2 (AES)"};
-    return kind >= 0 && kind < kKindCount ? kTexts[kind] : "";
+    return TableText(kTexts, kind);
 }
 
 const char* CMM_WiFiConfig::LoggingText(std::int32_t logging) {
     static const char* const kTexts[] = {"Logging Disabled", "Log Errors and Warnings",
                                          "Log Debug Information"};
-    return logging >= 0 && logging < 3 ? kTexts[logging] : "";
+    return TableText(kTexts, logging);
 }
 
 bool CMM_WiFiConfig::SetEncryptionKind(std::int32_t kind) {
@@ -182,11 +182,12 @@ void CMM_WiFiConfig::Layout(MMFields& f) {
     f.Long(p + 88, "Second Cipher", secondCipher, mm::Rw, -1);
 
     // Every key field is read with its own width.
-    f.String(p + kWpaKeyOffset, kWpaKeyReadBytes, "Network Key", wpaKey, kReadOnly);
+    constexpr unsigned kKey = kReadOnly | mm::Secret;
+    f.String(p + kWpaKeyOffset, kWpaKeyReadBytes, "Network Key", wpaKey, kKey);
     for (std::uint32_t k = 0; k < wepKeys.size(); ++k) {
         f.String(p + kWepKeyOffset + kWepKeyBytes * k, kWepKeyBytes,
                  k == 0 ? MMLabel("Network Key") : MMLabel("WEP Key %d", static_cast<int>(k + 1)),
-                 wepKeys[k], kReadOnly);
+                 wepKeys[k], kKey);
     }
     // Write clears both key fields and sends the key in use, unless that is still a placeholder.
     const bool sendKeys = f.Writing() && !KeyIsPlaceholder();

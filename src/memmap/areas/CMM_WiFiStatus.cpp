@@ -50,7 +50,8 @@ std::string CMM_WiFiStatus::StateText(std::uint32_t state) {
     static const char* const kTexts[] = {"Inactive",        "Scanning",        "Associating",
                                          "Associated",      "4-Way Handshake", "Group Handshake",
                                          "Connected"};
-    return state >= 1 && state <= 7 ? kTexts[state - 1] : "Disconnected";
+    // Codes count from 1; 0 and any code past the table read "Disconnected".
+    return TableText(kTexts, state - 1u, "Disconnected");
 }
 
 unsigned CMM_WiFiStatus::ChannelOf(std::uint32_t frequencyMhz) {

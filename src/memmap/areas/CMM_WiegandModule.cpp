@@ -37,15 +37,13 @@ std::int32_t CMM_WiegandModule::KindOf(std::int32_t moduleType, std::uint8_t sub
 }
 
 void CMM_WiegandModule::Layout(MMFields& f) {
-    const std::uint32_t n = Position();
     f.Local("Module Kind", moduleKind, mm::Cpy, kNone);
-    DeclareModuleType(f);
-    info.Declare(f, kInfoBase + MMModuleInfo::kStride * n);
+    DeclareTypeAndInfo(f, info, kInfoBase);
 
+    const std::uint32_t r = RecordAddress(kRecordBase, kRecordStride);
     for (int k = 0; k < 2; ++k) {
         Port& p = ports[static_cast<std::size_t>(k)];
-        const std::uint32_t a =
-            kRecordBase + kRecordStride * n + kPortStride * static_cast<std::uint32_t>(k);
+        const std::uint32_t a = r + kPortStride * static_cast<std::uint32_t>(k);
         f.Long(a + 0x00, "Port Number", p.portNumber, mm::Rw, DefaultPortNumber(k));
         f.Long(a + 0x04, "Format", p.format, mm::Rw, kFormatO);
         f.Long(a + 0x08, "Data Length", p.dataLength, mm::Rw, 37);

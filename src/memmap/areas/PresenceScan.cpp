@@ -12,7 +12,8 @@ bool RunPresenceScan(CMM_Base& area, TlvFrellIoMemMap* client, const PresenceTab
     const std::uint64_t blockBytes = std::uint64_t{table.recordBytes} * table.recordsPerBlock;
     std::array<std::uint8_t, kPresenceBlockMax> block{};
     if (blockBytes > block.size()) {
-        // Folded as a length no request can carry: the area's status tells why it stopped.
+        // Refused as a length no block request can carry: ReadFieldBlock folds -11 (element
+        // count out of range) into the area's status without a request.
         bool ignored = false;
         return area.ReadFieldBlock(client, table.base, block.data(), -1, &ignored);
     }

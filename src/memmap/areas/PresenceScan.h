@@ -34,7 +34,7 @@ inline constexpr std::uint32_t kPresenceBlockMax = 1024;
 // complete is true when every block read returned 1. Returns true (stop) on the first failure
 // that is not "not supported"; the area's status word then holds its code. Records whose bit
 // lies past the mask are not marked. A table whose blocks exceed kPresenceBlockMax is refused
-// without a request (stop).
+// without a request (stop, status -11: element count out of range).
 bool RunPresenceScan(CMM_Base& area, TlvFrellIoMemMap* client, const PresenceTable& table,
                      PresenceRule configured, std::span<std::uint32_t> mask, bool& complete);
 

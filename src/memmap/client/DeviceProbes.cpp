@@ -1,17 +1,15 @@
 #include "memmap/client/DeviceProbes.h"
 
-#include <fcntl.h>
 #include <string.h>  // explicit_bzero
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
 
+#include "framework/FirmwareVersion.h"
 #include "framework/Ipv4Address.h"
 #include "framework/NetworkUtils.h"
-#include "memmap/client/BigEndian.h"
 #include "memmap/client/TlvFrellIoMemMap.h"
 
 namespace {
@@ -37,39 +35,6 @@ constexpr std::uint32_t kLastUncheckedHardwareDate = 0x07E20401;  // 2018-04-01
 bool IsOneOf(std::uint32_t value, std::initializer_list<std::uint32_t> set) {
     return std::find(set.begin(), set.end(), value) != set.end();
 }
-
-// A firmware image opened for reading big-endian fields at fixed offsets.
-class FirmwareImage {
-public:
-    explicit FirmwareImage(const std::string& path)
-        // Non-blocking, so that a named pipe picked by mistake cannot hang the caller.
-        : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)) {}
-    ~FirmwareImage() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    FirmwareImage(const FirmwareImage&) = delete;
-    FirmwareImage& operator=(const FirmwareImage&) = delete;
-
-    bool IsOpen() const { return fd_ >= 0; }
-    bool Read16(off_t offset, std::uint16_t* value) const {
-        std::uint8_t b[2];
-        if (!ReadExactly(offset, b, sizeof b)) return false;
-        *value = LoadBigEndian16(b);
-        return true;
-    }
-    bool Read32(off_t offset, std::uint32_t* value) const {
-        std::uint8_t b[4];
-        if (!ReadExactly(offset, b, sizeof b)) return false;
-        *value = LoadBigEndian32(b);
-        return true;
-    }
-
-private:
-    bool ReadExactly(off_t offset, std::uint8_t* out, std::size_t size) const {
-        return fd_ >= 0 && ::pread(fd_, out, size, offset) == static_cast<ssize_t>(size);
-    }
-    int fd_;
-};
 
 // A device text field's bytes up to its first zero, at most the field's 64 bytes.
 std::string_view FieldText(std::string_view field) {
@@ -192,10 +157,12 @@ FirmwareCheck CheckFirmwareFileVersion(TlvFrellIoMemMap& client, const std::stri
     const std::uint32_t yearMonthDay = (date << 16) | (date >> 16);
     if (yearMonthDay <= kLastUncheckedHardwareDate) return FirmwareCheck::Compatible;
 
-    const FirmwareImage image(path);
-    if (!image.IsOpen()) return FirmwareCheck::FileUnreadable;
     std::uint32_t word = 0;
-    if (!image.Read32(1012, &word)) return FirmwareCheck::Incompatible;
+    switch (ReadFirmwareImageWord(path, &word)) {
+    case FirmwareFileRead::CannotOpen: return FirmwareCheck::FileUnreadable;
+    case FirmwareFileRead::TooShort: return FirmwareCheck::Incompatible;
+    case FirmwareFileRead::Done: break;
+    }
     // Newer hardware takes the image word 0x09010302 (S9.1c), or any version above 9.5f
     // whatever its release letter.
     const bool fits = word == 0x09010302 || (word & ~0xFF00u) > 0x09050005;
@@ -213,9 +180,8 @@ FirmwareTypeCheck CheckFirmwareFileType(TlvFrellIoMemMap& client, const std::str
     if (client.ReadQuadlet(kLoaderVersionAddress, &loader) != kMemMapSuccess) return fits;
     if ((loader & 0xFFFFFF00u) != 0x03000200u || (loader & 0xFFu) >= 6) return fits;
 
-    const FirmwareImage image(path);
     std::uint16_t code = 0;
-    if (!image.Read16(1010, &code)) return fits;
+    if (ReadFirmwareImageCode(path, &code) != FirmwareFileRead::Done) return fits;
     if (code == 0 || code == 255) return fits;
     const std::uint16_t expected = unitType == 146 ? 145 : (unitType == 140 ? 139 : 143);
     if (code != expected) return {FirmwareCheck::Incompatible, static_cast<int>(unitType)};

@@ -15,8 +15,8 @@
 #include <new>
 #include <vector>
 
-#include "memmap/client/SocketAddressResolver.h"
 #include "platform/Clock.h"
+#include "platform/HostResolver.h"
 
 namespace {
 
@@ -33,10 +33,6 @@ constexpr std::size_t kDatagramReceiveBytes =
 
 // A system error number as a result; never 0 or negative.
 int SystemError() { return errno > 0 ? errno : kMemMapReceiveFailed; }
-
-std::uint8_t TcodeOf(const std::uint8_t* packet) { return packet[3] >> 4; }
-std::uint8_t LabelOf(const std::uint8_t* packet) { return packet[2] >> 2; }
-std::uint8_t RcodeOf(const std::uint8_t* packet) { return packet[6] >> 4; }
 
 void BuildHeader(std::uint8_t* packet, int label, std::uint8_t tcode, std::uint32_t address,
                  std::uint16_t length) {
@@ -65,7 +61,7 @@ TlvFrellIoMemMap::TlvFrellIoMemMap() = default;
 
 TlvFrellIoMemMap::~TlvFrellIoMemMap() { Close(); }
 
-void TlvFrellIoMemMap::SetResolver(SocketAddressResolver* resolver) { resolver_ = resolver; }
+void TlvFrellIoMemMap::SetResolver(platform::HostResolver* resolver) { resolver_ = resolver; }
 
 // ---------------------------------------------------------------------------------------------
 // Life cycle
@@ -86,12 +82,11 @@ int TlvFrellIoMemMap::OpenSocket(const char* host, int port, int timeoutMs) {
     transportKind_ = kTransportSocket;
     connectTimeoutMs_ = static_cast<std::uint32_t>(timeoutMs);
 
-    SocketAddressResolver& resolver = resolver_ ? *resolver_ : SystemSocketResolver();
-    std::vector<ResolvedSocketAddress> entries;
+    platform::HostResolver& resolver = resolver_ ? *resolver_ : platform::SystemResolver();
+    std::vector<platform::ResolvedAddress> entries;
     bool resolved = false;
     for (int attempt = 0; host && attempt < kResolveAttempts; ++attempt) {
-        entries.clear();
-        if (resolver.Resolve(host, entries)) {
+        if (resolver.Lookup(host, entries)) {
             resolved = true;
             break;
         }
@@ -103,7 +98,7 @@ int TlvFrellIoMemMap::OpenSocket(const char* host, int port, int timeoutMs) {
     sockaddr_storage address{};
     socklen_t addressLength = sizeof(sockaddr_in);
     address.ss_family = AF_INET;
-    for (const ResolvedSocketAddress& entry : entries) {
+    for (const platform::ResolvedAddress& entry : entries) {
         if (entry.family == AF_INET && entry.length >= sizeof(sockaddr_in)) {
             std::memcpy(&address, &entry.address, sizeof(sockaddr_in));
             addressLength = sizeof(sockaddr_in);
@@ -248,9 +243,8 @@ int TlvFrellIoMemMap::WriteBlock(std::uint32_t address, std::uint16_t length, co
     }
 }
 
-int TlvFrellIoMemMap::SocketReadBlock(std::uint32_t address, std::uint16_t length, void* buffer) {
-    if (socket_ < 0) return kMemMapCommunicationError;
-    // The caller's buffer is only written once every piece has arrived.
+int TlvFrellIoMemMap::ReadInPieces(std::uint32_t address, std::uint16_t length, void* buffer,
+                                   PieceExchange exchange, int timeoutResult) {
     std::uint8_t small[kMaxPieceBytes];
     std::unique_ptr<std::uint8_t[]> large;
     std::uint8_t* data = small;
@@ -261,17 +255,16 @@ int TlvFrellIoMemMap::SocketReadBlock(std::uint32_t address, std::uint16_t lengt
     }
 
     const std::uint32_t start = platform::TickCount();
-    std::uint32_t done = 0;
-    while (done < length) {
+    for (std::uint32_t done = 0; done < length;) {
         std::uint32_t remaining;
-        if (!RemainingMs(start, &remaining)) return kMemMapTimeout;
+        if (!RemainingMs(start, &remaining)) return timeoutResult;
         const auto piece = static_cast<std::uint16_t>(
             std::min<std::uint32_t>(kMaxPieceBytes, length - done));
         const std::uint8_t label = NextTransactionLabel();
         std::uint8_t request[kRequestHeaderBytes];
         BuildReadBlockRequest(request, label, address + done, piece);
         const int result =
-            SocketExchange(request, kRequestHeaderBytes, label, true, piece, data + done, start);
+            (this->*exchange)(request, kRequestHeaderBytes, label, true, piece, data + done, start);
         if (result != kMemMapSuccess) return result;
         done += piece;
     }
@@ -279,30 +272,42 @@ int TlvFrellIoMemMap::SocketReadBlock(std::uint32_t address, std::uint16_t lengt
     return kMemMapSuccess;
 }
 
-int TlvFrellIoMemMap::SocketWriteBlock(std::uint32_t address, std::uint16_t length,
-                                       const void* data) {
-    if (socket_ < 0) return kMemMapCommunicationError;
+int TlvFrellIoMemMap::WriteInPieces(std::uint32_t address, std::uint16_t length, const void* data,
+                                    PieceExchange exchange, int timeoutResult) {
     const auto* bytes = static_cast<const std::uint8_t*>(data);
     std::uint8_t request[kRequestHeaderBytes + kMaxPieceBytes];
 
     const std::uint32_t start = platform::TickCount();
-    std::uint32_t done = 0;
-    while (done < length) {
+    for (std::uint32_t done = 0; done < length;) {
         std::uint32_t remaining;
-        if (!RemainingMs(start, &remaining)) return kMemMapTimeout;
+        if (!RemainingMs(start, &remaining)) return timeoutResult;
         const auto piece = static_cast<std::uint16_t>(
             std::min<std::uint32_t>(kMaxPieceBytes, length - done));
         const std::uint8_t label = NextTransactionLabel();
         BuildWriteBlockRequest(request, label, address + done, piece, bytes + done);
-        const int result = SocketExchange(request, kRequestHeaderBytes + piece, label, false,
-                                          piece, nullptr, start);
+        const int result =
+            (this->*exchange)(request, static_cast<std::uint16_t>(kRequestHeaderBytes + piece),
+                              label, false, piece, nullptr, start);
         if (result != kMemMapSuccess) return result;
         done += piece;
     }
     return kMemMapSuccess;
 }
 
-int TlvFrellIoMemMap::SocketExchange(const std::uint8_t* request, int requestBytes,
+int TlvFrellIoMemMap::SocketReadBlock(std::uint32_t address, std::uint16_t length, void* buffer) {
+    if (socket_ < 0) return kMemMapCommunicationError;
+    return ReadInPieces(address, length, buffer, &TlvFrellIoMemMap::SocketExchange,
+                        kMemMapTimeout);
+}
+
+int TlvFrellIoMemMap::SocketWriteBlock(std::uint32_t address, std::uint16_t length,
+                                       const void* data) {
+    if (socket_ < 0) return kMemMapCommunicationError;
+    return WriteInPieces(address, length, data, &TlvFrellIoMemMap::SocketExchange,
+                         kMemMapTimeout);
+}
+
+int TlvFrellIoMemMap::SocketExchange(const std::uint8_t* request, std::uint16_t requestBytes,
                                      std::uint8_t label, bool isRead, std::uint16_t piece,
                                      std::uint8_t* data, std::uint32_t start) {
     const bool stream = socketType_ != kSocketDatagram;

@@ -7,23 +7,22 @@
 // here are its lower 32 bits. Results are the codes of DeviceErrorText.h. A client is used by
 // one thread at a time.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "memmap/client/BigEndian.h"
 #include "memmap/client/DeviceErrorText.h"
-#include "platform/SerialPort.h"
-// ---- typed area accessors: record types and argument types ---------------------------------
-#include <array>
-#include <string_view>
-
 #include "memmap/client/TlvMemMapRecords.h"
-// ---- end of typed area accessors includes ---------------------------------------------------
+#include "platform/SerialPort.h"
 
-class SocketAddressResolver;
+namespace platform {
+class HostResolver;
+}
 
 class TlvFrellIoMemMap {
 public:
@@ -134,6 +133,10 @@ public:
     // -1 unless the transaction code is 2.
     static int ParseWriteResponse(const std::uint8_t* packet, std::uint8_t* label,
                                   std::uint8_t* rcode);
+    // Fields of a response header (at least its first 7 bytes).
+    static constexpr std::uint8_t TcodeOf(const std::uint8_t* packet) { return packet[3] >> 4; }
+    static constexpr std::uint8_t LabelOf(const std::uint8_t* packet) { return packet[2] >> 2; }
+    static constexpr std::uint8_t RcodeOf(const std::uint8_t* packet) { return packet[6] >> 4; }
 
     // --- state ------------------------------------------------------------------------------
     int GetSocket() const { return socket_; }
@@ -147,7 +150,7 @@ public:
 
     // Name resolution used by the opens; null restores the system resolver. The resolver must
     // outlive the client's opens.
-    void SetResolver(SocketAddressResolver* resolver);
+    void SetResolver(platform::HostResolver* resolver);
 
     // ==== typed area accessors (defined in TlvFrellIoMemMapAccessors.cpp) ====================
     // Each member reads or writes one fixed piece of a device memory-map area with one or a few
@@ -337,10 +340,10 @@ public:
     int ReadDataLogSamples(int first, int count, std::span<TlvDataLogSample> records);
 
 protected:
-    // Shared with the point-layout client: a point configuration record read from its device
-    // address (recordBytes 64 or 192, nameBytes 16 or 51), written as its three pieces (the name
-    // as nameBytes bytes, cut to nameBytes characters), and a name written as at most maxChars
-    // characters and a zero.
+    // Shared by the accessors of both point layouts and the point-layout client: a point
+    // configuration record read from its device address (recordBytes 64 or 192, nameBytes 16 or
+    // 51), written as its three pieces (the name as nameBytes bytes, cut to maxChars
+    // characters), and a name written as at most maxChars characters and a zero.
     int ReadPointConfigRecord(std::uint32_t address, std::uint16_t recordBytes,
                               std::uint16_t nameBytes, TlvPointConfigRecord* record);
     int WritePointConfigRecord(std::uint32_t address, std::uint16_t nameBytes,
@@ -352,11 +355,23 @@ protected:
                               TlvAnalogPointValues* values);
     int ReadQuadletsInto(std::uint32_t address, std::span<std::uint32_t> values);
 
-public:
-    // ==== end of typed area accessors ===========================================================
-
 private:
     friend class TlvFrellIoMemMapTestAccess;
+
+    // One request out and the response to its label in, within the deadline start + request
+    // time-out: a write response, or a read-block response carrying piece data bytes which go
+    // to data.
+    using PieceExchange = int (TlvFrellIoMemMap::*)(const std::uint8_t* request,
+                                                    std::uint16_t requestBytes, std::uint8_t label,
+                                                    bool isRead, std::uint16_t piece,
+                                                    std::uint8_t* data, std::uint32_t start);
+    // A block as requests of at most kMaxPieceBytes, one exchange each, all under one deadline;
+    // timeoutResult once it has passed. A read writes the caller's buffer only once every piece
+    // has arrived.
+    int ReadInPieces(std::uint32_t address, std::uint16_t length, void* buffer,
+                     PieceExchange exchange, int timeoutResult);
+    int WriteInPieces(std::uint32_t address, std::uint16_t length, const void* data,
+                      PieceExchange exchange, int timeoutResult);
 
     // Socket transport.
     int OpenSocket(const char* host, int port, int timeoutMs);
@@ -364,10 +379,8 @@ private:
     int SocketReadBlock(std::uint32_t address, std::uint16_t length, void* buffer);
     int SocketWriteBlock(std::uint32_t address, std::uint16_t length, const void* data);
 
-    // One exchange on the socket: sends the request whole and receives the response to the
-    // given label (a write response, or a read-block response carrying piece data bytes which
-    // go to data). The deadline is start + request time-out.
-    int SocketExchange(const std::uint8_t* request, int requestBytes, std::uint8_t label,
+    // One exchange on the socket: the request is sent whole.
+    int SocketExchange(const std::uint8_t* request, std::uint16_t requestBytes, std::uint8_t label,
                        bool isRead, std::uint16_t piece, std::uint8_t* data, std::uint32_t start);
     int SocketSendAll(const std::uint8_t* bytes, int count, std::uint32_t start);
     // One receive that waits no longer than the request deadline: 1 with the byte count (0 when
@@ -390,8 +403,8 @@ private:
     int SerialWriteBlock(std::uint32_t address, std::uint16_t length, const void* data);
     int PassThroughReadBlock(std::uint32_t address, std::uint16_t length, void* buffer);
     int PassThroughWriteBlock(std::uint32_t address, std::uint16_t length, const void* data);
-    // One request frame out (address byte in mark parity, the rest in space) and its reply in,
-    // within the deadline start + request time-out.
+    // One exchange on the serial line: the request frame's address byte goes out in mark
+    // parity, the rest in space.
     int SerialExchange(const std::uint8_t* request, std::uint16_t requestBytes, std::uint8_t label,
                        bool isRead, std::uint16_t piece, std::uint8_t* data, std::uint32_t start);
     int SendSerialFrame(const std::uint8_t* packet, std::uint16_t length);
@@ -423,7 +436,7 @@ private:
     int pendingConnectError_ = 0;
     std::uint32_t appliedReceiveWaitMs_ = 0;
     std::uint32_t appliedSendWaitMs_ = 0;
-    SocketAddressResolver* resolver_ = nullptr;
+    platform::HostResolver* resolver_ = nullptr;
     // The serial transport's port (serialHandle_ is its descriptor) and why the last serial
     // open failed.
     std::unique_ptr<platform::SerialPort> serialPort_;

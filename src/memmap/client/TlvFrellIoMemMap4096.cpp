@@ -8,10 +8,7 @@ constexpr int kIndexOutOfRange = kMemMapWrongWriteResponse;  // -1
 
 constexpr std::uint32_t kRecord4096 = 0xF0100000;
 constexpr std::uint32_t kRecord64 = 0xF0C00000;
-constexpr std::uint32_t kCalibration4096 = 0xF01C0000;
 constexpr std::uint32_t kAnalogArea4096 = 0xF0260000;
-constexpr std::uint32_t kAnalogWrite4096 = 0xF02A0000;
-constexpr std::uint32_t kDigitalArea4096 = 0xF1808000;
 
 std::uint32_t At(std::uint32_t base, std::uint32_t stride, int p) {
     return base + stride * static_cast<std::uint32_t>(p);
@@ -42,24 +39,23 @@ int TlvFrellIoMemMap4096::DetectPointLayout(std::uint32_t probeAddress, bool* is
 
 int TlvFrellIoMemMap4096::ReadModuleType(int p, std::uint32_t* type) {
     if (!PointInRange(p)) return kIndexOutOfRange;
-    return is4096_ ? ReadQuadlet(RecordAddress(p), type) : ReadModuleType64(p, type);
+    return is4096_ ? ReadModuleTypeAt(p / 64, p % 64, type) : ReadModuleType64(p, type);
 }
 
 int TlvFrellIoMemMap4096::WritePointType(int p, std::uint32_t type) {
     if (!PointInRange(p)) return kIndexOutOfRange;
-    return is4096_ ? WriteQuadlet(RecordAddress(p) + 0x04, type) : WritePointType64(p, type);
+    return is4096_ ? WritePointTypeAt(p / 64, p % 64, type) : WritePointType64(p, type);
 }
 
 int TlvFrellIoMemMap4096::ReadPointConfig(int p, TlvPointConfigRecord* record) {
     if (!PointInRange(p)) return kIndexOutOfRange;
-    return is4096_ ? ReadPointConfigRecord(RecordAddress(p), 192, 51, record)
-                   : ReadPointConfig64(p, record);
+    return is4096_ ? ReadPointConfigAt(p / 64, p % 64, record) : ReadPointConfig64(p, record);
 }
 
 int TlvFrellIoMemMap4096::WritePointConfig(const TlvPointConfigRecord& record) {
     if (!PointInRange(record.pointIndex)) return kIndexOutOfRange;
-    return is4096_ ? WritePointConfigRecord(RecordAddress(record.pointIndex), 50, 50, record)
-                   : WritePointConfig64(record);
+    const int p = record.pointIndex;
+    return is4096_ ? WritePointConfigAt(p / 64, p % 64, record) : WritePointConfig64(record);
 }
 
 int TlvFrellIoMemMap4096::ReadPointOffset(int p, float* offset) {
@@ -89,8 +85,8 @@ int TlvFrellIoMemMap4096::WritePointFilterWeight(int p, float weight) {
 
 int TlvFrellIoMemMap4096::WritePointScaledUnits(int p, float upper, float lower) {
     if (!PointInRange(p)) return kIndexOutOfRange;
+    if (is4096_) return WritePointScaledUnitsAt(p / 64, p % 64, upper, lower);
     const std::uint32_t record = RecordAddress(p);
-    if (is4096_) return WriteFloatPair(record + 0x14, upper, lower);
     const int result = WriteFloat(record + 0x14, upper);
     if (result != 1) return result;
     return WriteFloat(record + 0x18, lower);
@@ -137,23 +133,23 @@ int TlvFrellIoMemMap4096::ReadAnalogPointArea(int p, TlvAnalogPointValues* value
 
 int TlvFrellIoMemMap4096::ReadTpoPeriod(int p, float* period) {
     if (!PointInRange(p)) return kIndexOutOfRange;
-    return is4096_ ? ReadFloat(At(kAnalogWrite4096, 64, p) + 0x0C, period) : ReadTpoPeriod64(p, period);
+    return is4096_ ? ReadTpoPeriodAt(p / 64, p % 64, period) : ReadTpoPeriod64(p, period);
 }
 
 int TlvFrellIoMemMap4096::ReadDigitalPointArea(int p, std::span<std::uint32_t, 5> values) {
     if (!PointInRange(p)) return kIndexOutOfRange;
-    return is4096_ ? ReadQuadletsInto(At(kDigitalArea4096, 64, p), values)
+    return is4096_ ? ReadDigitalPointAreaAt(p / 64, p % 64, values)
                    : TlvFrellIoMemMap::ReadDigitalPointArea(p, values);
 }
 
 int TlvFrellIoMemMap4096::CalculateOffset(int p, float* offset) {
     if (!PointInRange(p)) return kIndexOutOfRange;
-    return is4096_ ? ReadFloat(At(kCalibration4096, 8, p), offset) : CalculateOffset64(p, offset);
+    return is4096_ ? CalculateOffsetAt(p / 64, p % 64, offset) : CalculateOffset64(p, offset);
 }
 
 int TlvFrellIoMemMap4096::CalculateGain(int p, float* gain) {
     if (!PointInRange(p)) return kIndexOutOfRange;
-    return is4096_ ? ReadFloat(At(kCalibration4096, 8, p) + 4, gain) : CalculateGain64(p, gain);
+    return is4096_ ? CalculateGainAt(p / 64, p % 64, gain) : CalculateGain64(p, gain);
 }
 
 int TlvFrellIoMemMap4096::ReadAllAnalogPointAreas(TlvAnalogPointSnapshot* snapshot,

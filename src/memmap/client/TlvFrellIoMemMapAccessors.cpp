@@ -3,6 +3,7 @@
 // modules, scratch-pad tables, whole configuration records).
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cstring>
 #include <new>
@@ -65,18 +66,36 @@ struct Packer {
     }
 };
 
-float FloatAt(const std::uint8_t* bytes, int offset) { return UnpackBigEndianFloat(bytes, offset); }
+// The 24 bytes from +0x04 of a point record: type, feature word, offset, gain, upper and lower
+// scaled units.
+int WriteScalingBlock(TlvFrellIoMemMap& c, std::uint32_t record, std::uint32_t type,
+                      std::uint32_t feature, float offset, float gain, float upper, float lower) {
+    std::uint8_t b[24];
+    Packer p{b};
+    p.U32(type);
+    p.U32(feature);
+    p.F32(offset);
+    p.F32(gain);
+    p.F32(upper);
+    p.F32(lower);
+    return c.WriteBlock(record + 0x04, sizeof b, b);
+}
+
+// The float and the enable word at +0x24 of a point record.
+int WriteWatchdogPair(TlvFrellIoMemMap& c, std::uint32_t record, float value, bool enabled) {
+    return c.WriteTwoQuadlets(record + 0x24, std::bit_cast<std::uint32_t>(value), enabled ? 1 : 0);
+}
 
 void DecodeConfigFields(const std::uint8_t* r, bool withFilter, TlvPointConfigRecord* out) {
     out->moduleType = LoadBigEndian32(r + 0x00);
     out->pointType = LoadBigEndian32(r + 0x04);
     out->feature = LoadBigEndian32(r + 0x08);
-    out->offset = FloatAt(r, 0x0C);
-    out->gain = FloatAt(r, 0x10);
-    out->upperScaledUnits = FloatAt(r, 0x14);
-    out->lowerScaledUnits = FloatAt(r, 0x18);
-    if (withFilter) out->filterWeight = FloatAt(r, 0x20);
-    out->watchdogValue = FloatAt(r, 0x24);
+    out->offset = UnpackBigEndianFloat(r, 0x0C);
+    out->gain = UnpackBigEndianFloat(r, 0x10);
+    out->upperScaledUnits = UnpackBigEndianFloat(r, 0x14);
+    out->lowerScaledUnits = UnpackBigEndianFloat(r, 0x18);
+    if (withFilter) out->filterWeight = UnpackBigEndianFloat(r, 0x20);
+    out->watchdogValue = UnpackBigEndianFloat(r, 0x24);
     out->watchdogEnabled = LoadBigEndian32(r + 0x28);
 }
 
@@ -123,19 +142,17 @@ int TlvFrellIoMemMap::ReadQuadletsInto(std::uint32_t address, std::span<std::uin
 }
 
 int TlvFrellIoMemMap::ReadFloatPair(std::uint32_t address, float* first, float* second) {
-    std::uint8_t bytes[8];
-    const int result = ReadBlock(address, 8, bytes);
+    std::uint32_t a = 0, b = 0;
+    const int result = ReadTwoQuadlets(address, &a, &b);
     if (result != 1) return result;
-    *first = FloatAt(bytes, 0);
-    *second = FloatAt(bytes, 4);
+    *first = std::bit_cast<float>(a);
+    *second = std::bit_cast<float>(b);
     return 1;
 }
 
 int TlvFrellIoMemMap::WriteFloatPair(std::uint32_t address, float first, float second) {
-    std::uint8_t bytes[8];
-    Packer{bytes}.F32(first);
-    Packer{bytes + 4}.F32(second);
-    return WriteBlock(address, 8, bytes);
+    return WriteTwoQuadlets(address, std::bit_cast<std::uint32_t>(first),
+                            std::bit_cast<std::uint32_t>(second));
 }
 
 int TlvFrellIoMemMap::ReadAnalogValuesBlock(std::uint32_t address, std::uint16_t bytes,
@@ -143,10 +160,10 @@ int TlvFrellIoMemMap::ReadAnalogValuesBlock(std::uint32_t address, std::uint16_t
     std::uint8_t block[64];
     const int result = ReadBlock(address, bytes, block);
     if (result != 1) return result;
-    values->value = FloatAt(block, 0x00);
-    values->counts = FloatAt(block, 0x04);
-    values->minimum = FloatAt(block, 0x08);
-    values->maximum = FloatAt(block, 0x0C);
+    values->value = UnpackBigEndianFloat(block, 0x00);
+    values->counts = UnpackBigEndianFloat(block, 0x04);
+    values->minimum = UnpackBigEndianFloat(block, 0x08);
+    values->maximum = UnpackBigEndianFloat(block, 0x0C);
     if (bytes >= 0x26) values->rawCounts = static_cast<std::int16_t>(LoadBigEndian16(block + 0x24));
     return 1;
 }
@@ -163,19 +180,12 @@ int TlvFrellIoMemMap::ReadPointConfigRecord(std::uint32_t address, std::uint16_t
 
 int TlvFrellIoMemMap::WritePointConfigRecord(std::uint32_t address, std::uint16_t nameBytes,
                                              std::size_t maxChars, const TlvPointConfigRecord& r) {
-    std::uint8_t scaling[24];
-    Packer p{scaling};
-    p.U32(r.pointType);
-    p.U32(r.feature);
-    p.F32(r.offset);
-    p.F32(r.gain);
-    p.F32(r.upperScaledUnits);
-    p.F32(r.lowerScaledUnits);
-    int result = WriteBlock(address + 0x04, sizeof scaling, scaling);
+    int result = WriteScalingBlock(*this, address, r.pointType, r.feature, r.offset, r.gain,
+                                   r.upperScaledUnits, r.lowerScaledUnits);
     if (result != 1) return result;
 
     std::uint8_t watchdog[12];
-    p = Packer{watchdog};
+    Packer p{watchdog};
     p.F32(r.filterWeight);
     p.F32(r.watchdogValue);
     p.U32(r.watchdogEnabled);
@@ -379,15 +389,8 @@ int TlvFrellIoMemMap::WritePointConfigAndCalibration64(const TlvPointConfigRecor
 int TlvFrellIoMemMap::WritePointSettings64(int n, std::uint32_t type, std::uint32_t feature,
                                            float offset, float gain, float upper, float lower,
                                            float watchdogValue, bool watchdogEnabled) {
-    std::uint8_t b[24];
-    Packer p{b};
-    p.U32(type);
-    p.U32(feature);
-    p.F32(offset);
-    p.F32(gain);
-    p.F32(upper);
-    p.F32(lower);
-    const int result = WriteBlock(At(kPointRecord64, 64, n) + 0x04, sizeof b, b);
+    const int result = WriteScalingBlock(*this, At(kPointRecord64, 64, n), type, feature, offset,
+                                         gain, upper, lower);
     if (result != 1) return result;
     return WritePointWatchdog64(n, watchdogValue, watchdogEnabled);
 }
@@ -398,23 +401,11 @@ int TlvFrellIoMemMap::WritePointTypeAndFeature64(int n, std::uint32_t type, std:
 
 int TlvFrellIoMemMap::WritePointTypeAndScaling64(int n, std::uint32_t type, float offset,
                                                  float gain, float upper, float lower) {
-    std::uint8_t b[24];
-    Packer p{b};
-    p.U32(type);
-    p.U32(0);
-    p.F32(offset);
-    p.F32(gain);
-    p.F32(upper);
-    p.F32(lower);
-    return WriteBlock(At(kPointRecord64, 64, n) + 0x04, sizeof b, b);
+    return WriteScalingBlock(*this, At(kPointRecord64, 64, n), type, 0, offset, gain, upper, lower);
 }
 
 int TlvFrellIoMemMap::WritePointWatchdog64(int n, float value, bool enabled) {
-    std::uint8_t b[8];
-    Packer p{b};
-    p.F32(value);
-    p.U32(enabled ? 1 : 0);
-    return WriteBlock(At(kPointRecord64, 64, n) + 0x24, sizeof b, b);
+    return WriteWatchdogPair(*this, At(kPointRecord64, 64, n), value, enabled);
 }
 
 int TlvFrellIoMemMap::ReadPointFloats64(int n, float* first, float* second) {
@@ -511,7 +502,7 @@ int TlvFrellIoMemMap::ReadAnalogBankArea(std::span<float, 256> values) {
     std::uint8_t b[1024];
     const int result = ReadBlock(0xF0600000, sizeof b, b);
     if (result != 1) return result;
-    for (int i = 0; i < 256; ++i) values[static_cast<std::size_t>(i)] = FloatAt(b, 4 * i);
+    for (int i = 0; i < 256; ++i) values[static_cast<std::size_t>(i)] = UnpackBigEndianFloat(b, 4 * i);
     return 1;
 }
 int TlvFrellIoMemMap::ReadAnalogBankValues(std::span<float, 64> v) { return ReadBankFloats(0xF0600000, v); }
@@ -600,11 +591,7 @@ int TlvFrellIoMemMap::WritePointScaledUnitsAt(int m, int c, float upper, float l
     return WriteFloatPair(Record4096(m, c) + 0x14, upper, lower);
 }
 int TlvFrellIoMemMap::WritePointWatchdogAt(int m, int c, float value, bool enabled) {
-    std::uint8_t b[8];
-    Packer p{b};
-    p.F32(value);
-    p.U32(enabled ? 1 : 0);
-    return WriteBlock(Record4096(m, c) + 0x24, sizeof b, b);
+    return WriteWatchdogPair(*this, Record4096(m, c), value, enabled);
 }
 int TlvFrellIoMemMap::WritePointNameAt(int m, int c, std::string_view name) {
     return WritePointNameField(Record4096(m, c) + 0x30, 50, name);
@@ -706,7 +693,7 @@ int TlvFrellIoMemMap::ReadDigitalOutputFeatureArea(int entry, TlvDigitalOutputFe
     std::uint8_t b[48];
     const int result = ReadBlock(At(0xF08C4000, 48, entry), sizeof b, b);
     if (result != 1) return result;
-    feature->floats = {FloatAt(b, 0x00), FloatAt(b, 0x04), FloatAt(b, 0x08)};
+    feature->floats = {UnpackBigEndianFloat(b, 0x00), UnpackBigEndianFloat(b, 0x04), UnpackBigEndianFloat(b, 0x08)};
     feature->words = {LoadBigEndian32(b + 0x0C), LoadBigEndian32(b + 0x10), LoadBigEndian32(b + 0x1C),
                       LoadBigEndian32(b + 0x20), LoadBigEndian32(b + 0x24)};
     return 1;

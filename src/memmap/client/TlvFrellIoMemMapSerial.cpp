@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
-#include <new>
 #include <utility>
 
 #include "memmap/client/SerialFrame.h"
@@ -23,10 +22,6 @@ static_assert(kSerialReplyBufferBytes >= kSerialReplyHeaderBytes +
 // How long the port may take to accept a frame's bytes.
 constexpr std::uint32_t kPortWriteTimeoutMs = 1000;
 
-constexpr std::uint8_t TcodeOf(const std::uint8_t* packet) { return packet[3] >> 4; }
-constexpr std::uint8_t LabelOf(const std::uint8_t* packet) { return packet[2] >> 2; }
-constexpr std::uint8_t RcodeOf(const std::uint8_t* packet) { return packet[6] >> 4; }
-
 // Checks a response packet of `bytes` bytes against the request of `label`: the transaction
 // code, the label and the device's response code, in that order. For a read the packet must
 // carry exactly the piece asked for, which is then copied to data.
@@ -34,15 +29,16 @@ int CheckResponse(const std::uint8_t* packet, std::size_t bytes, std::uint8_t la
                   std::uint16_t piece, std::uint8_t* data) {
     if (isRead) {
         if (bytes < TlvFrellIoMemMap::kReadResponseHeaderBytes) return kMemMapWrongLength;
-        if (TcodeOf(packet) != TlvFrellIoMemMap::kTcodeReadBlockResponse)
+        if (TlvFrellIoMemMap::TcodeOf(packet) != TlvFrellIoMemMap::kTcodeReadBlockResponse)
             return kMemMapWrongReadResponse;
     } else {
         if (bytes < TlvFrellIoMemMap::kWriteResponseBytes) return kMemMapWrongLength;
-        if (TcodeOf(packet) != TlvFrellIoMemMap::kTcodeWriteResponse)
+        if (TlvFrellIoMemMap::TcodeOf(packet) != TlvFrellIoMemMap::kTcodeWriteResponse)
             return kMemMapWrongWriteResponse;
     }
-    if (LabelOf(packet) != label) return kMemMapLabelMismatch;
-    if (const std::uint8_t rcode = RcodeOf(packet); rcode != 0) return MemMapDeviceError(rcode);
+    if (TlvFrellIoMemMap::LabelOf(packet) != label) return kMemMapLabelMismatch;
+    if (const std::uint8_t rcode = TlvFrellIoMemMap::RcodeOf(packet); rcode != 0)
+        return MemMapDeviceError(rcode);
     if (!isRead) return kMemMapSuccess;
     // Never more data than the piece the caller has room for, and never less reported as done.
     if (bytes != std::size_t{TlvFrellIoMemMap::kReadResponseHeaderBytes} + piece ||
@@ -168,53 +164,15 @@ int TlvFrellIoMemMap::SerialExchange(const std::uint8_t* request, std::uint16_t 
 
 int TlvFrellIoMemMap::SerialReadBlock(std::uint32_t address, std::uint16_t length, void* buffer) {
     if (!serialPort_) return kMemMapCommunicationError;
-    // The caller's buffer is only written once every piece has arrived.
-    std::uint8_t small[kMaxPieceBytes];
-    std::unique_ptr<std::uint8_t[]> large;
-    std::uint8_t* data = small;
-    if (length > sizeof small) {
-        large.reset(new (std::nothrow) std::uint8_t[length]);
-        if (!large) return kMemMapOutOfMemory;
-        data = large.get();
-    }
-    const std::uint32_t start = platform::TickCount();
-    for (std::uint32_t done = 0; done < length;) {
-        std::uint32_t remaining;
-        if (!RemainingMs(start, &remaining)) return kMemMapSerialTimeout;
-        const auto piece =
-            static_cast<std::uint16_t>(std::min<std::uint32_t>(kMaxPieceBytes, length - done));
-        const std::uint8_t label = NextTransactionLabel();
-        std::uint8_t request[kRequestHeaderBytes];
-        BuildReadBlockRequest(request, label, address + done, piece);
-        const int result =
-            SerialExchange(request, kRequestHeaderBytes, label, true, piece, data + done, start);
-        if (result != kMemMapSuccess) return result;
-        done += piece;
-    }
-    if (length > 0) std::memcpy(buffer, data, length);
-    return kMemMapSuccess;
+    return ReadInPieces(address, length, buffer, &TlvFrellIoMemMap::SerialExchange,
+                        kMemMapSerialTimeout);
 }
 
 int TlvFrellIoMemMap::SerialWriteBlock(std::uint32_t address, std::uint16_t length,
                                        const void* data) {
     if (!serialPort_) return kMemMapCommunicationError;
-    const auto* bytes = static_cast<const std::uint8_t*>(data);
-    std::uint8_t request[kRequestHeaderBytes + kMaxPieceBytes];
-    const std::uint32_t start = platform::TickCount();
-    for (std::uint32_t done = 0; done < length;) {
-        std::uint32_t remaining;
-        if (!RemainingMs(start, &remaining)) return kMemMapSerialTimeout;
-        const auto piece =
-            static_cast<std::uint16_t>(std::min<std::uint32_t>(kMaxPieceBytes, length - done));
-        const std::uint8_t label = NextTransactionLabel();
-        BuildWriteBlockRequest(request, label, address + done, piece, bytes + done);
-        const int result =
-            SerialExchange(request, static_cast<std::uint16_t>(kRequestHeaderBytes + piece), label,
-                           false, piece, nullptr, start);
-        if (result != kMemMapSuccess) return result;
-        done += piece;
-    }
-    return kMemMapSuccess;
+    return WriteInPieces(address, length, data, &TlvFrellIoMemMap::SerialExchange,
+                         kMemMapSerialTimeout);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -72,7 +72,7 @@ std::uint8_t TlvUdpMemMapWriter::NextTransactionLabel() {
 
 int TlvUdpMemMapWriter::SendAndWaitReply(int length) {
     if (socket_ < 0) return kSocketFailure;
-    const std::uint8_t label = static_cast<std::uint8_t>(request_[2] >> 2);
+    const std::uint8_t label = TlvFrellIoMemMap::LabelOf(request_);
     ssize_t sent;
     do {
         sent = ::send(socket_, request_, static_cast<std::size_t>(length), MSG_NOSIGNAL);
@@ -92,8 +92,8 @@ int TlvUdpMemMapWriter::SendAndWaitReply(int length) {
                 return kSocketFailure;
             // Only a write response to this request ends the wait; anything else (other
             // lengths, a late reply to an earlier request) is dropped.
-            if (got == kReplyBytes && (reply_[2] >> 2) == label)
-                return (reply_[6] >> 4) == 0 ? kOk : kDeviceError;
+            if (got == kReplyBytes && TlvFrellIoMemMap::LabelOf(reply_) == label)
+                return TlvFrellIoMemMap::RcodeOf(reply_) == 0 ? kOk : kDeviceError;
             break;
         }
         case WaitOutcome::Idle:

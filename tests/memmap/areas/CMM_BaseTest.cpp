@@ -599,6 +599,8 @@ TEST(AreaListing, DescribeFieldsGivesLabelsAddressesAndCurrentValues) {
     EXPECT_EQ(MMKind::Protected, fields[10].kind);
     EXPECT_EQ(SampleArea::IpWrite(2), fields[10].writeAddress);
     EXPECT_TRUE(fields[10].flags & mm::Ip4);
+    SampleArea unset;  // index -1: listed at record 0, not below the table
+    EXPECT_EQ(SampleArea::Rec(0), unset.DescribeFields()[0].address);
 
     ChainArea chain;
     EXPECT_EQ("Value 3", chain.DescribeFields()[3].label);
@@ -624,6 +626,18 @@ TEST(AreaHelpers, ByteOrderAndValueFunctions) {
     CopyTextZeroPadded(out, "abcdef", 4);
     EXPECT_EQ((Bytes{'a', 'b', 'c', 'd'}), Bytes(out, out + 4));
     EXPECT_EQ("ab", TextFromBytes(reinterpret_cast<const std::uint8_t*>("ab\0cd"), 5));
+}
+
+TEST(AreaHelpers, CodeTextsStayInsideTheirTable) {
+    static const char* const kTexts[] = {"zero", "one"};
+    EXPECT_STREQ("one", TableText(kTexts, 1));
+    EXPECT_STREQ("", TableText(kTexts, 2));
+    EXPECT_STREQ("", TableText(kTexts, -1));
+    EXPECT_STREQ("none", TableText(kTexts, 0xFFFFFFFFu, "none"));
+    EXPECT_STREQ("none", TableText(kTexts, std::int64_t{1} << 32, "none"));
+    EXPECT_EQ("zero", TableTextOrCode(kTexts, 0u));
+    EXPECT_EQ("<2>", TableTextOrCode(kTexts, 2));
+    EXPECT_EQ("<-1>", TableTextOrCode(kTexts, 0xFFFFFFFFu));  // the device's signed quadlet
 }
 
 TEST(AreaHelpers, UnitTypePredicates) {

@@ -16,6 +16,7 @@
 #include "memmap/areas/CMM_SerialEvent.h"
 #include "memmap/areas/CMM_Timer.h"
 #include "memmap/areas/CMM_WiegandEvent.h"
+#include "memmap/client/DeviceErrorText.h"
 
 namespace {
 
@@ -103,7 +104,7 @@ TEST_F(PresenceScanTest, BitsPastTheMaskAndOversizedBlocksAreNeverWritten) {
     const PresenceTable tooBig{kBase, 1025, 1, 1};
     EXPECT_TRUE(RunPresenceScan(area, &client, tooBig, &FirstByteSet, firstWordOnly, complete));
     EXPECT_TRUE(Requests().empty());
-    EXPECT_NE(1, area.GetStatus());
+    EXPECT_EQ(kMemMapCountOutOfRange, area.GetStatus());  // -11, element count out of range
 }
 
 // Every indexed event area refuses the index equal to its count, in Read and Write, also when

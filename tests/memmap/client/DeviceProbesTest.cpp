@@ -1,6 +1,6 @@
 #include "memmap/client/DeviceProbes.h"
 
-#include <unistd.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -15,6 +15,8 @@
 #include "memmap/client/DeviceErrorText.h"
 #include "sim/DeviceSimulator.h"
 #include "support/RecordingUiHooks.h"
+#include "support/ScratchFolder.h"
+#include "support/UnusedLoopbackPort.h"
 
 namespace {
 
@@ -45,11 +47,8 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(device.Start()) << device.ErrorText();
         port = device.TcpPort();
-        files = std::filesystem::path(::testing::TempDir()) /
-                ("probes-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(files);
+        ASSERT_FALSE(files.Path().empty());
     }
-    void TearDown() override { std::filesystem::remove_all(files); }
 
     // An image of `size` bytes with the given big-endian fields.
     std::string Image(const char* name, std::size_t size, std::uint16_t typeCode,
@@ -61,11 +60,11 @@ protected:
             std::uint8_t(versionWord >> 8),  std::uint8_t(versionWord)};
         for (std::size_t i = 0; i < sizeof fields && 1010 + i < size; ++i)
             bytes[1010 + i] = static_cast<char>(fields[i]);
-        const auto path = (files / name).string();
+        const auto path = (files.Path() / name).string();
         std::ofstream(path, std::ios::binary).write(bytes.data(), bytes.size());
         return path;
     }
-    std::string Missing() const { return (files / "missing.bin").string(); }
+    std::string Missing() const { return (files.Path() / "missing.bin").string(); }
 
     // The requests of one kind the device saw at an address.
     std::size_t Requests(devsim::RequestKind kind, std::uint32_t address) const {
@@ -89,17 +88,8 @@ protected:
     DeviceAccessSettings settings;
     testsupport::RecordingUiHooks ui;
     int port = 0;
-    std::filesystem::path files;
+    testsupport::ScratchFolder files;
 };
-
-// A port on which nothing listens.
-int ClosedPort() {
-    devsim::DeviceSimulator gone;
-    gone.Start();
-    const int port = gone.TcpPort();
-    gone.Stop();
-    return port;
-}
 
 TEST_F(DeviceProbes, RestartDetection) {
     struct Case {
@@ -131,7 +121,7 @@ TEST_F(DeviceProbes, RestartDetection) {
         // The restart check is skipped: a set power-up flag is left alone, nobody is asked.
         EXPECT_EQ(Requests(devsim::RequestKind::Write, kCommandWord), 0u);
     }
-    EXPECT_FALSE(IsDeviceRestarted(settings, ui, "127.0.0.1", ClosedPort(), kTimeoutMs));
+    EXPECT_FALSE(IsDeviceRestarted(settings, ui, "127.0.0.1", testsupport::UnusedLoopbackPort(), kTimeoutMs));
     EXPECT_THAT(ui.shown, IsEmpty());
 }
 
@@ -151,7 +141,7 @@ TEST_F(DeviceProbes, PowerUpClear) {
     EXPECT_EQ(Requests(devsim::RequestKind::Write, kCommandWord), 1u);
     EXPECT_EQ(device.GetQuadlet(kPowerUpFlag), 0u);
 
-    EXPECT_EQ(ClearDevicePowerUpFlag(settings, ui, "127.0.0.1", ClosedPort(), kTimeoutMs), 0);
+    EXPECT_EQ(ClearDevicePowerUpFlag(settings, ui, "127.0.0.1", testsupport::UnusedLoopbackPort(), kTimeoutMs), 0);
     EXPECT_THAT(ui.shown, IsEmpty());
 }
 
@@ -201,7 +191,7 @@ TEST_F(DeviceProbes, DeviceLogin) {
     }
 
     DeviceLogin login;
-    EXPECT_NE(ReadDeviceLogin(settings, ui, "127.0.0.1", ClosedPort(), kTimeoutMs, login), 1);
+    EXPECT_NE(ReadDeviceLogin(settings, ui, "127.0.0.1", testsupport::UnusedLoopbackPort(), kTimeoutMs, login), 1);
     EXPECT_EQ(login.UserName(), "");
     EXPECT_THAT(ui.shown, IsEmpty());
 }
@@ -256,7 +246,7 @@ TEST_F(DeviceProbes, RedundancyProbe) {
         // The state word is asked only of a device in redundancy mode 3.
         EXPECT_EQ(Requests(devsim::RequestKind::Read, kState), c.mode == 3 ? 1u : 0u);
     }
-    EXPECT_FALSE(IsDeviceInRedundantMode(settings, ui, "127.0.0.1", ClosedPort(), kTimeoutMs));
+    EXPECT_FALSE(IsDeviceInRedundantMode(settings, ui, "127.0.0.1", testsupport::UnusedLoopbackPort(), kTimeoutMs));
 }
 
 TEST_F(DeviceProbes, OneShotCommand) {
@@ -271,7 +261,7 @@ TEST_F(DeviceProbes, OneShotCommand) {
 
     device.SetWriteRcode(kCommandWord, kCommandWord + 3, 1);
     EXPECT_FALSE(OpenAndSendCommand(settings, ui, 5, "127.0.0.1", port, kTimeoutMs));
-    EXPECT_FALSE(OpenAndSendCommand(settings, ui, 5, "127.0.0.1", ClosedPort(), kTimeoutMs));
+    EXPECT_FALSE(OpenAndSendCommand(settings, ui, 5, "127.0.0.1", testsupport::UnusedLoopbackPort(), kTimeoutMs));
     EXPECT_THAT(ui.shown, IsEmpty());
 }
 
@@ -300,7 +290,7 @@ TEST_F(DeviceProbes, DeviceClock) {
 
     device.SetWriteRcode(kDateTime, kDateTime + 22, 5);
     EXPECT_EQ(SyncDeviceClockToPc(settings, ui, "127.0.0.1", port, kTimeoutMs), 0xE005);
-    const int closed = SyncDeviceClockToPc(settings, ui, "127.0.0.1", ClosedPort(), kTimeoutMs);
+    const int closed = SyncDeviceClockToPc(settings, ui, "127.0.0.1", testsupport::UnusedLoopbackPort(), kTimeoutMs);
     EXPECT_NE(closed, 1);
     EXPECT_NE(closed, 0xE005);
 }
@@ -355,6 +345,8 @@ TEST_F(DeviceProbes, FirmwareVersionCheck) {
     const auto oldWord = Image("old.bin", 2048, 0, 0x09050005);
     const auto exactWord = Image("exact.bin", 2048, 0, 0x09010302);
     const auto shortFile = Image("short.bin", 1015, 0, 0x09050106);  // word cut off
+    const auto pipe = (files.Path() / "pipe.bin").string();  // no writer: a blocking open hangs
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     struct Case {
         const char* what;
         std::uint32_t unitType;
@@ -374,6 +366,8 @@ TEST_F(DeviceProbes, FirmwareVersionCheck) {
         {"newer hardware, the one older image that fits", 78, HardwareDate(2019, 1, 1), exactWord,
          FirmwareCheck::Compatible},
         {"newer hardware, word unreadable", 124, HardwareDate(2019, 1, 1), shortFile,
+         FirmwareCheck::Incompatible},
+        {"newer hardware, a named pipe", 124, HardwareDate(2019, 1, 1), pipe,
          FirmwareCheck::Incompatible},
         {"newer hardware, no file", 100, HardwareDate(2019, 1, 1), Missing(),
          FirmwareCheck::FileUnreadable},
@@ -459,7 +453,7 @@ TEST_F(DeviceProbes, FirmwareCheckThroughStoredConnection) {
 
     EXPECT_EQ(CheckFirmwareFileForConnection(settings, ui, nullptr, oldWord),
               FirmwareCheck::DeviceUnreadable);
-    TlvEthernetConnection nobody("gone", kTimeoutMs, "127.0.0.1", ClosedPort());
+    TlvEthernetConnection nobody("gone", kTimeoutMs, "127.0.0.1", testsupport::UnusedLoopbackPort());
     EXPECT_EQ(CheckFirmwareFileForConnection(settings, ui, &nobody, oldWord),
               FirmwareCheck::DeviceUnreadable);
 }

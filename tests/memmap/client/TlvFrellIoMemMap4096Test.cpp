@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,22 +15,11 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 using Log = std::vector<std::string>;
 using devsim::PointLayout;
+using testsupport::R;
+using testsupport::W;
 
-std::string Req(char kind, std::uint32_t address, unsigned length) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%c %08X %u", kind, address, length);
-    return text;
-}
-std::string R(std::uint32_t address, unsigned length) { return Req('R', address, length); }
-std::string W(std::uint32_t address, unsigned length) { return Req('W', address, length); }
-
-class PointLayoutClientTest : public ::testing::Test {
+class PointLayoutClientTest : public testsupport::SimulatorClientTest<TlvFrellIoMemMap4096> {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(device.Start());
-        ASSERT_EQ(1, testsupport::OpenSimulatorClient(client, device));
-        device.ClearLog();
-    }
     // Probes as the configuration senders and dialogs do and forgets the probe request.
     void Detect(PointLayout layout) {
         devsim::SetPointLayout(device, layout);
@@ -40,19 +28,6 @@ protected:
         ASSERT_EQ(layout == PointLayout::Points4096, is4096);
         device.ClearLog();
     }
-    Log Requests() const {
-        Log out;
-        for (const auto& r : device.Log())
-            out.push_back(Req(r.kind == devsim::RequestKind::Read ? 'R' : 'W', r.address, r.length));
-        return out;
-    }
-    Bytes WriteData(std::size_t n) const {
-        const auto log = device.Log();
-        return n < log.size() ? log[n].data : Bytes{};
-    }
-
-    devsim::DeviceSimulator device;
-    TlvFrellIoMemMap4096 client;
 };
 
 TEST_F(PointLayoutClientTest, AnUnsupportedProbeMeansTheSixtyFourPointLayout) {

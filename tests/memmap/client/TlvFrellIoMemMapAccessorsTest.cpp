@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -14,36 +13,10 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 using Log = std::vector<std::string>;
+using testsupport::R;
+using testsupport::W;
 
-std::string Req(char kind, std::uint32_t address, unsigned length) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%c %08X %u", kind, address, length);
-    return text;
-}
-std::string R(std::uint32_t address, unsigned length) { return Req('R', address, length); }
-std::string W(std::uint32_t address, unsigned length) { return Req('W', address, length); }
-
-class AccessorTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(device.Start());
-        ASSERT_EQ(1, testsupport::OpenSimulatorClient(client, device));
-        device.ClearLog();
-    }
-    Log Requests() const {
-        Log out;
-        for (const auto& r : device.Log())
-            out.push_back(Req(r.kind == devsim::RequestKind::Read ? 'R' : 'W', r.address, r.length));
-        return out;
-    }
-    Bytes WriteData(std::size_t n) const {
-        const auto log = device.Log();
-        return n < log.size() ? log[n].data : Bytes{};
-    }
-
-    devsim::DeviceSimulator device;
-    TlvFrellIoMemMap client;
-};
+using AccessorTest = testsupport::SimulatorClientTest<>;
 
 // ---------------------------------------------------------------------------------------------
 // Where each member goes: one row per member, the requests it must issue and nothing more.

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
-#include <unistd.h>
 
 #include <array>
 #include <cerrno>
@@ -13,9 +12,10 @@
 #include <thread>
 #include <vector>
 
-#include "memmap/client/SocketAddressResolver.h"
+#include "platform/HostResolver.h"
 #include "sim/DeviceSimulator.h"
 #include "sim/SimulatorClient.h"
+#include "support/UnusedLoopbackPort.h"
 
 class TlvFrellIoMemMapTestAccess {
 public:
@@ -28,6 +28,7 @@ using devsim::FaultKind;
 using devsim::FaultRule;
 using devsim::RequestKind;
 using testsupport::OpenSimulatorClient;
+using testsupport::PollUntilConnected;
 
 constexpr int kTcp = TlvFrellIoMemMap::kSocketStream;
 constexpr int kUdp = TlvFrellIoMemMap::kSocketDatagram;
@@ -336,11 +337,11 @@ TEST_P(MemMapTransport, StopAnsweringAfterNRequests) {
     EXPECT_EQ(3u, device.RequestCount());
 }
 
-TEST(MemMapTcp, ALateReplyNeverAnswersTheNextRequest) {
-    devsim::DeviceSimulator device;
-    ASSERT_TRUE(device.Start());
-    TlvFrellIoMemMap client;
-    ASSERT_EQ(1, OpenSimulatorClient(client, device, kTcp));
+// One client on the simulator, over TCP or UDP.
+using MemMapTcp = testsupport::SimulatorClientTest<TlvFrellIoMemMap, kTcp>;
+using MemMapUdp = testsupport::SimulatorClientTest<TlvFrellIoMemMap, kUdp>;
+
+TEST_F(MemMapTcp, ALateReplyNeverAnswersTheNextRequest) {
     client.SetTimeout(60);
     FaultRule late = Fault(FaultKind::Delay, RequestKind::Read);
     late.delayMs = 120;
@@ -361,11 +362,7 @@ TEST(MemMapTcp, ALateReplyNeverAnswersTheNextRequest) {
     EXPECT_EQ(2u, value);
 }
 
-TEST(MemMapUdp, ALateReplyIsDroppedAndTheRightOneTaken) {
-    devsim::DeviceSimulator device;
-    ASSERT_TRUE(device.Start());
-    TlvFrellIoMemMap client;
-    ASSERT_EQ(1, OpenSimulatorClient(client, device, kUdp));
+TEST_F(MemMapUdp, ALateReplyIsDroppedAndTheRightOneTaken) {
     client.SetTimeout(60);
     FaultRule late = Fault(FaultKind::Delay, RequestKind::Read);
     late.delayMs = 100;
@@ -381,11 +378,7 @@ TEST(MemMapUdp, ALateReplyIsDroppedAndTheRightOneTaken) {
     EXPECT_EQ(2u, value);
 }
 
-TEST(MemMapTcp, ResponsesSplitOverSegmentsAreReassembled) {
-    devsim::DeviceSimulator device;
-    ASSERT_TRUE(device.Start());
-    TlvFrellIoMemMap client;
-    ASSERT_EQ(1, OpenSimulatorClient(client, device, kTcp));
+TEST_F(MemMapTcp, ResponsesSplitOverSegmentsAreReassembled) {
     FaultRule split;
     split.kind = FaultKind::SplitSegments;
     split.times = 0;
@@ -406,11 +399,7 @@ TEST(MemMapTcp, ResponsesSplitOverSegmentsAreReassembled) {
     EXPECT_EQ(7u, device.GetQuadlet(kBase));
 }
 
-TEST(MemMapTcp, PeerClosingDuringARequestIsReported) {
-    devsim::DeviceSimulator device;
-    ASSERT_TRUE(device.Start());
-    TlvFrellIoMemMap client;
-    ASSERT_EQ(1, OpenSimulatorClient(client, device, kTcp));
+TEST_F(MemMapTcp, PeerClosingDuringARequestIsReported) {
     device.AddFault(Fault(FaultKind::CloseConnection, RequestKind::Read));
     std::uint32_t value;
     EXPECT_EQ(-16, client.ReadQuadlet(kBase, &value));
@@ -421,40 +410,29 @@ TEST(MemMapTcp, PeerClosingDuringARequestIsReported) {
 // Opening and closing
 
 // A resolver that knows one name and counts its pauses.
-class FakeResolver : public SocketAddressResolver {
+class FakeResolver : public platform::HostResolver {
 public:
-    std::vector<ResolvedSocketAddress> answer;
+    std::vector<platform::ResolvedAddress> answer;
     bool succeed = true;
     int lookups = 0;
     std::vector<std::uint32_t> pauses;
 
-    bool Resolve(const char*, std::vector<ResolvedSocketAddress>& entries) override {
+    bool Lookup(const std::string&, std::vector<platform::ResolvedAddress>& entries) override {
         ++lookups;
+        entries.clear();
         if (!succeed) return false;
         entries = answer;
         return true;
     }
     void Pause(std::uint32_t ms) override { pauses.push_back(ms); }
 
-    void Add(int family, std::uint32_t ipv4, std::uint16_t port = 0) {
-        ResolvedSocketAddress entry;
+    void Add(int family, std::uint32_t ipv4) {
+        platform::ResolvedAddress entry = platform::ResolvedAddress::FromIpv4(ipv4);
         entry.family = family;
-        auto* in = reinterpret_cast<sockaddr_in*>(&entry.address);
-        in->sin_family = static_cast<sa_family_t>(family);
-        in->sin_addr.s_addr = htonl(ipv4);
-        in->sin_port = htons(port);
-        entry.length = sizeof(sockaddr_in);
+        entry.address.ss_family = static_cast<sa_family_t>(family);
         answer.push_back(entry);
     }
 };
-
-int PollUntilDone(TlvFrellIoMemMap& client) {
-    int result;
-    do {
-        result = client.PollConnect();
-    } while (result == -7);
-    return result;
-}
 
 TEST(MemMapOpen, AnUnresolvableHostIsTriedSevenTimesThenTimesOutOnPoll) {
     FakeResolver resolver;
@@ -479,25 +457,17 @@ TEST(MemMapOpen, TheFirstIpEntryIsUsedAndOtherFamiliesSkipped) {
     TlvFrellIoMemMap client;
     client.SetResolver(&resolver);
     EXPECT_EQ(1, client.OpenEthernetTcp("device.test", device.TcpPort(), 1000, false));
-    EXPECT_EQ(1, PollUntilDone(client));
+    EXPECT_EQ(1, PollUntilConnected(client));
     std::uint32_t value;
     EXPECT_EQ(1, client.ReadQuadlet(kBase, &value));
 }
 
 TEST(MemMapOpen, ARefusedConnectIsItsSystemError) {
-    // A port that was bound and released: nothing listens there.
-    const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in in{};
-    in.sin_family = AF_INET;
-    in.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(0, ::bind(probe, reinterpret_cast<sockaddr*>(&in), sizeof in));
-    socklen_t length = sizeof in;
-    ::getsockname(probe, reinterpret_cast<sockaddr*>(&in), &length);
-    ::close(probe);
-
+    const int port = testsupport::UnusedLoopbackPort(SOCK_STREAM);
+    ASSERT_NE(0, port);
     TlvFrellIoMemMap client;
-    client.OpenEthernetTcp("127.0.0.1", ntohs(in.sin_port), 1000, false);
-    EXPECT_EQ(ECONNREFUSED, PollUntilDone(client));
+    client.OpenEthernetTcp("127.0.0.1", port, 1000, false);
+    EXPECT_EQ(ECONNREFUSED, PollUntilConnected(client));
     EXPECT_EQ(-1, client.GetSocket());
 }
 
@@ -514,18 +484,11 @@ TEST(MemMapOpen, AConnectTimeOutClosesTheSocket) {
 
 TEST(MemMapOpen, SystemErrorsPassThrough) {
     // UDP to a port where nothing listens: the refusal comes back as the receive's error.
-    const int probe = ::socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in in{};
-    in.sin_family = AF_INET;
-    in.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(0, ::bind(probe, reinterpret_cast<sockaddr*>(&in), sizeof in));
-    socklen_t length = sizeof in;
-    ::getsockname(probe, reinterpret_cast<sockaddr*>(&in), &length);
-    ::close(probe);
-
+    const int port = testsupport::UnusedLoopbackPort(SOCK_DGRAM);
+    ASSERT_NE(0, port);
     TlvFrellIoMemMap client;
-    client.OpenEthernet("127.0.0.1", ntohs(in.sin_port), 500, false, kUdp);
-    ASSERT_EQ(1, PollUntilDone(client));
+    client.OpenEthernet("127.0.0.1", port, 500, false, kUdp);
+    ASSERT_EQ(1, PollUntilConnected(client));
     client.SetTimeout(500);
     std::uint32_t value;
     EXPECT_EQ(ECONNREFUSED, client.ReadQuadlet(kBase, &value));
@@ -547,7 +510,7 @@ TEST_P(MemMapPowerUp, CompletingTheOpenClearsASetFlag) {
                    });
     TlvFrellIoMemMap client;
     client.OpenEthernetTcp("127.0.0.1", device.TcpPort(), 700, true);
-    EXPECT_EQ(1, PollUntilDone(client));
+    EXPECT_EQ(1, PollUntilConnected(client));
     EXPECT_EQ(700u, client.GetRequestTimeout());  // the clear runs under the connect time-out
 
     const auto log = device.Log();
@@ -613,11 +576,7 @@ TEST(MemMapClose, ReopeningClosesThePreviousConnection) {
     EXPECT_EQ(0u, device.OpenConnections());
 }
 
-TEST(MemMapClient, SetTimeoutSetsTheRequestDeadline) {
-    devsim::DeviceSimulator device;
-    ASSERT_TRUE(device.Start());
-    TlvFrellIoMemMap client;
-    ASSERT_EQ(1, OpenSimulatorClient(client, device, kUdp));
+TEST_F(MemMapUdp, SetTimeoutSetsTheRequestDeadline) {
     EXPECT_EQ(1, client.SetTimeout(80, 12345));
     EXPECT_EQ(80u, client.GetRequestTimeout());
     device.AddFault(Fault(FaultKind::NoReply, RequestKind::Read));
