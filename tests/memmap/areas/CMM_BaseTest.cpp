@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <array>
 #include <cmath>
 #include <functional>
@@ -141,6 +143,7 @@ TEST_F(AreaBaseTest, ATimeOutInTheThirdLinkStopsTheReadWithLaterFieldsAtTheirDef
     ChainArea area;
     EXPECT_EQ(-2, area.Read(&client));
     EXPECT_EQ(-2, area.GetStatus());
+    ASSERT_TRUE(device.WaitForRequests(3, std::chrono::seconds(5)));  // the device may log after the client gave up
     EXPECT_EQ((std::vector<std::string>{R(b, 4), R(b + 4, 4), R(b + 8, 4)}), Requests());
     EXPECT_EQ(11, area.v[1].value);
     EXPECT_EQ(102, area.v[2].value);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <string>
 #include <vector>
 
@@ -88,8 +90,9 @@ TEST_F(DataLoggingTest, AnUnreadAddressSkipsTheCurrentValue) {
     client.SetTimeout(100);
     device.ClearLog();
     EXPECT_EQ(-2, log.Read(&client));
-    EXPECT_EQ(Concat(ScanReads(kTable, 224, 8), {R(r, 8), R(r + 8, 8), R(r + 0x10, 4)}),
-              Requests());
+    const auto expected = Concat(ScanReads(kTable, 224, 8), {R(r, 8), R(r + 8, 8), R(r + 0x10, 4)});
+    ASSERT_TRUE(device.WaitForRequests(expected.size(), std::chrono::seconds(5)));  // the device may log after the client gave up
+    EXPECT_EQ(expected, Requests());
 }
 
 TEST_F(DataLoggingTest, WriteSendsTheRecordAndTheSharedWords) {

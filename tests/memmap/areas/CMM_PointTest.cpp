@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <string>
 #include <vector>
 
@@ -147,6 +149,7 @@ TEST_F(PointAreaTest, ATimedOutProbeMeansLayoutBAndTheReadFailsWithTheDevice) {
     // The client drops a connection whose answer is overdue, so the first field fails at once.
     EXPECT_EQ(-9, point.Read(&client));
     EXPECT_EQ(CMM_Point::kLayoutB, point.layoutCode);
+    ASSERT_TRUE(device.WaitForRequests(1, std::chrono::seconds(5)));  // the device may log after the client gave up
     EXPECT_EQ(1u, device.RequestCount());
 }
 

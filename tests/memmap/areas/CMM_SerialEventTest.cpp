@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <string>
 #include <vector>
 
@@ -91,12 +93,14 @@ TEST_F(PortEventTest, AUnitTypeReadThatFailsEndsSerialReadAndWrite) {
 
     CMM_SerialEvent event(1);
     EXPECT_EQ(-2, event.Read(&client));
+    ASSERT_TRUE(device.WaitForRequests(1, std::chrono::seconds(5)));  // the device may log after the client gave up
     EXPECT_EQ((Log{R(kUnitType, 4)}), Requests());
 
     // The client drops its connection after a time-out: write over a new one.
     ASSERT_EQ(1, testsupport::OpenSimulatorClient(client, device, TlvFrellIoMemMap::kSocketStream, 50));
     device.ClearLog();
     EXPECT_EQ(-2, event.Write(&client));
+    ASSERT_TRUE(device.WaitForRequests(1, std::chrono::seconds(5)));  // the device may log after the client gave up
     EXPECT_EQ((Log{R(kUnitType, 4)}), Requests());
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <sstream>
 #include <string>
 #include <vector>
@@ -243,6 +245,7 @@ TEST_F(StatusReadTest, ATimeOutInTheFixedChecksIsNotHiddenBehindSuccess) {
     CMM_StatusRead status("");
     EXPECT_EQ(-2, status.Read(&client));
     EXPECT_EQ(-2, status.GetStatus());
+    ASSERT_TRUE(device.WaitForRequests(kPageReads + 2, std::chrono::seconds(5)));  // the device may log after the client gave up
     EXPECT_EQ(R(0xF03A0008, 4), Requests().at(kPageReads + 1));
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <array>
 #include <functional>
 #include <memory>
@@ -85,6 +87,7 @@ TEST_F(PresenceScanTest, AFailureStopsTheScanWithItsCode) {
     bool complete = true;
     EXPECT_TRUE(RunPresenceScan(area, &client, kTable, &FirstByteSet, mask, complete));
     EXPECT_EQ(-2, area.GetStatus());
+    ASSERT_TRUE(device.WaitForRequests(2, std::chrono::seconds(5)));  // the device may log after the client gave up
     EXPECT_EQ((Log{R(kBase, 32), R(kBase + 32, 32)}), Requests());
     EXPECT_FALSE(complete);
 }

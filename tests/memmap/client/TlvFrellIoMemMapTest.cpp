@@ -334,6 +334,7 @@ TEST_P(MemMapTransport, StopAnsweringAfterNRequests) {
     EXPECT_EQ(1, client.ReadQuadlet(kBase, &value));
     EXPECT_EQ(1, client.WriteQuadlet(kBase, 5));
     EXPECT_EQ(-2, client.ReadQuadlet(kBase, &value));
+    ASSERT_TRUE(device.WaitForRequests(3, std::chrono::seconds(5)));  // the device may log after the client gave up
     EXPECT_EQ(3u, device.RequestCount());
 }
 
