@@ -28,7 +28,7 @@ int TlvIoUnitAddressDefinition::ReadFromFile(TlvDefinitionFile& file) {
 
     // Line 2: the interface mask and one text per interface it names.
     std::int32_t interfaceMask = 0;
-    if (!fields.ReadRecordLine(file) || !fields.Decimal(interfaceMask, ";\n")) return 0;
+    if (!fields.ReadRecordLine(file) || !fields.Decimal(interfaceMask, ";")) return 0;
     m_interfaceMask = static_cast<std::uint8_t>(interfaceMask);
     const int named = m_interfaceCount < 8 ? m_interfaceCount : 8;
     for (int i = 0; i < 8; ++i) {

@@ -68,6 +68,11 @@ std::unique_ptr<TlvSelkinItem> TlvPointerVariable::CloneItem() const {
     return std::make_unique<TlvPointerVariable>(*this);
 }
 
+int TlvPointerVariable::GetWatchAttributes(std::vector<TlvWatchAttribute>& attributes) {
+    attributes.push_back({1, kValueTextId});
+    return 1;
+}
+
 void TlvPointerVariable::Serialize(TlvArchive& ar) {
     if (ar.IsStoring()) {
         auto& w = ar.Writer();

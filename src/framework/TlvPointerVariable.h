@@ -44,6 +44,8 @@ public:
     void WriteReportLine(TlvReportDocument& report, bool withDescription) const;
 
     std::unique_ptr<TlvSelkinItem> CloneItem() const override;
+    // One attribute: mask 1 with this class's own "Value" text.
+    int GetWatchAttributes(std::vector<TlvWatchAttribute>& attributes) override;
     // Schema 1: target id and the two further values, then the variable part. Loading refuses
     // a target id below -1.
     void Serialize(TlvArchive& ar) override;

@@ -35,7 +35,11 @@ void HostResolver::Pause(std::uint32_t ms) { SleepMs(ms); }
 bool SystemHostResolver::Lookup(const std::string& host, std::vector<ResolvedAddress>& out) {
     out.clear();
     addrinfo* list = nullptr;
-    if (::getaddrinfo(host.c_str(), nullptr, nullptr, &list) != 0) return false;
+    // Zeroed hints rather than none: without hints the C library adds AI_ADDRCONFIG, which hides
+    // IPv4 answers (even for "localhost") on a machine whose only IPv4 address is loopback.
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    if (::getaddrinfo(host.c_str(), nullptr, &hints, &list) != 0) return false;
     for (const addrinfo* entry = list; entry; entry = entry->ai_next) {
         ResolvedAddress resolved;
         resolved.family = entry->ai_family;

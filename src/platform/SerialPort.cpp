@@ -49,7 +49,12 @@ std::string SerialDevicePath(const std::string& prefix, int comPort) {
 // --- FdTermiosDevice -------------------------------------------------------------------------
 
 FdTermiosDevice::~FdTermiosDevice() {
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ >= 0) {
+        // Give up exclusive use with the handle: a terminal that outlives this close (the
+        // slave of a pseudo-terminal whose master is open) would otherwise stay locked.
+        ::ioctl(fd_, TIOCNXCL);
+        ::close(fd_);
+    }
 }
 
 int FdTermiosDevice::GetAttributes(termios& settings) {

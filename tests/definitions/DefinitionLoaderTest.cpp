@@ -102,6 +102,7 @@ TEST(UnitTypeDefinition, RecordShapes) {
         {"1;2;N;A;B\n5;x;y\n1;1;0;0;0;0;0;0;0;0\n", 3, 1},
         {"1;2;N;A;B\n5;x\n1;1;0;0;0;0;0;0;0;0\n", 3, 0},             // a named interface without text
         {"1;2;N;A;B\n0\n1;1;0;0;0;0;0;0;0;0\n", 0, 1},               // no interfaces at all
+        {"1;2;N;A;B\n\n1;1;0;0;0;0;0;0;0;0\n", 0, 1},                // a blank mask line reads as mask 0
         {"1;2;N;A;B\n0\n1;1;0;0;0;0;0;0;0\n", 0, 0},                 // nine fields on line 3
         {"1;2;N;A;B\n0\n1;1;0;0;0;0;0;0;0;0;99\n", 0, 1},            // an eleventh is ignored
         {"1;2;N;A\n0\n1;1;0;0;0;0;0;0;0;0\n", 0, 0},                 // line 1 one short

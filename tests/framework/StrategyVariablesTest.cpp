@@ -119,6 +119,20 @@ TEST(TlvVariables, NewVariablesCarryTheirTypeNameAndMask) {
     EXPECT_EQ(TlvIntegerVariable(0, 0, 2, 0, -1).GetParameter(), -1);
 }
 
+TEST(TlvVariables, WatchAttributeIsTheValueWithEachClassOwnText) {
+    TlvFloatVariable number;
+    TlvStringTable table;
+    TlvPointerVariable pointer;
+    const std::pair<TlvSelkinItem*, int> cases[] = {{&number, 61284}, {&table, 61284}, {&pointer, 61537}};
+    for (const auto& [item, textId] : cases) {
+        std::vector<TlvWatchAttribute> attributes;
+        EXPECT_EQ(item->GetWatchAttributes(attributes), 1);
+        ASSERT_EQ(attributes.size(), 1u);
+        EXPECT_EQ(attributes[0].mask, 1u);
+        EXPECT_EQ(attributes[0].textId, textId);
+    }
+}
+
 TEST(TlvStringVariable, ValueIsCutToTheWidthAndAnEmptyResultEmptiesIt) {
     TlvStringVariable v(TlvPavexString(), 3);
     v.SetValue(Bytes("abcdef"));

@@ -57,6 +57,8 @@ int CheckResponse(const std::uint8_t* packet, std::size_t bytes, std::uint8_t la
 int TlvFrellIoMemMap::OpenSerial(int comPort, int address, int baud, int timeoutMs,
                                  bool clearPowerUp, const std::string& devicePrefix) {
     if (comPort < 0 || comPort > 255) return kMemMapComPortOutOfRange;
+    // The port is opened for exclusive use: let go of the one held now before asking for it.
+    Close();
     std::unique_ptr<platform::TermiosDevice> device;
     std::string problem;
     const int error = platform::OpenSerialDevice(platform::SerialDevicePath(devicePrefix, comPort),

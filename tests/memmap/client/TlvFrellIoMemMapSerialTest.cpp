@@ -2,8 +2,13 @@
 // frames, and every way a reply can go wrong. The simulated device's serial face answers.
 
 #include <gtest/gtest.h>
+#include <linux/capability.h>
+#include <pty.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "memmap/client/SerialFrame.h"
@@ -204,6 +209,36 @@ TEST(SerialTransportOpen, PortNumberOutsideTheRangeOrMissingPort) {
     EXPECT_EQ(client.GetTransportKind(), TlvFrellIoMemMap::kTransportSerial);
     std::uint32_t value;
     EXPECT_EQ(client.ReadQuadlet(kBase, &value), -9);
+}
+
+// Opens a fresh pseudo-terminal's port on one client twice, without the privilege that lets root
+// reopen an exclusive terminal: 0 when both opens succeed, 1 when the second fails.
+int ReopenPortWithoutPrivilege() {
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct caps[2] = {};
+    if (::syscall(SYS_capget, &header, caps) != 0) return 3;
+    caps[CAP_SYS_ADMIN / 32].effective &= ~(1u << (CAP_SYS_ADMIN % 32));
+    if (::syscall(SYS_capset, &header, caps) != 0) return 3;
+
+    int master = -1;
+    int slave = -1;
+    char name[128] = {};
+    if (::openpty(&master, &slave, name, nullptr, nullptr) != 0) return 3;
+    ::close(slave);
+    const std::string path = name;  // "/dev/pts/N" is COM port N + 1
+    const std::size_t digits = path.find_last_not_of("0123456789") + 1;
+    const int comPort = std::stoi(path.substr(digits)) + 1;
+    const std::string prefix = path.substr(0, digits);
+
+    TlvFrellIoMemMap client;
+    if (client.OpenSerial(comPort, 1, 9600, 100, false, prefix) != 1) return 2;
+    return client.OpenSerial(comPort, 1, 9600, 100, false, prefix) == 1 ? 0 : 1;
+}
+
+// Exclusive use of a port only keeps out others: reopening the port a client already holds
+// gives up the old handle first.
+TEST(SerialTransportOpen, ReopeningThePortItHoldsClosesItFirst) {
+    EXPECT_EXIT(::_exit(ReopenPortWithoutPrivilege()), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
