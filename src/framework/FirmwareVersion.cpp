@@ -1,13 +1,13 @@
 #include "framework/FirmwareVersion.h"
 
+#include "framework/AsciiText.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
 
 namespace {
-
-bool IsScanSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
 class VersionScanner {
 public:
@@ -26,7 +26,7 @@ public:
         return true;
     }
     void SkipSpace() {
-        while (pos_ < text_.size() && IsScanSpace(text_[pos_])) ++pos_;
+        while (pos_ < text_.size() && IsAsciiSpace(text_[pos_])) ++pos_;
     }
     // A decimal number with an optional sign, white space before it skipped. The value wraps
     // modulo 2^32 rather than overflow.

@@ -1,23 +1,21 @@
 #include "memmap/areas/CMM_StatusRead.h"
 
-#include <cctype>
 #include <charconv>
 #include <cstdio>
 #include <fstream>
 #include <functional>
 
+#include "framework/AsciiCase.h"
+#include "framework/AsciiText.h"
 #include "framework/ProgramFolders.h"
 #include "memmap/client/TlvFrellIoMemMap.h"
 
 namespace {
 
-bool IsBlank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
-
-int DigitValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return 99;
+// The digit's value when it is a digit of the base, else -1.
+int DigitValue(char c, int base) {
+    const int d = AsciiHexDigitValue(c);
+    return d < base ? d : -1;
 }
 
 // The unsigned number at the start of the text, as the C library's conversions read it: leading
@@ -25,17 +23,17 @@ int DigitValue(char c) {
 // digits; too large saturates; no digits gives 0.
 std::uint32_t ParseUnsignedPrefix(std::string_view text, int base) {
     std::size_t i = 0;
-    while (i < text.size() && IsBlank(text[i])) ++i;
+    while (i < text.size() && IsAsciiSpace(text[i])) ++i;
     bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
     if (base == 16 && i + 2 < text.size() && text[i] == '0' &&
-        (text[i + 1] == 'x' || text[i + 1] == 'X') && DigitValue(text[i + 2]) < 16) {
+        (text[i + 1] == 'x' || text[i + 1] == 'X') && DigitValue(text[i + 2], 16) >= 0) {
         i += 2;
     }
     std::uint64_t value = 0;
     bool overflow = false;
-    for (; i < text.size() && DigitValue(text[i]) < base; ++i) {
-        value = value * static_cast<unsigned>(base) + static_cast<unsigned>(DigitValue(text[i]));
+    for (int d; i < text.size() && (d = DigitValue(text[i], base)) >= 0; ++i) {
+        value = value * static_cast<unsigned>(base) + static_cast<unsigned>(d);
         if (value > 0xFFFFFFFFu) {
             overflow = true;
             value = 0xFFFFFFFFu;
@@ -49,21 +47,11 @@ std::uint32_t ParseUnsignedPrefix(std::string_view text, int base) {
 // The decimal floating-point number at the start of the text (C locale); no number gives 0.
 double ParseDoublePrefix(std::string_view text) {
     std::size_t i = 0;
-    while (i < text.size() && IsBlank(text[i])) ++i;
+    while (i < text.size() && IsAsciiSpace(text[i])) ++i;
     if (i < text.size() && text[i] == '+') ++i;
     double value = 0.0;
     const auto r = std::from_chars(text.data() + i, text.data() + text.size(), value);
     return r.ec == std::errc() ? value : 0.0;
-}
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    }
-    return true;
 }
 
 template <class T>
@@ -169,7 +157,7 @@ void CMM_StatusRead::ApplyIntegerRule(std::uint32_t address, std::uint32_t value
 void CMM_StatusRead::ApplyBoolRule(std::uint32_t address, bool value) {
     const CheckRule* rule = FindRule(address);
     if (!rule || (rule->op != "=" && rule->op != "!=")) return;
-    const bool expected = EqualsIgnoringCase(rule->value, "true") || rule->value == "1";
+    const bool expected = AsciiEqualNoCase(rule->value, "true") || rule->value == "1";
     if (RuleFires(rule->op, value, expected)) AddRuleWarning(address, *rule);
 }
 
