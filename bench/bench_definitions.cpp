@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "definitions/TlvDefinitionStore.h"
-#include "framework/ProgramFolders.h"
+#include "framework/util/ProgramFolders.h"
 #include "platform/UiHooks.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <random>
 #include <vector>
 
-#include "framework/TlvSelkinItemList.h"
+#include "framework/objects/TlvSelkinItemList.h"
 
 namespace {
 

@@ -2,9 +2,13 @@
 # Installs the Debian packages the project needs, only those that are missing.
 set -euo pipefail
 packages=(
-  g++ cmake ninja-build pkg-config
+  g++ cmake ninja-build pkg-config ccache
   libgtest-dev libgmock-dev libbenchmark-dev
   locales
+  # Desktop program: Qt 6 Widgets (Core, Gui, Widgets, PrintSupport, Test, offscreen plugin) and a font.
+  qt6-base-dev qt6-base-dev-tools libgl-dev fonts-dejavu-core
+  # Fuzz targets: clang with libFuzzer and the sanitizer runtimes.
+  clang libclang-rt-14-dev
 )
 missing=()
 for p in "${packages[@]}"; do

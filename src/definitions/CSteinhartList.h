@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "framework/TlvTalvaneString.h"
+#include "framework/text/TlvTalvaneString.h"
 
 struct SteinhartCurve {
     TlvTalvaneString name;

@@ -5,7 +5,7 @@
 
 #include "definitions/ModuleCatalogue.h"
 #include "definitions/TlvAnalogModuleDefinition.h"
-#include "framework/ConversionUtils.h"
+#include "framework/util/ConversionUtils.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <memory>
 
 #include "definitions/TlvDefinitionFile.h"
-#include "framework/TlvFileName.h"
-#include "framework/TlvSelkinObjectList.h"
-#include "framework/TlvTypeMask.h"
+#include "framework/text/TlvFileName.h"
+#include "framework/objects/TlvSelkinObjectList.h"
+#include "framework/objects/TlvTypeMask.h"
 
 class TlvDefinition : public TlvSelkinObject {
     TLV_DECLARE_CLASS(TlvDefinition)

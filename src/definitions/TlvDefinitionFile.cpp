@@ -9,8 +9,8 @@
 #include <system_error>
 #include <vector>
 
-#include "framework/AsciiCase.h"
-#include "framework/AsciiText.h"
+#include "framework/text/AsciiCase.h"
+#include "framework/text/AsciiText.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <utility>
 
-#include "framework/TlvTalvaneString.h"
+#include "framework/text/TlvTalvaneString.h"
 
 // The path of an existing file: the path itself when it names a file, else the first entry of
 // its folder whose name equals the file name ignoring (ASCII) case, in byte order of the names.

@@ -21,7 +21,7 @@
 #include "definitions/TlvIoUnitAddressDefinition.h"
 #include "definitions/TlvReactionDefinition.h"
 #include "definitions/TlvTypeMaskDefinition.h"
-#include "framework/TlvTypeMask.h"
+#include "framework/objects/TlvTypeMask.h"
 #include "platform/UiHooks.h"
 
 using TlvDigitalFeatureDefinitionList = TlvDefinitionList<TlvDigitalFeatureDefinition>;

@@ -10,7 +10,7 @@
 //   4 second text (optional): the feature as the device numbers it
 
 #include "definitions/TlvDefinition.h"
-#include "framework/TlvTypeMask.h"
+#include "framework/objects/TlvTypeMask.h"
 
 class TlvDigitalFeatureDefinition : public TlvDefinition {
     TLV_DECLARE_CLASS(TlvDigitalFeatureDefinition)

@@ -22,7 +22,7 @@
 #include <cstdint>
 
 #include "definitions/TlvDefinition.h"
-#include "framework/TlvTypeMask.h"
+#include "framework/objects/TlvTypeMask.h"
 
 // The word-2 bits of the analog unit types.
 inline constexpr std::uint32_t kAnalogUnitKindBits = 0x02005008u;

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "definitions/TlvDefinition.h"
-#include "framework/TlvTypeMask.h"
+#include "framework/objects/TlvTypeMask.h"
 
 class TlvIoModuleDefinition : public TlvDefinition {
     TLV_DECLARE_CLASS(TlvIoModuleDefinition)

@@ -10,7 +10,7 @@
 // A mask's name is that of the first identifier, in file order, that shares a bit with it.
 
 #include "definitions/TlvDefinition.h"
-#include "framework/TlvTypeMask.h"
+#include "framework/objects/TlvTypeMask.h"
 
 class TlvTypeMaskDefinition : public TlvDefinition {
     TLV_DECLARE_CLASS(TlvTypeMaskDefinition)

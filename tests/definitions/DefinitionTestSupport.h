@@ -7,7 +7,7 @@
 #include <string>
 
 #include "definitions/TlvDefinitionFile.h"
-#include "framework/ProgramFolders.h"
+#include "framework/util/ProgramFolders.h"
 #include "support/ScratchFolder.h"
 
 namespace deftest {

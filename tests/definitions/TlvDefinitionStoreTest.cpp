@@ -8,7 +8,7 @@
 #include "definitions/ModuleCatalogue.h"
 #include "definitions/ModuleRangeTables.h"
 #include "definitions/TlvDefinitionStore.h"
-#include "framework/TlvAppContext.h"
+#include "framework/objects/TlvAppContext.h"
 #include "tests/definitions/DefinitionTestSupport.h"
 #include "tests/support/RecordingUiHooks.h"
 

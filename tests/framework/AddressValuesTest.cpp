@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "framework/Ipv4Address.h"
-#include "framework/MacAddress.h"
+#include "framework/util/Ipv4Address.h"
+#include "framework/util/MacAddress.h"
 
 namespace {
 

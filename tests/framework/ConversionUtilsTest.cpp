@@ -3,7 +3,7 @@
 #include <climits>
 #include <vector>
 
-#include "framework/ConversionUtils.h"
+#include "framework/util/ConversionUtils.h"
 
 namespace {
 
@@ -136,7 +136,7 @@ TEST(SmallConversions, DistanceColourAndTemperatureTypes) {
 
 }  // namespace
 
-#include "framework/TlvSelkinObjectList.h"
+#include "framework/objects/TlvSelkinObjectList.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "framework/FirmwareVersion.h"
+#include "framework/util/FirmwareVersion.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <utility>
 
 #include "StrategyTestSupport.h"
-#include "framework/TlvGrid.h"
-#include "framework/TlvSelkinBaseGraphic.h"
-#include "framework/TlvSelkinDefaults.h"
+#include "framework/strategy/TlvGrid.h"
+#include "framework/strategy/TlvSelkinBaseGraphic.h"
+#include "framework/strategy/TlvSelkinDefaults.h"
 
 using strategytest::Load;
 using strategytest::Record;

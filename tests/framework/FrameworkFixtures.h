@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "framework/TlvArchive.h"
-#include "framework/TlvIoUnitStore.h"
-#include "framework/TlvItemListsManager.h"
-#include "framework/TlvPavexString.h"
-#include "framework/TlvSelkinItem.h"
+#include "framework/archive/TlvArchive.h"
+#include "framework/objects/TlvIoUnitStore.h"
+#include "framework/objects/TlvItemListsManager.h"
+#include "framework/text/TlvPavexString.h"
+#include "framework/objects/TlvSelkinItem.h"
 
 namespace fwtest {
 

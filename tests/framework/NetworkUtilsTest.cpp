@@ -3,7 +3,7 @@
 
 #include <map>
 
-#include "framework/NetworkUtils.h"
+#include "framework/util/NetworkUtils.h"
 #include "platform/HostResolver.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "framework/NumberTextChecks.h"
+#include "framework/util/NumberTextChecks.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "framework/ProgramFolders.h"
+#include "framework/util/ProgramFolders.h"
 #include "support/RecordingDocumentOpener.h"
 #include "support/RecordingUiHooks.h"
 #include "support/ScratchFolder.h"

@@ -8,15 +8,15 @@
 #include <fstream>
 
 #include "StrategyTestSupport.h"
-#include "framework/TlvAppContext.h"
-#include "framework/TlvExternalDefInfo.h"
-#include "framework/TlvNumericLiteral.h"
-#include "framework/TlvOperandList.h"
-#include "framework/TlvSelkinPort.h"
-#include "framework/TlvStringLiteral.h"
-#include "framework/TlvSubroutineInfo.h"
-#include "framework/TlvWatchItem.h"
-#include "framework/TlvXrefDatum.h"
+#include "framework/objects/TlvAppContext.h"
+#include "framework/strategy/TlvExternalDefInfo.h"
+#include "framework/strategy/TlvNumericLiteral.h"
+#include "framework/strategy/TlvOperandList.h"
+#include "framework/strategy/TlvSelkinPort.h"
+#include "framework/strategy/TlvStringLiteral.h"
+#include "framework/strategy/TlvSubroutineInfo.h"
+#include "framework/strategy/TlvWatchItem.h"
+#include "framework/strategy/TlvXrefDatum.h"
 
 using strategytest::Load;
 using strategytest::Record;

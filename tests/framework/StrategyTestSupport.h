@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "framework/TlvArchive.h"
-#include "framework/TlvReportDocument.h"
-#include "framework/TlvCopyPasteItems.h"
+#include "framework/archive/TlvArchive.h"
+#include "framework/objects/TlvReportDocument.h"
+#include "framework/objects/TlvCopyPasteItems.h"
 
 namespace strategytest {
 

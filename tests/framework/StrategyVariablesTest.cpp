@@ -6,13 +6,13 @@
 
 #include "FrameworkFixtures.h"
 #include "StrategyTestSupport.h"
-#include "framework/TlvAppContext.h"
-#include "framework/TlvFloatVariable.h"
-#include "framework/TlvIntegerVariable.h"
-#include "framework/TlvPointerVariable.h"
-#include "framework/TlvSelkinTable.h"
-#include "framework/TlvStringTable.h"
-#include "framework/TlvStringVariable.h"
+#include "framework/objects/TlvAppContext.h"
+#include "framework/strategy/TlvFloatVariable.h"
+#include "framework/strategy/TlvIntegerVariable.h"
+#include "framework/strategy/TlvPointerVariable.h"
+#include "framework/strategy/TlvSelkinTable.h"
+#include "framework/strategy/TlvStringTable.h"
+#include "framework/strategy/TlvStringVariable.h"
 
 using strategytest::Load;
 using strategytest::Record;

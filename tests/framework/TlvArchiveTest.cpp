@@ -3,10 +3,10 @@
 #include <random>
 
 #include "FrameworkFixtures.h"
-#include "framework/TlvArchive.h"
-#include "framework/TlvCopyPasteItems.h"
-#include "framework/TlvSelkinObject.h"
-#include "framework/TlvTypeMask.h"
+#include "framework/archive/TlvArchive.h"
+#include "framework/objects/TlvCopyPasteItems.h"
+#include "framework/objects/TlvSelkinObject.h"
+#include "framework/objects/TlvTypeMask.h"
 
 using fwtest::Bytes;
 using fwtest::Hex;

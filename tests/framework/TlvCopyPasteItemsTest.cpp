@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "FrameworkFixtures.h"
-#include "framework/TlvAppContext.h"
-#include "framework/TlvArchive.h"
-#include "framework/TlvCopyPasteItems.h"
-#include "framework/TlvItemListsManager.h"
+#include "framework/objects/TlvAppContext.h"
+#include "framework/archive/TlvArchive.h"
+#include "framework/objects/TlvCopyPasteItems.h"
+#include "framework/objects/TlvItemListsManager.h"
 
 using fwtest::TestVariable;
 

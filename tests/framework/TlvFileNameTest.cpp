@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "framework/TlvFileName.h"
+#include "framework/text/TlvFileName.h"
 
 TEST(TlvFileName, SplitsIntoParts) {
     struct Case {

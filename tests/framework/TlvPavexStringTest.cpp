@@ -3,9 +3,9 @@
 #include <string>
 
 #include "FrameworkFixtures.h"
-#include "framework/TlvArchive.h"
-#include "framework/TlvClassRegistry.h"
-#include "framework/TlvPavexString.h"
+#include "framework/archive/TlvArchive.h"
+#include "framework/archive/TlvClassRegistry.h"
+#include "framework/text/TlvPavexString.h"
 
 using fwtest::PavexBytes;
 

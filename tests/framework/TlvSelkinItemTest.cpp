@@ -4,11 +4,11 @@
 #include <cstring>
 
 #include "FrameworkFixtures.h"
-#include "framework/TlvAppContext.h"
-#include "framework/TlvArchive.h"
-#include "framework/TlvReportDocument.h"
-#include "framework/TlvSelkinItem.h"
-#include "framework/TlvTypeMask.h"
+#include "framework/objects/TlvAppContext.h"
+#include "framework/archive/TlvArchive.h"
+#include "framework/objects/TlvReportDocument.h"
+#include "framework/objects/TlvSelkinItem.h"
+#include "framework/objects/TlvTypeMask.h"
 
 using fwtest::FakeIoUnitStore;
 using fwtest::TestVariable;

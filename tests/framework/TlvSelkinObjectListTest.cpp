@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "FrameworkFixtures.h"
-#include "framework/TlvArchive.h"
-#include "framework/TlvSelkinItemList.h"
-#include "framework/TlvSelkinObjectList.h"
+#include "framework/archive/TlvArchive.h"
+#include "framework/objects/TlvSelkinItemList.h"
+#include "framework/objects/TlvSelkinObjectList.h"
 
 using fwtest::NamedObject;
 using fwtest::TestVariable;

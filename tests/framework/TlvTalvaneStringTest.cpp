@@ -2,7 +2,7 @@
 
 #include <clocale>
 
-#include "framework/TlvTalvaneString.h"
+#include "framework/text/TlvTalvaneString.h"
 
 TEST(TlvTalvaneString, ReformatGeneralWritesSevenDigitsAndThreeDigitExponents) {
     struct Case { const char* in; const char* out; };

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "framework/FirmwareVersion.h"
+#include "framework/util/FirmwareVersion.h"
 
 namespace {
 

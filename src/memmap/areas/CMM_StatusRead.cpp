@@ -5,9 +5,9 @@
 #include <fstream>
 #include <functional>
 
-#include "framework/AsciiCase.h"
-#include "framework/AsciiText.h"
-#include "framework/ProgramFolders.h"
+#include "framework/text/AsciiCase.h"
+#include "framework/text/AsciiText.h"
+#include "framework/util/ProgramFolders.h"
 #include "memmap/client/TlvFrellIoMemMap.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "framework/NetworkUtils.h"
+#include "framework/util/NetworkUtils.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "framework/FirmwareVersion.h"
-#include "framework/Ipv4Address.h"
-#include "framework/NetworkUtils.h"
+#include "framework/util/FirmwareVersion.h"
+#include "framework/util/Ipv4Address.h"
+#include "framework/util/NetworkUtils.h"
 #include "memmap/client/TlvFrellIoMemMap.h"
 
 namespace {

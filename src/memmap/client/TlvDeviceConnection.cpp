@@ -1,6 +1,6 @@
 #include "memmap/client/TlvDeviceConnection.h"
 
-#include "framework/NetworkUtils.h"
+#include "framework/util/NetworkUtils.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "framework/Ipv4Address.h"
+#include "framework/util/Ipv4Address.h"
 
 namespace platform {
 class StopEvent;

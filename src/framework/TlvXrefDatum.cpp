@@ -1,3 +1,0 @@
-#include "framework/TlvXrefDatum.h"
-
-TLV_IMPLEMENT_SERIAL_FIXED(TlvXrefDatum, TlvPersistent, 1)

@@ -1,0 +1,114 @@
+#include "framework/objects/TlvCopyPasteItems.h"
+
+#include <array>
+
+#include "framework/archive/TlvArchive.h"
+#include "framework/strategy/TlvStrategyClasses.h"
+
+TLV_IMPLEMENT_SERIAL(TlvCopyPasteItems, TlvPersistent, 2)
+
+namespace {
+
+// The lists of the bundle, in stored order: the fifteen of the original layout, then the two
+// that layout left out (so no kind of item is lost on copy).
+constexpr std::array<TlvTypeMask, 17> kStoredLists{{
+    {0, 0, 0xFFFF733F, 0, 7},
+    {0, 0, 0, 0x6038, 0},
+    {0, 0, 0, 0x10700, 0},
+    {0, 0, 0, 0x40, 0},
+    {0, 0, 0, 0x800, 0},
+    {0xF0000000, 0, 0, 0, 0},
+    {0, 3, 0, 0, 0},
+    {0, 0x204, 0, 0, 0},
+    {0, 0x78, 0, 0, 0},
+    {0, 0, 0, 0x8003, 0},
+    {0, 0, 0, 0x4, 0},
+    {0, 0x80, 0, 0, 0},
+    {0, 0x100, 0, 0, 0},
+    {0, 0, 0, 0x80000000u, 0},
+    {0, 0, 0, 0x1000, 0},
+    {0, 0, 0, 0x40000, 0},
+    {0, 0x400, 0, 0, 0},
+}};
+constexpr std::size_t kOriginalListCount = 15;
+
+// Whether the next word starts an item list (its version dword) rather than the class record
+// of the object array (0xFFFF, 0x8000 | index, or 0x7FFF before a large index).
+bool NextIsList(const TlvArchiveReader& r) {
+    std::uint16_t w = 0;
+    if (!r.PeekWord(w)) return false;
+    return (w & 0x8000) == 0 && w != 0x7FFF;
+}
+
+}  // namespace
+
+TlvCopyPasteItems::~TlvCopyPasteItems() = default;
+
+void TlvCopyPasteItems::Serialize(TlvArchive& ar) {
+    if (ar.IsStoring()) {
+        auto& w = ar.Writer();
+        if (!m_lists) {
+            w.Fail("no item lists attached to the bundle");
+            return;
+        }
+        for (const TlvTypeMask& mask : kStoredLists) {
+            TlvSelkinItemList* list = m_lists->GetListForMask(mask);
+            if (list == nullptr) {
+                w.Fail("the item lists lack a list the bundle carries");
+                return;
+            }
+            list->Serialize(ar);
+        }
+        w.WriteClass(TlvObjectArray::StaticClass());
+        m_objects.Serialize(ar);
+        return;
+    }
+
+    auto& r = ar.Reader();
+    const int schema = r.GetObjectSchema();
+    if (!m_lists) {
+        r.Fail("no item lists attached to the bundle");
+        return;
+    }
+    // Everything is read into temporaries and put in place only when the whole bundle was read.
+    std::vector<std::pair<TlvSelkinItemList*, std::unique_ptr<TlvSelkinItemList>>> loaded;
+    for (std::size_t i = 0; i < kStoredLists.size() && r.IsOk(); ++i) {
+        if (i >= kOriginalListCount && !NextIsList(r)) break;
+        TlvSelkinItemList* target = m_lists->GetListForMask(kStoredLists[i]);
+        if (target == nullptr) {
+            r.Fail("the item lists lack a list the bundle carries");
+            return;
+        }
+        auto temp = std::make_unique<TlvSelkinItemList>(target->GetTypeMask(), target->GetSortMode());
+        temp->Serialize(ar);
+        loaded.emplace_back(target, std::move(temp));
+    }
+    TlvObjectArray objects;
+    if (schema > 1 && r.IsOk() && r.ReadClass(TlvObjectArray::StaticClass()) != nullptr) objects.Serialize(ar);
+    if (!r.IsOk()) return;
+
+    for (auto& [target, temp] : loaded) target->AppendFrom(*temp);
+    while (!objects.IsEmpty()) m_objects.Add(objects.RemoveAt(0));
+}
+
+TlvClassRegistry TlvCopyPasteItems::BundleClasses() {
+    TlvClassRegistry registry = TlvClassRegistry::Framework();
+    RegisterStrategyClasses(registry);
+    return registry;
+}
+
+std::vector<std::uint8_t> TlvCopyPasteItems::WriteClipboardBytes() {
+    TlvArchiveWriter w;
+    w.WriteClass(StaticClass());
+    Serialize(w);
+    if (!w.IsOk()) return {};
+    return w.TakeBytes();
+}
+
+int TlvCopyPasteItems::ReadClipboardBytes(std::span<const std::uint8_t> bytes, const TlvClassRegistry& registry,
+                                          const TlvAppContext* context) {
+    TlvArchiveReader r(bytes, registry, context);
+    if (r.ReadClass(StaticClass()) == nullptr) return 0;
+    Serialize(r);
+    return r.IsOk() ? 1 : 0;
+}

@@ -1,0 +1,261 @@
+#include "framework/objects/TlvSelkinObjectList.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "framework/text/AsciiCase.h"
+#include "framework/archive/TlvArchive.h"
+
+namespace {
+constexpr std::int32_t kListVersion = 2;
+}
+
+TlvObjectListBase::~TlvObjectListBase() {
+    TlvObjectListBase::DeleteAll();
+}
+
+void TlvObjectListBase::Link(Node& node, TlvSelkinObject* object) {
+    node.object = object;
+    object->m_ownerList = this;
+    object->m_ownerNode = &node;
+}
+
+void TlvObjectListBase::AddObject(std::unique_ptr<TlvSelkinObject> object) {
+    if (!object) return;
+    std::string key = AsciiFoldLower(object->GetName().view());
+    const int id = object->GetId();
+
+    // Where the walk of the sorted modes would stop: before the first element whose key is
+    // not smaller than the new one (so before any equal one).
+    Nodes::iterator before = m_nodes.end();
+    NameIndex::iterator nameHint = m_byName.end();
+    IdIndex::iterator idHint = m_byId.end();
+    if (m_sortMode == kSortByName) {
+        nameHint = m_byName.lower_bound(key);
+        if (nameHint != m_byName.end()) before = nameHint->second->self;
+    } else if (m_sortMode == kSortById) {
+        idHint = m_byId.lower_bound(id);
+        if (idHint != m_byId.end()) before = idHint->second->self;
+    }
+
+    const auto it = m_nodes.insert(before, Node{});
+    Node& node = *it;
+    node.self = it;
+    node.nameIt = m_sortMode == kSortByName ? m_byName.emplace_hint(nameHint, std::move(key), &node)
+                                           : m_byName.emplace(std::move(key), &node);
+    node.idIt = m_sortMode == kSortById ? m_byId.emplace_hint(idHint, id, &node) : m_byId.emplace(id, &node);
+    Link(node, object.release());
+}
+
+void TlvObjectListBase::AppendObject(std::unique_ptr<TlvSelkinObject> object) {
+    if (!object) return;
+    const auto it = m_nodes.insert(m_nodes.end(), Node{});
+    Node& node = *it;
+    node.self = it;
+    node.nameIt = m_byName.emplace(AsciiFoldLower(object->GetName().view()), &node);
+    node.idIt = m_byId.emplace(object->GetId(), &node);
+    Link(node, object.release());
+}
+
+void TlvObjectListBase::OnKeysChanged(TlvSelkinObject& object) {
+    Node* node = static_cast<Node*>(object.m_ownerNode);
+    std::string key = AsciiFoldLower(object.GetName().view());
+    if (node->nameIt->first != key) {
+        m_byName.erase(node->nameIt);
+        node->nameIt = m_byName.emplace(std::move(key), node);
+    }
+    if (node->idIt->first != object.GetId()) {
+        m_byId.erase(node->idIt);
+        node->idIt = m_byId.emplace(object.GetId(), node);
+    }
+}
+
+void TlvObjectListBase::Unlink(Nodes::iterator it) {
+    if (m_position == it) ++m_position;
+    m_byName.erase(it->nameIt);
+    m_byId.erase(it->idIt);
+    it->object->m_ownerList = nullptr;
+    it->object->m_ownerNode = nullptr;
+    m_nodes.erase(it);
+}
+
+TlvSelkinObject* TlvObjectListBase::FirstObject() {
+    m_position = m_nodes.begin();
+    return NextObject();
+}
+
+TlvSelkinObject* TlvObjectListBase::NextObject() {
+    if (m_position == m_nodes.end()) return nullptr;
+    TlvSelkinObject* o = m_position->object;
+    ++m_position;
+    return o;
+}
+
+TlvSelkinObject* TlvObjectListBase::PrevObject() {
+    if (m_position == m_nodes.end()) return nullptr;
+    TlvSelkinObject* o = m_position->object;
+    m_position = m_position == m_nodes.begin() ? m_nodes.end() : std::prev(m_position);
+    return o;
+}
+
+template <typename It, typename Match>
+const TlvObjectListBase::Node* TlvObjectListBase::FirstInListOrder(It lo, It hi, Match match) const {
+    const Node* first = nullptr;
+    std::size_t matches = 0;
+    for (It it = lo; it != hi; ++it) {
+        if (!match(*it->second)) continue;
+        if (first == nullptr) first = it->second;
+        ++matches;
+    }
+    if (matches <= 1) return first;
+    // Several elements share the key: the index does not know their list order, a walk does.
+    std::unordered_set<const Node*> wanted;
+    for (It it = lo; it != hi; ++it)
+        if (match(*it->second)) wanted.insert(it->second);
+    for (const Node& n : m_nodes)
+        if (wanted.count(&n)) return &n;
+    return nullptr;
+}
+
+int TlvObjectListBase::PositionOf(const Node* node) const {
+    int i = 0;
+    for (const Node& n : m_nodes) {
+        if (&n == node) return i;
+        ++i;
+    }
+    return -1;
+}
+
+TlvSelkinObject* TlvObjectListBase::FindObjectById(int id, int* index) const {
+    const auto [lo, hi] = m_byId.equal_range(id);
+    if (const Node* found = FirstInListOrder(lo, hi, [](const Node&) { return true; })) {
+        if (index != nullptr) *index = PositionOf(found);
+        return found->object;
+    }
+    if (index != nullptr) {
+        if (m_sortMode == kSortById && hi != m_byId.end())
+            *index = -1;  // the walk in id order stops at the first larger id
+        else
+            *index = m_nodes.empty() ? 0 : GetCount() - 1;
+    }
+    return nullptr;
+}
+
+TlvSelkinObject* TlvObjectListBase::FindObjectByName(const TlvTalvaneString& name) const {
+    const auto [lo, hi] = m_byName.equal_range(AsciiFoldLower(name.view()));
+    const Node* found = FirstInListOrder(lo, hi, [](const Node&) { return true; });
+    return found ? found->object : nullptr;
+}
+
+int TlvObjectListBase::IsNameUsed(const TlvTalvaneString& name, int ignoreCase) const {
+    const auto [lo, hi] = m_byName.equal_range(AsciiFoldLower(name.view()));
+    if (ignoreCase == 1) return lo != hi ? 1 : 0;
+    for (auto it = lo; it != hi; ++it)
+        if (it->second->object->GetName() == name) return 1;
+    return 0;
+}
+
+TlvSelkinObject* TlvObjectListBase::ObjectAt(int index) const {
+    if (index < 0 || index >= GetCount()) return nullptr;
+    auto it = m_nodes.begin();
+    std::advance(it, index);
+    return it->object;
+}
+
+std::unique_ptr<TlvSelkinObject> TlvObjectListBase::RemoveObjectByName(const TlvTalvaneString& name) {
+    const auto [lo, hi] = m_byName.equal_range(AsciiFoldLower(name.view()));
+    const Node* found = FirstInListOrder(lo, hi, [&](const Node& n) { return n.object->GetName() == name; });
+    return found ? RemoveObject(found->object) : nullptr;
+}
+
+std::unique_ptr<TlvSelkinObject> TlvObjectListBase::RemoveObjectById(int id) {
+    const auto [lo, hi] = m_byId.equal_range(id);
+    const Node* found = FirstInListOrder(lo, hi, [](const Node&) { return true; });
+    return found ? RemoveObject(found->object) : nullptr;
+}
+
+std::unique_ptr<TlvSelkinObject> TlvObjectListBase::RemoveObject(TlvSelkinObject* object) {
+    if (object == nullptr || object->m_ownerList != this) return nullptr;
+    Node* node = static_cast<Node*>(object->m_ownerNode);
+    Unlink(node->self);
+    return std::unique_ptr<TlvSelkinObject>(object);
+}
+
+void TlvObjectListBase::ResetReferenceCounts() {
+    for (Node& n : m_nodes) n.object->SetReferenceCount(0);
+}
+
+void TlvObjectListBase::DeleteAll() {
+    while (!m_nodes.empty()) {
+        TlvSelkinObject* o = m_nodes.front().object;
+        Unlink(m_nodes.begin());
+        delete o;
+    }
+    m_position = m_nodes.end();
+}
+
+std::unique_ptr<TlvObjectListBase> TlvObjectListBase::CloneList() const {
+    auto copy = NewEmptyLike();
+    for (const Node& n : m_nodes) {
+        if (auto c = CloneElement(*n.object)) copy->AddObject(std::move(c));
+    }
+    return copy;
+}
+
+void TlvObjectListBase::AppendFrom(TlvObjectListBase& other) {
+    if (&other == this) return;
+    m_sortMode = other.m_sortMode;
+    TakeStoredFieldsOf(other);
+    while (!other.m_nodes.empty()) {
+        TlvSelkinObject* o = other.m_nodes.front().object;
+        other.Unlink(other.m_nodes.begin());
+        AppendObject(std::unique_ptr<TlvSelkinObject>(o));
+    }
+    other.m_position = other.m_nodes.end();
+}
+
+void TlvObjectListBase::StoreObjectPart(TlvArchiveWriter& ar) {
+    ar.WriteInt32(kListVersion);
+    ar.WriteInt32(m_sortMode);
+    ar.WriteCount(m_nodes.size());
+    for (Node& n : m_nodes) ar.WriteObject(n.object);
+}
+
+bool TlvObjectListBase::LoadObjectPart(TlvArchiveReader& ar, int& sortMode,
+                                       std::vector<std::unique_ptr<TlvSelkinObject>>& elements) {
+    (void)ar.ReadInt32();  // list version: every version has the same layout
+    sortMode = ar.ReadInt32();
+    // Each element takes at least a two-byte tag.
+    const std::size_t count = ar.ReadCount(2);
+    elements.clear();
+    for (std::size_t i = 0; i < count && ar.IsOk(); ++i) {
+        TlvPersistent* p = nullptr;
+        if (!ar.TakeObjectOf(ElementClass(), p, false)) break;
+        std::unique_ptr<TlvPersistent> owned(p);
+        auto* object = dynamic_cast<TlvSelkinObject*>(p);
+        if (object == nullptr || !IsElementType(*object)) {
+            ar.Fail("list element of an unexpected type");
+            break;
+        }
+        owned.release();
+        elements.emplace_back(object);
+    }
+    if (!ar.IsOk()) elements.clear();
+    return ar.IsOk();
+}
+
+void TlvObjectListBase::CommitObjectPart(int sortMode, std::vector<std::unique_ptr<TlvSelkinObject>>& elements) {
+    m_sortMode = sortMode;
+    for (auto& e : elements) AppendObject(std::move(e));
+    elements.clear();
+}
+
+void TlvObjectListBase::Serialize(TlvArchive& ar) {
+    if (ar.IsStoring()) {
+        StoreObjectPart(ar.Writer());
+        return;
+    }
+    int sortMode = 0;
+    std::vector<std::unique_ptr<TlvSelkinObject>> elements;
+    if (LoadObjectPart(ar.Reader(), sortMode, elements)) CommitObjectPart(sortMode, elements);
+}

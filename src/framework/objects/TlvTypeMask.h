@@ -1,0 +1,87 @@
+#pragma once
+// A set of kinds: five 32-bit words whose bits name device types and item kinds. Items, item
+// lists and definitions carry one; code tests them against filters built from constants.
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "framework/archive/TlvPersistent.h"
+#include "framework/text/TlvTalvaneString.h"
+
+struct TlvAppContext;
+class TlvArchiveReader;
+class TlvArchiveWriter;
+
+class TlvTypeMask : public TlvPersistent {
+    TLV_DECLARE_CLASS(TlvTypeMask)
+
+public:
+    static constexpr int kWordCount = 5;
+    // Bits that SetWord refuses, per word.
+    static constexpr std::array<std::uint32_t, kWordCount> kReservedBits{
+        0x0FF0FC00u, 0xCFFF8800u, 0x00008CC0u, 0x7FFA0080u, 0xFFFFFFF8u};
+
+    constexpr TlvTypeMask() noexcept = default;
+    constexpr TlvTypeMask(std::uint32_t w0, std::uint32_t w1, std::uint32_t w2, std::uint32_t w3,
+                          std::uint32_t w4) noexcept
+        : m_words{w0, w1, w2, w3, w4} {}
+    constexpr TlvTypeMask(const TlvTypeMask& other) noexcept = default;
+    constexpr ~TlvTypeMask() override {}
+    // Copies the words; the context stays.
+    constexpr TlvTypeMask& operator=(const TlvTypeMask& other) noexcept {
+        m_words = other.m_words;
+        return *this;
+    }
+
+    // The set of every I/O unit type: the unreserved bits of words 2 and 4.
+    static constexpr TlvTypeMask AllUnitTypes() noexcept { return {0, 0, 0xFFFF733Fu, 0, 7}; }
+
+    // 0 for an index outside 0..4.
+    std::uint32_t GetWord(int index) const noexcept {
+        return index >= 0 && index < kWordCount ? m_words[static_cast<std::size_t>(index)] : 0;
+    }
+    // 1 when stored; 0 (mask unchanged) for an index above 4 or a value with a reserved bit.
+    int SetWord(int index, std::uint32_t value) noexcept;
+
+    bool operator==(const TlvTypeMask& other) const noexcept { return m_words == other.m_words; }
+    TlvTypeMask operator&(const TlvTypeMask& other) const noexcept;
+    TlvTypeMask operator|(const TlvTypeMask& other) const noexcept;
+    TlvTypeMask& operator|=(const TlvTypeMask& other) noexcept;
+    TlvTypeMask& Invert() noexcept;
+
+    bool IsEmpty() const noexcept;
+    // The kind test: whether the two masks share a bit.
+    bool Intersects(const TlvTypeMask& other) const noexcept;
+    // 1 when (low & word 2) or (high & word 4) is not 0: a 64-bit unit type against the unit
+    // type words.
+    int IntersectsMask64(std::uint32_t low, std::uint32_t high) const noexcept;
+
+    // The name of the mask from the type-mask identifier definitions of the context; empty
+    // without them.
+    TlvTalvaneString GetTypeName() const;
+
+    const TlvAppContext* GetContext() const noexcept { return m_context; }
+    void SetContext(const TlvAppContext* context) override { m_context = context; }
+
+    // Schema 3: words 0 to 4. Loading a schema below 3 reads four words, word 4 becomes 0.
+    void Serialize(TlvArchive& ar) override;
+    // As a member of another class: a class record of TlvTypeMask followed by the words.
+    void StoreWithClass(TlvArchiveWriter& ar) const;
+    void LoadWithClass(TlvArchiveReader& ar);
+
+private:
+    std::array<std::uint32_t, kWordCount> m_words{};
+    const TlvAppContext* m_context = nullptr;
+};
+
+// The type-mask identifier definitions as the masks need them; the definitions implement it.
+class TlvTypeMaskNames {
+public:
+    virtual ~TlvTypeMaskNames() = default;
+    virtual TlvTalvaneString GetTypeName(const TlvTypeMask& mask) const = 0;
+    // Appends the mask and name of every identifier that shares a bit with the mask; returns
+    // how many it appended.
+    virtual int EnumerateNames(const TlvTypeMask& mask, std::vector<TlvTypeMask>& masks,
+                               std::vector<TlvTalvaneString>& names) const = 0;
+};
