@@ -9,6 +9,8 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev fonts-dejavu-core
   # Fuzz targets: clang with libFuzzer and the sanitizer runtimes.
   clang libclang-rt-14-dev
+  # DHCP/BootP server tests: network namespaces and a real DHCP client (busybox udhcpc).
+  busybox iproute2
 )
 missing=()
 for p in "${packages[@]}"; do

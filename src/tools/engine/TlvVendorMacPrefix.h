@@ -1,0 +1,34 @@
+#pragma once
+// The first three bytes of the hardware addresses of the maker's units. The DHCP/BootP server
+// answers only requests whose client hardware address begins with them. The value is a per-user
+// setting ("Vendor MAC Prefix" in the group "Defaults", text "XX-XX-XX") that the program's shell
+// reads and hands over; it has no built-in default.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+class TlvVendorMacPrefix {
+public:
+    static constexpr std::size_t kBytes = 3;
+
+    TlvVendorMacPrefix() = default;
+    explicit TlvVendorMacPrefix(const std::array<std::uint8_t, kBytes>& bytes) : bytes_(bytes) {}
+
+    // Three pairs of hexadecimal digits (either case) separated by '-', blanks around the text
+    // ignored; nothing when the text is anything else (also when it is empty).
+    static std::optional<TlvVendorMacPrefix> Parse(std::string_view text);
+
+    // "%02X-%02X-%02X".
+    std::string ToString() const;
+    // True when the six-byte hardware address begins with the prefix.
+    bool Matches(const std::uint8_t* hardwareAddress) const;
+    const std::array<std::uint8_t, kBytes>& Bytes() const { return bytes_; }
+
+    bool operator==(const TlvVendorMacPrefix&) const = default;
+
+private:
+    std::array<std::uint8_t, kBytes> bytes_{};
+};
