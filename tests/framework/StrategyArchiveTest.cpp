@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "StrategyTestSupport.h"
 #include "framework/objects/TlvAppContext.h"
 #include "framework/objects/TlvCopyPasteItems.h"
@@ -99,6 +101,42 @@ TEST(StrategyArchive, AnyChangedByteLoadsOrFailsWithoutHarm) {
             changed[i] = value;
             TlvObjectArray out;
             LoadArray(changed, out);  // the sanitizers watch for overruns and leaks
+        }
+    }
+}
+
+// A bundle from the clipboard names its tables' lengths; one of millions of elements would
+// make a download text of gigabytes, so reading refuses a length above the framework's limit.
+TEST(StrategyArchive, TableLengthIsBoundedOnReading) {
+    TlvSelkinTable probe;
+    EXPECT_FALSE(probe.SetLength(TlvSelkinTable::kMaxLength + 1));
+    EXPECT_TRUE(probe.SetLength(TlvSelkinTable::kMaxLength));
+
+    TlvObjectArray one;
+    auto table = std::make_unique<TlvSelkinTable>();
+    const std::int32_t marker = 987654;
+    ASSERT_TRUE(table->SetLength(marker));
+    one.Add(std::move(table));
+    const auto bytes = StoreArray(one);
+    const std::uint8_t little[4] = {0x06, 0x12, 0x0F, 0x00};  // the marker, least significant first
+    const auto at = std::search(bytes.begin(), bytes.end(), little, little + 4);
+    ASSERT_NE(at, bytes.end());
+    const auto offset = static_cast<std::size_t>(at - bytes.begin());
+
+    const struct {
+        std::uint32_t length;
+        bool loads;
+    } cases[] = {{1000000, true}, {1000001, false}, {16777216, false}, {0x80000000u, false}};
+    for (const auto& c : cases) {
+        auto changed = bytes;
+        for (int k = 0; k < 4; ++k) changed[offset + k] = static_cast<std::uint8_t>(c.length >> (8 * k));
+        TlvObjectArray out;
+        EXPECT_EQ(LoadArray(changed, out), c.loads) << c.length;
+        if (c.loads) {
+            ASSERT_EQ(out.GetCount(), 1);
+            EXPECT_EQ(static_cast<TlvSelkinTable*>(out.GetAt(0))->GetLength(), static_cast<int>(c.length));
+        } else {
+            EXPECT_EQ(out.GetCount(), 0) << c.length;
         }
     }
 }

@@ -124,6 +124,46 @@ TEST(TlvCopyPasteItems, ReadsTheFifteenListLayoutAndSchemaOne) {
     }
 }
 
+// A bundle's lists are read into the receiving lists, whose own masks stay: a stored mask
+// that differs from the receiver's (after the upgrade of older masks) refuses the bundle.
+TEST(TlvCopyPasteItems, ReceivingListsKeepTheirOwnMasks) {
+    const auto bundleWith = [](int list, const TlvTypeMask& storedMask) {
+        TlvCopyPasteItems bundle;
+        bundle.SetLists(std::make_unique<TlvItemListsManager>(2));
+        FillEveryList(*bundle.GetLists());
+        bundle.GetLists()->GetAt(list)->SetTypeMask(storedMask);
+        return bundle.WriteClipboardBytes();
+    };
+    const struct {
+        const char* what;
+        int list;
+        TlvTypeMask stored;
+        int result;
+    } cases[] = {
+        {"mask before the up-timer kind", 1, {0, 0, 0, 0x4038, 0}, 1},
+        {"mask before the pointer kind", 9, {0, 0, 0, 0x0003, 0}, 1},
+        {"with the next list's kind", 3, {0, 0, 0, 0x840, 0}, 0},
+        {"with a later list's kind", 3, {0, 0, 0, 0x41, 0}, 0},
+        {"with an earlier list's kind", 16, {0, 0x480, 0, 0, 0}, 0},
+    };
+    for (const auto& c : cases) {
+        const auto bytes = bundleWith(c.list, c.stored);
+        ASSERT_FALSE(bytes.empty()) << c.what;
+        TlvCopyPasteItems pasted;
+        pasted.SetLists(std::make_unique<TlvItemListsManager>(2));
+        const TlvItemListsManager fresh(2);
+        EXPECT_EQ(pasted.ReadClipboardBytes(bytes, fwtest::TestRegistry(), nullptr), c.result) << c.what;
+        for (int i = 0; i < 17; ++i) {
+            EXPECT_EQ(pasted.GetLists()->GetAt(i)->GetTypeMask(), fresh.GetAt(i)->GetTypeMask()) << c.what << " " << i;
+            EXPECT_EQ(pasted.GetLists()->GetAt(i)->GetCount(), c.result) << c.what << " " << i;
+        }
+        // What was pasted can be copied again.
+        if (c.result == 1) {
+            EXPECT_FALSE(pasted.WriteClipboardBytes().empty()) << c.what;
+        }
+    }
+}
+
 TEST(TlvCopyPasteItems, NeedsAnAttachedManagerAndOnlyRegisteredClasses) {
     TlvCopyPasteItems empty;
     EXPECT_TRUE(empty.WriteClipboardBytes().empty());

@@ -150,6 +150,41 @@ TEST(TlvSelkinObjectList, RenamedElementsAreFoundUnderTheirNewKeys) {
     EXPECT_EQ(list.FindByName("three"), nullptr);
 }
 
+// A key changed in place can leave a sorted list out of order; Add then goes where the walk
+// from the head stops, and the index takes over again once the order is restored.
+TEST(TlvSelkinObjectList, AddIntoADriftedListFollowsTheWalk) {
+    TlvSelkinObjectList<TlvSelkinObject> byName(1);
+    byName.Add(NamedObject("b"));
+    byName.Add(NamedObject("c"));
+    byName.FindByName("b")->SetName("d");
+    byName.Add(NamedObject("a"));
+    EXPECT_EQ(Names(byName), "a,d,c");
+    byName.Add(NamedObject("cc"));  // d is not smaller than cc
+    EXPECT_EQ(Names(byName), "a,cc,d,c");
+    // Still drifted (d before c): the walk decides.
+    byName.FindByName("cc")->SetName("b");
+    EXPECT_EQ(Names(byName), "a,b,d,c");
+    byName.Add(NamedObject("bb"));
+    EXPECT_EQ(Names(byName), "a,b,bb,d,c");
+    byName.Add(NamedObject("cz"));
+    EXPECT_EQ(Names(byName), "a,b,bb,cz,d,c");
+    byName.RemoveByName("cz");
+    byName.RemoveByName("c");
+    byName.Add(NamedObject("c"));
+    EXPECT_EQ(Names(byName), "a,b,bb,c,d");
+
+    TlvSelkinObjectList<TlvSelkinObject> byId(2);
+    byId.Add(NamedObject("x", 2));
+    byId.Add(NamedObject("y", 3));
+    byId.FindById(2)->SetId(4);
+    byId.Add(NamedObject("z", 1));
+    EXPECT_EQ(Ids(byId), "1,4,3");
+    // Removing the element that broke the order restores the index road.
+    byId.RemoveById(4);
+    byId.Add(NamedObject("w", 2));
+    EXPECT_EQ(Ids(byId), "1,2,3");
+}
+
 TEST(TlvSelkinObjectList, ListsOwnTheirElements) {
     const int before = TestVariable::live;
     std::unique_ptr<TlvSelkinItem> survivor;

@@ -81,6 +81,12 @@ void TlvCopyPasteItems::Serialize(TlvArchive& ar) {
         }
         auto temp = std::make_unique<TlvSelkinItemList>(target->GetTypeMask(), target->GetSortMode());
         temp->Serialize(ar);
+        // The receiving list's mask decides which items it holds and where the bundle stores
+        // it again: a pasted bundle must not replace it.
+        if (r.IsOk() && !(temp->GetTypeMask() == target->GetTypeMask())) {
+            r.Fail("a list of the bundle has another type mask than the list receiving it");
+            return;
+        }
         loaded.emplace_back(target, std::move(temp));
     }
     TlvObjectArray objects;

@@ -26,25 +26,40 @@ void TlvObjectListBase::AddObject(std::unique_ptr<TlvSelkinObject> object) {
     const int id = object->GetId();
 
     // Where the walk of the sorted modes would stop: before the first element whose key is
-    // not smaller than the new one (so before any equal one).
+    // not smaller than the new one (so before any equal one). While the list is in order the
+    // index finds that place at once; once a key changed in place broke the order, only a
+    // walk gives the same answer.
     Nodes::iterator before = m_nodes.end();
     NameIndex::iterator nameHint = m_byName.end();
     IdIndex::iterator idHint = m_byId.end();
+    const bool inOrder = m_descents == 0;
     if (m_sortMode == kSortByName) {
-        nameHint = m_byName.lower_bound(key);
-        if (nameHint != m_byName.end()) before = nameHint->second->self;
+        if (inOrder) {
+            nameHint = m_byName.lower_bound(key);
+            if (nameHint != m_byName.end()) before = nameHint->second->self;
+        } else {
+            before = std::find_if(m_nodes.begin(), m_nodes.end(),
+                                  [&](const Node& n) { return !(n.nameIt->first < key); });
+        }
     } else if (m_sortMode == kSortById) {
-        idHint = m_byId.lower_bound(id);
-        if (idHint != m_byId.end()) before = idHint->second->self;
+        if (inOrder) {
+            idHint = m_byId.lower_bound(id);
+            if (idHint != m_byId.end()) before = idHint->second->self;
+        } else {
+            before = std::find_if(m_nodes.begin(), m_nodes.end(),
+                                  [&](const Node& n) { return !(n.idIt->first < id); });
+        }
     }
 
     const auto it = m_nodes.insert(before, Node{});
     Node& node = *it;
     node.self = it;
-    node.nameIt = m_sortMode == kSortByName ? m_byName.emplace_hint(nameHint, std::move(key), &node)
-                                           : m_byName.emplace(std::move(key), &node);
-    node.idIt = m_sortMode == kSortById ? m_byId.emplace_hint(idHint, id, &node) : m_byId.emplace(id, &node);
+    node.nameIt = m_sortMode == kSortByName && inOrder ? m_byName.emplace_hint(nameHint, std::move(key), &node)
+                                                       : m_byName.emplace(std::move(key), &node);
+    node.idIt = m_sortMode == kSortById && inOrder ? m_byId.emplace_hint(idHint, id, &node)
+                                                   : m_byId.emplace(id, &node);
     Link(node, object.release());
+    CountPairsAround(it, +1);
 }
 
 void TlvObjectListBase::AppendObject(std::unique_ptr<TlvSelkinObject> object) {
@@ -55,10 +70,44 @@ void TlvObjectListBase::AppendObject(std::unique_ptr<TlvSelkinObject> object) {
     node.nameIt = m_byName.emplace(AsciiFoldLower(object->GetName().view()), &node);
     node.idIt = m_byId.emplace(object->GetId(), &node);
     Link(node, object.release());
+    CountPairsAround(it, +1);
+}
+
+bool TlvObjectListBase::Descends(const Node& a, const Node& b) const {
+    if (m_sortMode == kSortByName) return b.nameIt->first < a.nameIt->first;
+    if (m_sortMode == kSortById) return b.idIt->first < a.idIt->first;
+    return false;
+}
+
+void TlvObjectListBase::CountPairsAround(Nodes::iterator it, int sign) {
+    const bool hasPrev = it != m_nodes.begin();
+    const auto next = std::next(it);
+    const bool hasNext = next != m_nodes.end();
+    std::size_t around = 0;
+    if (hasPrev && Descends(*std::prev(it), *it)) ++around;
+    if (hasNext && Descends(*it, *next)) ++around;
+    const std::size_t bridge = hasPrev && hasNext && Descends(*std::prev(it), *next) ? 1 : 0;
+    // Linking the node replaces the pair prev, next by the two pairs around it; unlinking the
+    // other way.
+    if (sign > 0) {
+        m_descents = m_descents - bridge + around;
+    } else {
+        m_descents = m_descents - around + bridge;
+    }
+}
+
+void TlvObjectListBase::RecountDescents() {
+    m_descents = 0;
+    for (auto it = m_nodes.begin(); it != m_nodes.end(); ++it) {
+        const auto next = std::next(it);
+        if (next != m_nodes.end() && Descends(*it, *next)) ++m_descents;
+    }
 }
 
 void TlvObjectListBase::OnKeysChanged(TlvSelkinObject& object) {
     Node* node = static_cast<Node*>(object.m_ownerNode);
+    // The node's pairs are counted again with its new keys; meanwhile it counts as unlinked.
+    CountPairsAround(node->self, -1);
     std::string key = AsciiFoldLower(object.GetName().view());
     if (node->nameIt->first != key) {
         m_byName.erase(node->nameIt);
@@ -68,9 +117,11 @@ void TlvObjectListBase::OnKeysChanged(TlvSelkinObject& object) {
         m_byId.erase(node->idIt);
         node->idIt = m_byId.emplace(object.GetId(), node);
     }
+    CountPairsAround(node->self, +1);
 }
 
 void TlvObjectListBase::Unlink(Nodes::iterator it) {
+    CountPairsAround(it, -1);
     if (m_position == it) ++m_position;
     m_byName.erase(it->nameIt);
     m_byId.erase(it->idIt);
@@ -205,6 +256,7 @@ std::unique_ptr<TlvObjectListBase> TlvObjectListBase::CloneList() const {
 void TlvObjectListBase::AppendFrom(TlvObjectListBase& other) {
     if (&other == this) return;
     m_sortMode = other.m_sortMode;
+    RecountDescents();
     TakeStoredFieldsOf(other);
     while (!other.m_nodes.empty()) {
         TlvSelkinObject* o = other.m_nodes.front().object;
@@ -246,6 +298,7 @@ bool TlvObjectListBase::LoadObjectPart(TlvArchiveReader& ar, int& sortMode,
 
 void TlvObjectListBase::CommitObjectPart(int sortMode, std::vector<std::unique_ptr<TlvSelkinObject>>& elements) {
     m_sortMode = sortMode;
+    RecountDescents();
     for (auto& e : elements) AppendObject(std::move(e));
     elements.clear();
 }

@@ -131,12 +131,20 @@ private:
     template <typename It, typename Match>
     const Node* FirstInListOrder(It lo, It hi, Match match) const;
     int PositionOf(const Node* node) const;
+    // Whether the pair a, b (a just before b) breaks the sort mode's order; the count of such
+    // pairs tells whether the index may stand in for the walk.
+    bool Descends(const Node& a, const Node& b) const;
+    // The pairs around one node: `sign` +1 after it was linked, -1 before it is unlinked or its
+    // keys change. Mending: the neighbours' own pair the other way.
+    void CountPairsAround(Nodes::iterator it, int sign);
+    void RecountDescents();
 
     Nodes m_nodes;
     Nodes::iterator m_position = m_nodes.end();
     int m_sortMode;
     NameIndex m_byName;   // keys: names folded to lower case
     IdIndex m_byId;
+    std::size_t m_descents = 0;  // adjacent pairs out of the sort mode's order
 };
 
 // The list of one element type T (TlvSelkinObject or a class derived from it).
@@ -151,7 +159,9 @@ public:
 
     // Takes the element and inserts it by the sort mode: in name order before the first
     // element whose name is not smaller (ignoring case), in id order before the first element
-    // whose id is not smaller, else at the end. Null is ignored.
+    // whose id is not smaller, walking the list from its head, else at the end. Null is
+    // ignored. (A list whose keys changed in place may be out of order; the walk then decides,
+    // not the index.)
     void Add(std::unique_ptr<T> element) { AddObject(std::move(element)); }
 
     // The stored walk.

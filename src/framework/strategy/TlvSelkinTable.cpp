@@ -21,7 +21,7 @@ TlvSelkinTable::TlvSelkinTable(std::span<const std::uint8_t> record, const TlvAp
 }
 
 bool TlvSelkinTable::SetLength(int length) {
-    if (length < 0) return false;
+    if (length < 0 || length > kMaxLength) return false;
     m_length = length;
     if (m_index >= m_length) m_index = 0;
     return true;
@@ -60,7 +60,7 @@ void TlvSelkinTable::Serialize(TlvArchive& ar) {
     const std::int32_t index = r.ReadInt32();
     const std::int32_t initAllSame = r.ReadInt32();
     if (!r.IsOk()) return;
-    if (length < 0) return r.Fail("table length out of range");
+    if (length < 0 || length > kMaxLength) return r.Fail("table length out of range");
     if (index != 0 && (index < 0 || index >= length)) return r.Fail("table index out of range");
     if (initAllSame != 0 && initAllSame != 1) return r.Fail("bad table initialisation flag");
     SerializeVariablePart(ar);

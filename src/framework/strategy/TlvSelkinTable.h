@@ -22,9 +22,13 @@ public:
     TlvSelkinTable(std::span<const std::uint8_t> record, const TlvAppContext* context);
     TlvSelkinTable& operator=(const TlvSelkinTable&) = default;
 
+    // The largest table the framework allows: a bigger one would make a download text of
+    // gigabytes, so neither the setter nor reading takes it.
+    static constexpr std::int32_t kMaxLength = 1000000;
+
     int GetLength() const noexcept { return m_length; }
-    // Refuses a negative length (false, unchanged). An index that no longer designates an
-    // element goes back to 0.
+    // Refuses a negative length or one above kMaxLength (false, unchanged). An index that no
+    // longer designates an element goes back to 0.
     bool SetLength(int length);
     int GetIndex() const noexcept { return m_index; }
     // Stores an index from 0 to length - 1; anything else is refused (false, old index kept).
@@ -38,7 +42,7 @@ public:
 
     std::unique_ptr<TlvSelkinItem> CloneItem() const override;
     // Schema 2: length, index, init all same, then the variable part. Loading refuses a
-    // negative length, an index that designates no element (other than 0) and an init-all-same
+    // negative length or one above kMaxLength, an index that designates no element (other than 0) and an init-all-same
     // flag other than 0 or 1.
     void Serialize(TlvArchive& ar) override;
     void ExportRecord(std::span<std::uint8_t> record) const override;
