@@ -1,0 +1,13 @@
+#pragma once
+// Point-type ids of older files that the definitions now carry under other ids.
+
+// The analog point records pass the point-type id read from the file through this before
+// looking it up; ids that the table does not name stay as they are.
+void RemapLegacyAnalogPointTypeId(int* typeId);
+
+// Maps 10..18 to 0x08000026..0x0800002E; every other id stays. No record applies it today; it is
+// kept with the table above for the older files that may need it.
+void RemapLegacyTypeIdLow(int* typeId);
+
+// The number of old ids the analog table names (each once).
+int CountLegacyAnalogPointTypeIds();

@@ -1,0 +1,60 @@
+#pragma once
+// The "Tag Database Import Errors" report of one read: either the caller's error text or a
+// hidden report window. Messages go in as they come; at the end the window is shown when an
+// error was reported and closed otherwise, so a clean read (or one with warnings only) leaves
+// no window behind.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "storage/TlvTextReportWindow.h"
+
+// One message of the import report: its lead ("\r\nTAG: " or "\r\n\r\nTAG: ") and the text after
+// the second value (the reason, with any line ends it carries). The whole message reads
+// lead + line + "\r\n  " + value + " - " + reason.
+struct TagMessage {
+    std::string_view lead;
+    std::string_view reason;
+};
+
+inline constexpr std::string_view kTagLead = "\r\nTAG: ";
+inline constexpr std::string_view kTagLeadBlank = "\r\n\r\nTAG: ";
+// The value printed for a field that is missing.
+inline constexpr std::string_view kMissingField = "(null)";
+
+class TagImportReport {
+public:
+    static constexpr const char* kTitle = "Tag Database Import Errors";
+
+    // With an error text the messages go there (its content replaced by the title line) and no
+    // window is made; otherwise a hidden window comes from the factory (none when it is null or
+    // gives none: the messages are then only counted).
+    TagImportReport(std::string* errorText, TlvTextReportFactory* windows);
+    ~TagImportReport();  // closes a window that Finish did not hand over
+    TagImportReport(const TagImportReport&) = delete;
+    TagImportReport& operator=(const TagImportReport&) = delete;
+
+    // An error message (sets errors seen) or a warning (sets warnings seen).
+    void Error(const TagMessage& message, std::string_view line, std::string_view value);
+    void Warning(const TagMessage& message, std::string_view line, std::string_view value);
+    // Plain text that counts as an error (a file that cannot be read).
+    void ErrorText(std::string_view text);
+
+    bool ErrorsSeen() const noexcept { return m_errorsSeen; }
+    bool WarningsSeen() const noexcept { return m_warningsSeen; }
+    bool HasErrorText() const noexcept { return m_errorText != nullptr; }
+
+    // Shows the window when an error was reported, else closes it.
+    void Finish();
+
+    static std::string Compose(const TagMessage& message, std::string_view line, std::string_view value);
+
+private:
+    void Append(std::string_view text);
+
+    std::string* m_errorText;
+    TlvTextReportWindow* m_window = nullptr;
+    bool m_errorsSeen = false;
+    bool m_warningsSeen = false;
+};

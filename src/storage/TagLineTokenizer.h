@@ -1,0 +1,46 @@
+#pragma once
+// Splits one line of the tag database file into its fields. Fields are separated by any run
+// of "," and "\n", so consecutive separators collapse and an empty field is invisible: every
+// later field moves one place forward. The line itself is never changed; it stays available
+// whole for the import report and for records that pick their fields another way.
+
+#include <cstddef>
+#include <optional>
+#include <string_view>
+
+class TagLineTokenizer {
+public:
+    TagLineTokenizer() = default;
+    explicit TagLineTokenizer(std::string_view line) : m_line(line) {}
+
+    // The next field, or nothing when the line has no more (the field is missing).
+    std::optional<std::string_view> Next() {
+        const std::size_t start = m_line.find_first_not_of(kSeparators, m_pos);
+        if (start == std::string_view::npos) {
+            m_pos = m_line.size();
+            m_last.reset();
+            return std::nullopt;
+        }
+        std::size_t end = m_line.find_first_of(kSeparators, start);
+        if (end == std::string_view::npos) end = m_line.size();
+        m_pos = end;
+        ++m_count;
+        m_last = m_line.substr(start, end - start);
+        return m_last;
+    }
+
+    // The line as read (with its "\n" when it had one).
+    std::string_view Line() const noexcept { return m_line; }
+    // The field most recently asked for; nothing when that field was missing.
+    const std::optional<std::string_view>& Last() const noexcept { return m_last; }
+    // How many fields have been taken (the keyword is field 1).
+    int Count() const noexcept { return m_count; }
+
+    static constexpr std::string_view kSeparators = ",\n";
+
+private:
+    std::string_view m_line;
+    std::size_t m_pos = 0;
+    int m_count = 0;
+    std::optional<std::string_view> m_last;
+};

@@ -1,0 +1,87 @@
+#pragma once
+// What a record reader of the tag database file works with: the line being read, field by
+// field; the import report, with the line quoted as read (secret fields masked); and the state
+// that spans lines (the current I/O unit and its companion objects).
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "storage/TagImportReport.h"
+#include "storage/TagLineTokenizer.h"
+
+struct TagFileModel;
+class TlvIoUnitAddressDefinition;
+
+// What a record did with its line.
+enum class TagOutcome {
+    Stored,   // read (possibly with warnings)
+    Failed,   // stopped at a bad field: its own message, if any, then "Syntax of tag is incorrect"
+    Refused,  // stopped with its own message only
+    Ignored,  // nothing stored and nothing reported
+};
+
+// State that lives from one line to the next for the whole read.
+struct TagReadState {
+    // The unit that unit-owned records belong to; -1 = none (their lines are then dropped).
+    int currentUnitId = -1;
+    // The type of the last unit record whose type was found; what point records check against.
+    const TlvIoUnitAddressDefinition* currentUnitDefinition = nullptr;
+};
+
+class TagReadContext {
+public:
+    TagReadContext(TagFileModel& model, TagImportReport& report) : m_model(model), m_report(report) {}
+
+    TagFileModel& Model() noexcept { return m_model; }
+    TagReadState& State() noexcept { return m_state; }
+
+    // --- the line
+    // Starts a line; secretFields has bit n set for field n (the keyword is field 1).
+    void BeginLine(std::string_view line, std::uint64_t secretFields) {
+        m_tokens = TagLineTokenizer(line);
+        m_secretFields = secretFields;
+    }
+    // The next field, or nothing when it is missing.
+    std::optional<std::string_view> Next() { return m_tokens.Next(); }
+    // The next field into token; false when it is missing.
+    bool Next(std::string_view& token) {
+        auto t = m_tokens.Next();
+        if (!t) return false;
+        token = *t;
+        return true;
+    }
+    // The next field as a text of the model: a lone blank (how the writer writes an empty
+    // text) reads as empty.
+    bool NextText(std::string& text) {
+        std::string_view token;
+        if (!Next(token)) return false;
+        text.assign(token == " " ? std::string_view() : token);
+        return true;
+    }
+    std::string_view Line() const noexcept { return m_tokens.Line(); }
+    // The field reading stopped at, as the report prints it: "(null)" when it was missing.
+    std::string_view LastField() const noexcept { return m_tokens.Last() ? *m_tokens.Last() : kMissingField; }
+    int FieldCount() const noexcept { return m_tokens.Count(); }
+
+    // --- the report; the value is a field of the line (masked when it is a secret) or a number
+    void Error(const TagMessage& message, std::string_view value) { m_report.Error(message, QuotedLine(), Shown(value)); }
+    void Error(const TagMessage& message, std::int64_t value) { m_report.Error(message, QuotedLine(), std::to_string(value)); }
+    void Warning(const TagMessage& message, std::string_view value) { m_report.Warning(message, QuotedLine(), Shown(value)); }
+    void Warning(const TagMessage& message, std::int64_t value) { m_report.Warning(message, QuotedLine(), std::to_string(value)); }
+    // An error whose value is the field reading stopped at.
+    void ErrorAtField(const TagMessage& message) { Error(message, LastField()); }
+
+    // The line as the report shows it: secret fields replaced by the fixed mask.
+    std::string QuotedLine() const;
+
+private:
+    std::string_view Shown(std::string_view value) const;
+
+    TagFileModel& m_model;
+    TagImportReport& m_report;
+    TagReadState m_state;
+    TagLineTokenizer m_tokens;
+    std::uint64_t m_secretFields = 0;
+};

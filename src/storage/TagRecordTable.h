@@ -1,0 +1,29 @@
+#pragma once
+// The records of the tag database file, one row per keyword, in the order the writer writes a
+// unit's records. A row names the record's reader, the writer that writes it for one unit
+// (null when another row's writer writes it: the point and module records come out together,
+// in slot order) or once after all units, and the fields that hold secrets (shown masked in
+// the import report). Keywords compare exactly.
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "storage/TagReadContext.h"
+#include "storage/TagWriteContext.h"
+
+class TlvIoUnit;
+
+struct TagRecordRow {
+    std::string_view keyword;
+    TagOutcome (*read)(TagReadContext& context) = nullptr;
+    void (*writeUnit)(TagWriteContext& context, const TlvIoUnit& unit) = nullptr;
+    void (*writeAfterUnits)(TagWriteContext& context) = nullptr;
+    // Bit n set: field n (the keyword is field 1) is a secret.
+    std::uint64_t secretFields = 0;
+};
+
+// Bit of field n for TagRecordRow::secretFields.
+constexpr std::uint64_t TagSecretField(int n) { return std::uint64_t{1} << n; }
+
+std::span<const TagRecordRow> TagRecordRows();

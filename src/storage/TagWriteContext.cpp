@@ -1,0 +1,149 @@
+#include "storage/TagWriteContext.h"
+
+#include "platform/AtomicFile.h"
+#include "storage/TagValueCodec.h"
+
+namespace {
+
+constexpr std::size_t kFlushSize = 256 * 1024;
+constexpr std::size_t kMaxNameLength = 50;
+
+bool HasLineBreak(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
+
+}  // namespace
+
+bool IsReadableItemName(std::string_view name) {
+    if (name.empty() || name.size() > kMaxNameLength) return false;
+    for (const char c : name)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return false;
+    return true;
+}
+
+void TagWriteContext::Fail(std::string_view itemKind, std::string_view itemName, std::string_view what) {
+    if (!m_reason.empty()) return;
+    m_reason.append("Cannot save the ").append(itemKind).append(" \"").append(itemName).append("\": ").append(what).append(".");
+}
+
+bool TagWriteContext::Flush() {
+    if (!m_file || m_out.empty()) return true;
+    const bool ok = m_file->Write(m_out);
+    m_out.clear();
+    return ok;
+}
+
+void TagWriteContext::LineDone() {
+    if (m_file && m_out.size() >= kFlushSize) Flush();
+}
+
+TagLine::TagLine(TagWriteContext& context, std::string_view keyword, std::string_view itemKind, std::string_view itemName)
+    : m_context(context), m_itemKind(itemKind), m_itemName(itemName), m_start(context.Out().size()) {
+    if (m_context.Failed()) {
+        m_ended = true;
+        return;
+    }
+    m_context.Out().append(keyword);
+}
+
+TagLine& TagLine::Begin() {
+    if (!m_ended) m_context.Out().push_back(',');
+    return *this;
+}
+
+void TagLine::Fail(std::string_view field, std::string_view what) {
+    if (m_ended) return;
+    std::string text("its ");
+    text.append(field).append(" ").append(what);
+    m_context.Fail(m_itemKind, m_itemName, text);
+    m_context.Out().resize(m_start);
+    m_ended = true;
+}
+
+void TagLine::End() {
+    if (m_ended) return;
+    m_ended = true;
+    m_context.Out().append("\r\n");
+    m_context.LineDone();
+}
+
+TagLine& TagLine::Int(std::int32_t value) {
+    if (!m_ended) tagvalue::AppendInt(Begin().m_context.Out(), value);
+    return *this;
+}
+TagLine& TagLine::Int64(std::int64_t value) {
+    if (!m_ended) tagvalue::AppendInt64(Begin().m_context.Out(), value);
+    return *this;
+}
+TagLine& TagLine::Hex(std::uint32_t value) {
+    if (!m_ended) tagvalue::AppendHex(Begin().m_context.Out(), value);
+    return *this;
+}
+TagLine& TagLine::HexLower(std::uint32_t value) {
+    if (!m_ended) tagvalue::AppendHexLower(Begin().m_context.Out(), value);
+    return *this;
+}
+TagLine& TagLine::Hex8(std::uint32_t value) {
+    if (!m_ended) tagvalue::AppendHex8(Begin().m_context.Out(), value);
+    return *this;
+}
+TagLine& TagLine::Hex64(std::uint64_t value) {
+    if (!m_ended) tagvalue::AppendHex64(Begin().m_context.Out(), value);
+    return *this;
+}
+TagLine& TagLine::Fixed(double value) {
+    if (!m_ended) tagvalue::AppendFixed(Begin().m_context.Out(), value);
+    return *this;
+}
+TagLine& TagLine::Exponent(double value) {
+    if (!m_ended) tagvalue::AppendExponent(Begin().m_context.Out(), value);
+    return *this;
+}
+TagLine& TagLine::Bool(bool value) { return Word(tagvalue::BoolWord(value)); }
+TagLine& TagLine::Word(std::string_view word) {
+    if (!m_ended) Begin().m_context.Out().append(word);
+    return *this;
+}
+
+TagLine& TagLine::Label(std::string_view text, std::string_view field) {
+    if (m_ended) return *this;
+    if (HasLineBreak(text)) {
+        Fail(field, "holds a line break");
+        return *this;
+    }
+    std::string& out = Begin().m_context.Out();
+    if (text.empty()) {
+        out.push_back(' ');
+        return *this;
+    }
+    const std::size_t at = out.size();
+    out.append(text);
+    for (std::size_t i = at; i < out.size(); ++i)
+        if (out[i] == ',') out[i] = ' ';
+    return *this;
+}
+
+TagLine& TagLine::ItemName(std::string_view name, std::string_view field) {
+    if (m_ended) return *this;
+    std::string written(name);
+    for (char& c : written)
+        if (c == ',') c = ' ';
+    // A lone blank would read back as an empty name.
+    if (!IsReadableItemName(written) || written == " ") {
+        Fail(field, "is empty, longer than 50 characters or holds a control character");
+        return *this;
+    }
+    return Label(written, field);
+}
+
+TagLine& TagLine::Text(std::string_view text, std::string_view field) {
+    if (m_ended) return *this;
+    if (text.find_first_of(",\r\n") != std::string_view::npos) {
+        Fail(field, "holds a comma or a line break");
+        return *this;
+    }
+    std::string& out = Begin().m_context.Out();
+    if (text.empty())
+        out.push_back(' ');
+    else
+        out.append(text);
+    return *this;
+}

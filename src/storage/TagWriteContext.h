@@ -1,0 +1,91 @@
+#pragma once
+// Where the writer of the tag database file puts its lines, and how a line is built. Lines end
+// with CR LF. A save fails as a whole, with a reason naming the item and the field, as soon as
+// one line could not be read back as written; the lines after it are not written.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace platform {
+class AtomicFile;
+}
+
+struct TagFileModel;
+
+class TagWriteContext {
+public:
+    // Lines go to the file (flushed in blocks), or stay in Text() when file is null.
+    TagWriteContext(const TagFileModel& model, platform::AtomicFile* file) : m_model(model), m_file(file) {}
+    ~TagWriteContext() = default;
+    TagWriteContext(const TagWriteContext&) = delete;
+    TagWriteContext& operator=(const TagWriteContext&) = delete;
+
+    const TagFileModel& Model() const noexcept { return m_model; }
+
+    bool Failed() const noexcept { return !m_reason.empty(); }
+    const std::string& Reason() const noexcept { return m_reason; }
+    // Fails the save: "Cannot save the <kind> "<name>": <what>." (the first failure stays).
+    void Fail(std::string_view itemKind, std::string_view itemName, std::string_view what);
+
+    // Hands what is left to the file; false when the file refused bytes.
+    bool Flush();
+    // What has not been flushed (all the lines when there is no file).
+    const std::string& Text() const noexcept { return m_out; }
+
+    std::string& Out() noexcept { return m_out; }
+    void LineDone();
+
+private:
+    const TagFileModel& m_model;
+    platform::AtomicFile* m_file;
+    std::string m_out;
+    std::string m_reason;
+};
+
+// One record line: the keyword, then each field after a comma, then CR LF when it ends. The
+// item it describes names itself in any failure. A line that fails is taken back whole.
+class TagLine {
+public:
+    TagLine(TagWriteContext& context, std::string_view keyword, std::string_view itemKind, std::string_view itemName);
+    ~TagLine() { End(); }
+    TagLine(const TagLine&) = delete;
+    TagLine& operator=(const TagLine&) = delete;
+
+    TagLine& Int(std::int32_t value);            // "%d", "%ld"
+    TagLine& Int64(std::int64_t value);          // "%I64d"
+    TagLine& Hex(std::uint32_t value);           // "0x%X"
+    TagLine& HexLower(std::uint32_t value);      // "0x%x"
+    TagLine& Hex8(std::uint32_t value);          // "0x%08X"
+    TagLine& Hex64(std::uint64_t value);         // "0x%016I64X"
+    TagLine& Fixed(double value);                // "%f"
+    TagLine& Exponent(double value);             // "%e"
+    TagLine& Bool(bool value);                   // "TRUE" / "FALSE"
+    TagLine& Word(std::string_view word);        // a fixed word of the format ("Yes", "1", ...)
+
+    // A name, description, point-type name or units text: commas become blanks, an empty text
+    // is written as " "; a line break fails the save.
+    TagLine& Label(std::string_view text, std::string_view field);
+    // An item name: as Label, and a name that the reader would refuse (empty, longer than 50
+    // characters, a control character) fails the save.
+    TagLine& ItemName(std::string_view name, std::string_view field);
+    // Any other text: written as it is ("" as " "); a comma or a line break fails the save.
+    TagLine& Text(std::string_view text, std::string_view field);
+
+    // Ends the line (done by the destructor when not called).
+    void End();
+
+private:
+    TagLine& Begin();
+    void Fail(std::string_view field, std::string_view what);
+
+    TagWriteContext& m_context;
+    std::string_view m_itemKind;
+    std::string_view m_itemName;
+    std::size_t m_start;
+    bool m_ended = false;
+};
+
+// Whether the reader accepts a name read from the file: not empty, at most 50 characters, no
+// control character.
+bool IsReadableItemName(std::string_view name);
