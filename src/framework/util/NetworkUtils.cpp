@@ -16,16 +16,21 @@ bool IsNameCharacter(char c) { return IsAsciiLetter(c) || IsAsciiDigit(c) || c =
 
 }  // namespace
 
-std::uint32_t ResolveHost(const std::string& hostOrAddress, platform::HostResolver& resolver) {
+std::optional<std::uint32_t> TryResolveHost(const std::string& hostOrAddress, platform::HostResolver& resolver) {
     std::uint32_t address = 0;
     if (CheckIpv4Text(hostOrAddress, &address) == Ipv4TextFault::Ok) return address;
-    if (hostOrAddress.empty()) return 0;
+    if (hostOrAddress.empty()) return std::nullopt;
 
     std::vector<platform::ResolvedAddress> entries;
-    if (!resolver.Lookup(hostOrAddress, entries)) return 0;
+    if (!resolver.Lookup(hostOrAddress, entries)) return std::nullopt;
+    std::optional<std::uint32_t> last;
     for (const auto& entry : entries)
-        if (entry.family == AF_INET) address = entry.Ipv4();
-    return address;
+        if (entry.family == AF_INET) last = entry.Ipv4();
+    return last;
+}
+
+std::uint32_t ResolveHost(const std::string& hostOrAddress, platform::HostResolver& resolver) {
+    return TryResolveHost(hostOrAddress, resolver).value_or(0);
 }
 
 std::uint32_t ResolveHost(const std::string& hostOrAddress) {

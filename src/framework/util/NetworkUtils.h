@@ -5,6 +5,7 @@
 // puts the message for the user into `error`.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace platform {
@@ -12,8 +13,12 @@ class HostResolver;
 }
 
 // The IPv4 address in host byte order: a dotted address is converted directly, anything else is
-// looked up and the last IPv4 entry of the answer is taken. 0 when the text neither is a dotted
-// address nor resolves. A lookup blocks the calling thread.
+// looked up and the last IPv4 entry of the answer is taken. Empty when the text is empty, is no
+// dotted address and does not resolve, or resolves to no IPv4 entry. A lookup blocks the
+// calling thread.
+std::optional<std::uint32_t> TryResolveHost(const std::string& hostOrAddress, platform::HostResolver& resolver);
+
+// The same with 0 for "not resolved".
 std::uint32_t ResolveHost(const std::string& hostOrAddress, platform::HostResolver& resolver);
 std::uint32_t ResolveHost(const std::string& hostOrAddress);
 
