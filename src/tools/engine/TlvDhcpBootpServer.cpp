@@ -187,6 +187,12 @@ void TlvDhcpBootpServer::Run() {
         }
         if (stop_.IsSet()) break;
         if (fds[0].revents & POLLIN) ReceiveOne();
+        if (fds[0].revents & POLLERR) {
+            // A pending socket error would wake every wait; collecting it clears it.
+            int error = 0;
+            socklen_t length = sizeof error;
+            ::getsockopt(socket_, SOL_SOCKET, SO_ERROR, &error, &length);
+        }
     }
 }
 
