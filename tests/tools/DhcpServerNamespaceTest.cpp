@@ -196,3 +196,29 @@ TEST_F(DhcpServerInNamespaces, BootpClientGetsABootpReply) {
 }
 
 }  // namespace
+
+TEST_F(DhcpServerInNamespaces, StartRefusesAnInterfaceThatIsDownOrHasNoAddress) {
+    struct Case {
+        const char* what;
+        std::string interfaceName;
+        std::string expected;
+    };
+    ASSERT_TRUE(net.IpInUnit({"link", "set", "dev", "lo", "down"}));
+    const Case cases[] = {
+        {"no IPv4 address", net.UnitInterface(),
+         "The network interface \"" + net.UnitInterface() + "\" has no IPv4 address."},
+        {"down", "lo", "The network interface \"lo\" is down."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TlvDhcpServerSettings s = settings;
+        s.interfaceName = c.interfaceName;
+        TlvDhcpBootpServer other(reports.Callback(), s);
+        ASSERT_TRUE(other.Initialize());
+        bool started = true;
+        std::string reason;
+        ASSERT_TRUE(net.InUnit([&] { started = other.Start(&reason); }));
+        EXPECT_FALSE(started);
+        EXPECT_EQ(reason, c.expected);
+    }
+}
