@@ -6,11 +6,39 @@
 
 namespace {
 
-// Any of the three enable flags (record offsets 0x04, 0x24, 0x44) set.
+// Any of the three enable flags set.
 bool AlarmConfigured(const std::uint8_t* record) {
-    return AnyByteSet(record + 0x04, 4) || AnyByteSet(record + 0x24, 4) ||
-           AnyByteSet(record + 0x44, 4);
+    for (std::uint32_t k = 0; k < 3; ++k) {
+        if (AnyByteSet(record + k * CMM_AlarmEvent::kAlarmBytes + CMM_AlarmEvent::kEnabledOffset, 4))
+            return true;
+    }
+    return false;
 }
+
+const char* const kDeviationLabels[6] = {
+    "Deviation alarm: In Alarm State?",
+    "Deviation alarm: Enable/Disable Alarm",
+    "Deviation alarm: Middle of deviation range",
+    "Deviation alarm: Deviation Amount (Scaled Units)",
+    "Deviation alarm: Scratch Pad Bits ON",
+    "Deviation alarm: Scratch Pad Bits OFF",
+};
+const char* const kHighLabels[6] = {
+    "High alarm: In Alarm State?",
+    "High alarm: Enable/Disable Alarm",
+    "High alarm: Limit (Scaled Units)",
+    "High alarm: Limit Deadband (Scaled Units)",
+    "High alarm: Scratch Pad Bits ON",
+    "High alarm: Scratch Pad Bits OFF",
+};
+const char* const kLowLabels[6] = {
+    "Low alarm: In Alarm State?",
+    "Low alarm: Enable/Disable Alarm",
+    "Low alarm: Limit (Scaled Units)",
+    "Low alarm: Limit Deadband (Scaled Units)",
+    "Low alarm: Scratch Pad Bits ON",
+    "Low alarm: Scratch Pad Bits OFF",
+};
 
 std::string PointText(const char* format, std::uint32_t point) {
     char text[48];
@@ -52,6 +80,16 @@ void CMM_AlarmEvent::DescribeAddress(std::uint32_t address, std::string& text) {
     }
 }
 
+void CMM_AlarmEvent::DeclareAlarm(MMFields& f, std::uint32_t at, const char* const (&labels)[6],
+                                  Alarm& alarm) {
+    f.Bool(at + 0x00, 4, labels[0], alarm.inAlarm, mm::Ro);  // never written
+    f.Bool(at + kEnabledOffset, 4, labels[1], alarm.enabled);
+    f.Float(at + 0x08, labels[2], alarm.level);
+    f.Float(at + 0x0C, labels[3], alarm.band);
+    f.Int64(at + 0x10, labels[4], alarm.bitsOn, mm::Rw | mm::Hex);
+    f.Int64(at + 0x18, labels[5], alarm.bitsOff, mm::Rw | mm::Hex);
+}
+
 void CMM_AlarmEvent::Layout(MMFields& f) {
     f.Local("Configured Alarm Events", configuredMask);
     f.Local("Presence Scan Complete", scanComplete);
@@ -61,25 +99,9 @@ void CMM_AlarmEvent::Layout(MMFields& f) {
     f.OnRead([this] { MarkNothingSucceeded(); });
 
     const std::uint32_t r = RecordAddress(kTableAddress, kRecordBytes);
-    constexpr unsigned kStatus = mm::Ro;  // the In Alarm State? flags are never written
-    f.Bool(r + 0x00, 4, "Deviation alarm: In Alarm State?", deviationInAlarm, kStatus);
-    f.Bool(r + 0x04, 4, "Deviation alarm: Enable/Disable Alarm", deviationEnabled);
-    f.Float(r + 0x08, "Deviation alarm: Middle of deviation range", deviationMiddle);
-    f.Float(r + 0x0C, "Deviation alarm: Deviation Amount (Scaled Units)", deviationAmount);
-    f.Int64(r + 0x10, "Deviation alarm: Scratch Pad Bits ON", deviationBitsOn, mm::Rw | mm::Hex);
-    f.Int64(r + 0x18, "Deviation alarm: Scratch Pad Bits OFF", deviationBitsOff, mm::Rw | mm::Hex);
-    f.Bool(r + 0x20, 4, "High alarm: In Alarm State?", highInAlarm, kStatus);
-    f.Bool(r + 0x24, 4, "High alarm: Enable/Disable Alarm", highEnabled);
-    f.Float(r + 0x28, "High alarm: Limit (Scaled Units)", highLimit);
-    f.Float(r + 0x2C, "High alarm: Limit Deadband (Scaled Units)", highDeadband);
-    f.Int64(r + 0x30, "High alarm: Scratch Pad Bits ON", highBitsOn, mm::Rw | mm::Hex);
-    f.Int64(r + 0x38, "High alarm: Scratch Pad Bits OFF", highBitsOff, mm::Rw | mm::Hex);
-    f.Bool(r + 0x40, 4, "Low alarm: In Alarm State?", lowInAlarm, kStatus);
-    f.Bool(r + 0x44, 4, "Low alarm: Enable/Disable Alarm", lowEnabled);
-    f.Float(r + 0x48, "Low alarm: Limit (Scaled Units)", lowLimit);
-    f.Float(r + 0x4C, "Low alarm: Limit Deadband (Scaled Units)", lowDeadband);
-    f.Int64(r + 0x50, "Low alarm: Scratch Pad Bits ON", lowBitsOn, mm::Rw | mm::Hex);
-    f.Int64(r + 0x58, "Low alarm: Scratch Pad Bits OFF", lowBitsOff, mm::Rw | mm::Hex);
+    DeclareAlarm(f, r + 0 * kAlarmBytes, kDeviationLabels, deviation);
+    DeclareAlarm(f, r + 1 * kAlarmBytes, kHighLabels, high);
+    DeclareAlarm(f, r + 2 * kAlarmBytes, kLowLabels, low);
 
     const std::uint32_t defaultAddress =
         kDefaultWatchedBase + 64 * static_cast<std::uint32_t>(IndexOr(0));

@@ -28,24 +28,21 @@ public:
 
     MMValue<std::uint64_t> scratchPadBits;  // 0xF0D80000, read only
 
-    MMValue<bool> deviationInAlarm;  // read only
-    MMValue<bool> deviationEnabled;
-    MMValue<float> deviationMiddle;
-    MMValue<float> deviationAmount;
-    MMValue<std::uint64_t> deviationBitsOn;
-    MMValue<std::uint64_t> deviationBitsOff;
-    MMValue<bool> highInAlarm;  // read only
-    MMValue<bool> highEnabled;
-    MMValue<float> highLimit;
-    MMValue<float> highDeadband;
-    MMValue<std::uint64_t> highBitsOn;
-    MMValue<std::uint64_t> highBitsOff;
-    MMValue<bool> lowInAlarm;  // read only
-    MMValue<bool> lowEnabled;
-    MMValue<float> lowLimit;
-    MMValue<float> lowDeadband;
-    MMValue<std::uint64_t> lowBitsOn;
-    MMValue<std::uint64_t> lowBitsOff;
+    // One of the three alarms on the watched value, 32 bytes of the record each.
+    struct Alarm {
+        MMValue<bool> inAlarm;  // read only
+        MMValue<bool> enabled;
+        MMValue<float> level;  // deviation: middle of the range; high and low: the limit
+        MMValue<float> band;   // deviation: the deviation amount; high and low: the deadband
+        MMValue<std::uint64_t> bitsOn;
+        MMValue<std::uint64_t> bitsOff;
+    };
+    static constexpr std::uint32_t kAlarmBytes = 0x20;
+    static constexpr std::uint32_t kEnabledOffset = 0x04;
+
+    Alarm deviation;  // record offset 0x00
+    Alarm high;       // 0x20
+    Alarm low;        // 0x40
     MMValue<std::int32_t> watchedAddress;
     MMValue<bool> valueIsFloat;
 
@@ -66,5 +63,8 @@ public:
 
 protected:
     void Layout(MMFields& f) override;
+    // Declares one alarm of the record at `at`; labels holds its six labels in field order.
+    static void DeclareAlarm(MMFields& f, std::uint32_t at, const char* const (&labels)[6],
+                             Alarm& alarm);
     bool OnReadStart(TlvFrellIoMemMap* client) override;
 };

@@ -21,16 +21,16 @@ const char* CMM_NokiaTerminalCommConfig::YesNoText(std::int32_t value) {
 }
 
 bool CMM_NokiaTerminalCommConfig::OnWriteDone(TlvFrellIoMemMap* client) {
-    return WriteCommitFlag(client, kCommandResetTerminal, &commandValid);
+    return WriteField(client, kCommandAddress, kCommandResetTerminal, &commandValid);
 }
 
 void CMM_NokiaTerminalCommConfig::Layout(MMFields& f) {
-    f.Long(0xF0334200, "CSD Number Authentication", csdNumberAuthentication);
-    f.Long(0xF0334204, "Incoming CHAP Authentication", incomingChapAuthentication);
-    f.String(0xF0334208, 28, "Incoming CHAP Username", incomingChapUsername);
-    f.String(0xF0334224, 16, "Incoming CHAP Password", incomingChapPassword,
+    f.Long(kBase + 0x00, "CSD Number Authentication", csdNumberAuthentication);
+    f.Long(kBase + 0x04, "Incoming CHAP Authentication", incomingChapAuthentication);
+    f.String(kBase + 0x08, 28, "Incoming CHAP Username", incomingChapUsername);
+    f.String(kBase + 0x24, 16, "Incoming CHAP Password", incomingChapPassword,
              mm::Rw | mm::Secret);
-    f.Long(0xF0334234, "WAP Bearer Default Connection", defaultConnection);
-    f.Long(0xF0334238, "GPRS Always Online", gprsAlwaysOnline);
+    f.Long(kBase + 0x34, "WAP Bearer Default Connection", defaultConnection);
+    f.Long(kBase + 0x38, "GPRS Always Online", gprsAlwaysOnline);
     f.Local("Command Word", commandValid);
 }

@@ -2,7 +2,7 @@
 // The communication settings of the GSM terminal attached to the device. Single instance.
 //
 // The device moves settings between its memory map and the terminal on command: the command
-// word (CMM_Base::kCommitFlagAddress) right after this area. Write ends with command 1 so that
+// word (kCommandAddress) right after this area. Write ends with command 1 so that
 // the terminal restarts with the new settings. The CHAP password is a device secret: kept as a
 // field, never logged.
 
@@ -13,6 +13,8 @@
 
 class CMM_NokiaTerminalCommConfig : public CMM_Base {
 public:
+    static constexpr std::uint32_t kBase = 0xF0334200;
+    static constexpr std::uint32_t kCommandAddress = 0xF033423C;  // a quadlet
     // Values of the command word.
     static constexpr std::uint32_t kCommandNone = 0;
     static constexpr std::uint32_t kCommandResetTerminal = 1;

@@ -26,12 +26,12 @@ const char* CMM_NokiaTerminalConnectionConfig::CsdBitRateText(std::int32_t rate)
 }
 
 bool CMM_NokiaTerminalConnectionConfig::OnReadStart(TlvFrellIoMemMap* client) {
-    return WriteCommitFlag(client, Comm::kCommandReadBearers, &commandValid);
+    return WriteField(client, Comm::kCommandAddress, Comm::kCommandReadBearers, &commandValid);
 }
 
 bool CMM_NokiaTerminalConnectionConfig::OnWriteDone(TlvFrellIoMemMap* client) {
-    return WriteCommitFlag(client, Comm::kCommandWriteBearers, &commandValid) ||
-           WriteCommitFlag(client, Comm::kCommandResetTerminal, &commandValid);
+    return WriteField(client, Comm::kCommandAddress, Comm::kCommandWriteBearers, &commandValid) ||
+           WriteField(client, Comm::kCommandAddress, Comm::kCommandResetTerminal, &commandValid);
 }
 
 void CMM_NokiaTerminalConnectionConfig::Layout(MMFields& f) {

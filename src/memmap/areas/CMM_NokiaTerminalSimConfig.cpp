@@ -25,13 +25,13 @@ std::string CMM_NokiaTerminalSimConfig::ChangePinText(std::string_view oldCode,
 
 int CMM_NokiaTerminalSimConfig::ReadCommand(TlvFrellIoMemMap* client, Command command,
                                             std::string* text) {
-    if (!Listed(command)) return mm::kIndexOutOfRange;
+    if (!Listed(command)) return kMemMapIndexOutOfRange;
     Clear();
     ResetStatus();
     std::string answer;
     auto& field = codes[static_cast<std::size_t>(command)];
-    if (ReadFieldString(client, CommandAddress(command), &answer, CommandWidth(command),
-                        &field.valid)) {
+    if (ReadField(client, MMKind::String, CommandAddress(command), CommandWidth(command), &answer,
+                  &field.valid)) {
         return GetStatus();
     }
     if (text && field.valid) *text = std::move(answer);
@@ -40,11 +40,12 @@ int CMM_NokiaTerminalSimConfig::ReadCommand(TlvFrellIoMemMap* client, Command co
 
 int CMM_NokiaTerminalSimConfig::WriteCommand(TlvFrellIoMemMap* client, Command command,
                                              std::string_view text) {
-    if (!Listed(command)) return mm::kIndexOutOfRange;
+    if (!Listed(command)) return kMemMapIndexOutOfRange;
     ResetStatus();
     auto& field = codes[static_cast<std::size_t>(command)];
-    if (WriteFieldString(client, CommandAddress(command), text, CommandWidth(command),
-                         &field.valid)) {
+    const std::string written(text);
+    if (WriteField(client, MMKind::String, CommandAddress(command), CommandWidth(command), &written,
+                   &field.valid)) {
         return GetStatus();
     }
     return GetFinalResult();

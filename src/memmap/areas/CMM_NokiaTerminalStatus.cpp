@@ -33,13 +33,13 @@ const char* CMM_NokiaTerminalStatus::SimPinLockText(std::int32_t value) {
 }
 
 void CMM_NokiaTerminalStatus::Layout(MMFields& f) {
-    f.Long(0xF0334000, "Comm Link With Nokia Terminal", link, mm::Ro);
-    f.String(0xF0334004, 24, "IMEI", imei, mm::Ro);
-    f.Long(0xF033401C, "Signal Strength (dbm)", signalStrength, mm::Ro);
-    f.Long(0xF0334020, "Terminal Auto PIN Enabled", autoPin, mm::Ro);
-    f.Long(0xF0334024, "Lock Status", lockStatus, mm::Ro);
-    f.Long(0xF0334028, "Network Registration Status", registrationStatus, mm::Ro);
-    f.Word(0xF033402C, "Network Area Code", areaCode, mm::Ro);
-    f.Word(0xF033402E, "Network Cell ID", cellId, mm::Ro);
-    f.Long(0xF0334030, "SIM PIN Lock Enabled", simPinLock, mm::Ro);
+    f.Long(kBase + 0x00, "Comm Link With Nokia Terminal", link, mm::Ro);
+    f.String(kBase + 0x04, 24, "IMEI", imei, mm::Ro);
+    f.Long(kBase + 0x1C, "Signal Strength (dbm)", signalStrength, mm::Ro);
+    f.Long(kBase + 0x20, "Terminal Auto PIN Enabled", autoPin, mm::Ro);
+    f.Long(kBase + 0x24, "Lock Status", lockStatus, mm::Ro);
+    f.Long(kBase + 0x28, "Network Registration Status", registrationStatus, mm::Ro);
+    f.Word(kBase + 0x2C, "Network Area Code", areaCode, mm::Ro);
+    f.Word(kBase + 0x2E, "Network Cell ID", cellId, mm::Ro);
+    f.Long(kBase + 0x30, "SIM PIN Lock Enabled", simPinLock, mm::Ro);
 }

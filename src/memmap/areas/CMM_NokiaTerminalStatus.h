@@ -10,6 +10,8 @@
 
 class CMM_NokiaTerminalStatus : public CMM_Base {
 public:
+    static constexpr std::uint32_t kBase = 0xF0334000;
+
     MMValue<std::int32_t> link;  // 0 "Down", non-zero "Up"
     MMValue<std::string> imei;
     MMValue<std::int32_t> signalStrength;  // dBm

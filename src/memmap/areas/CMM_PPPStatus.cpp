@@ -21,14 +21,14 @@ std::string CMM_PPPStatus::ConnectionTypeText(std::uint32_t code) {
 }
 
 bool CMM_PPPStatus::OnReadStart(TlvFrellIoMemMap* client) {
-    const int result = ReadUsesShortPppStates(client, &shortStates_);
+    const int result = ReadUnitTypeIn(client, kShortPppStateUnitTypes, &shortStates_);
     SetStatus(result);
     return result != 1;
 }
 
 bool CMM_PPPStatus::OnReadDone(TlvFrellIoMemMap* client) {
     // The probe's result is reported in the status word but does not decide the area's result.
-    SetStatus(ReadIsPppStatusFlagUnit(client, &unitFlag));
+    SetStatus(ReadUnitTypeIn(client, kPppStatusFlagUnitTypes, &unitFlag));
     return false;
 }
 

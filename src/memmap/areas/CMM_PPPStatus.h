@@ -2,7 +2,7 @@
 // The state of the device's PPP link (read only): the link state and connection type as texts,
 // retry count, timers, buffer figures and the current local IP address. Single instance.
 //
-// Units of the short-PPP-state set (ReadUsesShortPppStates) number their states with a six-state
+// Units of the short-PPP-state set (kShortPppStateUnitTypes) number their states with a six-state
 // list, all others with a ten-state list; Read asks the unit type first.
 //
 // A status-only area: Write sends nothing and any two objects compare equal.
@@ -11,6 +11,7 @@
 #include <string>
 
 #include "memmap/areas/CMM_Base.h"
+#include "memmap/client/UnitTypes.h"
 
 class CMM_PPPStatus : public CMM_Base {
 public:
@@ -28,7 +29,7 @@ public:
     MMValue<std::uint32_t> bufferedOutgoingFrames;
     MMValue<std::uint32_t> uartTxBufferOverruns;
     MMValue<std::int32_t> currentLocalIp;  // shown only while valid
-    // The unit is one of the ReadIsPppStatusFlagUnit set.
+    // The unit is one of kPppStatusFlagUnitTypes.
     bool unitFlag = false;
 
     // The words behind the two texts.

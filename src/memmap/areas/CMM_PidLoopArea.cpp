@@ -10,14 +10,8 @@ CMM_PidLoopArea::CMM_PidLoopArea(int count)
     // A table of no loops still needs a maximum index that refuses: -1 would accept any index.
     : CMM_Base(std::max(BoundedCount(count) - 1, 0), false), loopCount_(BoundedCount(count)) {}
 
-int CMM_PidLoopArea::Read(TlvFrellIoMemMap* client) {
-    if (!IndexInTable()) return mm::kIndexOutOfRange;
-    return CMM_Base::Read(client);
-}
-
-int CMM_PidLoopArea::Write(TlvFrellIoMemMap* client) {
-    if (!IndexInTable()) return mm::kIndexOutOfRange;
-    return CMM_Base::Write(client);
+int CMM_PidLoopArea::MayAccess(Access) const {
+    return IndexInTable() ? kMemMapSuccess : kMemMapIndexOutOfRange;
 }
 
 bool CMM_PidLoopArea::ScanLoops(TlvFrellIoMemMap* client, std::array<std::uint32_t, 8>& mask,
@@ -29,7 +23,7 @@ bool CMM_PidLoopArea::ScanLoops(TlvFrellIoMemMap* client, std::array<std::uint32
         bool valid = false;
         const std::uint32_t address =
             kConfigBase + kConfigStride * static_cast<std::uint32_t>(i) + kAlgorithmOffset;
-        if (ReadFieldLong(client, address, &algorithm, &valid)) return true;
+        if (ReadField(client, address, &algorithm, &valid)) return true;
         all = all && valid;
         if (valid && algorithm >= 1 && algorithm <= 5) mask[i / 32] |= 1u << (i % 32);
     }

@@ -23,11 +23,6 @@ public:
     // The loops of the unit that this object knows (0 .. 256).
     int GetLoopCount() const { return loopCount_; }
 
-    // -1 without a request for an index outside the loop table; else the standard Read, whose
-    // first step is the presence scan.
-    int Read(TlvFrellIoMemMap* client) override;
-    int Write(TlvFrellIoMemMap* client) override;
-
 protected:
     // Maximum index count - 1 (the count is bounded to 0 .. 256); the index stays -1.
     explicit CMM_PidLoopArea(int count);
@@ -43,6 +38,10 @@ protected:
     // like any field. Bit i of mask is set when loop i runs algorithm 1 .. 5; complete tells
     // whether every word was read. Returns true when a read stopped the scan.
     bool ScanLoops(TlvFrellIoMemMap* client, std::array<std::uint32_t, 8>& mask, bool& complete);
+
+    // Read and Write refuse an index outside the loop table (-1) before any request; the first
+    // step of a Read is the presence scan.
+    int MayAccess(Access access) const override;
 
     bool IndexInTable() const {
         return GetIndex() >= 0 && GetIndex() < loopCount_;

@@ -1,6 +1,7 @@
 #include "memmap/areas/CMM_Point.h"
 
 #include "memmap/client/TlvFrellIoMemMap.h"
+#include "memmap/client/UnitTypes.h"
 
 CMM_Point::CMM_Point() : CMM_Base(4095) {
     Clear();
@@ -19,7 +20,7 @@ CMM_Point& CMM_Point::operator=(const CMM_Point& other) {
 CMM_Point::~CMM_Point() = default;
 
 int CMM_Point::ProbeNewLayout(TlvFrellIoMemMap* client, bool* isNewLayout) {
-    return ProbeQuadletF0100000(client, isNewLayout);
+    return ProbeQuadlet(client, kProbeAddress, isNewLayout);
 }
 
 void CMM_Point::BuildAddressTable() {
@@ -58,14 +59,14 @@ int CMM_Point::Read(TlvFrellIoMemMap* client) {
     bool isNew = false;
     ProbeNewLayout(client, &isNew);
     SetLayout(isNew ? kLayoutA : kLayoutB);
-    if (IndexAboveMax()) return mm::kIndexOutOfRange;
+    if (IndexAboveMax()) return kMemMapIndexOutOfRange;
     if (ReadFields(client)) return GetStatus();
     return GetFinalResult();
 }
 
-int CMM_Point::Write(TlvFrellIoMemMap* client) {
-    if (!layoutDetermined_) return mm::kIndexOutOfRange;
-    return CMM_Base::Write(client);
+int CMM_Point::MayAccess(Access access) const {
+    return access == Access::Write && !layoutDetermined_ ? kMemMapIndexOutOfRange
+                                                         : kMemMapSuccess;
 }
 
 void CMM_Point::Layout(MMFields& f) {

@@ -93,14 +93,15 @@ public:
     // Clear, ResetStatus, the layout probe, the index test against the probed point count (-1),
     // then the fields.
     int Read(TlvFrellIoMemMap* client) override;
-    // -1 while no Read has determined the layout or when the index is outside it.
-    int Write(TlvFrellIoMemMap* client) override;
 
     bool LayoutDetermined() const { return layoutDetermined_; }
     bool IsLoadCellModule() const { return moduleType.value == 11 || moduleType.value == 12; }
 
 protected:
     void Layout(MMFields& f) override;
+    // Write refuses (-1) while no Read has determined the layout; the index test of the base
+    // then holds it to the probed layout's points.
+    int MayAccess(Access access) const override;
 
 private:
     void SetLayout(std::int32_t code);

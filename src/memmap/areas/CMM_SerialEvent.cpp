@@ -1,7 +1,6 @@
 #include "memmap/areas/CMM_SerialEvent.h"
 
-#include "memmap/client/DeviceErrorText.h"
-#include "memmap/client/TlvFrellIoMemMap.h"
+#include "memmap/client/UnitTypes.h"
 
 CMM_SerialEvent::CMM_SerialEvent() : CMM_PortEvent(kTableAddress, "Serial Ports Mask") {
     Clear();
@@ -13,11 +12,10 @@ CMM_SerialEvent::CMM_SerialEvent(int index) : CMM_SerialEvent() {
 }
 
 bool CMM_SerialEvent::TakeRecordSize(TlvFrellIoMemMap* client) {
-    if (!client) return Fail(kMemMapCommunicationError);
-    std::uint32_t unitType = 0;
-    const int result = client->ReadQuadlet(kUnitTypeAddress, &unitType);
-    if (result != 1) return Fail(result);
-    recordSize = unitType == kShortRecordUnitType ? kShortRecordBytes : kFullRecordBytes;
+    bool shortRecord = false;
+    const int result = ReadUnitTypeIn(client, kShortSerialEventUnitTypes, &shortRecord);
+    if (result != kMemMapSuccess) return Fail(result);
+    recordSize = shortRecord ? kShortRecordBytes : kFullRecordBytes;
     return false;
 }
 

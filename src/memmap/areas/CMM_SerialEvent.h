@@ -1,7 +1,7 @@
 #pragma once
 // One of the 32 serial events (records at 0xF1540000): the serial-module ports whose received
 // text is watched, the pattern it must match and the reaction (see CMM_PortEvent). Read and
-// Write first read the I/O unit's type code: unit type 156 keeps 112-byte records without the
+// Write first read the I/O unit's type code: the units of kShortSerialEventUnitTypes keep 112-byte records without the
 // e-mail flag and the per-event trap words, every other type 116-byte records.
 
 #include "memmap/areas/CMM_PortEvent.h"
@@ -9,7 +9,6 @@
 class CMM_SerialEvent : public CMM_PortEvent {
 public:
     static constexpr std::uint32_t kTableAddress = 0xF1540000;
-    static constexpr std::uint32_t kShortRecordUnitType = 156;
 
     CMM_SerialEvent();
     explicit CMM_SerialEvent(int index);

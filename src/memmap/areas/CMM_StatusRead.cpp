@@ -1,5 +1,7 @@
 #include "memmap/areas/CMM_StatusRead.h"
 
+#include "memmap/client/UnitTypes.h"
+
 #include <charconv>
 #include <cstdio>
 #include <fstream>
@@ -167,28 +169,6 @@ void CMM_StatusRead::ApplyFloatRule(std::uint32_t address, float value) {
         AddRuleWarning(address, *rule);
 }
 
-bool CMM_StatusRead::CheckBoolRule(TlvFrellIoMemMap* client, std::uint32_t address, bool* value,
-                                   int bytes, bool* valid) {
-    const bool stop = ReadFieldBool(client, address, value, bytes, valid);
-    if (*valid) ApplyBoolRule(address, *value);
-    return stop;
-}
-
-bool CMM_StatusRead::CheckLongRule(TlvFrellIoMemMap* client, std::uint32_t address,
-                                   std::int32_t* value, bool minusOneNa, bool* valid) {
-    const bool stop = ReadFieldLong(client, address, value, valid);
-    if (*valid && minusOneNa && *value == -1) *valid = false;
-    if (*valid) ApplyIntegerRule(address, static_cast<std::uint32_t>(*value));
-    return stop;
-}
-
-bool CMM_StatusRead::CheckFloatRule(TlvFrellIoMemMap* client, std::uint32_t address, float* value,
-                                    bool* valid) {
-    const bool stop = ReadFieldFloat(client, address, value, valid);
-    if (*valid) ApplyFloatRule(address, *value);
-    return stop;
-}
-
 // --- Read ----------------------------------------------------------------------------------------
 
 int CMM_StatusRead::Read(TlvFrellIoMemMap* client) {
@@ -256,24 +236,24 @@ int CMM_StatusRead::AddFixedWarnings(TlvFrellIoMemMap* client) {
     auto checkPort = [&](const PortCheck& c) {
         std::int32_t port = 0;
         bool valid = false;
-        note(ReadFieldLong(client, c.address, &port, &valid));
+        note(ReadField(client, c.address, &port, &valid));
         if (valid && port != c.usual && !(c.zeroAllowed && port == 0))
             AddFixedWarning(c.address, c.text);
     };
     for (const auto& c : kPorts) checkPort(c);
-    if (IsControlEngineUnitType(static_cast<std::uint32_t>(unitType.value))) {
+    if (IsUnitTypeIn(kControlEngineUnitTypes, static_cast<std::uint32_t>(unitType.value))) {
         checkPort({0xF03A0074, 22001, false,
                    "Warning!  The Control Engine port is not set to the default value of 22001."});
     }
 
     bool bootp = false;
     bool bootpValid = false;
-    note(ReadFieldBool(client, 0xF0380004, &bootp, 4, &bootpValid));
+    note(ReadField(client, MMKind::Bool, 0xF0380004, 4, &bootp, &bootpValid));
     if (bootpValid && bootp)
         AddFixedWarning(0xF0380004, "Warning!  This device is set to Always BootP on Powerup.");
 
     constexpr std::uint32_t kScannerFlagsAddress = 0xF0380054;
-    note(ReadFieldDword(client, kScannerFlagsAddress, &scannerFlags.value, &scannerFlags.valid));
+    note(ReadField(client, kScannerFlagsAddress, &scannerFlags.value, &scannerFlags.valid));
     if (scannerFlags.valid) {
         const std::uint32_t flags = scannerFlags.value;
         if (flags & 0x2)
@@ -293,7 +273,7 @@ int CMM_StatusRead::AddFixedWarnings(TlvFrellIoMemMap* client) {
     }
 
     const auto coprocessor = static_cast<std::uint32_t>(coprocessorFirmware.value);
-    if (!IsNewerFamilyUnitType(static_cast<std::uint32_t>(unitType.value)) &&
+    if (!IsUnitTypeIn(kZantisUnitTypes, static_cast<std::uint32_t>(unitType.value)) &&
         coprocessorFirmware.valid && coprocessor != 0 && coprocessor < 0x03000200u) {
         AddFixedWarning(0xF030024C, kCoprocessorText);
     }

@@ -139,15 +139,6 @@ public:
     // its code before the fixed checks; a stop in the fixed checks returns the first such code.
     int Read(TlvFrellIoMemMap* client) override;
 
-    // Read one value with its typed accessor and apply the first rule for its address; each
-    // returns the accessor's stop. With minusOneNa a value of -1 is "not available".
-    bool CheckBoolRule(TlvFrellIoMemMap* client, std::uint32_t address, bool* value, int bytes,
-                       bool* valid);
-    bool CheckLongRule(TlvFrellIoMemMap* client, std::uint32_t address, std::int32_t* value,
-                       bool minusOneNa, bool* valid);
-    bool CheckFloatRule(TlvFrellIoMemMap* client, std::uint32_t address, float* value,
-                        bool* valid);
-
     // The built-in checks. Every check runs; each read folds into the status. Returns 1, or the
     // first code that would have stopped a chain.
     int AddFixedWarnings(TlvFrellIoMemMap* client);

@@ -165,21 +165,21 @@ bool CMM_Timer::OnReadDone(TlvFrellIoMemMap*) {
 
 int CMM_Timer::ReadStatus(TlvFrellIoMemMap* client) {
     // The record address comes from the index: never one outside the table.
-    if (IndexAboveMax()) return mm::kIndexOutOfRange;
+    if (IndexAboveMax()) return kMemMapIndexOutOfRange;
     ClearStatus();
     ResetStatus();
     const std::uint32_t r = RecordAddress(kTableAddress, kRecordBytes);
-    if (ReadFieldLong(client, r + 0x48, &timeRemaining.value, &timeRemaining.valid) ||
-        ReadFieldLong(client, r + 0x4C, &eventState.value, &eventState.valid)) {
+    if (ReadField(client, r + 0x48, &timeRemaining.value, &timeRemaining.valid) ||
+        ReadField(client, r + 0x4C, &eventState.value, &eventState.valid)) {
         return GetStatus();
     }
     trigger1ValueAddress = TriggerValueAddress(trigger1Source, trigger1Module.value,
                                                trigger1Integer64.value, kTrigger1Fallback);
-    if (ReadFieldInt64(client, trigger1ValueAddress, &trigger1Value.value, &trigger1Value.valid))
+    if (ReadField(client, trigger1ValueAddress, &trigger1Value.value, &trigger1Value.valid))
         return GetStatus();
     trigger2ValueAddress = TriggerValueAddress(trigger2Source, trigger2Module.value,
                                                trigger2Integer64.value, kTrigger2Fallback);
-    if (ReadFieldInt64(client, trigger2ValueAddress, &trigger2Value.value, &trigger2Value.valid))
+    if (ReadField(client, trigger2ValueAddress, &trigger2Value.value, &trigger2Value.valid))
         return GetStatus();
     return GetFinalResult();
 }

@@ -120,15 +120,10 @@ bool CMM_WiFiConfig::FitsDevice() const {
     return true;
 }
 
-int CMM_WiFiConfig::Read(TlvFrellIoMemMap* client) {
-    if (!BlockInRange()) return mm::kIndexOutOfRange;
-    return CMM_Base::Read(client);
-}
-
-int CMM_WiFiConfig::Write(TlvFrellIoMemMap* client) {
-    if (!BlockInRange()) return mm::kIndexOutOfRange;
-    if (!FitsDevice()) return kMemMapCountOutOfRange;
-    return CMM_Base::Write(client);
+int CMM_WiFiConfig::MayAccess(Access access) const {
+    if (!BlockInRange()) return kMemMapIndexOutOfRange;
+    if (access == Access::Write && !FitsDevice()) return kMemMapCountOutOfRange;
+    return kMemMapSuccess;
 }
 
 bool CMM_WiFiConfig::OnReadDone(TlvFrellIoMemMap*) {

@@ -87,11 +87,6 @@ public:
     bool operator==(const CMM_WiFiConfig& other) const { return Compare(other); }
     bool operator!=(const CMM_WiFiConfig& other) const { return !Compare(other); }
 
-    // -1 without a request when the index does not address one of the six blocks.
-    int Read(TlvFrellIoMemMap* client) override;
-    // -1 as Read; -11 without a request when the name or the key does not fit (see the top).
-    int Write(TlvFrellIoMemMap* client) override;
-
     // The first byte of network block `index` (meaningful for 0 .. 5).
     static std::uint32_t BlockAddress(std::int32_t index) {
         return kBlockBase + kBlockStride * static_cast<std::uint32_t>(index);
@@ -111,6 +106,10 @@ public:
     static const char* LoggingText(std::int32_t logging);
 
 protected:
+    // Read and Write: -1 without a request when the index does not address one of the six
+    // blocks; Write also -11 without a request when the name or the key does not fit (see the
+    // top).
+    int MayAccess(Access access) const override;
     void Layout(MMFields& f) override;
     bool OnReadDone(TlvFrellIoMemMap* client) override;
 

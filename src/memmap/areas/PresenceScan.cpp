@@ -12,10 +12,9 @@ bool RunPresenceScan(CMM_Base& area, TlvFrellIoMemMap* client, const PresenceTab
     const std::uint64_t blockBytes = std::uint64_t{table.recordBytes} * table.recordsPerBlock;
     std::array<std::uint8_t, kPresenceBlockMax> block{};
     if (blockBytes > block.size()) {
-        // Refused as a length no block request can carry: ReadFieldBlock folds -11 (element
-        // count out of range) into the area's status without a request.
-        bool ignored = false;
-        return area.ReadFieldBlock(client, table.base, block.data(), -1, &ignored);
+        // Refused as a length no scan block may have: -11 (element count out of range) goes into
+        // the area's status without a request.
+        return area.FoldStatus(kMemMapCountOutOfRange, nullptr);
     }
 
     const std::uint64_t maskBits = std::uint64_t{mask.size()} * 32;
@@ -24,8 +23,8 @@ bool RunPresenceScan(CMM_Base& area, TlvFrellIoMemMap* client, const PresenceTab
         const std::uint32_t address =
             table.base + static_cast<std::uint32_t>(blockBytes) * i;
         bool blockValid = false;
-        if (area.ReadFieldBlock(client, address, block.data(), static_cast<int>(blockBytes),
-                                &blockValid)) {
+        if (area.ReadField(client, MMKind::Bytes, address,
+                           static_cast<std::uint16_t>(blockBytes), block.data(), &blockValid)) {
             return true;
         }
         if (!blockValid) {

@@ -4,7 +4,7 @@
 // configured gets its bit in a mask (bit i in word i / 32, bit i % 32). The scan is complete
 // when every block read worked; the dialogs trust the mask only then.
 //
-// Each block read goes through the area's ReadFieldBlock, so it is folded like any field: a
+// Each block read goes through the area's ReadField, so it is folded like any field: a
 // block the device does not support (0xE005, 0xE007) sets no bits and the scan goes on; any
 // other failure stops the scan and, with it, the area's Read.
 

@@ -45,17 +45,6 @@ int ClearRestartedDevice(platform::UiHooks& ui, TlvFrellIoMemMap& client) {
 
 }  // namespace
 
-bool IsZantisUnitType(std::uint32_t unitType) {
-    switch (unitType) {
-    case 0x101:
-    case 0x103:
-    case 0x107:
-    case 0x108:
-    case 0x10A: return true;
-    default: return false;
-    }
-}
-
 int OpenDeviceConnection(const DeviceAccessSettings& settings, platform::UiHooks& ui,
                          TlvFrellIoMemMap& client, const TlvDeviceConnection* connection,
                          const int* timeoutOverride, bool clearPowerUp, bool skipRestartCheck) {
@@ -106,7 +95,7 @@ int OpenEthernetConnection(const DeviceAccessSettings& settings, platform::UiHoo
         std::uint32_t unitType = 0;
         result = client.ReadQuadlet(kUnitTypeAddress, &unitType);
         if (result != kMemMapSuccess) return result;
-        if (IsZantisUnitType(unitType)) {
+        if (IsUnitTypeIn(kZantisUnitTypes, unitType)) {
             ui.Warning(ZantisWarningText());
             return kMemMapZantisDevice;
         }

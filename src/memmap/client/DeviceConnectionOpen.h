@@ -17,13 +17,8 @@
 #include "memmap/client/DeviceAccessSettings.h"
 #include "memmap/client/TlvDeviceConnection.h"
 #include "memmap/client/TlvFrellIoMemMap.h"
+#include "memmap/client/UnitTypes.h"
 #include "platform/UiHooks.h"
-
-// The unit type quadlet of every device.
-inline constexpr std::uint32_t kUnitTypeAddress = 0xF0300020;
-
-// Unit types of the newer controller family.
-bool IsZantisUnitType(std::uint32_t unitType);
 
 // By the connection's type; its time-out unless timeoutOverride is given. -7 for a null
 // connection or an unknown type.

@@ -10,7 +10,9 @@
 
 enum MemMapResult : int {
     kMemMapSuccess = 1,
-    kMemMapWrongWriteResponse = -1,   // also: index outside an area, operation the layout lacks
+    kMemMapWrongWriteResponse = -1,
+    kMemMapIndexOutOfRange = -1,      // the same code: an index outside an area, an operation
+                                      // the area's layout or state does not allow
     kMemMapTimeout = -2,
     kMemMapNoSocketsInterface = -3,
     kMemMapCannotCreateSocket = -4,   // host not resolved, socket not created / not non-blocking
@@ -34,11 +36,20 @@ enum MemMapResult : int {
     kMemMapSerialCrcMismatch = -24,
     kMemMapSerialTimeout = -25,
     kMemMapZantisDevice = -26,        // a newer controller family this program must not manage
+
+    // Device answers the program acts on.
+    kMemMapNotSupported = 0xE005,     // the unit does not support this area
+    kMemMapUndefinedError = 0xE007,   // what some units answer for an address they lack
 };
 
 // 0xE000 + the device's response code.
 constexpr int kMemMapDeviceErrorBase = 0xE000;
 constexpr int MemMapDeviceError(int rcode) { return kMemMapDeviceErrorBase + rcode; }
+
+// The answers of a device that lacks an address: a chain of reads goes on after them.
+constexpr bool IsMemMapNotSupported(int result) {
+    return result == kMemMapNotSupported || result == kMemMapUndefinedError;
+}
 
 // Stores the text of a result in *text; a null pointer does nothing. Results without a text of
 // their own read as "0x%X" of the code taken as an unsigned 32-bit value (-17 reads

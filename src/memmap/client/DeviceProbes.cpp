@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <initializer_list>
 
 #include "framework/util/FirmwareVersion.h"
 #include "framework/util/Ipv4Address.h"
@@ -31,10 +30,6 @@ constexpr std::uint32_t kRestartedBelowMs = 60000;
 
 // Hardware revision dates (year << 16 | month << 8 | day) up to this one take any image.
 constexpr std::uint32_t kLastUncheckedHardwareDate = 0x07E20401;  // 2018-04-01
-
-bool IsOneOf(std::uint32_t value, std::initializer_list<std::uint32_t> set) {
-    return std::find(set.begin(), set.end(), value) != set.end();
-}
 
 // A device text field's bytes up to its first zero, at most the field's 64 bytes.
 std::string_view FieldText(std::string_view field) {
@@ -66,17 +61,7 @@ void DeviceLogin::Clear() {
     passwordLength_ = 0;
 }
 
-// --- unit types and texts ------------------------------------------------------------------
-
-bool IsControllerUnitType(std::uint32_t unitType) {
-    return IsOneOf(unitType, {78, 82, 86, 90, 96, 102, 104, 106, 108, 110, 120, 122, 124, 138,
-                              140, 146, 147, 257, 263, 401, 403});
-}
-
-bool IsControllerWithIoUnitType(std::uint32_t unitType) {
-    return IsOneOf(unitType,
-                   {78, 82, 86, 90, 102, 104, 120, 122, 138, 140, 146, 147, 257, 263});
-}
+// --- texts ------------------------------------------------------------------
 
 std::string FormatDeviceDateTime(const std::tm& t) {
     char text[64];
@@ -147,7 +132,7 @@ FirmwareCheck CheckFirmwareFileVersion(TlvFrellIoMemMap& client, const std::stri
     std::uint32_t unitType = 0;
     if (client.ReadQuadlet(kUnitTypeAddress, &unitType) != kMemMapSuccess)
         return FirmwareCheck::DeviceUnreadable;
-    if (!IsOneOf(unitType, {78, 88, 98, 100, 110, 116, 118, 120, 122, 124}))
+    if (!IsUnitTypeIn(kFirmwareVersionCheckedUnitTypes, unitType))
         return FirmwareCheck::Compatible;
 
     std::uint32_t date = 0;
@@ -173,7 +158,7 @@ FirmwareTypeCheck CheckFirmwareFileType(TlvFrellIoMemMap& client, const std::str
     std::uint32_t unitType = 0;
     if (client.ReadQuadlet(kUnitTypeAddress, &unitType) != kMemMapSuccess) return {};
     const FirmwareTypeCheck fits{FirmwareCheck::Compatible, static_cast<int>(unitType)};
-    if (!IsOneOf(unitType, {127, 138, 140, 146, 147})) return fits;
+    if (!IsUnitTypeIn(kFirmwareTypeCheckedUnitTypes, unitType)) return fits;
 
     // Only devices with loader versions 0x03000200 to 0x03000205 are checked.
     std::uint32_t loader = 0;
@@ -244,8 +229,8 @@ int GetDeviceKind(const DeviceAccessSettings& settings, platform::UiHooks& ui, c
     std::uint32_t unitType = 0;
     const int read = client.ReadQuadlet(kUnitTypeAddress, &unitType);
     if (read != kMemMapSuccess) return read;
-    isController = IsControllerUnitType(unitType);
-    hasIo = IsControllerWithIoUnitType(unitType);
+    isController = IsUnitTypeIn(kControllerUnitTypes, unitType);
+    hasIo = IsUnitTypeIn(kControllerWithIoUnitTypes, unitType);
     return kMemMapSuccess;
 }
 

@@ -66,10 +66,6 @@ struct FirmwareTypeCheck {
     int unitType = 0;  // valid unless result is DeviceUnreadable
 };
 
-// Unit types of controllers, and of the controllers that also carry I/O.
-bool IsControllerUnitType(std::uint32_t unitType);
-bool IsControllerWithIoUnitType(std::uint32_t unitType);
-
 // The device date-and-time text of a local time: "%Y-%m-%d %H:%M:%S.00".
 std::string FormatDeviceDateTime(const std::tm& localTime);
 

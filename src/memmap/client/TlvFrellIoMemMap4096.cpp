@@ -4,8 +4,6 @@
 
 namespace {
 
-constexpr int kIndexOutOfRange = kMemMapWrongWriteResponse;  // -1
-
 constexpr std::uint32_t kRecord4096 = 0xF0100000;
 constexpr std::uint32_t kRecord64 = 0xF0C00000;
 constexpr std::uint32_t kAnalogArea4096 = 0xF0260000;
@@ -13,8 +11,6 @@ constexpr std::uint32_t kAnalogArea4096 = 0xF0260000;
 std::uint32_t At(std::uint32_t base, std::uint32_t stride, int p) {
     return base + stride * static_cast<std::uint32_t>(p);
 }
-
-bool Unsupported(int result) { return result == 0xE005 || result == 0xE007; }
 
 }  // namespace
 
@@ -38,53 +34,53 @@ int TlvFrellIoMemMap4096::DetectPointLayout(std::uint32_t probeAddress, bool* is
 }
 
 int TlvFrellIoMemMap4096::ReadModuleType(int p, std::uint32_t* type) {
-    if (!PointInRange(p)) return kIndexOutOfRange;
+    if (!PointInRange(p)) return kMemMapIndexOutOfRange;
     return is4096_ ? ReadModuleTypeAt(p / 64, p % 64, type) : ReadModuleType64(p, type);
 }
 
 int TlvFrellIoMemMap4096::WritePointType(int p, std::uint32_t type) {
-    if (!PointInRange(p)) return kIndexOutOfRange;
+    if (!PointInRange(p)) return kMemMapIndexOutOfRange;
     return is4096_ ? WritePointTypeAt(p / 64, p % 64, type) : WritePointType64(p, type);
 }
 
 int TlvFrellIoMemMap4096::ReadPointConfig(int p, TlvPointConfigRecord* record) {
-    if (!PointInRange(p)) return kIndexOutOfRange;
+    if (!PointInRange(p)) return kMemMapIndexOutOfRange;
     return is4096_ ? ReadPointConfigAt(p / 64, p % 64, record) : ReadPointConfig64(p, record);
 }
 
 int TlvFrellIoMemMap4096::WritePointConfig(const TlvPointConfigRecord& record) {
-    if (!PointInRange(record.pointIndex)) return kIndexOutOfRange;
+    if (!PointInRange(record.pointIndex)) return kMemMapIndexOutOfRange;
     const int p = record.pointIndex;
     return is4096_ ? WritePointConfigAt(p / 64, p % 64, record) : WritePointConfig64(record);
 }
 
 int TlvFrellIoMemMap4096::ReadPointOffset(int p, float* offset) {
-    if (!PointInRange(p)) return kIndexOutOfRange;
+    if (!PointInRange(p)) return kMemMapIndexOutOfRange;
     return ReadFloat(RecordAddress(p) + 0x0C, offset);
 }
 
 int TlvFrellIoMemMap4096::ReadPointGain(int p, float* gain) {
-    if (!PointInRange(p)) return kIndexOutOfRange;
+    if (!PointInRange(p)) return kMemMapIndexOutOfRange;
     return ReadFloat(RecordAddress(p) + 0x10, gain);
 }
 
 int TlvFrellIoMemMap4096::WritePointOffset(int p, float offset) {
-    if (!PointInRange(p)) return kIndexOutOfRange;
+    if (!PointInRange(p)) return kMemMapIndexOutOfRange;
     return WriteFloat(RecordAddress(p) + 0x0C, offset);
 }
 
 int TlvFrellIoMemMap4096::WritePointGain(int p, float gain) {
-    if (!PointInRange(p)) return kIndexOutOfRange;
+    if (!PointInRange(p)) return kMemMapIndexOutOfRange;
     return WriteFloat(RecordAddress(p) + 0x10, gain);
 }
 
 int TlvFrellIoMemMap4096::WritePointFilterWeight(int p, float weight) {
-    if (!PointInRange(p)) return kIndexOutOfRange;
+    if (!PointInRange(p)) return kMemMapIndexOutOfRange;
     return WriteFloat(RecordAddress(p) + 0x20, weight);
 }
 
 int TlvFrellIoMemMap4096::WritePointScaledUnits(int p, float upper, float lower) {
-    if (!PointInRange(p)) return kIndexOutOfRange;
+    if (!PointInRange(p)) return kMemMapIndexOutOfRange;
     if (is4096_) return WritePointScaledUnitsAt(p / 64, p % 64, upper, lower);
     const std::uint32_t record = RecordAddress(p);
     const int result = WriteFloat(record + 0x14, upper);
@@ -93,18 +89,18 @@ int TlvFrellIoMemMap4096::WritePointScaledUnits(int p, float upper, float lower)
 }
 
 int TlvFrellIoMemMap4096::WritePointWatchdog(int p, float value, bool enabled) {
-    if (!PointInRange(p)) return kIndexOutOfRange;
+    if (!PointInRange(p)) return kMemMapIndexOutOfRange;
     return is4096_ ? WritePointWatchdogAt(p / 64, p % 64, value, enabled)
                    : WritePointWatchdog64(p, value, enabled);
 }
 
 int TlvFrellIoMemMap4096::WritePointName(int p, std::string_view name) {
-    if (!PointInRange(p)) return kIndexOutOfRange;
+    if (!PointInRange(p)) return kMemMapIndexOutOfRange;
     return WritePointNameField(RecordAddress(p) + 0x30, is4096_ ? 50 : 15, name);
 }
 
 int TlvFrellIoMemMap4096::WritePointExtendedParameters(int p, std::span<const float, 4> values) {
-    if (!is4096_ || !PointInRange(p)) return kIndexOutOfRange;
+    if (!is4096_ || !PointInRange(p)) return kMemMapIndexOutOfRange;
     std::uint8_t b[16];
     for (int k = 0; k < 4; ++k) PackBigEndianFloat(b, 4 * k, values[static_cast<std::size_t>(k)]);
     return WriteBlock(RecordAddress(p) + 0x64, sizeof b, b);
@@ -113,7 +109,7 @@ int TlvFrellIoMemMap4096::WritePointExtendedParameters(int p, std::span<const fl
 int TlvFrellIoMemMap4096::ReadPointExtendedParameters(int p, float* first, float* second,
                                                       float* third, float* fourth) {
     if (!is4096_ || !PointInRange(p) || !first || !second || !third || !fourth) {
-        return kIndexOutOfRange;
+        return kMemMapIndexOutOfRange;
     }
     std::uint8_t b[16];
     const int result = ReadBlock(RecordAddress(p) + 0x64, sizeof b, b);
@@ -126,35 +122,35 @@ int TlvFrellIoMemMap4096::ReadPointExtendedParameters(int p, float* first, float
 }
 
 int TlvFrellIoMemMap4096::ReadAnalogPointArea(int p, TlvAnalogPointValues* values) {
-    if (!PointInRange(p)) return kIndexOutOfRange;
+    if (!PointInRange(p)) return kMemMapIndexOutOfRange;
     return is4096_ ? ReadAnalogValuesBlock(At(kAnalogArea4096, 64, p), 64, values)
                    : ReadAnalogPointArea64(p, values);
 }
 
 int TlvFrellIoMemMap4096::ReadTpoPeriod(int p, float* period) {
-    if (!PointInRange(p)) return kIndexOutOfRange;
+    if (!PointInRange(p)) return kMemMapIndexOutOfRange;
     return is4096_ ? ReadTpoPeriodAt(p / 64, p % 64, period) : ReadTpoPeriod64(p, period);
 }
 
 int TlvFrellIoMemMap4096::ReadDigitalPointArea(int p, std::span<std::uint32_t, 5> values) {
-    if (!PointInRange(p)) return kIndexOutOfRange;
+    if (!PointInRange(p)) return kMemMapIndexOutOfRange;
     return is4096_ ? ReadDigitalPointAreaAt(p / 64, p % 64, values)
                    : TlvFrellIoMemMap::ReadDigitalPointArea(p, values);
 }
 
 int TlvFrellIoMemMap4096::CalculateOffset(int p, float* offset) {
-    if (!PointInRange(p)) return kIndexOutOfRange;
+    if (!PointInRange(p)) return kMemMapIndexOutOfRange;
     return is4096_ ? CalculateOffsetAt(p / 64, p % 64, offset) : CalculateOffset64(p, offset);
 }
 
 int TlvFrellIoMemMap4096::CalculateGain(int p, float* gain) {
-    if (!PointInRange(p)) return kIndexOutOfRange;
+    if (!PointInRange(p)) return kMemMapIndexOutOfRange;
     return is4096_ ? CalculateGainAt(p / 64, p % 64, gain) : CalculateGain64(p, gain);
 }
 
 int TlvFrellIoMemMap4096::ReadAllAnalogPointAreas(TlvAnalogPointSnapshot* snapshot,
                                                   const ModuleChannelCountLookup& channelCount) {
-    if (!snapshot) return kIndexOutOfRange;
+    if (!snapshot) return kMemMapIndexOutOfRange;
     int firstFailure = 1;
     const auto note = [&firstFailure](int result) {
         if (result != 1 && firstFailure == 1) firstFailure = result;
@@ -168,7 +164,7 @@ int TlvFrellIoMemMap4096::ReadAllAnalogPointAreas(TlvAnalogPointSnapshot* snapsh
         if (typeResult != 1) {
             // An unsupported position is how a device shows an absent module; anything else
             // (a time-out, a broken connection) is a failure of the whole read.
-            if (!Unsupported(typeResult)) note(typeResult);
+            if (!IsMemMapNotSupported(typeResult)) note(typeResult);
             continue;
         }
         snapshot->moduleTypes[static_cast<std::size_t>(m)] = type;

@@ -54,11 +54,11 @@ TEST_F(AlarmEventTest, ReadScansTheTableThenReadsTheRecordAndTheWatchedValue) {
     EXPECT_EQ(expected, Requests());
     EXPECT_EQ(30u, expected.size());
 
-    EXPECT_TRUE(alarm.deviationInAlarm.value);
-    EXPECT_TRUE(alarm.deviationEnabled.value);
-    EXPECT_EQ(50.0f, alarm.deviationMiddle.value);
-    EXPECT_EQ(0x0000000100000002u, alarm.highBitsOn.value);
-    EXPECT_EQ(-3.5f, alarm.lowLimit.value);
+    EXPECT_TRUE(alarm.deviation.inAlarm.value);
+    EXPECT_TRUE(alarm.deviation.enabled.value);
+    EXPECT_EQ(50.0f, alarm.deviation.level.value);
+    EXPECT_EQ(0x0000000100000002u, alarm.high.bitsOn.value);
+    EXPECT_EQ(-3.5f, alarm.low.level.value);
     EXPECT_EQ(0xAABBCCDD11223344u, alarm.scratchPadBits.value);
     EXPECT_EQ("Point # 5 Analog Input", alarm.addressDescription.value);
     EXPECT_TRUE(alarm.addressDescription.valid);
@@ -150,9 +150,9 @@ TEST_F(AlarmEventTest, AnUnsupportedWatchedAddressGivesPartlySupported) {
 
 TEST_F(AlarmEventTest, WriteSendsTheSeventeenWrittenValuesOnly) {
     CMM_AlarmEvent alarm(5);
-    alarm.highEnabled.value = true;
-    alarm.highLimit.value = 80.0f;
-    alarm.highInAlarm.value = true;
+    alarm.high.enabled.value = true;
+    alarm.high.level.value = 80.0f;
+    alarm.high.inAlarm.value = true;
     alarm.currentValue.value = 99;
     ASSERT_EQ(1, alarm.Write(&client));
 
@@ -175,20 +175,20 @@ TEST(AlarmEventValues, CompareSkipsStatusAndCopyKeepsThePresenceScanOut) {
     CMM_AlarmEvent a(3);
     a.configuredMask = {0x8, 0};
     a.scanComplete = true;
-    a.lowLimit.value = 4.0f;
-    a.lowLimit.valid = true;
+    a.low.level.value = 4.0f;
+    a.low.level.valid = true;
     a.addressDescription.value = "Value";
 
     CMM_AlarmEvent b(a);
     EXPECT_EQ(3, b.GetIndex());
-    EXPECT_EQ(4.0f, b.lowLimit.value);
-    EXPECT_FALSE(b.lowLimit.valid);
+    EXPECT_EQ(4.0f, b.low.level.value);
+    EXPECT_FALSE(b.low.level.valid);
     EXPECT_EQ("Value", b.addressDescription.value);
     EXPECT_EQ(0u, b.configuredMask[0]);
     EXPECT_FALSE(b.scanComplete);
     EXPECT_TRUE(a == b);
 
-    b.lowInAlarm.value = true;
+    b.low.inAlarm.value = true;
     b.currentValue.value = 12;
     b.scratchPadBits.value = 1;
     EXPECT_TRUE(a == b);

@@ -9,7 +9,10 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <variant>
 #include <vector>
+
+#include "memmap/areas/MMCodec.h"
 
 #include "AreaTestSupport.h"
 
@@ -207,20 +210,6 @@ TEST_F(AreaBaseTest, ReadDecodesEveryKindOfField) {
               Requests());
 }
 
-TEST_F(AreaBaseTest, BoolFieldsAreTrueWhenAnyByteIsSet) {
-    const std::uint32_t r = SampleArea::Rec(0);
-    const struct {
-        Bytes bytes;
-        bool value;
-    } cases[] = {{{0, 0, 0, 1}, true}, {{1, 0, 0, 0}, true}, {{0, 0x80, 0, 0}, true}, {{0, 0, 0, 0}, false}};
-    for (const auto& c : cases) {
-        device.SetBytes(r + 0x08, c.bytes);
-        SampleArea area(0);
-        area.Read(&client);
-        EXPECT_EQ(c.value, area.enabled.value) << int(c.bytes[0]) << int(c.bytes[3]);
-    }
-}
-
 TEST_F(AreaBaseTest, WriteSendsTheWrittenFieldsInTheirDeviceForm) {
     SampleArea area(2);
     area.count.value = 0x01020304;
@@ -271,9 +260,9 @@ TEST_F(AreaBaseTest, AFailedConvertingReadLeavesTheDestinationUnchanged) {
     std::string text = "keep";
     std::uint64_t wide = 42;
     float level = 3.0f;
-    EXPECT_FALSE(area.ReadFieldString(&client, a, &text, 8, &valid));
-    EXPECT_FALSE(area.ReadFieldInt64(&client, a, &wide, &valid));
-    EXPECT_FALSE(area.ReadFieldFloat(&client, a, &level, &valid));
+    EXPECT_FALSE(area.ReadField(&client, MMKind::String, a, 8, &text, &valid));
+    EXPECT_FALSE(area.ReadField(&client, a, &wide, &valid));
+    EXPECT_FALSE(area.ReadField(&client, a, &level, &valid));
     EXPECT_FALSE(valid);
     EXPECT_EQ("keep", text);
     EXPECT_EQ(42u, wide);
@@ -285,9 +274,9 @@ TEST_F(AreaBaseTest, AZeroLengthBlockSucceedsWithoutARequest) {
     SampleArea area;
     bool valid = false;
     std::uint8_t byte = 0;
-    EXPECT_FALSE(area.ReadFieldBlock(&client, 0xF2300000, &byte, 0, &valid));
+    EXPECT_FALSE(area.ReadField(&client, MMKind::Bytes, 0xF2300000, 0, &byte, &valid));
     EXPECT_TRUE(valid);
-    EXPECT_FALSE(area.WriteFieldBlock(&client, 0xF2300000, &byte, 0, &valid));
+    EXPECT_FALSE(area.WriteField(&client, MMKind::Bytes, 0xF2300000, 0, &byte, &valid));
     EXPECT_EQ(0u, device.RequestCount());
 }
 
@@ -533,6 +522,7 @@ class HookArea : public CMM_Base {
 public:
     static constexpr std::uint32_t kBase = 0xF2700000;
     static constexpr std::uint32_t kPrefix = 0xF0D80000;
+    static constexpr std::uint32_t kCommand = 0xF2780000;
     MMValue<std::uint64_t> prefix;
     MMValue<std::int32_t> a;
     MMValue<std::int32_t> b;
@@ -550,7 +540,7 @@ protected:
         f.Long(kBase + 4, "B", b);
     }
     bool OnReadStart(TlvFrellIoMemMap* client) override {
-        if (ReadFieldInt64(client, kPrefix, &prefix.value, &prefix.valid)) return true;
+        if (ReadField(client, kPrefix, &prefix.value, &prefix.valid)) return true;
         MarkNothingSucceeded();
         return false;
     }
@@ -561,7 +551,7 @@ protected:
     bool OnWriteStart(TlvFrellIoMemMap*) override { return refuseWrite && Fail(-1); }
     bool OnWriteDone(TlvFrellIoMemMap* client) override {
         bool valid = false;
-        return WriteCommitFlag(client, 1, &valid);
+        return WriteField(client, kCommand, std::uint32_t{1}, &valid);
     }
 };
 
@@ -581,7 +571,7 @@ TEST_F(AreaBaseTest, HooksRunAroundTheFieldChain) {
 
     device.ClearLog();
     ASSERT_EQ(1, area.Write(&client));
-    EXPECT_EQ((std::vector<std::string>{W(base, 4), W(base + 4, 4), W(CMM_Base::kCommitFlagAddress, 4)}),
+    EXPECT_EQ((std::vector<std::string>{W(base, 4), W(base + 4, 4), W(HookArea::kCommand, 4)}),
               Requests());
 
     area.refuseWrite = true;
@@ -613,25 +603,83 @@ TEST(AreaListing, DescribeFieldsGivesLabelsAddressesAndCurrentValues) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Byte-order helpers and unit-type probes
+// The codec of every field kind, and the value texts
 
-TEST(AreaHelpers, ByteOrderAndValueFunctions) {
+using HostValue = std::variant<std::int32_t, std::uint32_t, float, std::uint16_t, std::uint8_t, bool,
+                               std::uint64_t, std::string, std::array<std::uint8_t, 6>>;
+
+struct CodecCase {
+    const char* name;
+    MMKind kind;
+    std::uint16_t declared;  // the width a declaration gives (counts for the n-byte kinds)
+    unsigned flags;
+    Bytes device;            // what the device holds
+    HostValue value;         // what it decodes to
+    bool available;          // false: the -1 rule marks it not available
+    std::uint16_t readWidth;
+    std::uint16_t writeWidth;
+    Bytes written;           // how the value is sent; empty: the same bytes as read
+};
+
+TEST(AreaCodec, EveryKindDecodesEncodesAndKnowsItsWidth) {
+    using A6 = std::array<std::uint8_t, 6>;
+    const CodecCase cases[] = {
+        {"long", MMKind::Long, 4, 0, {0xFF, 0xFF, 0xFF, 0xFE}, std::int32_t{-2}, true, 4, 4, {}},
+        {"long -1 kept", MMKind::Long, 4, 0, {0xFF, 0xFF, 0xFF, 0xFF}, std::int32_t{-1}, true, 4, 4, {}},
+        {"long -1 not available", MMKind::Long, 4, mm::MinusOneNa, {0xFF, 0xFF, 0xFF, 0xFF},
+         std::int32_t{-1}, false, 4, 4, {}},
+        {"long -2 under the rule", MMKind::Long, 4, mm::MinusOneNa, {0xFF, 0xFF, 0xFF, 0xFE},
+         std::int32_t{-2}, true, 4, 4, {}},
+        {"dword -1 not available", MMKind::Dword, 4, mm::MinusOneNa, {0xFF, 0xFF, 0xFF, 0xFF},
+         std::uint32_t{0xFFFFFFFF}, false, 4, 4, {}},
+        {"dword", MMKind::Dword, 4, 0, {0xC0, 0xA8, 0x01, 0x02}, std::uint32_t{0xC0A80102}, true, 4, 4, {}},
+        {"float", MMKind::Float, 4, mm::MinusOneNa, {0xC0, 0x10, 0, 0}, -2.25f, true, 4, 4, {}},
+        {"word", MMKind::Word, 2, 0, {0x07, 0xE8}, std::uint16_t{2024}, true, 2, 2, {}},
+        {"byte", MMKind::Byte, 1, 0, {12}, std::uint8_t{12}, true, 1, 1, {}},
+        {"bool, last byte", MMKind::Bool, 4, 0, {0, 0, 0, 1}, true, true, 4, 4, {}},
+        {"bool, any byte", MMKind::Bool, 4, 0, {0, 0x80, 0, 0}, true, true, 4, 4, {0, 0, 0, 1}},
+        {"bool, none", MMKind::Bool, 2, 0, {0, 0}, false, true, 2, 2, {}},
+        {"int64, high quadlet first", MMKind::Int64, 8, 0, {0, 0, 0, 1, 0, 0, 0, 2},
+         (std::uint64_t{1} << 32) + 2, true, 8, 8, {}},
+        {"text filling its field", MMKind::String, 8, 0, {'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H'},
+         std::string("ABCDEFGH"), true, 8, 8, {}},
+        {"text up to its zero", MMKind::String, 5, 0, {'a', 'b', 0, 'c', 'd'}, std::string("ab"),
+         true, 5, 5, {'a', 'b', 0, 0, 0}},
+        {"bytes", MMKind::Bytes, 6, 0, {1, 2, 3, 4, 5, 6}, A6{1, 2, 3, 4, 5, 6}, true, 6, 6, {}},
+        {"bytes reversed", MMKind::BytesReversed, 6, 0, {1, 2, 3, 4, 5, 6}, A6{6, 5, 4, 3, 2, 1},
+         true, 6, 6, {}},
+        {"protected: value, then its complement", MMKind::Protected, 8, 0, {0xC0, 0xA8, 0x01, 0x02},
+         std::uint32_t{0xC0A80102}, true, 4, 8, {0xC0, 0xA8, 0x01, 0x02, 0x3F, 0x57, 0xFE, 0xFD}},
+        {"protected -1 not available", MMKind::Protected, 8, mm::MinusOneNa, {0xFF, 0xFF, 0xFF, 0xFF},
+         std::uint32_t{0xFFFFFFFF}, false, 4, 8, {0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.readWidth, mm::ReadWidth(c.kind, c.declared));
+        EXPECT_EQ(c.writeWidth, mm::WriteWidth(c.kind, c.declared));
+        ASSERT_EQ(c.readWidth, c.device.size());
+
+        HostValue decoded = c.value;
+        std::visit([](auto& v) { v = {}; }, decoded);
+        void* target = std::visit([](auto& v) -> void* { return &v; }, decoded);
+        EXPECT_EQ(c.available, mm::Decode(c.kind, c.flags, c.device.data(), c.declared, target));
+        EXPECT_EQ(c.value, decoded);
+
+        Bytes sent(c.writeWidth, 0xAA);
+        const void* source = std::visit([](const auto& v) -> const void* { return &v; }, c.value);
+        mm::Encode(c.kind, source, c.declared, sent.data());
+        EXPECT_EQ(c.written.empty() ? c.device : c.written, sent);
+    }
+    // A local value has no device form.
+    EXPECT_EQ(0u, mm::ReadWidth(MMKind::Local, 4));
+    EXPECT_EQ(0u, mm::WriteWidth(MMKind::Local, 4));
+}
+
+TEST(AreaValueText, NaNAndCodeTextsStayInsideTheirTable) {
     EXPECT_TRUE(IsNaN(std::numeric_limits<float>::quiet_NaN()));
     EXPECT_TRUE(IsNaN(std::numeric_limits<float>::infinity()));
     EXPECT_FALSE(IsNaN(std::numeric_limits<float>::max()));
 
-    std::uint8_t out[4];
-    const std::uint8_t in[4] = {1, 2, 3, 4};
-    CopyBytesReversed(out, in, 4);
-    EXPECT_EQ((Bytes{4, 3, 2, 1}), Bytes(out, out + 4));
-    FillBoolBytes(out, true, 4);
-    EXPECT_EQ((Bytes{0, 0, 0, 1}), Bytes(out, out + 4));
-    CopyTextZeroPadded(out, "abcdef", 4);
-    EXPECT_EQ((Bytes{'a', 'b', 'c', 'd'}), Bytes(out, out + 4));
-    EXPECT_EQ("ab", TextFromBytes(reinterpret_cast<const std::uint8_t*>("ab\0cd"), 5));
-}
-
-TEST(AreaHelpers, CodeTextsStayInsideTheirTable) {
     static const char* const kTexts[] = {"zero", "one"};
     EXPECT_STREQ("one", TableText(kTexts, 1));
     EXPECT_STREQ("", TableText(kTexts, 2));
@@ -641,47 +689,7 @@ TEST(AreaHelpers, CodeTextsStayInsideTheirTable) {
     EXPECT_EQ("zero", TableTextOrCode(kTexts, 0u));
     EXPECT_EQ("<2>", TableTextOrCode(kTexts, 2));
     EXPECT_EQ("<-1>", TableTextOrCode(kTexts, 0xFFFFFFFFu));  // the device's signed quadlet
-}
-
-TEST(AreaHelpers, UnitTypePredicates) {
-    const struct {
-        std::uint32_t type;
-        bool controlEngine, shortPpp, newerFamily, pppFlag;
-    } cases[] = {
-        {78, true, false, false, true},   {151, false, true, false, true},
-        {0x10A, false, false, true, false}, {403, true, false, false, true},
-        {92, false, false, false, false}, {0, false, false, false, false},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(c.controlEngine, IsControlEngineUnitType(c.type)) << c.type;
-        EXPECT_EQ(c.shortPpp, UsesShortPppStatesUnitType(c.type)) << c.type;
-        EXPECT_EQ(c.newerFamily, IsNewerFamilyUnitType(c.type)) << c.type;
-        EXPECT_EQ(c.pppFlag, IsPppStatusFlagUnitType(c.type)) << c.type;
-    }
-    EXPECT_TRUE(IsUnitTypeSetC(92));
-    EXPECT_TRUE(IsUnitTypeSetD(127));
-}
-
-TEST_F(AreaBaseTest, UnitTypeProbesReadTheTypeWordAndKeepTheirOutputOnFailure) {
-    device.SetQuadlet(kUnitTypeAddress, 155);
-    bool inSet = false;
-    EXPECT_EQ(1, ReadUsesShortPppStates(&client, &inSet));
-    EXPECT_TRUE(inSet);
-    EXPECT_EQ(1, ReadIsControlEngineUnit(&client, &inSet));
-    EXPECT_FALSE(inSet);
-
-    device.SetReadRcode(kUnitTypeAddress, kUnitTypeAddress + 3, 5);
-    inSet = true;
-    EXPECT_EQ(0xE005, ReadIsPppStatusFlagUnit(&client, &inSet));
-    EXPECT_TRUE(inSet);
-    EXPECT_EQ((std::vector<std::string>(3, R(kUnitTypeAddress, 4))), Requests());
-
-    bool present = true;
-    device.SetReadRcode(0xF1001000, 0xF1001003, 5);
-    EXPECT_EQ(0xE005, ProbeQuadletF1001000(&client, &present));
-    EXPECT_FALSE(present);
-    EXPECT_EQ(1, ProbeQuadletF0100000(&client, &present));
-    EXPECT_TRUE(present);
+    EXPECT_EQ("<-2147483648>", UnknownCodeText(std::numeric_limits<std::int32_t>::min()));
 }
 
 }  // namespace

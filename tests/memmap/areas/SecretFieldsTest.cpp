@@ -22,7 +22,7 @@ namespace {
 
 using Labels = std::vector<std::string>;
 
-Labels SecretLabels(const CMM_Base& area) {
+Labels SecretLabels(CMM_Base& area) {
     Labels labels;
     for (const auto& field : area.DescribeFields()) {
         if (field.flags & mm::Secret) labels.push_back(field.label);
