@@ -109,7 +109,7 @@ TEST(FeatureObjects, DefaultConstructionGivesNoOwnerAndIndexZero) {
 
 TEST(FeatureObjects, CopyOwnsItsOwnAreaAndKeepsFlagNotName) {
     TlvAlarmEvent first(3, 5);
-    first.GetArea().deviationMiddle.value = 1.5f;
+    first.GetArea().deviation.level.value = 1.5f;
     first.SetModified(1);
     first.SetName("row 5");
 
@@ -121,8 +121,8 @@ TEST(FeatureObjects, CopyOwnsItsOwnAreaAndKeepsFlagNotName) {
     EXPECT_TRUE(copy.GetName().IsEmpty());
     EXPECT_FALSE(copy.GetArea() != first.GetArea());
 
-    copy.GetArea().deviationMiddle.value = 2.5f;
-    EXPECT_EQ(first.GetArea().deviationMiddle.value, 1.5f);
+    copy.GetArea().deviation.level.value = 2.5f;
+    EXPECT_EQ(first.GetArea().deviation.level.value, 1.5f);
 }
 
 TEST(FeatureObjects, AssignmentKeepsTheTargetsAreaObjectAndSelfAssignmentChangesNothing) {
