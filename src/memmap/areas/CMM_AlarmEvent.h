@@ -13,14 +13,15 @@
 #include <string>
 
 #include "memmap/areas/CMM_Base.h"
+#include "memmap/client/DeviceAddresses.h"
 
 class CMM_AlarmEvent : public CMM_Base {
 public:
     static constexpr std::int32_t kCount = 64;
-    static constexpr std::uint32_t kTableAddress = 0xF1100000;
+    static constexpr std::uint32_t kTableAddress = mmaddr::kAlarmEvents;
     static constexpr std::uint32_t kRecordBytes = 128;
-    static constexpr std::uint32_t kScratchPadAddress = 0xF0D80000;
-    static constexpr std::uint32_t kDefaultWatchedBase = 0xF0A00000;
+    static constexpr std::uint32_t kScratchPadAddress = mmaddr::kScratchPadBits;
+    static constexpr std::uint32_t kDefaultWatchedBase = mmaddr::kAnalogPointArea64;
 
     // Presence scan: bit i set when alarm event i is configured (not copied, not compared).
     std::array<std::uint32_t, 2> configuredMask{};

@@ -5,10 +5,11 @@
 #include <string>
 
 #include "memmap/areas/CMM_Base.h"
+#include "memmap/client/DeviceAddresses.h"
 
 class CMM_Clock : public CMM_Base {
 public:
-    static constexpr std::uint32_t kAddress = 0xF0350000;
+    static constexpr std::uint32_t kAddress = mmaddr::kDateTime;
     static constexpr std::uint16_t kTextBytes = 23;
     static constexpr const char* kDefaultText = "2003-01-01 08:00:00.00";
     // The strftime pattern that turns the computer's clock into the device's form.

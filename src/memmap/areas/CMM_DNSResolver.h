@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "memmap/areas/CMM_Base.h"
+#include "memmap/client/DeviceAddresses.h"
 
 class CMM_DNSResolver : public CMM_Base {
 public:
@@ -23,9 +24,10 @@ public:
     // Where each slot is read and written; the ETHERNET 1 and ETHERNET 2 slots are written in
     // the protected 8-byte form (value, then its complement).
     static constexpr std::array<std::uint32_t, kSlots> kSlotReadAddress{
-        0xF0300040, 0xFFFFF098, 0xFFFFF070, 0xFFFFF0A0, 0xF7004014, 0xF7004018};
+        0xF0300040, 0xFFFFF098, mmaddr::kEthernet2Dns, 0xFFFFF0A0, 0xF7004014, 0xF7004018};
     static constexpr std::array<std::uint32_t, kSlots> kSlotWriteAddress{
-        0xFFFFF020, 0xFFFFF098, 0xFFFFF070, 0xFFFFF0A0, 0xF7004014, 0xF7004018};
+        mmaddr::kEthernet1DnsSetting, 0xFFFFF098, mmaddr::kEthernet2Dns,
+        0xFFFFF0A0, 0xF7004014, 0xF7004018};
     static constexpr std::array<bool, kSlots> kSlotProtected{true,  false, true,
                                                              false, false, false};
 

@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "memmap/areas/CMM_Base.h"
+#include "memmap/client/DeviceAddresses.h"
 
 class CMM_DataLogging : public CMM_Base {
 public:
@@ -20,8 +21,8 @@ public:
     static constexpr std::uint32_t kRecordBytes = 28;
     static constexpr std::uint32_t kEmailEnabledAddress = 0xF3000700;
     static constexpr std::uint32_t kEntriesPerEmailAddress = 0xF3000704;
-    static constexpr std::uint32_t kScratchPadAddress = 0xF0D80000;
-    static constexpr std::uint32_t kDefaultLoggedBase = 0xF0A00000;
+    static constexpr std::uint32_t kScratchPadAddress = mmaddr::kScratchPadBits;
+    static constexpr std::uint32_t kDefaultLoggedBase = mmaddr::kAnalogPointArea64;
 
     static constexpr std::int32_t kFormatFloat = 0x66;
     static constexpr std::int32_t kFormatInteger = 0x64;

@@ -12,14 +12,15 @@
 #include <cstdint>
 
 #include "memmap/areas/CMM_Base.h"
+#include "memmap/client/DeviceAddresses.h"
 
 class CMM_DigitalEvent : public CMM_Base {
 public:
     static constexpr std::int32_t kMaxCount = 128;
-    static constexpr std::uint32_t kTableAddress = 0xF0D00000;
+    static constexpr std::uint32_t kTableAddress = mmaddr::kDigitalEvents;
     static constexpr std::uint32_t kRecordBytes = 64;
     static constexpr std::uint32_t kStateAddress = 0xF0D10000;
-    static constexpr std::uint32_t kScratchPadAddress = 0xF0D80000;
+    static constexpr std::uint32_t kScratchPadAddress = mmaddr::kScratchPadBits;
 
     std::array<std::uint32_t, 4> configuredMask{};
     bool scanComplete = false;

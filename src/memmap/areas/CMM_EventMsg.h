@@ -14,11 +14,12 @@
 #include <string>
 
 #include "memmap/areas/CMM_Base.h"
+#include "memmap/client/DeviceAddresses.h"
 
 class CMM_EventMsg : public CMM_Base {
 public:
     static constexpr std::int32_t kCount = 128;
-    static constexpr std::uint32_t kRecordTable = 0xF1200000;
+    static constexpr std::uint32_t kRecordTable = mmaddr::kEventMessages;
     static constexpr std::uint32_t kRecordBytes = 192;
     static constexpr std::uint32_t kCopyTable = 0xF1208000;
     static constexpr std::uint32_t kCopyBytes = 16;

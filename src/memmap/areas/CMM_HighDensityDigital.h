@@ -12,11 +12,13 @@
 #include <cstdint>
 
 #include "memmap/areas/CMM_ModuleBase.h"
+#include "memmap/client/DeviceAddresses.h"
 
 class CMM_HighDensityDigital : public CMM_ModuleBase {
 public:
-    static constexpr std::uint32_t kStatusBase = 0xF1808000;      // + 64 * N, five 64-bit words
-    static constexpr std::uint32_t kCounterBase = 0xF1809000;     // + 256 * N, one quadlet a point
+    // + 64 * N: five 64-bit words; + 256 * N: one quadlet a point.
+    static constexpr std::uint32_t kStatusBase = mmaddr::kHddArea;
+    static constexpr std::uint32_t kCounterBase = mmaddr::kHddCounters;
     static constexpr int kMaxPoints = 64;
 
     // What a module type code says about the module.

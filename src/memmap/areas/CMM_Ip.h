@@ -11,15 +11,18 @@
 #include <cstdint>
 
 #include "memmap/areas/CMM_Base.h"
+#include "memmap/client/DeviceAddresses.h"
 
 class CMM_Ip : public CMM_Base {
 public:
     static constexpr std::array<std::uint32_t, 4> kReadAddress{0xFFFFF028, 0xFFFFF02C,
                                                                0xFFFFF030, 0xFFFFF034};
-    static constexpr std::array<std::uint32_t, 4> kEthernet1WriteAddress{0xFFFFF008, 0xFFFFF010,
-                                                                         0xFFFFF018, 0xFFFFF020};
-    static constexpr std::array<std::uint32_t, 4> kEthernet2WriteAddress{0xFFFFF050, 0xFFFFF058,
-                                                                         0xFFFFF068, 0xFFFFF070};
+    static constexpr std::array<std::uint32_t, 4> kEthernet1WriteAddress{
+        mmaddr::kEthernet1IpSetting, mmaddr::kEthernet1MaskSetting,
+        mmaddr::kEthernet1GatewaySetting, mmaddr::kEthernet1DnsSetting};
+    static constexpr std::array<std::uint32_t, 4> kEthernet2WriteAddress{
+        mmaddr::kEthernet2Ip, mmaddr::kEthernet2Mask, mmaddr::kEthernet2Gateway,
+        mmaddr::kEthernet2Dns};
 
     MMValue<std::uint32_t> ipAddress;
     MMValue<std::uint32_t> subnetMask;

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "memmap/areas/CMM_Base.h"
+#include "memmap/client/DeviceAddresses.h"
 
 // The module information block of one position.
 struct MMModuleInfo {
@@ -42,7 +43,7 @@ struct MMModuleInfo {
 class CMM_ModuleBase : public CMM_Base {
 public:
     static constexpr std::int32_t kMaxIndex = 15;
-    static constexpr std::uint32_t kModuleTypeBase = 0xF0C00000;  // + 256 * N
+    static constexpr std::uint32_t kModuleTypeBase = mmaddr::kPointRecords64;  // + 256 * N
     static constexpr std::uint32_t kModuleInfoBase = 0xF03A7F00;  // + 16 * N
     static constexpr std::int32_t kFirstPortNumber = 22500;
 

@@ -18,44 +18,45 @@ void CMM_PPP::LongOrShortText(MMFields& f, std::uint32_t longAt, std::uint32_t s
 
 void CMM_PPP::Layout(MMFields& f) {
     constexpr unsigned kIp = mm::Rw | mm::Ip4;
-    f.Dword(0xF03E0000, "Local IP Address for PPP Interface", localIp, kIp);
-    f.Dword(0xF03E0004, "Remote IP Address for PPP Interface", remoteIp, kIp);
-    f.Long(0xF03E0008, "Serial Port Speed", baudRate, mm::Rw, 19200);
-    f.Long(0xF03E000C, "Serial Port Parity", parity, mm::Rw, kParityNone);
-    f.Long(0xF03E0010, "Serial Port Stop Bits", stopBits, mm::Rw, 1);
-    f.Long(0xF03E0014, "Serial Port Data Bits", dataBits, mm::Rw, 8);
-    f.String(0xF03E0018, 64, "Modem Initialization String", modemInitString, mm::Rw,
+    f.Dword(kBase + 0x00, "Local IP Address for PPP Interface", localIp, kIp);
+    f.Dword(kBase + 0x04, "Remote IP Address for PPP Interface", remoteIp, kIp);
+    f.Long(kBase + 0x08, "Serial Port Speed", baudRate, mm::Rw, 19200);
+    f.Long(kBase + 0x0C, "Serial Port Parity", parity, mm::Rw, kParityNone);
+    f.Long(kBase + 0x10, "Serial Port Stop Bits", stopBits, mm::Rw, 1);
+    f.Long(kBase + 0x14, "Serial Port Data Bits", dataBits, mm::Rw, 8);
+    f.String(kBase + 0x18, 64, "Modem Initialization String", modemInitString, mm::Rw,
              "AT&D0^M~~~~");
-    f.Dword(0xF03E0058, "Local Subnet Mask for PPP Interface", subnetMask, kIp);
-    f.Long(0xF03E005C, "Max Authentication Retries", maxAuthenticationRetries, mm::Rw, 5);
-    f.Long(0xF03E0060, "Serial Port Flow Control", flowControl);
-    f.String(0xF03E0064, 64, "Modem Hangup String", modemHangupString, mm::Rw,
+    f.Dword(kBase + 0x58, "Local Subnet Mask for PPP Interface", subnetMask, kIp);
+    f.Long(kBase + 0x5C, "Max Authentication Retries", maxAuthenticationRetries, mm::Rw, 5);
+    f.Long(kBase + 0x60, "Serial Port Flow Control", flowControl);
+    f.String(kBase + 0x64, 64, "Modem Hangup String", modemHangupString, mm::Rw,
              "~~+++~~~ATH0^M~~~");
-    f.Long(0xF03E00A8, "Echo Request Period", echoRequestPeriod, mm::Rw, 10);
-    f.Long(0xF03E00AC, "Echo Request Retries", echoRequestRetries, mm::Rw, 3);
-    f.Long(0xF03E00B0, "Connection Establishment Timeout", connectionTimeout, mm::Rw, 60);
+    f.Long(kBase + 0xA8, "Echo Request Period", echoRequestPeriod, mm::Rw, 10);
+    f.Long(kBase + 0xAC, "Echo Request Retries", echoRequestRetries, mm::Rw, 3);
+    f.Long(kBase + 0xB0, "Connection Establishment Timeout", connectionTimeout, mm::Rw, 60);
 
-    f.Bool(0xF03E6000, 4, "Enable PPP for Incoming Connections", incomingEnabled);
-    f.Bool(0xF03E6004, 4, "Set Default Gateway to PPP", incomingDefaultGateway);
-    f.String(0xF03E600C, 64, "Modem Listen String", modemListenString, mm::Rw, "ATS0=1^M~");
-    f.Long(0xF03E604C, "Inactivity Timeout", incomingInactivityTimeout, mm::Rw, 30);
+    f.Bool(kIncomingBase + 0x00, 4, "Enable PPP for Incoming Connections", incomingEnabled);
+    f.Bool(kIncomingBase + 0x04, 4, "Set Default Gateway to PPP", incomingDefaultGateway);
+    f.String(kIncomingBase + 0x0C, 64, "Modem Listen String", modemListenString, mm::Rw,
+             "ATS0=1^M~");
+    f.Long(kIncomingBase + 0x4C, "Inactivity Timeout", incomingInactivityTimeout, mm::Rw, 30);
     LongOrShortText(f, kIncomingLoginLong, kIncomingLoginShort, "Login", incomingLogin,
                     incomingLoginAddress);
     LongOrShortText(f, kIncomingPasswordLong, kIncomingPasswordShort, "Password",
                     incomingPassword, incomingPasswordAddress, mm::Secret);
 
-    f.Bool(0xF03EB000, 4, "Enable PPP for Outgoing Connections", outgoingEnabled);
-    f.Bool(0xF03EB004, 4, "Specify Local IP Address", specifyLocalIp);
-    f.Bool(0xF03EB008, 4, "Set Default Gateway to PPP", outgoingDefaultGateway);
+    f.Bool(kOutgoingBase + 0x00, 4, "Enable PPP for Outgoing Connections", outgoingEnabled);
+    f.Bool(kOutgoingBase + 0x04, 4, "Specify Local IP Address", specifyLocalIp);
+    f.Bool(kOutgoingBase + 0x08, 4, "Set Default Gateway to PPP", outgoingDefaultGateway);
     LongOrShortText(f, kOutgoingLoginLong, kOutgoingLoginShort, "Login", outgoingLogin,
                     outgoingLoginAddress);
     LongOrShortText(f, kOutgoingPasswordLong, kOutgoingPasswordShort, "Password",
                     outgoingPassword, outgoingPasswordAddress, mm::Secret);
-    f.Long(0xF03EB030, "Inactivity Timeout", outgoingInactivityTimeout, mm::Rw, 30);
-    f.String(0xF03EB034, 64, "Phone Number", phoneNumber);
-    f.Long(0xF03EB074, "Max Connect Time", maxConnectTime);
-    f.Long(0xF03EB078, "Max Dial Retries", maxDialRetries);
-    f.Long(0xF03EB07C, "Retry Interval", retryInterval);
-    f.Long(0xF03EB080, "Disable Time", disableTime);
-    f.Bool(0xF03EB084, 4, "PPP Link Always Connected", linkAlwaysConnected);
+    f.Long(kOutgoingBase + 0x30, "Inactivity Timeout", outgoingInactivityTimeout, mm::Rw, 30);
+    f.String(kOutgoingBase + 0x34, 64, "Phone Number", phoneNumber);
+    f.Long(kOutgoingBase + 0x74, "Max Connect Time", maxConnectTime);
+    f.Long(kOutgoingBase + 0x78, "Max Dial Retries", maxDialRetries);
+    f.Long(kOutgoingBase + 0x7C, "Retry Interval", retryInterval);
+    f.Long(kOutgoingBase + 0x80, "Disable Time", disableTime);
+    f.Bool(kOutgoingBase + 0x84, 4, "PPP Link Always Connected", linkAlwaysConnected);
 }

@@ -15,14 +15,18 @@
 
 class CMM_PPP : public CMM_Base {
 public:
-    static constexpr std::uint32_t kIncomingLoginLong = 0xF03E6070;
-    static constexpr std::uint32_t kIncomingLoginShort = 0xF03E6050;
-    static constexpr std::uint32_t kIncomingPasswordLong = 0xF03E60B0;
-    static constexpr std::uint32_t kIncomingPasswordShort = 0xF03E6060;
-    static constexpr std::uint32_t kOutgoingLoginLong = 0xF03EB088;
-    static constexpr std::uint32_t kOutgoingLoginShort = 0xF03EB010;
-    static constexpr std::uint32_t kOutgoingPasswordLong = 0xF03EB0C8;
-    static constexpr std::uint32_t kOutgoingPasswordShort = 0xF03EB020;
+    // The serial link and modem settings, the incoming and the outgoing connection.
+    static constexpr std::uint32_t kBase = 0xF03E0000;
+    static constexpr std::uint32_t kIncomingBase = 0xF03E6000;
+    static constexpr std::uint32_t kOutgoingBase = 0xF03EB000;
+    static constexpr std::uint32_t kIncomingLoginLong = kIncomingBase + 0x70;
+    static constexpr std::uint32_t kIncomingLoginShort = kIncomingBase + 0x50;
+    static constexpr std::uint32_t kIncomingPasswordLong = kIncomingBase + 0xB0;
+    static constexpr std::uint32_t kIncomingPasswordShort = kIncomingBase + 0x60;
+    static constexpr std::uint32_t kOutgoingLoginLong = kOutgoingBase + 0x88;
+    static constexpr std::uint32_t kOutgoingLoginShort = kOutgoingBase + 0x10;
+    static constexpr std::uint32_t kOutgoingPasswordLong = kOutgoingBase + 0xC8;
+    static constexpr std::uint32_t kOutgoingPasswordShort = kOutgoingBase + 0x20;
     static constexpr std::uint16_t kLongTextBytes = 64;
     static constexpr std::uint16_t kShortTextBytes = 16;
 

@@ -46,12 +46,12 @@ void CMM_PPPStatus::Layout(MMFields& f) {
         if (connectionTypeCode.valid)
             connectionTypeText = {ConnectionTypeText(connectionTypeCode.value), true};
     });
-    f.Dword(0xF03EB808, "Number Of Retries", retries, mm::Ro);
-    f.Dword(0xF03EB80C, "Idle Timer", idleTimer, mm::Ro);
-    f.Dword(0xF03EB810, "Retry Timer", retryTimer, mm::Ro);
-    f.Dword(0xF03EB814, "Disable Timer", disableTimer, mm::Ro);
-    f.Dword(0xF03EB818, "Outgoing Connect Timer", outgoingConnectTimer, mm::Ro);
-    f.Dword(0xF03EB81C, "Buffered Outgoing Frames", bufferedOutgoingFrames, mm::Ro);
-    f.Dword(0xF03EB820, "Uart TX Buffer Overruns", uartTxBufferOverruns, mm::Ro);
-    f.Long(0xF03EB824, "Current Local IP Address", currentLocalIp, mm::Ro | mm::Ip4);
+    f.Dword(kBase + 0x08, "Number Of Retries", retries, mm::Ro);
+    f.Dword(kBase + 0x0C, "Idle Timer", idleTimer, mm::Ro);
+    f.Dword(kBase + 0x10, "Retry Timer", retryTimer, mm::Ro);
+    f.Dword(kBase + 0x14, "Disable Timer", disableTimer, mm::Ro);
+    f.Dword(kBase + 0x18, "Outgoing Connect Timer", outgoingConnectTimer, mm::Ro);
+    f.Dword(kBase + 0x1C, "Buffered Outgoing Frames", bufferedOutgoingFrames, mm::Ro);
+    f.Dword(kBase + 0x20, "Uart TX Buffer Overruns", uartTxBufferOverruns, mm::Ro);
+    f.Long(kBase + 0x24, "Current Local IP Address", currentLocalIp, mm::Ro | mm::Ip4);
 }

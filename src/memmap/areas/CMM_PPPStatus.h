@@ -15,8 +15,9 @@
 
 class CMM_PPPStatus : public CMM_Base {
 public:
-    static constexpr std::uint32_t kStateAddress = 0xF03EB800;
-    static constexpr std::uint32_t kConnectionTypeAddress = 0xF03EB804;
+    static constexpr std::uint32_t kBase = 0xF03EB800;
+    static constexpr std::uint32_t kStateAddress = kBase;
+    static constexpr std::uint32_t kConnectionTypeAddress = kBase + 0x04;
 
     // Texts of the last Read; "Unknown" until the device gave the word (valid flag false).
     MMValue<std::string> stateText;

@@ -10,11 +10,12 @@
 #include <cstdint>
 
 #include "memmap/areas/CMM_Base.h"
+#include "memmap/client/DeviceAddresses.h"
 
 class CMM_PidLoopArea : public CMM_Base {
 public:
     static constexpr int kMaxLoops = 256;
-    static constexpr std::uint32_t kConfigBase = 0xF2100000;  // + 128 * N
+    static constexpr std::uint32_t kConfigBase = mmaddr::kPidConfigs;  // + 128 * N
     static constexpr std::uint32_t kConfigStride = 128;
     static constexpr std::uint32_t kAlgorithmOffset = 0x50;
     static constexpr std::uint32_t kStatusBase = 0xF2000000;  // + 80 * N

@@ -1,5 +1,6 @@
 #include "memmap/areas/CMM_Point.h"
 
+#include "memmap/client/DeviceAddresses.h"
 #include "memmap/client/TlvFrellIoMemMap.h"
 #include "memmap/client/UnitTypes.h"
 
@@ -27,21 +28,24 @@ void CMM_Point::BuildAddressTable() {
     auto& t = addressTable;
     t.fill(0);
     const bool a = layoutCode == kLayoutA;
-    const std::uint32_t record = a ? 0xF0100000 : 0xF0C00000;
+    const std::uint32_t record = a ? mmaddr::kPointRecords4096 : mmaddr::kPointRecords64;
     for (int k = kModuleTypeAddress; k <= kLowerScaledAddress; ++k) t[k] = record + 4 * k;
     t[kFilterWeightAddress] = record + 0x20;
     t[kWatchdogValueAddress] = record + 0x24;
     t[kWatchdogEnabledAddress] = record + 0x28;
     t[kNameAddress] = record + 0x30;
-    t[kLowerClampAddress] = a ? 0xF01000B8 : 0xF0C01000;
-    t[kUpperClampAddress] = a ? 0xF01000BC : 0xF0C01004;
-    t[kLoadCellFastSettleAddress] = a ? 0xF02A0014 : 0xF0B00014;
-    t[kLoadCellFilterWeightAddress] = a ? 0xF02A0018 : 0xF0B00018;
+    t[kLowerClampAddress] = a ? mmaddr::kPointRecords4096 + 0xB8 : mmaddr::kPointFloats64;
+    t[kUpperClampAddress] = a ? mmaddr::kPointRecords4096 + 0xBC : mmaddr::kPointFloats64 + 4;
+    t[kLoadCellFastSettleAddress] =
+        a ? mmaddr::kAnalogPointWrite4096 + 0x14 : mmaddr::kAnalogPointWrite64 + 0x14;
+    t[kLoadCellFilterWeightAddress] =
+        a ? mmaddr::kAnalogPointWrite4096 + 0x18 : mmaddr::kAnalogPointWrite64 + 0x18;
     t[kRecordStride] = a ? 192 : 64;
     t[kClampStride] = a ? 0 : 8;  // layout A: the clamps lie in the record
     t[kLoadCellStride] = 64;
     if (a) {
-        for (int k = 0; k < 4; ++k) t[kExtended1Address + k] = 0xF0100064 + 4 * k;
+        for (int k = 0; k < 4; ++k)
+            t[kExtended1Address + k] = mmaddr::kPointRecords4096 + 0x64 + 4 * k;
     }
 }
 

@@ -14,12 +14,13 @@
 #include <string>
 
 #include "memmap/areas/CMM_Base.h"
+#include "memmap/client/DeviceAddresses.h"
 
 class CMM_Point : public CMM_Base {
 public:
     static constexpr std::int32_t kLayoutA = 3;  // 4096 points
     static constexpr std::int32_t kLayoutB = 1;  // 64 points
-    static constexpr std::uint32_t kProbeAddress = 0xF0100000;
+    static constexpr std::uint32_t kProbeAddress = mmaddr::kPointRecords4096;
 
     // Entries of the address table: the addresses of point 0's fields and the strides.
     enum AddressEntry {

@@ -14,13 +14,14 @@
 #include <string>
 
 #include "memmap/areas/CMM_Base.h"
+#include "memmap/client/DeviceAddresses.h"
 
 class CMM_PortEvent : public CMM_Base {
 public:
     static constexpr std::int32_t kCount = 32;
     static constexpr std::int32_t kFullRecordBytes = 116;
     static constexpr std::int32_t kShortRecordBytes = 112;
-    static constexpr std::uint32_t kScratchPadAddress = 0xF0D80000;
+    static constexpr std::uint32_t kScratchPadAddress = mmaddr::kScratchPadBits;
     static constexpr std::uint16_t kTextBytes = 40;
 
     std::array<std::uint32_t, 1> configuredMask{};

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "memmap/areas/CMM_Base.h"
+#include "memmap/client/DeviceAddresses.h"
 
 class CMM_Security : public CMM_Base {
 public:
@@ -22,8 +23,8 @@ public:
     static constexpr std::uint32_t kControlEnginePortAddress = 0xF03A0074;
     static constexpr std::uint32_t kEtherNetIpAddress = 0xF03A0078;
     static constexpr std::uint32_t kHttpsAddress = 0xF03A007C;
-    static constexpr std::uint32_t kFtpUserAddress = 0xF03D0000;
-    static constexpr std::uint32_t kFtpPasswordAddress = 0xF03D0040;
+    static constexpr std::uint32_t kFtpUserAddress = mmaddr::kLoginUser;
+    static constexpr std::uint32_t kFtpPasswordAddress = mmaddr::kLoginPassword;
     static constexpr std::uint16_t kFtpTextBytes = 64;
     static constexpr int kFilters = 10;
 

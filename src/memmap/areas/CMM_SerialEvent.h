@@ -5,10 +5,11 @@
 // e-mail flag and the per-event trap words, every other type 116-byte records.
 
 #include "memmap/areas/CMM_PortEvent.h"
+#include "memmap/client/DeviceAddresses.h"
 
 class CMM_SerialEvent : public CMM_PortEvent {
 public:
-    static constexpr std::uint32_t kTableAddress = 0xF1540000;
+    static constexpr std::uint32_t kTableAddress = mmaddr::kSerialEvents;
 
     CMM_SerialEvent();
     explicit CMM_SerialEvent(int index);

@@ -14,11 +14,12 @@
 #include <string>
 
 #include "memmap/areas/CMM_ModuleBase.h"
+#include "memmap/client/DeviceAddresses.h"
 
 class CMM_SerialPortModuleBase : public CMM_ModuleBase {
 public:
-    static constexpr std::uint32_t kPortRecordBase = 0xF03A8000;  // + 32 * N
-    static constexpr std::uint32_t kEomBase = 0xF03A8200;         // + 32 * N
+    static constexpr std::uint32_t kPortRecordBase = mmaddr::kSerialModulePorts;  // + 32 * N
+    static constexpr std::uint32_t kEomBase = mmaddr::kSerialModuleEom;           // + 32 * N
     static constexpr std::uint32_t kRecordStride = 32;
     static constexpr std::uint32_t kPortBOffset = 0x10;
     static constexpr std::array<std::uint8_t, 4> kDefaultEom{0x0D, 0x0A, 0x00, 0x00};

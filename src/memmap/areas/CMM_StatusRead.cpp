@@ -1,7 +1,5 @@
 #include "memmap/areas/CMM_StatusRead.h"
 
-#include "memmap/client/UnitTypes.h"
-
 #include <charconv>
 #include <cstdio>
 #include <fstream>
@@ -10,7 +8,13 @@
 #include "framework/text/AsciiCase.h"
 #include "framework/text/AsciiText.h"
 #include "framework/util/ProgramFolders.h"
+#include "memmap/areas/CMM_Security.h"
+#include "memmap/areas/CMM_StatusWrite.h"
+#include "memmap/areas/CMM_WiFiConfig.h"
+#include "memmap/areas/CMM_WiFiStatus.h"
+#include "memmap/client/DeviceAddresses.h"
 #include "memmap/client/TlvFrellIoMemMap.h"
+#include "memmap/client/UnitTypes.h"
 
 namespace {
 
@@ -224,13 +228,13 @@ int CMM_StatusRead::AddFixedWarnings(TlvFrellIoMemMap* client) {
         const char* text;
     };
     static const PortCheck kPorts[] = {
-        {0xF03A0004, 2001, false,
+        {CMM_Security::kMemMapPortAddress, 2001, false,
          "Warning!  The TalvaneQXR port is not set to the default value of 2001."},
-        {0xF03A0008, 502, true,
+        {CMM_Security::kModbusPortAddress, 502, true,
          "Warning!  The Modbus port is not set to the default value of 502."},
-        {0xF03A000C, 161, true,
+        {CMM_Security::kSnmpPortAddress, 161, true,
          "Warning!  The SNMP port is not set to the default value of 161."},
-        {0xF03A0010, 21, false,
+        {CMM_Security::kFtpPortAddress, 21, false,
          "Warning!  The FTP server port is not set to the default value of 21."},
     };
     auto checkPort = [&](const PortCheck& c) {
@@ -242,17 +246,18 @@ int CMM_StatusRead::AddFixedWarnings(TlvFrellIoMemMap* client) {
     };
     for (const auto& c : kPorts) checkPort(c);
     if (IsUnitTypeIn(kControlEngineUnitTypes, static_cast<std::uint32_t>(unitType.value))) {
-        checkPort({0xF03A0074, 22001, false,
+        checkPort({CMM_Security::kControlEnginePortAddress, 22001, false,
                    "Warning!  The Control Engine port is not set to the default value of 22001."});
     }
 
     bool bootp = false;
     bool bootpValid = false;
-    note(ReadField(client, MMKind::Bool, 0xF0380004, 4, &bootp, &bootpValid));
+    note(ReadField(client, MMKind::Bool, mmaddr::kBootpAlwaysWrite, 4, &bootp, &bootpValid));
     if (bootpValid && bootp)
-        AddFixedWarning(0xF0380004, "Warning!  This device is set to Always BootP on Powerup.");
+        AddFixedWarning(mmaddr::kBootpAlwaysWrite,
+                        "Warning!  This device is set to Always BootP on Powerup.");
 
-    constexpr std::uint32_t kScannerFlagsAddress = 0xF0380054;
+    constexpr std::uint32_t kScannerFlagsAddress = CMM_StatusWrite::kScannerFlagsAddress;
     note(ReadField(client, kScannerFlagsAddress, &scannerFlags.value, &scannerFlags.valid));
     if (scannerFlags.valid) {
         const std::uint32_t flags = scannerFlags.value;
@@ -275,7 +280,7 @@ int CMM_StatusRead::AddFixedWarnings(TlvFrellIoMemMap* client) {
     const auto coprocessor = static_cast<std::uint32_t>(coprocessorFirmware.value);
     if (!IsUnitTypeIn(kZantisUnitTypes, static_cast<std::uint32_t>(unitType.value)) &&
         coprocessorFirmware.valid && coprocessor != 0 && coprocessor < 0x03000200u) {
-        AddFixedWarning(0xF030024C, kCoprocessorText);
+        AddFixedWarning(kCoprocessorFirmwareAddress, kCoprocessorText);
     }
 
     if (firstStop != 1) SetStatus(firstStop);
@@ -293,85 +298,94 @@ void CMM_StatusRead::Layout(MMFields& f) {
     constexpr unsigned kRo = mm::Ro;
     constexpr unsigned kNa = mm::Ro | mm::MinusOneNa;
     constexpr unsigned kIp = mm::Ro | mm::Ip4;
-    f.Long(0xF0300000, "Memory Map Version", memoryMapVersion, kRo | mm::Hex);
-    f.Bool(0xF0300004, 4, "Powerup Clear Flag (PUC needed)", powerUpClearNeeded, kRo);
-    f.Bool(0xF0300008, 4, "Busy Flag", busy, kRo);
-    f.Long(0xF0300018, "Loader Version", loaderVersion, kRo | mm::Hex);
-    f.Long(0xF030001C, "Firmware Version", firmwareVersion, kRo | mm::Hex);
-    f.Long(0xF0300020, "Unit Type", unitType, kRo | mm::Hex);
-    f.Byte(0xF0300024, "I/O Unit Hardware Revision (Month)", hardwareRevisionMonth, kRo);
-    f.Byte(0xF0300025, "I/O Unit Hardware Revision (Day)", hardwareRevisionDay, kRo);
-    f.Word(0xF0300026, "I/O Unit Hardware Revision (Year)", hardwareRevisionYear, kRo);
-    f.Long(0xF0300028, "Installed Ram", installedRam, kRo);
-    f.BytesReversed(0xF030002E, "Ethernet 1 MAC Address", ethernet1Mac, kRo);
-    f.Long(0xF0300034, "Ethernet 1 IP Address", ethernet1Ip, kIp);
-    f.Long(0xF0300038, "Ethernet 1 Subnet Mask", ethernet1Mask, kIp);
-    f.Long(0xF030003C, "Ethernet 1 Gateway", ethernet1Gateway, kIp);
-    f.Long(0xF0300040, "Ethernet 1 DNS", ethernet1Dns, kIp);
-    f.Long(0xF0300044, "Reserved", word44, kRo);
-    f.Bool(0xF0300048, 4, "Always BootP/DHCP On Powerup", alwaysBootp, kRo);
-    f.Bool(0xF030004C, 4, "Degrees F / C", degreesF, kRo);
-    f.Long(0xF0300050, "Reserved", word50, kRo);
-    f.Long(0xF0300054, "Comm Watchdog Time (msec.)", commWatchdogTime, kRo);
-    f.Long(0xF0300058, "TCP Minimum RTO (msec.)", tcpMinRto, kNa);
-    f.Long(0xF030005C, "4-Channel Digital Scan Count", digital4ChannelScans, kNa);
-    f.Long(0xF0300060, "Analog & High Density Dig. Scan Count", analogScans, kNa);
-    f.Long(0xF0300064, "TCP Initial RTO (msec.)", tcpInitialRto, kNa);
-    f.Long(0xF0300068, "TCP Retransmits", tcpRetransmits, kNa);
-    f.Long(0xF030006C, "TCP Idle Session Timeout (msec.)", tcpIdleTimeout, kNa);
-    f.Long(0xF0300070, "Ethernet Errors: Late Collisions", lateCollisions, kNa);
-    f.Long(0xF0300074, "Ethernet Errors: Excessive Collisions", excessiveCollisions, kNa);
-    f.Long(0xF0300078, "Ethernet Errors: Others", otherEthernetErrors, kNa);
-    f.Dword(0xF030007C, "Smart Modules Present", smartModulesPresent, kRo | mm::Hex);
-    f.String(0xF0300080, 32, "Unit Description", unitDescription, kRo);
-    f.String(0xF03000A0, 16, "Firmware Version Date", firmwareDate, kRo);
-    f.String(0xF03000B0, 16, "Firmware Version Time", firmwareTime, kRo);
+    // The page: the status area, words of the status write area, the second interface and the
+    // wireless interface.
+    constexpr std::uint32_t st = mmaddr::kStatusArea;
+    constexpr std::uint32_t sw = mmaddr::kStatusWriteArea;
+    f.Long(st + 0x000, "Memory Map Version", memoryMapVersion, kRo | mm::Hex);
+    f.Bool(mmaddr::kPowerUpFlag, 4, "Powerup Clear Flag (PUC needed)", powerUpClearNeeded, kRo);
+    f.Bool(st + 0x008, 4, "Busy Flag", busy, kRo);
+    f.Long(mmaddr::kLoaderVersion, "Loader Version", loaderVersion, kRo | mm::Hex);
+    f.Long(mmaddr::kFirmwareVersion, "Firmware Version", firmwareVersion, kRo | mm::Hex);
+    f.Long(kUnitTypeAddress, "Unit Type", unitType, kRo | mm::Hex);
+    f.Byte(mmaddr::kHardwareDate, "I/O Unit Hardware Revision (Month)", hardwareRevisionMonth, kRo);
+    f.Byte(st + 0x025, "I/O Unit Hardware Revision (Day)", hardwareRevisionDay, kRo);
+    f.Word(st + 0x026, "I/O Unit Hardware Revision (Year)", hardwareRevisionYear, kRo);
+    f.Long(st + 0x028, "Installed Ram", installedRam, kRo);
+    f.BytesReversed(st + 0x02E, "Ethernet 1 MAC Address", ethernet1Mac, kRo);
+    f.Long(mmaddr::kEthernet1Ip, "Ethernet 1 IP Address", ethernet1Ip, kIp);
+    f.Long(mmaddr::kEthernet1Mask, "Ethernet 1 Subnet Mask", ethernet1Mask, kIp);
+    f.Long(st + 0x03C, "Ethernet 1 Gateway", ethernet1Gateway, kIp);
+    f.Long(st + 0x040, "Ethernet 1 DNS", ethernet1Dns, kIp);
+    f.Long(st + 0x044, "Reserved", word44, kRo);
+    f.Bool(mmaddr::kBootpAlwaysFlag, 4, "Always BootP/DHCP On Powerup", alwaysBootp, kRo);
+    f.Bool(mmaddr::kTemperatureUnits, 4, "Degrees F / C", degreesF, kRo);
+    f.Long(st + 0x050, "Reserved", word50, kRo);
+    f.Long(mmaddr::kWatchdogTime, "Comm Watchdog Time (msec.)", commWatchdogTime, kRo);
+    f.Long(st + 0x058, "TCP Minimum RTO (msec.)", tcpMinRto, kNa);
+    f.Long(st + 0x05C, "4-Channel Digital Scan Count", digital4ChannelScans, kNa);
+    f.Long(st + 0x060, "Analog & High Density Dig. Scan Count", analogScans, kNa);
+    f.Long(st + 0x064, "TCP Initial RTO (msec.)", tcpInitialRto, kNa);
+    f.Long(st + 0x068, "TCP Retransmits", tcpRetransmits, kNa);
+    f.Long(st + 0x06C, "TCP Idle Session Timeout (msec.)", tcpIdleTimeout, kNa);
+    f.Long(st + 0x070, "Ethernet Errors: Late Collisions", lateCollisions, kNa);
+    f.Long(st + 0x074, "Ethernet Errors: Excessive Collisions", excessiveCollisions, kNa);
+    f.Long(st + 0x078, "Ethernet Errors: Others", otherEthernetErrors, kNa);
+    f.Dword(st + 0x07C, "Smart Modules Present", smartModulesPresent, kRo | mm::Hex);
+    f.String(mmaddr::kUnitDescription, 32, "Unit Description", unitDescription, kRo);
+    f.String(st + 0x0A0, 16, "Firmware Version Date", firmwareDate, kRo);
+    f.String(st + 0x0B0, 16, "Firmware Version Time", firmwareTime, kRo);
     for (int m = 0; m < 16; ++m) {
-        f.Long(0xF03000C0 + 4 * static_cast<std::uint32_t>(m),
+        f.Long(st + 0x0C0 + 4 * static_cast<std::uint32_t>(m),
                MMLabel("Module %d - Times Discovered", m), timesDiscovered[m], kRo);
     }
-    f.Long(0xF0300100, "Arcnet Reconfigs Detected", arcnetReconfigsDetected, kNa);
-    f.Long(0xF0300104, "Arcnet Reconfigs Initiated by I/O Unit", arcnetReconfigsInitiated, kNa);
-    f.Long(0xF030010C, "Milliseconds Since Powerup", msSincePowerup, kNa);
-    f.Long(0xF0300110, "Ethernet MAC Resets Since Powerup", macResets, kNa);
-    f.Long(0xF0300114, "Dig. Output Point Resets Since Powerup", digitalOutputResets, kNa);
-    f.Long(0xF0300108, "TCP Idle Session Timeout Count", tcpIdleTimeoutCount, kNa);
-    f.Long(0xF0300118, "Dig. Interrupt Failures Since Powerup", digitalInterruptFailures, kRo);
-    f.Long(0xF030011C, "PID Loops Supported", pidLoopsSupported, kRo);
-    f.Long(0xF0300120, "Arcnet Transmit Attempts Since Powerup", arcnetTransmitAttempts, kRo);
-    f.Long(0xF0300124, "Arcnet Other (node not found, etc)", arcnetOther, kRo);
-    f.Long(0xF0300128, "Arcnet ACKs", arcnetAcks, kRo);
-    f.Long(0xF0300130, "Arcnet Timeout Value (msec.)", arcnetTimeoutValue, kRo);
-    f.Long(0xF0300134, "Arcnet Timeouts", arcnetTimeouts, kRo);
-    f.Long(0xF0300138, "Arcnet Receive Interrupts", arcnetReceiveInterrupts, kRo);
-    f.Dword(0xF0380054, "Scanner Flags", scannerFlags, kRo | mm::Hex);
-    f.String(0xF0380154, 64, "Host Name", hostName, kRo);
-    f.String(0xF0380194, 256, "Domain Name", domainName, kRo);
-    f.BytesReversed(0xFFFFF060, "Ethernet 2 MAC Address", ethernet2Mac, kRo);
-    f.Long(0xFFFFF050, "Ethernet 2 IP Address", ethernet2Ip, kIp);
-    f.Long(0xFFFFF058, "Ethernet 2 Subnet Mask", ethernet2Mask, kIp);
-    f.Long(0xFFFFF068, "Ethernet 2 Gateway", ethernet2Gateway, kIp);
-    f.Long(0xFFFFF070, "Ethernet 2 DNS", ethernet2Dns, kIp);
-    f.Float(0xF0300140, "Analog & High Density Digital Scanner (msec per scan)", analogScanTime,
+    f.Long(st + 0x100, "Arcnet Reconfigs Detected", arcnetReconfigsDetected, kNa);
+    f.Long(st + 0x104, "Arcnet Reconfigs Initiated by I/O Unit", arcnetReconfigsInitiated, kNa);
+    f.Long(mmaddr::kUptime, "Milliseconds Since Powerup", msSincePowerup, kNa);
+    f.Long(st + 0x110, "Ethernet MAC Resets Since Powerup", macResets, kNa);
+    f.Long(st + 0x114, "Dig. Output Point Resets Since Powerup", digitalOutputResets, kNa);
+    f.Long(st + 0x108, "TCP Idle Session Timeout Count", tcpIdleTimeoutCount, kNa);
+    f.Long(st + 0x118, "Dig. Interrupt Failures Since Powerup", digitalInterruptFailures, kRo);
+    f.Long(st + 0x11C, "PID Loops Supported", pidLoopsSupported, kRo);
+    f.Long(st + 0x120, "Arcnet Transmit Attempts Since Powerup", arcnetTransmitAttempts, kRo);
+    f.Long(st + 0x124, "Arcnet Other (node not found, etc)", arcnetOther, kRo);
+    f.Long(st + 0x128, "Arcnet ACKs", arcnetAcks, kRo);
+    f.Long(st + 0x130, "Arcnet Timeout Value (msec.)", arcnetTimeoutValue, kRo);
+    f.Long(st + 0x134, "Arcnet Timeouts", arcnetTimeouts, kRo);
+    f.Long(st + 0x138, "Arcnet Receive Interrupts", arcnetReceiveInterrupts, kRo);
+    f.Dword(sw + 0x054, "Scanner Flags", scannerFlags, kRo | mm::Hex);
+    f.String(sw + 0x154, 64, "Host Name", hostName, kRo);
+    f.String(sw + 0x194, 256, "Domain Name", domainName, kRo);
+    f.BytesReversed(kEthernet2MacAddress, "Ethernet 2 MAC Address", ethernet2Mac, kRo);
+    f.Long(mmaddr::kEthernet2Ip, "Ethernet 2 IP Address", ethernet2Ip, kIp);
+    f.Long(mmaddr::kEthernet2Mask, "Ethernet 2 Subnet Mask", ethernet2Mask, kIp);
+    f.Long(mmaddr::kEthernet2Gateway, "Ethernet 2 Gateway", ethernet2Gateway, kIp);
+    f.Long(mmaddr::kEthernet2Dns, "Ethernet 2 DNS", ethernet2Dns, kIp);
+    f.Float(st + 0x140, "Analog & High Density Digital Scanner (msec per scan)", analogScanTime,
             kRo);
-    f.Float(0xF0300144, "4-Channel Digital Scanner (msec per scan)", digital4ChannelScanTime, kRo);
-    f.Long(0xF0300148, "Digital Modules Supported", digitalModulesSupported, kRo, 8);
-    f.Long(0xF030014C, "Product Serial Number", serialNumber, kRo);
-    f.Long(0xF0300150, "Address", serialAddress, kRo);
-    f.Long(0xF0300154, "Baud Rate", serialBaudRate, kRo, 230400);
-    f.Long(0xF0300158, "Number of Framing Errors", framingErrors, kRo);
-    f.Long(0xF030015C, "Number of FIFO Overrun Errors", fifoOverrunErrors, kRo);
-    f.Long(0xF7002100, "Communications Debug Flag", commDebugFlag, kRo);
-    f.Long(0xF0300160, "Elapsed Time Since Powerup", elapsedSincePowerup, kNa);
-    f.Long(0xF0300230, "Current Boot Device", bootDevice, kRo);
-    f.Float(0xF0380298, "Out Of Range Value (16-Bit)", outOfRange16, kRo, -32768.0f);
-    f.Float(0xF03802B0, "Out Of Range Value (32-Bit)", outOfRange32, kRo, -2147483648.0f);
-    f.Long(0xF030024C, "I/O Coprocessor Firmware Version", coprocessorFirmware, kRo | mm::Hex);
-    f.BytesReversed(0xF7003002, "Wireless LAN MAC Address", wlanMac, kRo);
-    f.Long(0xF7004004, "Wireless LAN IP Address", wlanIp, kIp);
-    f.Long(0xF7004008, "Wireless LAN Subnet Mask", wlanMask, kIp);
-    f.Long(0xF700400C, "Wireless LAN Primary Gateway", wlanPrimaryGateway, kIp);
-    f.Long(0xF7004010, "Wireless LAN Secondary Gateway", wlanSecondaryGateway, kIp);
-    f.Long(0xF7004014, "Wireless LAN Primary DNS", wlanPrimaryDns, kIp);
-    f.Long(0xF7004018, "Wireless LAN Secondary DNS", wlanSecondaryDns, kIp);
+    f.Float(st + 0x144, "4-Channel Digital Scanner (msec per scan)", digital4ChannelScanTime, kRo);
+    f.Long(st + 0x148, "Digital Modules Supported", digitalModulesSupported, kRo, 8);
+    f.Long(st + 0x14C, "Product Serial Number", serialNumber, kRo);
+    f.Long(st + 0x150, "Address", serialAddress, kRo);
+    f.Long(st + 0x154, "Baud Rate", serialBaudRate, kRo, 230400);
+    f.Long(st + 0x158, "Number of Framing Errors", framingErrors, kRo);
+    f.Long(st + 0x15C, "Number of FIFO Overrun Errors", fifoOverrunErrors, kRo);
+    f.Long(CMM_StatusWrite::kCommErrorBlinkCodesAddress, "Communications Debug Flag", commDebugFlag,
+           kRo);
+    f.Long(st + 0x160, "Elapsed Time Since Powerup", elapsedSincePowerup, kNa);
+    f.Long(st + 0x230, "Current Boot Device", bootDevice, kRo);
+    f.Float(sw + 0x298, "Out Of Range Value (16-Bit)", outOfRange16, kRo, -32768.0f);
+    f.Float(sw + 0x2B0, "Out Of Range Value (32-Bit)", outOfRange32, kRo, -2147483648.0f);
+    f.Long(kCoprocessorFirmwareAddress, "I/O Coprocessor Firmware Version", coprocessorFirmware,
+           kRo | mm::Hex);
+    f.BytesReversed(CMM_WiFiStatus::kStatusBlockAddress + 2, "Wireless LAN MAC Address", wlanMac,
+                    kRo);
+    f.Long(CMM_WiFiConfig::kBlockBase + 4, "Wireless LAN IP Address", wlanIp, kIp);
+    f.Long(CMM_WiFiConfig::kBlockBase + 8, "Wireless LAN Subnet Mask", wlanMask, kIp);
+    f.Long(CMM_WiFiConfig::kBlockBase + 12, "Wireless LAN Primary Gateway", wlanPrimaryGateway,
+           kIp);
+    f.Long(CMM_WiFiConfig::kBlockBase + 16, "Wireless LAN Secondary Gateway", wlanSecondaryGateway,
+           kIp);
+    f.Long(CMM_WiFiConfig::kBlockBase + 20, "Wireless LAN Primary DNS", wlanPrimaryDns, kIp);
+    f.Long(CMM_WiFiConfig::kBlockBase + 24, "Wireless LAN Secondary DNS", wlanSecondaryDns, kIp);
 }

@@ -25,6 +25,9 @@
 class CMM_StatusRead : public CMM_Base {
 public:
     static constexpr const char* kRulesFileName = "Korelix_StatusRead.cmp";
+    // Words of the page that no other area declares.
+    static constexpr std::uint32_t kCoprocessorFirmwareAddress = 0xF030024C;
+    static constexpr std::uint32_t kEthernet2MacAddress = 0xFFFFF060;
     static constexpr std::size_t kRuleLineLimit = 510;  // longer lines are read in pieces
 
     // One rule of the rules file.

@@ -1,5 +1,6 @@
 #include "memmap/areas/CMM_StatusWrite.h"
 
+#include "memmap/client/DeviceAddresses.h"
 #include "memmap/client/TlvFrellIoMemMap.h"
 
 namespace {
@@ -57,37 +58,40 @@ int CMM_StatusWrite::ReadCommandResult(TlvFrellIoMemMap* client, std::int32_t* r
 
 void CMM_StatusWrite::Layout(MMFields& f) {
     constexpr unsigned kNa = mm::Rw | mm::MinusOneNa;
-    f.Bool(0xF0380004, 4, "Always BootP/DHCP On Powerup", alwaysBootp);
-    f.Bool(0xF0380008, 4, "Degrees F/C", degreesF);
-    f.Long(0xF0380010, "Comm Watchdog Time (msec), 0 = Disable", commWatchdogTime);
-    f.Long(0xF0380014, "TCP Minimum Retransmission Timeout (msec)", tcpMinRto, kNa, 250);
-    f.Long(0xF0380018, "TCP Initial Retransmission Timeout (msec)", tcpInitialRto, kNa, 3000);
-    f.Long(0xF038001C, "TCP Retransmission Attempts", tcpRetransmits, kNa, 5);
-    f.Long(0xF0380020, "TCP Idle Session Timeout (msec), 0 = Disable", tcpIdleTimeout, kNa,
-           240000);
-    f.Long(0xF038004C, "Max 4-Channel Digital Scan Interval (msec)", max4ChannelScanInterval,
+    constexpr std::uint32_t sw = mmaddr::kStatusWriteArea;
+    f.Bool(mmaddr::kBootpAlwaysWrite, 4, "Always BootP/DHCP On Powerup", alwaysBootp);
+    f.Bool(mmaddr::kTemperatureUnitsWrite, 4, "Degrees F/C", degreesF);
+    f.Long(mmaddr::kWatchdogTimeWrite, "Comm Watchdog Time (msec), 0 = Disable", commWatchdogTime);
+    f.Long(sw + 0x014, "TCP Minimum Retransmission Timeout (msec)", tcpMinRto, kNa, 250);
+    f.Long(sw + 0x018, "TCP Initial Retransmission Timeout (msec)", tcpInitialRto, kNa, 3000);
+    f.Long(sw + 0x01C, "TCP Retransmission Attempts", tcpRetransmits, kNa, 5);
+    f.Long(sw + 0x020, "TCP Idle Session Timeout (msec), 0 = Disable", tcpIdleTimeout, kNa, 240000);
+    f.Long(sw + 0x04C, "Max 4-Channel Digital Scan Interval (msec)", max4ChannelScanInterval,
            mm::Rw, 1000);
-    f.Long(0xF0380294, "Digital Feature Scan Interval (msec)", digitalFeatureScanInterval, mm::Rw,
+    f.Long(sw + 0x294, "Digital Feature Scan Interval (msec)", digitalFeatureScanInterval, mm::Rw,
            100);
-    f.Long(0xF0380050, "Max Analog and High Density Digital Scan Interval (msec)",
+    f.Long(sw + 0x050, "Max Analog and High Density Digital Scan Interval (msec)",
            maxAnalogScanInterval, mm::Rw, 1000);
-    f.Dword(0xF0380054, "Scanner Flags", scannerFlags, mm::Rw | mm::Hex);
-    f.String(0xF0380154, 64, "Host Name", hostName);
-    f.String(0xF0380194, 256, "Domain Name", domainName);
-    f.Protected(0xFFFFF050, 0xFFFFF050, "Ethernet 2 IP Address", ethernet2Ip, mm::Rw | mm::Ip4);
-    f.Protected(0xFFFFF058, 0xFFFFF058, "Ethernet 2 Subnet Mask", ethernet2Mask, mm::Rw | mm::Ip4);
-    f.Protected(0xFFFFF068, 0xFFFFF068, "Ethernet 2 Gateway", ethernet2Gateway, mm::Rw | mm::Ip4);
-    f.Protected(0xFFFFF070, 0xFFFFF070, "Ethernet 2 DNS", ethernet2Dns, mm::Rw | mm::Ip4);
+    f.Dword(kScannerFlagsAddress, "Scanner Flags", scannerFlags, mm::Rw | mm::Hex);
+    f.String(sw + 0x154, 64, "Host Name", hostName);
+    f.String(sw + 0x194, 256, "Domain Name", domainName);
+    f.Protected(mmaddr::kEthernet2Ip, mmaddr::kEthernet2Ip, "Ethernet 2 IP Address", ethernet2Ip,
+                mm::Rw | mm::Ip4);
+    f.Protected(mmaddr::kEthernet2Mask, mmaddr::kEthernet2Mask, "Ethernet 2 Subnet Mask",
+                ethernet2Mask, mm::Rw | mm::Ip4);
+    f.Protected(mmaddr::kEthernet2Gateway, mmaddr::kEthernet2Gateway, "Ethernet 2 Gateway",
+                ethernet2Gateway, mm::Rw | mm::Ip4);
+    f.Protected(mmaddr::kEthernet2Dns, mmaddr::kEthernet2Dns, "Ethernet 2 DNS", ethernet2Dns,
+                mm::Rw | mm::Ip4);
     // The pane checks the second interface against the first; the first is never written here.
-    f.Long(0xF0300034, "Ethernet 1 IP Address", ethernet1Ip, mm::Rd | mm::Ip4);
-    f.Long(0xF0300038, "Ethernet 1 Subnet Mask", ethernet1Mask, mm::Rd | mm::Ip4);
-    f.Long(0xF4080004, "Strategy Download Method", strategyDownloadMethod);
+    f.Long(mmaddr::kEthernet1Ip, "Ethernet 1 IP Address", ethernet1Ip, mm::Rd | mm::Ip4);
+    f.Long(mmaddr::kEthernet1Mask, "Ethernet 1 Subnet Mask", ethernet1Mask, mm::Rd | mm::Ip4);
+    f.Long(mmaddr::kRedundancyMode, "Strategy Download Method", strategyDownloadMethod);
     for (int p = 0; p < kTurnAroundPorts; ++p) {
-        f.Long(0xF7002000 + 4 * static_cast<std::uint32_t>(p),
-               MMLabel("Turn-Around Delay for Port %d (msec)", p), turnAroundDelays[p], mm::Rw,
-               40);
+        f.Long(kTurnAroundDelayBase + 4 * static_cast<std::uint32_t>(p),
+               MMLabel("Turn-Around Delay for Port %d (msec)", p), turnAroundDelays[p], mm::Rw, 40);
     }
-    f.Long(0xF7002100, "Communication Error Blink Codes", commErrorBlinkCodes);
-    f.Float(0xF0380298, "Out Of Range Value (16-Bit)", outOfRange16, mm::Rw, -32768.0f);
-    f.Float(0xF03802B0, "Out Of Range Value (32-Bit)", outOfRange32, mm::Rw, -2147483648.0f);
+    f.Long(kCommErrorBlinkCodesAddress, "Communication Error Blink Codes", commErrorBlinkCodes);
+    f.Float(sw + 0x298, "Out Of Range Value (16-Bit)", outOfRange16, mm::Rw, -32768.0f);
+    f.Float(sw + 0x2B0, "Out Of Range Value (32-Bit)", outOfRange32, mm::Rw, -2147483648.0f);
 }

@@ -20,6 +20,9 @@ class CMM_StatusWrite : public CMM_Base {
 public:
     static constexpr int kTurnAroundPorts = 6;
     static constexpr std::uint32_t kCommandResultAddress = 0xF0300248;
+    static constexpr std::uint32_t kScannerFlagsAddress = 0xF0380054;
+    static constexpr std::uint32_t kTurnAroundDelayBase = 0xF7002000;  // + 4 * port
+    static constexpr std::uint32_t kCommErrorBlinkCodesAddress = 0xF7002100;
     // Command result words besides 0 (success); other values are error numbers.
     static constexpr std::int32_t kResultNoMicroSdCard = -110;
     static constexpr std::int32_t kResultMicroSdNotSupported = -111;

@@ -7,10 +7,11 @@
 #include <cstdint>
 
 #include "memmap/areas/CMM_Base.h"
+#include "memmap/client/DeviceAddresses.h"
 
 class CMM_Stream : public CMM_Base {
 public:
-    static constexpr std::uint32_t kMirrorAddress = 0xF03FFFC4;
+    static constexpr std::uint32_t kMirrorAddress = mmaddr::kStreamArea;
     static constexpr std::uint32_t kDataAddressAddress = 0xF03FFFC8;
     static constexpr std::uint32_t kSizeAddress = 0xF03FFFCC;
     static constexpr std::uint32_t kStreamingAddress = 0xF03FFFD0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "memmap/areas/PresenceScan.h"
+#include "memmap/client/DeviceAddresses.h"
 
 namespace {
 
@@ -26,8 +27,8 @@ bool AllSet(std::uint32_t w, std::uint32_t bits) { return (w & bits) == bits; }
 // Any of the four trigger masks (the first 32 bytes) non-zero.
 bool TimerConfigured(const std::uint8_t* record) { return AnyByteSet(record, 32); }
 
-constexpr std::uint32_t kTrigger1Fallback = 0xF0400000;
-constexpr std::uint32_t kTrigger2Fallback = 0xF0D80000;
+constexpr std::uint32_t kTrigger1Fallback = mmaddr::kDigitalBank;
+constexpr std::uint32_t kTrigger2Fallback = mmaddr::kScratchPadBits;
 
 }  // namespace
 
@@ -136,15 +137,24 @@ std::uint32_t CMM_Timer::TriggerValueAddress(std::int32_t source, std::int32_t m
                                              std::int32_t integer64Index, std::uint32_t fallback) {
     const auto m = static_cast<std::uint32_t>(module);
     switch (source) {
-    case kDigitalPointState: return 0xF0400000;
-    case kDigitalPointOnLatch: return 0xF0400008;
-    case kDigitalPointOffLatch: return 0xF0400010;
-    case kHighDensityState: return 0xF1808000 + 64 * m;
-    case kHighDensityOnLatch: return 0xF1808008 + 64 * m;
-    case kHighDensityOffLatch: return 0xF1808010 + 64 * m;
-    case kScratchPadBits: return 0xF0D80000;
-    case kScratchPadInteger64: return 0xF0DE0000 + 8 * static_cast<std::uint32_t>(integer64Index);
-    default: return fallback;
+        case kDigitalPointState:
+            return mmaddr::kDigitalBank;
+        case kDigitalPointOnLatch:
+            return mmaddr::kDigitalBank + 0x08;
+        case kDigitalPointOffLatch:
+            return mmaddr::kDigitalBank + 0x10;
+        case kHighDensityState:
+            return mmaddr::kHddArea + 64 * m;
+        case kHighDensityOnLatch:
+            return mmaddr::kHddArea + 0x08 + 64 * m;
+        case kHighDensityOffLatch:
+            return mmaddr::kHddArea + 0x10 + 64 * m;
+        case kScratchPadBits:
+            return mmaddr::kScratchPadBits;
+        case kScratchPadInteger64:
+            return mmaddr::kScratchPad64 + 8 * static_cast<std::uint32_t>(integer64Index);
+        default:
+            return fallback;
     }
 }
 

@@ -14,11 +14,12 @@
 #include <cstdint>
 
 #include "memmap/areas/CMM_Base.h"
+#include "memmap/client/DeviceAddresses.h"
 
 class CMM_Timer : public CMM_Base {
 public:
     static constexpr std::int32_t kMaxCount = 512;
-    static constexpr std::uint32_t kTableAddress = 0xF0D40000;
+    static constexpr std::uint32_t kTableAddress = mmaddr::kTimers;
     static constexpr std::uint32_t kRecordBytes = 128;
 
     // Trigger sources (selections of the two triggers).
@@ -90,9 +91,9 @@ public:
     bool reactionOnce = false;
 
     // Status part: the 8-byte value of each trigger's source.
-    std::uint32_t trigger1ValueAddress = 0xF0400000;
+    std::uint32_t trigger1ValueAddress = mmaddr::kDigitalBank;
     MMValue<std::uint64_t> trigger1Value;
-    std::uint32_t trigger2ValueAddress = 0xF0D80000;
+    std::uint32_t trigger2ValueAddress = mmaddr::kScratchPadBits;
     MMValue<std::uint64_t> trigger2Value;
 
     // count: the events of the unit, 1 .. 512 (values outside are brought into that range).

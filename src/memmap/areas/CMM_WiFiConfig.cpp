@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "memmap/client/DeviceAddresses.h"
 #include "memmap/client/DeviceErrorText.h"
 
 namespace {
@@ -197,10 +198,10 @@ void CMM_WiFiConfig::Layout(MMFields& f) {
     f.Long(p + 308, "Word 308", word308, mm::Rw, -1);
 
     constexpr unsigned kInterface = mm::Rd | mm::Cpy | mm::Ip4;
-    f.Dword(0xF0300034, "ETHERNET 1 IP Address", ethernet1Ip, kInterface);
-    f.Dword(0xF0300038, "ETHERNET 1 Subnet Mask", ethernet1Mask, kInterface);
-    f.Dword(0xFFFFF050, "ETHERNET 2 IP Address", ethernet2Ip, kInterface);
-    f.Dword(0xFFFFF058, "ETHERNET 2 Subnet Mask", ethernet2Mask, kInterface);
+    f.Dword(mmaddr::kEthernet1Ip, "ETHERNET 1 IP Address", ethernet1Ip, kInterface);
+    f.Dword(mmaddr::kEthernet1Mask, "ETHERNET 1 Subnet Mask", ethernet1Mask, kInterface);
+    f.Dword(mmaddr::kEthernet2Ip, "ETHERNET 2 IP Address", ethernet2Ip, kInterface);
+    f.Dword(mmaddr::kEthernet2Mask, "ETHERNET 2 Subnet Mask", ethernet2Mask, kInterface);
 
     f.Local("Encryption Kind", encryptionKind, mm::Cmp | mm::Cpy, kNone);
     f.Local("Key Is Text", keyIsText, mm::Cmp | mm::Cpy, true);

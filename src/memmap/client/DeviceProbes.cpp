@@ -9,22 +9,13 @@
 #include "framework/util/FirmwareVersion.h"
 #include "framework/util/Ipv4Address.h"
 #include "framework/util/NetworkUtils.h"
+#include "memmap/client/DeviceAddresses.h"
 #include "memmap/client/TlvFrellIoMemMap.h"
+#include "memmap/client/UnitTypes.h"
 
 namespace {
 
-constexpr std::uint32_t kLoaderVersionAddress = 0xF0300018;
-constexpr std::uint32_t kFirmwareVersionAddress = 0xF030001C;
-constexpr std::uint32_t kHardwareDateAddress = 0xF0300024;
-constexpr std::uint32_t kUptimeAddress = 0xF030010C;  // ms since the device powered up
-constexpr std::uint32_t kLoginUserAddress = 0xF03D0000;
-constexpr std::uint32_t kLoginPasswordAddress = 0xF03D0040;
-constexpr std::uint32_t kRedundancyModeAddress = 0xF4080004;
 constexpr std::uint32_t kRedundancyStateAddress = 0xF8001000;
-constexpr std::uint32_t kEthernet2IpAddress = 0xFFFFF050;
-constexpr std::uint32_t kEthernet2MaskAddress = 0xFFFFF058;
-constexpr std::uint32_t kEthernet2GatewayAddress = 0xFFFFF068;
-constexpr std::uint32_t kEthernet2DnsAddress = 0xFFFFF070;
 
 constexpr std::uint32_t kRestartedBelowMs = 60000;
 
@@ -81,9 +72,9 @@ bool ClearPowerUpFlag(TlvFrellIoMemMap& client) {
 int ReadLoginArea(TlvFrellIoMemMap& client, DeviceLogin& login) {
     char user[DeviceLogin::kFieldBytes];
     char password[DeviceLogin::kFieldBytes];
-    int result = client.ReadBlock(kLoginUserAddress, sizeof user, user);
+    int result = client.ReadBlock(mmaddr::kLoginUser, sizeof user, user);
     if (result == kMemMapSuccess)
-        result = client.ReadBlock(kLoginPasswordAddress, sizeof password, password);
+        result = client.ReadBlock(mmaddr::kLoginPassword, sizeof password, password);
     if (result == kMemMapSuccess)
         login.Set({user, sizeof user}, {password, sizeof password});
     ::explicit_bzero(user, sizeof user);
@@ -110,8 +101,8 @@ int WriteTimeToDevice(TlvFrellIoMemMap& client, const std::tm& localTime) {
 int ReadEthernet2Settings(TlvFrellIoMemMap& client, const std::string& address,
                           Ethernet2Settings& settings) {
     settings = {};
-    const std::uint32_t addresses[] = {kEthernet2IpAddress, kEthernet2MaskAddress,
-                                       kEthernet2GatewayAddress, kEthernet2DnsAddress};
+    const std::uint32_t addresses[] = {mmaddr::kEthernet2Ip, mmaddr::kEthernet2Mask,
+                                       mmaddr::kEthernet2Gateway, mmaddr::kEthernet2Dns};
     std::uint32_t values[4] = {};
     for (int i = 0; i < 4; ++i)
         if (client.ReadQuadlet(addresses[i], &values[i]) != kMemMapSuccess) return 0;
@@ -136,7 +127,7 @@ FirmwareCheck CheckFirmwareFileVersion(TlvFrellIoMemMap& client, const std::stri
         return FirmwareCheck::Compatible;
 
     std::uint32_t date = 0;
-    if (client.ReadQuadlet(kHardwareDateAddress, &date) != kMemMapSuccess)
+    if (client.ReadQuadlet(mmaddr::kHardwareDate, &date) != kMemMapSuccess)
         return FirmwareCheck::DeviceUnreadable;
     // Stored as month, day, then the year in the low half; rotated it reads year, month, day.
     const std::uint32_t yearMonthDay = (date << 16) | (date >> 16);
@@ -162,7 +153,7 @@ FirmwareTypeCheck CheckFirmwareFileType(TlvFrellIoMemMap& client, const std::str
 
     // Only devices with loader versions 0x03000200 to 0x03000205 are checked.
     std::uint32_t loader = 0;
-    if (client.ReadQuadlet(kLoaderVersionAddress, &loader) != kMemMapSuccess) return fits;
+    if (client.ReadQuadlet(mmaddr::kLoaderVersion, &loader) != kMemMapSuccess) return fits;
     if ((loader & 0xFFFFFF00u) != 0x03000200u || (loader & 0xFFu) >= 6) return fits;
 
     std::uint16_t code = 0;
@@ -174,7 +165,7 @@ FirmwareTypeCheck CheckFirmwareFileType(TlvFrellIoMemMap& client, const std::str
 }
 
 int ReadFirmwareVersion(TlvFrellIoMemMap& client, std::uint32_t* version) {
-    return client.ReadQuadlet(kFirmwareVersionAddress, version);
+    return client.ReadQuadlet(mmaddr::kFirmwareVersion, version);
 }
 
 // --- opening their own client --------------------------------------------------------------
@@ -196,7 +187,7 @@ bool IsDeviceRestarted(const DeviceAccessSettings& settings, platform::UiHooks& 
     if (OpenProbe(settings, ui, client, host, port, timeoutMs, false, true) != kMemMapSuccess)
         return false;
     std::uint32_t upMs = 0;
-    if (client.ReadQuadlet(kUptimeAddress, &upMs) == kMemMapSuccess)
+    if (client.ReadQuadlet(mmaddr::kUptime, &upMs) == kMemMapSuccess)
         return upMs < kRestartedBelowMs;
     // Devices without the counter: answering at all while being waited for means it is back.
     std::uint32_t unitType = 0;
@@ -240,7 +231,7 @@ bool IsDeviceInRedundantMode(const DeviceAccessSettings& settings, platform::UiH
     if (OpenProbe(settings, ui, client, host, port, timeoutMs, true, false) != kMemMapSuccess)
         return false;
     std::uint32_t mode = 0, state = 0;
-    return client.ReadQuadlet(kRedundancyModeAddress, &mode) == kMemMapSuccess && mode == 3 &&
+    return client.ReadQuadlet(mmaddr::kRedundancyMode, &mode) == kMemMapSuccess && mode == 3 &&
            client.ReadQuadlet(kRedundancyStateAddress, &state) == kMemMapSuccess && state == 2;
 }
 

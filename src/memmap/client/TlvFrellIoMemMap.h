@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "memmap/client/BigEndian.h"
+#include "memmap/client/DeviceAddresses.h"
 #include "memmap/client/DeviceErrorText.h"
 #include "memmap/client/TlvMemMapRecords.h"
 #include "platform/SerialPort.h"
@@ -46,8 +47,8 @@ public:
     static constexpr std::uint8_t kTcodeReadBlockResponse = 7;
 
     // Fixed device addresses used by the client itself.
-    static constexpr std::uint32_t kCommandWordAddress = 0xF0380000;
-    static constexpr std::uint32_t kPowerUpFlagAddress = 0xF0300004;
+    static constexpr std::uint32_t kCommandWordAddress = mmaddr::kCommandWord;
+    static constexpr std::uint32_t kPowerUpFlagAddress = mmaddr::kPowerUpFlag;
 
     TlvFrellIoMemMap();
     ~TlvFrellIoMemMap();

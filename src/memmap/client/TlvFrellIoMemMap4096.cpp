@@ -2,11 +2,9 @@
 
 #include <algorithm>
 
-namespace {
+#include "memmap/client/DeviceAddresses.h"
 
-constexpr std::uint32_t kRecord4096 = 0xF0100000;
-constexpr std::uint32_t kRecord64 = 0xF0C00000;
-constexpr std::uint32_t kAnalogArea4096 = 0xF0260000;
+namespace {
 
 std::uint32_t At(std::uint32_t base, std::uint32_t stride, int p) {
     return base + stride * static_cast<std::uint32_t>(p);
@@ -18,7 +16,7 @@ TlvFrellIoMemMap4096::TlvFrellIoMemMap4096() = default;
 TlvFrellIoMemMap4096::~TlvFrellIoMemMap4096() = default;
 
 std::uint32_t TlvFrellIoMemMap4096::RecordAddress(int p) const {
-    return is4096_ ? At(kRecord4096, 192, p) : At(kRecord64, 64, p);
+    return is4096_ ? At(mmaddr::kPointRecords4096, 192, p) : At(mmaddr::kPointRecords64, 64, p);
 }
 
 int TlvFrellIoMemMap4096::DetectPointLayout(std::uint32_t probeAddress, bool* is4096) {
@@ -123,7 +121,7 @@ int TlvFrellIoMemMap4096::ReadPointExtendedParameters(int p, float* first, float
 
 int TlvFrellIoMemMap4096::ReadAnalogPointArea(int p, TlvAnalogPointValues* values) {
     if (!PointInRange(p)) return kMemMapIndexOutOfRange;
-    return is4096_ ? ReadAnalogValuesBlock(At(kAnalogArea4096, 64, p), 64, values)
+    return is4096_ ? ReadAnalogValuesBlock(At(mmaddr::kAnalogPointArea4096, 64, p), 64, values)
                    : ReadAnalogPointArea64(p, values);
 }
 

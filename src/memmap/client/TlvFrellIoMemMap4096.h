@@ -14,6 +14,7 @@
 #include <span>
 #include <string_view>
 
+#include "memmap/client/DeviceAddresses.h"
 #include "memmap/client/TlvFrellIoMemMap.h"
 #include "memmap/client/TlvMemMapRecords.h"
 
@@ -37,8 +38,8 @@ using ModuleChannelCountLookup =
 class TlvFrellIoMemMap4096 : public TlvFrellIoMemMap {
 public:
     // The probes the callers pass: the configuration records, or the analog read areas.
-    static constexpr std::uint32_t kConfigurationProbe = 0xF0100000;
-    static constexpr std::uint32_t kAnalogProbe = 0xF0260000;
+    static constexpr std::uint32_t kConfigurationProbe = mmaddr::kPointRecords4096;
+    static constexpr std::uint32_t kAnalogProbe = mmaddr::kAnalogPointArea4096;
 
     TlvFrellIoMemMap4096();
     virtual ~TlvFrellIoMemMap4096();

@@ -9,35 +9,23 @@
 #include <new>
 #include <vector>
 
+#include "memmap/client/DeviceAddresses.h"
 #include "memmap/client/TlvFrellIoMemMap.h"
 
 namespace {
 
-constexpr std::uint32_t kStatusArea = 0xF0300000;
-constexpr std::uint32_t kStatusWriteArea = 0xF0380000;
-constexpr std::uint32_t kDateTime = 0xF0350000;
 constexpr std::uint16_t kDateTimeBytes = 23;
 
-constexpr std::uint32_t kPointRecord64 = 0xF0C00000;
-constexpr std::uint32_t kPointFloats64 = 0xF0C01000;
 constexpr std::uint32_t kDigitalPointArea64 = 0xF0800000;
 constexpr std::uint32_t kDigitalPointWrite64 = 0xF0900000;
-constexpr std::uint32_t kAnalogPointArea64 = 0xF0A00000;
-constexpr std::uint32_t kAnalogPointWrite64 = 0xF0B00000;
 
-constexpr std::uint32_t kPointRecord4096 = 0xF0100000;
 constexpr std::uint32_t kCalibration4096 = 0xF01C0000;
-constexpr std::uint32_t kAnalogPointArea4096 = 0xF0260000;
-constexpr std::uint32_t kAnalogPointWrite4096 = 0xF02A0000;
-constexpr std::uint32_t kHddArea = 0xF1808000;  // also the digital read area of 4096 points
 
-constexpr std::uint32_t kScratchPadBits = 0xF0D80000;
 constexpr std::uint32_t kScratchPadIntegers = 0xF0D81000;
 constexpr std::uint32_t kScratchPadIntegersHigh = 0xF0DA0000;
 constexpr std::uint32_t kScratchPadFloats = 0xF0D82000;
 constexpr std::uint32_t kScratchPadFloatsHigh = 0xF0DC0000;
 constexpr std::uint32_t kScratchPadStrings = 0xF0D83000;
-constexpr std::uint32_t kScratchPad64 = 0xF0DE0000;
 constexpr std::uint32_t kDataLog = 0xF3020000;
 
 constexpr int kScratchPadElements = 10240;
@@ -210,14 +198,22 @@ int TlvFrellIoMemMap::WritePointNameField(std::uint32_t address, std::size_t max
 // ---------------------------------------------------------------------------------------------
 // Status and status write areas
 
-int TlvFrellIoMemMap::ReadStatusWord0C(std::uint32_t* v) { return ReadQuadlet(kStatusArea + 0x0C, v); }
-int TlvFrellIoMemMap::ReadBootpAlwaysFlag(std::uint32_t* v) { return ReadQuadlet(kStatusArea + 0x48, v); }
-int TlvFrellIoMemMap::ReadTemperatureUnits(std::uint32_t* v) { return ReadQuadlet(kStatusArea + 0x4C, v); }
-int TlvFrellIoMemMap::ReadWatchdogTime(std::uint32_t* ms) { return ReadQuadlet(kStatusArea + 0x54, ms); }
+int TlvFrellIoMemMap::ReadStatusWord0C(std::uint32_t* v) {
+    return ReadQuadlet(mmaddr::kStatusArea + 0x0C, v);
+}
+int TlvFrellIoMemMap::ReadBootpAlwaysFlag(std::uint32_t* v) {
+    return ReadQuadlet(mmaddr::kBootpAlwaysFlag, v);
+}
+int TlvFrellIoMemMap::ReadTemperatureUnits(std::uint32_t* v) {
+    return ReadQuadlet(mmaddr::kTemperatureUnits, v);
+}
+int TlvFrellIoMemMap::ReadWatchdogTime(std::uint32_t* ms) {
+    return ReadQuadlet(mmaddr::kWatchdogTime, ms);
+}
 
 int TlvFrellIoMemMap::ReadVersionInfo(TlvVersionInfo* info) {
     std::uint8_t b[32];
-    const int result = ReadBlock(kStatusArea, sizeof b, b);
+    const int result = ReadBlock(mmaddr::kStatusArea, sizeof b, b);
     if (result != 1) return result;
     info->memoryMapVersion = LoadBigEndian32(b + 0x00);
     info->loaderVersion = LoadBigEndian32(b + 0x18);
@@ -227,7 +223,7 @@ int TlvFrellIoMemMap::ReadVersionInfo(TlvVersionInfo* info) {
 
 int TlvFrellIoMemMap::ReadUnitInfo(TlvUnitInfo* info) {
     std::uint8_t b[44];
-    const int result = ReadBlock(kStatusArea, sizeof b, b);
+    const int result = ReadBlock(mmaddr::kStatusArea, sizeof b, b);
     if (result != 1) return result;
     info->unitType = LoadBigEndian32(b + 0x20);
     info->revisionMonth = b[0x24];
@@ -242,7 +238,7 @@ int TlvFrellIoMemMap::ReadUnitInfoAndDescription(TlvUnitInfo* info, std::string*
     int result = ReadUnitInfo(&unit);
     if (result != 1) return result;
     std::uint8_t text[32];
-    result = ReadBlock(kStatusArea + 0x80, sizeof text, text);
+    result = ReadBlock(mmaddr::kUnitDescription, sizeof text, text);
     if (result != 1) return result;
     *info = unit;
     *description = TextUpToZero(text, sizeof text);
@@ -260,7 +256,7 @@ void DecodeEthernet(const std::uint8_t* b, TlvEthernetSettings* s) {
 
 int TlvFrellIoMemMap::ReadEthernet1Settings(TlvEthernetSettings* settings) {
     std::uint8_t b[64];
-    const int result = ReadBlock(kStatusArea, sizeof b, b);
+    const int result = ReadBlock(mmaddr::kStatusArea, sizeof b, b);
     if (result != 1) return result;
     DecodeEthernet(b, settings);
     return 1;
@@ -268,7 +264,7 @@ int TlvFrellIoMemMap::ReadEthernet1Settings(TlvEthernetSettings* settings) {
 
 int TlvFrellIoMemMap::ReadNetworkStatus(TlvNetworkStatus* status) {
     std::uint8_t b[124];
-    const int result = ReadBlock(kStatusArea, sizeof b, b);
+    const int result = ReadBlock(mmaddr::kStatusArea, sizeof b, b);
     if (result != 1) return result;
     DecodeEthernet(b, &status->ethernet);
     status->tcpMinimumRto = LoadBigEndian32(b + 0x58);
@@ -282,18 +278,24 @@ int TlvFrellIoMemMap::ReadNetworkStatus(TlvNetworkStatus* status) {
 }
 
 int TlvFrellIoMemMap::ReadStatusWriteWords(std::span<std::int32_t, 20> words) {
-    return ReadQuadletArray(kStatusWriteArea + 4, 20, words.data());
+    return ReadQuadletArray(mmaddr::kStatusWriteArea + 4, 20, words.data());
 }
 int TlvFrellIoMemMap::WriteStatusWriteWords(std::span<const std::int32_t, 20> words) {
-    return WriteQuadletArray(kStatusWriteArea + 4, 20, words.data());
+    return WriteQuadletArray(mmaddr::kStatusWriteArea + 4, 20, words.data());
 }
-int TlvFrellIoMemMap::WriteBootpAlwaysFlag(std::uint32_t v) { return WriteQuadlet(kStatusWriteArea + 0x04, v); }
-int TlvFrellIoMemMap::WriteTemperatureUnits(std::uint32_t v) { return WriteQuadlet(kStatusWriteArea + 0x08, v); }
-int TlvFrellIoMemMap::WriteWatchdogTime(std::uint32_t ms) { return WriteQuadlet(kStatusWriteArea + 0x10, ms); }
+int TlvFrellIoMemMap::WriteBootpAlwaysFlag(std::uint32_t v) {
+    return WriteQuadlet(mmaddr::kBootpAlwaysWrite, v);
+}
+int TlvFrellIoMemMap::WriteTemperatureUnits(std::uint32_t v) {
+    return WriteQuadlet(mmaddr::kTemperatureUnitsWrite, v);
+}
+int TlvFrellIoMemMap::WriteWatchdogTime(std::uint32_t ms) {
+    return WriteQuadlet(mmaddr::kWatchdogTimeWrite, ms);
+}
 
 int TlvFrellIoMemMap::ReadDateTimeText(std::string* text) {
     std::uint8_t b[kDateTimeBytes];
-    const int result = ReadBlock(kDateTime, kDateTimeBytes, b);
+    const int result = ReadBlock(mmaddr::kDateTime, kDateTimeBytes, b);
     if (result != 1) return result;
     *text = TextUpToZero(b, kDateTimeBytes);
     return 1;
@@ -303,7 +305,7 @@ int TlvFrellIoMemMap::WriteDateTimeText(std::string_view text) {
     // A shorter text is padded with zeros rather than sending whatever follows it.
     std::uint8_t b[kDateTimeBytes] = {};
     std::memcpy(b, text.data(), std::min<std::size_t>(text.size(), kDateTimeBytes));
-    return WriteBlock(kDateTime, kDateTimeBytes, b);
+    return WriteBlock(mmaddr::kDateTime, kDateTimeBytes, b);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -311,10 +313,10 @@ int TlvFrellIoMemMap::WriteDateTimeText(std::string_view text) {
 
 int TlvFrellIoMemMap::ReadSerialModulePort(int n, TlvSerialModulePort* port) {
     std::uint8_t b[16];
-    int result = ReadBlock(At(0xF03A8000, 16, n), sizeof b, b);
+    int result = ReadBlock(At(mmaddr::kSerialModulePorts, 16, n), sizeof b, b);
     if (result != 1) return result;
     std::uint32_t eom = 0;
-    result = ReadQuadlet(At(0xF03A8200, 16, n), &eom);
+    result = ReadQuadlet(At(mmaddr::kSerialModuleEom, 16, n), &eom);
     if (result != 1) return result;
     port->portNumber = LoadBigEndian32(b);
     port->baudRate = LoadBigEndian32(b + 4);
@@ -335,27 +337,27 @@ int TlvFrellIoMemMap::WriteSerialModulePort(int n, std::uint32_t baudRate,
     b[5] = bytes[1];
     b[6] = bytes[2];
     b[8] = bytes[3];
-    const int result = WriteBlock(At(0xF03A8004, 16, n), sizeof b, b);
+    const int result = WriteBlock(At(mmaddr::kSerialModulePorts + 0x04, 16, n), sizeof b, b);
     if (result != 1) return result;
-    return WriteQuadlet(At(0xF03A8200, 16, n), endOfMessage);
+    return WriteQuadlet(At(mmaddr::kSerialModuleEom, 16, n), endOfMessage);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Points in the 64-point layout
 
 int TlvFrellIoMemMap::ReadModuleType64(int n, std::uint32_t* type) {
-    return ReadQuadlet(At(kPointRecord64, 64, n), type);
+    return ReadQuadlet(At(mmaddr::kPointRecords64, 64, n), type);
 }
 int TlvFrellIoMemMap::WritePointType64(int n, std::uint32_t type) {
-    return WriteQuadlet(At(kPointRecord64, 64, n) + 4, type);
+    return WriteQuadlet(At(mmaddr::kPointRecords64, 64, n) + 4, type);
 }
 int TlvFrellIoMemMap::ReadPointConfig64(int n, TlvPointConfigRecord* record) {
-    return ReadPointConfigRecord(At(kPointRecord64, 64, n), 64, 16, record);
+    return ReadPointConfigRecord(At(mmaddr::kPointRecords64, 64, n), 64, 16, record);
 }
 
 int TlvFrellIoMemMap::ReadPointConfigShort64(int n, TlvPointConfigRecord* record) {
     std::uint8_t b[44];
-    const int result = ReadBlock(At(kPointRecord64, 64, n), sizeof b, b);
+    const int result = ReadBlock(At(mmaddr::kPointRecords64, 64, n), sizeof b, b);
     if (result != 1) return result;
     DecodeConfigFields(b, false, record);
     return 1;
@@ -367,7 +369,7 @@ int TlvFrellIoMemMap::ReadPointConfigAndCalibration64(int n, TlvPointConfigRecor
     int result = ReadPointConfig64(n, &config);
     if (result != 1) return result;
     float a = 0.0f, b = 0.0f;
-    result = ReadFloatPair(At(kPointFloats64, 8, n), &a, &b);
+    result = ReadFloatPair(At(mmaddr::kPointFloats64, 8, n), &a, &b);
     if (result != 1) return result;
     *record = std::move(config);
     *first = a;
@@ -376,43 +378,45 @@ int TlvFrellIoMemMap::ReadPointConfigAndCalibration64(int n, TlvPointConfigRecor
 }
 
 int TlvFrellIoMemMap::WritePointConfig64(const TlvPointConfigRecord& record) {
-    return WritePointConfigRecord(At(kPointRecord64, 64, record.pointIndex), 16, 15, record);
+    return WritePointConfigRecord(At(mmaddr::kPointRecords64, 64, record.pointIndex), 16, 15,
+                                  record);
 }
 
 int TlvFrellIoMemMap::WritePointConfigAndCalibration64(const TlvPointConfigRecord& record,
                                                        float first, float second) {
     const int result = WritePointConfig64(record);
     if (result != 1) return result;
-    return WriteFloatPair(At(kPointFloats64, 8, record.pointIndex), first, second);
+    return WriteFloatPair(At(mmaddr::kPointFloats64, 8, record.pointIndex), first, second);
 }
 
 int TlvFrellIoMemMap::WritePointSettings64(int n, std::uint32_t type, std::uint32_t feature,
                                            float offset, float gain, float upper, float lower,
                                            float watchdogValue, bool watchdogEnabled) {
-    const int result = WriteScalingBlock(*this, At(kPointRecord64, 64, n), type, feature, offset,
-                                         gain, upper, lower);
+    const int result = WriteScalingBlock(*this, At(mmaddr::kPointRecords64, 64, n), type, feature,
+                                         offset, gain, upper, lower);
     if (result != 1) return result;
     return WritePointWatchdog64(n, watchdogValue, watchdogEnabled);
 }
 
 int TlvFrellIoMemMap::WritePointTypeAndFeature64(int n, std::uint32_t type, std::uint32_t feature) {
-    return WriteTwoQuadlets(At(kPointRecord64, 64, n) + 0x04, type, feature);
+    return WriteTwoQuadlets(At(mmaddr::kPointRecords64, 64, n) + 0x04, type, feature);
 }
 
 int TlvFrellIoMemMap::WritePointTypeAndScaling64(int n, std::uint32_t type, float offset,
                                                  float gain, float upper, float lower) {
-    return WriteScalingBlock(*this, At(kPointRecord64, 64, n), type, 0, offset, gain, upper, lower);
+    return WriteScalingBlock(*this, At(mmaddr::kPointRecords64, 64, n), type, 0, offset, gain,
+                             upper, lower);
 }
 
 int TlvFrellIoMemMap::WritePointWatchdog64(int n, float value, bool enabled) {
-    return WriteWatchdogPair(*this, At(kPointRecord64, 64, n), value, enabled);
+    return WriteWatchdogPair(*this, At(mmaddr::kPointRecords64, 64, n), value, enabled);
 }
 
 int TlvFrellIoMemMap::ReadPointFloats64(int n, float* first, float* second) {
-    return ReadFloatPair(At(kPointFloats64, 8, n), first, second);
+    return ReadFloatPair(At(mmaddr::kPointFloats64, 8, n), first, second);
 }
 int TlvFrellIoMemMap::WritePointFloats64(int n, float first, float second) {
-    return WriteFloatPair(At(kPointFloats64, 8, n), first, second);
+    return WriteFloatPair(At(mmaddr::kPointFloats64, 8, n), first, second);
 }
 
 int TlvFrellIoMemMap::ReadDigitalPointArea(int n, std::span<std::uint32_t, 5> values) {
@@ -441,16 +445,32 @@ int TlvFrellIoMemMap::WriteDigitalCounterControl64(int n, bool on) {
 }
 
 int TlvFrellIoMemMap::ReadAnalogPointArea64(int n, TlvAnalogPointValues* values) {
-    return ReadAnalogValuesBlock(At(kAnalogPointArea64, 64, n), 16, values);
+    return ReadAnalogValuesBlock(At(mmaddr::kAnalogPointArea64, 64, n), 16, values);
 }
-int TlvFrellIoMemMap::ReadAnalogValue64(int n, float* v) { return ReadFloat(At(kAnalogPointArea64, 64, n) + 0x00, v); }
-int TlvFrellIoMemMap::ReadAnalogCounts64(int n, float* v) { return ReadFloat(At(kAnalogPointArea64, 64, n) + 0x04, v); }
-int TlvFrellIoMemMap::ReadAnalogMinimum64(int n, float* v) { return ReadFloat(At(kAnalogPointArea64, 64, n) + 0x08, v); }
-int TlvFrellIoMemMap::ReadAnalogMaximum64(int n, float* v) { return ReadFloat(At(kAnalogPointArea64, 64, n) + 0x0C, v); }
-int TlvFrellIoMemMap::ReadTpoPeriod64(int n, float* v) { return ReadFloat(At(kAnalogPointWrite64, 64, n) + 0x0C, v); }
-int TlvFrellIoMemMap::WriteAnalogWriteFloat00(int n, float v) { return WriteFloat(At(kAnalogPointWrite64, 64, n) + 0x00, v); }
-int TlvFrellIoMemMap::WriteAnalogWriteFloat04(int n, float v) { return WriteFloat(At(kAnalogPointWrite64, 64, n) + 0x04, v); }
-int TlvFrellIoMemMap::WriteTpoPeriod64(int n, float v) { return WriteFloat(At(kAnalogPointWrite64, 64, n) + 0x0C, v); }
+int TlvFrellIoMemMap::ReadAnalogValue64(int n, float* v) {
+    return ReadFloat(At(mmaddr::kAnalogPointArea64, 64, n) + 0x00, v);
+}
+int TlvFrellIoMemMap::ReadAnalogCounts64(int n, float* v) {
+    return ReadFloat(At(mmaddr::kAnalogPointArea64, 64, n) + 0x04, v);
+}
+int TlvFrellIoMemMap::ReadAnalogMinimum64(int n, float* v) {
+    return ReadFloat(At(mmaddr::kAnalogPointArea64, 64, n) + 0x08, v);
+}
+int TlvFrellIoMemMap::ReadAnalogMaximum64(int n, float* v) {
+    return ReadFloat(At(mmaddr::kAnalogPointArea64, 64, n) + 0x0C, v);
+}
+int TlvFrellIoMemMap::ReadTpoPeriod64(int n, float* v) {
+    return ReadFloat(At(mmaddr::kAnalogPointWrite64, 64, n) + 0x0C, v);
+}
+int TlvFrellIoMemMap::WriteAnalogWriteFloat00(int n, float v) {
+    return WriteFloat(At(mmaddr::kAnalogPointWrite64, 64, n) + 0x00, v);
+}
+int TlvFrellIoMemMap::WriteAnalogWriteFloat04(int n, float v) {
+    return WriteFloat(At(mmaddr::kAnalogPointWrite64, 64, n) + 0x04, v);
+}
+int TlvFrellIoMemMap::WriteTpoPeriod64(int n, float v) {
+    return WriteFloat(At(mmaddr::kAnalogPointWrite64, 64, n) + 0x0C, v);
+}
 int TlvFrellIoMemMap::CalculateOffset64(int n, float* v) { return ReadFloat(At(0xF0E00000, 4, n), v); }
 int TlvFrellIoMemMap::CalculateGain64(int n, float* v) { return ReadFloat(At(0xF0E00100, 4, n), v); }
 int TlvFrellIoMemMap::ReadClearAreaWord00(int n, std::uint32_t* v) { return ReadQuadlet(At(0xF0F00000, 4, n), v); }
@@ -476,12 +496,20 @@ int WriteMask(TlvFrellIoMemMap& c, std::uint32_t address, std::uint64_t mask) {
 }  // namespace
 
 int TlvFrellIoMemMap::ReadDigitalBankArea(std::span<std::uint32_t, 8> values) {
-    return ReadQuadletsInto(0xF0400000, values);
+    return ReadQuadletsInto(mmaddr::kDigitalBank, values);
 }
-int TlvFrellIoMemMap::ReadDigitalBankStates(std::uint64_t* m) { return ReadMask(*this, 0xF0400000, m); }
-int TlvFrellIoMemMap::ReadDigitalBankOnLatches(std::uint64_t* m) { return ReadMask(*this, 0xF0400008, m); }
-int TlvFrellIoMemMap::ReadDigitalBankOffLatches(std::uint64_t* m) { return ReadMask(*this, 0xF0400010, m); }
-int TlvFrellIoMemMap::ReadDigitalBankActiveCounters(std::uint64_t* m) { return ReadMask(*this, 0xF0400018, m); }
+int TlvFrellIoMemMap::ReadDigitalBankStates(std::uint64_t* m) {
+    return ReadMask(*this, mmaddr::kDigitalBank, m);
+}
+int TlvFrellIoMemMap::ReadDigitalBankOnLatches(std::uint64_t* m) {
+    return ReadMask(*this, mmaddr::kDigitalBank + 0x08, m);
+}
+int TlvFrellIoMemMap::ReadDigitalBankOffLatches(std::uint64_t* m) {
+    return ReadMask(*this, mmaddr::kDigitalBank + 0x10, m);
+}
+int TlvFrellIoMemMap::ReadDigitalBankActiveCounters(std::uint64_t* m) {
+    return ReadMask(*this, mmaddr::kDigitalBank + 0x18, m);
+}
 int TlvFrellIoMemMap::WriteDigitalBankMask00(std::uint64_t m) { return WriteMask(*this, 0xF0500000, m); }
 int TlvFrellIoMemMap::WriteDigitalBankMask08(std::uint64_t m) { return WriteMask(*this, 0xF0500008, m); }
 int TlvFrellIoMemMap::WriteDigitalBankMask10(std::uint64_t m) { return WriteMask(*this, 0xF0500010, m); }
@@ -534,17 +562,17 @@ int ReadAndClearHdd(TlvFrellIoMemMap& c, std::uint32_t latch, std::uint32_t clea
 }  // namespace
 
 int TlvFrellIoMemMap::ReadHddPointState(int m, int b, std::uint32_t* bit) {
-    return ReadHddBit(*this, kHddArea + 0x00, m, b, bit);
+    return ReadHddBit(*this, mmaddr::kHddArea + 0x00, m, b, bit);
 }
 int TlvFrellIoMemMap::ReadHddOnLatch(int m, int b, std::uint32_t* bit) {
-    return ReadHddBit(*this, kHddArea + 0x08, m, b, bit);
+    return ReadHddBit(*this, mmaddr::kHddArea + 0x08, m, b, bit);
 }
 int TlvFrellIoMemMap::ReadHddOffLatch(int m, int b, std::uint32_t* bit) {
-    return ReadHddBit(*this, kHddArea + 0x10, m, b, bit);
+    return ReadHddBit(*this, mmaddr::kHddArea + 0x10, m, b, bit);
 }
 int TlvFrellIoMemMap::ReadHddCounter(int m, int b, std::uint32_t* v) {
     if (!HddPointOk(b)) return kMemMapWrongWriteResponse;
-    return ReadQuadlet(At(0xF1809000, 256, m) + 4 * static_cast<std::uint32_t>(b), v);
+    return ReadQuadlet(At(mmaddr::kHddCounters, 256, m) + 4 * static_cast<std::uint32_t>(b), v);
 }
 int TlvFrellIoMemMap::ReadHddCounterAlt(int m, int b, std::uint32_t* v) {
     if (!HddPointOk(b)) return kMemMapWrongWriteResponse;
@@ -555,17 +583,17 @@ int TlvFrellIoMemMap::WriteHddPoint(int m, int b, bool on) {
     return WriteQuadlet(At(on ? 0xF180C000 : 0xF180C008, 64, m) + HddPairOffset(b), HddBit(b));
 }
 int TlvFrellIoMemMap::ReadAndClearHddOnLatch(int m, int b, std::uint32_t* bit) {
-    return ReadAndClearHdd(*this, kHddArea + 0x08, 0xF180A000, m, b, bit);
+    return ReadAndClearHdd(*this, mmaddr::kHddArea + 0x08, 0xF180A000, m, b, bit);
 }
 int TlvFrellIoMemMap::ReadAndClearHddOffLatch(int m, int b, std::uint32_t* bit) {
-    return ReadAndClearHdd(*this, kHddArea + 0x10, 0xF180A008, m, b, bit);
+    return ReadAndClearHdd(*this, mmaddr::kHddArea + 0x10, 0xF180A008, m, b, bit);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Points in the 4096-point layout by module and channel
 
 namespace {
-std::uint32_t Record4096(int m, int c) { return At(kPointRecord4096, 192, Point(m, c)); }
+std::uint32_t Record4096(int m, int c) { return At(mmaddr::kPointRecords4096, 192, Point(m, c)); }
 }  // namespace
 
 int TlvFrellIoMemMap::ReadModuleTypeAt(int m, int c, std::uint32_t* type) {
@@ -603,13 +631,13 @@ int TlvFrellIoMemMap::WritePointFloatsB8At(int m, int c, float first, float seco
     return WriteFloatPair(Record4096(m, c) + 0xB8, first, second);
 }
 int TlvFrellIoMemMap::ReadDigitalPointAreaAt(int m, int c, std::span<std::uint32_t, 5> values) {
-    return ReadQuadletsInto(At(kHddArea, 64, Point(m, c)), values);
+    return ReadQuadletsInto(At(mmaddr::kHddArea, 64, Point(m, c)), values);
 }
 int TlvFrellIoMemMap::ReadAnalogPointAreaAt(int m, int c, TlvAnalogPointValues* values) {
-    return ReadAnalogValuesBlock(At(kAnalogPointArea4096, 64, Point(m, c)), 16, values);
+    return ReadAnalogValuesBlock(At(mmaddr::kAnalogPointArea4096, 64, Point(m, c)), 16, values);
 }
 int TlvFrellIoMemMap::ReadTpoPeriodAt(int m, int c, float* v) {
-    return ReadFloat(At(kAnalogPointWrite4096, 64, Point(m, c)) + 0x0C, v);
+    return ReadFloat(At(mmaddr::kAnalogPointWrite4096, 64, Point(m, c)) + 0x0C, v);
 }
 int TlvFrellIoMemMap::CalculateOffsetAt(int m, int c, float* v) {
     return ReadFloat(At(kCalibration4096, 8, Point(m, c)), v);
@@ -631,13 +659,13 @@ void PackWords(std::uint8_t* out, std::span<const std::uint32_t, N> words) {
 int TlvFrellIoMemMap::WriteDigitalEvent(int n, std::span<const std::uint32_t, 16> words) {
     std::uint8_t b[64];
     PackWords(b, words);
-    return WriteBlock(At(0xF0D00000, 64, n), sizeof b, b);
+    return WriteBlock(At(mmaddr::kDigitalEvents, 64, n), sizeof b, b);
 }
 
 int TlvFrellIoMemMap::WriteAlarmEvent(int n, std::span<const std::uint32_t, 26> words) {
     std::uint8_t b[104];
     PackWords(b, words);
-    return WriteBlock(At(0xF1100000, 128, n), sizeof b, b);
+    return WriteBlock(At(mmaddr::kAlarmEvents, 128, n), sizeof b, b);
 }
 
 int TlvFrellIoMemMap::WriteSerialEvent(const TlvSerialEventRecord& r) {
@@ -648,29 +676,29 @@ int TlvFrellIoMemMap::WriteSerialEvent(const TlvSerialEventRecord& r) {
     std::memcpy(b + 0x10, r.pattern.data(), std::min<std::size_t>(r.pattern.size(), 40));
     std::memcpy(b + 0x38, r.result.data(), std::min<std::size_t>(r.result.size(), 40));
     PackWords(b + 0x60, std::span<const std::uint32_t, 5>(r.words));
-    return WriteBlock(At(0xF1540000, 116, r.index), sizeof b, b);
+    return WriteBlock(At(mmaddr::kSerialEvents, 116, r.index), sizeof b, b);
 }
 
 int TlvFrellIoMemMap::WriteTimerEvent(int n, std::span<const std::uint32_t, 17> words,
                                       std::span<const std::uint32_t, 2> tail) {
     std::uint8_t b[68];
     PackWords(b, words);
-    const int result = WriteBlock(At(0xF0D40000, 128, n), sizeof b, b);
+    const int result = WriteBlock(At(mmaddr::kTimers, 128, n), sizeof b, b);
     if (result != 1) return result;
-    return WriteTwoQuadlets(At(0xF0D40048, 128, n), tail[0], tail[1]);
+    return WriteTwoQuadlets(At(mmaddr::kTimers + 0x48, 128, n), tail[0], tail[1]);
 }
 
 int TlvFrellIoMemMap::WriteEventMessage(int n, std::span<const std::uint8_t, 52> head,
                                         std::span<const std::uint8_t, 134> tail) {
-    const int result = WriteBlock(At(0xF1200000, 192, n), 52, head.data());
+    const int result = WriteBlock(At(mmaddr::kEventMessages, 192, n), 52, head.data());
     if (result != 1) return result;
-    return WriteBlock(At(0xF1200038, 192, n), 134, tail.data());
+    return WriteBlock(At(mmaddr::kEventMessages + 0x38, 192, n), 134, tail.data());
 }
 
 int TlvFrellIoMemMap::WritePidConfigBlock(int n, std::span<const std::uint32_t, 19> words) {
     std::uint8_t b[76];
     PackWords(b, words);
-    return WriteBlock(At(0xF2100010, 64, n), sizeof b, b);
+    return WriteBlock(At(mmaddr::kPidConfigs + 0x10, 64, n), sizeof b, b);
 }
 
 int TlvFrellIoMemMap::ReadQuadletBlockF1000000(std::span<std::uint32_t, 137> record) {
@@ -706,7 +734,7 @@ int TlvFrellIoMemMap::ReadStreamSettings(std::uint32_t* streaming, std::uint32_t
                                          std::uint32_t* port, std::uint32_t* mirror,
                                          std::uint32_t* address, std::uint32_t* size) {
     std::uint32_t q[6];
-    const int result = ReadQuadletsInto(0xF03FFFC4, q);
+    const int result = ReadQuadletsInto(mmaddr::kStreamArea, q);
     if (result != 1) return result;
     *mirror = q[0];
     *address = q[1];
@@ -723,11 +751,11 @@ int TlvFrellIoMemMap::WriteStreamSettings(std::uint32_t streaming, std::uint32_t
     std::uint8_t b[24];
     Packer p{b};
     for (std::uint32_t v : {mirror, address, size, streaming, interval, port}) p.U32(v);
-    return WriteBlock(0xF03FFFC4, sizeof b, b);
+    return WriteBlock(mmaddr::kStreamArea, sizeof b, b);
 }
 
 int TlvFrellIoMemMap::ReadStreamTarget(int n, std::uint32_t* address) {
-    return ReadQuadlet(At(0xF03FFFDC, 4, n), address);
+    return ReadQuadlet(At(mmaddr::kStreamArea + 0x18, 4, n), address);
 }
 
 int TlvFrellIoMemMap::WriteStreamTarget(int n, std::string_view dotted) {
@@ -746,14 +774,18 @@ int TlvFrellIoMemMap::WriteStreamTarget(int n, std::string_view dotted) {
         }
     }
     if (p != end) return kMemMapWrongWriteResponse;
-    return WriteQuadlet(At(0xF03FFFDC, 4, n), packed);
+    return WriteQuadlet(At(mmaddr::kStreamArea + 0x18, 4, n), packed);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Scratch pad
 
-int TlvFrellIoMemMap::ReadScratchPadBits(std::uint64_t* bits) { return ReadMask(*this, kScratchPadBits, bits); }
-int TlvFrellIoMemMap::WriteScratchPadBits(std::uint64_t bits) { return WriteMask(*this, kScratchPadBits, bits); }
+int TlvFrellIoMemMap::ReadScratchPadBits(std::uint64_t* bits) {
+    return ReadMask(*this, mmaddr::kScratchPadBits, bits);
+}
+int TlvFrellIoMemMap::WriteScratchPadBits(std::uint64_t bits) {
+    return WriteMask(*this, mmaddr::kScratchPadBits, bits);
+}
 
 int TlvFrellIoMemMap::WriteScratchPadBitMasks(std::uint32_t onHigh, std::uint32_t onLow,
                                               std::uint32_t offHigh, std::uint32_t offLow) {
@@ -763,7 +795,7 @@ int TlvFrellIoMemMap::WriteScratchPadBitMasks(std::uint32_t onHigh, std::uint32_
     p.U32(onLow);
     p.U32(offHigh);
     p.U32(offLow);
-    return WriteBlock(kScratchPadBits + 0x400, sizeof b, b);
+    return WriteBlock(mmaddr::kScratchPadBits + 0x400, sizeof b, b);
 }
 
 namespace {
@@ -912,7 +944,7 @@ int TlvFrellIoMemMap::ReadScratchPad64BitIntegers(int first, int count,
     if (values.size() < static_cast<std::size_t>(count)) return kMemMapCountOutOfRange;
     std::vector<std::int32_t> words;
     if (!MakeBuffer(words, 2 * static_cast<std::size_t>(count))) return kMemMapOutOfMemory;
-    const int result = ReadQuadletArray(At(kScratchPad64, 8, first),
+    const int result = ReadQuadletArray(At(mmaddr::kScratchPad64, 8, first),
                                         static_cast<std::uint16_t>(2 * count), words.data());
     if (result != 1) return result;
     for (int i = 0; i < count; ++i) {
@@ -935,8 +967,8 @@ int TlvFrellIoMemMap::WriteScratchPad64BitIntegers(int first, int count,
         words[2 * static_cast<std::size_t>(i)] = static_cast<std::int32_t>(v >> 32);
         words[2 * static_cast<std::size_t>(i) + 1] = static_cast<std::int32_t>(v);
     }
-    return WriteQuadletArray(At(kScratchPad64, 8, first), static_cast<std::uint16_t>(2 * count),
-                             words.data());
+    return WriteQuadletArray(At(mmaddr::kScratchPad64, 8, first),
+                             static_cast<std::uint16_t>(2 * count), words.data());
 }
 
 int TlvFrellIoMemMap::ReadDataLogSamples(int first, int count, std::span<TlvDataLogSample> records) {

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "framework/util/Ipv4Address.h"
+#include "memmap/client/DeviceAddresses.h"
 
 namespace platform {
 class StopEvent;
@@ -28,11 +29,11 @@ public:
 
     // Device addresses of the network settings (protected write form: value, then its
     // one's complement) and of the command word.
-    static constexpr std::uint32_t kIpAddressSetting = 0xFFFFF008;
-    static constexpr std::uint32_t kSubnetMaskSetting = 0xFFFFF010;
-    static constexpr std::uint32_t kGatewaySetting = 0xFFFFF018;
-    static constexpr std::uint32_t kDnsServerSetting = 0xFFFFF020;
-    static constexpr std::uint32_t kCommandWord = 0xF0380000;
+    static constexpr std::uint32_t kIpAddressSetting = mmaddr::kEthernet1IpSetting;
+    static constexpr std::uint32_t kSubnetMaskSetting = mmaddr::kEthernet1MaskSetting;
+    static constexpr std::uint32_t kGatewaySetting = mmaddr::kEthernet1GatewaySetting;
+    static constexpr std::uint32_t kDnsServerSetting = mmaddr::kEthernet1DnsSetting;
+    static constexpr std::uint32_t kCommandWord = mmaddr::kCommandWord;
 
     static constexpr std::uint32_t kDefaultReplyTimeoutMs = 20000;
     static constexpr int kReplyBytes = 12;

@@ -1,0 +1,73 @@
+#pragma once
+// Device memory-map addresses that both the client's own accessors and the area classes use,
+// each named once. Addresses only one side uses stay with that side as named constants (the
+// area classes keep theirs in their headers). The unit type quadlet is kUnitTypeAddress
+// (UnitTypes.h).
+
+#include <cstdint>
+
+namespace mmaddr {
+
+// --- status area (read only) -------------------------------------------------------------------
+inline constexpr std::uint32_t kStatusArea = 0xF0300000;
+inline constexpr std::uint32_t kPowerUpFlag = kStatusArea + 0x04;  // non-zero: clear needed
+inline constexpr std::uint32_t kLoaderVersion = kStatusArea + 0x18;
+inline constexpr std::uint32_t kFirmwareVersion = kStatusArea + 0x1C;
+inline constexpr std::uint32_t kHardwareDate = kStatusArea + 0x24;  // month, day, year
+inline constexpr std::uint32_t kEthernet1Ip = kStatusArea + 0x34;
+inline constexpr std::uint32_t kEthernet1Mask = kStatusArea + 0x38;
+inline constexpr std::uint32_t kBootpAlwaysFlag = kStatusArea + 0x48;
+inline constexpr std::uint32_t kTemperatureUnits = kStatusArea + 0x4C;  // 1 = Fahrenheit
+inline constexpr std::uint32_t kWatchdogTime = kStatusArea + 0x54;
+inline constexpr std::uint32_t kUnitDescription = kStatusArea + 0x80;  // 32 bytes of text
+inline constexpr std::uint32_t kUptime = kStatusArea + 0x10C;  // ms since the device powered up
+
+// --- status write area -------------------------------------------------------------------------
+inline constexpr std::uint32_t kStatusWriteArea = 0xF0380000;
+inline constexpr std::uint32_t kCommandWord = kStatusWriteArea;  // 1 clears the power-up flag ...
+inline constexpr std::uint32_t kBootpAlwaysWrite = kStatusWriteArea + 0x04;
+inline constexpr std::uint32_t kTemperatureUnitsWrite = kStatusWriteArea + 0x08;
+inline constexpr std::uint32_t kWatchdogTimeWrite = kStatusWriteArea + 0x10;
+
+inline constexpr std::uint32_t kDateTime = 0xF0350000;  // "YYYY-MM-DD HH:MM:SS.hh"
+inline constexpr std::uint32_t kLoginUser = 0xF03D0000;  // 64 bytes each
+inline constexpr std::uint32_t kLoginPassword = 0xF03D0040;
+inline constexpr std::uint32_t kRedundancyMode = 0xF4080004;  // also the download method word
+
+// --- IP settings, written as value and complement ----------------------------------------------
+inline constexpr std::uint32_t kEthernet1IpSetting = 0xFFFFF008;
+inline constexpr std::uint32_t kEthernet1MaskSetting = 0xFFFFF010;
+inline constexpr std::uint32_t kEthernet1GatewaySetting = 0xFFFFF018;
+inline constexpr std::uint32_t kEthernet1DnsSetting = 0xFFFFF020;
+inline constexpr std::uint32_t kEthernet2Ip = 0xFFFFF050;
+inline constexpr std::uint32_t kEthernet2Mask = 0xFFFFF058;
+inline constexpr std::uint32_t kEthernet2Gateway = 0xFFFFF068;
+inline constexpr std::uint32_t kEthernet2Dns = 0xFFFFF070;
+
+// --- points --------------------------------------------------------------------------------------
+// The 4096-point layout: 192-byte configuration records; the 64-point layout: 64-byte records.
+inline constexpr std::uint32_t kPointRecords4096 = 0xF0100000;
+inline constexpr std::uint32_t kPointRecords64 = 0xF0C00000;  // also the module type table
+inline constexpr std::uint32_t kPointFloats64 = 0xF0C01000;    // clamps, 8 bytes a point
+inline constexpr std::uint32_t kAnalogPointArea4096 = 0xF0260000;
+inline constexpr std::uint32_t kAnalogPointArea64 = 0xF0A00000;
+inline constexpr std::uint32_t kAnalogPointWrite4096 = 0xF02A0000;
+inline constexpr std::uint32_t kAnalogPointWrite64 = 0xF0B00000;
+inline constexpr std::uint32_t kDigitalBank = 0xF0400000;  // states, on and off latches, ...
+inline constexpr std::uint32_t kHddArea = 0xF1808000;      // 64 bytes a high-density module
+inline constexpr std::uint32_t kHddCounters = 0xF1809000;  // 256 bytes a high-density module
+
+// --- scratch pad, events, tables -----------------------------------------------------------------
+inline constexpr std::uint32_t kScratchPadBits = 0xF0D80000;
+inline constexpr std::uint32_t kScratchPad64 = 0xF0DE0000;
+inline constexpr std::uint32_t kDigitalEvents = 0xF0D00000;
+inline constexpr std::uint32_t kTimers = 0xF0D40000;
+inline constexpr std::uint32_t kAlarmEvents = 0xF1100000;
+inline constexpr std::uint32_t kEventMessages = 0xF1200000;
+inline constexpr std::uint32_t kSerialEvents = 0xF1540000;
+inline constexpr std::uint32_t kPidConfigs = 0xF2100000;
+inline constexpr std::uint32_t kStreamArea = 0xF03FFFC4;  // mirror flag, address, size, ...
+inline constexpr std::uint32_t kSerialModulePorts = 0xF03A8000;
+inline constexpr std::uint32_t kSerialModuleEom = 0xF03A8200;
+
+}  // namespace mmaddr
