@@ -1,10 +1,16 @@
 # One static library per layer. Sources are picked up from the layer's folder (and its
 # subfolders), so adding a file needs no edit here.
+# Files named *_main.cpp are program entries, not part of the library. With QT the layer is a
+# Qt layer (moc runs on it).
 function(varnel_layer name dir)
-  cmake_parse_arguments(L "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(L "QT" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+  list(FILTER srcs EXCLUDE REGEX ".*_main\\.cpp$")
   if(srcs)
     add_library(${name} STATIC ${srcs})
+    if(L_QT)
+      set_target_properties(${name} PROPERTIES AUTOMOC ON)
+    endif()
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${L_DEPS})
   else()
@@ -14,16 +20,22 @@ function(varnel_layer name dir)
   endif()
 endfunction()
 
-# One test program per folder of tests/, run by ctest.
+# One test program per folder of tests/, run by ctest. With QT the program has the shared Qt
+# test main (tests/support/QtTestMain.cpp), which creates the QApplication offscreen.
 function(varnel_tests name dir)
-  cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(T "QT" "" "LIBS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
   if(NOT srcs)
     return()
   endif()
-  add_executable(${name} ${srcs})
+  if(T_QT)
+    add_executable(${name} ${srcs} ${CMAKE_SOURCE_DIR}/tests/support/QtTestMain.cpp)
+    target_link_libraries(${name} PRIVATE ${T_LIBS} Qt6::Test GTest::gmock GTest::gtest)
+  else()
+    add_executable(${name} ${srcs})
+    target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main)
+  endif()
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main)
   add_dependencies(${name} program_data)
   gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin
     PROPERTIES ENVIRONMENT "VARNEL_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data"

@@ -1,0 +1,111 @@
+#include "app/CTalvaneMorvApp.h"
+
+#include <filesystem>
+
+#include "app/CMainFrame.h"
+#include "app/DialogRegistry.h"
+#include "app/QtUiHooks.h"
+#include "app/StringTable.h"
+#include "memmap/areas/CMM_StatusWrite.h"
+
+namespace {
+
+// Start-up messages of the definition loader: the program's caption, no icon.
+class StartupMessages final : public platform::UiHooks {
+public:
+    explicit StartupMessages(platform::UiHooks& inner) : m_inner(inner) {}
+    platform::Answer Message(const std::string& text, const std::string&, platform::MessageIcon,
+                             platform::Buttons buttons) override {
+        return m_inner.Message(text, CTalvaneMorvApp::kCaption, platform::MessageIcon::None, buttons);
+    }
+    void BeginBusy() override { m_inner.BeginBusy(); }
+    void EndBusy() override { m_inner.EndBusy(); }
+
+private:
+    platform::UiHooks& m_inner;
+};
+
+}  // namespace
+
+CTalvaneMorvApp::CTalvaneMorvApp(const AppServices& services)
+    : m_services(services),
+      m_definitions(std::make_unique<TlvDefinitionStore>()),
+      m_dialogs(std::make_unique<DialogRegistry>()) {}
+
+CTalvaneMorvApp::~CTalvaneMorvApp() {
+    // Windows go first: their device jobs end before the data they use is released.
+    m_mainFrame.reset();
+}
+
+CommandLineInfo CTalvaneMorvApp::ParseCommandLine(const QStringList& arguments) {
+    CommandLineInfo info;
+    for (const QString& argument : arguments) {
+        if (argument == QLatin1String("--nosplash")) info.showSplash = false;
+        else if (argument == QLatin1String("--demo")) info.demo = true;
+        else if (!argument.startsWith(QLatin1Char('-'))) info.files.push_back(argument.toLocal8Bit().toStdString());
+    }
+    return info;
+}
+
+bool CTalvaneMorvApp::InitInstance(const CommandLineInfo& commandLine) {
+    m_commandLine = commandLine;  // a file named there is not opened
+    m_recentFiles.Load(GetSettings());
+    m_recentFilesLoaded = true;
+    if (const auto folder = GetSettings().ReadText(kStartupGroup, kLastDirectoryKey)) m_lastDirectory = *folder;
+
+    StartupMessages startupUi(Ui());
+    if (m_definitions->LoadAtStartUp(ProgramFolder(), startupUi) == 0) return false;
+
+    ReadOptions();
+
+    m_mainFrame = std::make_unique<CMainFrame>(*this);
+    if (auto* hooks = dynamic_cast<QtUiHooks*>(&Ui())) hooks->SetParentWindow(m_mainFrame.get());
+    m_mainFrame->show();
+    return true;
+}
+
+void CTalvaneMorvApp::ReadOptions() {
+    ReadOptionsFile(m_options, ProgramFolder(), m_services.configDirs);
+    m_deviceAccess.socketType =
+        m_options.socketType == TlvOptionSwitches::kSocketUdp ? DeviceAccessSettings::kSocketDatagram
+                                                              : DeviceAccessSettings::kSocketStream;
+    m_deviceAccess.allowZantisAccess = m_options.allowZantisAccess != 0;
+    m_loaderModeGuard = GetSettings().ReadNumber(kGeneralGroup, CMM_StatusWrite::kLoaderModeGuardSetting);
+}
+
+int CTalvaneMorvApp::ExitInstance() {
+    // A worker still waiting for an answer gets its cancelling one, so its job can end.
+    if (auto* hooks = dynamic_cast<QtUiHooks*>(&Ui())) {
+        hooks->CancelPendingQuestions();
+        hooks->SetParentWindow(nullptr);
+    }
+    m_mainFrame.reset();
+    GetSettings().WriteText(kStartupGroup, kLastDirectoryKey, m_lastDirectory);
+    if (m_recentFilesLoaded) m_recentFiles.Save(GetSettings());
+    return 0;
+}
+
+void CTalvaneMorvApp::AddToRecentFileList(const std::string& path) { m_recentFiles.Add(path); }
+
+void CTalvaneMorvApp::WinHelp(std::uint32_t data, unsigned command) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(ProgramFolder()) / "help";
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) {
+        Ui().Message(LoadResourceString(strings::kHelpNotInstalled), kCaption, platform::MessageIcon::Information,
+                     platform::Buttons::Ok);
+        return;
+    }
+    fs::path page = folder / "index.html";
+    if (command == kHelpContext) {
+        const fs::path topic = folder / (std::to_string(data) + ".html");
+        if (fs::exists(topic, ec)) page = topic;
+    }
+    Opener().OpenFile(page.string());
+}
+
+void CTalvaneMorvApp::ReplaceDialogRegistry(std::unique_ptr<DialogRegistry> registry) {
+    if (registry) m_dialogs = std::move(registry);
+}
+
+QMainWindow* CTalvaneMorvApp::GetMainWindow() const { return m_mainFrame.get(); }

@@ -1,0 +1,137 @@
+#pragma once
+// The application object: made by main after the QApplication, handed to every window and
+// dialog by whoever creates them (there is no global pointer). It holds the program-wide
+// settings (option switches, device access, last folder, recent files), the definitions, the
+// services windows use (settings, messages, document opener, clipboard, file dialogs, dialog
+// registry), runs start-up in its fixed order and tears down at exit.
+//
+// Start-up (InitInstance): command line; settings; recent files; "Last Directory"; the
+// definition files (a failure shows its message and ends start-up before any window shows);
+// the option switches; the main window titled "Korelix". No tag database is open afterwards.
+// ExitInstance writes "Last Directory" back, also after a failed start.
+
+#include <QPointer>
+#include <QStringList>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/RecentFileList.h"
+#include "definitions/TlvDefinitionStore.h"
+#include "framework/strategy/TlvSelkinDefaults.h"
+#include "framework/util/OptionSwitches.h"
+#include "memmap/client/DeviceAccessSettings.h"
+#include "platform/Clipboard.h"
+#include "platform/DocumentOpener.h"
+#include "platform/Settings.h"
+#include "platform/UiHooks.h"
+
+class CMainFrame;
+class DialogRegistry;
+class FileDialogs;
+class QMainWindow;
+class QWidget;
+
+// What the application is built over. The program passes the real services; tests pass a
+// temporary program folder, in-memory settings and recorders.
+struct AppServices {
+    std::string programFolder;            // where def/ and Options.def lie
+    std::string configDirs;               // the system configuration folders (XDG list)
+    platform::Settings* settings = nullptr;
+    platform::UiHooks* ui = nullptr;
+    platform::DocumentOpener* opener = nullptr;
+    platform::Clipboard* clipboard = nullptr;
+    FileDialogs* fileDialogs = nullptr;
+};
+
+struct CommandLineInfo {
+    bool showSplash = true;          // "--nosplash" turns it off
+    bool demo = false;               // "--demo": the simulator on 127.0.0.1 port 2001 is the demo unit
+    std::vector<std::string> files;  // named on the command line; not opened
+};
+
+class CTalvaneMorvApp {
+public:
+    static constexpr const char* kStartupGroup = "Startup Parameters";
+    static constexpr const char* kLastDirectoryKey = "Last Directory";
+    static constexpr const char* kGeneralGroup = "General";
+    static constexpr unsigned kHelpContext = 1;  // WinHelp command: show one topic
+    static constexpr const char* kCaption = "Korelix";
+
+    explicit CTalvaneMorvApp(const AppServices& services);
+    ~CTalvaneMorvApp();
+    CTalvaneMorvApp(const CTalvaneMorvApp&) = delete;
+    CTalvaneMorvApp& operator=(const CTalvaneMorvApp&) = delete;
+
+    // The arguments after the program's name.
+    static CommandLineInfo ParseCommandLine(const QStringList& arguments);
+
+    // Start-up; false on the first failure (no window was shown).
+    bool InitInstance(const CommandLineInfo& commandLine);
+    // Closes the windows (waiting for their device jobs), writes the settings back; 0.
+    int ExitInstance();
+
+    // --- settings of the whole program
+    const TlvOptionSwitches& Options() const { return m_options; }
+    TlvOptionSwitches& Options() { return m_options; }
+    DeviceAccessSettings& DeviceAccess() { return m_deviceAccess; }
+    const DeviceAccessSettings& DeviceAccess() const { return m_deviceAccess; }
+    // The loader-mode guard value of the status write commands; empty while not configured.
+    std::optional<std::uint32_t> LoaderModeGuardValue() const { return m_loaderModeGuard; }
+    const std::string& LastDirectory() const { return m_lastDirectory; }
+    void SetLastDirectory(const std::string& folder) { m_lastDirectory = folder; }
+    bool ShowSplash() const { return m_commandLine.showSplash; }
+    bool IsDemo() const { return m_commandLine.demo; }
+    int GetScratchPad64DisplayMode() const { return m_scratchPad64DisplayMode; }
+    void SetScratchPad64DisplayMode(int mode) { m_scratchPad64DisplayMode = mode; }
+    TlvSelkinDefaults& DisplayDefaults() { return m_displayDefaults; }
+
+    // --- data
+    TlvDefinitionStore& Definitions() { return *m_definitions; }
+    const TlvDefinitionStore& Definitions() const { return *m_definitions; }
+
+    // --- recent tag databases: only ".vnx" paths (any case) are added
+    void AddToRecentFileList(const std::string& path);
+    const RecentFileList& RecentFiles() const { return m_recentFiles; }
+
+    // --- help: context n opens help/n.html beside the program, other commands help/index.html
+    void WinHelp(std::uint32_t data, unsigned command);
+
+    // --- services
+    const std::string& ProgramFolder() const { return m_services.programFolder; }
+    platform::Settings& GetSettings() { return *m_services.settings; }
+    platform::UiHooks& Ui() { return *m_services.ui; }
+    platform::DocumentOpener& Opener() { return *m_services.opener; }
+    platform::Clipboard* GetClipboard() { return m_services.clipboard; }
+    FileDialogs* GetFileDialogs() { return m_services.fileDialogs; }
+    DialogRegistry& Dialogs() { return *m_dialogs; }
+    // Tests put a recorder in the registry's place.
+    void ReplaceDialogRegistry(std::unique_ptr<DialogRegistry> registry);
+
+    // The main window; null before start-up has made it and after exit.
+    QMainWindow* GetMainWindow() const;
+    CMainFrame* GetMainFrame() const { return m_mainFrame.get(); }
+
+    // Modeless tool windows the commands keep one of.
+    QPointer<QWidget> m_findDevicesWindow;
+    QPointer<QWidget> m_inspectWindow;
+
+private:
+    void ReadOptions();
+
+    AppServices m_services;
+    CommandLineInfo m_commandLine;
+    TlvSelkinDefaults m_displayDefaults{2};
+    std::string m_lastDirectory;
+    TlvOptionSwitches m_options;
+    DeviceAccessSettings m_deviceAccess;
+    std::optional<std::uint32_t> m_loaderModeGuard;
+    int m_scratchPad64DisplayMode = 1;
+    RecentFileList m_recentFiles;
+    bool m_recentFilesLoaded = false;
+    std::unique_ptr<TlvDefinitionStore> m_definitions;
+    std::unique_ptr<DialogRegistry> m_dialogs;
+    std::unique_ptr<CMainFrame> m_mainFrame;
+};

@@ -1,0 +1,26 @@
+#pragma once
+// The file dialogs windows ask for paths with. The program shows Qt's dialogs; tests put a
+// recorder in their place that answers with preset paths. An empty result means cancelled.
+
+#include <QString>
+
+class QWidget;
+
+class FileDialogs {
+public:
+    virtual ~FileDialogs() = default;
+    virtual QString GetOpenFileName(QWidget* parent, const QString& caption, const QString& folder,
+                                    const QString& filter) = 0;
+    virtual QString GetSaveFileName(QWidget* parent, const QString& caption, const QString& path,
+                                    const QString& filter) = 0;
+    virtual QString GetExistingDirectory(QWidget* parent, const QString& caption, const QString& folder) = 0;
+};
+
+class QtFileDialogs final : public FileDialogs {
+public:
+    QString GetOpenFileName(QWidget* parent, const QString& caption, const QString& folder,
+                            const QString& filter) override;
+    QString GetSaveFileName(QWidget* parent, const QString& caption, const QString& path,
+                            const QString& filter) override;
+    QString GetExistingDirectory(QWidget* parent, const QString& caption, const QString& folder) override;
+};

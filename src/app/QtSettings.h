@@ -1,0 +1,31 @@
+#pragma once
+// The per-user settings stored with QSettings: by default organisation "Talvane", application
+// "Varnel" (the groups keep the names the values have always had); tests give a file of their
+// own. Keys may hold any character: '/', '\' and '%' are escaped so a key never becomes a
+// group of its own (dialog captions such as "Configure Event/Reactions" name values).
+
+#include <QSettings>
+#include <memory>
+
+#include "platform/Settings.h"
+
+class QtSettings final : public platform::Settings {
+public:
+    QtSettings();                                  // the user's own settings
+    explicit QtSettings(const QString& iniFile);   // a settings file of its own
+    ~QtSettings() override;
+
+    std::optional<std::string> ReadText(const std::string& group, const std::string& key) const override;
+    bool WriteText(const std::string& group, const std::string& key, const std::string& value) override;
+    std::optional<std::uint32_t> ReadNumber(const std::string& group, const std::string& key) const override;
+    bool WriteNumber(const std::string& group, const std::string& key, std::uint32_t value) override;
+    bool Remove(const std::string& group, const std::string& key) override;
+
+    // Writes pending changes to storage.
+    void Sync();
+
+private:
+    bool Store(const std::string& group, const std::string& key, const QVariant& value);
+
+    std::unique_ptr<QSettings> m_settings;
+};

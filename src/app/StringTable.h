@@ -1,0 +1,30 @@
+#pragma once
+// The program's texts, keyed by the numbers they have always carried. Windows take their
+// captions and messages from here; a text is shown exactly as it stands and is never used as a
+// format for data. Command prompts are pairs of status tip and tool tip.
+
+#include <QString>
+
+namespace strings {
+
+constexpr unsigned kAppTitle = 57344;          // the application's title
+constexpr unsigned kMainFrameTitle = 128;      // the main window's title
+constexpr unsigned kTagDatabaseDocument = 129; // document type string of tag databases
+constexpr unsigned kRichEditMissing = 61562;
+constexpr unsigned kUnitDefinitionsFatal = 61544;
+constexpr unsigned kDialogNotBuilt = 1;        // the placeholder dialog's message (the program's own)
+constexpr unsigned kHelpNotInstalled = 2;      // shown when the help folder is missing (the program's own)
+
+}  // namespace strings
+
+struct CommandPrompt {
+    const char* statusTip;
+    const char* toolTip;
+};
+
+// The text of that number; null when the table has none.
+const char* LoadResourceString(unsigned id);
+// The same as a window text; empty when the table has none.
+QString LoadText(unsigned id);
+// The prompt pair of a command; both null when the command has none.
+CommandPrompt LoadCommandPrompt(unsigned commandId);

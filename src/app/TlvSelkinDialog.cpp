@@ -1,0 +1,191 @@
+#include "app/TlvSelkinDialog.h"
+
+#include <QAbstractButton>
+#include <QMainWindow>
+#include <QApplication>
+#include <QHeaderView>
+#include <QScreen>
+#include <QShortcut>
+#include <QShowEvent>
+#include <QStyle>
+#include <QTableView>
+#include <QTreeView>
+#include <cstdio>
+
+#include "app/CTalvaneMorvApp.h"
+#include "controls/ControlIds.h"
+#include "controls/ResourceImages.h"
+#include "controls/TlvListViewControl.h"
+
+namespace {
+
+// The header that holds a list's columns, by list kind; null when the control is not of it.
+QHeaderView* ColumnHeader(QWidget* control, int kind) {
+    switch (kind) {
+        case TlvSelkinDialog::kListViewControl: {
+            auto* list = dynamic_cast<TlvListViewControl*>(control);
+            return list ? list->horizontalHeader() : nullptr;
+        }
+        case TlvSelkinDialog::kTreeList: {
+            auto* tree = dynamic_cast<QTreeView*>(control);
+            return tree ? tree->header() : nullptr;
+        }
+        case TlvSelkinDialog::kPlainList:
+            if (auto* table = dynamic_cast<QTableView*>(control)) return table->horizontalHeader();
+            if (auto* tree = dynamic_cast<QTreeView*>(control)) return tree->header();
+            return nullptr;
+        default: return nullptr;
+    }
+}
+
+// Reads a decimal number as atoi does: blanks, a sign, then digits; 0 without digits.
+int ReadLeadingInt(std::string_view text) {
+    std::size_t pos = 0;
+    while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t')) ++pos;
+    bool negative = false;
+    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) negative = text[pos++] == '-';
+    long long value = 0;
+    while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') {
+        if (value < 100000000) value = value * 10 + (text[pos] - '0');
+        ++pos;
+    }
+    return static_cast<int>(negative ? -value : value);
+}
+
+}  // namespace
+
+TlvSelkinDialog::TlvSelkinDialog(CTalvaneMorvApp& app, const DialogSpec& spec, DialogMode mode, QWidget* parent)
+    : QDialog(parent ? parent : static_cast<QWidget*>(app.GetMainWindow())), m_app(app), m_spec(spec), m_mode(mode) {
+    if (IsPane() && parent) setWindowFlags(Qt::Widget);
+    else setWindowIcon(ProgramIcon());
+    setWindowTitle(QString::fromLatin1(spec.caption));
+    m_focusConnection =
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { OnFocusChanged(now); });
+    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    help->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(help, &QShortcut::activated, this, [this] { ShowHelp(); });
+}
+
+TlvSelkinDialog::~TlvSelkinDialog() {
+    // Focus moves while the widgets are torn down; they no longer concern this dialog.
+    disconnect(m_focusConnection);
+    SaveSettingsOnce();
+}
+
+bool TlvSelkinDialog::ShowHelp() {
+    const std::uint32_t topic = GetHelpContextId();
+    if (topic == 0) return false;
+    m_app.WinHelp(topic, CTalvaneMorvApp::kHelpContext);
+    return true;
+}
+
+void TlvSelkinDialog::AddPersistentList(int controlId, const char* valueName, int listKind) {
+    if (valueName) m_lists.push_back({controlId, valueName, listKind});
+}
+
+void TlvSelkinDialog::OnFocusChanged(QWidget* now) {
+    // The control is the widget named after its id, or its nearest such ancestor inside this
+    // dialog (an editable combo box's line edit reports as the combo box).
+    for (QWidget* w = now; w && w != this; w = w->parentWidget()) {
+        const int id = ControlIdOf(w);
+        if (id < 0) continue;
+        if (!isAncestorOf(w)) return;
+        if (id != m_lastFocused) {
+            m_lastFocused = id;
+            OnControlFocus(id);
+        }
+        return;
+    }
+}
+
+bool TlvSelkinDialog::RestoreColumnWidths(int controlId, const TlvTalvaneString& valueName, int listKind) {
+    QWidget* control = FindControl(this, controlId);
+    QHeaderView* header = control ? ColumnHeader(control, listKind) : nullptr;
+    if (!header || header->count() < 1) return false;
+    const auto stored = m_app.GetSettings().ReadText(kSettingsGroup, valueName.str());
+    if (!stored) return false;
+    std::string_view text = *stored;
+    auto* list = listKind == kListViewControl ? static_cast<TlvListViewControl*>(control) : nullptr;
+    for (int column = 0; column < header->count(); ++column) {
+        const auto comma = text.find(',');
+        const int width = ReadLeadingInt(text.substr(0, comma));
+        header->resizeSection(column, width);
+        if (list) list->RecordColumnWidth(column, width);
+        if (comma == std::string_view::npos) break;
+        text.remove_prefix(comma + 1);
+    }
+    return true;
+}
+
+bool TlvSelkinDialog::SaveColumnWidths(int controlId, const TlvTalvaneString& valueName, int listKind) {
+    QWidget* control = FindControl(this, controlId);
+    QHeaderView* header = control ? ColumnHeader(control, listKind) : nullptr;
+    if (!header || header->count() < 1) return false;
+    std::string text;
+    for (int column = 0; column < header->count(); ++column) {
+        if (column > 0) text += ',';
+        text += std::to_string(header->sectionSize(column));
+    }
+    return m_app.GetSettings().WriteText(kSettingsGroup, valueName.str(), text);
+}
+
+bool TlvSelkinDialog::RestoreWindowPlacement(const TlvTalvaneString& valueName, bool cascade) {
+    const auto stored = m_app.GetSettings().ReadText(kSettingsGroup, valueName.str());
+    if (!stored) return true;
+    int left = 0, top = 0, right = 0, bottom = 0;
+    std::sscanf(stored->c_str(), "%d,%d,%d,%d", &left, &top, &right, &bottom);
+    if (cascade) {
+        const int step = style()->pixelMetric(QStyle::PM_TitleBarHeight);
+        left += step;
+        top += step;
+        right += step;
+        bottom += step;
+    }
+    if (!QGuiApplication::screenAt(QPoint(left, top))) {
+        // The screen it was on is gone: stay centred where the dialog opened.
+        m_placementFallback = true;
+        if (m_initialRect.isValid()) move(m_initialRect.topLeft());
+        return true;
+    }
+    QPoint topLeft(left, top);
+    if (!isWindow() && parentWidget()) topLeft = parentWidget()->mapFromGlobal(topLeft);
+    move(topLeft);
+    if (m_spec.resizable) {
+        const QSize frameExtra = frameGeometry().size() - size();
+        resize(std::max(0, right - left - frameExtra.width()), std::max(0, bottom - top - frameExtra.height()));
+    }
+    return true;
+}
+
+bool TlvSelkinDialog::SaveWindowPlacement(const TlvTalvaneString& valueName, const QRect* rect) {
+    if (isMinimized() || isMaximized()) return true;
+    const QRect r = rect ? *rect : frameGeometry();
+    if (m_placementFallback && r.size() == m_initialRect.size() && r.center() == m_initialRect.center()) return true;
+    char text[64];
+    std::snprintf(text, sizeof text, "%d,%d,%d,%d", r.x(), r.y(), r.x() + r.width(), r.y() + r.height());
+    return m_app.GetSettings().WriteText(kSettingsGroup, valueName.str(), text);
+}
+
+void TlvSelkinDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (m_initialised || event->spontaneous()) return;
+    m_initialised = true;
+    m_initialRect = frameGeometry();
+    if (auto* button = dynamic_cast<QAbstractButton*>(FindControl(this, kHelpButtonId)))
+        connect(button, &QAbstractButton::clicked, this, [this] { ShowHelp(); });
+    OnInitDialog();
+    for (const PersistentList& list : m_lists) RestoreColumnWidths(list.controlId, list.valueName, list.kind);
+    if (!IsPane()) RestoreWindowPlacement(m_spec.PlacementName());
+}
+
+void TlvSelkinDialog::done(int result) {
+    SaveSettingsOnce();
+    QDialog::done(result);
+}
+
+void TlvSelkinDialog::SaveSettingsOnce() {
+    if (m_saved || !m_initialised) return;
+    m_saved = true;
+    if (!IsPane()) SaveWindowPlacement(m_spec.PlacementName());
+    for (const PersistentList& list : m_lists) SaveColumnWidths(list.controlId, list.valueName, list.kind);
+}

@@ -1,0 +1,45 @@
+// The desktop program: the QApplication, the services of the application object, start-up,
+// the event loop and the orderly end.
+
+#include <QApplication>
+#include <clocale>
+#include <cstdlib>
+
+#include "app/CTalvaneMorvApp.h"
+#include "app/FileDialogs.h"
+#include "app/QtClipboard.h"
+#include "app/QtDocumentOpener.h"
+#include "app/QtSettings.h"
+#include "app/QtUiHooks.h"
+#include "framework/util/ProgramFolders.h"
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    // Qt takes the user's locale; numbers written to files and devices stay in the C form.
+    std::setlocale(LC_NUMERIC, "C");
+    QApplication::setOrganizationName(QStringLiteral("Talvane"));
+    QApplication::setApplicationName(QStringLiteral("Varnel"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Korelix"));
+
+    QtSettings settings;
+    QtUiHooks ui;
+    QtDocumentOpener opener;
+    QtClipboard clipboard;
+    QtFileDialogs fileDialogs;
+    AppServices services;
+    services.programFolder = GetProgramFolder();
+    if (const char* dirs = std::getenv("XDG_CONFIG_DIRS")) services.configDirs = dirs;
+    services.settings = &settings;
+    services.ui = &ui;
+    services.opener = &opener;
+    services.clipboard = &clipboard;
+    services.fileDialogs = &fileDialogs;
+
+    CTalvaneMorvApp app(services);
+    QStringList arguments = QApplication::arguments();
+    arguments.removeFirst();
+    const bool started = app.InitInstance(CTalvaneMorvApp::ParseCommandLine(arguments));
+    const int loopResult = started ? QApplication::exec() : 1;
+    const int exitResult = app.ExitInstance();
+    return started ? (loopResult != 0 ? loopResult : exitResult) : 1;
+}

@@ -1,0 +1,18 @@
+#pragma once
+// Texts of files and devices are 8-bit bytes. Windows show them decoded as Latin-1, which maps
+// every byte to one character and back, so showing and editing never changes a byte that was
+// not edited.
+
+#include <QString>
+#include <string>
+#include <string_view>
+
+inline QString FromBytes(std::string_view bytes) {
+    return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+// Characters beyond Latin-1 become '?'.
+inline std::string ToBytes(const QString& text) {
+    const QByteArray bytes = text.toLatin1();
+    return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
+}

@@ -1,0 +1,225 @@
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "AppTestSupport.h"
+#include "app/TlvSelkinDialog.h"
+#include "controls/ControlIds.h"
+#include "controls/DialogUnits.h"
+#include "controls/TlvListViewControl.h"
+
+namespace {
+
+constexpr DialogSpec kFixedSpec{6301, 6302, "Configure Alarm Events", nullptr, {"Alarms Settings List"}, 4321, false};
+constexpr DialogSpec kResizableSpec{5551, 0, "Send Configuration", nullptr, {"Send List"}, 0, true};
+
+class TestDialog : public TlvSelkinDialog {
+public:
+    TestDialog(CTalvaneMorvApp& app, const DialogSpec& spec, DialogMode mode = DialogMode::Configuration,
+               QWidget* parent = nullptr, int columns = 3)
+        : TlvSelkinDialog(app, spec, mode, parent) {
+        edit = WithId(new QLineEdit(this), 100);
+        combo = WithId(new QComboBox(this), 101);
+        combo->setEditable(true);
+        combo->addItem(QStringLiteral("one"));
+        list = WithId(new TlvListViewControl(this), 200);
+        help = WithId(new QPushButton(QStringLiteral("Help"), this), kHelpButtonId);
+        edit->setGeometry(10, 10, 100, 24);
+        combo->setGeometry(10, 40, 100, 24);
+        list->setGeometry(10, 70, 300, 120);
+        help->setGeometry(10, 200, 80, 24);
+        QStringList titles;
+        for (int i = 0; i < columns; ++i) titles << QStringLiteral("C%1").arg(i);
+        list->SetColumns(QRect(0, 0, 100 * columns, 10), &titles, false);
+        resize(340, 240);
+        AddPersistentList(200, spec.listNames[0], kListViewControl);
+    }
+    void OnControlFocus(int controlId) override { focusReports.push_back(controlId); }
+
+    QLineEdit* edit;
+    QComboBox* combo;
+    TlvListViewControl* list;
+    QPushButton* help;
+    std::vector<int> focusReports;
+};
+
+class DialogBase : public apptest::AppFixture {
+protected:
+    std::vector<int> Widths(const TlvListViewControl& list) {
+        std::vector<int> out;
+        for (int i = 0; i < list.GetColumnCount(); ++i) out.push_back(list.columnWidth(i));
+        return out;
+    }
+    std::string Stored(const char* name) { return settings.ReadText("Dialogs", name).value_or("<none>"); }
+};
+
+struct WidthCase {
+    const char* stored;
+    std::vector<int> widths;
+};
+
+TEST_F(DialogBase, StoredWidthTexts) {
+    const WidthCase cases[] = {
+        {"50,60", {50, 60, 100}},          // fewer numbers: the leading columns
+        {"70", {70, 100, 100}},            // no comma: column 0 only
+        {"", {0, 100, 100}},               // empty: column 0 gets 0
+        {"10,20,30,40,50", {10, 20, 30}},  // numbers beyond the columns are ignored
+        {" 5x,abc,-", {5, 0, 0}},          // read as atoi reads
+    };
+    for (const WidthCase& c : cases) {
+        settings.WriteText("Dialogs", "Alarms Settings List", c.stored);
+        TestDialog dialog(App(), kFixedSpec);
+        EXPECT_TRUE(dialog.RestoreColumnWidths(200, "Alarms Settings List", TlvSelkinDialog::kListViewControl));
+        EXPECT_EQ(c.widths, Widths(*dialog.list)) << c.stored;
+        EXPECT_EQ(c.widths[0], dialog.list->GetRecordedWidth(0)) << c.stored;
+    }
+    TestDialog dialog(App(), kFixedSpec);
+    EXPECT_FALSE(dialog.RestoreColumnWidths(200, "Nothing Stored", TlvSelkinDialog::kListViewControl));
+    EXPECT_FALSE(dialog.RestoreColumnWidths(999, "Alarms Settings List", TlvSelkinDialog::kListViewControl));
+    EXPECT_FALSE(dialog.RestoreColumnWidths(100, "Alarms Settings List", TlvSelkinDialog::kPlainList));
+    EXPECT_FALSE(dialog.SaveColumnWidths(999, "Alarms Settings List", TlvSelkinDialog::kListViewControl));
+}
+
+TEST_F(DialogBase, LongWidthTextsAreKeptWhole) {
+    {
+        TestDialog dialog(App(), kFixedSpec, DialogMode::Configuration, nullptr, 12);
+        for (int i = 0; i < 12; ++i) dialog.list->setColumnWidth(i, 1000 + i);
+        ASSERT_TRUE(dialog.SaveColumnWidths(200, "Alarms Settings List", TlvSelkinDialog::kListViewControl));
+    }
+    EXPECT_EQ(59u, Stored("Alarms Settings List").size());
+    TestDialog dialog(App(), kFixedSpec, DialogMode::Configuration, nullptr, 12);
+    ASSERT_TRUE(dialog.RestoreColumnWidths(200, "Alarms Settings List", TlvSelkinDialog::kListViewControl));
+    EXPECT_EQ(1011, dialog.list->columnWidth(11));
+}
+
+TEST_F(DialogBase, FirstRunOpensAsBuiltAndClosingStoresBoth) {
+    TestDialog dialog(App(), kFixedSpec);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    EXPECT_EQ(QStringLiteral("Configure Alarm Events"), dialog.windowTitle());
+    const QRect r = dialog.frameGeometry();
+    dialog.list->setColumnWidth(1, 77);
+    dialog.accept();
+    EXPECT_EQ(std::to_string(r.x()) + "," + std::to_string(r.y()) + "," + std::to_string(r.x() + r.width()) + "," +
+                  std::to_string(r.y() + r.height()),
+              Stored("Configure Alarm Events"));
+    EXPECT_EQ("100,77,100", Stored("Alarms Settings List"));
+    const int writes = settings.writes;
+    dialog.done(0);  // saved once only
+    EXPECT_EQ(writes, settings.writes);
+}
+
+TEST_F(DialogBase, FixedSizeTakesThePositionResizableTakesBoth) {
+    settings.WriteText("Dialogs", "Configure Alarm Events", "20,30,700,500");
+    settings.WriteText("Dialogs", "Send Configuration", "20,30,700,500");
+    TestDialog fixed(App(), kFixedSpec);
+    fixed.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fixed));
+    EXPECT_EQ(QPoint(20, 30), fixed.frameGeometry().topLeft());
+    EXPECT_EQ(QSize(340, 240), fixed.size());
+
+    TestDialog resizable(App(), kResizableSpec);
+    resizable.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&resizable));
+    EXPECT_EQ(QRect(20, 30, 680, 470), resizable.frameGeometry());
+}
+
+TEST_F(DialogBase, APlacementOnNoScreenStaysCentredAndIsNotRewrittenUnchanged) {
+    settings.WriteText("Dialogs", "Configure Alarm Events", "-5000,-5000,-4660,-4760");
+    {
+        TestDialog dialog(App(), kFixedSpec);
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        EXPECT_TRUE(dialog.UsedPlacementFallback());
+        EXPECT_EQ(dialog.InitialWindowRect(), dialog.frameGeometry());
+        dialog.reject();
+    }
+    EXPECT_EQ("-5000,-5000,-4660,-4760", Stored("Configure Alarm Events"));
+
+    TestDialog moved(App(), kFixedSpec);
+    moved.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&moved));
+    moved.move(moved.frameGeometry().topLeft() + QPoint(7, 0));
+    moved.reject();
+    EXPECT_NE("-5000,-5000,-4660,-4760", Stored("Configure Alarm Events"));
+}
+
+TEST_F(DialogBase, MinimisedOrMaximisedStoresNoPlacement) {
+    TestDialog dialog(App(), kResizableSpec);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    dialog.setWindowState(Qt::WindowMinimized);
+    EXPECT_TRUE(dialog.SaveWindowPlacement("Send Configuration"));
+    dialog.setWindowState(Qt::WindowMaximized);
+    dialog.reject();
+    EXPECT_EQ("<none>", Stored("Send Configuration"));
+    EXPECT_NE("<none>", Stored("Send List"));
+    const QRect given(1, 2, 30, 40);
+    TestDialog other(App(), kResizableSpec);
+    EXPECT_TRUE(other.SaveWindowPlacement("Given", &given));
+    EXPECT_EQ("1,2,31,42", Stored("Given"));
+}
+
+TEST_F(DialogBase, APaneKeepsItsWidthsButNoPlacement) {
+    QWidget inspect;
+    inspect.resize(600, 400);
+    {
+        auto* pane = new TestDialog(App(), kFixedSpec, DialogMode::Pane, &inspect);
+        EXPECT_FALSE(pane->isWindow());
+        inspect.show();
+        pane->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&inspect));
+        pane->list->setColumnWidth(0, 55);
+        delete pane;
+    }
+    EXPECT_EQ("<none>", Stored("Configure Alarm Events"));
+    EXPECT_EQ("55,100,100", Stored("Alarms Settings List"));
+}
+
+TEST_F(DialogBase, TabFromEditToComboReportsTheComboOnce) {
+    TestDialog dialog(App(), kFixedSpec);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    dialog.edit->setFocus();
+    QApplication::processEvents();
+    dialog.focusReports.clear();
+    QTest::keyClick(dialog.edit, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(std::vector<int>{101}, dialog.focusReports);
+    EXPECT_EQ(101, dialog.LastFocusedControl());
+    dialog.combo->setFocus();  // the same control again: no report
+    QApplication::processEvents();
+    EXPECT_EQ(std::vector<int>{101}, dialog.focusReports);
+}
+
+TEST_F(DialogBase, F1AndHelpShowTheDialogsTopic) {
+    folder.Write("help/4321.html", "");
+    TestDialog dialog(App(), kFixedSpec);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    dialog.combo->setFocus();
+    QTest::keyClick(dialog.combo, Qt::Key_F1);
+    QTest::mouseClick(dialog.help, Qt::LeftButton);
+    ASSERT_EQ(2u, opener.files.size());
+    EXPECT_EQ(folder.Str() + "/help/4321.html", opener.files[0]);
+
+    TestDialog noTopic(App(), kResizableSpec);
+    noTopic.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&noTopic));
+    QTest::keyClick(noTopic.edit, Qt::Key_F1);
+    EXPECT_FALSE(noTopic.ShowHelp());
+    EXPECT_EQ(2u, opener.files.size());
+    EXPECT_TRUE(ui.shown.empty());
+}
+
+TEST(DialogUnits, QuarterCharacterAndEighthHeight) {
+    const QFont font(QStringLiteral("DejaVu Sans"), 9);
+    const QSize base = DialogUnitsToPixels(font, 4, 8);
+    EXPECT_EQ(QFontMetrics(font).height(), base.height());
+    EXPECT_GT(base.width(), 3);
+    EXPECT_EQ(QSize(base.width() * 10, base.height() * 10), DialogUnitsToPixels(font, 40, 80));
+}
+
+}  // namespace
