@@ -1,0 +1,47 @@
+// Start-up of the desktop program to a shown main window (offscreen, no splash): the definition
+// files from the program folder, the options and the main window, then the orderly exit.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <cstdlib>
+
+#include "app/CTalvaneMorvApp.h"
+#include "framework/util/ProgramFolders.h"
+#include "platform/UiHooks.h"
+#include "tests/support/MemorySettings.h"
+#include "tests/support/RecordingDocumentOpener.h"
+
+namespace {
+
+void StartUpToShownMainWindow(benchmark::State& state) {
+    testsupport::MemorySettings settings;
+    platform::SilentUiHooks ui;
+    testsupport::RecordingDocumentOpener opener;
+    AppServices services;
+    services.programFolder = GetProgramFolder();
+    services.settings = &settings;
+    services.ui = &ui;
+    services.opener = &opener;
+    for (auto _ : state) {
+        CTalvaneMorvApp app(services);
+        if (!app.InitInstance(CTalvaneMorvApp::ParseCommandLine({QStringLiteral("--nosplash")}))) {
+            state.SkipWithError("start-up failed (is def/ beside the benchmark?)");
+            break;
+        }
+        QApplication::processEvents();
+        app.ExitInstance();
+    }
+}
+BENCHMARK(StartUpToShownMainWindow)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
