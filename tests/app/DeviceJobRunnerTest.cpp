@@ -72,16 +72,21 @@ protected:
         delay.delayMs = 300;
         delay.times = 0;
         device.AddFault(delay);
-        QObject::connect(&timer, &QTimer::timeout, [this] { ++ticks; });
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            ++ticks;
+            if (window && window->runner.IsBusy()) ++busyTicks;
+        });
         timer.start(5);
     }
     devsim::DeviceSimulator device;
     QTimer timer;
     int ticks = 0;
+    int busyTicks = 0;  // ticks served while a job of window ran
+    QPointer<ReadingWindow> window;
 };
 
 TEST_F(JobRunner, ResultComesBackAndReentryIsRefused) {
-    auto* window = new ReadingWindow(device);
+    window = new ReadingWindow(device);
     QPointer<ReadingWindow> guard(window);
     window->show();
     ASSERT_TRUE(window->StartRead());
@@ -90,7 +95,7 @@ TEST_F(JobRunner, ResultComesBackAndReentryIsRefused) {
     ASSERT_TRUE(WaitUntil([&] { return !window->results.empty(); }));
     EXPECT_EQ(std::vector<int>{1}, window->results);
     EXPECT_FALSE(window->runner.IsBusy());
-    EXPECT_GT(ticks, 10);  // the GUI thread went on serving its timers
+    EXPECT_GT(busyTicks, 0);  // the GUI thread went on serving its timers
     EXPECT_TRUE(window->StartRead());
     ASSERT_TRUE(WaitUntil([&] { return window->results.size() == 2; }));
     window->close();
@@ -99,7 +104,7 @@ TEST_F(JobRunner, ResultComesBackAndReentryIsRefused) {
 }
 
 TEST_F(JobRunner, AWindowClosedMidJobIsHiddenAtOnceAndDeletedAfterTheReply) {
-    auto* window = new ReadingWindow(device);
+    window = new ReadingWindow(device);
     QPointer<ReadingWindow> guard(window);
     window->show();
     ASSERT_TRUE(window->StartRead());
