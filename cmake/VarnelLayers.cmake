@@ -1,7 +1,7 @@
 # One static library per layer. Sources are picked up from the layer's folder (and its
 # subfolders), so adding a file needs no edit here.
 # Files named *_main.cpp are program entries, not part of the library. With QT the layer is a
-# Qt layer (moc runs on it).
+# Qt layer (moc runs on it; Q_SIGNALS/Q_SLOTS/Q_EMIT in place of the keyword macros).
 function(varnel_layer name dir)
   cmake_parse_arguments(L "QT" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
@@ -9,7 +9,9 @@ function(varnel_layer name dir)
   if(srcs)
     add_library(${name} STATIC ${srcs})
     if(L_QT)
+      # Core headers use names such as `slots` and `emit`; Qt's keyword macros must not touch them.
       set_target_properties(${name} PROPERTIES AUTOMOC ON)
+      target_compile_definitions(${name} PUBLIC QT_NO_KEYWORDS)
     endif()
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${L_DEPS})

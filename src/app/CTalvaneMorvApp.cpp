@@ -7,6 +7,7 @@
 #include "app/QtUiHooks.h"
 #include "app/StringTable.h"
 #include "memmap/areas/CMM_StatusWrite.h"
+#include "model/CVNXStorage.h"
 
 namespace {
 
@@ -30,6 +31,7 @@ private:
 CTalvaneMorvApp::CTalvaneMorvApp(const AppServices& services)
     : m_services(services),
       m_definitions(std::make_unique<TlvDefinitionStore>()),
+      m_store(std::make_unique<CVNXStorage>(*m_definitions, *services.ui)),
       m_dialogs(std::make_unique<DialogRegistry>()) {}
 
 CTalvaneMorvApp::~CTalvaneMorvApp() {
@@ -55,6 +57,7 @@ bool CTalvaneMorvApp::InitInstance(const CommandLineInfo& commandLine) {
 
     StartupMessages startupUi(Ui());
     if (m_definitions->LoadAtStartUp(ProgramFolder(), startupUi) == 0) return false;
+    m_store->LoadFormatMembers(ProgramFolder() + "/" + CAssemblyClassList::kFileName);
 
     ReadOptions();
 

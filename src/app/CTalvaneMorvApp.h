@@ -7,7 +7,8 @@
 //
 // Start-up (InitInstance): command line; settings; recent files; "Last Directory"; the
 // definition files (a failure shows its message and ends start-up before any window shows);
-// the option switches; the main window titled "Korelix". No tag database is open afterwards.
+// the assembly class list "FormatMembers.xml" (a failure is told and start-up goes on); the
+// option switches; the main window titled "Korelix". No tag database is open afterwards.
 // ExitInstance writes "Last Directory" back, also after a failed start.
 
 #include <QPointer>
@@ -29,6 +30,7 @@
 #include "platform/UiHooks.h"
 
 class CMainFrame;
+class CVNXStorage;
 class DialogRegistry;
 class FileDialogs;
 class QMainWindow;
@@ -91,6 +93,9 @@ public:
     // --- data
     TlvDefinitionStore& Definitions() { return *m_definitions; }
     const TlvDefinitionStore& Definitions() const { return *m_definitions; }
+    // The data store of the tag database model (over the definitions above).
+    CVNXStorage& Store() { return *m_store; }
+    const CVNXStorage& Store() const { return *m_store; }
 
     // --- recent tag databases: only ".vnx" paths (any case) are added
     void AddToRecentFileList(const std::string& path);
@@ -132,6 +137,7 @@ private:
     RecentFileList m_recentFiles;
     bool m_recentFilesLoaded = false;
     std::unique_ptr<TlvDefinitionStore> m_definitions;
+    std::unique_ptr<CVNXStorage> m_store;  // refers to the definitions: declared after them
     std::unique_ptr<DialogRegistry> m_dialogs;
     std::unique_ptr<CMainFrame> m_mainFrame;
 };

@@ -107,7 +107,7 @@ void CLinkButton::keyReleaseEvent(QKeyEvent* event) {
         const bool click = m_keyPressed && !event->isAutoRepeat();
         if (!event->isAutoRepeat()) m_keyPressed = false;
         event->accept();
-        if (click) emit clicked(false);
+        if (click) Q_EMIT clicked(false);
         return;
     }
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {

@@ -19,12 +19,14 @@ namespace apptest {
 
 class AppFixture : public ::testing::Test {
 protected:
-    // The program folder with the shipped def/ folder.
+    // The program folder with the shipped def/ folder and assembly class list.
     void CopyDefinitions() {
+        const std::filesystem::path shipped = GetProgramFolder();
         const auto target = folder.Path() / "def";
         std::filesystem::create_directories(target);
-        for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(GetProgramFolder()) / "def"))
+        for (const auto& entry : std::filesystem::directory_iterator(shipped / "def"))
             std::filesystem::copy_file(entry.path(), target / entry.path().filename());
+        std::filesystem::copy_file(shipped / "FormatMembers.xml", folder.Path() / "FormatMembers.xml");
     }
 
     CTalvaneMorvApp& App() {

@@ -5,6 +5,7 @@
 #include "app/CTalvaneMorvApp.h"
 #include "app/QtUiHooks.h"
 #include "app/TlvSelkinDialog.h"
+#include "model/CVNXStorage.h"
 #include "AppTestSupport.h"
 
 namespace {
@@ -58,12 +59,22 @@ TEST_F(StartUp, ShowsTheMainWindowWithNoDatabaseAndReadsTheSettings) {
     EXPECT_EQ(7, App().Options().maxRecentDevices);
     EXPECT_EQ(0x12345678u, App().LoaderModeGuardValue().value_or(0));
     EXPECT_GT(App().Definitions().IoUnitTypes().GetCount(), 0);
+    EXPECT_GT(App().Store().AssemblyClasses().GetClasses().size(), 1u);
 
     // With no "Startup Parameters" the folder starts empty and exit creates the value.
     EXPECT_EQ("", App().LastDirectory());
     App().ExitInstance();
     EXPECT_EQ(nullptr, App().GetMainWindow());
     EXPECT_TRUE(settings.Has("Startup Parameters", "Last Directory"));
+}
+
+TEST_F(StartUp, WithoutTheAssemblyClassListItSaysSoAndGoesOn) {
+    CopyDefinitions();
+    std::filesystem::remove(folder.Path() / "FormatMembers.xml");
+    ASSERT_TRUE(App().InitInstance({}));
+    ASSERT_EQ(1u, ui.shown.size());
+    EXPECT_EQ("Initialization of class list failed.", ui.shown[0].text);
+    EXPECT_NE(nullptr, App().GetMainWindow());
 }
 
 TEST(CommandLine, SwitchesAndFiles) {
