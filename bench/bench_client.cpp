@@ -42,10 +42,7 @@ bool OpenClient(TlvFrellIoMemMap& client, int socketType) {
     auto& device = Device();
     const int port = socketType == TlvFrellIoMemMap::kSocketStream ? device.TcpPort() : device.UdpPort();
     client.OpenEthernet("127.0.0.1", port, 1000, false, socketType);
-    int result;
-    do {
-        result = client.PollConnect();
-    } while (result == kMemMapNotConnected);
+    const int result = client.PollUntilConnected();
     client.SetTimeout(1000);
     return result == kMemMapSuccess;
 }

@@ -189,6 +189,11 @@ std::uint8_t DeviceSimulator::RunHooks(const std::vector<RangeHook>& hooks, cons
     return 0;
 }
 
+void DeviceSimulator::SetErrorRepliesCarryData(bool on) {
+    std::lock_guard lock(mutex_);
+    errorRepliesCarryData_ = on;
+}
+
 void DeviceSimulator::AddFault(const FaultRule& rule) {
     std::lock_guard lock(mutex_);
     faults_.push_back({rule});
@@ -314,6 +319,7 @@ Reply DeviceSimulator::HandleRequest(std::span<const std::uint8_t> packet, Trans
             rcode = RunHooks(afterReadHooks_, call);
             if (rcode != 0) data.clear();
         }
+        if (rcode != 0 && errorRepliesCarryData_) data = GetBytes(entry.address, entry.length);
         out = ResponseHeader(kRequestHeaderBytes, entry.label, kTcodeReadBlockResponse, rcode);
         StoreBigEndian16(&out[12], static_cast<std::uint16_t>(data.size()));
         out.insert(out.end(), data.begin(), data.end());

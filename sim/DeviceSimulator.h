@@ -157,6 +157,10 @@ public:
     void SetReadRcode(std::uint32_t first, std::uint32_t last, std::uint8_t rcode);
     void SetWriteRcode(std::uint32_t first, std::uint32_t last, std::uint8_t rcode);
     void ClearRcodes();
+    // Off by default: a read answered with an error carries no data (length field 0). On: it
+    // carries the data area it asked for, its length field equal to the request's, as some
+    // devices answer.
+    void SetErrorRepliesCarryData(bool on);
 
     // --- hooks (side effects) -------------------------------------------------------------------
     // Runs after a successful write touching [first, last] stored its data.
@@ -232,6 +236,7 @@ private:
     std::string errorText_;
     std::size_t requestCount_ = 0;
     bool logEnabled_ = true;
+    bool errorRepliesCarryData_ = false;
 
     std::unique_ptr<Server> server_;
 };

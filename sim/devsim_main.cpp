@@ -33,6 +33,8 @@ const char kUsage[] =
     "  --text ADDR=TEXT      preset a zero-terminated text\n"
     "  --unsupported FIRST-LAST\n"
     "                        answer reads and writes of that range with response code 5\n"
+    "  --error-data          answer a read with a response code other than 0 with the data\n"
+    "                        area it asked for (length field and data), as some units do\n"
     "  --point-layout 64|4096\n"
     "                        answer as a unit with that point layout (default 4096)\n"
     "  --serial              also serve the unit on a pseudo-terminal, as a serial device\n"
@@ -140,6 +142,8 @@ int main(int argc, char** argv) {
             }
             device.SetReadRcode(address, last, devsim::kRcodeUnsupportedArea);
             device.SetWriteRcode(address, last, devsim::kRcodeUnsupportedArea);
+        } else if (arg == "--error-data") {
+            device.SetErrorRepliesCarryData(true);
         } else if (arg == "--point-layout") {
             const std::string_view layout = value();
             if (layout != "64" && layout != "4096") return Fail("--point-layout needs 64 or 4096");

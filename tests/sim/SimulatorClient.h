@@ -15,23 +15,14 @@
 
 namespace testsupport {
 
-// Polls a pending open until it completes; the result of the last PollConnect.
-inline int PollUntilConnected(TlvFrellIoMemMap& client) {
-    int result;
-    do {
-        result = client.PollConnect();
-    } while (result == kMemMapNotConnected);
-    return result;
-}
-
 // socketType: TlvFrellIoMemMap::kSocketStream (TCP) or kSocketDatagram (UDP). Returns the
-// result of the last PollConnect; the request time-out is timeoutMs.
+// result of completing the open; the request time-out is timeoutMs.
 inline int OpenSimulatorClient(TlvFrellIoMemMap& client, const devsim::DeviceSimulator& device,
                                int socketType = TlvFrellIoMemMap::kSocketStream,
                                std::uint32_t timeoutMs = 1000, bool clearPowerUp = false) {
     const int port = socketType == TlvFrellIoMemMap::kSocketDatagram ? device.UdpPort() : device.TcpPort();
     client.OpenEthernet("127.0.0.1", port, static_cast<int>(timeoutMs), clearPowerUp, socketType);
-    const int result = PollUntilConnected(client);
+    const int result = client.PollUntilConnected();
     client.SetTimeout(timeoutMs);
     return result;
 }

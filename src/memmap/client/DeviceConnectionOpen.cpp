@@ -1,6 +1,8 @@
 #include "memmap/client/DeviceConnectionOpen.h"
 
+#include <optional>
 #include <string>
+#include <variant>
 
 #include "framework/util/NetworkUtils.h"
 
@@ -18,22 +20,12 @@ private:
     platform::UiHooks& ui_;
 };
 
-// Completes a pending open.
-int CompleteConnect(TlvFrellIoMemMap& client) {
-    int result;
-    do {
-        result = client.PollConnect();
-    } while (result == kMemMapNotConnected);
-    return result;
-}
-
 // A device that has just restarted waits for its power-up flag to be cleared before it takes
 // configuration: clear it and tell the user how that went.
 int ClearRestartedDevice(platform::UiHooks& ui, TlvFrellIoMemMap& client) {
-    std::uint32_t flag = 0;
-    int result = client.ReadPowerUpClearFlag(&flag);
-    if (result != kMemMapSuccess || flag == 0) return result;
-    result = client.SendCommand(1);
+    bool wasSet = false;
+    const int result = client.ClearPowerUpFlag(&wasSet);
+    if (!wasSet) return result;
     if (result == kMemMapSuccess) {
         ui.Info("Communication established with restarted device.");
     } else {
@@ -45,53 +37,26 @@ int ClearRestartedDevice(platform::UiHooks& ui, TlvFrellIoMemMap& client) {
 
 }  // namespace
 
-int OpenDeviceConnection(const DeviceAccessSettings& settings, platform::UiHooks& ui,
-                         TlvFrellIoMemMap& client, const TlvDeviceConnection* connection,
-                         const int* timeoutOverride, bool clearPowerUp, bool skipRestartCheck) {
-    if (!connection) return kMemMapNotConnected;
-    const int timeoutMs =
-        timeoutOverride ? *timeoutOverride : static_cast<int>(connection->GetTimeout());
-    // The type decides the road; the object must also be of the class that carries the road's
-    // parameters (a type copied in from another kind of connection is not trusted).
-    switch (connection->GetConnectionType()) {
-    case TlvDeviceConnection::kTypeEthernet:
-        if (const auto* eth = dynamic_cast<const TlvEthernetConnection*>(connection)) {
-            return OpenEthernetConnection(settings, ui, client, eth->GetIPAddressChars(),
-                                          eth->GetPort(), timeoutMs, clearPowerUp,
-                                          skipRestartCheck);
-        }
-        break;
-    case TlvDeviceConnection::kTypeSerial:
-        if (const auto* serial = dynamic_cast<const TlvSerialConnection*>(connection)) {
-            return OpenSerialConnection(settings, ui, client, serial->GetComPort(),
-                                        serial->GetSerialAddress(), serial->GetBaudRate(),
-                                        timeoutMs, clearPowerUp);
-        }
-        break;
-    case TlvDeviceConnection::kTypePassThrough:
-        if (const auto* pass = dynamic_cast<const TlvPassThroughConnection*>(connection)) {
-            return OpenPassThroughConnection(settings, ui, client, pass->GetIPAddressChars(),
-                                             pass->GetPort(), pass->GetControllerPort(),
-                                             pass->GetSerialAddress(), pass->GetBaudRate(),
-                                             pass->IsTwoWire(), timeoutMs, clearPowerUp);
-        }
-        break;
-    default: break;
-    }
-    return kMemMapNotConnected;
-}
-
-int OpenEthernetConnection(const DeviceAccessSettings& settings, platform::UiHooks& ui,
-                           TlvFrellIoMemMap& client, const char* host, int port, int timeoutMs,
-                           bool clearPowerUp, bool skipRestartCheck) {
+int OpenDeviceRoute(const DeviceAccessSettings& settings, platform::UiHooks& ui,
+                    TlvFrellIoMemMap& client, const DeviceRoute& route, int timeoutMs,
+                    bool clearPowerUp, bool skipRestartCheck) {
     BusyScope busy(ui);
-    int result = client.OpenEthernet(host, port, timeoutMs, clearPowerUp, settings.socketType);
-    if (result == kMemMapSuccess) result = CompleteConnect(client);
+    int result = std::visit([&](const auto& r) { return client.Open(r, timeoutMs, clearPowerUp); },
+                            route);
+    if (result == kMemMapSuccess) result = client.PollUntilConnected();
+    // The one rule for the request time-out of every later request, whatever the road.
     client.SetTimeout(static_cast<std::uint32_t>(timeoutMs));
-    // A name that does not resolve, a refused or timed-out connect: reported as what it is.
-    if (result != kMemMapSuccess) return result;
+    if (result != kMemMapSuccess) {
+        // A serial port that opened but cannot send 9-bit addressed frames: say why, as
+        // "Communication error" alone would leave the user guessing. Anything else (a name that
+        // does not resolve, a refused or timed-out connect) is reported as what it is.
+        if (client.GetSerialPortError() == platform::kSerialErrorNoMarkSpaceParity)
+            ui.Error(client.GetSerialPortProblem());
+        return result;
+    }
 
-    if (!settings.allowZantisAccess) {
+    const bool ethernet = std::holds_alternative<EthernetRoute>(route);
+    if (ethernet && !settings.allowZantisAccess) {
         std::uint32_t unitType = 0;
         result = client.ReadQuadlet(kUnitTypeAddress, &unitType);
         if (result != kMemMapSuccess) return result;
@@ -100,52 +65,52 @@ int OpenEthernetConnection(const DeviceAccessSettings& settings, platform::UiHoo
             return kMemMapZantisDevice;
         }
     }
-    if (!clearPowerUp && !skipRestartCheck) result = ClearRestartedDevice(ui, client);
+    if (!clearPowerUp && !(ethernet && skipRestartCheck)) result = ClearRestartedDevice(ui, client);
     return result;
+}
+
+int OpenDeviceConnection(const DeviceAccessSettings& settings, platform::UiHooks& ui,
+                         TlvFrellIoMemMap& client, const TlvDeviceConnection* connection,
+                         const int* timeoutOverride, bool clearPowerUp, bool skipRestartCheck) {
+    if (!connection) return kMemMapNotConnected;
+    const std::optional<DeviceRoute> route = RouteOf(*connection, settings);
+    if (!route) return kMemMapNotConnected;
+    const int timeoutMs =
+        timeoutOverride ? *timeoutOverride : static_cast<int>(connection->GetTimeout());
+    return OpenDeviceRoute(settings, ui, client, *route, timeoutMs, clearPowerUp,
+                           skipRestartCheck);
+}
+
+int OpenEthernetConnection(const DeviceAccessSettings& settings, platform::UiHooks& ui,
+                           TlvFrellIoMemMap& client, const char* host, int port, int timeoutMs,
+                           bool clearPowerUp, bool skipRestartCheck) {
+    return OpenDeviceRoute(settings, ui, client,
+                           EthernetRoute{host ? host : "", port, settings.socketType}, timeoutMs,
+                           clearPowerUp, skipRestartCheck);
 }
 
 int OpenEthernetConnectionByIp(const DeviceAccessSettings& settings, platform::UiHooks& ui,
                                TlvFrellIoMemMap& client, std::uint32_t ipHostOrder, int port,
                                int timeoutMs, bool clearPowerUp, bool skipRestartCheck) {
-    const std::string host = Ipv4ToText(ipHostOrder);
-    return OpenEthernetConnection(settings, ui, client, host.c_str(), port, timeoutMs, clearPowerUp,
-                                  skipRestartCheck);
+    return OpenEthernetConnection(settings, ui, client, Ipv4ToText(ipHostOrder).c_str(), port,
+                                  timeoutMs, clearPowerUp, skipRestartCheck);
 }
 
 int OpenSerialConnection(const DeviceAccessSettings& settings, platform::UiHooks& ui,
                          TlvFrellIoMemMap& client, int comPort, int address, int baud,
                          int timeoutMs, bool clearPowerUp) {
-    BusyScope busy(ui);
-    int result = client.OpenSerial(comPort, address, baud, timeoutMs, clearPowerUp,
-                                   settings.serialDevicePrefix);
-    if (result != kMemMapSuccess) {
-        // The port opened but cannot send 9-bit addressed frames: say why, as "Communication
-        // error" alone would leave the user guessing.
-        if (client.GetSerialPortError() == platform::kSerialErrorNoMarkSpaceParity)
-            ui.Error(client.GetSerialPortProblem());
-        return result;
-    }
-    // For the serial road this only performs the silent power-up clear, when asked for.
-    result = client.PollConnect();
-    if (result != kMemMapSuccess) return result;
-    if (!clearPowerUp) {
-        client.SetTimeout(static_cast<std::uint32_t>(timeoutMs));
-        result = ClearRestartedDevice(ui, client);
-    }
-    return result;
+    return OpenDeviceRoute(settings, ui, client,
+                           SerialRoute{comPort, address, baud, settings.serialDevicePrefix},
+                           timeoutMs, clearPowerUp, false);
 }
 
 int OpenPassThroughConnection(const DeviceAccessSettings& settings, platform::UiHooks& ui,
                               TlvFrellIoMemMap& client, const char* host, int port,
                               int controllerPort, int address, int baud, bool twoWire,
                               int timeoutMs, bool clearPowerUp) {
-    BusyScope busy(ui);
-    int result = client.OpenPassThrough(host, port, controllerPort, address, baud, twoWire,
-                                        timeoutMs, clearPowerUp, settings.socketType);
-    if (result == kMemMapSuccess) result = CompleteConnect(client);
-    if (!clearPowerUp && result == kMemMapSuccess) {
-        client.SetTimeout(static_cast<std::uint32_t>(timeoutMs));
-        result = ClearRestartedDevice(ui, client);
-    }
-    return result;
+    return OpenDeviceRoute(
+        settings, ui, client,
+        PassThroughRoute{EthernetRoute{host ? host : "", port, settings.socketType},
+                         controllerPort, address, baud, twoWire},
+        timeoutMs, clearPowerUp, false);
 }

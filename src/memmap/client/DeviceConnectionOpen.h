@@ -15,17 +15,26 @@
 #include <cstdint>
 
 #include "memmap/client/DeviceAccessSettings.h"
+#include "memmap/client/DeviceRoute.h"
 #include "memmap/client/TlvDeviceConnection.h"
 #include "memmap/client/TlvFrellIoMemMap.h"
 #include "memmap/client/UnitTypes.h"
 #include "platform/UiHooks.h"
 
-// By the connection's type; its time-out unless timeoutOverride is given. -7 for a null
-// connection or an unknown type.
+// Every road: starts the client's open of the route, completes it, makes timeoutMs the
+// request time-out, refuses the newer controller family (Ethernet only) and handles a restarted
+// device. skipRestartCheck counts on the Ethernet road only.
+int OpenDeviceRoute(const DeviceAccessSettings& settings, platform::UiHooks& ui,
+                    TlvFrellIoMemMap& client, const DeviceRoute& route, int timeoutMs,
+                    bool clearPowerUp, bool skipRestartCheck);
+
+// By the connection's route (RouteOf); its time-out unless timeoutOverride is given. -7 for a
+// null connection or one without a route.
 int OpenDeviceConnection(const DeviceAccessSettings& settings, platform::UiHooks& ui,
                          TlvFrellIoMemMap& client, const TlvDeviceConnection* connection,
                          const int* timeoutOverride, bool clearPowerUp, bool skipRestartCheck);
 
+// The roads by their parts, as OpenDeviceRoute with the route they make.
 int OpenEthernetConnection(const DeviceAccessSettings& settings, platform::UiHooks& ui,
                            TlvFrellIoMemMap& client, const char* host, int port, int timeoutMs,
                            bool clearPowerUp, bool skipRestartCheck);

@@ -1,38 +1,23 @@
 #include "memmap/client/TlvFrellIoMemMap.h"
 
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <sys/time.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <new>
-#include <vector>
+#include <utility>
 
+#include "memmap/client/MemMapDeadline.h"
+#include "memmap/client/MemMapPassThroughTransport.h"
+#include "memmap/client/MemMapSerialTransport.h"
+#include "memmap/client/MemMapSocketTransport.h"
 #include "platform/Clock.h"
 #include "platform/HostResolver.h"
 
 namespace {
 
-constexpr int kResolveAttempts = 7;
-constexpr std::uint32_t kResolvePauseMs = 100;
-constexpr long kConnectPollNanoseconds = 100000;  // 100 microseconds
-
-// Room for the largest response plus whatever surplus arrives with it, so that an over-long
-// response on a stream shows up instead of lingering for the next request.
-constexpr std::size_t kStreamReceiveBytes = 2048;
-// One datagram: the largest read response; longer ones are seen by their reported length.
-constexpr std::size_t kDatagramReceiveBytes =
-    TlvFrellIoMemMap::kMaxPieceBytes + TlvFrellIoMemMap::kReadResponseHeaderBytes;
-
-// A system error number as a result; never 0 or negative.
-int SystemError() { return errno > 0 ? errno : kMemMapReceiveFailed; }
+// How long one PollConnect waits for a pending connect.
+constexpr long long kConnectPollNanoseconds = 100000;  // 100 microseconds
 
 void BuildHeader(std::uint8_t* packet, int label, std::uint8_t tcode, std::uint32_t address,
                  std::uint16_t length) {
@@ -57,11 +42,28 @@ std::unique_ptr<std::uint8_t[]> TryAllocate(std::size_t bytes) {
 
 }  // namespace
 
-TlvFrellIoMemMap::TlvFrellIoMemMap() = default;
+TlvFrellIoMemMap::TlvFrellIoMemMap()
+    : socket_(std::make_unique<MemMapSocketTransport>()),
+      serial_(std::make_unique<MemMapSerialTransport>()),
+      passThrough_(std::make_unique<MemMapPassThroughTransport>(*this, *socket_)) {}
 
 TlvFrellIoMemMap::~TlvFrellIoMemMap() { Close(); }
 
 void TlvFrellIoMemMap::SetResolver(platform::HostResolver* resolver) { resolver_ = resolver; }
+
+int TlvFrellIoMemMap::GetSocket() const { return socket_->Descriptor(); }
+int TlvFrellIoMemMap::GetSocketType() const { return socket_->SocketType(); }
+int TlvFrellIoMemMap::GetSerialHandle() const { return serial_->Descriptor(); }
+int TlvFrellIoMemMap::GetSerialPortError() const { return serial_->PortError(); }
+const std::string& TlvFrellIoMemMap::GetSerialPortProblem() const { return serial_->PortProblem(); }
+
+MemMapTransport* TlvFrellIoMemMap::ActiveTransport() const {
+    // The roads by transport kind: one engine over a table of transports.
+    MemMapTransport* const roads[] = {socket_.get(), serial_.get(), passThrough_.get()};
+    for (MemMapTransport* road : roads)
+        if (road->Kind() == transportKind_) return road;
+    return nullptr;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Life cycle
@@ -72,153 +74,146 @@ int TlvFrellIoMemMap::OpenEthernetTcp(const char* host, int port, int timeoutMs,
 
 int TlvFrellIoMemMap::OpenEthernet(const char* host, int port, int timeoutMs, bool clearPowerUp,
                                    int socketType) {
-    clearPowerUp_ = clearPowerUp;
-    socketType_ = socketType;
-    return OpenSocket(host, port, timeoutMs);
+    return Open(EthernetRoute{host ? host : "", port, socketType}, timeoutMs, clearPowerUp);
 }
 
-int TlvFrellIoMemMap::OpenSocket(const char* host, int port, int timeoutMs) {
+int TlvFrellIoMemMap::OpenSerial(int comPort, int address, int baud, int timeoutMs,
+                                 bool clearPowerUp, const std::string& devicePrefix) {
+    return Open(SerialRoute{comPort, address, baud, devicePrefix}, timeoutMs, clearPowerUp);
+}
+
+int TlvFrellIoMemMap::OpenPassThrough(const char* host, int port, int controllerPort, int address,
+                                      int baud, bool twoWire, int timeoutMs, bool clearPowerUp,
+                                      int socketType) {
+    return Open(PassThroughRoute{EthernetRoute{host ? host : "", port, socketType},
+                                 controllerPort, address, baud, twoWire},
+                timeoutMs, clearPowerUp);
+}
+
+int TlvFrellIoMemMap::StartSocket(const EthernetRoute& route, int timeoutMs) {
     Close();
-    transportKind_ = kTransportSocket;
     connectTimeoutMs_ = static_cast<std::uint32_t>(timeoutMs);
-
+    // Whatever happens now, PollConnect has a connect to complete: one that never started
+    // finds no socket and reports the time-out.
+    connectPending_ = true;
     platform::HostResolver& resolver = resolver_ ? *resolver_ : platform::SystemResolver();
-    std::vector<platform::ResolvedAddress> entries;
-    bool resolved = false;
-    for (int attempt = 0; host && attempt < kResolveAttempts; ++attempt) {
-        if (resolver.Lookup(host, entries)) {
-            resolved = true;
-            break;
-        }
-        resolver.Pause(kResolvePauseMs);
-    }
-    if (!resolved) return kMemMapCannotCreateSocket;
-
-    // The first IPv6 or IPv4 entry; without one, the IPv4 any-address (the connect then fails).
-    sockaddr_storage address{};
-    socklen_t addressLength = sizeof(sockaddr_in);
-    address.ss_family = AF_INET;
-    for (const platform::ResolvedAddress& entry : entries) {
-        if (entry.family == AF_INET && entry.length >= sizeof(sockaddr_in)) {
-            std::memcpy(&address, &entry.address, sizeof(sockaddr_in));
-            addressLength = sizeof(sockaddr_in);
-            break;
-        }
-        if (entry.family == AF_INET6 && entry.length >= sizeof(sockaddr_in6)) {
-            std::memcpy(&address, &entry.address, sizeof(sockaddr_in6));
-            addressLength = sizeof(sockaddr_in6);
-            break;
-        }
-    }
-
-    int type;
-    if (socketType_ == kSocketStream) {
-        type = SOCK_STREAM;
-    } else if (socketType_ == kSocketDatagram) {
-        type = SOCK_DGRAM;
-    } else {
-        return kMemMapCannotCreateSocket;
-    }
-    int fd = ::socket(address.ss_family, type | SOCK_CLOEXEC, 0);
-    if (fd < 0) return kMemMapCannotCreateSocket;
-    int flags = ::fcntl(fd, F_GETFL, 0);
-    if (flags < 0 || ::fcntl(fd, F_SETFL, flags | O_NONBLOCK) < 0) {
-        ::close(fd);
-        return kMemMapCannotCreateSocket;
-    }
-    if (type == SOCK_STREAM) {
-        // One request travels at a time; don't let it wait for an acknowledgement.
-        int on = 1;
-        ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-    }
-    socket_ = fd;
-
-    const auto networkPort = htons(static_cast<std::uint16_t>(port));
-    if (address.ss_family == AF_INET6) {
-        auto* in6 = reinterpret_cast<sockaddr_in6*>(&address);
-        in6->sin6_port = networkPort;
-        in6->sin6_flowinfo = 0;
-    } else {
-        reinterpret_cast<sockaddr_in*>(&address)->sin_port = networkPort;
-    }
-
-    int result = kMemMapSuccess;
-    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), addressLength) != 0 &&
-        errno != EINPROGRESS) {
-        // Kept for PollConnect: connect() has already taken the error out of the socket.
-        result = SystemError();
-        pendingConnectError_ = result;
-    }
+    const int result = socket_->Open(route.host.c_str(), route.port, route.socketType, resolver);
     connectStartTick_ = platform::TickCount();
-    // The connect goes on in the background and PollConnect waits for it with poll(). Requests
-    // block in send and receive under the socket's own time-outs, set to what is left of their
-    // deadline: one system call fewer per request than a readiness wait before each.
-    ::fcntl(fd, F_SETFL, flags);
     return result;
 }
 
-int TlvFrellIoMemMap::PollConnect() {
-    if (transportKind_ == kTransportSocket) {
+int TlvFrellIoMemMap::Open(const EthernetRoute& route, int timeoutMs, bool clearPowerUp) {
+    const int result = StartSocket(route, timeoutMs);
+    transportKind_ = kTransportSocket;
+    clearPowerUp_ = clearPowerUp;
+    return result;
+}
+
+int TlvFrellIoMemMap::Open(const PassThroughRoute& route, int timeoutMs, bool clearPowerUp) {
+    const int result = StartSocket(route.controller, timeoutMs);
+    transportKind_ = kTransportPassThrough;
+    passThrough_->SetPort(route.controllerPort, route.address, route.baud, route.twoWire);
+    clearPowerUp_ = clearPowerUp;
+    return result;
+}
+
+int TlvFrellIoMemMap::Open(const SerialRoute& route, int timeoutMs, bool clearPowerUp) {
+    if (route.comPort < 0 || route.comPort > 255) return kMemMapComPortOutOfRange;
+    // The port is opened for exclusive use: let go of the one held now before asking for it.
+    Close();
+    std::unique_ptr<platform::TermiosDevice> device;
+    std::string problem;
+    const int error = platform::OpenSerialDevice(
+        platform::SerialDevicePath(route.devicePrefix, route.comPort), device, problem);
+    const int result = OpenSerial(std::move(device), route.address, route.baud, timeoutMs,
+                                  clearPowerUp);
+    if (error != 0) serial_->SetPortProblem(error, problem);
+    return result;
+}
+
+int TlvFrellIoMemMap::OpenSerial(std::unique_ptr<platform::TermiosDevice> device, int address,
+                                 int baud, int timeoutMs, bool clearPowerUp) {
+    Close();
+    transportKind_ = kTransportSerial;
+    clearPowerUp_ = clearPowerUp;
+    connectTimeoutMs_ = static_cast<std::uint32_t>(timeoutMs);
+    return serial_->Open(std::move(device), address, baud);
+}
+
+int TlvFrellIoMemMap::PollConnect() { return PollConnectFor(kConnectPollNanoseconds); }
+
+int TlvFrellIoMemMap::PollUntilConnected() {
+    int result;
+    do {
+        // The rest of the connect time-out (and a millisecond, so that the next round sees it
+        // has passed): one wait instead of a round per 100 microseconds.
+        const std::uint32_t elapsed = platform::TickCount() - connectStartTick_;
+        const std::uint32_t left = connectTimeoutMs_ > elapsed ? connectTimeoutMs_ - elapsed : 0;
+        result = PollConnectFor((static_cast<long long>(left) + 1) * 1000000);
+    } while (result == kMemMapNotConnected);
+    return result;
+}
+
+int TlvFrellIoMemMap::PollConnectFor(long long waitNs) {
+    const bool socketRoad = transportKind_ == kTransportSocket ||
+                            transportKind_ == kTransportPassThrough;
+    if (socketRoad && connectPending_) {
         const std::uint32_t now = platform::TickCount();
         if (connectStartTick_ > now) connectStartTick_ = 0;  // the tick counter wrapped
-        if (socket_ < 0 || now - connectStartTick_ > connectTimeoutMs_) {
+        if (!socket_->IsOpen() || now - connectStartTick_ > connectTimeoutMs_) {
             CloseSocket();
             return kMemMapTimeout;
         }
-        if (pendingConnectError_ != 0) {
-            const int error = pendingConnectError_;
-            CloseSocket();
-            return error;
+        const int result = socket_->PollConnect(std::chrono::nanoseconds(waitNs));
+        if (!socket_->IsOpen()) CloseSocket();
+        if (result != kMemMapSuccess) return result;
+        connectPending_ = false;
+        if (transportKind_ == kTransportPassThrough) {
+            // The controller itself may have just restarted: clear its flag without a word.
+            SetTimeout(connectTimeoutMs_);
+            if (const int cleared = ClearPowerUpFlagOn(*socket_, nullptr);
+                cleared != kMemMapSuccess)
+                return cleared;
         }
-        pollfd entry{socket_, POLLOUT, 0};
-        const timespec wait{0, kConnectPollNanoseconds};
-        const int ready = ::ppoll(&entry, 1, &wait, nullptr);
-        if (ready == 0 || (ready < 0 && errno == EINTR)) return kMemMapNotConnected;
-        if (ready < 0) return SystemError();
-        if ((entry.revents & (POLLOUT | POLLERR | POLLHUP)) == 0) return kMemMapUnexpectedWait;
-        // A refused or unreachable connect also becomes writable: the socket's error tells.
-        int error = 0;
-        socklen_t errorLength = sizeof error;
-        if (::getsockopt(socket_, SOL_SOCKET, SO_ERROR, &error, &errorLength) != 0) {
-            error = SystemError();
-        }
-        if (error != 0) {
-            CloseSocket();
-            return error;
-        }
-        if ((entry.revents & POLLOUT) == 0) return kMemMapUnexpectedWait;
     }
     if (!clearPowerUp_) return kMemMapSuccess;
-
     SetTimeout(connectTimeoutMs_);
-    std::uint32_t flag = 0;
-    const int result = ReadQuadlet(kPowerUpFlagAddress, &flag);
-    if (result != kMemMapSuccess) return result;
-    if (flag == 0) return kMemMapSuccess;
-    return WriteQuadlet(kCommandWordAddress, 1);
+    return ClearPowerUpFlag();
+}
+
+int TlvFrellIoMemMap::ClearPowerUpFlag(bool* wasSet) {
+    if (wasSet) *wasSet = false;
+    MemMapTransport* road = ActiveTransport();
+    if (!road || !road->IsOpen()) return kMemMapCommunicationError;
+    return ClearPowerUpFlagOn(*road, wasSet);
+}
+
+int TlvFrellIoMemMap::ClearPowerUpFlagOn(MemMapTransport& road, bool* wasSet) {
+    std::uint8_t bytes[4];
+    int result = ReadBlockOn(road, kPowerUpFlagAddress, sizeof bytes, bytes,
+                             MemMapDeadline::After(requestTimeoutMs_));
+    if (result != kMemMapSuccess || LoadBigEndian32(bytes) == 0) return result;
+    if (wasSet) *wasSet = true;
+    StoreBigEndian32(bytes, 1);
+    return WriteBlockOn(road, kCommandWordAddress, sizeof bytes, bytes,
+                        MemMapDeadline::After(requestTimeoutMs_));
 }
 
 int TlvFrellIoMemMap::Close() {
-    CloseSerialPort();
-    if (transportKind_ != kTransportSerial || socket_ >= 0) CloseSocket();
+    serial_->Close();
+    if (transportKind_ != kTransportSerial || socket_->IsOpen()) CloseSocket();
     return kMemMapSuccess;
 }
 
 int TlvFrellIoMemMap::CloseSocket() {
-    if (socket_ >= 0) ::close(socket_);
-    socket_ = -1;
+    socket_->Close();
     connectTimeoutMs_ = 0;
     connectStartTick_ = 0;
-    pendingConnectError_ = 0;
-    appliedReceiveWaitMs_ = 0;
-    appliedSendWaitMs_ = 0;
     return kMemMapSuccess;
 }
 
 int TlvFrellIoMemMap::SetTimeout(std::uint32_t ms, int /*ignored*/) {
     requestTimeoutMs_ = ms;
-    selectTimeoutSeconds_ = ms / 1000;
-    selectTimeoutMicroseconds_ = (ms % 1000) * 1000;
     return kMemMapSuccess;
 }
 
@@ -226,257 +221,66 @@ int TlvFrellIoMemMap::SetTimeout(std::uint32_t ms, int /*ignored*/) {
 // Blocks
 
 int TlvFrellIoMemMap::ReadBlock(std::uint32_t address, std::uint16_t length, void* buffer) {
-    switch (transportKind_) {
-    case kTransportSocket: return SocketReadBlock(address, length, buffer);
-    case kTransportSerial: return SerialReadBlock(address, length, buffer);
-    case kTransportPassThrough: return PassThroughReadBlock(address, length, buffer);
-    default: return kMemMapCommunicationError;
-    }
+    MemMapTransport* road = ActiveTransport();
+    if (!road || !road->IsOpen()) return kMemMapCommunicationError;
+    return ReadBlockOn(*road, address, length, buffer, MemMapDeadline::After(requestTimeoutMs_));
 }
 
 int TlvFrellIoMemMap::WriteBlock(std::uint32_t address, std::uint16_t length, const void* data) {
-    switch (transportKind_) {
-    case kTransportSocket: return SocketWriteBlock(address, length, data);
-    case kTransportSerial: return SerialWriteBlock(address, length, data);
-    case kTransportPassThrough: return PassThroughWriteBlock(address, length, data);
-    default: return kMemMapCommunicationError;
-    }
+    MemMapTransport* road = ActiveTransport();
+    if (!road || !road->IsOpen()) return kMemMapCommunicationError;
+    return WriteBlockOn(*road, address, length, data, MemMapDeadline::After(requestTimeoutMs_));
 }
 
-int TlvFrellIoMemMap::ReadInPieces(std::uint32_t address, std::uint16_t length, void* buffer,
-                                   PieceExchange exchange, int timeoutResult) {
+int TlvFrellIoMemMap::ReadBlockOn(MemMapTransport& road, std::uint32_t address,
+                                  std::uint16_t length, void* buffer,
+                                  const MemMapDeadline& deadline) {
+    return RunPieces(road, address, length, true, static_cast<std::uint8_t*>(buffer), nullptr,
+                     deadline);
+}
+
+int TlvFrellIoMemMap::WriteBlockOn(MemMapTransport& road, std::uint32_t address,
+                                   std::uint16_t length, const void* data,
+                                   const MemMapDeadline& deadline) {
+    return RunPieces(road, address, length, false, nullptr,
+                     static_cast<const std::uint8_t*>(data), deadline);
+}
+
+int TlvFrellIoMemMap::RunPieces(MemMapTransport& road, std::uint32_t address,
+                                std::uint16_t length, bool isRead, std::uint8_t* readBuffer,
+                                const std::uint8_t* writeData, const MemMapDeadline& deadline) {
+    // A read collects its pieces apart from the caller's buffer.
     std::uint8_t small[kMaxPieceBytes];
     std::unique_ptr<std::uint8_t[]> large;
     std::uint8_t* data = small;
-    if (length > sizeof small) {
+    if (isRead && length > sizeof small) {
         large = TryAllocate(length);
         if (!large) return kMemMapOutOfMemory;
         data = large.get();
     }
-
-    const std::uint32_t start = platform::TickCount();
-    for (std::uint32_t done = 0; done < length;) {
-        std::uint32_t remaining;
-        if (!RemainingMs(start, &remaining)) return timeoutResult;
-        const auto piece = static_cast<std::uint16_t>(
-            std::min<std::uint32_t>(kMaxPieceBytes, length - done));
-        const std::uint8_t label = NextTransactionLabel();
-        std::uint8_t request[kRequestHeaderBytes];
-        BuildReadBlockRequest(request, label, address + done, piece);
-        const int result =
-            (this->*exchange)(request, kRequestHeaderBytes, label, true, piece, data + done, start);
-        if (result != kMemMapSuccess) return result;
-        done += piece;
-    }
-    if (length > 0) std::memcpy(buffer, data, length);
-    return kMemMapSuccess;
-}
-
-int TlvFrellIoMemMap::WriteInPieces(std::uint32_t address, std::uint16_t length, const void* data,
-                                    PieceExchange exchange, int timeoutResult) {
-    const auto* bytes = static_cast<const std::uint8_t*>(data);
     std::uint8_t request[kRequestHeaderBytes + kMaxPieceBytes];
+    const std::uint32_t pieceBytes = std::min<std::uint32_t>(road.PieceBytes(), kMaxPieceBytes);
 
-    const std::uint32_t start = platform::TickCount();
     for (std::uint32_t done = 0; done < length;) {
-        std::uint32_t remaining;
-        if (!RemainingMs(start, &remaining)) return timeoutResult;
-        const auto piece = static_cast<std::uint16_t>(
-            std::min<std::uint32_t>(kMaxPieceBytes, length - done));
+        if (deadline.Passed()) return road.TimeoutResult();
+        const auto piece = static_cast<std::uint16_t>(std::min(pieceBytes, length - done));
         const std::uint8_t label = NextTransactionLabel();
-        BuildWriteBlockRequest(request, label, address + done, piece, bytes + done);
-        const int result =
-            (this->*exchange)(request, static_cast<std::uint16_t>(kRequestHeaderBytes + piece),
-                              label, false, piece, nullptr, start);
+        std::uint16_t requestBytes = kRequestHeaderBytes;
+        if (isRead) {
+            BuildReadBlockRequest(request, label, address + done, piece);
+        } else {
+            BuildWriteBlockRequest(request, label, address + done, piece, writeData + done);
+            requestBytes = static_cast<std::uint16_t>(requestBytes + piece);
+        }
+        const MemMapPiece exchange{address + done, request, requestBytes,
+                                   MemMapResponseCheck(label, isRead, piece),
+                                   isRead ? data + done : nullptr};
+        const int result = road.Exchange(exchange, deadline);
         if (result != kMemMapSuccess) return result;
         done += piece;
     }
+    if (isRead && length > 0) std::memcpy(readBuffer, data, length);
     return kMemMapSuccess;
-}
-
-int TlvFrellIoMemMap::SocketReadBlock(std::uint32_t address, std::uint16_t length, void* buffer) {
-    if (socket_ < 0) return kMemMapCommunicationError;
-    return ReadInPieces(address, length, buffer, &TlvFrellIoMemMap::SocketExchange,
-                        kMemMapTimeout);
-}
-
-int TlvFrellIoMemMap::SocketWriteBlock(std::uint32_t address, std::uint16_t length,
-                                       const void* data) {
-    if (socket_ < 0) return kMemMapCommunicationError;
-    return WriteInPieces(address, length, data, &TlvFrellIoMemMap::SocketExchange,
-                         kMemMapTimeout);
-}
-
-int TlvFrellIoMemMap::SocketExchange(const std::uint8_t* request, std::uint16_t requestBytes,
-                                     std::uint8_t label, bool isRead, std::uint16_t piece,
-                                     std::uint8_t* data, std::uint32_t start) {
-    const bool stream = socketType_ != kSocketDatagram;
-    const int sent = SocketSendAll(request, requestBytes, start);
-    if (sent != kMemMapSuccess) {
-        // Some of the request may already be in the stream: nothing after it can be trusted.
-        if (stream) CloseSocket();
-        return sent;
-    }
-    return stream ? StreamReceive(label, isRead, piece, data, start)
-                  : DatagramReceive(label, isRead, piece, data, start);
-}
-
-int TlvFrellIoMemMap::SocketSendAll(const std::uint8_t* bytes, int count, std::uint32_t start) {
-    int sent = 0;
-    while (sent < count) {
-        std::uint32_t remaining;
-        if (!RemainingMs(start, &remaining) || remaining == 0) return kMemMapSendIncomplete;
-        const int applied = ApplySocketWait(SO_SNDTIMEO, remaining, &appliedSendWaitMs_);
-        if (applied != kMemMapSuccess) return applied;
-        const ssize_t n = ::send(socket_, bytes + sent, static_cast<std::size_t>(count - sent),
-                                 MSG_NOSIGNAL);
-        if (n > 0) {
-            sent += static_cast<int>(n);
-            if (socketType_ == kSocketDatagram && sent < count) return kMemMapSendIncomplete;
-            continue;
-        }
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return SystemError();
-        return kMemMapSendIncomplete;  // nothing more went out before the deadline
-    }
-    return kMemMapSuccess;
-}
-
-bool TlvFrellIoMemMap::RemainingMs(std::uint32_t start, std::uint32_t* remaining) const {
-    const std::uint32_t left = requestTimeoutMs_ - (platform::TickCount() - start);
-    if (left > requestTimeoutMs_) return false;
-    *remaining = left;
-    return true;
-}
-
-int TlvFrellIoMemMap::ApplySocketWait(int option, std::uint32_t ms, std::uint32_t* applied) {
-    // The tick counts whole milliseconds, so a wait one longer than asked is within its reading.
-    if (*applied == ms || (*applied != 0 && *applied - 1 == ms)) return kMemMapSuccess;
-    timeval wait{static_cast<time_t>(ms / 1000), static_cast<suseconds_t>((ms % 1000) * 1000)};
-    if (::setsockopt(socket_, SOL_SOCKET, option, &wait, sizeof wait) != 0) return SystemError();
-    *applied = ms;
-    return kMemMapSuccess;
-}
-
-int TlvFrellIoMemMap::SocketReceive(std::uint8_t* buffer, std::size_t capacity, int flags,
-                                    std::uint32_t start, std::size_t* received) {
-    for (;;) {
-        std::uint32_t remaining;
-        if (!RemainingMs(start, &remaining)) return kMemMapTimeout;
-        selectTimeoutSeconds_ = remaining / 1000;
-        selectTimeoutMicroseconds_ = (remaining % 1000) * 1000;
-        if (remaining == 0) {
-            flags |= MSG_DONTWAIT;  // a socket time-out of 0 would mean no limit at all
-        } else {
-            const int applied = ApplySocketWait(SO_RCVTIMEO, remaining, &appliedReceiveWaitMs_);
-            if (applied != kMemMapSuccess) return applied;
-        }
-        const ssize_t n = ::recv(socket_, buffer, capacity, flags);
-        if (n >= 0) {
-            *received = static_cast<std::size_t>(n);
-            return kMemMapSuccess;
-        }
-        if (errno == EINTR) continue;
-        if (errno == EAGAIN || errno == EWOULDBLOCK) return kMemMapTimeout;
-        return SystemError();
-    }
-}
-
-// TCP: the response is framed by its header, however the bytes are cut into segments. Any
-// failure that leaves the stream in an unknown state (time-out, wrong kind, label or length)
-// closes the socket, so that a late or surplus response can never be taken for the answer to a
-// later request; those requests then fail at once with -9.
-int TlvFrellIoMemMap::StreamReceive(std::uint8_t label, bool isRead, std::uint16_t piece,
-                                    std::uint8_t* data, std::uint32_t start) {
-    std::uint8_t buffer[kStreamReceiveBytes];
-    std::size_t have = 0;
-    auto fill = [&](std::size_t need) -> int {
-        while (have < need) {
-            std::size_t n = 0;
-            const int result = SocketReceive(buffer + have, sizeof buffer - have, 0, start, &n);
-            if (result != kMemMapSuccess) return result;
-            if (n == 0) return kMemMapPeerClosed;
-            have += n;
-        }
-        return kMemMapSuccess;
-    };
-    auto drop = [&](int result) {
-        CloseSocket();
-        return result;
-    };
-
-    // The transaction code and the label are known after four bytes.
-    int result = fill(4);
-    if (result != kMemMapSuccess) return drop(result);
-    const std::uint8_t expectedTcode = isRead ? kTcodeReadBlockResponse : kTcodeWriteResponse;
-    if (TcodeOf(buffer) != expectedTcode) {
-        return drop(isRead ? kMemMapWrongReadResponse : kMemMapWrongWriteResponse);
-    }
-    if (LabelOf(buffer) != label) return drop(kMemMapLabelMismatch);
-
-    if (!isRead) {
-        result = fill(kWriteResponseBytes);
-        if (result != kMemMapSuccess) return drop(result);
-        if (have > kWriteResponseBytes) CloseSocket();  // surplus bytes: the stream is spoilt
-        const std::uint8_t rcode = RcodeOf(buffer);
-        return rcode ? MemMapDeviceError(rcode) : kMemMapSuccess;
-    }
-
-    result = fill(kReadResponseHeaderBytes);
-    if (result != kMemMapSuccess) return drop(result);
-    const std::uint8_t rcode = RcodeOf(buffer);
-    const std::uint16_t dataLength = LoadBigEndian16(buffer + 12);
-    if (rcode != 0) {
-        // An error response carries no data; if its header says otherwise, what follows is
-        // unknown.
-        if (dataLength != 0 || have > kReadResponseHeaderBytes) CloseSocket();
-        return MemMapDeviceError(rcode);
-    }
-    if (dataLength != piece) return drop(kMemMapWrongLength);
-    const std::size_t whole = kReadResponseHeaderBytes + piece;
-    result = fill(whole);
-    if (result != kMemMapSuccess) return drop(result);
-    if (have != whole) return drop(kMemMapWrongLength);
-    std::uint8_t parsedLabel, parsedRcode;
-    std::uint16_t parsedLength;
-    ParseReadBlockResponse(buffer, &parsedLabel, &parsedRcode, &parsedLength, data);
-    return kMemMapSuccess;
-}
-
-// UDP: one datagram per response. A datagram with another label is a late answer to an
-// earlier request and is dropped; the wait goes on until the deadline.
-int TlvFrellIoMemMap::DatagramReceive(std::uint8_t label, bool isRead, std::uint16_t piece,
-                                      std::uint8_t* data, std::uint32_t start) {
-    std::uint8_t buffer[kDatagramReceiveBytes];
-    for (;;) {
-        // MSG_TRUNC: the datagram's real length, even when it did not fit.
-        std::size_t size = 0;
-        const int result = SocketReceive(buffer, sizeof buffer, MSG_TRUNC, start, &size);
-        if (result != kMemMapSuccess) return result;
-        if (size == 0) return kMemMapPeerClosed;
-        if (size < 4) return kMemMapWrongLength;
-        if (LabelOf(buffer) != label) continue;
-
-        if (!isRead) {
-            if (size < kWriteResponseBytes) return kMemMapWrongLength;
-            std::uint8_t parsedLabel, rcode;
-            if (ParseWriteResponse(buffer, &parsedLabel, &rcode) != kMemMapSuccess) {
-                return kMemMapWrongWriteResponse;
-            }
-            return rcode ? MemMapDeviceError(rcode) : kMemMapSuccess;
-        }
-
-        if (size < kReadResponseHeaderBytes) return kMemMapWrongLength;
-        if (TcodeOf(buffer) != kTcodeReadBlockResponse) return kMemMapWrongReadResponse;
-        const std::uint8_t rcode = RcodeOf(buffer);
-        if (rcode != 0) return MemMapDeviceError(rcode);
-        if (size != std::size_t{kReadResponseHeaderBytes} + piece) return kMemMapWrongLength;
-        if (LoadBigEndian16(buffer + 12) != piece) return kMemMapWrongLength;
-        std::uint8_t parsedLabel, parsedRcode;
-        std::uint16_t parsedLength;
-        ParseReadBlockResponse(buffer, &parsedLabel, &parsedRcode, &parsedLength, data);
-        return kMemMapSuccess;
-    }
 }
 
 // ---------------------------------------------------------------------------------------------

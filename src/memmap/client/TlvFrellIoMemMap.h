@@ -18,12 +18,18 @@
 #include "memmap/client/BigEndian.h"
 #include "memmap/client/DeviceAddresses.h"
 #include "memmap/client/DeviceErrorText.h"
+#include "memmap/client/DeviceRoute.h"
 #include "memmap/client/TlvMemMapRecords.h"
 #include "platform/SerialPort.h"
 
 namespace platform {
 class HostResolver;
 }
+class MemMapDeadline;
+class MemMapTransport;
+class MemMapSocketTransport;
+class MemMapSerialTransport;
+class MemMapPassThroughTransport;
 
 class TlvFrellIoMemMap {
 public:
@@ -56,34 +62,54 @@ public:
     TlvFrellIoMemMap& operator=(const TlvFrellIoMemMap&) = delete;
 
     // --- life cycle -------------------------------------------------------------------------
-    // Opens a TCP connection (non-blocking); PollConnect completes it.
-    int OpenEthernetTcp(const char* host, int port, int timeoutMs, bool clearPowerUp);
-    // The same with the given socket type (kSocketStream or kSocketDatagram).
-    int OpenEthernet(const char* host, int port, int timeoutMs, bool clearPowerUp, int socketType);
-    // Opens COM port comPort (0..255, else -22), the device <devicePrefix><comPort - 1>, for
-    // 9-bit addressed frames to the serial device at `address`; -9 when the port cannot be
-    // opened or used (GetSerialPortError tells why). timeoutMs becomes the connect time-out; the
+    // Every open first closes what the client holds, then starts the road; PollConnect (or
+    // PollUntilConnected) completes it. The time-out given becomes the connect time-out; the
     // request time-out is left alone.
+    //
+    // A route to a device over TCP or UDP: 1 with the connect under way; -4 when the host does
+    // not resolve or no socket can be made; the system error of a connect refused at once.
+    int Open(const EthernetRoute& route, int timeoutMs, bool clearPowerUp);
+    // A serial device on a COM port: COM port 0..255 (else -22) opens the device
+    // <devicePrefix><comPort - 1>, for 9-bit addressed frames to the device at the route's
+    // address; -9 when the port cannot be opened or used (GetSerialPortError tells why).
+    int Open(const SerialRoute& route, int timeoutMs, bool clearPowerUp);
+    // A serial device behind a controller's serial port: the socket to the controller as for
+    // Ethernet; completing the open also clears the controller's own power-up flag silently.
+    int Open(const PassThroughRoute& route, int timeoutMs, bool clearPowerUp);
+
+    // The same opens with their parts as arguments.
+    int OpenEthernetTcp(const char* host, int port, int timeoutMs, bool clearPowerUp);
+    int OpenEthernet(const char* host, int port, int timeoutMs, bool clearPowerUp, int socketType);
     int OpenSerial(int comPort, int address, int baud, int timeoutMs, bool clearPowerUp,
                    const std::string& devicePrefix = platform::kSerialDevicesStandard);
-    // The same on a port device the caller opened.
+    // The serial open on a port device the caller opened.
     int OpenSerial(std::unique_ptr<platform::TermiosDevice> device, int address, int baud,
                    int timeoutMs, bool clearPowerUp);
-    // Connects to the controller at host:port (clearing its own power-up flag silently) and
-    // reaches the serial device at `address` through the controller's serial port
-    // controllerPort. 1, or the failure of the connect (-4, -2 or the system error).
     int OpenPassThrough(const char* host, int port, int controllerPort, int address, int baud,
                         bool twoWire, int timeoutMs, bool clearPowerUp, int socketType);
-    // Why the last OpenSerial could not use its port: an error number
+    // Why the last serial open could not use its port: an error number
     // (platform::kSerialErrorNoMarkSpaceParity for an adapter without mark/space parity) and a
     // sentence for the user; 0 and empty after a good open.
-    int GetSerialPortError() const { return serialPortError_; }
-    const std::string& GetSerialPortProblem() const { return serialPortProblem_; }
-    // Completes an open; callers call it until it returns something other than -7.
+    int GetSerialPortError() const;
+    const std::string& GetSerialPortProblem() const;
+
+    // One step of completing an open; callers call it until it returns something other than
+    // -7. A pending connect (socket and pass-through roads) is waited for up to 100
+    // microseconds: -2 (socket closed) once the connect time-out has passed, the system error
+    // of a failed connect (socket closed). Once connected, the pass-through road clears the
+    // controller's power-up flag, and with the clear flag of the open the device's own
+    // (ClearPowerUpFlag under the connect time-out); the first failing request's result.
     int PollConnect();
-    // Closes the transport. Always 1.
+    // Completes an open: PollConnect until it returns something other than -7, each pending
+    // wait lasting what is left of the connect time-out.
+    int PollUntilConnected();
+    // A device that has just restarted waits with its power-up flag set until command 1 clears
+    // it: reads the flag and, when set, sends the command. The first failing request's result,
+    // else 1; wasSet (when given) tells whether the flag was set.
+    int ClearPowerUpFlag(bool* wasSet = nullptr);
+    // Closes the road. Always 1.
     int Close();
-    // Sets the request time-out (the deadline of one block call) and the wait time-out.
+    // Sets the request time-out: the one deadline of a block call, over all its pieces.
     int SetTimeout(std::uint32_t ms, int ignored = 0);
 
     // --- blocks -----------------------------------------------------------------------------
@@ -140,9 +166,9 @@ public:
     static constexpr std::uint8_t RcodeOf(const std::uint8_t* packet) { return packet[6] >> 4; }
 
     // --- state ------------------------------------------------------------------------------
-    int GetSocket() const { return socket_; }
-    int GetSocketType() const { return socketType_; }
-    int GetSerialHandle() const { return serialHandle_; }
+    int GetSocket() const;
+    int GetSocketType() const;
+    int GetSerialHandle() const;
     int GetTransportKind() const { return transportKind_; }
     std::uint32_t GetRequestTimeout() const { return requestTimeoutMs_; }
     std::uint32_t GetConnectTimeout() const { return connectTimeoutMs_; }
@@ -358,89 +384,43 @@ protected:
 
 private:
     friend class TlvFrellIoMemMapTestAccess;
+    friend class MemMapPassThroughTransport;
 
-    // One request out and the response to its label in, within the deadline start + request
-    // time-out: a write response, or a read-block response carrying piece data bytes which go
-    // to data.
-    using PieceExchange = int (TlvFrellIoMemMap::*)(const std::uint8_t* request,
-                                                    std::uint16_t requestBytes, std::uint8_t label,
-                                                    bool isRead, std::uint16_t piece,
-                                                    std::uint8_t* data, std::uint32_t start);
-    // A block as requests of at most kMaxPieceBytes, one exchange each, all under one deadline;
-    // timeoutResult once it has passed. A read writes the caller's buffer only once every piece
-    // has arrived.
-    int ReadInPieces(std::uint32_t address, std::uint16_t length, void* buffer,
-                     PieceExchange exchange, int timeoutResult);
-    int WriteInPieces(std::uint32_t address, std::uint16_t length, const void* data,
-                      PieceExchange exchange, int timeoutResult);
-
-    // Socket transport.
-    int OpenSocket(const char* host, int port, int timeoutMs);
+    // The road of the transport kind; null for an unknown kind.
+    MemMapTransport* ActiveTransport() const;
+    // The piece engine of every road: a block as requests of at most the road's piece size,
+    // each with the next label, all by one deadline; the road's time-out result once it has
+    // passed before a piece. A read fills the caller's buffer only once every piece arrived.
+    int RunPieces(MemMapTransport& road, std::uint32_t address, std::uint16_t length,
+                  bool isRead, std::uint8_t* readBuffer, const std::uint8_t* writeData,
+                  const MemMapDeadline& deadline);
+    int ReadBlockOn(MemMapTransport& road, std::uint32_t address, std::uint16_t length,
+                    void* buffer, const MemMapDeadline& deadline);
+    int WriteBlockOn(MemMapTransport& road, std::uint32_t address, std::uint16_t length,
+                     const void* data, const MemMapDeadline& deadline);
+    // ClearPowerUpFlag on a given road, each request under the request time-out.
+    int ClearPowerUpFlagOn(MemMapTransport& road, bool* wasSet);
+    // Starts a socket open for the socket and pass-through roads.
+    int StartSocket(const EthernetRoute& route, int timeoutMs);
+    // PollConnect with a pending connect waited for up to `waitNs` nanoseconds.
+    int PollConnectFor(long long waitNs);
     int CloseSocket();
-    int SocketReadBlock(std::uint32_t address, std::uint16_t length, void* buffer);
-    int SocketWriteBlock(std::uint32_t address, std::uint16_t length, const void* data);
 
-    // One exchange on the socket: the request is sent whole.
-    int SocketExchange(const std::uint8_t* request, std::uint16_t requestBytes, std::uint8_t label,
-                       bool isRead, std::uint16_t piece, std::uint8_t* data, std::uint32_t start);
-    int SocketSendAll(const std::uint8_t* bytes, int count, std::uint32_t start);
-    // One receive that waits no longer than the request deadline: 1 with the byte count (0 when
-    // the peer closed), -2 once the deadline passed, or the system error.
-    int SocketReceive(std::uint8_t* buffer, std::size_t capacity, int flags, std::uint32_t start,
-                      std::size_t* received);
-    // Makes the socket's own send or receive time-out (SO_SNDTIMEO / SO_RCVTIMEO) ms, unless it
-    // already is (to the millisecond the tick can tell): the common request then costs no extra
-    // system call.
-    int ApplySocketWait(int option, std::uint32_t ms, std::uint32_t* applied);
-    int StreamReceive(std::uint8_t label, bool isRead, std::uint16_t piece, std::uint8_t* data,
-                      std::uint32_t start);
-    int DatagramReceive(std::uint8_t label, bool isRead, std::uint16_t piece, std::uint8_t* data,
-                        std::uint32_t start);
-    // Milliseconds left of the request deadline; false when it has passed.
-    bool RemainingMs(std::uint32_t start, std::uint32_t* remaining) const;
-
-    // Serial and pass-through transports (kinds 1 and 2).
-    int SerialReadBlock(std::uint32_t address, std::uint16_t length, void* buffer);
-    int SerialWriteBlock(std::uint32_t address, std::uint16_t length, const void* data);
-    int PassThroughReadBlock(std::uint32_t address, std::uint16_t length, void* buffer);
-    int PassThroughWriteBlock(std::uint32_t address, std::uint16_t length, const void* data);
-    // One exchange on the serial line: the request frame's address byte goes out in mark
-    // parity, the rest in space.
-    int SerialExchange(const std::uint8_t* request, std::uint16_t requestBytes, std::uint8_t label,
-                       bool isRead, std::uint16_t piece, std::uint8_t* data, std::uint32_t start);
-    int SendSerialFrame(const std::uint8_t* packet, std::uint16_t length);
-    int PurgeSerialInput();
-    void CloseSerialPort();
-    // One piece (at most 996 bytes) through the controller: writeData null for a read.
-    int PassThroughExchange(std::uint32_t address, std::uint16_t piece, const std::uint8_t* writeData,
-                            std::uint8_t* readData);
-
-    // Fields, in the order of the device client's data model.
-    int socket_ = -1;                   // TCP or UDP socket (socket and pass-through transports)
-    int socketType_ = kSocketStream;    // 1 stream, 2 datagram
-    int serialHandle_ = -1;             // open serial port (file descriptor) of the serial transport
-    std::uint8_t serialDeviceAddress_ = 0;  // address byte of the serial frame
-    std::uint32_t baudRate_ = 0;        // serial line speed; pass-through: the controller port's
-    std::uint32_t controllerPort_ = 0;  // pass-through: the controller's serial port
-    std::uint8_t twoWire_ = 0;          // pass-through: two-wire RS-485
+    // Fields, in the order of the device client's data model; the roads hold the socket and
+    // the serial port with their settings.
     int transportKind_ = kTransportSocket;
-    std::uint32_t selectTimeoutSeconds_ = 1;  // the wait of the last receive
-    std::uint32_t selectTimeoutMicroseconds_ = 0;
     std::uint32_t requestTimeoutMs_ = 1000;   // deadline of one block read or write call
     std::uint32_t connectTimeoutMs_ = 0;      // how long a pending connect may take
     std::uint32_t connectStartTick_ = 0;      // tick at which the connect was started
     bool clearPowerUp_ = false;               // completing the open clears the power-up flag
     std::uint8_t transactionLabel_ = 0;       // label of the last request, 0..63
 
-    // Beyond the data model: a connect that failed at once keeps its error for PollConnect; the
-    // waits last applied to the socket (0: none yet); the resolver behind the opens.
-    int pendingConnectError_ = 0;
-    std::uint32_t appliedReceiveWaitMs_ = 0;
-    std::uint32_t appliedSendWaitMs_ = 0;
+    // Beyond the data model: whether the socket connect still has to be completed (and, on
+    // the pass-through road, the controller's flag cleared); the resolver behind the opens;
+    // the roads, by transport kind.
+    bool connectPending_ = false;
     platform::HostResolver* resolver_ = nullptr;
-    // The serial transport's port (serialHandle_ is its descriptor) and why the last serial
-    // open failed.
-    std::unique_ptr<platform::SerialPort> serialPort_;
-    int serialPortError_ = 0;
-    std::string serialPortProblem_;
+    std::unique_ptr<MemMapSocketTransport> socket_;
+    std::unique_ptr<MemMapSerialTransport> serial_;
+    std::unique_ptr<MemMapPassThroughTransport> passThrough_;
 };

@@ -28,7 +28,6 @@ using devsim::FaultKind;
 using devsim::FaultRule;
 using devsim::RequestKind;
 using testsupport::OpenSimulatorClient;
-using testsupport::PollUntilConnected;
 
 constexpr int kTcp = TlvFrellIoMemMap::kSocketStream;
 constexpr int kUdp = TlvFrellIoMemMap::kSocketDatagram;
@@ -327,6 +326,66 @@ TEST_P(MemMapTransport, OneDeadlineCoversEveryPiece) {
     EXPECT_GE(device.RequestCount(), 2u);
 }
 
+// A deadline that runs out between two pieces, or while a piece is on its way, is a time-out,
+// never a request that could not be sent whole; a remaining time of 0 counts as passed. Each
+// try moves the first answer a millisecond across the deadline.
+TEST_P(MemMapTransport, ADeadlineOnAPieceBoundaryIsATimeOut) {
+    constexpr std::uint32_t kTimeoutMs = 40;
+    for (std::uint32_t attempt = 0; attempt < 16; ++attempt) {
+        devsim::DeviceSimulator slow;
+        ASSERT_TRUE(slow.Start());
+        FaultRule delay = Fault(FaultKind::Delay, RequestKind::Read);
+        delay.times = 0;
+        delay.delayMs = kTimeoutMs - 4 + attempt % 8;
+        slow.AddFault(delay);
+        TlvFrellIoMemMap tried;
+        ASSERT_EQ(1, OpenSimulatorClient(tried, slow, GetParam(), kTimeoutMs));
+        std::vector<std::uint8_t> buffer(3 * 1024, 0xAA);
+        EXPECT_EQ(-2, tried.ReadBlock(kBase, 3 * 1024, buffer.data())) << "delay " << delay.delayMs;
+        EXPECT_EQ(std::vector<std::uint8_t>(3 * 1024, 0xAA), buffer);
+    }
+}
+
+// Waits end on the deadline itself, not on a socket time-out's coarser clock.
+TEST_P(MemMapTransport, ATimeOutReturnsAtItsDeadline) {
+    client.SetTimeout(300);
+    FaultRule silent = Fault(FaultKind::NoReply, RequestKind::Read);
+    silent.times = 0;
+    device.AddFault(silent);
+    for (const std::uint16_t length : {std::uint16_t{4}, std::uint16_t{3000}}) {
+        std::vector<std::uint8_t> buffer(length);
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(-2, client.ReadBlock(kBase, length, buffer.data()));
+        const auto took = std::chrono::steady_clock::now() - start;
+        EXPECT_GE(took, std::chrono::milliseconds(300)) << length;
+        EXPECT_LT(took, std::chrono::milliseconds(320)) << length;
+        if (Tcp()) {
+            ASSERT_EQ(1, OpenSimulatorClient(client, device, kTcp, 300));
+        }
+    }
+}
+
+// Some devices answer a refused read with the data area it asked for. The error is reported,
+// the whole answer taken off the stream, and the connection serves the next request.
+TEST_P(MemMapTransport, AnErrorReplyCarryingItsDataKeepsTheConnection) {
+    device.SetErrorRepliesCarryData(true);
+    device.SetReadRcode(kBase + 0x1000, kBase + 0x1FFF, 5);
+    device.SetBytes(kBase, Pattern(64));
+    for (const std::uint16_t length : {std::uint16_t{4}, std::uint16_t{1024}, std::uint16_t{2048}}) {
+        std::vector<std::uint8_t> buffer(length, 0xAA);
+        // The last piece touches the refused range.
+        EXPECT_EQ(0xE005, client.ReadBlock(kBase + 0x1000 + 4 - length, length, buffer.data())) << length;
+        EXPECT_EQ(std::vector<std::uint8_t>(length, 0xAA), buffer) << length;
+        EXPECT_NE(-1, client.GetSocket()) << length;
+        std::uint8_t next[8] = {};
+        ASSERT_EQ(1, client.ReadBlock(kBase, sizeof next, next)) << length;
+        EXPECT_EQ(0, std::memcmp(next, Pattern(8).data(), sizeof next)) << length;
+    }
+    if (Tcp()) {
+        EXPECT_EQ(1u, device.AcceptedConnections());
+    }
+}
+
 TEST_P(MemMapTransport, StopAnsweringAfterNRequests) {
     client.SetTimeout(100);
     device.StopAnsweringAfter(2);
@@ -458,7 +517,7 @@ TEST(MemMapOpen, TheFirstIpEntryIsUsedAndOtherFamiliesSkipped) {
     TlvFrellIoMemMap client;
     client.SetResolver(&resolver);
     EXPECT_EQ(1, client.OpenEthernetTcp("device.test", device.TcpPort(), 1000, false));
-    EXPECT_EQ(1, PollUntilConnected(client));
+    EXPECT_EQ(1, client.PollUntilConnected());
     std::uint32_t value;
     EXPECT_EQ(1, client.ReadQuadlet(kBase, &value));
 }
@@ -468,7 +527,7 @@ TEST(MemMapOpen, ARefusedConnectIsItsSystemError) {
     ASSERT_NE(0, port);
     TlvFrellIoMemMap client;
     client.OpenEthernetTcp("127.0.0.1", port, 1000, false);
-    EXPECT_EQ(ECONNREFUSED, PollUntilConnected(client));
+    EXPECT_EQ(ECONNREFUSED, client.PollUntilConnected());
     EXPECT_EQ(-1, client.GetSocket());
 }
 
@@ -489,7 +548,7 @@ TEST(MemMapOpen, SystemErrorsPassThrough) {
     ASSERT_NE(0, port);
     TlvFrellIoMemMap client;
     client.OpenEthernet("127.0.0.1", port, 500, false, kUdp);
-    ASSERT_EQ(1, PollUntilConnected(client));
+    ASSERT_EQ(1, client.PollUntilConnected());
     client.SetTimeout(500);
     std::uint32_t value;
     EXPECT_EQ(ECONNREFUSED, client.ReadQuadlet(kBase, &value));
@@ -511,7 +570,7 @@ TEST_P(MemMapPowerUp, CompletingTheOpenClearsASetFlag) {
                    });
     TlvFrellIoMemMap client;
     client.OpenEthernetTcp("127.0.0.1", device.TcpPort(), 700, true);
-    EXPECT_EQ(1, PollUntilConnected(client));
+    EXPECT_EQ(1, client.PollUntilConnected());
     EXPECT_EQ(700u, client.GetRequestTimeout());  // the clear runs under the connect time-out
 
     const auto log = device.Log();

@@ -1,0 +1,65 @@
+#include "memmap/client/MemMapPassThroughTransport.h"
+
+#include <cstring>
+
+#include "memmap/client/MemMapSocketTransport.h"
+#include "memmap/client/SerialFrame.h"
+#include "memmap/client/TlvFrellIoMemMap.h"
+
+int MemMapPassThroughTransport::Kind() const { return TlvFrellIoMemMap::kTransportPassThrough; }
+std::uint16_t MemMapPassThroughTransport::PieceBytes() const { return kPassThroughMaxPieceBytes; }
+int MemMapPassThroughTransport::TimeoutResult() const { return kMemMapTimeout; }
+bool MemMapPassThroughTransport::IsOpen() const { return controller_.IsOpen(); }
+void MemMapPassThroughTransport::Close() { controller_.Close(); }
+
+void MemMapPassThroughTransport::SetPort(int controllerPort, int address, int baud, bool twoWire) {
+    controllerPort_ = controllerPort;
+    address_ = static_cast<std::uint8_t>(address);
+    baud_ = static_cast<std::uint32_t>(baud);
+    twoWire_ = twoWire;
+}
+
+int MemMapPassThroughTransport::Exchange(const MemMapPiece& piece,
+                                         const MemMapDeadline& deadline) {
+    const MemMapResponseCheck& check = piece.check;
+    const std::uint32_t commandAddress = GetPassThroughCommandAddress(controllerPort_);
+    const std::uint32_t dataAddress = GetPassThroughDataAddress(controllerPort_);
+    const std::uint32_t timeoutMs = client_.GetRequestTimeout();
+
+    // The serial request (its label taken before the controller's requests advance the
+    // client's label) behind its data header.
+    std::uint8_t block[kPassThroughDataHeaderBytes + TlvFrellIoMemMap::kRequestHeaderBytes +
+                       kPassThroughMaxPieceBytes];
+    BuildPassThroughDataHeader(block, address_, piece.requestBytes);
+    std::memcpy(block + kPassThroughDataHeaderBytes, piece.request, piece.requestBytes);
+
+    const auto setUp = BuildPassThroughCommandBlock(true, baud_, twoWire_, timeoutMs);
+    int result = client_.WriteBlockOn(controller_, commandAddress, kPassThroughCommandBlockBytes,
+                                      setUp.data(), deadline);
+    if (result == kMemMapSuccess) {
+        result = client_.WriteBlockOn(
+            controller_, dataAddress,
+            static_cast<std::uint16_t>(kPassThroughDataHeaderBytes + piece.requestBytes), block,
+            deadline);
+    }
+    if (result == kMemMapSuccess) {
+        // What the controller left in the data area: 4 bytes, then the serial device's
+        // response. A write's answer is read as long as the data it carried, as the controller
+        // expects; only its first 12 bytes are looked at.
+        std::uint8_t answer[kPassThroughReplySkipBytes +
+                            TlvFrellIoMemMap::kReadResponseHeaderBytes + kPassThroughMaxPieceBytes];
+        const std::size_t responseBytes = check.HeaderBytes() + check.Piece();
+        result = client_.ReadBlockOn(
+            controller_, dataAddress,
+            static_cast<std::uint16_t>(kPassThroughReplySkipBytes + responseBytes), answer,
+            deadline);
+        if (result == kMemMapSuccess)
+            result = check.Check(answer + kPassThroughReplySkipBytes, responseBytes, piece.data);
+    }
+    // Always close the exchange on the controller's port, whatever happened: with a time of
+    // its own, as the call's deadline may be what ended the exchange.
+    const auto closing = BuildPassThroughCommandBlock(false, baud_, twoWire_, timeoutMs);
+    client_.WriteBlockOn(controller_, commandAddress, kPassThroughCommandBlockBytes,
+                         closing.data(), MemMapDeadline::After(timeoutMs));
+    return result;
+}

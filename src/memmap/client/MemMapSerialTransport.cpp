@@ -1,0 +1,107 @@
+#include "memmap/client/MemMapSerialTransport.h"
+
+#include <utility>
+#include <vector>
+
+#include "memmap/client/SerialFrame.h"
+#include "memmap/client/TlvFrellIoMemMap.h"
+#include "platform/Clock.h"
+
+namespace {
+
+// Room for the largest reply frame: a 1024-byte read plus its 5-byte frame header and 16-byte
+// response header.
+constexpr std::size_t kSerialReplyBufferBytes = 1048;
+static_assert(kSerialReplyBufferBytes >= kSerialReplyHeaderBytes +
+                                             TlvFrellIoMemMap::kReadResponseHeaderBytes +
+                                             TlvFrellIoMemMap::kMaxPieceBytes);
+// How long the port may take to accept a frame's bytes.
+constexpr std::uint32_t kPortWriteTimeoutMs = 1000;
+
+}  // namespace
+
+MemMapSerialTransport::~MemMapSerialTransport() = default;
+
+int MemMapSerialTransport::Kind() const { return TlvFrellIoMemMap::kTransportSerial; }
+std::uint16_t MemMapSerialTransport::PieceBytes() const { return TlvFrellIoMemMap::kMaxPieceBytes; }
+int MemMapSerialTransport::TimeoutResult() const { return kMemMapSerialTimeout; }
+
+void MemMapSerialTransport::Close() { port_.reset(); }
+
+void MemMapSerialTransport::SetPortProblem(int error, const std::string& problem) {
+    portError_ = error;
+    portProblem_ = problem;
+}
+
+int MemMapSerialTransport::Open(std::unique_ptr<platform::TermiosDevice> device, int address,
+                                int baud) {
+    Close();
+    address_ = static_cast<std::uint8_t>(address);
+    baud_ = static_cast<std::uint32_t>(baud);
+    portError_ = 0;
+    portProblem_.clear();
+    if (!device) return kMemMapCommunicationError;
+    auto port = std::make_unique<platform::SerialPort>(std::move(device));
+    if (const int e = port->Configure(baud_, portProblem_); e != 0) {
+        portError_ = e;
+        return kMemMapCommunicationError;
+    }
+    port_ = std::move(port);
+    return kMemMapSuccess;
+}
+
+int MemMapSerialTransport::SendFrame(const std::uint8_t* packet, std::uint16_t length) {
+    const std::vector<std::uint8_t> frame = BuildSerialRequestFrame(address_, packet, length);
+
+    // The address byte alone with the ninth bit set ...
+    if (const int e = port_->SetParity(platform::SerialParity::Mark); e != 0) return e;
+    const long first = port_->Write(frame.data(), 1, kPortWriteTimeoutMs);
+    if (first < 0) return static_cast<int>(-first);
+    if (first == 0) return kMemMapSendIncomplete;
+    // ... on the line before the parity changes for the rest of the frame.
+    platform::SleepMs(GetAddressByteDelay(static_cast<int>(baud_)));
+    if (const int e = port_->WaitTransmitted(); e != 0) return e;
+    if (const int e = port_->SetParity(platform::SerialParity::Space); e != 0) return e;
+    const std::size_t rest = frame.size() - 1;
+    const long written = port_->Write(frame.data() + 1, rest, kPortWriteTimeoutMs);
+    if (written < 0) return static_cast<int>(-written);
+    if (static_cast<std::size_t>(written) != rest) return kMemMapSendIncomplete;
+    return kMemMapSuccess;
+}
+
+int MemMapSerialTransport::Exchange(const MemMapPiece& piece, const MemMapDeadline& deadline) {
+    const MemMapResponseCheck& check = piece.check;
+    port_->DiscardInput();
+    if (const int sent = SendFrame(piece.request, piece.requestBytes); sent != kMemMapSuccess)
+        return sent;
+
+    const std::size_t expected =
+        kSerialReplyHeaderBytes + (check.IsRead() ? check.ReadResponseBytes() : check.HeaderBytes());
+    std::uint8_t reply[kSerialReplyBufferBytes];
+    std::size_t received = 0;
+    while (received < expected && !SerialReplyComplete(reply, received)) {
+        if (deadline.Passed()) return kMemMapSerialTimeout;
+        const int ready = port_->WaitReadable(deadline.RemainingMs());
+        if (ready < 0) return -ready;
+        if (ready == 0) continue;  // the deadline decides
+        const long n = port_->Read(reply + received, expected - received);
+        if (n < 0) return static_cast<int>(-n);
+        // Readable yet nothing to read (a line that hung up): don't spin on it.
+        if (n == 0) platform::SleepMs(1);
+        received += static_cast<std::size_t>(n);
+    }
+
+    std::uint16_t lengthField = 0;
+    if (const int checked = CheckSerialReply(reply, received, lengthField);
+        checked != kMemMapSuccess)
+        return checked;
+    const std::uint8_t* packet = reply + kSerialReplyHeaderBytes;
+    const std::size_t packetBytes = received - kSerialReplyHeaderBytes;
+    if (check.IsRead() && packetBytes != lengthField) {
+        // More arrived than the frame claims: at best an error response worth reporting.
+        if (packetBytes <= check.HeaderBytes()) return kMemMapWrongLength;
+        const int header = check.CheckHeader(packet);
+        return header == kMemMapSuccess ? kMemMapWrongLength : header;
+    }
+    return check.Check(packet, lengthField, piece.data);
+}

@@ -1,0 +1,273 @@
+#include "memmap/client/MemMapSocketTransport.h"
+
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "memmap/client/TlvFrellIoMemMap.h"
+#include "platform/HostResolver.h"
+
+namespace {
+
+constexpr int kResolveAttempts = 7;
+constexpr std::uint32_t kResolvePauseMs = 100;
+
+// Room for the largest response plus whatever surplus arrives with it, so that an over-long
+// response on a stream shows up instead of lingering for the next request.
+constexpr std::size_t kStreamReceiveBytes = 2048;
+// One datagram: the largest read response; longer ones are seen by their reported length.
+constexpr std::size_t kDatagramReceiveBytes =
+    TlvFrellIoMemMap::kMaxPieceBytes + TlvFrellIoMemMap::kReadResponseHeaderBytes;
+
+// A system error number as a result; never 0 or negative.
+int SystemError() { return errno > 0 ? errno : kMemMapReceiveFailed; }
+
+// Waits until the socket shows one of the events, no longer than the deadline: 1 ready, 0 the
+// deadline passed (a remaining time of 0 included), or the system error.
+int WaitFor(int fd, short events, const MemMapDeadline& deadline) {
+    for (;;) {
+        if (deadline.Passed()) return 0;
+        pollfd entry{fd, events, 0};
+        const timespec wait = deadline.RemainingTimespec();
+        const int ready = ::ppoll(&entry, 1, &wait, nullptr);
+        if (ready > 0) return 1;
+        if (ready < 0 && errno != EINTR) return SystemError();
+    }
+}
+
+}  // namespace
+
+MemMapSocketTransport::~MemMapSocketTransport() { Close(); }
+
+int MemMapSocketTransport::Kind() const { return TlvFrellIoMemMap::kTransportSocket; }
+std::uint16_t MemMapSocketTransport::PieceBytes() const { return TlvFrellIoMemMap::kMaxPieceBytes; }
+int MemMapSocketTransport::TimeoutResult() const { return kMemMapTimeout; }
+bool MemMapSocketTransport::IsStream() const {
+    return socketType_ != TlvFrellIoMemMap::kSocketDatagram;
+}
+
+void MemMapSocketTransport::Close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    pendingConnectError_ = 0;
+}
+
+int MemMapSocketTransport::Open(const char* host, int port, int socketType,
+                                platform::HostResolver& resolver) {
+    Close();
+    socketType_ = socketType;
+
+    std::vector<platform::ResolvedAddress> entries;
+    bool resolved = false;
+    for (int attempt = 0; host && *host && attempt < kResolveAttempts; ++attempt) {
+        if (resolver.Lookup(host, entries)) {
+            resolved = true;
+            break;
+        }
+        resolver.Pause(kResolvePauseMs);
+    }
+    if (!resolved) return kMemMapCannotCreateSocket;
+
+    // The first IPv6 or IPv4 entry; without one, the IPv4 any-address (the connect then fails).
+    sockaddr_storage address{};
+    socklen_t addressLength = sizeof(sockaddr_in);
+    address.ss_family = AF_INET;
+    for (const platform::ResolvedAddress& entry : entries) {
+        if (entry.family == AF_INET && entry.length >= sizeof(sockaddr_in)) {
+            std::memcpy(&address, &entry.address, sizeof(sockaddr_in));
+            addressLength = sizeof(sockaddr_in);
+            break;
+        }
+        if (entry.family == AF_INET6 && entry.length >= sizeof(sockaddr_in6)) {
+            std::memcpy(&address, &entry.address, sizeof(sockaddr_in6));
+            addressLength = sizeof(sockaddr_in6);
+            break;
+        }
+    }
+
+    int type;
+    if (socketType == TlvFrellIoMemMap::kSocketStream) {
+        type = SOCK_STREAM;
+    } else if (socketType == TlvFrellIoMemMap::kSocketDatagram) {
+        type = SOCK_DGRAM;
+    } else {
+        return kMemMapCannotCreateSocket;
+    }
+    // Non-blocking for good: the connect goes on in the background, and every later send and
+    // receive waits with poll() on the time left of its deadline.
+    const int fd = ::socket(address.ss_family, type | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0) return kMemMapCannotCreateSocket;
+    if (type == SOCK_STREAM) {
+        // One request travels at a time; don't let it wait for an acknowledgement.
+        int on = 1;
+        ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    }
+    fd_ = fd;
+
+    const auto networkPort = htons(static_cast<std::uint16_t>(port));
+    if (address.ss_family == AF_INET6) {
+        auto* in6 = reinterpret_cast<sockaddr_in6*>(&address);
+        in6->sin6_port = networkPort;
+        in6->sin6_flowinfo = 0;
+    } else {
+        reinterpret_cast<sockaddr_in*>(&address)->sin_port = networkPort;
+    }
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), addressLength) != 0 &&
+        errno != EINPROGRESS) {
+        // Kept for PollConnect: connect() has already taken the error out of the socket.
+        pendingConnectError_ = SystemError();
+        return pendingConnectError_;
+    }
+    return kMemMapSuccess;
+}
+
+int MemMapSocketTransport::PollConnect(std::chrono::nanoseconds wait) {
+    if (fd_ < 0) return kMemMapCommunicationError;
+    if (pendingConnectError_ != 0) {
+        const int error = pendingConnectError_;
+        Close();
+        return error;
+    }
+    pollfd entry{fd_, POLLOUT, 0};
+    const timespec time{static_cast<time_t>(wait.count() / 1000000000),
+                        static_cast<long>(wait.count() % 1000000000)};
+    const int ready = ::ppoll(&entry, 1, &time, nullptr);
+    if (ready == 0 || (ready < 0 && errno == EINTR)) return kMemMapNotConnected;
+    if (ready < 0) return SystemError();
+    if ((entry.revents & (POLLOUT | POLLERR | POLLHUP)) == 0) return kMemMapUnexpectedWait;
+    // A refused or unreachable connect also becomes writable: the socket's error tells.
+    int error = 0;
+    socklen_t errorLength = sizeof error;
+    if (::getsockopt(fd_, SOL_SOCKET, SO_ERROR, &error, &errorLength) != 0) error = SystemError();
+    if (error != 0) {
+        Close();
+        return error;
+    }
+    if ((entry.revents & POLLOUT) == 0) return kMemMapUnexpectedWait;
+    return kMemMapSuccess;
+}
+
+int MemMapSocketTransport::Exchange(const MemMapPiece& piece, const MemMapDeadline& deadline) {
+    const int sent = SendAll(piece.request, piece.requestBytes, deadline);
+    if (sent != kMemMapSuccess) {
+        // Some of the request may already be in the stream: nothing after it can be trusted.
+        if (IsStream() && sent != kMemMapTimeout) Close();
+        return sent;
+    }
+    return IsStream() ? StreamReceive(piece, deadline) : DatagramReceive(piece, deadline);
+}
+
+int MemMapSocketTransport::SendAll(const std::uint8_t* bytes, std::size_t count,
+                                   const MemMapDeadline& deadline) {
+    std::size_t sent = 0;
+    while (sent < count) {
+        const ssize_t n = ::send(fd_, bytes + sent, count - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n > 0) {
+            sent += static_cast<std::size_t>(n);
+            if (!IsStream() && sent < count) return kMemMapSendIncomplete;
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return SystemError();
+        const int ready = WaitFor(fd_, POLLOUT, deadline);
+        if (ready == 0) return sent == 0 ? kMemMapTimeout : kMemMapSendIncomplete;
+        if (ready != 1) return ready;
+    }
+    return kMemMapSuccess;
+}
+
+int MemMapSocketTransport::Receive(std::uint8_t* buffer, std::size_t capacity, int flags,
+                                   const MemMapDeadline& deadline, std::size_t* received) {
+    for (;;) {
+        const int ready = WaitFor(fd_, POLLIN, deadline);
+        if (ready == 0) return kMemMapTimeout;
+        if (ready != 1) return ready;
+        const ssize_t n = ::recv(fd_, buffer, capacity, flags | MSG_DONTWAIT);
+        if (n >= 0) {
+            *received = static_cast<std::size_t>(n);
+            return kMemMapSuccess;
+        }
+        if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK) continue;
+        return SystemError();
+    }
+}
+
+// TCP: the response is framed by its header, however the bytes are cut into segments. Any
+// failure that leaves the stream in an unknown state (time-out, wrong kind, label or length)
+// closes the socket, so that a late or surplus response can never be taken for the answer to a
+// later request; those requests then fail at once with -9.
+int MemMapSocketTransport::StreamReceive(const MemMapPiece& piece,
+                                         const MemMapDeadline& deadline) {
+    const MemMapResponseCheck& check = piece.check;
+    std::uint8_t buffer[kStreamReceiveBytes];
+    std::size_t have = 0;
+    auto fill = [&](std::size_t need) -> int {
+        while (have < need) {
+            std::size_t n = 0;
+            const int result = Receive(buffer + have, sizeof buffer - have, 0, deadline, &n);
+            if (result != kMemMapSuccess) return result;
+            if (n == 0) return kMemMapPeerClosed;
+            have += n;
+        }
+        return kMemMapSuccess;
+    };
+    auto drop = [&](int result) {
+        Close();
+        return result;
+    };
+
+    // The transaction code and the label are known after the first bytes.
+    int result = fill(MemMapResponseCheck::kStartBytes);
+    if (result == kMemMapSuccess) result = check.CheckStart(buffer);
+    if (result == kMemMapSuccess) result = fill(check.HeaderBytes());
+    if (result != kMemMapSuccess) return drop(result);
+    const int verdict = check.CheckHeader(buffer);
+
+    if (!check.IsRead()) {
+        if (have > check.HeaderBytes()) Close();  // surplus bytes: the stream is spoilt
+        return verdict;
+    }
+    // How long the response is: a read that succeeded carries the piece, an error response
+    // carries nothing, or the whole piece when the device sends its data area with the error.
+    const std::size_t whole = check.ReadResponseBytes();
+    if (verdict != kMemMapSuccess) {
+        if (check.LengthIsPiece(buffer) && check.Piece() > 0) {
+            result = fill(whole);
+            if (result != kMemMapSuccess) return drop(result);
+            if (have > whole) Close();
+        } else if (LoadBigEndian16(buffer + 12) != 0 || have > check.HeaderBytes()) {
+            // What follows an error response of any other length is unknown.
+            Close();
+        }
+        return verdict;
+    }
+    if (!check.LengthIsPiece(buffer)) return drop(kMemMapWrongLength);
+    result = fill(whole);
+    if (result != kMemMapSuccess) return drop(result);
+    if (have != whole) return drop(kMemMapWrongLength);
+    return check.Check(buffer, have, piece.data);
+}
+
+// UDP: one datagram per response. A datagram with another label is a late answer to an
+// earlier request and is dropped; the wait goes on until the deadline.
+int MemMapSocketTransport::DatagramReceive(const MemMapPiece& piece,
+                                           const MemMapDeadline& deadline) {
+    std::uint8_t buffer[kDatagramReceiveBytes];
+    for (;;) {
+        // MSG_TRUNC: the datagram's real length, even when it did not fit.
+        std::size_t size = 0;
+        const int result = Receive(buffer, sizeof buffer, MSG_TRUNC, deadline, &size);
+        if (result != kMemMapSuccess) return result;
+        if (size == 0) return kMemMapPeerClosed;
+        if (size < MemMapResponseCheck::kStartBytes) return kMemMapWrongLength;
+        if (TlvFrellIoMemMap::LabelOf(buffer) != piece.check.Label()) continue;
+        return piece.check.Check(buffer, size, piece.data);
+    }
+}

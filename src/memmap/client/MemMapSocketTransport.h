@@ -1,0 +1,58 @@
+#pragma once
+// The socket road: a TCP or UDP socket to the device, kept non-blocking; every send and
+// receive waits with poll() on what is left of the call's deadline.
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+
+#include "memmap/client/MemMapTransport.h"
+
+namespace platform {
+class HostResolver;
+}
+
+class MemMapSocketTransport : public MemMapTransport {
+public:
+    MemMapSocketTransport() = default;
+    ~MemMapSocketTransport() override;
+    MemMapSocketTransport(const MemMapSocketTransport&) = delete;
+    MemMapSocketTransport& operator=(const MemMapSocketTransport&) = delete;
+
+    // Resolves the host (up to 7 attempts, 100 ms apart), creates the socket of the type
+    // (1 stream, 2 datagram) and starts a non-blocking connect: 1; -4 when the host does not
+    // resolve or the socket cannot be made; the system error of a connect refused at once
+    // (kept for PollConnect as well).
+    int Open(const char* host, int port, int socketType, platform::HostResolver& resolver);
+    // Waits up to `wait` for the pending connect: 1 connected, -7 not yet, -15 for an odd
+    // wake-up, a poll failure's system error; a failed connect closes the socket and gives its
+    // error.
+    int PollConnect(std::chrono::nanoseconds wait);
+
+    int Descriptor() const { return fd_; }
+    int SocketType() const { return socketType_; }
+    void SetSocketType(int socketType) { socketType_ = socketType; }
+
+    int Kind() const override;
+    std::uint16_t PieceBytes() const override;
+    int TimeoutResult() const override;
+    bool IsOpen() const override { return fd_ >= 0; }
+    int Exchange(const MemMapPiece& piece, const MemMapDeadline& deadline) override;
+    void Close() override;
+
+private:
+    bool IsStream() const;
+    // The request out whole: -2 when the deadline passed before any of it left, -14 when only
+    // part of it did, or the system error.
+    int SendAll(const std::uint8_t* bytes, std::size_t count, const MemMapDeadline& deadline);
+    // One receive once the socket is readable within the deadline: 1 with the byte count (0 when
+    // the peer closed), -2 once the deadline passed, or the system error.
+    int Receive(std::uint8_t* buffer, std::size_t capacity, int flags,
+                const MemMapDeadline& deadline, std::size_t* received);
+    int StreamReceive(const MemMapPiece& piece, const MemMapDeadline& deadline);
+    int DatagramReceive(const MemMapPiece& piece, const MemMapDeadline& deadline);
+
+    int fd_ = -1;
+    int socketType_ = 1;
+    int pendingConnectError_ = 0;  // a connect that failed at once, for PollConnect
+};
