@@ -20,8 +20,10 @@ constexpr std::size_t kRequestFrameHeader = 6;
 constexpr std::size_t kReplyFrameHeader = 5;
 constexpr std::uint8_t kFrameMarker = 2;
 // A partial frame that sees no further byte for this long is taken as the remains of an
-// abandoned request: the front end drops a byte and looks for the next frame start.
-constexpr int kInterByteTimeoutMs = 20;
+// abandoned request: the front end drops a byte and looks for the next frame start. Long
+// enough for a client on a busy machine to send the rest of its frame after the address byte
+// (a pause, a drain and a change of parity lie between them).
+constexpr int kInterByteTimeoutMs = 100;
 
 // The CRC of a frame whose CRC sits at crcOffset, computed with those two bytes as 0.
 std::uint16_t FrameCrc(std::span<const std::uint8_t> frame, std::size_t crcOffset) {
