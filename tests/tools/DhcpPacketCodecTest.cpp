@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "support/MemorySettings.h"
 #include "tools/DhcpTestPackets.h"
 
 namespace {
@@ -183,6 +184,11 @@ TEST(TlvVendorMacPrefix, ParsesOnlyThreeHexPairs) {
     EXPECT_EQ(TlvVendorMacPrefix::Parse(" 02-56-4e ")->ToString(), "02-56-4E");
     for (const char* bad : {"", "02-56", "02-56-4E-00", "02:56:4E", "0G-56-4E", "2-56-4E0"})
         EXPECT_FALSE(TlvVendorMacPrefix::Parse(bad)) << bad;
+
+    testsupport::MemorySettings settings;
+    EXPECT_EQ(TlvVendorMacPrefix::ReadSetting(settings), "");  // no default
+    settings.values[{"Defaults", "Vendor MAC Prefix"}] = "02-56-4E";
+    EXPECT_EQ(TlvVendorMacPrefix::ReadSetting(settings), "02-56-4E");
 }
 
 TEST(TlvDhcpUnitRecord, Texts) {

@@ -38,8 +38,9 @@ class TlvDhcpRequestHandler;
 struct TlvDhcpServerSettings {
     // The interface served; requests that arrive by any other interface are dropped unseen.
     std::string interfaceName;
-    // "XX-XX-XX": the per-user setting "Vendor MAC Prefix" (group "Defaults"), which the shell
-    // reads. There is no default: while it is unset the server does not start.
+    // "XX-XX-XX": the per-user setting "Vendor MAC Prefix" (group "Defaults"), as
+    // TlvVendorMacPrefix::ReadSetting gives it. There is no default: while it is unset the server
+    // does not start.
     std::string vendorMacPrefix;
     std::uint16_t serverPort = 67;   // 0: a port the system picks (tests)
     std::uint16_t clientPort = 68;

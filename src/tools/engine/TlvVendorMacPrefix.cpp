@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "framework/text/AsciiText.h"
+#include "platform/Settings.h"
 
 std::optional<TlvVendorMacPrefix> TlvVendorMacPrefix::Parse(std::string_view text) {
     text = AsciiTrimmed(text);
@@ -17,6 +18,10 @@ std::optional<TlvVendorMacPrefix> TlvVendorMacPrefix::Parse(std::string_view tex
         bytes[i] = static_cast<std::uint8_t>(high * 16 + low);
     }
     return TlvVendorMacPrefix(bytes);
+}
+
+std::string TlvVendorMacPrefix::ReadSetting(const platform::Settings& settings) {
+    return settings.ReadText(kSettingGroup, kSettingKey).value_or(std::string());
 }
 
 std::string TlvVendorMacPrefix::ToString() const {
