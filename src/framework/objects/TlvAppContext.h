@@ -10,6 +10,10 @@ class TlvIoUnitStore;
 class TlvTypeMaskNames;
 
 struct TlvAppContext {
+    // Later layers extend the context (the tag database model adds its own services) and
+    // recover their part from the pointer the objects hold.
+    virtual ~TlvAppContext() = default;
+
     // Integer variables print their values as "%#010x" when set.
     bool integersInHex = false;
     // Tested for the value 2 by the subroutine description's reference counting.

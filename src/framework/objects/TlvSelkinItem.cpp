@@ -162,6 +162,11 @@ std::unique_ptr<TlvSelkinItem> TlvSelkinItem::CloneItem() const {
     return std::make_unique<TlvSelkinItem>(*this);
 }
 
+int TlvSelkinItem::AssignFrom(const TlvSelkinItem& other) {
+    (void)other;
+    return 0;
+}
+
 int TlvSelkinItem::GetTotalReferenceCount() const {
     int total = GetReferenceCount();
     for (const TlvSelkinObject* e : m_referrers) total += e->GetReferenceCount();

@@ -6,6 +6,7 @@
 #include <iosfwd>
 #include <memory>
 #include <span>
+#include <typeinfo>
 #include <vector>
 
 #include "framework/objects/TlvSelkinObject.h"
@@ -84,6 +85,10 @@ public:
     virtual std::unique_ptr<TlvSelkinItem> CloneItem() const;
     // Own reference count plus the counts of all referrer entries.
     virtual int GetTotalReferenceCount() const;
+    // Takes over every value of another item of exactly this item's class (the in-place update
+    // of a stored item): 1 when copied; 0, nothing changed, when the other item is of another
+    // class or this class is not updated in place (the base).
+    virtual int AssignFrom(const TlvSelkinItem& other);
     // Appends the item's watchable attributes; returns how many.
     virtual int GetWatchAttributes(std::vector<TlvWatchAttribute>& attributes);
     virtual void ReservedNotify(int argument);
@@ -95,6 +100,15 @@ public:
 
     // Helpers for derived classes: their base part after their own fields.
     void SerializeItemPart(TlvArchive& ar);
+
+protected:
+    // AssignFrom of a class T: its own assignment when the other item is exactly a T.
+    template <typename T>
+    static int AssignIfSameClass(T& self, const TlvSelkinItem& other) {
+        if (typeid(other) != typeid(self)) return 0;
+        self = static_cast<const T&>(other);
+        return 1;
+    }
 
 private:
     TlvSelkinObjectList<TlvSelkinObject> m_referrers{0};

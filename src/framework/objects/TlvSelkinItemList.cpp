@@ -35,6 +35,29 @@ TlvSelkinItem* TlvSelkinItemList::FindNext(const TlvItemFilter& filter) {
     return item;
 }
 
+TlvSelkinItem* TlvSelkinItemList::FindPrev(const TlvItemFilter& filter) {
+    TlvSelkinItem* item = GetPrevObject();
+    while (item != nullptr && filter.useMask && !(item->GetTypeMask() == filter.mask)) item = GetPrevObject();
+    return item;
+}
+
+void TlvSelkinItemList::SetPositionAtId(int id, int direction) {
+    TlvSelkinItem* item = FindById(id);
+    SetPosition(item);
+    if (item == nullptr) return;
+    if (direction == 0)
+        GetNextObject();
+    else
+        GetPrevObject();
+}
+
+int TlvSelkinItemList::CountItems(const TlvItemFilter& filter) {
+    if (!filter.useMask) return GetCount();
+    int count = 0;
+    for (TlvSelkinItem* item = FindFirst(filter); item != nullptr; item = FindNext(filter)) ++count;
+    return count;
+}
+
 void TlvSelkinItemList::ResetReferenceCounts() {
     for (TlvSelkinItem* item : *this) item->ResetReferences();
 }

@@ -31,6 +31,16 @@ public:
     // The stored walk, skipping items whose mask is not equal to the filter's when it is used.
     TlvSelkinItem* FindFirst(const TlvItemFilter& filter);
     TlvSelkinItem* FindNext(const TlvItemFilter& filter);
+    // Backwards from the stored position: the item there or the nearest one before it that
+    // passes the filter (the position moves past it), or null at the head.
+    TlvSelkinItem* FindPrev(const TlvItemFilter& filter);
+    // Puts the stored position on the first item with the id and steps once past it, forwards
+    // (direction 0) or backwards (any other value); without such an item the position is at
+    // the end, where every walk gives null until it is restarted.
+    void SetPositionAtId(int id, int direction);
+    // The number of items; with the filter's mask the number of items whose mask equals it,
+    // counted with the stored walk (which ends at the end of the list).
+    int CountItems(const TlvItemFilter& filter);
 
     void ResetReferenceCounts() override;
 

@@ -198,6 +198,60 @@ TlvSelkinObject* TlvObjectListBase::FindObjectByName(const TlvTalvaneString& nam
     return found ? found->object : nullptr;
 }
 
+TlvSelkinObject* TlvObjectListBase::FindObjectByExactName(const TlvTalvaneString& name) const {
+    const auto [lo, hi] = m_byName.equal_range(AsciiFoldLower(name.view()));
+    const Node* found = FirstInListOrder(lo, hi, [&](const Node& n) { return n.object->GetName() == name; });
+    return found ? found->object : nullptr;
+}
+
+void TlvObjectListBase::PositionAt(const TlvSelkinObject* object) {
+    if (object == nullptr || object->m_ownerList != this) {
+        m_position = m_nodes.end();
+        return;
+    }
+    m_position = static_cast<Node*>(object->m_ownerNode)->self;
+}
+
+void TlvObjectListBase::ResortObject(TlvSelkinObject* object) {
+    if (object == nullptr || object->m_ownerList != this) return;
+    if (m_sortMode != kSortByName && m_sortMode != kSortById) return;
+    Node* node = static_cast<Node*>(object->m_ownerNode);
+    // The node counts as unlinked while it moves; the others decide how its place is found,
+    // as AddObject finds the place of a new element.
+    CountPairsAround(node->self, -1);
+    const bool inOrder = m_descents == 0;
+    Nodes::iterator before = m_nodes.end();
+    if (!inOrder) {
+        before = std::find_if(m_nodes.begin(), m_nodes.end(), [&](const Node& n) {
+            if (&n == node) return false;
+            return m_sortMode == kSortByName ? !(n.nameIt->first < node->nameIt->first)
+                                             : !(n.idIt->first < node->idIt->first);
+        });
+    } else if (m_sortMode == kSortByName) {
+        // The node leaves its index for the search, so it does not find itself.
+        std::string key = node->nameIt->first;
+        m_byName.erase(node->nameIt);
+        const auto hint = m_byName.lower_bound(key);
+        if (hint != m_byName.end()) {
+            const auto [lo, hi] = m_byName.equal_range(hint->first);
+            before = FirstInListOrder(lo, hi, [](const Node&) { return true; })->self;
+        }
+        node->nameIt = m_byName.emplace_hint(hint, std::move(key), node);
+    } else {
+        const int id = node->idIt->first;
+        m_byId.erase(node->idIt);
+        const auto hint = m_byId.lower_bound(id);
+        if (hint != m_byId.end()) {
+            const auto [lo, hi] = m_byId.equal_range(hint->first);
+            before = FirstInListOrder(lo, hi, [](const Node&) { return true; })->self;
+        }
+        node->idIt = m_byId.emplace_hint(hint, id, node);
+    }
+    // Splicing keeps the node, and a stored position on it, valid.
+    m_nodes.splice(before, m_nodes, node->self);
+    CountPairsAround(node->self, +1);
+}
+
 int TlvObjectListBase::IsNameUsed(const TlvTalvaneString& name, int ignoreCase) const {
     const auto [lo, hi] = m_byName.equal_range(AsciiFoldLower(name.view()));
     if (ignoreCase == 1) return lo != hi ? 1 : 0;
@@ -214,9 +268,8 @@ TlvSelkinObject* TlvObjectListBase::ObjectAt(int index) const {
 }
 
 std::unique_ptr<TlvSelkinObject> TlvObjectListBase::RemoveObjectByName(const TlvTalvaneString& name) {
-    const auto [lo, hi] = m_byName.equal_range(AsciiFoldLower(name.view()));
-    const Node* found = FirstInListOrder(lo, hi, [&](const Node& n) { return n.object->GetName() == name; });
-    return found ? RemoveObject(found->object) : nullptr;
+    TlvSelkinObject* found = FindObjectByExactName(name);
+    return found ? RemoveObject(found) : nullptr;
 }
 
 std::unique_ptr<TlvSelkinObject> TlvObjectListBase::RemoveObjectById(int id) {

@@ -97,6 +97,10 @@ protected:
     TlvSelkinObject* PrevObject();
     TlvSelkinObject* FindObjectById(int id, int* index) const;
     TlvSelkinObject* FindObjectByName(const TlvTalvaneString& name) const;
+    TlvSelkinObject* FindObjectByExactName(const TlvTalvaneString& name) const;
+    // The stored position on the element (the end when it is null or not in this list).
+    void PositionAt(const TlvSelkinObject* object);
+    void ResortObject(TlvSelkinObject* object);
     TlvSelkinObject* ObjectAt(int index) const;
     std::unique_ptr<TlvSelkinObject> RemoveObjectByName(const TlvTalvaneString& name);
     std::unique_ptr<TlvSelkinObject> RemoveObjectById(int id);
@@ -175,6 +179,16 @@ public:
     T* FindById(int id, int* index = nullptr) const { return static_cast<T*>(FindObjectById(id, index)); }
     // First element whose name equals the text ignoring case.
     T* FindByName(const TlvTalvaneString& name) const { return static_cast<T*>(FindObjectByName(name)); }
+    // First element whose name equals the text exactly (letter case counts).
+    T* FindByExactName(const TlvTalvaneString& name) const { return static_cast<T*>(FindObjectByExactName(name)); }
+    // Puts the stored position on the element, so that GetNextObject and GetPrevObject return
+    // it first; the end (both return null) when it is null or not an element of this list.
+    void SetPosition(const T* element) { PositionAt(element); }
+    // Moves an element whose name (sort mode 1) or id (sort mode 2) changed to the place the
+    // sort order gives it, in front of the first other element whose key is not smaller; the
+    // stored position stays on the element it was on. Other sort modes and elements of other
+    // lists are left alone.
+    void Resort(T* element) { ResortObject(element); }
     // The element at a position (counted from 0); null outside the list.
     T* GetAt(int index) const { return static_cast<T*>(ObjectAt(index)); }
     // Unlink (not delete) the first element whose name equals the text exactly / with the id.

@@ -1,0 +1,444 @@
+#include "model/TlvIoUnit.h"
+
+#include <algorithm>
+
+#include "definitions/TlvDefinitionStore.h"
+#include "model/CIoUnitData.h"
+#include "model/TlvFieldArchive.h"
+#include "model/TlvIoPoint.h"
+#include "model/TlvModelContext.h"
+#include "model/TlvModelMasks.h"
+
+TLV_IMPLEMENT_SERIAL(TlvIoUnit, TlvSelkinItem, 6)
+
+namespace {
+
+constexpr int kEventReactionsPerGroup = 16;
+
+// Which test bits pick which definition list.
+struct ModuleListRow {
+    TlvTypeMask test;
+    bool analog;
+    bool input;
+};
+
+constexpr ModuleListRow RowOf(int list) {
+    constexpr ModuleListRow rows[] = {
+        {TlvModelMasks::kAnalogInputPoint, true, true},
+        {TlvModelMasks::kAnalogOutputPoint, true, false},
+        {TlvModelMasks::kDigitalInputPoint, false, true},
+        {TlvModelMasks::kDigitalOutputPoint, false, false},
+    };
+    return rows[list];
+}
+
+}  // namespace
+
+TlvIoUnit::TlvIoUnit() : TlvIoUnit(1, 0, 0, false, 0.5f, true, true, 0, 2001, 16, 4096, 500) {}
+
+TlvIoUnit::TlvIoUnit(int mode, std::uint8_t controllerPort, std::uint16_t serialAddress, bool watchdogEnabled,
+                     float watchdogSeconds, bool enabled, bool hasEventReactionGroups, std::uint32_t addressValue,
+                     std::uint16_t ipPort, std::int32_t reservedLimit, std::int32_t maxAssemblyMembers,
+                     std::int32_t maxAssemblyInstanceBytes, const TlvAppContext* context)
+    : TlvSelkinItem(mode, context),
+      m_controllerPort(controllerPort),
+      m_ipPort(ipPort),
+      m_serialAddress(serialAddress),
+      m_addressValue(addressValue),
+      m_watchdogEnabled(watchdogEnabled),
+      m_hasEventReactionGroups(hasEventReactionGroups),
+      m_watchdogSeconds(watchdogSeconds),
+      m_enabled(enabled),
+      m_maxAssemblyMembers(maxAssemblyMembers),
+      m_maxAssemblyInstanceBytes(maxAssemblyInstanceBytes),
+      m_reservedLimit(reservedLimit) {}
+
+TlvIoUnit::TlvIoUnit(const TlvIoUnit& other) : TlvSelkinItem(other) { CopyUnitFields(other); }
+
+TlvIoUnit& TlvIoUnit::operator=(const TlvIoUnit& other) {
+    if (this == &other) return *this;
+    TlvSelkinItem::operator=(other);
+    CopyUnitFields(other);
+    return *this;
+}
+
+TlvIoUnit::~TlvIoUnit() = default;
+
+void TlvIoUnit::CopyUnitFields(const TlvIoUnit& other) {
+    m_controllerPort = other.m_controllerPort;
+    m_ipPort = other.m_ipPort;
+    m_serialAddress = other.m_serialAddress;
+    m_addressValue = other.m_addressValue;
+    m_reservedValue = other.m_reservedValue;
+    m_primaryAddress = other.m_primaryAddress;
+    m_secondaryAddress = other.m_secondaryAddress;
+    m_watchdogEnabled = other.m_watchdogEnabled;
+    m_hasEventReactionGroups = other.m_hasEventReactionGroups;
+    m_watchdogSeconds = other.m_watchdogSeconds;
+    m_enabled = other.m_enabled;
+    m_moduleRebuildPending = other.m_moduleRebuildPending;
+    m_typeKey = other.m_typeKey;
+    m_eventReactionCount = other.m_eventReactionCount;
+    m_pointCount = other.m_pointCount;
+    m_moduleCount = other.m_moduleCount;
+    m_maxAssemblyMembers = other.m_maxAssemblyMembers;
+    m_maxAssemblyInstanceBytes = other.m_maxAssemblyInstanceBytes;
+    m_reservedLimit = other.m_reservedLimit;
+    m_groupTreeItems = other.m_groupTreeItems;
+    // A copy looks the PID loop count up again.
+    m_pidLoopCount = -1;
+
+    // The tables are sized by the counts; what the source's tables hold is copied into them.
+    AllocPointSlots(m_pointCount, true);
+    std::copy_n(other.m_pointSlots.begin(), std::min(m_pointSlots.size(), other.m_pointSlots.size()),
+                m_pointSlots.begin());
+    std::copy_n(other.m_moduleSlots.begin(), std::min(m_moduleSlots.size(), other.m_moduleSlots.size()),
+                m_moduleSlots.begin());
+    if (m_hasEventReactionGroups) {
+        AllocEventReactionGroupIds(m_eventReactionCount);
+        std::copy_n(other.m_eventReactionGroupIds.begin(),
+                    std::min(m_eventReactionGroupIds.size(), other.m_eventReactionGroupIds.size()),
+                    m_eventReactionGroupIds.begin());
+    } else {
+        m_eventReactionGroupIds.clear();
+    }
+}
+
+std::unique_ptr<TlvSelkinItem> TlvIoUnit::CloneItem() const { return std::make_unique<TlvIoUnit>(*this); }
+
+int TlvIoUnit::AssignFrom(const TlvSelkinItem& other) { return AssignIfSameClass(*this, other); }
+
+// --- context
+
+const TlvModelContext* TlvIoUnit::ModelContext() const { return TlvModelContext::From(GetContext()); }
+
+const TlvDefinitionStore* TlvIoUnit::Definitions() const {
+    const TlvModelContext* context = ModelContext();
+    return context != nullptr ? context->definitions : nullptr;
+}
+
+CIoUnitData* TlvIoUnit::IoUnitData() const {
+    const TlvModelContext* context = ModelContext();
+    return context != nullptr ? context->GetIoUnitData() : nullptr;
+}
+
+// --- unit type
+
+const TlvIoUnitAddressDefinition* TlvIoUnit::GetUnitDefinition() const {
+    const TlvDefinitionStore* definitions = Definitions();
+    if (definitions == nullptr) return nullptr;
+    return definitions->IoUnitTypes().FindByMask64(static_cast<std::uint32_t>(m_typeKey),
+                                                   static_cast<std::uint32_t>(m_typeKey >> 32));
+}
+
+int TlvIoUnit::GetPidLoopCount() const {
+    if (m_pidLoopCount == -1) {
+        if (const TlvIoUnitAddressDefinition* definition = GetUnitDefinition())
+            m_pidLoopCount = definition->GetPidLoopCount();
+    }
+    return m_pidLoopCount;
+}
+
+bool TlvIoUnit::IsModular() const noexcept { return GetTypeMask().Intersects(TlvModelMasks::kModularUnitTypes); }
+
+// --- positions
+
+int TlvIoUnit::GetPointsPerModule() const noexcept {
+    // A modular type without module positions, or with fewer points than modules, still has
+    // one point per module (no division by zero, no empty modules).
+    if (!IsModular() || m_moduleCount <= 0) return 1;
+    return std::max(1, m_pointCount / m_moduleCount);
+}
+
+int TlvIoUnit::GetModuleOfPoint(int pointPosition) const noexcept {
+    if (pointPosition < 0 || pointPosition >= m_pointCount) return -1;
+    return pointPosition / GetPointsPerModule();
+}
+
+int TlvIoUnit::CountModulePoints(int modulePosition) const noexcept {
+    if (modulePosition < 0 || modulePosition >= m_moduleCount) return 0;
+    const int k = m_pointCount / m_moduleCount;
+    int count = 0;
+    for (int p = modulePosition * k; p < modulePosition * k + k; ++p) {
+        const TypeMaskWithValue entry = GetPointSlot(p);
+        if (entry.value != -1 && !entry.mask.IsEmpty()) ++count;
+    }
+    return count;
+}
+
+int TlvIoUnit::CountConfiguredPoints() const noexcept {
+    int count = 0;
+    for (int p = 0; p < m_pointCount; ++p) {
+        const TypeMaskWithValue entry = GetPointSlot(p);
+        if (entry.value != -1 && !entry.mask.IsEmpty()) ++count;
+    }
+    return count;
+}
+
+const TlvIoModuleDefinition* TlvIoUnit::LookUpModuleDefinition(const TlvTypeMask& mask, int definitionId,
+                                                              std::initializer_list<ModuleList> order) const {
+    const TlvDefinitionStore* definitions = Definitions();
+    if (definitions == nullptr) return nullptr;
+    for (const ModuleList list : order) {
+        const ModuleListRow row = RowOf(static_cast<int>(list));
+        if (!mask.Intersects(row.test)) continue;
+        if (row.analog)
+            return row.input ? static_cast<const TlvIoModuleDefinition*>(definitions->AnalogInputModules().FindById(definitionId))
+                             : definitions->AnalogOutputModules().FindById(definitionId);
+        return row.input ? static_cast<const TlvIoModuleDefinition*>(definitions->DigitalInputModules().FindById(definitionId))
+                         : definitions->DigitalOutputModules().FindById(definitionId);
+    }
+    return nullptr;
+}
+
+const TlvIoModuleDefinition* TlvIoUnit::ModuleDefinitionAt(int pointPosition, const TlvTypeMask& unitTypes,
+                                                           std::initializer_list<ModuleList> order) const {
+    if (!GetTypeMask().Intersects(unitTypes)) return nullptr;
+    const int m = GetModuleOfPoint(pointPosition);
+    if (m < 0 || m >= GetModuleSlotCount()) return nullptr;
+    const TypeMaskWithValue& entry = m_moduleSlots[static_cast<std::size_t>(m)];
+    return LookUpModuleDefinition(entry.mask, entry.value, order);
+}
+
+int TlvIoUnit::GetModuleChannelCount(int modulePosition) const {
+    if (modulePosition < 0 || modulePosition >= m_moduleCount || modulePosition >= GetModuleSlotCount()) return 0;
+    const TypeMaskWithValue& entry = m_moduleSlots[static_cast<std::size_t>(modulePosition)];
+    const TlvIoModuleDefinition* definition =
+        LookUpModuleDefinition(entry.mask, entry.value,
+                               {ModuleList::AnalogInput, ModuleList::AnalogOutput, ModuleList::DigitalInput,
+                                ModuleList::DigitalOutput});
+    return definition != nullptr ? definition->GetChannelCount() : 0;
+}
+
+// --- tables
+
+TypeMaskWithValue TlvIoUnit::GetPointSlot(int pointPosition) const noexcept {
+    if (pointPosition < 0 || pointPosition >= GetPointSlotCount()) return {};
+    return m_pointSlots[static_cast<std::size_t>(pointPosition)];
+}
+
+TypeMaskWithValue TlvIoUnit::GetModuleSlot(int modulePosition) const noexcept {
+    if (modulePosition < 0 || modulePosition >= GetModuleSlotCount()) return {};
+    return m_moduleSlots[static_cast<std::size_t>(modulePosition)];
+}
+
+int TlvIoUnit::SetPointSlot(int pointPosition, const TypeMaskWithValue& entry) noexcept {
+    if (pointPosition < 0 || pointPosition >= GetPointSlotCount()) return 0;
+    TypeMaskWithValue& slot = m_pointSlots[static_cast<std::size_t>(pointPosition)];
+    slot = entry;
+    slot.MakeConsistent();
+    return 1;
+}
+
+int TlvIoUnit::SetModuleSlot(int modulePosition, const TypeMaskWithValue& entry) noexcept {
+    if (modulePosition < 0 || modulePosition >= GetModuleSlotCount()) return 0;
+    TypeMaskWithValue& slot = m_moduleSlots[static_cast<std::size_t>(modulePosition)];
+    slot = entry;
+    slot.MakeConsistent();
+    return 1;
+}
+
+std::int32_t TlvIoUnit::GetEventReactionGroupId(int groupIndex) const noexcept {
+    if (groupIndex < 0 || groupIndex >= m_eventReactionCount / kEventReactionsPerGroup ||
+        groupIndex >= GetEventReactionGroupIdCount())
+        return -1;
+    return m_eventReactionGroupIds[static_cast<std::size_t>(groupIndex)];
+}
+
+int TlvIoUnit::SetEventReactionGroupId(int groupIndex, std::int32_t groupId) noexcept {
+    if (groupIndex < 0 || groupIndex >= m_eventReactionCount / kEventReactionsPerGroup ||
+        groupIndex >= GetEventReactionGroupIdCount())
+        return 0;
+    m_eventReactionGroupIds[static_cast<std::size_t>(groupIndex)] = groupId;
+    return 1;
+}
+
+void TlvIoUnit::AllocPointSlots(int count, bool withModules) {
+    m_pointSlots.assign(static_cast<std::size_t>(std::max(0, count)), TypeMaskWithValue{});
+    if (withModules) AllocModuleSlots();
+}
+
+void TlvIoUnit::AllocModuleSlots() {
+    m_moduleSlots.assign(static_cast<std::size_t>(std::max(0, m_moduleCount)), TypeMaskWithValue{});
+}
+
+void TlvIoUnit::AllocEventReactionGroupIds(int eventReactionCount) {
+    m_eventReactionGroupIds.assign(static_cast<std::size_t>(std::max(0, eventReactionCount / kEventReactionsPerGroup)), -1);
+}
+
+int TlvIoUnit::AssignPointSlot(const TlvTypeMask& pointType, int pointId, int p, int moduleDefinitionId) {
+    if (p < 0 || p >= GetPointSlotCount()) return 0;
+    const auto at = [this](int q) -> TypeMaskWithValue& { return m_pointSlots[static_cast<std::size_t>(q)]; };
+    const bool inside = p + 1 < GetPointSlotCount();
+    at(p) = {pointType, pointId};
+    AddReference(-1);
+
+    const int m = GetModuleOfPoint(p);
+    if (m >= 0 && m < GetModuleSlotCount()) {
+        TypeMaskWithValue& module = m_moduleSlots[static_cast<std::size_t>(m)];
+        if (module.mask.IsEmpty() || module.value == -1) module = {pointType, moduleDefinitionId};
+    }
+
+    if (!pointType.Intersects(TlvModelMasks::kDigitalPoints)) return 1;
+    const TlvIoModuleDefinition* definition =
+        LookUpModuleDefinition(pointType, moduleDefinitionId, {ModuleList::DigitalInput, ModuleList::DigitalOutput});
+    if (definition == nullptr) return 1;
+    if (definition->GetChannelCount() == 2) {
+        // A two-channel module's point takes its position pair where each module position
+        // holds one point; the partner is touched only inside the table.
+        if (!IsModular() && inside) at(p + 1) = {pointType, pointId};
+    } else if (p % 2 == 1) {
+        if (at(p - 1).value == pointId) at(p - 1).Clear();
+    } else if (inside && at(p + 1).value == pointId) {
+        at(p + 1).Clear();
+    }
+    return 1;
+}
+
+int TlvIoUnit::ReleasePointSlot(const TlvTypeMask& pointType, int p, int moduleDefinitionId) {
+    if (p < 0 || p >= GetPointSlotCount()) return 0;
+    m_pointSlots[static_cast<std::size_t>(p)].Clear();
+    RemoveReference(-1);
+    if (!IsModular() && p < GetModuleSlotCount()) m_moduleSlots[static_cast<std::size_t>(p)].Clear();
+    if (!pointType.Intersects(TlvModelMasks::kDigitalPoints)) return 1;
+    const TlvIoModuleDefinition* definition =
+        LookUpModuleDefinition(pointType, moduleDefinitionId, {ModuleList::DigitalInput, ModuleList::DigitalOutput});
+    if (definition != nullptr && definition->GetChannelCount() == 2) {
+        const int partner = p % 2 == 0 ? p + 1 : p - 1;
+        if (partner < GetPointSlotCount()) m_pointSlots[static_cast<std::size_t>(partner)].Clear();
+    }
+    return 1;
+}
+
+void TlvIoUnit::RebuildModuleSlots() {
+    if (!m_moduleRebuildPending) return;
+    const int k = GetPointsPerModule();
+    const CIoUnitData* data = IoUnitData();
+    for (int m = 0; m < GetModuleSlotCount(); ++m) {
+        for (int p = m * k; p < m * k + k && p < GetPointSlotCount(); ++p) {
+            const TypeMaskWithValue& entry = m_pointSlots[static_cast<std::size_t>(p)];
+            if (entry.mask.IsEmpty() || data == nullptr) continue;
+            const bool analogRange = entry.mask.GetWord(0) < 0x10000000u;
+            if (analogRange && !entry.mask.Intersects(TlvModelMasks::kAnalogPoints)) continue;
+            std::unique_ptr<TlvSelkinItem> point;
+            data->GetItemById(point, entry.value, analogRange ? TlvModelMasks::kAnalogPoints : TlvModelMasks::kDigitalPoints);
+            const auto* ioPoint = dynamic_cast<const TlvIoPoint*>(point.get());
+            if (ioPoint == nullptr) continue;
+            m_moduleSlots[static_cast<std::size_t>(m)] = {ioPoint->GetTypeMask(), ioPoint->GetModuleDefinitionId()};
+            break;
+        }
+        m_moduleSlots[static_cast<std::size_t>(m)].MakeConsistent();
+    }
+    m_moduleRebuildPending = false;
+    if (!IsModular()) return;
+    for (int p = 1; p < GetPointSlotCount() && p < m_pointCount; p += 2) {
+        TypeMaskWithValue& entry = m_pointSlots[static_cast<std::size_t>(p)];
+        if (entry.mask.Intersects(TlvModelMasks::kPairedPoint)) entry.Clear();
+    }
+}
+
+// --- per kind
+
+const TlvIoModuleDefinition* TlvIoUnit::GetModuleDefinition(int pointPosition) const {
+    (void)pointPosition;
+    return nullptr;
+}
+
+int TlvIoUnit::ModuleDirectionMatches(bool wantOutput, int pointPosition) const {
+    (void)wantOutput;
+    (void)pointPosition;
+    return 0;
+}
+
+int TlvIoUnit::ReservedUnitHook() { return 0; }
+
+int TlvIoUnit::DirectionMatches(const DirectionRule& rule, bool wantOutput, int p) const {
+    if (!GetTypeMask().Intersects(rule.unitTypes) || p < 0) return 0;
+    int start = 0;
+    int count = 0;
+    if (rule.pairGroup) {
+        start = p - p % 2;
+        count = 2;
+    } else {
+        start = p - p % GetPointsPerModule();
+        count = 4;
+    }
+    const CIoUnitData* data = IoUnitData();
+    for (int q = start; q < start + count; ++q) {
+        const TypeMaskWithValue entry = GetPointSlot(q);
+        if (entry.value == -1) continue;
+        // The first configured position decides.
+        std::unique_ptr<TlvSelkinItem> point;
+        if (data != nullptr)
+            data->GetItemById(point, entry.value, rule.pointList.IsEmpty() ? entry.mask : rule.pointList);
+        if (!point) return 0;
+        const bool input = point->GetTypeMask().Intersects(rule.inputBits);
+        return input ? (wantOutput ? 0 : 1) : (wantOutput ? 1 : 0);
+    }
+    return 0;
+}
+
+// --- archive
+
+bool TlvIoUnit::CountAllowed(std::int32_t count, int definitionCount) const {
+    return count >= 0 && count <= kMaxArchivedCount && (definitionCount < 0 || count <= definitionCount);
+}
+
+void TlvIoUnit::Serialize(TlvArchive& ar) {
+    TlvFieldArchive f(ar);
+    if (f.Since(3)) {
+        f.Byte(m_controllerPort).Word(m_serialAddress).Bool(m_watchdogEnabled).Bool(m_hasEventReactionGroups);
+        f.Float(m_watchdogSeconds).Bool(m_enabled).Qword(m_typeKey).Int32(m_eventReactionCount);
+        std::int32_t pidLoopCount = m_pidLoopCount;
+        f.Int32(pidLoopCount).Int32(m_pointCount);
+        m_pidLoopCount = pidLoopCount;
+
+        // The clipboard is outside input: the counts size the tables, so they must be what the
+        // unit type allows (its definition's counts when it is known, 4096 at most).
+        const TlvIoUnitAddressDefinition* definition = f.IsLoading() ? GetUnitDefinition() : nullptr;
+        if (f.IsLoading()) {
+            if (!f.IsOk()) return;
+            if (!CountAllowed(m_pointCount, definition ? definition->GetPointCount() : -1) ||
+                !CountAllowed(m_eventReactionCount, definition ? definition->GetEventReactionCount() : -1)) {
+                ar.Reader().Fail("I/O unit counts beyond its unit type");
+                return;
+            }
+            if (GetPointSlotCount() != m_pointCount) AllocPointSlots(m_pointCount, false);
+        }
+        for (int p = 0; p < m_pointCount && f.IsOk(); ++p) {
+            TypeMaskWithValue entry = GetPointSlot(p);
+            f.Mask(entry.mask).Int32(entry.value);
+            if (f.IsLoading()) SetPointSlot(p, entry);
+        }
+        if (m_hasEventReactionGroups) {
+            const int groups = m_eventReactionCount / kEventReactionsPerGroup;
+            if (f.IsLoading() && GetEventReactionGroupIdCount() != groups) AllocEventReactionGroupIds(m_eventReactionCount);
+            for (int g = 0; g < groups && f.IsOk(); ++g) {
+                std::int32_t id = GetEventReactionGroupId(g);
+                f.Int32(id);
+                if (f.IsLoading()) SetEventReactionGroupId(g, id);
+            }
+        }
+
+        if (f.Since(4)) {
+            f.Dword(m_addressValue).Int32(m_moduleCount);
+            if (f.IsLoading()) {
+                if (!f.IsOk()) return;
+                if (!CountAllowed(m_moduleCount, definition ? definition->GetModuleCount() : -1)) {
+                    ar.Reader().Fail("I/O unit module count beyond its unit type");
+                    return;
+                }
+                if (GetModuleSlotCount() != m_moduleCount) AllocModuleSlots();
+            }
+            for (int m = 0; m < m_moduleCount && f.IsOk(); ++m) {
+                TypeMaskWithValue entry = GetModuleSlot(m);
+                f.Mask(entry.mask).Int32(entry.value);
+                if (f.IsLoading()) SetModuleSlot(m, entry);
+            }
+        }
+        if (f.Since(5)) f.Word(m_ipPort);
+        if (f.Since(6)) f.Dword(m_reservedValue).String(m_primaryAddress).String(m_secondaryAddress);
+        if (!f.IsOk()) return;
+    }
+    SerializeItemPart(ar);
+}

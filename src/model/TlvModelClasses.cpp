@@ -1,0 +1,26 @@
+#include "model/TlvModelClasses.h"
+
+#include "framework/objects/TlvCopyPasteItems.h"
+#include "model/TlvAnalogIoUnit.h"
+#include "model/TlvAnalogPoint.h"
+#include "model/TlvDigitalAnalogIoUnit.h"
+#include "model/TlvDigitalIoUnit.h"
+#include "model/TlvDigitalPoint.h"
+#include "model/TlvIoPoint.h"
+#include "model/TlvIoUnit.h"
+
+void RegisterModelClasses(TlvClassRegistry& registry) {
+    registry.Register(TlvIoUnit::StaticClass())
+        .Register(TlvDigitalIoUnit::StaticClass())
+        .Register(TlvAnalogIoUnit::StaticClass())
+        .Register(TlvDigitalAnalogIoUnit::StaticClass())
+        .Register(TlvIoPoint::StaticClass())
+        .Register(TlvAnalogPoint::StaticClass())
+        .Register(TlvDigitalPoint::StaticClass());
+}
+
+TlvClassRegistry ModelBundleClasses() {
+    TlvClassRegistry registry = TlvCopyPasteItems::BundleClasses();
+    RegisterModelClasses(registry);
+    return registry;
+}

@@ -1,0 +1,139 @@
+#pragma once
+// Helpers of the model tests: the shipped definitions (loaded once), a model context over a
+// data set with its lists, a tree that records what it is asked, and units and points made
+// the way the unit and point dialogs make them.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "definitions/TlvDefinitionStore.h"
+#include "framework/util/ProgramFolders.h"
+#include "model/CIoUnitData.h"
+#include "model/TlvAnalogIoUnit.h"
+#include "model/TlvAnalogPoint.h"
+#include "model/TlvDigitalAnalogIoUnit.h"
+#include "model/TlvDigitalIoUnit.h"
+#include "model/TlvDigitalPoint.h"
+#include "model/TlvModelContext.h"
+#include "model/TlvModelMasks.h"
+#include "model/TlvTreeSink.h"
+
+namespace modeltest {
+
+// Shipped unit types used by the tests.
+inline constexpr std::uint64_t kDigital16 = 0x1;             // 16 points, 16 modules, not modular
+inline constexpr std::uint64_t kDigitalRack64 = 0x2000;      // 64 points on 16 modules, modular
+inline constexpr std::uint64_t kAnalogRack64 = 0x4000;       // 64 points on 16 modules, 8 PID loops
+inline constexpr std::uint64_t kMixed512 = 0x80000000;       // 512 points on 16 modules, 96 PID loops
+inline constexpr std::uint64_t kNewStyle32 = 0x4000000;      // word 2 bit 0x04000000 only: 32 points
+inline constexpr std::uint64_t kHighWordType = 0x100000000;  // word 4 only: no points
+
+// Shipped digital module definitions: one channel; two channels (quadrature pairs).
+inline constexpr int kDcInput = 600;
+inline constexpr int kQuadratureInput = 606;
+
+inline const TlvDefinitionStore& ShippedDefinitions() {
+    static const TlvDefinitionStore* store = [] {
+        auto* s = new TlvDefinitionStore;
+        platform::SilentUiHooks ui;
+        if (s->LoadAtStartUp(GetProgramFolder(), ui) != 1) ADD_FAILURE() << "shipped definitions did not load";
+        return s;
+    }();
+    return *store;
+}
+
+// Records the tree calls; inserted nodes get handles 0x1000, 0x1001, ...
+class RecordingTree : public TlvTreeSink {
+public:
+    std::vector<int> insertedIds;
+    std::vector<std::string> texts;
+    void InsertObjectNode(TlvSelkinObject* object) override {
+        insertedIds.push_back(object->GetId());
+        object->SetTreeItem(reinterpret_cast<TlvTreeItem>(static_cast<std::uintptr_t>(0x1000 + insertedIds.size() - 1)));
+    }
+    void SetItemText(TlvTreeItem, const TlvTalvaneString& text) override { texts.push_back(text.str()); }
+};
+
+inline TlvTypeMask UnitMask(std::uint64_t key) {
+    return TlvTypeMask(0, 0, static_cast<std::uint32_t>(key), 0, static_cast<std::uint32_t>(key >> 32));
+}
+
+// A model context over a data set with its lists and the shipped definitions.
+class ModelTest : public ::testing::Test {
+protected:
+    TlvModelContext context;
+    CIoUnitData data;
+    RecordingTree tree;
+
+    ModelTest() {
+        context.SetDefinitions(&ShippedDefinitions());
+        context.AttachIoUnitData(&data);
+        data.CreateItemLists();
+    }
+
+    // A unit of the kind with the counts of its type's definition and fresh tables.
+    template <typename Unit>
+    std::unique_ptr<Unit> MakeUnit(const char* name, int id, std::uint64_t typeKey) {
+        auto unit = std::make_unique<Unit>(1, 8, 0, false, 0.5f, true, false, &context);
+        unit->SetName(name);
+        unit->SetId(id);
+        unit->SetTypeMask(UnitMask(typeKey));
+        unit->SetTypeKey(typeKey);
+        if (const auto* d = ShippedDefinitions().IoUnitTypes().FindByMask64(static_cast<std::uint32_t>(typeKey),
+                                                                             static_cast<std::uint32_t>(typeKey >> 32))) {
+            unit->SetPointCount(d->GetPointCount());
+            unit->SetModuleCount(d->GetModuleCount());
+            unit->SetEventReactionCount(d->GetEventReactionCount());
+            if (d->GetEventReactionCount() != 0) {
+                unit->SetHasEventReactionGroups(true);
+                unit->AllocEventReactionGroupIds(d->GetEventReactionCount());
+            }
+        }
+        unit->AllocPointSlots(unit->GetPointCount(), true);
+        return unit;
+    }
+
+    template <typename Point>
+    std::unique_ptr<Point> MakePoint(const char* name, int id, int unitId, int position, const TlvTypeMask& mask,
+                                     int moduleDefinitionId = -1) {
+        auto point = std::make_unique<Point>(name, unitId, position, nullptr, 1, &context);
+        point->SetId(id);
+        point->SetTypeMask(mask);
+        point->SetModuleDefinitionId(moduleDefinitionId);
+        return point;
+    }
+
+    // Stores the point and records it in its stored unit, as the point dialogs do.
+    void Place(const TlvIoPoint& point) {
+        ASSERT_EQ(data.AddItem(&point), 1);
+        std::unique_ptr<TlvSelkinItem> item;
+        ASSERT_EQ(data.GetItemById(item, point.GetIoUnitId(), TlvModelMasks::kIoUnits), 1);
+        auto* unit = dynamic_cast<TlvIoUnit*>(item.get());
+        ASSERT_NE(unit, nullptr);
+        ASSERT_EQ(unit->AssignPointSlot(point.GetTypeMask(), point.GetId(), point.GetPointIndex(),
+                                        point.GetModuleDefinitionId()), 1);
+        ASSERT_EQ(data.UpdateItem(unit), 1);
+    }
+
+    template <typename T>
+    std::unique_ptr<T> Fetch(int id, const TlvTypeMask& mask) {
+        std::unique_ptr<TlvSelkinItem> item;
+        data.GetItemById(item, id, mask);
+        return CIoUnitData::As<T>(std::move(item));
+    }
+
+    // The names of a list in walk order.
+    std::vector<std::string> Names(const TlvTypeMask& mask) {
+        std::vector<std::string> names;
+        std::unique_ptr<TlvSelkinItem> item;
+        for (data.GetFirstItem(item, mask, false); item; data.GetNextItem(item, mask, false))
+            names.push_back(item->GetName().str());
+        return names;
+    }
+};
+
+}  // namespace modeltest

@@ -1,0 +1,267 @@
+#include <gtest/gtest.h>
+
+#include "ModelTestSupport.h"
+
+using modeltest::ModelTest;
+using modeltest::ShippedDefinitions;
+using modeltest::UnitMask;
+
+namespace {
+
+class IoUnit : public ModelTest {};
+
+const TlvTypeMask kDigitalIn = TlvModelMasks::kDigitalInputPoint;
+const TlvTypeMask kDigitalOut = TlvModelMasks::kDigitalOutputPoint;
+
+}  // namespace
+
+TEST(TlvIoUnitDefaults, ConstructorsSetTheDocumentedDefaults) {
+    const TlvIoUnit base;
+    EXPECT_EQ(base.GetMode(), 1);
+    EXPECT_EQ(base.GetIpPort(), 2001);
+    EXPECT_FLOAT_EQ(base.GetWatchdogSeconds(), 0.5f);
+    EXPECT_TRUE(base.GetEnabled());
+    EXPECT_TRUE(base.GetHasEventReactionGroups());
+    EXPECT_EQ(base.GetMaxAssemblyMembers(), 4096);
+    EXPECT_EQ(base.GetMaxAssemblyInstanceBytes(), 500);
+    EXPECT_EQ(base.GetReservedLimit(), 16);
+    EXPECT_EQ(base.GetCachedPidLoopCount(), -1);
+    EXPECT_FALSE(base.HasPointSlots());
+    EXPECT_EQ(base.GetId(), -1);
+
+    const TlvDigitalAnalogIoUnit mixed;
+    EXPECT_TRUE(mixed.GetFahrenheit());
+    EXPECT_FALSE(mixed.GetHasEventReactionGroups());
+    const TlvAnalogIoUnit analog;
+    EXPECT_FALSE(analog.GetFahrenheit());
+    EXPECT_TRUE(analog.GetHasEventReactionGroups());
+    TlvDigitalAnalogIoUnit watch;
+    std::vector<TlvWatchAttribute> attributes;
+    EXPECT_EQ(watch.GetWatchAttributes(attributes), 1);
+    TlvDigitalIoUnit digital;
+    EXPECT_EQ(digital.GetWatchAttributes(attributes), 0);
+    EXPECT_EQ(digital.ReservedUnitHook(), 0);
+}
+
+TEST_F(IoUnit, NonModularUnitHasOnePointPerModule) {
+    auto unit = MakeUnit<TlvDigitalIoUnit>("u", 1, modeltest::kDigital16);
+    EXPECT_FALSE(unit->IsModular());
+    EXPECT_EQ(unit->GetPointsPerModule(), 1);
+    for (int p : {0, 7, 15}) EXPECT_EQ(unit->GetModuleOfPoint(p), p);
+    EXPECT_EQ(unit->GetModuleOfPoint(16), -1);
+    EXPECT_EQ(unit->GetModuleOfPoint(-1), -1);
+
+    ASSERT_EQ(unit->AssignPointSlot(kDigitalIn, 5, 3, modeltest::kDcInput), 1);
+    EXPECT_EQ(unit->GetPointSlot(3).value, 5);
+    EXPECT_EQ(unit->GetModuleSlot(3).value, modeltest::kDcInput);
+    EXPECT_EQ(unit->GetReferenceCount(), 1);
+    EXPECT_EQ(unit->GetModuleChannelCount(3), 1);
+    EXPECT_EQ(unit->CountConfiguredPoints(), 1);
+    EXPECT_EQ(unit->CountModulePoints(3), 1);
+    ASSERT_EQ(unit->ReleasePointSlot(kDigitalIn, 3, modeltest::kDcInput), 1);
+    EXPECT_TRUE(unit->GetPointSlot(3).IsFree());
+    EXPECT_TRUE(unit->GetModuleSlot(3).IsFree());
+    EXPECT_TRUE(unit->GetModuleSlot(3).mask.IsEmpty());
+    EXPECT_EQ(unit->GetReferenceCount(), 0);
+}
+
+TEST_F(IoUnit, ModularUnitSpreadsPointsOverModules) {
+    auto unit = MakeUnit<TlvDigitalIoUnit>("u", 1, modeltest::kDigitalRack64);
+    EXPECT_TRUE(unit->IsModular());
+    EXPECT_EQ(unit->GetPointsPerModule(), 4);
+    EXPECT_EQ(unit->GetModuleOfPoint(63), 15);
+    EXPECT_EQ(unit->GetModuleOfPoint(64), -1);
+
+    ASSERT_EQ(unit->AssignPointSlot(kDigitalIn, 1, 8, modeltest::kDcInput), 1);
+    ASSERT_EQ(unit->AssignPointSlot(kDigitalOut, 2, 9, 650), 1);  // the module keeps its first point's kind
+    EXPECT_EQ(unit->GetModuleSlot(2).value, modeltest::kDcInput);
+    EXPECT_EQ(unit->GetModuleSlot(2).mask, kDigitalIn);
+    EXPECT_EQ(unit->CountModulePoints(2), 2);
+    EXPECT_EQ(unit->CountModulePoints(16), 0);
+    // Releasing a point of a modular unit leaves its module.
+    ASSERT_EQ(unit->ReleasePointSlot(kDigitalIn, 8, modeltest::kDcInput), 1);
+    EXPECT_EQ(unit->GetModuleSlot(2).value, modeltest::kDcInput);
+
+    // A modular unit without module positions, or with fewer points than modules.
+    unit->SetModuleCount(0);
+    EXPECT_EQ(unit->GetPointsPerModule(), 1);
+    EXPECT_EQ(unit->GetModuleOfPoint(10), 10);
+    unit->SetModuleCount(128);
+    EXPECT_EQ(unit->GetPointsPerModule(), 1);
+}
+
+TEST_F(IoUnit, TwoChannelModulesTakeAPositionPairOnNonModularUnits) {
+    auto unit = MakeUnit<TlvDigitalIoUnit>("u", 1, modeltest::kDigital16);
+    ASSERT_EQ(unit->AssignPointSlot(kDigitalIn, 7, 4, modeltest::kQuadratureInput), 1);
+    EXPECT_EQ(unit->GetPointSlot(4).value, 7);
+    EXPECT_EQ(unit->GetPointSlot(5).value, 7);
+    EXPECT_EQ(unit->GetModuleChannelCount(4), 2);
+    // The same point moved onto a one-channel module frees its partner again.
+    ASSERT_EQ(unit->AssignPointSlot(kDigitalIn, 7, 4, modeltest::kDcInput), 1);
+    EXPECT_EQ(unit->GetPointSlot(4).value, 7);
+    EXPECT_TRUE(unit->GetPointSlot(5).IsFree());
+    ASSERT_EQ(unit->AssignPointSlot(kDigitalIn, 8, 6, modeltest::kQuadratureInput), 1);
+    ASSERT_EQ(unit->AssignPointSlot(kDigitalIn, 8, 7, modeltest::kDcInput), 1);  // odd: frees 6
+    EXPECT_TRUE(unit->GetPointSlot(6).IsFree());
+
+    // The partner of the last position lies outside the table and is never touched.
+    ASSERT_EQ(unit->AssignPointSlot(kDigitalIn, 9, 15, modeltest::kQuadratureInput), 1);
+    EXPECT_EQ(unit->GetPointSlotCount(), 16);
+    ASSERT_EQ(unit->ReleasePointSlot(kDigitalIn, 15, modeltest::kQuadratureInput), 1);
+    ASSERT_EQ(unit->ReleasePointSlot(kDigitalIn, 4, modeltest::kQuadratureInput), 1);
+
+    // Positions outside the table are refused.
+    for (int p : {-1, 16, 1 << 20}) {
+        EXPECT_EQ(unit->AssignPointSlot(kDigitalIn, 1, p, modeltest::kDcInput), 0) << p;
+        EXPECT_EQ(unit->ReleasePointSlot(kDigitalIn, p, modeltest::kDcInput), 0) << p;
+        EXPECT_EQ(unit->SetPointSlot(p, {kDigitalIn, 1}), 0) << p;
+        EXPECT_TRUE(unit->GetPointSlot(p).IsFree()) << p;
+    }
+    // On a modular unit the two-channel point takes one position.
+    auto rack = MakeUnit<TlvDigitalIoUnit>("r", 2, modeltest::kDigitalRack64);
+    ASSERT_EQ(rack->AssignPointSlot(kDigitalIn, 3, 4, modeltest::kQuadratureInput), 1);
+    EXPECT_TRUE(rack->GetPointSlot(5).IsFree());
+}
+
+TEST_F(IoUnit, TablesAreSizedByTheCountsAndCheckedOnEveryAccess) {
+    auto unit = MakeUnit<TlvDigitalIoUnit>("u", 1, modeltest::kDigital16);
+    // The caller changed the count without making the tables anew.
+    unit->SetPointCount(32);
+    unit->SetModuleCount(32);
+    EXPECT_EQ(unit->CountConfiguredPoints(), 0);
+    EXPECT_EQ(unit->AssignPointSlot(kDigitalIn, 1, 20, modeltest::kDcInput), 0);
+    EXPECT_EQ(unit->GetModuleChannelCount(20), 0);
+    auto copy = std::unique_ptr<TlvIoUnit>(static_cast<TlvIoUnit*>(unit->CloneItem().release()));
+    EXPECT_EQ(copy->GetPointSlotCount(), 32);
+    EXPECT_EQ(copy->GetModuleSlotCount(), 32);
+
+    // Group ids: 256 event/reactions make 16 groups.
+    EXPECT_EQ(unit->GetEventReactionGroupIdCount(), 16);
+    EXPECT_EQ(unit->SetEventReactionGroupId(15, 44), 1);
+    EXPECT_EQ(unit->GetEventReactionGroupId(15), 44);
+    EXPECT_EQ(unit->SetEventReactionGroupId(16, 1), 0);
+    EXPECT_EQ(unit->SetEventReactionGroupId(-1, 1), 0);
+    EXPECT_EQ(unit->GetEventReactionGroupId(16), -1);
+    unit->SetEventReactionCount(32);  // the count rules even when the table is longer
+    EXPECT_EQ(unit->SetEventReactionGroupId(5, 1), 0);
+    EXPECT_EQ(unit->GetEventReactionGroupId(5), -1);
+}
+
+TEST_F(IoUnit, CopiesLookThePidLoopCountUpAgainAndCopyOnlyTheTablesTheyNeed) {
+    auto unit = MakeUnit<TlvAnalogIoUnit>("u", 1, modeltest::kAnalogRack64);
+    unit->SetFahrenheit(true);
+    EXPECT_EQ(unit->GetPidLoopCount(), 8);
+    EXPECT_EQ(unit->GetCachedPidLoopCount(), 8);
+    ASSERT_EQ(unit->AssignPointSlot(TlvModelMasks::kAnalogInputPoint, 3, 10, 5), 1);
+    unit->SetHasEventReactionGroups(true);
+    unit->AllocEventReactionGroupIds(unit->GetEventReactionCount());
+    ASSERT_EQ(unit->SetEventReactionGroupId(2, 12), 1);
+
+    TlvAnalogIoUnit copy(*unit);
+    EXPECT_EQ(copy.GetCachedPidLoopCount(), -1);
+    EXPECT_TRUE(copy.GetFahrenheit());
+    EXPECT_EQ(copy.GetPointSlot(10).value, 3);
+    EXPECT_EQ(copy.GetModuleSlot(2).value, 5);
+    EXPECT_EQ(copy.GetEventReactionGroupId(2), 12);
+    EXPECT_EQ(copy.GetPidLoopCount(), 8);
+    copy.SetPointSlot(10, {});
+    EXPECT_EQ(unit->GetPointSlot(10).value, 3);  // no shared tables
+
+    TlvAnalogIoUnit empty;
+    empty.SetPointCount(0);
+    empty.SetModuleCount(4);
+    empty.SetHasEventReactionGroups(false);
+    empty.SetEventReactionCount(64);
+    TlvAnalogIoUnit emptyCopy(empty);
+    EXPECT_FALSE(emptyCopy.HasPointSlots());
+    EXPECT_FALSE(emptyCopy.HasEventReactionGroupIds());
+
+    // Assignment makes the tables anew and frees the group ids without groups.
+    TlvAnalogIoUnit assigned(*unit);
+    unit->SetHasEventReactionGroups(false);
+    assigned = *unit;
+    EXPECT_FALSE(assigned.HasEventReactionGroupIds());
+    EXPECT_EQ(assigned.GetPointSlot(10).value, 3);
+    EXPECT_EQ(assigned.GetCachedPidLoopCount(), -1);
+
+    // No definition for the type: the count stays unknown.
+    TlvAnalogIoUnit unknown(1, 0, 0, false, 0.5f, true, true, &context);
+    unknown.SetTypeKey(0x8000000000000000ull);
+    EXPECT_EQ(unknown.GetPidLoopCount(), -1);
+    EXPECT_EQ(unknown.GetUnitDefinition(), nullptr);
+}
+
+TEST_F(IoUnit, ModuleDefinitionsByKind) {
+    auto rack = MakeUnit<TlvDigitalIoUnit>("d", 1, modeltest::kDigitalRack64);
+    ASSERT_EQ(rack->AssignPointSlot(kDigitalIn, 1, 4, 620), 1);
+    const TlvIoModuleDefinition* definition = rack->GetModuleDefinition(5);
+    ASSERT_NE(definition, nullptr);
+    EXPECT_EQ(definition->GetId(), 620);
+    EXPECT_EQ(rack->GetModuleDefinition(64), nullptr);
+    EXPECT_EQ(rack->GetModuleDefinition(0), nullptr);  // an empty module
+
+    // Not a modular digital type: no module definitions.
+    auto brain = MakeUnit<TlvDigitalIoUnit>("b", 2, modeltest::kDigital16);
+    ASSERT_EQ(brain->AssignPointSlot(kDigitalIn, 1, 0, modeltest::kDcInput), 1);
+    EXPECT_EQ(brain->GetModuleDefinition(0), nullptr);
+    EXPECT_EQ(brain->GetModuleChannelCount(0), 1);
+
+    auto mixed = MakeUnit<TlvDigitalAnalogIoUnit>("m", 3, modeltest::kMixed512);
+    const int analogId = ShippedDefinitions().AnalogInputModules().GetAt(0)->GetId();
+    ASSERT_EQ(mixed->AssignPointSlot(TlvModelMasks::kAnalogInputPoint, 1, 40, analogId), 1);
+    definition = mixed->GetModuleDefinition(33);
+    ASSERT_NE(definition, nullptr);
+    EXPECT_EQ(definition->GetId(), analogId);
+    EXPECT_EQ(mixed->GetModuleDefinition(-1), nullptr);
+}
+
+TEST_F(IoUnit, ModuleDirectionFollowsTheFirstConfiguredPointOfTheGroup) {
+    auto rack = MakeUnit<TlvDigitalIoUnit>("d", 1, modeltest::kDigitalRack64);
+    ASSERT_EQ(data.AddItem(rack.get()), 1);
+    EXPECT_EQ(rack->ModuleDirectionMatches(false, 9), 0);  // an empty group
+    EXPECT_EQ(rack->ModuleDirectionMatches(true, 9), 0);
+    ASSERT_NO_FATAL_FAILURE(Place(*MakePoint<TlvDigitalPoint>("out", 4, 1, 10, kDigitalOut, 650)));
+    rack = Fetch<TlvDigitalIoUnit>(1, TlvModelMasks::kIoUnits);
+    EXPECT_EQ(rack->ModuleDirectionMatches(true, 8), 1);
+    EXPECT_EQ(rack->ModuleDirectionMatches(false, 8), 0);
+    EXPECT_EQ(rack->ModuleDirectionMatches(true, 12), 0);
+
+    auto analog = MakeUnit<TlvAnalogIoUnit>("a", 2, modeltest::kAnalogRack64);
+    ASSERT_EQ(data.AddItem(analog.get()), 1);
+    ASSERT_NO_FATAL_FAILURE(Place(*MakePoint<TlvAnalogPoint>("ain", 4, 2, 7, TlvModelMasks::kAnalogInputPoint)));
+    analog = Fetch<TlvAnalogIoUnit>(2, TlvModelMasks::kIoUnits);
+    EXPECT_EQ(analog->ModuleDirectionMatches(false, 6), 1);
+    EXPECT_EQ(analog->ModuleDirectionMatches(true, 6), 0);
+    EXPECT_EQ(analog->ModuleDirectionMatches(false, 8), 0);  // another pair
+
+    auto brain = MakeUnit<TlvDigitalIoUnit>("b", 3, modeltest::kDigital16);  // not a type the test serves
+    ASSERT_EQ(brain->AssignPointSlot(kDigitalIn, 4, 0, modeltest::kDcInput), 1);
+    EXPECT_EQ(brain->ModuleDirectionMatches(false, 0), 0);
+}
+
+TEST_F(IoUnit, RebuildModuleSlotsDerivesModulesFromTheStoredPoints) {
+    auto rack = MakeUnit<TlvDigitalAnalogIoUnit>("m", 1, modeltest::kMixed512);
+    ASSERT_EQ(data.AddItem(rack.get()), 1);
+    const int analogId = ShippedDefinitions().AnalogInputModules().GetAt(0)->GetId();
+    ASSERT_NO_FATAL_FAILURE(Place(*MakePoint<TlvAnalogPoint>("a", 3, 1, 33, TlvModelMasks::kAnalogInputPoint, analogId)));
+    ASSERT_NO_FATAL_FAILURE(Place(*MakePoint<TlvDigitalPoint>("d", 3, 1, 64, TlvTypeMask(0xC0000002u, 0, 0, 0, 0), 620)));
+    ASSERT_NO_FATAL_FAILURE(Place(*MakePoint<TlvDigitalPoint>("p", 4, 1, 65, TlvTypeMask(0xC0000002u, 0, 0, 0, 0), 620)));
+    rack = Fetch<TlvDigitalAnalogIoUnit>(1, TlvModelMasks::kIoUnits);
+    // Module tables as a file leaves them: wrong until rebuilt.
+    rack->AllocModuleSlots();
+    rack->SetPointSlot(100, {TlvTypeMask(0, 0, 0, 0, 0), 9});  // made consistent: stays free
+    EXPECT_TRUE(rack->GetPointSlot(100).IsFree());
+    rack->RebuildModuleSlots();
+    EXPECT_TRUE(rack->GetModuleSlot(1).IsFree());  // not pending: nothing done
+    rack->SetModuleRebuildPending(true);
+    rack->RebuildModuleSlots();
+    EXPECT_FALSE(rack->GetModuleRebuildPending());
+    EXPECT_EQ(rack->GetModuleSlot(1).value, analogId);
+    EXPECT_EQ(rack->GetModuleSlot(1).mask, TlvModelMasks::kAnalogInputPoint);
+    EXPECT_EQ(rack->GetModuleSlot(2).value, 620);
+    EXPECT_TRUE(rack->GetModuleSlot(0).IsFree());
+    EXPECT_TRUE(rack->GetModuleSlot(0).mask.IsEmpty());
+    // The odd position of a paired point is freed on modular units.
+    EXPECT_EQ(rack->GetPointSlot(64).value, 3);
+    EXPECT_TRUE(rack->GetPointSlot(65).IsFree());
+}
