@@ -1,11 +1,22 @@
 #include "model/CVNXStorage.h"
 
 #include "framework/text/TlvTalvaneString.h"
+#include "model/TlvModelContext.h"
 
 CVNXStorage::CVNXStorage(const TlvDefinitionStore& definitions, platform::UiHooks& ui)
-    : m_definitions(definitions), m_ui(ui) {}
+    : m_ioUnitData(std::make_unique<CIoUnitData>()), m_definitions(definitions), m_ui(ui) {}
 
-CVNXStorage::~CVNXStorage() { DeleteAllObjects(); }
+CVNXStorage::~CVNXStorage() {
+    DeleteAllObjects();
+    m_ioUnitData.reset();
+}
+
+void CVNXStorage::Attach(TlvModelContext& context) {
+    context.store = this;
+    context.AttachIoUnitData(m_ioUnitData.get());
+    context.SetDefinitions(&m_definitions);
+    context.ui = &m_ui;
+}
 
 void CVNXStorage::DeleteAllObjects() {
     std::apply([](auto&... arrays) { (arrays.DeleteAll(), ...); }, m_features);
@@ -14,7 +25,10 @@ void CVNXStorage::DeleteAllObjects() {
     m_assemblyInstances.DeleteAll();
 }
 
-void CVNXStorage::CloseDatabase() { DeleteAllObjects(); }
+void CVNXStorage::CloseDatabase() {
+    m_ioUnitData->DeleteLists();
+    DeleteAllObjects();
+}
 
 TlvDeviceConnection* CVNXStorage::FindDeviceConnection(const std::string& name) const {
     for (const auto& connection : m_connections.Entries())

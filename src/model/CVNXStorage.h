@@ -1,8 +1,10 @@
 #pragma once
 // The application's data store: everything the program keeps in memory of the open tag
 // database apart from windows, plus the program data read at start-up. The application owns
-// exactly one and hands it out through the model context.
+// exactly one and hands it out through the model context (Attach).
 //
+// The items of the open tag database (units, points, PID loops, event/reactions and groups)
+// live in the I/O unit data set, which the store owns.
 // Every configuration object of a unit that is not an item lives in one of the 35 feature
 // arrays (the objects of all units mixed, matched to their unit by the owner unit id; see
 // TlvOwningArray); so do the tag database's device connections, memory-map tags and assembly
@@ -18,6 +20,7 @@
 #include "memmap/client/TlvDeviceConnection.h"
 #include "model/CAssemblyClassList.h"
 #include "model/CAssemblyInstance.h"
+#include "model/CIoUnitData.h"
 #include "model/TlvClockObject.h"
 #include "model/TlvEmailObject.h"
 #include "model/TlvEventMessage.h"
@@ -33,6 +36,8 @@
 #include "model/TlvSerialModule.h"
 #include "model/TlvStreamObject.h"
 #include "platform/UiHooks.h"
+
+struct TlvModelContext;
 
 // The feature arrays in the store's order (0: the units' address lists, the first entry of a
 // unit carrying its own address).
@@ -59,9 +64,17 @@ public:
     CVNXStorage(const TlvDefinitionStore& definitions, platform::UiHooks& ui);
     CVNXStorage(const CVNXStorage&) = delete;
     CVNXStorage& operator=(const CVNXStorage&) = delete;
-    // Deletes the feature objects (arrays 0..34 in order), the connections, the memory-map tags
-    // and the assembly instances, in that order.
+    // Deletes the feature objects (arrays 0..34 in order), the connections, the memory-map tags,
+    // the assembly instances and then the data set, in that order.
     ~CVNXStorage();
+
+    // Makes this store the context's: its data set, the definitions and the user-interface
+    // hooks. The context must not be used for the store once the store is gone.
+    void Attach(TlvModelContext& context);
+
+    // The I/O unit data set (it has no lists until a tag database is created or opened).
+    CIoUnitData& GetIoUnitData() noexcept { return *m_ioUnitData; }
+    const CIoUnitData& GetIoUnitData() const noexcept { return *m_ioUnitData; }
 
     // --- the arrays
     // The feature array of one class, e.g. Objects<TlvAlarmEvent>().
@@ -81,9 +94,10 @@ public:
     TlvOwningArray<CAssemblyInstance>& AssemblyInstances() noexcept { return m_assemblyInstances; }
     const TlvOwningArray<CAssemblyInstance>& AssemblyInstances() const noexcept { return m_assemblyInstances; }
 
-    // Closing the tag database: deletes every object of the feature arrays, the connections,
-    // the memory-map tags and the assembly instances and empties those arrays (no empty entries
-    // remain). The definitions and the assembly class list stay.
+    // Closing the tag database: deletes the data set's lists with their items, then every object
+    // of the feature arrays, the connections, the memory-map tags and the assembly instances,
+    // and empties those arrays (no empty entries remain). The definitions and the assembly
+    // class list stay.
     void CloseDatabase();
 
     // The first connection whose name equals the text exactly (letter case counts); null when none.
@@ -118,6 +132,7 @@ public:
 private:
     void DeleteAllObjects();
 
+    std::unique_ptr<CIoUnitData> m_ioUnitData;
     TlvFeatureArrays m_features;
     TlvOwningArray<TlvDeviceConnection> m_connections;
     TlvOwningArray<TlvMemMapTag> m_memMapTags;

@@ -35,7 +35,7 @@ int TlvEventReactionGroup::WriteDownload(std::ostream& out, int pass) {
         const TlvAppContext* context = GetContext();
         std::unique_ptr<TlvSelkinItem> unit;
         if (context == nullptr || context->ioUnitData == nullptr ||
-            context->ioUnitData->GetItemById(unit, ioUnitId, TlvTypeMask::AllUnitTypes()) == 0 || !unit)
+            context->ioUnitData->GetItemById(unit, ioUnitId, TlvModelMasks::kIoUnits) == 0 || !unit)
             return 0;
         out << '%' << unit->GetName().view() << ' ';
         out << static_cast<int>(GetSecurity()) << " E/RGroup )" << name << '\n';
@@ -52,6 +52,8 @@ int TlvEventReactionGroup::WriteDownload(std::ostream& out, int pass) {
     }
     return 1;
 }
+
+int TlvEventReactionGroup::AssignFrom(const TlvSelkinItem& other) { return AssignIfSameClass(*this, other); }
 
 void TlvEventReactionGroup::ExportRecord(std::span<std::uint8_t> record) const { (void)record; }
 

@@ -9,13 +9,14 @@
 #include <span>
 
 #include "framework/objects/TlvSelkinItem.h"
+#include "model/TlvModelMasks.h"
 
 class TlvEventReactionGroup : public TlvSelkinItem {
     TLV_DECLARE_CLASS(TlvEventReactionGroup)
 
 public:
     // The kind mask of groups.
-    static constexpr TlvTypeMask kKindMask{0, 0x80, 0, 0, 0};
+    static constexpr TlvTypeMask kKindMask = TlvModelMasks::kEventReactionGroups;
 
     explicit TlvEventReactionGroup(int mode = 1, const TlvAppContext* context = nullptr);
     // The item part of a packed record only; the group's own fields keep their defaults.
@@ -36,6 +37,8 @@ public:
     void ExportRecord(std::span<std::uint8_t> record) const override;
     void ReservedNotify(int argument) override;
     std::unique_ptr<TlvSelkinItem> CloneItem() const override;
+    // The data set's in-place update: the other group's item part and fields.
+    int AssignFrom(const TlvSelkinItem& other) override;
 
     // Schema 2: unit id, first index, last index (one byte each), then the item part.
     void Serialize(TlvArchive& ar) override;

@@ -6,8 +6,10 @@
 #include "model/TlvDigitalAnalogIoUnit.h"
 #include "model/TlvDigitalIoUnit.h"
 #include "model/TlvDigitalPoint.h"
+#include "model/TlvEventReactionGroup.h"
 #include "model/TlvIoPoint.h"
 #include "model/TlvIoUnit.h"
+#include "model/TlvMemMapTag.h"
 
 void RegisterModelClasses(TlvClassRegistry& registry) {
     registry.Register(TlvIoUnit::StaticClass())
@@ -16,7 +18,9 @@ void RegisterModelClasses(TlvClassRegistry& registry) {
         .Register(TlvDigitalAnalogIoUnit::StaticClass())
         .Register(TlvIoPoint::StaticClass())
         .Register(TlvAnalogPoint::StaticClass())
-        .Register(TlvDigitalPoint::StaticClass());
+        .Register(TlvDigitalPoint::StaticClass())
+        .Register(TlvEventReactionGroup::StaticClass())
+        .Register(TlvMemMapTag::StaticClass());
 }
 
 TlvClassRegistry ModelBundleClasses() {

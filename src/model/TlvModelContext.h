@@ -8,6 +8,7 @@
 #include "framework/objects/TlvAppContext.h"
 
 class CIoUnitData;
+class CVNXStorage;
 class TlvDefinitionStore;
 class TlvTreeSink;
 
@@ -22,6 +23,8 @@ struct TlvModelContext : TlvAppContext {
     TlvTreeSink* tree = nullptr;
     // Messages to the user.
     platform::UiHooks* ui = nullptr;
+    // The application's data store (its data set is ioUnitData); see CVNXStorage::Attach.
+    CVNXStorage* store = nullptr;
 
     // Makes the data set the context's store (TlvAppContext::ioUnitData) and gives the data
     // set this context for the items it stores. Null detaches.

@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
+
+#include "ModelTestSupport.h"
 #include "framework/util/ProgramFolders.h"
 #include "model/CVNXStorage.h"
+#include "model/TlvEventReactionGroup.h"
+#include "model/TlvModelClasses.h"
+#include "model/TlvModelContext.h"
 #include "support/RecordingUiHooks.h"
 
 namespace {
@@ -74,6 +80,7 @@ TEST_F(StoreFixture, EveryArrayMatchesObjectsByTheirOwnerId) {
 }
 
 TEST_F(StoreFixture, ClosingEmptiesEveryArray) {
+    ASSERT_EQ(store.GetIoUnitData().CreateItemLists(), 1);
     AddAlarms(1, {0, 1});
     store.Objects<TlvAlarmEvent>().DeleteAt(0);
     store.Objects<TlvHARTModule>().Add(std::make_unique<TlvHARTModule>(1, 3));
@@ -84,6 +91,7 @@ TEST_F(StoreFixture, ClosingEmptiesEveryArray) {
     ASSERT_TRUE(store.LoadFormatMembers(GetProgramFolder() + "/" + CAssemblyClassList::kFileName));
 
     store.CloseDatabase();
+    EXPECT_EQ(store.GetIoUnitData().GetItemLists(), nullptr);
     int nonEmpty = 0;
     std::apply([&](auto&... arrays) { ((nonEmpty += arrays.GetSize() != 0), ...); },
                std::tuple<const TlvOwningArray<TlvAlarmEvent>&, const TlvOwningArray<TlvHARTModule>&,
@@ -153,4 +161,59 @@ TEST(CVNXStorage, ModuleDefinitionsComeFromTheDefinitionStore) {
     const TlvDigitalModuleDefinition* digital = *definitions.DigitalInputModules().begin();
     EXPECT_EQ(store.FindDigitalModuleDefinition(static_cast<int>(digital->GetModuleTypeCode())), digital);
     EXPECT_EQ(&store.Definitions(), &definitions);
+}
+
+TEST(CVNXStorage, AttachedContextReachesTheStoreItsDataSetAndDefinitions) {
+    testsupport::RecordingUiHooks ui;
+    CVNXStorage store(modeltest::ShippedDefinitions(), ui);
+    EXPECT_EQ(store.GetIoUnitData().GetItemLists(), nullptr);  // no tag database open yet
+    TlvModelContext context;
+    store.Attach(context);
+    EXPECT_EQ(context.store, &store);
+    EXPECT_EQ(context.GetIoUnitData(), &store.GetIoUnitData());
+    EXPECT_EQ(context.definitions, &modeltest::ShippedDefinitions());
+    EXPECT_EQ(context.ui, &ui);
+
+    // A group stored in the data set writes its unit's name, and is updated in place.
+    CIoUnitData& data = store.GetIoUnitData();
+    ASSERT_EQ(data.CreateItemLists(), 1);
+    TlvDigitalIoUnit unit(1, 8, 0, false, 0.5f, true, false, &context);
+    unit.SetName("Boiler");
+    unit.SetId(3);
+    unit.SetTypeMask(modeltest::UnitMask(modeltest::kDigital16));
+    ASSERT_EQ(data.AddItem(&unit), 1);
+    TlvEventReactionGroup group(1, &context);
+    group.SetName("Start-up");
+    group.SetId(0);
+    group.ioUnitId = 3;
+    ASSERT_EQ(data.AddItem(&group), 1);
+
+    std::unique_ptr<TlvSelkinItem> item;
+    ASSERT_EQ(data.GetItemById(item, 0, TlvModelMasks::kEventReactionGroups), 1);
+    auto stored = CIoUnitData::As<TlvEventReactionGroup>(std::move(item));
+    ASSERT_NE(stored, nullptr);
+    std::ostringstream out;
+    EXPECT_EQ(stored->WriteDownload(out, 2), 1);
+    EXPECT_EQ(out.str(), "0 %Boiler 0 E/RGroup )Start-up\n");
+
+    stored->firstIndex = 16;
+    stored->lastIndex = 31;
+    ASSERT_EQ(data.UpdateItem(stored.get()), 1);
+    ASSERT_EQ(data.GetItemById(item, 0, TlvModelMasks::kEventReactionGroups), 1);
+    const auto again = CIoUnitData::As<TlvEventReactionGroup>(std::move(item));
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->firstIndex, 16);
+    EXPECT_EQ(again->lastIndex, 31);
+
+    // Another item class under the group's id is refused.
+    TlvSelkinItem plain(1);
+    plain.SetId(0);
+    plain.SetTypeMask(TlvModelMasks::kEventReactionGroups);
+    EXPECT_EQ(data.UpdateItem(&plain), 0);
+}
+
+TEST(CVNXStorage, ClipboardBundlesMayCarryGroupsAndMemoryMapTags) {
+    const TlvClassRegistry registry = ModelBundleClasses();
+    EXPECT_TRUE(registry.Contains(TlvEventReactionGroup::StaticClass()));
+    EXPECT_TRUE(registry.Contains(TlvMemMapTag::StaticClass()));
 }
