@@ -15,12 +15,13 @@ if [ "$demo" = 0 ]; then
   exec "$build/bin/korelix" "$@"
 fi
 
-# Whether anything holds 127.0.0.1 (or every address) port 2001 in the kernel's socket tables.
+# Whether a listening TCP socket or any UDP socket holds port 2001 on 127.0.0.1 (or on every
+# address), from the kernel's socket tables.
 port_in_use() {
-  local hex=07D1
-  awk -v port=":$hex" 'FNR > 1 {
-      split($2, local, ":")
-      if (":" local[2] == port && (local[1] == "0100007F" || local[1] ~ /^0+$/)) found = 1
+  awk -v port="07D1" 'FNR > 1 {
+      split($2, here, ":")
+      listening = FILENAME ~ /udp/ || $4 == "0A"
+      if (here[2] == port && listening && (here[1] == "0100007F" || here[1] ~ /^0+$/)) found = 1
     } END { exit !found }' /proc/net/tcp /proc/net/udp /proc/net/tcp6 /proc/net/udp6 2>/dev/null
 }
 if port_in_use; then

@@ -1,5 +1,6 @@
 #include "app/CTalvaneMorvApp.h"
 
+#include <QApplication>
 #include <filesystem>
 
 #include "app/CMainFrame.h"
@@ -34,9 +35,16 @@ CTalvaneMorvApp::CTalvaneMorvApp(const AppServices& services)
       m_store(std::make_unique<CVNXStorage>(*m_definitions, *services.ui)),
       m_dialogs(std::make_unique<DialogRegistry>()) {}
 
-CTalvaneMorvApp::~CTalvaneMorvApp() {
-    // Windows go first: their device jobs end before the data they use is released.
+CTalvaneMorvApp::~CTalvaneMorvApp() { CloseWindows(); }
+
+void CTalvaneMorvApp::CloseWindows() {
+    // Windows go first: their device jobs end before the data they use is released. Modeless
+    // windows are children of the main window or delete themselves on close; the latter are
+    // deleted here when still open.
     m_mainFrame.reset();
+    if (!qApp) return;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->testAttribute(Qt::WA_DeleteOnClose)) delete window;
 }
 
 CommandLineInfo CTalvaneMorvApp::ParseCommandLine(const QStringList& arguments) {
@@ -82,7 +90,7 @@ int CTalvaneMorvApp::ExitInstance() {
         hooks->CancelPendingQuestions();
         hooks->SetParentWindow(nullptr);
     }
-    m_mainFrame.reset();
+    CloseWindows();
     GetSettings().WriteText(kStartupGroup, kLastDirectoryKey, m_lastDirectory);
     if (m_recentFilesLoaded) m_recentFiles.Save(GetSettings());
     return 0;

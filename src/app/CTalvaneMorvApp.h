@@ -125,6 +125,7 @@ public:
 
 private:
     void ReadOptions();
+    void CloseWindows();
 
     AppServices m_services;
     CommandLineInfo m_commandLine;

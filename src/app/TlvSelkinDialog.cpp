@@ -175,7 +175,8 @@ void TlvSelkinDialog::showEvent(QShowEvent* event) {
         connect(button, &QAbstractButton::clicked, this, [this] { ShowHelp(); });
     OnInitDialog();
     for (const PersistentList& list : m_lists) RestoreColumnWidths(list.controlId, list.valueName, list.kind);
-    if (!IsPane()) RestoreWindowPlacement(m_spec.PlacementName());
+    if (IsPane()) ReadFromDevice();  // a pane shows the device's values from the start
+    else RestoreWindowPlacement(m_spec.PlacementName());
 }
 
 void TlvSelkinDialog::done(int result) {

@@ -7,7 +7,7 @@
 //
 // A configuration dialog restores its placement and its lists' widths when first shown and
 // saves them once when it is finished or destroyed. A pane (a child widget of the Inspect
-// window) keeps its lists' widths, never a placement. Controls are found by their ids (object
+// window) keeps its lists' widths, never a placement, and reads the device when first shown. Controls are found by their ids (object
 // names "c<id>").
 
 #include <QDialog>

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QMainWindow>
+#include <QPointer>
 #include <filesystem>
 
 #include "app/CTalvaneMorvApp.h"
@@ -61,10 +62,16 @@ TEST_F(StartUp, ShowsTheMainWindowWithNoDatabaseAndReadsTheSettings) {
     EXPECT_GT(App().Definitions().IoUnitTypes().GetCount(), 0);
     EXPECT_GT(App().Store().AssemblyClasses().GetClasses().size(), 1u);
 
+    // A modeless window that deletes itself on close is closed at exit too.
+    QPointer<QWidget> tool = new QWidget;
+    tool->setAttribute(Qt::WA_DeleteOnClose);
+    tool->show();
+
     // With no "Startup Parameters" the folder starts empty and exit creates the value.
     EXPECT_EQ("", App().LastDirectory());
     App().ExitInstance();
     EXPECT_EQ(nullptr, App().GetMainWindow());
+    EXPECT_TRUE(tool.isNull());
     EXPECT_TRUE(settings.Has("Startup Parameters", "Last Directory"));
 }
 

@@ -37,6 +37,8 @@ public:
         AddPersistentList(200, spec.listNames[0], kListViewControl);
     }
     void OnControlFocus(int controlId) override { focusReports.push_back(controlId); }
+    void ReadFromDevice() override { ++reads; }
+    int reads = 0;
 
     QLineEdit* edit;
     QComboBox* combo;
@@ -99,6 +101,7 @@ TEST_F(DialogBase, FirstRunOpensAsBuiltAndClosingStoresBoth) {
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     EXPECT_EQ(QStringLiteral("Configure Alarm Events"), dialog.windowTitle());
+    EXPECT_EQ(0, dialog.reads);
     const QRect r = dialog.frameGeometry();
     dialog.list->setColumnWidth(1, 77);
     dialog.accept();
@@ -171,6 +174,7 @@ TEST_F(DialogBase, APaneKeepsItsWidthsButNoPlacement) {
         inspect.show();
         pane->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&inspect));
+        EXPECT_EQ(1, pane->reads);
         pane->list->setColumnWidth(0, 55);
         delete pane;
     }
