@@ -28,7 +28,10 @@ QtSettings::~QtSettings() { m_settings->sync(); }
 std::optional<std::string> QtSettings::ReadText(const std::string& group, const std::string& key) const {
     const QVariant value = m_settings->value(Path(group, key));
     if (!value.isValid()) return std::nullopt;
-    const QByteArray bytes = value.toString().toUtf8();
+    // A value edited by hand without quotes reads as a list where it holds commas.
+    const QString text = value.userType() == QMetaType::QStringList ? value.toStringList().join(QLatin1Char(','))
+                                                                     : value.toString();
+    const QByteArray bytes = text.toUtf8();
     return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
 

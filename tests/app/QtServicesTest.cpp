@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QThread>
 #include <QTimer>
 #include <atomic>
@@ -27,7 +28,13 @@ TEST(QtSettings, TextsNumbersAndKeysWithSeparators) {
         EXPECT_TRUE(settings.WriteNumber("General", "Loader Mode Guard Value", 0xFEDCBA98));
         EXPECT_TRUE(settings.WriteText("General", "Text Number", "42"));
     }
+    {
+        QFile ini(file);
+        ASSERT_TRUE(ini.open(QIODevice::Append | QIODevice::Text));
+        ini.write("\n[Edited]\nList=50,60,70\n");
+    }
     QtSettings settings(file);
+    EXPECT_EQ("50,60,70", settings.ReadText("Edited", "List").value_or(""));
     EXPECT_EQ("10,20,310,220", settings.ReadText("Dialogs", "Configure Event/Reactions").value_or(""));
     EXPECT_EQ("1,2,3,4", settings.ReadText("Dialogs", "Configure Event").value_or(""));
     EXPECT_EQ("x", settings.ReadText("Dialogs", "back\\slash 100%").value_or(""));
