@@ -14,6 +14,7 @@
 
 #include "app/CTalvaneMorvApp.h"
 #include "controls/ControlIds.h"
+#include "controls/DialogUnits.h"
 #include "controls/ResourceImages.h"
 #include "controls/TlvListViewControl.h"
 
@@ -78,6 +79,12 @@ bool TlvSelkinDialog::ShowHelp() {
     m_app.WinHelp(topic, CTalvaneMorvApp::kHelpContext);
     return true;
 }
+
+void TlvSelkinDialog::PlaceInDialogUnits(QWidget* control, int x, int y, int width, int height) const {
+    if (control) control->setGeometry(DialogUnitsToPixels(font(), QRect(x, y, width, height)));
+}
+
+void TlvSelkinDialog::ResizeInDialogUnits(int width, int height) { resize(DialogUnitsToPixels(font(), width, height)); }
 
 void TlvSelkinDialog::AddPersistentList(int controlId, const char* valueName, int listKind) {
     if (valueName) m_lists.push_back({controlId, valueName, listKind});

@@ -64,6 +64,10 @@ public:
     // the window's own.
     bool SaveWindowPlacement(const TlvTalvaneString& valueName, const QRect* rect = nullptr);
 
+    // Places a control, or sizes the dialog, in dialog units of the dialog's font.
+    void PlaceInDialogUnits(QWidget* control, int x, int y, int width, int height) const;
+    void ResizeInDialogUnits(int width, int height);
+
     // Lists whose widths the base restores on first show and saves when finished.
     void AddPersistentList(int controlId, const char* valueName, int listKind);
 

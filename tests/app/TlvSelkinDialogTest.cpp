@@ -218,6 +218,14 @@ TEST_F(DialogBase, F1AndHelpShowTheDialogsTopic) {
     EXPECT_TRUE(ui.shown.empty());
 }
 
+TEST_F(DialogBase, ControlsPlacedInDialogUnits) {
+    TestDialog dialog(App(), kFixedSpec);
+    dialog.ResizeInDialogUnits(340, 140);
+    EXPECT_EQ(DialogUnitsToPixels(dialog.font(), 340, 140), dialog.size());
+    dialog.PlaceInDialogUnits(dialog.edit, 7, 7, 50, 14);
+    EXPECT_EQ(DialogUnitsToPixels(dialog.font(), QRect(7, 7, 50, 14)), dialog.edit->geometry());
+}
+
 TEST(DialogUnits, QuarterCharacterAndEighthHeight) {
     const QFont font(QStringLiteral("DejaVu Sans"), 9);
     const QSize base = DialogUnitsToPixels(font, 4, 8);
