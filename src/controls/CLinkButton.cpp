@@ -44,7 +44,11 @@ void CLinkButton::SetImageGap(int pixels) { m_imageGap = pixels; }
 void CLinkButton::SizeToContent() {
     const QSize image = m_images.empty() ? QSize(0, 0) : QSize(m_imageSize.width() + m_imageGap, m_imageSize.height());
     const QFontMetrics metrics(font());
-    const QSize textSize(metrics.horizontalAdvance(text()), metrics.height());
+    QSize textSize(metrics.horizontalAdvance(text()), metrics.height());
+    if (m_multiLine) {
+        const int wrapWidth = std::max(1, width() - image.width() - 2 * kMarginX);
+        textSize = QSize(wrapWidth, metrics.boundingRect(QRect(0, 0, wrapWidth, 0x7FFF), Qt::TextWordWrap, text()).height());
+    }
     m_fitSize = QSize(textSize.width() + image.width() + 2 * kMarginX,
                       std::max(image.height(), textSize.height()) + 2 * kMarginY);
     resize(m_fitSize);
@@ -69,7 +73,8 @@ void CLinkButton::paintEvent(QPaintEvent*) {
     p.setPen(CurrentTextColour());
     const int textLeft = hasImage ? origin.x() + m_imageSize.width() + m_imageGap : origin.x();
     const QRect textRect(textLeft, origin.y(), width() - kMarginX - textLeft, height() - kMarginY - origin.y());
-    p.drawText(textRect, Qt::AlignCenter | Qt::TextSingleLine, text());
+    p.drawText(textRect, m_multiLine ? Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap : Qt::AlignCenter | Qt::TextSingleLine,
+               text());
     if (hasFocus()) {
         QStyleOptionFocusRect focus;
         focus.initFrom(this);

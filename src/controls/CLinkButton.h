@@ -19,6 +19,8 @@ public:
     void SetBitmap(int resourceId, int imageWidth, int imageHeight, std::uint32_t maskColour);
     void SetImageIndex(int index);
     void SetImageGap(int pixels);
+    // A multi-line button keeps its width and wraps its text in it; the height follows.
+    void SetMultiLine(bool on) { m_multiLine = on; }
     // Fits the button to its text and image (done when made and by SetBitmap).
     void SizeToContent();
 
@@ -51,5 +53,6 @@ private:
     QSize m_imageSize;
     int m_imageIndex = 0;
     int m_imageGap = 5;
+    bool m_multiLine = false;
     QSize m_fitSize;
 };

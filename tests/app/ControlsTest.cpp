@@ -126,6 +126,16 @@ TEST(LinkButton, SizeFollowsTheContentOnlyWhenRefitted) {
     EXPECT_LT(link.size().width(), QFontMetrics(link.font()).horizontalAdvance(link.text()) + 16);
 }
 
+TEST(LinkButton, AMultiLineButtonKeepsItsWidthAndWraps) {
+    CLinkButton link(QStringLiteral("Files in RAM not preserved because of setting in Options.def"));
+    link.SetMultiLine(true);
+    link.resize(120, 10);
+    link.SizeToContent();
+    link.SizeToContent();
+    EXPECT_EQ(120, link.width());
+    EXPECT_GT(link.height(), 2 * QFontMetrics(link.font()).height());
+}
+
 TEST(Bitmap, LoadsOnceFromAFile) {
     testsupport::ScratchFolder folder;
     const QString path = QString::fromStdString(folder.Str() + "/splash.bmp");
