@@ -8,7 +8,9 @@
 #include "app/QtUiHooks.h"
 #include "app/StringTable.h"
 #include "memmap/areas/CMM_StatusWrite.h"
+#include "model/CIoUnitData.h"
 #include "model/CVNXStorage.h"
+#include "model/TlvModelContext.h"
 
 namespace {
 
@@ -32,8 +34,13 @@ private:
 CTalvaneMorvApp::CTalvaneMorvApp(const AppServices& services)
     : m_services(services),
       m_definitions(std::make_unique<TlvDefinitionStore>()),
+      m_modelContext(std::make_unique<TlvModelContext>()),
       m_store(std::make_unique<CVNXStorage>(*m_definitions, *services.ui)),
-      m_dialogs(std::make_unique<DialogRegistry>()) {}
+      m_dialogs(std::make_unique<DialogRegistry>()) {
+    m_store->Attach(*m_modelContext);
+}
+
+CIoUnitData& CTalvaneMorvApp::IoUnitData() { return m_store->GetIoUnitData(); }
 
 CTalvaneMorvApp::~CTalvaneMorvApp() { CloseWindows(); }
 

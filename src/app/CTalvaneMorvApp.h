@@ -29,8 +29,10 @@
 #include "platform/Settings.h"
 #include "platform/UiHooks.h"
 
+class CIoUnitData;
 class CMainFrame;
 class CVNXStorage;
+struct TlvModelContext;
 class DialogRegistry;
 class FileDialogs;
 class QMainWindow;
@@ -96,6 +98,10 @@ public:
     // The data store of the tag database model (over the definitions above).
     CVNXStorage& Store() { return *m_store; }
     const CVNXStorage& Store() const { return *m_store; }
+    // The I/O unit data set of the open tag database (the store's; no lists while none is open).
+    CIoUnitData& IoUnitData();
+    // What model objects reach: the data set, the definitions, the tree seam, the messages.
+    TlvModelContext& ModelContext() { return *m_modelContext; }
 
     // --- recent tag databases: only ".vnx" paths (any case) are added
     void AddToRecentFileList(const std::string& path);
@@ -138,7 +144,10 @@ private:
     RecentFileList m_recentFiles;
     bool m_recentFilesLoaded = false;
     std::unique_ptr<TlvDefinitionStore> m_definitions;
-    std::unique_ptr<CVNXStorage> m_store;  // refers to the definitions: declared after them
+    // The store's items refer to the context and the store to the definitions: the store goes
+    // first.
+    std::unique_ptr<TlvModelContext> m_modelContext;
+    std::unique_ptr<CVNXStorage> m_store;
     std::unique_ptr<DialogRegistry> m_dialogs;
     std::unique_ptr<CMainFrame> m_mainFrame;
 };

@@ -6,7 +6,9 @@
 #include "app/CTalvaneMorvApp.h"
 #include "app/QtUiHooks.h"
 #include "app/TlvSelkinDialog.h"
+#include "model/CIoUnitData.h"
 #include "model/CVNXStorage.h"
+#include "model/TlvModelContext.h"
 #include "AppTestSupport.h"
 
 namespace {
@@ -61,6 +63,9 @@ TEST_F(StartUp, ShowsTheMainWindowWithNoDatabaseAndReadsTheSettings) {
     EXPECT_EQ(0x12345678u, App().LoaderModeGuardValue().value_or(0));
     EXPECT_GT(App().Definitions().IoUnitTypes().GetCount(), 0);
     EXPECT_GT(App().Store().AssemblyClasses().GetClasses().size(), 1u);
+    EXPECT_EQ(&App().IoUnitData(), App().ModelContext().GetIoUnitData());
+    EXPECT_EQ(&App().Definitions(), App().ModelContext().definitions);
+    EXPECT_EQ(&ui, App().ModelContext().ui);
 
     // A modeless window that deletes itself on close is closed at exit too.
     QPointer<QWidget> tool = new QWidget;
