@@ -61,11 +61,42 @@ void ReadLine(TagReadContext& context, const KeywordIndex& index, std::string_vi
     }
     const TagRecordRow* row = index.Find(*keyword);
     if (!row) return;
+    if (!row->changesUnitInPlace) context.StoreCurrentUnit();
     if (row->secretFields) {
         context.BeginLine(line, row->secretFields);
         context.Next();
     }
     if (row->read(context) == TagOutcome::Failed) context.ErrorAtField(kSyntaxIncorrect);
+}
+
+// Reads the lines of text (changed in place) into the model, reporting to report.
+void ReadLines(TagFileModel& model, TagImportReport& report, std::string& text, std::span<const TagRecordRow> rows) {
+    TagReadContext context(model, report);
+    const KeywordIndex index(rows);
+    std::size_t pos = text.compare(0, kByteOrderMark.size(), kByteOrderMark) == 0 ? kByteOrderMark.size() : 0;
+    while (pos < text.size()) {
+        std::size_t end = text.find('\n', pos);
+        const bool hasNewLine = end != std::string::npos;
+        if (!hasNewLine) end = text.size();
+        std::size_t length = end - pos;
+        // The line as the report quotes it: without the CR of a CR LF end, with its "\n".
+        if (length > 0 && text[end - 1] == '\r') {
+            --length;
+            if (hasNewLine) text[pos + length] = '\n';
+        }
+        if (length > 0) ReadLine(context, index, std::string_view(text).substr(pos, length + (hasNewLine ? 1 : 0)));
+        pos = end + 1;
+    }
+    context.StoreCurrentUnit();
+}
+
+int Finish(TagImportReport& report, int result) {
+    if (report.HasErrorText()) {
+        if (report.ErrorsSeen()) result |= kTagReadFailed;
+        if (report.WarningsSeen()) result |= kTagReadWarnings;
+    }
+    report.Finish();
+    return result;
 }
 
 }  // namespace
@@ -80,32 +111,16 @@ int ReadTagDatabaseFile(TagFileModel& model, const std::string& path, std::strin
     TagImportReport report(errorText, reports);
     std::string text;
     std::string reason;
-    int result = 0;
     if (!ReadWholeFile(path, text, reason)) {
         report.ErrorText("\r\nThe tag database " + path + " cannot be read: " + reason + "\r\n");
-        result = kTagReadFailed;
-    } else {
-        TagReadContext context(model, report);
-        const KeywordIndex index(rows);
-        std::size_t pos = text.compare(0, kByteOrderMark.size(), kByteOrderMark) == 0 ? kByteOrderMark.size() : 0;
-        while (pos < text.size()) {
-            std::size_t end = text.find('\n', pos);
-            const bool hasNewLine = end != std::string::npos;
-            if (!hasNewLine) end = text.size();
-            std::size_t length = end - pos;
-            // The line as the report quotes it: without the CR of a CR LF end, with its "\n".
-            if (length > 0 && text[end - 1] == '\r') {
-                --length;
-                if (hasNewLine) text[pos + length] = '\n';
-            }
-            if (length > 0) ReadLine(context, index, std::string_view(text).substr(pos, length + (hasNewLine ? 1 : 0)));
-            pos = end + 1;
-        }
+        return Finish(report, kTagReadFailed);
     }
-    if (report.HasErrorText()) {
-        if (report.ErrorsSeen()) result |= kTagReadFailed;
-        if (report.WarningsSeen()) result |= kTagReadWarnings;
-    }
-    report.Finish();
-    return result;
+    ReadLines(model, report, text, rows);
+    return Finish(report, 0);
+}
+
+int ReadTagDatabaseText(TagFileModel& model, std::string& text, std::string* errorText, TlvTextReportFactory* reports) {
+    TagImportReport report(errorText, reports);
+    ReadLines(model, report, text, TagRecordRows());
+    return Finish(report, 0);
 }

@@ -30,3 +30,6 @@ int ReadTagDatabaseFile(TagFileModel& model, const std::string& path, std::strin
 // The same with another set of records (tests).
 int ReadTagDatabaseFile(TagFileModel& model, const std::string& path, std::string* errorText,
                         TlvTextReportFactory* reports, std::span<const TagRecordRow> rows);
+
+// The file's bytes, already in memory (the text is changed in place: CR LF ends become LF).
+int ReadTagDatabaseText(TagFileModel& model, std::string& text, std::string* errorText, TlvTextReportFactory* reports);

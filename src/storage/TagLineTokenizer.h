@@ -26,6 +26,7 @@ public:
         m_pos = end;
         ++m_count;
         m_last = m_line.substr(start, end - start);
+        if (m_count == 1) m_first = *m_last;
         return m_last;
     }
 
@@ -33,6 +34,8 @@ public:
     std::string_view Line() const noexcept { return m_line; }
     // The field most recently asked for; nothing when that field was missing.
     const std::optional<std::string_view>& Last() const noexcept { return m_last; }
+    // The first field (the keyword) once it has been taken.
+    std::string_view First() const noexcept { return m_first; }
     // How many fields have been taken (the keyword is field 1).
     int Count() const noexcept { return m_count; }
 
@@ -43,4 +46,5 @@ private:
     std::size_t m_pos = 0;
     int m_count = 0;
     std::optional<std::string_view> m_last;
+    std::string_view m_first;
 };

@@ -1,6 +1,10 @@
 #include "storage/TagReadContext.h"
 
 #include "memmap/areas/CMM_Base.h"
+#include "model/CIoUnitData.h"
+#include "model/TlvIoUnit.h"
+#include "model/TlvModelMasks.h"
+#include "storage/TagFileModel.h"
 
 namespace {
 
@@ -38,4 +42,25 @@ std::string_view TagReadContext::Shown(std::string_view value) const {
         if (token.data() == value.data() && token.size() == value.size() && IsSecret(m_secretFields, field)) secret = true;
     });
     return secret ? std::string_view(mm::kSecretMask) : value;
+}
+
+TagReadContext::TagReadContext(TagFileModel& model, TagImportReport& report) : m_model(model), m_report(report) {}
+
+TagReadContext::~TagReadContext() { StoreCurrentUnit(); }
+
+TlvIoUnit* TagReadContext::CurrentUnit() {
+    const int unitId = m_state.currentUnitId;
+    if (unitId == -1 || m_state.currentUnitDefinition == nullptr) return nullptr;
+    if (m_unit && m_unit->GetId() == unitId) return m_unit.get();
+    StoreCurrentUnit();
+    std::unique_ptr<TlvSelkinItem> item;
+    m_model.Items().GetItemById(item, unitId, TlvModelMasks::kIoUnits);
+    m_unit = CIoUnitData::As<TlvIoUnit>(std::move(item));
+    return m_unit.get();
+}
+
+void TagReadContext::StoreCurrentUnit() {
+    if (m_unit && m_unitChanged) m_model.Items().UpdateItem(m_unit.get());
+    m_unit.reset();
+    m_unitChanged = false;
 }

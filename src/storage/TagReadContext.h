@@ -4,6 +4,7 @@
 // that spans lines (the current I/O unit and its companion objects).
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,7 +13,13 @@
 #include "storage/TagLineTokenizer.h"
 
 struct TagFileModel;
+class CAssemblyInstance;
+class TlvEmailObject;
+class TlvIoUnit;
 class TlvIoUnitAddressDefinition;
+class TlvPPPObject;
+class TlvSNMPAgent;
+class TlvStreamObject;
 
 // What a record did with its line.
 enum class TagOutcome {
@@ -28,11 +35,25 @@ struct TagReadState {
     int currentUnitId = -1;
     // The type of the last unit record whose type was found; what point records check against.
     const TlvIoUnitAddressDefinition* currentUnitDefinition = nullptr;
+    // The current unit's companion objects that the e-mail, PPP, SNMP and streaming records
+    // fill (owned by the store); none until a unit record has created them.
+    TlvEmailObject* currentEmail = nullptr;
+    TlvPPPObject* currentPpp = nullptr;
+    TlvSNMPAgent* currentSnmpAgent = nullptr;
+    TlvStreamObject* currentStream = nullptr;
+    int snmpCommunityCount = 0;
+    int snmpHostCount = 0;
+    // The assembly instance that member records fill, and their count.
+    CAssemblyInstance* currentAssemblyInstance = nullptr;
+    int assemblyMemberCount = 0;
 };
 
 class TagReadContext {
 public:
-    TagReadContext(TagFileModel& model, TagImportReport& report) : m_model(model), m_report(report) {}
+    TagReadContext(TagFileModel& model, TagImportReport& report);
+    ~TagReadContext();  // stores a changed unit back
+    TagReadContext(const TagReadContext&) = delete;
+    TagReadContext& operator=(const TagReadContext&) = delete;
 
     TagFileModel& Model() noexcept { return m_model; }
     TagReadState& State() noexcept { return m_state; }
@@ -61,6 +82,8 @@ public:
         return true;
     }
     std::string_view Line() const noexcept { return m_tokens.Line(); }
+    // The record's keyword.
+    std::string_view Keyword() const noexcept { return m_tokens.First(); }
     // The field reading stopped at, as the report prints it: "(null)" when it was missing.
     std::string_view LastField() const noexcept { return m_tokens.Last() ? *m_tokens.Last() : kMissingField; }
     int FieldCount() const noexcept { return m_tokens.Count(); }
@@ -76,6 +99,17 @@ public:
     // The line as the report shows it: secret fields replaced by the fixed mask.
     std::string QuotedLine() const;
 
+    // --- the current unit, changed in place by the point and module records
+    // A copy of the current unit, fetched once per unit and changed in place; null when there
+    // is no current unit or the store has none with its id.
+    TlvIoUnit* CurrentUnit();
+    // Marks the copy as changed.
+    void CurrentUnitChanged() noexcept { m_unitChanged = true; }
+    // Stores a changed copy back in the data set. The reader runs it before every record that
+    // does not change the unit in place, and at the end of the file, so no other record ever
+    // sees a stale unit.
+    void StoreCurrentUnit();
+
 private:
     std::string_view Shown(std::string_view value) const;
 
@@ -84,4 +118,6 @@ private:
     TagReadState m_state;
     TagLineTokenizer m_tokens;
     std::uint64_t m_secretFields = 0;
+    std::unique_ptr<TlvIoUnit> m_unit;
+    bool m_unitChanged = false;
 };

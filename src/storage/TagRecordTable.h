@@ -21,6 +21,8 @@ struct TagRecordRow {
     void (*writeAfterUnits)(TagWriteContext& context) = nullptr;
     // Bit n set: field n (the keyword is field 1) is a secret.
     std::uint64_t secretFields = 0;
+    // The record changes the current unit's copy in place (see TagReadContext::CurrentUnit).
+    bool changesUnitInPlace = false;
 };
 
 // Bit of field n for TagRecordRow::secretFields.

@@ -12,6 +12,11 @@ bool HasLineBreak(std::string_view text) { return text.find_first_of("\r\n") != 
 
 }  // namespace
 
+TagWriteContext::TagWriteContext(const TagFileModel& model, platform::AtomicFile* file) : m_model(model), m_file(file) {
+    // Lines are appended piece by piece; a buffer that starts large grows (and is copied) seldom.
+    m_out.reserve(kFlushSize + 4096);
+}
+
 bool IsReadableItemName(std::string_view name) {
     if (name.empty() || name.size() > kMaxNameLength) return false;
     for (const char c : name)

@@ -16,7 +16,7 @@ struct TagFileModel;
 class TagWriteContext {
 public:
     // Lines go to the file (flushed in blocks), or stay in Text() when file is null.
-    TagWriteContext(const TagFileModel& model, platform::AtomicFile* file) : m_model(model), m_file(file) {}
+    TagWriteContext(const TagFileModel& model, platform::AtomicFile* file);
     ~TagWriteContext() = default;
     TagWriteContext(const TagWriteContext&) = delete;
     TagWriteContext& operator=(const TagWriteContext&) = delete;
@@ -32,6 +32,8 @@ public:
     bool Flush();
     // What has not been flushed (all the lines when there is no file).
     const std::string& Text() const noexcept { return m_out; }
+    // Hands the lines over (no file).
+    std::string TakeText() noexcept { return std::move(m_out); }
 
     std::string& Out() noexcept { return m_out; }
     void LineDone();

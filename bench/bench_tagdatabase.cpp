@@ -1,0 +1,176 @@
+// Writing and reading tag database files. A generator builds N large units through the model
+// (not through text): 512 positions on 16 modules each, 8 modules of 32 digital inputs, 4 of 32
+// digital outputs and 4 of 8 analog inputs. The counters give the file's lines and bytes; the
+// byte rate is the file size over the time of one write or one read.
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "definitions/TlvDefinitionStore.h"
+#include "framework/util/ProgramFolders.h"
+#include "model/CIoUnitData.h"
+#include "model/CVNXStorage.h"
+#include "model/TlvAnalogPoint.h"
+#include "model/TlvDigitalAnalogIoUnit.h"
+#include "model/TlvDigitalPoint.h"
+#include "model/TlvModelContext.h"
+#include "model/TlvModelMasks.h"
+#include "platform/UiHooks.h"
+#include "storage/TagDatabaseReader.h"
+#include "storage/TagDatabaseWriter.h"
+#include "storage/TagFileModel.h"
+
+namespace {
+
+constexpr std::uint64_t kUnitType = 0x80000000;  // 512 positions on 16 modules
+
+const TlvDefinitionStore* Definitions() {
+    static const TlvDefinitionStore* store = [] {
+        auto* s = new TlvDefinitionStore;
+        platform::SilentUiHooks ui;
+        if (s->LoadAtStartUp(GetProgramFolder(), ui) != 1) {
+            delete s;
+            return static_cast<TlvDefinitionStore*>(nullptr);
+        }
+        return s;
+    }();
+    return store;
+}
+
+struct Database {
+    platform::SilentUiHooks ui;
+    CVNXStorage storage{*Definitions(), ui};
+    CIoUnitData data;
+    TlvModelContext context;
+    TagFileModel model;
+
+    Database() {
+        context.SetDefinitions(Definitions());
+        context.AttachIoUnitData(&data);
+        data.CreateItemLists();
+        model.storage = &storage;
+        model.context = &context;
+    }
+
+    void Place(TlvIoUnit& unit, TlvIoPoint& point, const TlvTypeMask& list, int typeId) {
+        int id = 0;
+        data.GetNextId(id, list);
+        point.SetId(id);
+        data.AddItem(&point);
+        unit.AssignPointSlot(point.GetTypeMask(), id, point.GetPointIndex(), typeId);
+    }
+
+    void AddUnit(int n) {
+        const auto* type = Definitions()->IoUnitTypes().FindByMask64(static_cast<std::uint32_t>(kUnitType), 0);
+        TlvDigitalAnalogIoUnit unit(1, 8, 0, false, 0.5f, true, false, &context);
+        int id = 0;
+        data.GetNextId(id, TlvModelMasks::kIoUnits);
+        const std::string name = "Unit_" + std::to_string(n);
+        unit.SetId(id);
+        unit.SetName(TlvTalvaneString(name));
+        unit.SetDescription("Generated unit");
+        unit.SetTypeKey(kUnitType);
+        unit.SetTypeMask(TlvTypeMask(0, 0, static_cast<std::uint32_t>(kUnitType), 0, 0));
+        unit.SetPointCount(type->GetPointCount());
+        unit.SetModuleCount(type->GetModuleCount());
+        unit.AllocPointSlots(type->GetPointCount(), true);
+        const std::string address = "10.1." + std::to_string(n / 250) + "." + std::to_string(n % 250 + 1);
+        unit.SetPrimaryAddress(TlvTalvaneString(address));
+        storage.Objects<TlvIPAddress>().Add(std::make_unique<TlvIPAddress>(id, address));
+        const int perModule = unit.GetPointsPerModule();
+        for (int module = 0; module < 16; ++module) {
+            const int channels = module < 12 ? 32 : 8;
+            for (int channel = 0; channel < channels; ++channel) {
+                const int position = module * perModule + channel;
+                const std::string pointName = name + "_P" + std::to_string(position);
+                if (module < 12) {
+                    TlvDigitalPoint point(1, &context);
+                    point.SetName(TlvTalvaneString(pointName));
+                    point.SetIoUnitId(id);
+                    point.SetPointIndex(position);
+                    point.SetModuleDefinitionId(640);
+                    point.SetTypeMask(TlvTypeMask(module < 8 ? 0x40000000u : 0x10000000u, 0, 0, 0, 0));
+                    point.SetEnabled(true);
+                    Place(unit, point, TlvModelMasks::kDigitalPoints, 640);
+                } else {
+                    TlvAnalogPoint point(1, &context);
+                    point.SetName(TlvTalvaneString(pointName));
+                    point.SetIoUnitId(id);
+                    point.SetPointIndex(position);
+                    point.SetModuleDefinitionId(1003);
+                    point.SetTypeMask(TlvTypeMask(0, 1, 0, 0, 0));
+                    point.SetUnits("Degrees C");
+                    point.SetFullScale(150.0f);
+                    point.SetEnabled(true);
+                    Place(unit, point, TlvModelMasks::kAnalogPoints, 1003);
+                }
+            }
+        }
+        data.AddItem(&unit);
+    }
+};
+
+std::string GeneratedText(int units) {
+    Database db;
+    for (int n = 0; n < units; ++n) db.AddUnit(n);
+    std::string text, reason;
+    WriteTagDatabaseText(db.model, text, &reason);
+    return text;
+}
+
+void Report(benchmark::State& state, const std::string& text) {
+    std::size_t lines = 0;
+    for (char c : text) lines += c == '\n';
+    state.counters["lines"] = static_cast<double>(lines);
+    state.counters["bytes"] = static_cast<double>(text.size());
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+
+void BM_WriteTagDatabase(benchmark::State& state) {
+    if (!Definitions()) return state.SkipWithError("the shipped definition files did not load");
+    Database db;
+    for (int n = 0; n < state.range(0); ++n) db.AddUnit(n);
+    std::string text;
+    for (auto _ : state) {
+        std::string reason;
+        WriteTagDatabaseText(db.model, text, &reason);
+        benchmark::DoNotOptimize(text.data());
+    }
+    Report(state, text);
+}
+BENCHMARK(BM_WriteTagDatabase)->Arg(1)->Arg(20)->Unit(benchmark::kMillisecond);
+
+void BM_ReadTagDatabase(benchmark::State& state) {
+    if (!Definitions()) return state.SkipWithError("the shipped definition files did not load");
+    const std::string text = GeneratedText(static_cast<int>(state.range(0)));
+    const std::string path = "/tmp/varnel-bench-" + std::to_string(::getpid()) + ".vnx";
+    if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
+        std::fwrite(text.data(), 1, text.size(), f);
+        std::fclose(f);
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto db = std::make_unique<Database>();
+        state.ResumeTiming();
+        std::string report;
+        const int result = ReadTagDatabaseFile(db->model, path, &report, nullptr);
+        if (result != 0) {
+            state.SkipWithError(report.c_str());
+            break;
+        }
+        state.PauseTiming();
+        db.reset();
+        state.ResumeTiming();
+    }
+    std::remove(path.c_str());
+    Report(state, text);
+}
+BENCHMARK(BM_ReadTagDatabase)->Arg(1)->Arg(20)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

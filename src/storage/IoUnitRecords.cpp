@@ -1,0 +1,306 @@
+#include "storage/IoUnitRecords.h"
+
+#include <memory>
+#include <string>
+
+#include "model/CIoUnitData.h"
+#include "model/CVNXStorage.h"
+#include "model/TlvAnalogIoUnit.h"
+#include "model/TlvDigitalAnalogIoUnit.h"
+#include "model/TlvDigitalIoUnit.h"
+#include "model/TlvModelContext.h"
+#include "model/TlvModelMasks.h"
+#include "model/TlvTreeSink.h"
+#include "storage/TagFileModel.h"
+#include "storage/TagValueCodec.h"
+
+namespace {
+
+constexpr TagMessage kIncompatibleType{kTagLeadBlank, "Incompatible I/O unit type"};
+constexpr TagMessage kNameUsed{kTagLeadBlank, "This I/O unit name is already used"};
+constexpr TagMessage kBadName{kTagLead, "The name is empty, longer than 50 characters or holds a control character"};
+constexpr TagMessage kSerialPort{kTagLead, "An invalid Controller Port has been entered for a Serial I/O Unit"};
+constexpr TagMessage kEthernetPort{kTagLead, "An invalid Controller Port has been entered for an Ethernet I/O Unit"};
+constexpr TagMessage kPortRange{kTagLead, "The port number is out of range"};
+constexpr TagMessage kInvalidAddress{kTagLead, "An invalid IP address has been entered\r\n"};
+constexpr TagMessage kAddressUsed{kTagLead, "Warning! - The IP address or Hostname is being used by another I/O unit\r\n"};
+constexpr TagMessage kInvalidFurtherAddress{kTagLead, "An invalid IP address has been entered"};
+
+constexpr std::uint8_t kEthernetControllerPort = 8;
+constexpr const char* kUnitKind = "I/O unit";
+
+// The controller port the reader accepts for a unit type.
+bool ControllerPortAccepted(std::uint64_t code, int port) {
+    return TagUnitTypes::IsSerial(code) ? port <= 3 : port == kEthernetControllerPort;
+}
+
+// A serial address is read where the controller port names a serial port.
+bool ReadsSerialAddress(int controllerPort) { return controllerPort <= 3; }
+
+bool IsRefusedAddress(std::string_view text) { return text == "0" || text == "0.0.0.0"; }
+
+std::unique_ptr<TlvIoUnit> MakeUnit(std::uint64_t code, std::uint8_t controllerPort, std::uint16_t serialAddress,
+                                    bool watchdogEnabled, float watchdogSeconds, bool enabled, bool fahrenheit,
+                                    const TlvAppContext* context) {
+    if (TagUnitTypes::IsDigital(code))
+        return std::make_unique<TlvDigitalIoUnit>(1, controllerPort, serialAddress, watchdogEnabled, watchdogSeconds,
+                                                  enabled, true, context);
+    if (TagUnitTypes::IsAnalog(code)) {
+        auto unit = std::make_unique<TlvAnalogIoUnit>(1, controllerPort, serialAddress, watchdogEnabled,
+                                                      watchdogSeconds, enabled, true, context);
+        unit->SetFahrenheit(fahrenheit);
+        return unit;
+    }
+    auto unit = std::make_unique<TlvDigitalAnalogIoUnit>(1, controllerPort, serialAddress, watchdogEnabled,
+                                                         watchdogSeconds, enabled, true, context);
+    unit->SetFahrenheit(fahrenheit);
+    return unit;
+}
+
+// The temperature flag of the analog and mixed kinds; none (false) for the digital kind.
+bool HasTemperatureFlag(const TlvIoUnit& unit, bool& fahrenheit) {
+    if (const auto* analog = dynamic_cast<const TlvAnalogIoUnit*>(&unit)) {
+        fahrenheit = analog->GetFahrenheit();
+        return true;
+    }
+    if (const auto* mixed = dynamic_cast<const TlvDigitalAnalogIoUnit*>(&unit)) {
+        fahrenheit = mixed->GetFahrenheit();
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+TagOutcome ReadIoUnitRecord(TagReadContext& context) {
+    TagReadState& state = context.State();
+    state.currentUnitId = -1;
+    state.currentEmail = nullptr;
+    state.currentPpp = nullptr;
+    state.currentSnmpAgent = nullptr;
+    state.currentStream = nullptr;
+    state.currentAssemblyInstance = nullptr;
+    state.assemblyMemberCount = 0;
+
+    const TagFileModel& model = context.Model();
+    const TlvIoUnitDefinitionList& types = model.Definitions().IoUnitTypes();
+    const bool newRecord = context.Keyword() == "IOUNIT2";
+
+    // 1. The unit type, by code or by exact name; it must be a type the reader can build.
+    std::string_view token;
+    if (!context.Next(token)) return TagOutcome::Failed;
+    const TlvIoUnitAddressDefinition* definition = nullptr;
+    if (newRecord) {
+        for (const TlvIoUnitAddressDefinition* d : types)
+            if (d && d->GetName().view() == token) {
+                definition = d;
+                break;
+            }
+    } else {
+        definition = types.FindByMask64(tagvalue::ReadHex(token), 0);
+    }
+    if (definition == nullptr || !TagUnitTypes::IsInCreationGroup(definition->GetTypeMask64())) {
+        context.Error(kIncompatibleType, token);
+        return TagOutcome::Failed;
+    }
+    state.currentUnitDefinition = definition;
+    const std::uint64_t code = definition->GetTypeMask64();
+
+    // 2. The older record repeats the type's name.
+    if (!newRecord && !context.Next(token)) return TagOutcome::Failed;
+
+    // 3. and 4. Name and description.
+    CIoUnitData& items = model.Items();
+    std::string name;
+    if (!context.NextText(name)) return TagOutcome::Failed;
+    if (!IsReadableItemName(name)) {
+        context.ErrorAtField(kBadName);
+        return TagOutcome::Failed;
+    }
+    if (items.IsNameUsed(TlvTalvaneString(name), TlvModelMasks::kIoUnits, true) == 1) {
+        context.ErrorAtField(kNameUsed);
+        return TagOutcome::Failed;
+    }
+    std::string description;
+    if (!context.NextText(description)) return TagOutcome::Failed;
+
+    // 5. and 6. Controller port and protocol port.
+    if (!context.Next(token)) return TagOutcome::Failed;
+    const auto controllerPort = static_cast<std::uint8_t>(tagvalue::ReadInt(token));
+    if (!ControllerPortAccepted(code, controllerPort)) {
+        context.Error(TagUnitTypes::IsSerial(code) ? kSerialPort : kEthernetPort, token);
+        return TagOutcome::Failed;
+    }
+    if (!context.Next(token)) return TagOutcome::Failed;
+    const std::int32_t ipPort = tagvalue::ReadInt(token);
+    if (ipPort < 0 || ipPort > 0xFFFF) {
+        context.Error(kPortRange, token);
+        return TagOutcome::Refused;
+    }
+
+    // 7. The address: a serial address, or an address text as written (never resolved here).
+    std::uint16_t serialAddress = 0;
+    std::string address;
+    if (ReadsSerialAddress(controllerPort)) {
+        if (!context.Next(token)) return TagOutcome::Failed;
+        serialAddress = static_cast<std::uint16_t>(tagvalue::ReadInt(token));
+    } else {
+        if (!context.NextText(address)) return TagOutcome::Failed;
+        if (IsRefusedAddress(address)) {
+            context.ErrorAtField(kInvalidAddress);
+            return TagOutcome::Failed;
+        }
+        if (!address.empty()) {
+            std::unique_ptr<TlvSelkinItem> other;
+            for (items.GetFirstItem(other, TlvModelMasks::kIoUnits, false); other;
+                 items.GetNextItem(other, TlvModelMasks::kIoUnits, false)) {
+                const auto* unit = dynamic_cast<const TlvIoUnit*>(other.get());
+                if (unit && unit->GetPrimaryAddress().view() == address && unit->GetName().view() != name) {
+                    context.Warning(kAddressUsed, context.LastField());
+                    break;
+                }
+            }
+        }
+    }
+
+    // 8. and 9. Watchdog, enabled, temperature flag; the second address may be absent.
+    if (!context.Next(token)) return TagOutcome::Failed;
+    const bool watchdogEnabled = tagvalue::ReadBool(token);
+    if (!context.Next(token)) return TagOutcome::Failed;
+    const auto watchdogSeconds = static_cast<float>(tagvalue::ReadFloat(token));
+    if (!context.Next(token)) return TagOutcome::Failed;
+    const bool enabled = tagvalue::ReadBool(token);
+    if (!context.Next(token)) return TagOutcome::Failed;
+    const bool fahrenheit = tagvalue::ReadInt(token) != 0;
+    std::string secondAddress;
+    context.NextText(secondAddress);
+
+    // 10. to 12. The unit, filled from the record and its type.
+    const TlvModelContext* modelContext = model.context;
+    std::unique_ptr<TlvIoUnit> unit =
+        MakeUnit(code, controllerPort, serialAddress, watchdogEnabled, watchdogSeconds, enabled, fahrenheit, modelContext);
+    unit->SetTypeKey(code);
+    unit->SetTypeMask(TlvIoModuleDefinition::UnitMaskFromKey(code));
+    unit->SetName(TlvTalvaneString(name));
+    unit->SetDescription(TlvTalvaneString(description));
+    unit->SetAddressValue(0);
+    unit->SetReservedValue(0);
+    unit->SetPrimaryAddress(TlvTalvaneString(address));
+    unit->SetSecondaryAddress(TlvTalvaneString(secondAddress));
+    unit->SetIpPort(static_cast<std::uint16_t>(ipPort));
+    unit->SetModuleCount(definition->GetModuleCount());
+    unit->SetPointCount(definition->GetPointCount());
+    unit->AllocPointSlots(definition->GetPointCount(), true);
+    const int eventReactions = definition->GetEventReactionCount();
+    unit->SetEventReactionCount(eventReactions);
+    unit->SetHasEventReactionGroups(eventReactions != 0);
+    if (eventReactions != 0) unit->AllocEventReactionGroupIds(eventReactions);
+    int id = 0;
+    items.GetNextId(id, TlvModelMasks::kIoUnits);
+    unit->SetId(id);
+
+    // 13. Its companion objects; they become the current ones.
+    CVNXStorage& storage = *model.storage;
+    storage.Objects<TlvIPAddress>().Add(std::make_unique<TlvIPAddress>(id, address));
+    auto email = std::make_unique<TlvEmailObject>(id);
+    auto ppp = std::make_unique<TlvPPPObject>(id);
+    auto agent = std::make_unique<TlvSNMPAgent>(id);
+    auto stream = std::make_unique<TlvStreamObject>(id);
+    state.currentEmail = email.get();
+    state.currentPpp = ppp.get();
+    state.currentSnmpAgent = agent.get();
+    state.currentStream = stream.get();
+    state.snmpCommunityCount = 0;
+    state.snmpHostCount = 0;
+    storage.Objects<TlvEmailObject>().Add(std::move(email));
+    storage.Objects<TlvPPPObject>().Add(std::move(ppp));
+    storage.Objects<TlvSNMPAgent>().Add(std::move(agent));
+    storage.Objects<TlvStreamObject>().Add(std::move(stream));
+
+    // 14. Stored, with its tree node when the document has a tree.
+    items.AddItem(unit.get());
+    if (TlvTreeSink* tree = model.Tree()) {
+        tree->InsertObjectNode(unit.get());
+        items.UpdateItem(unit.get());
+    }
+    state.currentUnitId = id;
+    return TagOutcome::Stored;
+}
+
+TagOutcome ReadDupIoUnitRecord(TagReadContext& context) {
+    const int unitId = context.State().currentUnitId;
+    if (unitId == -1) return TagOutcome::Ignored;
+    std::string address;
+    if (!context.NextText(address)) return TagOutcome::Failed;
+    if (address.empty()) {
+        context.ErrorAtField(kInvalidFurtherAddress);
+        return TagOutcome::Refused;
+    }
+    context.Model().storage->Objects<TlvIPAddress>().Add(std::make_unique<TlvIPAddress>(unitId, address));
+    return TagOutcome::Stored;
+}
+
+void WriteIoUnitRecord(TagWriteContext& context, const TlvIoUnit& unit) {
+    const std::string_view name = unit.GetName().view();
+    const std::uint64_t code = unit.GetTypeKey();
+    const auto low = static_cast<std::uint32_t>(code);
+    const auto high = static_cast<std::uint32_t>(code >> 32);
+    const TlvIoUnitAddressDefinition* definition = context.Model().Definitions().IoUnitTypes().FindByMask64(low, high);
+    if (definition == nullptr || !TagUnitTypes::IsInCreationGroup(code)) {
+        context.Fail(kUnitKind, name, "its unit type has no definition");
+        return;
+    }
+    const int controllerPort = unit.GetControllerPort();
+    if (!ControllerPortAccepted(code, controllerPort)) {
+        context.Fail(kUnitKind, name, "its controller port does not suit its unit type");
+        return;
+    }
+    // The address field is read by the controller port: a serial port reads a serial address.
+    const bool serial = ReadsSerialAddress(controllerPort);
+    if (!serial && IsRefusedAddress(unit.GetPrimaryAddress().view())) {
+        context.Fail(kUnitKind, name, "its address is not a valid IP address");
+        return;
+    }
+    const bool newStyle = TagUnitTypes::IsNewStyle(code);
+    if (newStyle && definition->GetName().view().find_first_of(",\r\n") != std::string_view::npos) {
+        context.Fail(kUnitKind, name, "the name of its unit type holds a comma");
+        return;
+    }
+    bool fahrenheit = false;
+    const bool temperature = HasTemperatureFlag(unit, fahrenheit);
+
+    TagLine line(context, newStyle ? "IOUNIT2" : "IOUNIT", kUnitKind, name);
+    if (newStyle) {
+        line.Label(definition->GetName().view(), "unit type");
+    } else {
+        line.Int(static_cast<std::int32_t>(low)).Label(definition->GetName().view(), "unit type");
+    }
+    line.ItemName(name, "name").Label(unit.GetDescription().view(), "description").Int(controllerPort).Int(unit.GetIpPort());
+    if (serial) {
+        std::string number;
+        tagvalue::AppendInt(number, unit.GetSerialAddress());
+        line.Word(number);
+    } else {
+        line.Text(unit.GetPrimaryAddress().view(), "address");
+    }
+    line.Bool(unit.GetWatchdogEnabled()).Fixed(unit.GetWatchdogSeconds()).Bool(unit.GetEnabled());
+    line.Word(temperature && fahrenheit ? "1" : "0");
+    line.Text(serial ? std::string_view() : unit.GetSecondaryAddress().view(), "second address");
+}
+
+void WriteDupIoUnitRecords(TagWriteContext& context, const TlvIoUnit& unit) {
+    bool first = true;
+    for (const TlvIPAddress* address : context.Model().storage->Objects<TlvIPAddress>().OfUnit(unit.GetId())) {
+        if (first) {
+            first = false;
+            continue;
+        }
+        // An empty further address names no device and would not read back.
+        if (address->GetAddress().empty()) continue;
+        TagLine(context, "DUPIOUNIT", kUnitKind, unit.GetName().view()).Text(address->GetAddress(), "further address");
+    }
+}
+
+int CountIoUnitAddresses(const CVNXStorage& storage, int unitId) {
+    return static_cast<int>(storage.Objects<TlvIPAddress>().OfUnit(unitId).size());
+}

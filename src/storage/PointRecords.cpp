@@ -1,0 +1,539 @@
+#include "storage/PointRecords.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "definitions/TlvDefinitionStore.h"
+#include "framework/objects/TypeMaskWithValue.h"
+#include "framework/text/AsciiCase.h"
+#include "model/CIoUnitData.h"
+#include "model/TlvAnalogPoint.h"
+#include "model/TlvDigitalPoint.h"
+#include "model/TlvIoUnit.h"
+#include "model/TlvModelContext.h"
+#include "model/TlvModelMasks.h"
+#include "model/TlvTreeSink.h"
+#include "storage/IoUnitRecords.h"
+#include "storage/LegacyTypeIds.h"
+#include "storage/TagFileModel.h"
+#include "storage/TagValueCodec.h"
+
+namespace {
+
+constexpr TagMessage kDinTypeUnknown{kTagLead, "Digital input point type does not exist"};
+constexpr TagMessage kDoutTypeUnknown{kTagLead, "Digital output point type does not exist"};
+constexpr TagMessage kDinTypeWrong{kTagLead, "Wrong digital input point type for this I/O unit"};
+constexpr TagMessage kDoutTypeWrong{kTagLead, "Wrong digital output point type for this I/O unit"};
+constexpr TagMessage kFeatureOfType{kTagLead, "Wrong digital feature for this point type"};
+constexpr TagMessage kFeatureOfUnit{kTagLead, "Wrong digital feature for this type of I/O unit"};
+constexpr TagMessage kWatchdogSimple{kTagLead, "Watchdog is not supported on dumb/simple boards"};
+constexpr TagMessage kChannelRange{kTagLead, "The channel number is out of range"};
+constexpr TagMessage kDinModule{kTagLead, "Digital input not allowed on this module"};
+constexpr TagMessage kDoutModule{kTagLead, "Digital output not allowed on this module"};
+constexpr TagMessage kDigitalModule{kTagLead, "Digital point not allowed on this module"};
+constexpr TagMessage kPositionTaken{kTagLead, "A point is already configured at this channel"};
+constexpr TagMessage kMixedKinds{kTagLead, "Analog and digital points not allowed on the same module"};
+constexpr TagMessage kDifferentTypes{kTagLead, "Points of different types cannot be configured on the same module"};
+constexpr TagMessage kWrongPosition{kTagLead, "Point is in the wrong position on this module"};
+constexpr TagMessage kQuadrature{kTagLead, "Quadrature Point in wrong position on this module"};
+constexpr TagMessage kAinTypeUnknown{kTagLead, "Analog input point type does not exist"};
+constexpr TagMessage kAinTypeWrong{kTagLead, "Wrong analog input point type for this I/O unit"};
+constexpr TagMessage kAoutTypeUnknown{kTagLead, "Analog output point type does not exist"};
+constexpr TagMessage kAoutTypeWrong{kTagLead, "Wrong analog output point type for this I/O unit"};
+constexpr TagMessage kAinModule{kTagLead, "Analog input not allowed on this module"};
+constexpr TagMessage kAoutModule{kTagLead, "Analog output not allowed on this module"};
+constexpr TagMessage kBadName{kTagLead, "The name is empty, longer than 50 characters or holds a control character"};
+constexpr TagMessage kIndexRange{kTagLead, "The index is out of range"};
+
+constexpr std::uint32_t kDigitalKindBits = 0xF0000000u;
+constexpr std::uint32_t kDigitalInputBits = 0xC0000000u;
+constexpr std::uint32_t kFeatureBits = 0x0FFFFFFFu;
+constexpr int kQuadratureTypeId = 605;
+constexpr int kFilePointsPerModule = 4;
+// Digital point types of this kind value go where the unit's input positions allow, not its
+// digital-module positions.
+constexpr std::int32_t kInputPositionForm = 2;
+constexpr const char* kPointKind = "point";
+
+bool IsDigitalMask(const TlvTypeMask& mask) { return (mask.GetWord(0) & kDigitalKindBits) != 0; }
+bool IsAnalogMask(const TlvTypeMask& mask) { return (mask.GetWord(1) & 3u) != 0; }
+
+bool PositionBit(std::uint32_t mask, std::int64_t module) { return module >= 0 && module < 32 && ((mask >> module) & 1u) != 0; }
+
+// Where the point goes: the file index (numbered as if every module had 4 positions), which
+// the module and channel fields override when both are there.
+struct Placement {
+    bool known = false;
+    std::int64_t index = 0;
+};
+
+bool ReadFileIndex(TagReadContext& context, int pointsPerModule, Placement& placement) {
+    std::string_view token;
+    if (!context.Next(token)) return false;
+    const std::int32_t value = tagvalue::ReadInt(token);
+    if (value == -1) return true;
+    const int fileIndex = value & 0xFF;
+    const int module = fileIndex / kFilePointsPerModule;
+    placement.index = static_cast<std::int64_t>(module) * pointsPerModule + fileIndex % kFilePointsPerModule;
+    placement.known = true;
+    return true;
+}
+
+// The optional module and channel pair.
+void ReadModuleAndChannel(TagReadContext& context, int pointsPerModule, Placement& placement) {
+    std::string_view module, channel;
+    if (!context.Next(module) || !context.Next(channel)) return;
+    placement.index = static_cast<std::int64_t>(tagvalue::ReadInt(module)) * pointsPerModule + tagvalue::ReadInt(channel);
+    placement.known = true;
+}
+
+// recordFlag: "FALSE" in any letter case gives 0, anything else and a missing field 1.
+bool ReadRecordFlag(TagReadContext& context) {
+    std::string_view token;
+    return !context.Next(token) || !AsciiEqualNoCase(token, "FALSE");
+}
+
+// The module definition id of the module position: missing gives -1.
+std::int32_t ReadModuleDefinitionId(TagReadContext& context) {
+    std::string_view token;
+    return context.Next(token) ? static_cast<std::int32_t>(tagvalue::ReadHex(token)) : -1;
+}
+
+double OptionalFloat(TagReadContext& context, double missing) {
+    std::string_view token;
+    return context.Next(token) ? tagvalue::ReadFloat(token) : missing;
+}
+std::int32_t OptionalInt(TagReadContext& context, std::int32_t missing) {
+    std::string_view token;
+    return context.Next(token) ? tagvalue::ReadInt(token) : missing;
+}
+bool OptionalBool(TagReadContext& context) {
+    std::string_view token;
+    return context.Next(token) && tagvalue::ReadBool(token);
+}
+
+// Name and description of a point record; false when the record is to fail.
+bool ReadNameAndDescription(TagReadContext& context, std::string& name, std::string& description) {
+    if (!context.NextText(name)) return false;
+    if (!IsReadableItemName(name)) {
+        context.ErrorAtField(kBadName);
+        return false;
+    }
+    return context.NextText(description);
+}
+
+// Stores the point (with its tree node) under the next id of its list, records it in the
+// unit's point position and stores the unit.
+void StorePoint(TagReadContext& context, TlvIoPoint& point, const TlvTypeMask& list, TlvIoUnit& unit,
+                int pointIndex, int moduleDefinitionId) {
+    CIoUnitData& items = context.Model().Items();
+    int id = 0;
+    items.GetNextId(id, list);
+    point.SetId(id);
+    items.AddItem(&point);
+    if (TlvTreeSink* tree = context.Model().Tree()) {
+        tree->InsertObjectNode(&point);
+        items.UpdateItem(&point);
+    }
+    unit.AssignPointSlot(point.GetTypeMask(), id, pointIndex, moduleDefinitionId);
+    context.CurrentUnitChanged();
+}
+
+template <typename Point>
+std::unique_ptr<Point> FetchPoint(const TagFileModel& model, int id, const TlvTypeMask& list) {
+    std::unique_ptr<TlvSelkinItem> item;
+    model.Items().GetItemById(item, id, list);
+    return CIoUnitData::As<Point>(std::move(item));
+}
+
+}  // namespace
+
+TagOutcome ReadDigitalPointRecord(TagReadContext& context) {
+    TlvIoUnit* unit = context.CurrentUnit();
+    if (!unit) return TagOutcome::Ignored;
+    const bool output = context.Keyword() == "DOUT";
+    // An input that does not fit is refused; an output fails (its message, then the closing one).
+    const TagOutcome typeOutcome = output ? TagOutcome::Failed : TagOutcome::Refused;
+    const TagFileModel& model = context.Model();
+    const TlvIoUnitAddressDefinition& unitType = *context.State().currentUnitDefinition;
+    const std::uint64_t code = unit->GetTypeKey();
+    const bool newStyle = TagUnitTypes::IsNewStyle(code);
+    const int pointsPerModule = unit->GetPointsPerModule();
+
+    // 2. to 5. Point type and feature value.
+    std::string_view typeToken, featureToken;
+    if (!context.Next(typeToken) || !context.Next(featureToken)) return TagOutcome::Failed;
+    const std::int32_t typeId = tagvalue::ReadInt(typeToken);
+    std::uint32_t feature = tagvalue::ReadHex(featureToken);
+    const TlvDigitalModuleDefinition* type = nullptr;
+    if (!newStyle) {
+        const auto& list = output ? model.Definitions().DigitalOutputModules() : model.Definitions().DigitalInputModules();
+        type = list.FindById(typeId);
+        if (type == nullptr) {
+            context.Error(output ? kDoutTypeUnknown : kDinTypeUnknown, typeId);
+            return typeOutcome;
+        }
+        if (!unit->GetTypeMask().Intersects(type->GetTypeMask())) {
+            context.Error(output ? kDoutTypeWrong : kDinTypeWrong, typeId);
+            return typeOutcome;
+        }
+        if ((feature & ~type->GetFeatureMask().GetWord(0)) != 0) {
+            context.Error(kFeatureOfType, featureToken);
+            return typeOutcome;
+        }
+    }
+    if ((feature & ~unitType.GetDigitalFeatureMask()) != 0) {
+        context.Error(kFeatureOfUnit, featureToken);
+        return typeOutcome;
+    }
+    feature |= output ? 0x10000000u : 0x40000000u;
+
+    // 6. to 9. Name, description, position and the record's own fields.
+    std::string_view token;
+    if (!context.Next(token)) return TagOutcome::Failed;  // the point type's name
+    std::string name, description;
+    if (!ReadNameAndDescription(context, name, description)) return TagOutcome::Failed;
+    Placement placement;
+    if (!ReadFileIndex(context, pointsPerModule, placement)) return TagOutcome::Failed;
+    auto point = std::make_unique<TlvDigitalPoint>(1, model.context);
+    if (!context.Next(token)) return TagOutcome::Failed;
+    point->SetDefaultState(tagvalue::ReadInt(token));
+    if (output) {
+        std::string_view watchdogToken;
+        if (!context.Next(watchdogToken)) return TagOutcome::Failed;
+        point->SetWatchdogEnabled(tagvalue::ReadBool(watchdogToken));
+        if (!context.Next(token)) return TagOutcome::Failed;
+        point->SetWatchdogState(tagvalue::ReadInt(token));
+        if (!context.Next(token)) return TagOutcome::Failed;
+        point->SetEnabled(tagvalue::ReadBool(token));
+        if (point->GetWatchdogEnabled() && TagUnitTypes::IsSimpleBoard(code)) {
+            context.Error(kWatchdogSimple, watchdogToken);
+            return TagOutcome::Failed;
+        }
+    } else {
+        if (!context.Next(token)) return TagOutcome::Failed;
+        point->SetEnabled(tagvalue::ReadBool(token));
+    }
+    ReadModuleAndChannel(context, pointsPerModule, placement);
+    if (!placement.known) return TagOutcome::Failed;
+    context.Next();  // the high-density word
+    if (output) {
+        point->SetPeriod(static_cast<float>(OptionalFloat(context, 0.0)));
+        point->SetPercent(static_cast<float>(OptionalFloat(context, 50.0)));
+        point->SetInitialDelay(static_cast<float>(OptionalFloat(context, 0.0)));
+        point->SetPulseCount(OptionalInt(context, 0));
+        point->SetInvertPulse(OptionalBool(context));
+    }
+    point->SetRecordFlag(ReadRecordFlag(context));
+    const std::int32_t moduleDefinitionId = ReadModuleDefinitionId(context);
+
+    // 10. The position must lie in the unit, on a module that takes the point, and be free.
+    const std::int64_t index = placement.index;
+    if (index < 0 || index >= unit->GetPointCount() || index >= unit->GetPointSlotCount()) {
+        context.Error(kChannelRange, index);
+        return TagOutcome::Refused;
+    }
+    const int position = static_cast<int>(index);
+    const int module = position / pointsPerModule;
+    const int channel = position % pointsPerModule;
+    if (!PositionBit(output ? unitType.GetOutputPositionMask() : unitType.GetInputPositionMask(), module)) {
+        context.Error(output ? kDoutModule : kDinModule, module);
+        return TagOutcome::Refused;
+    }
+    if (!newStyle && type->GetModuleForm() != kInputPositionForm && !PositionBit(unitType.GetModulePositionMask(), module)) {
+        context.Error(kDigitalModule, module);
+        return TagOutcome::Refused;
+    }
+    if (!unit->GetPointSlot(position).IsFree()) {
+        context.Error(kPositionTaken, position);
+        return TagOutcome::Refused;
+    }
+    // A point of a two-channel module takes the next position too on a unit with one position
+    // per module; that one must be free as well, or the point would overwrite another.
+    const std::int32_t placedDefinitionId = newStyle ? moduleDefinitionId : typeId;
+    const auto& placedList = output ? model.Definitions().DigitalOutputModules() : model.Definitions().DigitalInputModules();
+    const TlvDigitalModuleDefinition* placed = placedList.FindById(placedDefinitionId);
+    if (placed && placed->GetChannelCount() == 2 && !unit->IsModular() && position + 1 < unit->GetPointSlotCount() &&
+        !unit->GetPointSlot(position + 1).IsFree()) {
+        context.Error(kPositionTaken, position + 1);
+        return TagOutcome::Refused;
+    }
+
+    // 11. and 12. The other points of the module, and the point's place on it.
+    if (!newStyle && pointsPerModule > 1) {
+        for (int q = module * pointsPerModule; q < (module + 1) * pointsPerModule; ++q) {
+            const TypeMaskWithValue slot = unit->GetPointSlot(q);
+            if (q == position || slot.IsFree()) continue;
+            if (IsAnalogMask(slot.mask)) {
+                context.Error(kMixedKinds, module);
+                return TagOutcome::Refused;
+            }
+            auto other = FetchPoint<TlvDigitalPoint>(model, slot.value, TlvModelMasks::kDigitalPoints);
+            if (!other) continue;
+            const bool otherIsInput = (other->GetTypeMask().GetWord(0) & kDigitalInputBits) != 0;
+            if (other->GetModuleDefinitionId() != typeId || otherIsInput == output) {
+                context.Error(kDifferentTypes, module);
+                return TagOutcome::Refused;
+            }
+            // The points of a module passed this test against each other when they were read,
+            // so the first one decides for all.
+            break;
+        }
+    }
+    if (output && !newStyle && pointsPerModule > type->GetChannelCount() && channel >= type->GetChannelCount()) {
+        context.Error(kWrongPosition, channel);
+        return TagOutcome::Refused;
+    }
+    if (!output && typeId == kQuadratureTypeId && position % 2 != 0) {
+        context.Error(kQuadrature, position);
+        return TagOutcome::Refused;
+    }
+
+    // 13. and 14. The point, and its place in the unit.
+    point->SetIoUnitId(context.State().currentUnitId);
+    point->SetModuleDefinitionId(typeId);
+    point->SetTypeMask(TlvTypeMask(feature, 0, 0, 0, 0));
+    point->SetName(TlvTalvaneString(name));
+    point->SetPointIndex(position);
+    point->SetDescription(TlvTalvaneString(description));
+    StorePoint(context, *point, TlvModelMasks::kDigitalPoints, *unit, position, newStyle ? moduleDefinitionId : typeId);
+    return TagOutcome::Stored;
+}
+
+TagOutcome ReadAnalogPointRecord(TagReadContext& context) {
+    TlvIoUnit* unit = context.CurrentUnit();
+    if (!unit) return TagOutcome::Ignored;
+    const bool output = context.Keyword() == "AOUT";
+    const TagFileModel& model = context.Model();
+    const TlvDefinitionStore& definitions = model.Definitions();
+    const TlvIoUnitAddressDefinition& unitType = *context.State().currentUnitDefinition;
+    const bool newStyle = TagUnitTypes::IsNewStyle(unit->GetTypeKey());
+    const int pointsPerModule = unit->GetPointsPerModule();
+
+    // The point type, under its present id.
+    std::string_view typeToken;
+    if (!context.Next(typeToken)) return TagOutcome::Failed;
+    const TlvAnalogModuleDefinitionList& types = output ? definitions.AnalogOutputModules() : definitions.AnalogInputModules();
+    const int idRead = tagvalue::ReadInt(typeToken);
+    int typeId = idRead;
+    RemapLegacyAnalogPointTypeId(&typeId);
+    // An old id whose new id names no point type stays what it was when it still names one:
+    // the definitions carry some ids of the table under both numbers.
+    if (typeId != idRead && types.FindById(typeId) == nullptr && types.FindById(idRead) != nullptr) typeId = idRead;
+    const TlvAnalogModuleDefinition* type = nullptr;
+    if (!newStyle) {
+        type = types.FindById(typeId);
+        if (type == nullptr) {
+            context.Error(output ? kAoutTypeUnknown : kAinTypeUnknown, typeToken);
+            return TagOutcome::Failed;
+        }
+        if (!unit->GetTypeMask().Intersects(type->GetUnitTypeMask())) {
+            context.Error(output ? kAoutTypeWrong : kAinTypeWrong, typeToken);
+            return TagOutcome::Failed;
+        }
+    }
+
+    // Fields 3 to 19 are required, the rest optional.
+    std::string_view token;
+    if (!context.Next(token)) return TagOutcome::Failed;  // the point type's name
+    std::string name, description;
+    if (!ReadNameAndDescription(context, name, description)) return TagOutcome::Failed;
+    Placement placement;
+    if (!ReadFileIndex(context, pointsPerModule, placement)) return TagOutcome::Failed;
+    // Fields 7 to 19: default, watchdog, enabled, scaling, units and the custom scaling values.
+    std::string_view f[13];
+    for (std::string_view& field : f)
+        if (!context.Next(field)) return TagOutcome::Failed;
+    auto point = std::make_unique<TlvAnalogPoint>(1, model.context);
+    const auto real = [](std::string_view t) { return static_cast<float>(tagvalue::ReadFloat(t)); };
+    point->SetDefaultEnabled(tagvalue::ReadBool(f[0]));
+    point->SetDefaultValue(real(f[1]));
+    point->SetWatchdogEnabled(tagvalue::ReadBool(f[2]));
+    point->SetWatchdogValue(real(f[3]));
+    point->SetEnabled(tagvalue::ReadBool(f[4]));
+    point->SetZeroScale(real(f[5]));
+    point->SetFullScale(real(f[6]));
+    point->SetCustomScaling(tagvalue::ReadBool(f[7]));
+    point->SetUnits(TlvTalvaneString(f[8] == " " ? std::string_view() : f[8]));
+    point->SetCustomScalingValues({real(f[9]), real(f[10]), real(f[11]), real(f[12])});
+    ReadModuleAndChannel(context, pointsPerModule, placement);
+    if (!placement.known) return TagOutcome::Failed;
+    context.Next();  // the high-density word
+    std::array<float, 4> coefficients{};
+    for (float& c : coefficients) c = static_cast<float>(OptionalFloat(context, 0.0));
+    point->SetCoefficients(coefficients);
+    point->SetOptionAEnabled(OptionalBool(context));
+    point->SetOptionAValue1(static_cast<float>(OptionalFloat(context, 0.0)));
+    point->SetOptionAValue2(static_cast<float>(OptionalFloat(context, 1.0)));
+    point->SetOptionBEnabled(OptionalBool(context));
+    point->SetOptionBValue(static_cast<float>(OptionalFloat(context, 0.0)));
+    point->SetRecordFlag(ReadRecordFlag(context));
+    const std::int32_t moduleDefinitionId = ReadModuleDefinitionId(context);
+    point->SetOptionCEnabled(OptionalBool(context));
+    point->SetOptionCValue(OptionalInt(context, 0));
+
+    // The position.
+    const std::int64_t index = placement.index;
+    if (index < 0 || index >= unit->GetPointCount() || index >= unit->GetPointSlotCount()) {
+        context.Error(kChannelRange, index);
+        return TagOutcome::Failed;
+    }
+    const int position = static_cast<int>(index);
+    const int module = position / pointsPerModule;
+    const int channel = position % pointsPerModule;
+    if (!PositionBit(output ? unitType.GetOutputPositionMask() : unitType.GetInputPositionMask(), module)) {
+        context.Error(output ? kAoutModule : kAinModule, module);
+        return TagOutcome::Failed;
+    }
+    if (!unit->GetPointSlot(position).IsFree()) {
+        context.Error(kPositionTaken, position);
+        return TagOutcome::Failed;
+    }
+    if (!newStyle && pointsPerModule > 1) {
+        for (int q = module * pointsPerModule; q < (module + 1) * pointsPerModule; ++q) {
+            const TypeMaskWithValue slot = unit->GetPointSlot(q);
+            if (q == position || slot.IsFree()) continue;
+            if (IsDigitalMask(slot.mask)) {
+                context.Error(kMixedKinds, module);
+                return TagOutcome::Refused;
+            }
+            auto other = FetchPoint<TlvAnalogPoint>(model, slot.value, TlvModelMasks::kAnalogPoints);
+            if (!other) continue;
+            const auto& otherList = (other->GetTypeMask().GetWord(1) & 1u) != 0 ? definitions.AnalogInputModules()
+                                                                                  : definitions.AnalogOutputModules();
+            const TlvAnalogModuleDefinition* otherType = otherList.FindById(other->GetModuleDefinitionId());
+            if (otherType && otherType->GetRangeCode() != type->GetRangeCode()) {
+                context.Error(kDifferentTypes, module);
+                return TagOutcome::Refused;
+            }
+            if (otherType) break;  // as for digital points: the first one decides for all
+        }
+    }
+    if (!newStyle && pointsPerModule > type->GetChannelCount() && channel >= type->GetChannelCount()) {
+        context.Error(kWrongPosition, channel);
+        return TagOutcome::Failed;
+    }
+
+    point->SetIoUnitId(context.State().currentUnitId);
+    point->SetModuleDefinitionId(typeId);
+    point->SetTypeMask(TlvTypeMask(0, output ? 2u : 1u, 0, 0, 0));
+    point->SetName(TlvTalvaneString(name));
+    point->SetPointIndex(position);
+    point->SetDescription(TlvTalvaneString(description));
+    StorePoint(context, *point, TlvModelMasks::kAnalogPoints, *unit, position, newStyle ? moduleDefinitionId : typeId);
+    return TagOutcome::Stored;
+}
+
+TagOutcome ReadModuleRecord(TagReadContext& context) {
+    TlvIoUnit* unit = context.CurrentUnit();
+    if (!unit) return TagOutcome::Ignored;
+    std::string_view moduleToken, wordToken, idToken;
+    if (!context.Next(moduleToken) || !context.Next(wordToken) || !context.Next(idToken)) return TagOutcome::Failed;
+    const std::int32_t module = tagvalue::ReadInt(moduleToken);
+    if (module < 0 || module >= unit->GetModuleCount() || module >= unit->GetModuleSlotCount()) {
+        context.Error(kIndexRange, module);
+        return TagOutcome::Refused;
+    }
+    const std::uint32_t word = tagvalue::ReadHex(wordToken);
+    TypeMaskWithValue entry;
+    entry.mask = (word & 3u) != 0 ? TlvTypeMask(0, word, 0, 0, 0) : TlvTypeMask(word, 0, 0, 0, 0);
+    entry.value = tagvalue::ReadInt(idToken);
+    unit->SetModuleSlot(module, entry);
+    context.CurrentUnitChanged();
+    return TagOutcome::Stored;
+}
+
+namespace {
+
+// One point record; false when nothing was written for the position.
+bool WritePoint(TagWriteContext& context, const TlvIoUnit& unit, int position, const TypeMaskWithValue& slot) {
+    const TagFileModel& model = context.Model();
+    const TlvDefinitionStore& definitions = model.Definitions();
+    const bool digital = IsDigitalMask(slot.mask);
+    const bool newStyle = TagUnitTypes::IsNewStyle(unit.GetTypeKey());
+    std::unique_ptr<TlvIoPoint> point;
+    const char* keyword;
+    const TlvIoModuleDefinition* type = nullptr;
+    if (digital) {
+        const bool input = (slot.mask.GetWord(0) & kDigitalInputBits) != 0;
+        keyword = input ? "DIN" : "DOUT";
+        point = FetchPoint<TlvDigitalPoint>(model, slot.value, TlvModelMasks::kDigitalPoints);
+        if (point)
+            type = (input ? definitions.DigitalInputModules() : definitions.DigitalOutputModules())
+                       .FindById(point->GetModuleDefinitionId());
+    } else {
+        const bool input = slot.mask == TlvTypeMask(0, 1, 0, 0, 0);
+        keyword = input ? "AIN" : "AOUT";
+        point = FetchPoint<TlvAnalogPoint>(model, slot.value, TlvModelMasks::kAnalogPoints);
+        if (point)
+            type = (input ? definitions.AnalogInputModules() : definitions.AnalogOutputModules())
+                       .FindById(point->GetModuleDefinitionId());
+    }
+    if (!point) return false;
+    const std::string_view name = point->GetName().view();
+    // New-style units read their points without looking the point type up.
+    if (type == nullptr && !newStyle) {
+        context.Fail(kPointKind, name, "its point type has no definition");
+        return false;
+    }
+    // Where the unit holds the point.
+    const int pointsPerModule = unit.GetPointsPerModule();
+    const int module = position / pointsPerModule;
+    const int channel = position % pointsPerModule;
+    const int fileIndex = module * kFilePointsPerModule + channel;
+    const char* highDensity = type && type->GetChannelCount() > 4 ? "TRUE" : "FALSE";
+    const auto moduleDefinitionId = static_cast<std::uint32_t>(unit.GetModuleSlot(module).value);
+    const std::string_view typeName = type ? type->GetName().view() : std::string_view();
+
+    TagLine line(context, keyword, kPointKind, name);
+    line.Int(point->GetModuleDefinitionId());
+    if (digital) {
+        const auto& d = static_cast<const TlvDigitalPoint&>(*point);
+        const std::uint32_t feature = d.GetTypeMask().GetWord(0) & kFeatureBits;
+        line.HexLower(feature).Label(typeName, "point type").ItemName(name, "name").Label(d.GetDescription().view(), "description");
+        line.Int(fileIndex).Int(d.GetDefaultState());
+        if (keyword[1] == 'O') line.Bool(d.GetWatchdogEnabled()).Int(d.GetWatchdogState());
+        line.Bool(d.GetEnabled()).Int(module).Int(channel).Word(highDensity);
+        if (keyword[1] == 'O')
+            line.Fixed(d.GetPeriod()).Fixed(d.GetPercent()).Fixed(d.GetInitialDelay()).Int(d.GetPulseCount()).Bool(d.GetInvertPulse());
+        line.Bool(d.GetRecordFlag()).Hex8(moduleDefinitionId);
+        return true;
+    }
+    const auto& a = static_cast<const TlvAnalogPoint&>(*point);
+    line.Label(typeName, "point type").ItemName(name, "name").Label(a.GetDescription().view(), "description");
+    line.Int(fileIndex).Bool(a.GetDefaultEnabled()).Fixed(a.GetDefaultValue()).Bool(a.GetWatchdogEnabled());
+    line.Fixed(a.GetWatchdogValue()).Bool(a.GetEnabled()).Fixed(a.GetZeroScale()).Fixed(a.GetFullScale());
+    line.Bool(a.GetCustomScaling()).Label(a.GetUnits().view(), "units");
+    for (float v : a.GetCustomScalingValues()) line.Fixed(v);
+    line.Int(module).Int(channel).Word(highDensity);
+    for (float c : a.GetCoefficients()) line.Exponent(c);
+    line.Bool(a.GetOptionAEnabled()).Fixed(a.GetOptionAValue1()).Fixed(a.GetOptionAValue2());
+    line.Bool(a.GetOptionBEnabled()).Fixed(a.GetOptionBValue()).Bool(a.GetRecordFlag()).Hex8(moduleDefinitionId);
+    line.Bool(a.GetOptionCEnabled()).Int(a.GetOptionCValue());
+    return true;
+}
+
+}  // namespace
+
+void WritePointRecords(TagWriteContext& context, const TlvIoUnit& unit) {
+    const int pointsPerModule = unit.GetPointsPerModule();
+    const int count = unit.GetPointSlotCount();
+    for (int p = 0; p < count && !context.Failed(); ++p) {
+        const TypeMaskWithValue slot = unit.GetPointSlot(p);
+        if (!slot.IsFree()) {
+            WritePoint(context, unit, p, slot);
+            // A point on a two-channel module holds the next position too; it is written once.
+            if (p + 1 < count && unit.GetPointSlot(p + 1) == slot) ++p;
+            continue;
+        }
+        if (p % pointsPerModule != 0) continue;
+        const int module = p / pointsPerModule;
+        bool holdsPoint = false;
+        for (int q = p; q < p + pointsPerModule && q < count; ++q) holdsPoint = holdsPoint || !unit.GetPointSlot(q).IsFree();
+        const TypeMaskWithValue moduleSlot = unit.GetModuleSlot(module);
+        if (holdsPoint || moduleSlot.mask.IsEmpty() || moduleSlot.value == -1) continue;
+        const std::uint32_t word = IsAnalogMask(moduleSlot.mask) ? moduleSlot.mask.GetWord(1) : moduleSlot.mask.GetWord(0);
+        TagLine(context, "MODULE", "I/O unit", unit.GetName().view()).Int(module).HexLower(word).Int(moduleSlot.value);
+    }
+}

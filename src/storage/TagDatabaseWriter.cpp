@@ -1,0 +1,110 @@
+#include "storage/TagDatabaseWriter.h"
+
+#include <memory>
+
+#include "model/CIoUnitData.h"
+#include "model/TlvIoUnit.h"
+#include "model/TlvModelMasks.h"
+#include "platform/AtomicFile.h"
+#include "storage/TagFileModel.h"
+#include "storage/TagRecordTable.h"
+#include "storage/TagWriteContext.h"
+
+namespace {
+
+void WriteAfterUnits(TagWriteContext& context) {
+    for (const TagRecordRow& row : TagRecordRows())
+        if (row.writeAfterUnits) row.writeAfterUnits(context);
+}
+
+// Every unit of the store, then (when there was one) the records that belong to no unit.
+void WriteAllUnits(TagWriteContext& context) {
+    CIoUnitData& items = context.Model().Items();
+    int count = 0;
+    items.GetItemCount(count, TlvModelMasks::kIoUnits, false);
+    std::unique_ptr<TlvSelkinItem> item;
+    items.GetFirstItem(item, TlvModelMasks::kIoUnits, false);
+    int written = 0;
+    for (int i = 0; i < count && item && !context.Failed(); ++i) {
+        if (const auto* unit = dynamic_cast<const TlvIoUnit*>(item.get())) {
+            WriteIoUnitRecords(context, *unit);
+            ++written;
+        }
+        const int id = item->GetId();
+        items.GetItemAfter(item, id, TlvModelMasks::kIoUnits, false);
+    }
+    if (written > 0) WriteAfterUnits(context);
+}
+
+// Writes through the body into the file at path; 1 when the file was replaced.
+template <typename Body>
+int SaveAtomically(const TagFileModel& model, const std::string& path, std::string* reason, platform::AtomicFile* file,
+                   Body body) {
+    platform::AtomicFile own;
+    platform::AtomicFile& target = file ? *file : own;
+    std::string why;
+    if (!target.Open(WithTagDatabaseExtension(path), why)) {
+        if (reason) *reason = why;
+        return 0;
+    }
+    TagWriteContext context(model, &target);
+    body(context);
+    if (context.Failed()) {
+        target.Discard();
+        if (reason) *reason = context.Reason();
+        return 0;
+    }
+    context.Flush();
+    if (!target.Commit(why)) {
+        if (reason) *reason = why;
+        return 0;
+    }
+    return 1;
+}
+
+}  // namespace
+
+int WriteIoUnitRecords(TagWriteContext& context, const TlvIoUnit& unit) {
+    for (const TagRecordRow& row : TagRecordRows())
+        if (row.writeUnit && !context.Failed()) row.writeUnit(context, unit);
+    return 1;
+}
+
+int WriteTagDatabaseFile(const TagFileModel& model, const std::string& path, std::string* reason,
+                         platform::AtomicFile* file) {
+    return SaveAtomically(model, path, reason, file, WriteAllUnits);
+}
+
+int WriteIoUnitToTagDatabaseFile(const TagFileModel& model, const std::string& unitName, const std::string& path,
+                                 std::string* reason) {
+    return SaveAtomically(model, path, reason, nullptr, [&](TagWriteContext& context) {
+        // Only an I/O unit of that name: another item of the same name is no unit.
+        std::unique_ptr<TlvSelkinItem> item;
+        model.Items().GetItemByName(item, TlvTalvaneString(unitName), TlvModelMasks::kIoUnits);
+        const auto* unit = dynamic_cast<const TlvIoUnit*>(item.get());
+        if (!unit) return;
+        WriteIoUnitRecords(context, *unit);
+        WriteAfterUnits(context);
+    });
+}
+
+int WriteTagDatabaseText(const TagFileModel& model, std::string& text, std::string* reason) {
+    TagWriteContext context(model, nullptr);
+    WriteAllUnits(context);
+    if (context.Failed()) {
+        if (reason) *reason = context.Reason();
+        text.clear();
+        return 0;
+    }
+    text = context.TakeText();
+    return 1;
+}
+
+std::string WithTagDatabaseExtension(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    const std::size_t dot = path.rfind('.');
+    if (dot != std::string::npos && dot > nameStart && path.size() - dot >= 2 && path.size() - dot <= 4)
+        return path.substr(0, dot) + ".vnx";
+    return path + ".vnx";
+}

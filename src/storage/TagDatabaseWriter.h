@@ -1,0 +1,38 @@
+#pragma once
+// Writing the open tag database to its file. The units go out in the order the store hands
+// them out, each with its records in the order of the record table, then the records that
+// belong to no unit. Lines end with CR LF.
+//
+// Saving is atomic: the lines go to a temporary file in the same folder (created owner-only:
+// the file can hold device passwords), which replaces the old file only when every line was
+// written and flushed. A failed save returns 0 with the reason and leaves the old file whole;
+// the writer shows nothing (the document shows the reason).
+
+#include <string>
+
+class TlvIoUnit;
+class TagWriteContext;
+struct TagFileModel;
+
+namespace platform {
+class AtomicFile;
+}
+
+// The whole database into the file (its extension made ".vnx"): 1, or 0 with the reason.
+int WriteTagDatabaseFile(const TagFileModel& model, const std::string& path, std::string* reason,
+                         platform::AtomicFile* file = nullptr);
+
+// The I/O unit of that name (letter case ignored) and the records that belong to no unit into
+// a new file: 1, or 0 with the reason. A name that no unit has gives an empty file.
+int WriteIoUnitToTagDatabaseFile(const TagFileModel& model, const std::string& unitName, const std::string& path,
+                                 std::string* reason);
+
+// The records of one unit, in record table order. 1.
+int WriteIoUnitRecords(TagWriteContext& context, const TlvIoUnit& unit);
+
+// The whole database as text (no file): 1, or 0 with the reason.
+int WriteTagDatabaseText(const TagFileModel& model, std::string& text, std::string* reason);
+
+// The path with the extension ".vnx": an ending of two to four characters from the file
+// name's last '.' is replaced, any other name gets it appended.
+std::string WithTagDatabaseExtension(const std::string& path);

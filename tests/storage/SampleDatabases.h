@@ -1,0 +1,122 @@
+#pragma once
+// The project's sample tag databases, built through the model the way the dialogs build them.
+// data/samples/ holds what the writer makes of them; the tests compare the two, and with
+// VARNEL_WRITE_SAMPLES=1 they write the files anew.
+
+#include "storage/StorageTestSupport.h"
+
+namespace storagetest {
+
+// One Ethernet unit at 127.0.0.1 port 2001 (the demo's device simulator).
+inline void BuildMinimalDatabase(OpenDatabase& db) {
+    auto unit = db.AddUnit<TlvDigitalAnalogIoUnit>("Demo_Rack", 0x800000, 8, "127.0.0.1");
+    unit->SetDescription("Demo unit on the device simulator");
+    db.data.UpdateItem(unit.get());
+}
+
+// Units of every creation group (digital, analog, mixed, modular, serial, new-style) with
+// points and modules; the first unit is the demo's unit at 127.0.0.1 port 2001.
+inline void BuildRichDatabase(OpenDatabase& db) {
+    // Mixed and modular, 4 positions per module.
+    auto demo = db.AddUnit<TlvDigitalAnalogIoUnit>("Demo_Rack", 0x800000, 8, "127.0.0.1");
+    demo->SetDescription("Demo unit, on the device simulator");
+    demo->SetSecondaryAddress("127.0.0.2");
+    db.data.UpdateItem(demo.get());
+    db.storage.Objects<TlvIPAddress>().Add(std::make_unique<TlvIPAddress>(demo->GetId(), "192.0.2.10"));
+    const char* inputs[] = {"Pump_Running", "Valve_Open", "Tank_High", "Tank_Low"};
+    for (int i = 0; i < 4; ++i) db.AddDigital(*demo, inputs[i], i, 620, false);
+    auto pump = db.AddDigital(*demo, "Pump_Start", 4, 620, true);
+    pump->SetDescription("Starts the transfer pump");
+    db.data.UpdateItem(pump.get());
+    db.AddDigital(*demo, "Alarm_Horn", 5, 620, true);
+    auto temperature = db.AddAnalog(*demo, "Tank_Temp", 8, 1001, false);
+    temperature->SetUnits("Degrees C");
+    temperature->SetZeroScale(-273.0f);
+    temperature->SetFullScale(150.0f);
+    temperature->SetDefaultEnabled(true);
+    temperature->SetDefaultValue(20.5f);
+    temperature->SetCoefficients({1.5e-3f, 2.25e-5f, -7.0e-8f, 0.0f});
+    db.data.UpdateItem(temperature.get());
+    auto level = db.AddAnalog(*demo, "Tank_Level", 9, 1001, false);
+    level->SetUnits("");
+    db.data.UpdateItem(level.get());
+    auto setpoint = db.AddAnalog(*demo, "Flow_Setpoint", 12, 2003, true);
+    setpoint->SetUnits("mA");
+    setpoint->SetZeroScale(4.0f);
+    setpoint->SetFullScale(20.0f);
+    setpoint->SetWatchdogEnabled(true);
+    setpoint->SetWatchdogValue(4.0f);
+    setpoint->SetCustomScaling(true);
+    setpoint->SetCustomScalingValues({4.0f, 20.0f, 0.0f, 100.0f});
+    setpoint->SetOptionAEnabled(true);
+    setpoint->SetOptionAValue1(0.25f);
+    setpoint->SetOptionCEnabled(true);
+    setpoint->SetOptionCValue(3);
+    setpoint->SetRecordFlag(false);
+    db.data.UpdateItem(setpoint.get());
+    {
+        // A configured input module without points yet.
+        auto unit = db.Unit("Demo_Rack");
+        TypeMaskWithValue module;
+        module.mask = TlvTypeMask(0xC0000000u, 0, 0, 0, 0);
+        module.value = 620;
+        unit->SetModuleSlot(4, module);
+        db.data.UpdateItem(unit.get());
+    }
+
+    // Digital, one position per module: a quadrature pair and a watched output.
+    auto line = db.AddUnit<TlvDigitalIoUnit>("Line_Digital", 0x1, 8, "192.0.2.11");
+    line->SetWatchdogEnabled(true);
+    line->SetWatchdogSeconds(2.5f);
+    db.data.UpdateItem(line.get());
+    db.AddDigital(*line, "Door_Closed", 0, 600, false);
+    db.AddDigital(*line, "Conveyor_Count", 2, 606, false, 0x2);
+    auto motor = db.AddDigital(*line, "Motor_On", 8, 600, true);
+    motor->SetWatchdogEnabled(true);
+    motor->SetWatchdogState(1);
+    db.data.UpdateItem(motor.get());
+
+    // Analog, one position per module, in Fahrenheit.
+    auto tank = db.AddUnit<TlvAnalogIoUnit>("Tank_Analog", 0x2000000, 8, "192.0.2.12");
+    tank->SetFahrenheit(true);
+    tank->SetIpPort(2002);
+    db.data.UpdateItem(tank.get());
+    auto flow = db.AddAnalog(*tank, "Flow_In", 0, 201, false);
+    flow->SetUnits("mA");
+    flow->SetFullScale(20.0f);
+    db.data.UpdateItem(flow.get());
+    db.AddAnalog(*tank, "Valve_Position", 4, 301, true);
+
+    // Digital and modular, 4 positions per module.
+    auto rack = db.AddUnit<TlvDigitalIoUnit>("Rack_Modular", 0x40000, 8, "198.51.100.20");
+    rack->SetEnabled(false);
+    db.data.UpdateItem(rack.get());
+    db.AddDigital(*rack, "Guard_1", 0, 621, false);
+    db.AddDigital(*rack, "Guard_2", 1, 621, false);
+    auto pulse = db.AddDigital(*rack, "Dosing_Pulse", 4, 621, true);
+    pulse->SetPeriod(1.5f);
+    pulse->SetPercent(25.0f);
+    pulse->SetInitialDelay(0.25f);
+    pulse->SetPulseCount(10);
+    pulse->SetInvertPulse(true);
+    db.data.UpdateItem(pulse.get());
+    db.AddDigital(*rack, "Shaft_Encoder", 8, 605, false, 0x2);
+
+    // Reached over a serial line, 32 positions per module.
+    auto serial = db.AddUnit<TlvDigitalAnalogIoUnit>("Serial_Rack", 0x100, 2, "5");
+    serial->SetFahrenheit(false);
+    db.data.UpdateItem(serial.get());
+    db.AddDigital(*serial, "Remote_Run", 0, 620, false);
+    db.AddAnalog(*serial, "Remote_Volts", 32, 1004, false);
+
+    // New-style (written by type name), one position per module.
+    auto fresh = db.AddUnit<TlvDigitalAnalogIoUnit>("New_Style", 0x4000000, 8, "203.0.113.30");
+    fresh->SetSecondaryAddress("203.0.113.31");
+    fresh->SetFahrenheit(false);
+    db.data.UpdateItem(fresh.get());
+    db.AddDigital(*fresh, "Lamp_Test", 0, 620, false);
+    db.AddAnalog(*fresh, "Room_Temp", 2, 1001, false);
+    db.AddAnalog(*fresh, "Fan_Speed", 3, 2001, true);
+}
+
+}  // namespace storagetest

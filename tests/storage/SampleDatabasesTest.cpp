@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/AtomicFile.h"
+#include "storage/SampleDatabases.h"
+
+namespace {
+
+using storagetest::FileBytes;
+using storagetest::OpenDatabase;
+using storagetest::SamplePath;
+
+std::string WrittenText(OpenDatabase& db) {
+    std::string text, reason;
+    EXPECT_EQ(WriteTagDatabaseText(db.model, text, &reason), 1) << reason;
+    return text;
+}
+
+// The sample as the project writes it; with VARNEL_WRITE_SAMPLES=1 the file in the source tree
+// is written anew.
+void CheckSample(const char* name, void (*build)(OpenDatabase&)) {
+    OpenDatabase db;
+    build(db);
+    const std::string text = WrittenText(db);
+    const char* rewrite = std::getenv("VARNEL_WRITE_SAMPLES");
+    const char* testData = std::getenv("VARNEL_TEST_DATA");
+    if (rewrite && std::string(rewrite) == "1" && testData) {
+        std::ofstream(std::filesystem::path(testData) / ".." / ".." / "data" / "samples" / name, std::ios::binary) << text;
+        return;
+    }
+    EXPECT_EQ(text, FileBytes(SamplePath(name))) << name;
+}
+
+TEST(SampleDatabasesTest, SamplesAreWhatTheWriterMakesOfTheirModel) {
+    CheckSample("minimal.vnx", storagetest::BuildMinimalDatabase);
+    CheckSample("rich.vnx", storagetest::BuildRichDatabase);
+    EXPECT_EQ(FileBytes(SamplePath("empty.vnx")), "");
+}
+
+TEST(SampleDatabasesTest, SamplesReadBackAndWriteByteForByte) {
+    for (const char* name : {"empty.vnx", "minimal.vnx", "rich.vnx"}) {
+        OpenDatabase db;
+        testsupport::RecordingReportFactory windows;
+        EXPECT_EQ(ReadTagDatabaseFile(db.model, SamplePath(name).string(), nullptr, &windows), 0) << name;
+        ASSERT_EQ(windows.made.size(), 1u);
+        EXPECT_TRUE(windows.Last()->closed) << windows.Last()->text;
+        EXPECT_EQ(WrittenText(db), FileBytes(SamplePath(name))) << name;
+    }
+    OpenDatabase db;
+    std::string report;
+    ASSERT_EQ(ReadTagDatabaseFile(db.model, SamplePath("rich.vnx").string(), &report, nullptr), 0) << report;
+    EXPECT_EQ(db.Count(TlvModelMasks::kIoUnits), 6);
+    EXPECT_EQ(db.Count(TlvModelMasks::kDigitalPoints), 15);
+    EXPECT_EQ(db.Count(TlvModelMasks::kAnalogPoints), 8);
+    auto demo = db.Unit("Demo_Rack");
+    ASSERT_TRUE(demo);
+    EXPECT_EQ(demo->GetPrimaryAddress().str(), "127.0.0.1");
+    EXPECT_EQ(demo->GetIpPort(), 2001);
+    EXPECT_EQ(demo->GetModuleSlot(4).value, 620);
+}
+
+TEST(SampleDatabasesTest, NewStyleUnitsKeepTheirPointsThroughEditAndSave) {
+    testsupport::ScratchFolder folder;
+    const auto path = folder.Path() / "db.vnx";
+    {
+        OpenDatabase db;
+        ASSERT_EQ(ReadTagDatabaseFile(db.model, SamplePath("rich.vnx").string(), nullptr, nullptr), 0);
+        auto lamp = db.Point<TlvDigitalPoint>("Lamp_Test", TlvModelMasks::kDigitalPoints);
+        ASSERT_TRUE(lamp);
+        lamp->SetDescription("Edited");
+        ASSERT_EQ(db.data.UpdateItem(lamp.get()), 1);
+        std::string reason;
+        ASSERT_EQ(WriteTagDatabaseFile(db.model, path.string(), &reason), 1) << reason;
+    }
+    OpenDatabase db;
+    ASSERT_EQ(ReadTagDatabaseFile(db.model, path.string(), nullptr, nullptr), 0);
+    auto unit = db.Unit("New_Style");
+    ASSERT_TRUE(unit);
+    EXPECT_EQ(unit->CountConfiguredPoints(), 3);
+    EXPECT_EQ(db.Point<TlvDigitalPoint>("Lamp_Test", TlvModelMasks::kDigitalPoints)->GetDescription().str(), "Edited");
+}
+
+TEST(SampleDatabasesTest, SavingIsAtomicAndOwnerOnly) {
+    testsupport::ScratchFolder folder;
+    const auto path = folder.Path() / "plant.vnx";
+    OpenDatabase db;
+    storagetest::BuildRichDatabase(db);
+    std::string reason;
+    // The extension is made ".vnx".
+    ASSERT_EQ(WriteTagDatabaseFile(db.model, (folder.Path() / "plant.txt").string(), &reason), 1) << reason;
+    const std::string first = FileBytes(path);
+    EXPECT_EQ(first, FileBytes(SamplePath("rich.vnx")));
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    // A save that fails halfway leaves the old file whole and no temporary file.
+    db.AddUnit<TlvDigitalIoUnit>("Added_Later", 0x1, 8, "192.0.2.99");
+    platform::AtomicFile failing;
+    failing.FailWritesAfter(first.size() / 2);
+    EXPECT_EQ(WriteTagDatabaseFile(db.model, path.string(), &reason, &failing), 0);
+    EXPECT_NE(reason.find("No space left on device"), std::string::npos) << reason;
+    EXPECT_EQ(FileBytes(path), first);
+    int entries = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(folder.Path())) ++entries;
+    EXPECT_EQ(entries, 1);
+
+    // An empty store is an empty file, which reads back empty without a report.
+    OpenDatabase empty;
+    ASSERT_EQ(WriteTagDatabaseFile(empty.model, path.string(), &reason), 1);
+    EXPECT_EQ(FileBytes(path), "");
+    std::string report;
+    EXPECT_EQ(ReadTagDatabaseFile(empty.model, path.string(), &report, nullptr), 0);
+    EXPECT_EQ(report, "Tag Database Import Errors\r\n");
+}
+
+TEST(SampleDatabasesTest, OneUnitToItsOwnFile) {
+    testsupport::ScratchFolder folder;
+    OpenDatabase db;
+    ASSERT_EQ(ReadTagDatabaseFile(db.model, SamplePath("rich.vnx").string(), nullptr, nullptr), 0);
+    std::string reason;
+    const auto path = folder.Path() / "one.vnx";
+    ASSERT_EQ(WriteIoUnitToTagDatabaseFile(db.model, "tank_analog", path.string(), &reason), 1) << reason;
+    const std::string rich = FileBytes(SamplePath("rich.vnx"));
+    const std::size_t start = rich.find("IOUNIT,33554432,QM-130,Tank_Analog");
+    const std::size_t end = rich.find("IOUNIT", start + 1);
+    EXPECT_EQ(FileBytes(path), rich.substr(start, end - start));
+    ASSERT_EQ(WriteIoUnitToTagDatabaseFile(db.model, "Tank_Temp", path.string(), &reason), 1);  // a point, no unit
+    EXPECT_EQ(FileBytes(path), "");
+}
+
+}  // namespace
+
+namespace {
+
+// Random byte changes of a good file: reading never crashes, and whatever was read writes a file
+// that reads back without an error (the writer never writes a line that does not read back).
+TEST(SampleDatabasesTest, ChangedBytesNeverCrashAndWhatIsReadWritesBack) {
+    const std::string rich = FileBytes(SamplePath("rich.vnx"));
+    ASSERT_FALSE(rich.empty());
+    std::uint32_t seed = 12345;
+    const auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 8;
+    };
+    const char specials[] = {',', '\n', '\r', '\0', ' ', '-', '0', '9', 'x', 'X', '.'};
+    for (int round = 0; round < 150; ++round) {
+        std::string text = rich;
+        const int changes = 1 + static_cast<int>(next() % 8);
+        for (int i = 0; i < changes; ++i) {
+            const std::size_t at = next() % text.size();
+            text[at] = next() % 2 ? specials[next() % sizeof specials] : static_cast<char>(next() & 0xFF);
+        }
+        OpenDatabase db;
+        std::string report;
+        ReadTagDatabaseText(db.model, text, &report, nullptr);
+        std::string written, reason;
+        if (WriteTagDatabaseText(db.model, written, &reason) != 1) continue;
+        OpenDatabase again;
+        std::string secondReport;
+        EXPECT_EQ(ReadTagDatabaseText(again.model, written, &secondReport, nullptr) & kTagReadFailed, 0)
+            << "round " << round << "\n" << secondReport;
+    }
+}
+
+}  // namespace
