@@ -44,13 +44,12 @@ const TlvDefinitionStore* Definitions() {
 struct Database {
     platform::SilentUiHooks ui;
     CVNXStorage storage{*Definitions(), ui};
-    CIoUnitData data;
     TlvModelContext context;
+    CIoUnitData& data = storage.GetIoUnitData();
     TagFileModel model;
 
     Database() {
-        context.SetDefinitions(Definitions());
-        context.AttachIoUnitData(&data);
+        storage.Attach(context);
         data.CreateItemLists();
         model.storage = &storage;
         model.context = &context;

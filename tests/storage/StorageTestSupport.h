@@ -58,13 +58,12 @@ inline std::filesystem::path SamplePath(const char* name) {
 struct OpenDatabase {
     platform::SilentUiHooks ui;
     CVNXStorage storage{ShippedDefinitions(), ui};
-    CIoUnitData data;
     TlvModelContext context;
+    CIoUnitData& data = storage.GetIoUnitData();
     TagFileModel model;
 
     OpenDatabase() {
-        context.SetDefinitions(&ShippedDefinitions());
-        context.AttachIoUnitData(&data);
+        storage.Attach(context);
         data.CreateItemLists();
         model.storage = &storage;
         model.context = &context;
