@@ -10,6 +10,7 @@
 #include "model/TlvIoPoint.h"
 #include "model/TlvIoUnit.h"
 #include "model/TlvMemMapTag.h"
+#include "model/TlvPidLoop.h"
 
 void RegisterModelClasses(TlvClassRegistry& registry) {
     registry.Register(TlvIoUnit::StaticClass())
@@ -20,7 +21,8 @@ void RegisterModelClasses(TlvClassRegistry& registry) {
         .Register(TlvAnalogPoint::StaticClass())
         .Register(TlvDigitalPoint::StaticClass())
         .Register(TlvEventReactionGroup::StaticClass())
-        .Register(TlvMemMapTag::StaticClass());
+        .Register(TlvMemMapTag::StaticClass())
+        .Register(TlvPidLoop::StaticClass());
 }
 
 TlvClassRegistry ModelBundleClasses() {

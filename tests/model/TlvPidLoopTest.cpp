@@ -1,0 +1,217 @@
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <functional>
+
+#include "ModelTestSupport.h"
+#include "framework/archive/TlvArchive.h"
+#include "model/TlvModelClasses.h"
+#include "model/TlvPidLoop.h"
+
+using modeltest::ModelTest;
+
+namespace {
+
+// An object as an older program stored it: its class record and the fields the body writes.
+class OldForm : public TlvPersistent {
+public:
+    OldForm(const TlvRuntimeClass& cls, std::function<void(TlvArchiveWriter&)> body)
+        : m_cls(cls), m_body(std::move(body)) {}
+    const TlvRuntimeClass& GetRuntimeClass() const override { return m_cls; }
+    void Serialize(TlvArchive& ar) override { m_body(ar.Writer()); }
+
+private:
+    const TlvRuntimeClass& m_cls;
+    std::function<void(TlvArchiveWriter&)> m_body;
+};
+
+class PidLoop : public ModelTest {
+protected:
+    // A loop with a distinct value in every field.
+    TlvPidLoop Sample() {
+        TlvPidLoop l(1, &context);
+        l.SetName("Loop1");
+        l.SetId(9);
+        l.SetTypeMask(TlvPidLoop::kCurrentKindMask);
+        l.SetDescription("heater");
+        l.ioUnitId = 3;
+        l.loopIndex = 5;
+        l.inputSource = TlvPidLoop::kFromHost;
+        l.input = TlvPidLoop::FloatBits(-1.5f);
+        l.setpointSource = TlvPidLoop::kFromPidLoop;
+        l.setpoint = 0xFFFFFFFFu;
+        l.outputSource = TlvPidLoop::kFromPoint;
+        l.outputTypeMask = TlvModelMasks::kAnalogOutputPoint;
+        l.outputPointId = 12;
+        float f = 0.25f;
+        for (float* p : {&l.scanRate, &l.gain, &l.integral, &l.derivative, &l.inputLowRange, &l.inputHighRange,
+                         &l.setpointLowRange, &l.setpointHighRange, &l.outputLowerClamp, &l.outputUpperClamp,
+                         &l.outputMaxChange, &l.outputMinChange, &l.outputUnderRangeValue, &l.outputOverRangeValue,
+                         &l.feedForwardGain, &l.feedForwardInitial})
+            *p = (f += 1.0f);
+        l.pavexValue = -7;
+        l.mode = 1;
+        l.pavexWord1 = 0xBEEF;
+        l.pavexWord2 = 0x1234;
+        l.communicationEnabled = 0;
+        l.options = TlvPidLoop::kSquareRootInput | TlvPidLoop::kManualOutOfRange;
+        l.algorithm = 6;
+        l.initializeOn = 0;
+        return l;
+    }
+
+    std::vector<std::uint8_t> Store(TlvPidLoop& loop) {
+        TlvArchiveWriter w;
+        w.WriteObject(&loop);
+        EXPECT_TRUE(w.IsOk());
+        return w.TakeBytes();
+    }
+
+    std::unique_ptr<TlvPidLoop> Read(const std::vector<std::uint8_t>& bytes) {
+        const TlvClassRegistry registry = ModelBundleClasses();
+        TlvArchiveReader r(bytes, registry, &context);
+        std::unique_ptr<TlvPidLoop> out;
+        const bool ok = r.TakeObject(out);
+        return ok && r.IsOk() ? std::move(out) : nullptr;
+    }
+};
+
+void ExpectSameFields(const TlvPidLoop& a, const TlvPidLoop& b, bool withOutputMask = true) {
+    EXPECT_EQ(a.GetName().str(), b.GetName().str());
+    EXPECT_EQ(a.GetId(), b.GetId());
+    EXPECT_EQ(a.GetDescription().str(), b.GetDescription().str());
+    EXPECT_EQ(a.GetTypeMask(), b.GetTypeMask());
+    EXPECT_EQ(a.ioUnitId, b.ioUnitId);
+    EXPECT_EQ(a.loopIndex, b.loopIndex);
+    EXPECT_EQ(a.inputSource, b.inputSource);
+    EXPECT_EQ(a.input, b.input);
+    EXPECT_EQ(a.setpointSource, b.setpointSource);
+    EXPECT_EQ(a.setpoint, b.setpoint);
+    EXPECT_EQ(a.outputSource, b.outputSource);
+    if (withOutputMask) {
+        EXPECT_EQ(a.outputTypeMask, b.outputTypeMask);
+    }
+    EXPECT_EQ(a.outputPointId, b.outputPointId);
+    for (auto m : {&TlvPidLoop::scanRate, &TlvPidLoop::gain, &TlvPidLoop::integral, &TlvPidLoop::derivative,
+                   &TlvPidLoop::inputLowRange, &TlvPidLoop::inputHighRange, &TlvPidLoop::setpointLowRange,
+                   &TlvPidLoop::setpointHighRange, &TlvPidLoop::outputLowerClamp, &TlvPidLoop::outputUpperClamp,
+                   &TlvPidLoop::outputMaxChange, &TlvPidLoop::outputMinChange, &TlvPidLoop::outputUnderRangeValue,
+                   &TlvPidLoop::outputOverRangeValue, &TlvPidLoop::feedForwardGain, &TlvPidLoop::feedForwardInitial})
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(a.*m), std::bit_cast<std::uint32_t>(b.*m));
+    EXPECT_EQ(a.pavexValue, b.pavexValue);
+    EXPECT_EQ(a.mode, b.mode);
+    EXPECT_EQ(a.pavexWord1, b.pavexWord1);
+    EXPECT_EQ(a.pavexWord2, b.pavexWord2);
+    EXPECT_EQ(a.communicationEnabled, b.communicationEnabled);
+    EXPECT_EQ(a.options, b.options);
+    EXPECT_EQ(a.algorithm, b.algorithm);
+    EXPECT_EQ(a.initializeOn, b.initializeOn);
+}
+
+}  // namespace
+
+TEST_F(PidLoop, NewLoopDefaults) {
+    TlvPidLoop l;
+    EXPECT_EQ(l.ioUnitId, -1);
+    EXPECT_EQ(l.outputPointId, -1);
+    EXPECT_EQ(l.communicationEnabled, 1);
+    EXPECT_EQ(l.GetInitializeOn(), 1);
+    EXPECT_EQ(l.algorithm, 0);
+    EXPECT_EQ(l.GetLoopIndex(), 0);
+    EXPECT_EQ(l.input, 0u);
+    EXPECT_EQ(l.gain, 0.0f);
+    EXPECT_TRUE(l.outputTypeMask.IsEmpty());
+    EXPECT_EQ(l.SetInitializeOn(7), 1);
+    EXPECT_EQ(l.GetInitializeOn(), 7);
+}
+
+TEST_F(PidLoop, CopyCloneAndAssignmentKeepEveryFieldBitForBit) {
+    TlvPidLoop s = Sample();
+    s.input = 0x7FC00001u;  // a NaN payload must survive
+    const TlvPidLoop copy(s);
+    ExpectSameFields(copy, s);
+    auto clone = s.CloneItem();
+    ASSERT_NE(dynamic_cast<TlvPidLoop*>(clone.get()), nullptr);
+    ExpectSameFields(*static_cast<TlvPidLoop*>(clone.get()), s);
+    TlvPidLoop target;
+    target = s;
+    ExpectSameFields(target, s);
+}
+
+TEST_F(PidLoop, UsesPointOnlyWherePointIdsAreMeant) {
+    TlvPidLoop l;
+    l.inputSource = TlvPidLoop::kFromHost;
+    l.input = 12;  // a host initial value whose bits equal a point id
+    l.setpointSource = TlvPidLoop::kFromPidLoop;
+    l.setpoint = 13;
+    l.outputPointId = 14;
+    EXPECT_FALSE(l.UsesPoint(12));
+    EXPECT_FALSE(l.UsesPoint(13));
+    EXPECT_TRUE(l.UsesPoint(14));
+    l.inputSource = TlvPidLoop::kFromPoint;
+    l.setpointSource = TlvPidLoop::kFromPoint;
+    EXPECT_TRUE(l.UsesPoint(12));
+    EXPECT_TRUE(l.UsesPoint(13));
+    EXPECT_FALSE(l.UsesPoint(-2));
+}
+
+TEST_F(PidLoop, ArchiveRoundTripAndOlderSchemaWithoutOutputMask) {
+    TlvPidLoop s = Sample();
+    auto back = Read(Store(s));
+    ASSERT_NE(back, nullptr);
+    ExpectSameFields(*back, s);
+
+    // Schema 3, as an older program wrote it: no output type mask.
+    static TlvRuntimeClass schema3{"TlvPidLoop", 3, true, nullptr, nullptr};
+    TlvArchiveWriter w;
+    OldForm form(schema3, [&](TlvArchiveWriter& a) {
+        TlvPidLoop l = Sample();
+        a.WriteInt32(l.ioUnitId);
+        a.WriteByte(l.loopIndex);
+        for (std::uint32_t v : {static_cast<std::uint32_t>(l.inputSource), l.input,
+                                static_cast<std::uint32_t>(l.setpointSource), l.setpoint,
+                                static_cast<std::uint32_t>(l.outputSource), static_cast<std::uint32_t>(l.outputPointId)})
+            a.WriteDword(v);
+        for (float v : {l.scanRate, std::bit_cast<float>(l.pavexValue), l.gain, l.integral, l.derivative,
+                        std::bit_cast<float>(l.mode), l.inputLowRange, l.inputHighRange, l.setpointLowRange,
+                        l.setpointHighRange, l.outputLowerClamp, l.outputUpperClamp, l.outputMaxChange,
+                        l.outputMinChange, l.outputUnderRangeValue, l.outputOverRangeValue})
+            a.WriteDword(std::bit_cast<std::uint32_t>(v));
+        a.WriteWord(l.pavexWord1);
+        a.WriteWord(l.pavexWord2);
+        a.WriteDword(std::bit_cast<std::uint32_t>(l.feedForwardGain));
+        a.WriteDword(std::bit_cast<std::uint32_t>(l.feedForwardInitial));
+        a.WriteDword(l.options);
+        a.WriteInt32(l.algorithm);
+        a.WriteInt32(l.initializeOn);
+        a.WriteInt32(l.communicationEnabled);
+        l.SerializeItemPart(a);
+    });
+    w.WriteObject(&form);
+    ASSERT_TRUE(w.IsOk());
+    const std::vector<std::uint8_t> v3 = w.TakeBytes();
+    auto old = Read(v3);
+    ASSERT_NE(old, nullptr);
+    ExpectSameFields(*old, s, false);
+    EXPECT_TRUE(old->outputTypeMask.IsEmpty());
+}
+
+TEST_F(PidLoop, DamagedArchiveChangesNothing) {
+    TlvPidLoop s = Sample();
+    std::vector<std::uint8_t> bytes = Store(s);
+    bytes.resize(bytes.size() - 10);
+    EXPECT_EQ(Read(bytes), nullptr);
+}
+
+TEST_F(PidLoop, DataSetUpdatesALoopInPlace) {
+    TlvPidLoop s = Sample();
+    ASSERT_EQ(data.AddItem(&s), 1);
+    TlvPidLoop changed = Sample();
+    changed.gain = 42.0f;
+    changed.outputTypeMask = TlvModelMasks::kDigitalOutputPoint;
+    changed.algorithm = 8;
+    ASSERT_EQ(data.UpdateItem(&changed), 1);
+    auto fresh = Fetch<TlvPidLoop>(9, TlvModelMasks::kPidLoops);
+    ASSERT_NE(fresh, nullptr);
+    ExpectSameFields(*fresh, changed);
+}
