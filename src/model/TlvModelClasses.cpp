@@ -6,6 +6,7 @@
 #include "model/TlvDigitalAnalogIoUnit.h"
 #include "model/TlvDigitalIoUnit.h"
 #include "model/TlvDigitalPoint.h"
+#include "model/TlvEventReaction.h"
 #include "model/TlvEventReactionGroup.h"
 #include "model/TlvIoPoint.h"
 #include "model/TlvIoUnit.h"
@@ -20,6 +21,7 @@ void RegisterModelClasses(TlvClassRegistry& registry) {
         .Register(TlvIoPoint::StaticClass())
         .Register(TlvAnalogPoint::StaticClass())
         .Register(TlvDigitalPoint::StaticClass())
+        .Register(TlvEventReaction::StaticClass())
         .Register(TlvEventReactionGroup::StaticClass())
         .Register(TlvMemMapTag::StaticClass())
         .Register(TlvPidLoop::StaticClass());
