@@ -26,6 +26,10 @@ constexpr std::size_t kStreamReceiveBytes = 2048;
 constexpr std::size_t kDatagramReceiveBytes =
     TlvFrellIoMemMap::kMaxPieceBytes + TlvFrellIoMemMap::kReadResponseHeaderBytes;
 
+// What the coarse socket time-out keeps clear of the deadline besides its eighth: a few ticks
+// of the clock it runs on.
+constexpr std::uint32_t kCoarseMarginMs = 10;
+
 // A system error number as a result; never 0 or negative.
 int SystemError() { return errno > 0 ? errno : kMemMapReceiveFailed; }
 
@@ -57,6 +61,7 @@ void MemMapSocketTransport::Close() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
     pendingConnectError_ = 0;
+    appliedReceiveWaitMs_ = 0;
 }
 
 int MemMapSocketTransport::Open(const char* host, int port, int socketType,
@@ -100,8 +105,8 @@ int MemMapSocketTransport::Open(const char* host, int port, int socketType,
     } else {
         return kMemMapCannotCreateSocket;
     }
-    // Non-blocking for good: the connect goes on in the background, and every later send and
-    // receive waits with poll() on the time left of its deadline.
+    // The connect goes on in the background (PollConnect waits for it with poll()); after it
+    // the socket blocks, bounded by the deadlines of the requests (Receive).
     const int fd = ::socket(address.ss_family, type | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0) return kMemMapCannotCreateSocket;
     if (type == SOCK_STREAM) {
@@ -125,6 +130,8 @@ int MemMapSocketTransport::Open(const char* host, int port, int socketType,
         pendingConnectError_ = SystemError();
         return pendingConnectError_;
     }
+    const int flags = ::fcntl(fd, F_GETFL, 0);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     return kMemMapSuccess;
 }
 
@@ -186,10 +193,34 @@ int MemMapSocketTransport::SendAll(const std::uint8_t* bytes, std::size_t count,
 int MemMapSocketTransport::Receive(std::uint8_t* buffer, std::size_t capacity, int flags,
                                    const MemMapDeadline& deadline, std::size_t* received) {
     for (;;) {
-        const int ready = WaitFor(fd_, POLLIN, deadline);
-        if (ready == 0) return kMemMapTimeout;
-        if (ready != 1) return ready;
-        const ssize_t n = ::recv(fd_, buffer, capacity, flags | MSG_DONTWAIT);
+        if (deadline.Passed()) return kMemMapTimeout;
+        // Most answers come long before the deadline: a receive that blocks under the socket's
+        // own time-out takes them with one system call. That time-out runs on a coarse clock
+        // that may end up to an eighth late, so it is set to end well before the deadline;
+        // the last stretch is waited for with poll() to the deadline itself.
+        const std::uint32_t remainingMs = deadline.RemainingMs();
+        const std::uint32_t coarseMs = remainingMs / 8 * 7 > kCoarseMarginMs
+                                           ? remainingMs / 8 * 7 - kCoarseMarginMs
+                                           : 0;
+        ssize_t n;
+        if (coarseMs > 0) {
+            // Any time-out that ends no later than the coarse one will do: the common request
+            // then costs no extra system call.
+            if (appliedReceiveWaitMs_ == 0 || appliedReceiveWaitMs_ > coarseMs ||
+                appliedReceiveWaitMs_ < coarseMs / 2) {
+                timeval wait{static_cast<time_t>(coarseMs / 1000),
+                             static_cast<suseconds_t>((coarseMs % 1000) * 1000)};
+                if (::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait) != 0)
+                    return SystemError();
+                appliedReceiveWaitMs_ = coarseMs;
+            }
+            n = ::recv(fd_, buffer, capacity, flags);
+        } else {
+            const int ready = WaitFor(fd_, POLLIN, deadline);
+            if (ready == 0) return kMemMapTimeout;
+            if (ready != 1) return ready;
+            n = ::recv(fd_, buffer, capacity, flags | MSG_DONTWAIT);
+        }
         if (n >= 0) {
             *received = static_cast<std::size_t>(n);
             return kMemMapSuccess;

@@ -1,6 +1,7 @@
 #pragma once
-// The socket road: a TCP or UDP socket to the device, kept non-blocking; every send and
-// receive waits with poll() on what is left of the call's deadline.
+// The socket road: a TCP or UDP socket to the device. Every send and receive ends by the
+// call's one deadline: a receive blocks under a socket time-out that ends well before it and
+// waits out the rest with poll(), so a time-out returns at its deadline.
 
 #include <chrono>
 #include <cstddef>
@@ -45,8 +46,8 @@ private:
     // The request out whole: -2 when the deadline passed before any of it left, -14 when only
     // part of it did, or the system error.
     int SendAll(const std::uint8_t* bytes, std::size_t count, const MemMapDeadline& deadline);
-    // One receive once the socket is readable within the deadline: 1 with the byte count (0 when
-    // the peer closed), -2 once the deadline passed, or the system error.
+    // One receive by the deadline: 1 with the byte count (0 when the peer closed), -2 once the
+    // deadline passed, or the system error.
     int Receive(std::uint8_t* buffer, std::size_t capacity, int flags,
                 const MemMapDeadline& deadline, std::size_t* received);
     int StreamReceive(const MemMapPiece& piece, const MemMapDeadline& deadline);
@@ -55,4 +56,5 @@ private:
     int fd_ = -1;
     int socketType_ = 1;
     int pendingConnectError_ = 0;  // a connect that failed at once, for PollConnect
+    std::uint32_t appliedReceiveWaitMs_ = 0;  // the socket's receive time-out (0: none set)
 };
