@@ -11,6 +11,7 @@
 #include "model/TlvEventReactionGroup.h"
 #include "model/TlvIoUnit.h"
 #include "model/TlvModelContext.h"
+#include "model/TlvModelDialogs.h"
 
 TLV_IMPLEMENT_SERIAL(TlvEventReaction, TlvSelkinItem, 3)
 
@@ -480,4 +481,36 @@ void TlvEventReaction::Serialize(TlvArchive& ar) {
     eventValue = words[3];
     reactionValue = words[6];
     reactionValue2 = words[8];
+}
+
+int TlvEventReaction::RunEditDialog(int ioUnitId, std::uint8_t group) {
+    const TlvModelContext* context = TlvModelContext::From(GetContext());
+    if (context == nullptr || context->dialogs == nullptr) return -1;
+    int result = -1;
+    return context->dialogs->EditEventReaction(false, ioUnitId, group, GetId(), result) == 1 ? result : -1;
+}
+
+int TlvEventReaction::RunAddDialog(int ioUnitId, int group) {
+    const TlvModelContext* context = TlvModelContext::From(GetContext());
+    CIoUnitData* data = Data();
+    std::unique_ptr<TlvSelkinItem> item;
+    if (data == nullptr || data->GetItemById(item, ioUnitId, TlvModelMasks::kIoUnits) == 0) return -1;
+    const auto unit = CIoUnitData::As<TlvIoUnit>(std::move(item));
+    if (!unit) return -1;
+    const int count = unit->GetEventReactionCount();
+    if (count <= 0 || group < 0 || group > count || context->dialogs == nullptr) return -1;
+    int result = -1;
+    if (context->dialogs->EditEventReaction(true, ioUnitId, static_cast<std::uint8_t>(group), -1, result) != 1)
+        return -1;
+    context->dialogs->NoteDocumentChanged();
+    return result;
+}
+
+void TlvEventReaction::RunConfigureDialog(int ioUnitId) {
+    const TlvModelContext* context = TlvModelContext::From(GetContext());
+    if (context == nullptr || context->dialogs == nullptr) return;
+    if (ioUnitId == -1)
+        context->dialogs->ConfigureIoUnits(0);
+    else
+        context->dialogs->ConfigureEventReactions(ioUnitId, -1);
 }

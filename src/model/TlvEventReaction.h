@@ -49,6 +49,17 @@ public:
     ~TlvEventReaction() override;
 
     std::uint8_t GetIndex() const noexcept { return index; }
+
+    // --- dialog commands
+    // The Edit Event/Reaction dialog for this event/reaction: the id it reports after OK, -1
+    // after Cancel.
+    int RunEditDialog(int ioUnitId, std::uint8_t group);
+    // The dialog in its add form for a group of the unit (0 to the unit's event/reaction
+    // count); after OK the document is marked changed. The new id; -1 after Cancel, for a
+    // missing unit, a unit without event/reactions or a group outside it.
+    int RunAddDialog(int ioUnitId, int group);
+    // -1: the unit list (selecting unit 0); else the unit's event/reaction list.
+    void RunConfigureDialog(int ioUnitId);
     // Whether the event watches or the reaction acts on the item.
     bool UsesItem(int itemId) const noexcept { return itemId == eventItemId || itemId == reactionItemId; }
     // The event/reaction the reaction acts on; -1 when the reaction acts on another kind of

@@ -5,6 +5,7 @@
 #include "model/TlvFieldArchive.h"
 #include "model/TlvIoUnit.h"
 #include "model/TlvModelContext.h"
+#include "model/TlvModelDialogs.h"
 #include "model/TlvModelMasks.h"
 #include "model/TlvTreeSink.h"
 
@@ -102,4 +103,110 @@ void TlvIoPoint::Serialize(TlvArchive& ar) {
     f.Int32(m_ioUnitId).Int32(m_moduleDefinitionId).Int32(m_pointIndex).Bool(m_enabled).Bool(m_watchdogEnabled);
     if (f.Since(3)) f.Bool(m_recordFlag);
     if (f.IsOk()) SerializeItemPart(ar);
+}
+
+std::unique_ptr<TlvIoUnit> TlvIoPoint::UnitCopy(int ioUnitId) const {
+    const TlvModelContext* context = ModelContext();
+    CIoUnitData* data = context != nullptr ? context->GetIoUnitData() : nullptr;
+    return data != nullptr ? FetchUnit(*data, ioUnitId) : nullptr;
+}
+
+std::unique_ptr<TlvIoPoint> TlvIoPoint::RecordInUnit(bool digital, int pointId, int ioUnitId) {
+    const TlvModelContext* context = ModelContext();
+    CIoUnitData* data = context != nullptr ? context->GetIoUnitData() : nullptr;
+    if (data == nullptr) return nullptr;
+    std::unique_ptr<TlvSelkinItem> item;
+    data->GetItemById(item, pointId, digital ? TlvModelMasks::kDigitalPoints : TlvModelMasks::kAnalogPoints);
+    auto point = CIoUnitData::As<TlvIoPoint>(std::move(item));
+    if (!point) return nullptr;
+    // The dialog may have stored the unit: record the point in the unit as it is now.
+    auto unit = UnitCopy(ioUnitId);
+    if (!unit) return nullptr;
+    unit->AssignPointSlot(point->GetTypeMask(), point->GetId(), point->GetPointIndex(), point->GetModuleDefinitionId());
+    data->UpdateItem(unit.get());
+    return point;
+}
+
+int TlvIoPoint::AddThroughDialog(bool digital, TlvPointDialogArgs args, TlvIoUnit& unit, const UnitNotify& notify) {
+    TlvModelDialogs* dialogs = ModelContext()->dialogs;
+    if (dialogs == nullptr) return -1;
+    args.add = true;
+    args.ioUnitId = unit.GetId();
+    args.pointId = -1;
+    int pointId = -1;
+    const int result = digital ? dialogs->EditDigitalPoint(args, pointId) : dialogs->EditAnalogPoint(args, pointId);
+    if (result != 1) return -1;
+    if (!RecordInUnit(digital, pointId, unit.GetId())) return -1;
+    if (notify) notify(unit.GetId());
+    return pointId;
+}
+
+int TlvIoPoint::RunAddDialog(int ioUnitId, int pointPosition, const UnitNotify& notify) {
+    auto unit = UnitCopy(ioUnitId);
+    if (!unit || pointPosition < 0 || pointPosition >= unit->GetPointCount()) return -1;
+    const TlvTypeMask& kind = unit->GetTypeMask();
+    // Mixed units get their points through the module tree, which knows each module's kind.
+    bool digital = false;
+    if (kind.Intersects(TlvModelMasks::kDigitalUnitTypes))
+        digital = true;
+    else if (!kind.Intersects(TlvModelMasks::kAnalogUnitTypes))
+        return -1;
+    TlvPointDialogArgs args;
+    args.pointPosition = pointPosition;
+    return AddThroughDialog(digital, args, *unit, notify);
+}
+
+int TlvIoPoint::RunAddDialogForType(const TlvTypeMask& pointType, int moduleDefinitionId, int ioUnitId,
+                                    int pointPosition, const UnitNotify& notify) {
+    auto unit = UnitCopy(ioUnitId);
+    if (!unit || pointPosition < 0 || pointPosition >= unit->GetPointCount()) return -1;
+    const bool digital = pointType.GetWord(0) >= 0x10000000u;
+    if (!digital && (pointType.GetWord(1) & 3u) == 0) return -1;
+    TlvPointDialogArgs args;
+    args.pointPosition = pointPosition;
+    args.pointType = pointType;
+    args.moduleDefinitionId = moduleDefinitionId;
+    return AddThroughDialog(digital, args, *unit, notify);
+}
+
+void TlvIoPoint::RunConfigureDialog(int ioUnitId) {
+    const TlvModelContext* context = ModelContext();
+    if (context == nullptr || context->dialogs == nullptr) return;
+    if (ioUnitId == -1) {
+        context->dialogs->ConfigureIoUnits(-1);
+        return;
+    }
+    auto unit = UnitCopy(ioUnitId);
+    if (!unit) return;
+    if (unit->GetTypeMask().Intersects(TlvModelMasks::kModularUnitTypes))
+        context->dialogs->ConfigurePointsTree(ioUnitId, std::move(unit)).reset();
+    else
+        context->dialogs->ConfigurePoints(ioUnitId, -1);
+}
+
+int TlvIoPoint::RunEditDialog(int ioUnitId, int pointPosition) {
+    auto unit = UnitCopy(ioUnitId);
+    if (!unit) return 0;
+    if (pointPosition < 0 || pointPosition >= unit->GetPointCount() || pointPosition >= unit->GetPointSlotCount())
+        return -1;
+    const TlvModelContext* context = ModelContext();
+    if (context->dialogs == nullptr) return -1;
+    const TlvTypeMask entry = unit->GetPointSlot(pointPosition).mask;
+    bool digital = false;
+    if ((entry.GetWord(0) & 0xF0000000u) != 0)
+        digital = true;
+    else if ((entry.GetWord(1) & 3u) == 0)
+        return -1;
+    TlvPointDialogArgs args;
+    args.ioUnitId = ioUnitId;
+    args.pointPosition = pointPosition;
+    args.pointId = GetId();
+    int pointId = -1;
+    const int result =
+        digital ? context->dialogs->EditDigitalPoint(args, pointId) : context->dialogs->EditAnalogPoint(args, pointId);
+    if (result != 1) return -1;
+    auto point = RecordInUnit(digital, pointId, ioUnitId);
+    if (!point) return -1;
+    if (context->tree != nullptr) context->tree->SetItemText(point->GetTreeItem(), point->GetName());
+    return pointId;
 }

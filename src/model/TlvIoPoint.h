@@ -14,11 +14,14 @@
 // points of the group its module definition id.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "framework/objects/TlvSelkinItem.h"
 
 class CIoUnitData;
+class TlvIoUnit;
+struct TlvPointDialogArgs;
 class TlvIoModuleDefinition;
 struct TlvModelContext;
 
@@ -60,6 +63,25 @@ public:
     // storing only the points that change. Returns how many it changed. Nothing in the base.
     virtual int ShareModuleSetting();
 
+    // --- dialog commands. The unit is fetched as a copy from the data set.
+    // Told the unit id after a point was added (the point list window refreshes it).
+    using UnitNotify = std::function<void(int ioUnitId)>;
+    // The digital or analog point dialog by the unit type, in its add form; on OK the new point
+    // is recorded in its unit's point table and the unit stored, and notify is told. The new
+    // point's id, or -1 (cancelled, no unit, position outside it, a mixed or other unit type).
+    int RunAddDialog(int ioUnitId, int pointPosition, const UnitNotify& notify = {});
+    // As RunAddDialog with the dialog chosen by the given point type (word 0 from 0x10000000
+    // on: digital; else word 1 & 3: analog; else none).
+    int RunAddDialogForType(const TlvTypeMask& pointType, int moduleDefinitionId, int ioUnitId, int pointPosition,
+                            const UnitNotify& notify = {});
+    // -1: the unit list; a modular unit: the module and point tree form; another unit: the
+    // point list form. An id that names no unit opens nothing.
+    void RunConfigureDialog(int ioUnitId);
+    // The point dialog of the unit's point entry at the position, in its edit form for this
+    // point; on OK the point is recorded in the unit and its tree node shows its name. The
+    // point id; -1 on cancel or failure; 0 when the unit does not exist.
+    int RunEditDialog(int ioUnitId, int pointPosition);
+
     // Schema 3: ioUnitId, moduleDefinitionId, pointIndex, enabled, watchdogEnabled; from
     // schema 3 on recordFlag. Then the item part.
     void Serialize(TlvArchive& ar) override;
@@ -71,6 +93,15 @@ protected:
     int ShareGroup(int groupSize, const TlvTypeMask& pointList);
 
     const TlvModelContext* ModelContext() const;
+
+private:
+    // The unit copy, or null; position is checked against its point count.
+    std::unique_ptr<TlvIoUnit> UnitCopy(int ioUnitId) const;
+    // Runs the add form of the digital or analog dialog and records the new point.
+    int AddThroughDialog(bool digital, TlvPointDialogArgs args, TlvIoUnit& unit, const UnitNotify& notify);
+    // Fetches the point a dialog stored and records it in the unit as it is stored now (the
+    // dialog may have stored the unit itself); null when the point or unit cannot be fetched.
+    std::unique_ptr<TlvIoPoint> RecordInUnit(bool digital, int pointId, int ioUnitId);
 
 private:
     std::int32_t m_ioUnitId = -1;

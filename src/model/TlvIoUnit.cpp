@@ -7,6 +7,8 @@
 #include "model/TlvFieldArchive.h"
 #include "model/TlvIoPoint.h"
 #include "model/TlvModelContext.h"
+#include "model/TlvModelDialogs.h"
+#include "model/TlvTreeSink.h"
 #include "model/TlvModelMasks.h"
 
 TLV_IMPLEMENT_SERIAL(TlvIoUnit, TlvSelkinItem, 6)
@@ -441,4 +443,22 @@ void TlvIoUnit::Serialize(TlvArchive& ar) {
         if (!f.IsOk()) return;
     }
     SerializeItemPart(ar);
+}
+
+int TlvIoUnit::RunAddDialog() {
+    const TlvModelContext* context = ModelContext();
+    if (context == nullptr || context->dialogs == nullptr) return 0;
+    std::unique_ptr<TlvIoUnit> created;
+    const int result = context->dialogs->EditIoUnit(true, false, nullptr, created);
+    if (result == 1 && created) *this = *created;
+    return result;
+}
+
+int TlvIoUnit::RunEditDialog() {
+    const TlvModelContext* context = ModelContext();
+    if (context == nullptr || context->dialogs == nullptr) return -1;
+    std::unique_ptr<TlvIoUnit> unused;
+    if (context->dialogs->EditIoUnit(false, false, this, unused) != 1) return -1;
+    if (context->tree != nullptr) context->tree->SetItemText(GetTreeItem(), GetName());
+    return GetId();
 }

@@ -56,6 +56,14 @@ public:
     std::unique_ptr<TlvSelkinItem> CloneItem() const override;
     int AssignFrom(const TlvSelkinItem& other) override;
 
+    // --- dialog commands
+    // The Edit I/O Unit dialog in its add form; on OK this unit takes the unit it built.
+    // Returns the dialog's result (1 = OK).
+    int RunAddDialog();
+    // The dialog in its edit form on this unit (the dialog stores the change); on OK the
+    // unit's tree node shows its name. The unit's id on OK, else -1.
+    int RunEditDialog();
+
     // --- fields
     std::uint8_t GetControllerPort() const noexcept { return m_controllerPort; }
     void SetControllerPort(std::uint8_t port) noexcept { m_controllerPort = port; }

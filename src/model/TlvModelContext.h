@@ -10,6 +10,7 @@
 class CIoUnitData;
 class CVNXStorage;
 class TlvDefinitionStore;
+class TlvModelDialogs;
 class TlvTreeSink;
 
 namespace platform {
@@ -23,6 +24,8 @@ struct TlvModelContext : TlvAppContext {
     TlvTreeSink* tree = nullptr;
     // Messages to the user.
     platform::UiHooks* ui = nullptr;
+    // The dialogs the model's commands run; without them the commands open nothing.
+    TlvModelDialogs* dialogs = nullptr;
     // The application's data store (its data set is ioUnitData); see CVNXStorage::Attach.
     CVNXStorage* store = nullptr;
 

@@ -3,6 +3,10 @@
 #include <bit>
 
 #include "framework/archive/TlvArchive.h"
+#include "model/CIoUnitData.h"
+#include "model/TlvModelContext.h"
+#include "model/TlvModelDialogs.h"
+#include "platform/UiHooks.h"
 
 TLV_IMPLEMENT_SERIAL(TlvPidLoop, TlvSelkinItem, 4)
 
@@ -94,4 +98,43 @@ void TlvPidLoop::Serialize(TlvArchive& ar) {
     const TlvSelkinItem itemPart(*this);
     *this = t;
     TlvSelkinItem::operator=(itemPart);
+}
+
+namespace {
+TlvModelDialogs* DialogsOf(const TlvAppContext* context) {
+    const TlvModelContext* model = TlvModelContext::From(context);
+    return model != nullptr ? model->dialogs : nullptr;
+}
+}  // namespace
+
+int TlvPidLoop::Edit(int ioUnitId, std::uint8_t loopPosition) {
+    TlvModelDialogs* dialogs = DialogsOf(GetContext());
+    // The editor serves both loop kinds.
+    if (dialogs == nullptr || !GetTypeMask().Intersects(TlvModelMasks::kPidLoops)) return -1;
+    int result = -1;
+    return dialogs->EditPidLoop(false, ioUnitId, loopPosition, GetId(), result) == 1 ? result : -1;
+}
+
+int TlvPidLoop::RunAddDialog(int ioUnitId, std::uint8_t loopPosition) {
+    const TlvModelContext* context = TlvModelContext::From(GetContext());
+    CIoUnitData* data = context != nullptr ? context->GetIoUnitData() : nullptr;
+    std::unique_ptr<TlvSelkinItem> unit;
+    if (data == nullptr || data->GetItemById(unit, ioUnitId, TlvModelMasks::kIoUnits) == 0 || !unit) return -1;
+    if (!unit->GetTypeMask().Intersects(kPidUnitTypes)) {
+        if (context->ui != nullptr) context->ui->Warning(kNoPidLoopsText);
+        return -1;
+    }
+    unit.reset();
+    int result = -1;
+    if (context->dialogs == nullptr) return -1;
+    return context->dialogs->EditPidLoop(true, ioUnitId, loopPosition, -1, result) == 1 ? result : -1;
+}
+
+void TlvPidLoop::ShowConfigureDialog(int ioUnitId) {
+    TlvModelDialogs* dialogs = DialogsOf(GetContext());
+    if (dialogs == nullptr) return;
+    if (ioUnitId == -1)
+        dialogs->ConfigureIoUnits(0);
+    else
+        dialogs->ConfigurePidLoops(ioUnitId, -1);
 }

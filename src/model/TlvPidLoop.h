@@ -45,6 +45,22 @@ public:
     static float AsFloat(std::uint32_t bits) noexcept;
     static std::uint32_t FloatBits(float value) noexcept;
 
+    // The message of RunAddDialog for a unit that cannot have loops, and its string number.
+    static constexpr int kNoPidLoopsTextId = 61305;
+    static constexpr const char* kNoPidLoopsText = "This I/O unit does not support PID loops.";
+    // The unit types that can have PID loops.
+    static constexpr TlvTypeMask kPidUnitTypes{0, 0, 0xBC680330u, 0, 7};
+
+    // --- dialog commands
+    // The Edit PID Loop dialog for this loop, of either loop kind; the dialog's value after
+    // OK, -1 after Cancel or for an item that is no PID loop.
+    int Edit(int ioUnitId, std::uint8_t loopPosition);
+    // The dialog in its add form; a unit type without PID loops gets a message instead. The
+    // dialog's value after OK; -1 after Cancel, for a missing unit or such a unit type.
+    int RunAddDialog(int ioUnitId, std::uint8_t loopPosition);
+    // -1: the unit list (selecting unit 0); else the unit's PID loop list.
+    void ShowConfigureDialog(int ioUnitId);
+
     std::unique_ptr<TlvSelkinItem> CloneItem() const override;
     // The data set's in-place update: every field of the other loop.
     int AssignFrom(const TlvSelkinItem& other) override;

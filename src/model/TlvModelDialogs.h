@@ -1,0 +1,58 @@
+#pragma once
+// The dialogs the model's commands run: the windows layer implements one entry per dialog,
+// tests play them with a fake. Every entry runs its dialog modally (no parent or owner window:
+// the model has none) and returns when it has closed. Where a dialog stores what it edited
+// (a point, a changed unit, a loop, an event/reaction), it stores it in the I/O unit data set
+// itself before it returns OK.
+
+#include <cstdint>
+#include <memory>
+
+#include "framework/objects/TlvTypeMask.h"
+
+class TlvIoUnit;
+
+// What the point dialogs are opened with.
+struct TlvPointDialogArgs {
+    bool add = false;
+    int ioUnitId = -1;
+    int pointPosition = 0;
+    // The point edited; -1 when adding.
+    int pointId = -1;
+    // The point type and module definition the point must have; empty and -1 when the dialog
+    // lets the user choose.
+    TlvTypeMask pointType;
+    int moduleDefinitionId = -1;
+};
+
+class TlvModelDialogs {
+public:
+    virtual ~TlvModelDialogs() = default;
+
+    // "Edit I/O Unit". Add form (unit null): 1 on OK, with the unit the dialog built in
+    // created. Edit form: changes the given unit and stores it. Other results: not OK.
+    virtual int EditIoUnit(bool add, bool legacyLayout, TlvIoUnit* unit, std::unique_ptr<TlvIoUnit>& created) = 0;
+    // "Edit Digital Point" and "Edit Analog Point": 1 on OK, having stored the point, with its
+    // id in pointId.
+    virtual int EditDigitalPoint(const TlvPointDialogArgs& args, int& pointId) = 0;
+    virtual int EditAnalogPoint(const TlvPointDialogArgs& args, int& pointId) = 0;
+    // "Configure I/O Points", list form, with the point to select or -1.
+    virtual void ConfigurePoints(int ioUnitId, int selectPointId) = 0;
+    // "Configure I/O Points", module and point tree form: takes over the unit copy and may
+    // replace it; returns the unit object it holds when it closes (the caller deletes it).
+    virtual std::unique_ptr<TlvIoUnit> ConfigurePointsTree(int ioUnitId, std::unique_ptr<TlvIoUnit> unit) = 0;
+    // "Configure I/O Units" with the unit to select or -1.
+    virtual void ConfigureIoUnits(int selectUnitId) = 0;
+    // "Edit PID Loop": 1 on OK with the dialog's result value in result.
+    virtual int EditPidLoop(bool add, int ioUnitId, std::uint8_t loopPosition, int loopId, int& result) = 0;
+    // "Configure PID Loops" with the loop to select or -1.
+    virtual void ConfigurePidLoops(int ioUnitId, int selectLoopId) = 0;
+    // "Edit Event/Reaction": 1 on OK with the event/reaction id the dialog reports in result.
+    virtual int EditEventReaction(bool add, int ioUnitId, std::uint8_t group, int eventReactionId, int& result) = 0;
+    // "Configure Event/Reactions" with the event/reaction to select or -1.
+    virtual void ConfigureEventReactions(int ioUnitId, int selectId) = 0;
+
+    // Not a dialog: marks the open tag database document modified and sets its data-changed
+    // flag, after a command added something through a dialog.
+    virtual void NoteDocumentChanged() = 0;
+};
