@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "memmap/areas/CMM_Base.h"
+#include "memmap/areas/CMM_WiFiConfig.h"
 #include "memmap/client/DeviceAddresses.h"
 
 class CMM_DNSResolver : public CMM_Base {
@@ -21,13 +22,17 @@ public:
     static constexpr std::uint32_t kServerListAddress = 0xF8100300;
     static constexpr int kSlots = 6;
     static constexpr int kServers = 8;  // at most kSlots entries are ever used
+    // The wireless interface's DNS words in its first network block.
+    static constexpr std::uint32_t kWirelessPrimaryDns = CMM_WiFiConfig::kBlockBase + 0x14;
+    static constexpr std::uint32_t kWirelessSecondaryDns = CMM_WiFiConfig::kBlockBase + 0x18;
     // Where each slot is read and written; the ETHERNET 1 and ETHERNET 2 slots are written in
     // the protected 8-byte form (value, then its complement).
     static constexpr std::array<std::uint32_t, kSlots> kSlotReadAddress{
-        0xF0300040, 0xFFFFF098, mmaddr::kEthernet2Dns, 0xFFFFF0A0, 0xF7004014, 0xF7004018};
+        mmaddr::kStatusArea + 0x40, 0xFFFFF098,          mmaddr::kEthernet2Dns,
+        0xFFFFF0A0,                 kWirelessPrimaryDns, kWirelessSecondaryDns};
     static constexpr std::array<std::uint32_t, kSlots> kSlotWriteAddress{
-        mmaddr::kEthernet1DnsSetting, 0xFFFFF098, mmaddr::kEthernet2Dns,
-        0xFFFFF0A0, 0xF7004014, 0xF7004018};
+        mmaddr::kEthernet1DnsSetting, 0xFFFFF098,          mmaddr::kEthernet2Dns,
+        0xFFFFF0A0,                   kWirelessPrimaryDns, kWirelessSecondaryDns};
     static constexpr std::array<bool, kSlots> kSlotProtected{true,  false, true,
                                                              false, false, false};
 

@@ -12,10 +12,11 @@
 #include <string>
 
 #include "memmap/areas/CMM_Base.h"
+#include "memmap/areas/CMM_WiFiConfig.h"
 
 class CMM_WiFiStatus : public CMM_Base {
 public:
-    static constexpr std::uint32_t kConfigBlockAddress = 0xF7004000;  // network block 0
+    static constexpr std::uint32_t kConfigBlockAddress = CMM_WiFiConfig::kBlockBase;  // block 0
     static constexpr std::uint16_t kConfigBlockBytes = 88;
     static constexpr std::uint32_t kStatusBlockAddress = 0xF7003000;
     static constexpr std::uint16_t kStatusBlockBytes = 144;

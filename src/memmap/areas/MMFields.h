@@ -48,8 +48,6 @@ class CMM_Base;
 
 // A device value in host form and its valid flag: true when the last read or write of the
 // value succeeded; Clear sets it false.
-// A device value in host form and its valid flag: true when the last read or write of the
-// value succeeded; Clear sets it false.
 template <class T>
 struct MMValue {
     T value{};

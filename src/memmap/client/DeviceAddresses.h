@@ -54,7 +54,8 @@ inline constexpr std::uint32_t kAnalogPointArea64 = 0xF0A00000;
 inline constexpr std::uint32_t kAnalogPointWrite4096 = 0xF02A0000;
 inline constexpr std::uint32_t kAnalogPointWrite64 = 0xF0B00000;
 inline constexpr std::uint32_t kDigitalBank = 0xF0400000;  // states, on and off latches, ...
-inline constexpr std::uint32_t kHddArea = 0xF1808000;      // 64 bytes a high-density module
+// 64 bytes a high-density module; also the digital read area of the 4096-point layout.
+inline constexpr std::uint32_t kHddArea = 0xF1808000;
 inline constexpr std::uint32_t kHddCounters = 0xF1809000;  // 256 bytes a high-density module
 
 // --- scratch pad, events, tables -----------------------------------------------------------------
