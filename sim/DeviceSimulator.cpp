@@ -36,21 +36,21 @@ std::vector<std::uint8_t> ResponseHeader(std::size_t bytes, std::uint8_t label, 
 
 std::uint8_t* DeviceSimulator::BytePointer(std::uint32_t address, bool create) {
     const std::uint32_t page = address / kPageBytes;
-    auto it = pages_.find(page);
-    if (it == pages_.end()) {
+    auto it = m_pages.find(page);
+    if (it == m_pages.end()) {
         if (!create) return nullptr;
-        it = pages_.emplace(page, Page(kPageBytes, 0)).first;
+        it = m_pages.emplace(page, Page(kPageBytes, 0)).first;
     }
     return it->second.data() + address % kPageBytes;
 }
 
 std::uint8_t DeviceSimulator::ByteAt(std::uint32_t address) const {
-    const auto it = pages_.find(address / kPageBytes);
-    return it == pages_.end() ? 0 : it->second[address % kPageBytes];
+    const auto it = m_pages.find(address / kPageBytes);
+    return it == m_pages.end() ? 0 : it->second[address % kPageBytes];
 }
 
 void DeviceSimulator::SetBytes(std::uint32_t address, std::span<const std::uint8_t> bytes) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(m_mutex);
     std::size_t done = 0;
     while (done < bytes.size()) {
         const std::uint32_t at = address + static_cast<std::uint32_t>(done);
@@ -61,14 +61,14 @@ void DeviceSimulator::SetBytes(std::uint32_t address, std::span<const std::uint8
 }
 
 std::vector<std::uint8_t> DeviceSimulator::GetBytes(std::uint32_t address, std::size_t length) const {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(m_mutex);
     std::vector<std::uint8_t> out(length, 0);
     std::size_t done = 0;
     while (done < length) {
         const std::uint32_t at = address + static_cast<std::uint32_t>(done);
         const std::size_t chunk = std::min<std::size_t>(kPageBytes - at % kPageBytes, length - done);
-        const auto it = pages_.find(at / kPageBytes);
-        if (it != pages_.end()) std::memcpy(out.data() + done, it->second.data() + at % kPageBytes, chunk);
+        const auto it = m_pages.find(at / kPageBytes);
+        if (it != m_pages.end()) std::memcpy(out.data() + done, it->second.data() + at % kPageBytes, chunk);
         done += chunk;
     }
     return out;
@@ -123,27 +123,27 @@ std::string DeviceSimulator::GetText(std::uint32_t address, std::size_t maxBytes
 }
 
 void DeviceSimulator::ClearMemory() {
-    std::lock_guard lock(mutex_);
-    pages_.clear();
+    std::lock_guard lock(m_mutex);
+    m_pages.clear();
 }
 
 // ---------------------------------------------------------------------------------------------
 // Answers, hooks, faults
 
 void DeviceSimulator::SetReadRcode(std::uint32_t first, std::uint32_t last, std::uint8_t rcode) {
-    std::lock_guard lock(mutex_);
-    readRcodes_.push_back({first, last, rcode});
+    std::lock_guard lock(m_mutex);
+    m_readRcodes.push_back({first, last, rcode});
 }
 
 void DeviceSimulator::SetWriteRcode(std::uint32_t first, std::uint32_t last, std::uint8_t rcode) {
-    std::lock_guard lock(mutex_);
-    writeRcodes_.push_back({first, last, rcode});
+    std::lock_guard lock(m_mutex);
+    m_writeRcodes.push_back({first, last, rcode});
 }
 
 void DeviceSimulator::ClearRcodes() {
-    std::lock_guard lock(mutex_);
-    readRcodes_.clear();
-    writeRcodes_.clear();
+    std::lock_guard lock(m_mutex);
+    m_readRcodes.clear();
+    m_writeRcodes.clear();
 }
 
 std::uint8_t DeviceSimulator::RcodeFor(const std::vector<RangeRcode>& rules, std::uint32_t address,
@@ -155,25 +155,25 @@ std::uint8_t DeviceSimulator::RcodeFor(const std::vector<RangeRcode>& rules, std
 }
 
 void DeviceSimulator::OnWrite(std::uint32_t first, std::uint32_t last, Hook hook) {
-    std::lock_guard lock(mutex_);
-    writeHooks_.push_back({first, last, std::move(hook)});
+    std::lock_guard lock(m_mutex);
+    m_writeHooks.push_back({first, last, std::move(hook)});
 }
 
 void DeviceSimulator::BeforeRead(std::uint32_t first, std::uint32_t last, Hook hook) {
-    std::lock_guard lock(mutex_);
-    beforeReadHooks_.push_back({first, last, std::move(hook)});
+    std::lock_guard lock(m_mutex);
+    m_beforeReadHooks.push_back({first, last, std::move(hook)});
 }
 
 void DeviceSimulator::OnRead(std::uint32_t first, std::uint32_t last, Hook hook) {
-    std::lock_guard lock(mutex_);
-    afterReadHooks_.push_back({first, last, std::move(hook)});
+    std::lock_guard lock(m_mutex);
+    m_afterReadHooks.push_back({first, last, std::move(hook)});
 }
 
 void DeviceSimulator::ClearHooks() {
-    std::lock_guard lock(mutex_);
-    writeHooks_.clear();
-    beforeReadHooks_.clear();
-    afterReadHooks_.clear();
+    std::lock_guard lock(m_mutex);
+    m_writeHooks.clear();
+    m_beforeReadHooks.clear();
+    m_afterReadHooks.clear();
 }
 
 std::uint8_t DeviceSimulator::RunHooks(const std::vector<RangeHook>& hooks, const HookCall& call) {
@@ -190,29 +190,29 @@ std::uint8_t DeviceSimulator::RunHooks(const std::vector<RangeHook>& hooks, cons
 }
 
 void DeviceSimulator::SetErrorRepliesCarryData(bool on) {
-    std::lock_guard lock(mutex_);
-    errorRepliesCarryData_ = on;
+    std::lock_guard lock(m_mutex);
+    m_errorRepliesCarryData = on;
 }
 
 void DeviceSimulator::AddFault(const FaultRule& rule) {
-    std::lock_guard lock(mutex_);
-    faults_.push_back({rule});
+    std::lock_guard lock(m_mutex);
+    m_faults.push_back({rule});
 }
 
 void DeviceSimulator::StopAnsweringAfter(std::size_t n) {
-    std::lock_guard lock(mutex_);
-    answersLeft_ = n;
+    std::lock_guard lock(m_mutex);
+    m_answersLeft = n;
 }
 
 void DeviceSimulator::ClearFaults() {
-    std::lock_guard lock(mutex_);
-    faults_.clear();
-    answersLeft_.reset();
+    std::lock_guard lock(m_mutex);
+    m_faults.clear();
+    m_answersLeft.reset();
 }
 
 const FaultRule* DeviceSimulator::MatchFault(RequestKind kind, std::uint32_t address,
                                              std::uint16_t length) {
-    for (ActiveFault& fault : faults_) {
+    for (ActiveFault& fault : m_faults) {
         const FaultRule& rule = fault.rule;
         if (rule.onlyKind && *rule.onlyKind != kind) continue;
         if (!Touches(rule.first, rule.last, address, length)) continue;
@@ -228,29 +228,29 @@ const FaultRule* DeviceSimulator::MatchFault(RequestKind kind, std::uint32_t add
 // Log
 
 void DeviceSimulator::EnableLog(bool enabled) {
-    std::lock_guard lock(mutex_);
-    logEnabled_ = enabled;
+    std::lock_guard lock(m_mutex);
+    m_logEnabled = enabled;
 }
 
 std::vector<LoggedRequest> DeviceSimulator::Log() const {
-    std::lock_guard lock(mutex_);
-    return log_;
+    std::lock_guard lock(m_mutex);
+    return m_log;
 }
 
 std::size_t DeviceSimulator::RequestCount() const {
-    std::lock_guard lock(mutex_);
-    return requestCount_;
+    std::lock_guard lock(m_mutex);
+    return m_requestCount;
 }
 
 void DeviceSimulator::ClearLog() {
-    std::lock_guard lock(mutex_);
-    log_.clear();
-    requestCount_ = 0;
+    std::lock_guard lock(m_mutex);
+    m_log.clear();
+    m_requestCount = 0;
 }
 
 bool DeviceSimulator::WaitForRequests(std::size_t n, std::chrono::milliseconds timeout) const {
-    std::unique_lock lock(mutex_);
-    return logChanged_.wait_for(lock, timeout, [&] { return requestCount_ >= n; });
+    std::unique_lock lock(m_mutex);
+    return m_logChanged.wait_for(lock, timeout, [&] { return m_requestCount >= n; });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -264,7 +264,7 @@ std::size_t DeviceSimulator::RequestPacketLength(std::span<const std::uint8_t> s
 }
 
 Reply DeviceSimulator::HandleRequest(std::span<const std::uint8_t> packet, Transport transport) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(m_mutex);
     Reply reply;
 
     LoggedRequest entry;
@@ -285,20 +285,20 @@ Reply DeviceSimulator::HandleRequest(std::span<const std::uint8_t> packet, Trans
                               packet.begin() + static_cast<std::ptrdiff_t>(kRequestHeaderBytes + present));
         }
     }
-    ++requestCount_;
-    if (logEnabled_) log_.push_back(entry);
-    logChanged_.notify_all();
+    ++m_requestCount;
+    if (m_logEnabled) m_log.push_back(entry);
+    m_logChanged.notify_all();
 
     if (packet.size() < kRequestHeaderBytes) {
         reply.noReply = true;  // not a request a device could answer
         return reply;
     }
-    if (answersLeft_) {
-        if (*answersLeft_ == 0) {
+    if (m_answersLeft) {
+        if (*m_answersLeft == 0) {
             reply.noReply = true;
             return reply;
         }
-        --*answersLeft_;
+        --*m_answersLeft;
     }
     const FaultRule* fault = MatchFault(entry.kind, entry.address, entry.length);
     if (fault && (fault->kind == FaultKind::NoReply || fault->kind == FaultKind::CloseConnection)) {
@@ -311,15 +311,15 @@ Reply DeviceSimulator::HandleRequest(std::span<const std::uint8_t> packet, Trans
     const HookCall call{entry.kind, entry.address, entry.length, entry.data};
     std::vector<std::uint8_t>& out = reply.bytes;
     if (entry.kind == RequestKind::Read) {
-        std::uint8_t rcode = RcodeFor(readRcodes_, entry.address, entry.length);
-        if (rcode == 0) rcode = RunHooks(beforeReadHooks_, call);
+        std::uint8_t rcode = RcodeFor(m_readRcodes, entry.address, entry.length);
+        if (rcode == 0) rcode = RunHooks(m_beforeReadHooks, call);
         std::vector<std::uint8_t> data;
         if (rcode == 0) {
             data = GetBytes(entry.address, entry.length);
-            rcode = RunHooks(afterReadHooks_, call);
+            rcode = RunHooks(m_afterReadHooks, call);
             if (rcode != 0) data.clear();
         }
-        if (rcode != 0 && errorRepliesCarryData_) data = GetBytes(entry.address, entry.length);
+        if (rcode != 0 && m_errorRepliesCarryData) data = GetBytes(entry.address, entry.length);
         out = ResponseHeader(kRequestHeaderBytes, entry.label, kTcodeReadBlockResponse, rcode);
         StoreBigEndian16(&out[12], static_cast<std::uint16_t>(data.size()));
         out.insert(out.end(), data.begin(), data.end());
@@ -328,10 +328,10 @@ Reply DeviceSimulator::HandleRequest(std::span<const std::uint8_t> packet, Trans
         if (entry.data.size() != entry.length) {
             rcode = 6;  // invalid command length
         } else {
-            rcode = RcodeFor(writeRcodes_, entry.address, entry.length);
+            rcode = RcodeFor(m_writeRcodes, entry.address, entry.length);
             if (rcode == 0) {
                 SetBytes(entry.address, entry.data);
-                rcode = RunHooks(writeHooks_, call);
+                rcode = RunHooks(m_writeHooks, call);
             }
         }
         out = ResponseHeader(kWriteResponseBytes, entry.label, kTcodeWriteResponse, rcode);

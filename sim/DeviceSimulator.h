@@ -225,20 +225,20 @@ private:
     std::uint8_t RunHooks(const std::vector<RangeHook>& hooks, const HookCall& call);
     const FaultRule* MatchFault(RequestKind kind, std::uint32_t address, std::uint16_t length);
 
-    mutable std::recursive_mutex mutex_;
-    mutable std::condition_variable_any logChanged_;
-    std::map<std::uint32_t, Page> pages_;
-    std::vector<RangeRcode> readRcodes_, writeRcodes_;
-    std::vector<RangeHook> writeHooks_, beforeReadHooks_, afterReadHooks_;
-    std::vector<ActiveFault> faults_;
-    std::optional<std::size_t> answersLeft_;
-    std::vector<LoggedRequest> log_;
-    std::string errorText_;
-    std::size_t requestCount_ = 0;
-    bool logEnabled_ = true;
-    bool errorRepliesCarryData_ = false;
+    mutable std::recursive_mutex m_mutex;
+    mutable std::condition_variable_any m_logChanged;
+    std::map<std::uint32_t, Page> m_pages;
+    std::vector<RangeRcode> m_readRcodes, m_writeRcodes;
+    std::vector<RangeHook> m_writeHooks, m_beforeReadHooks, m_afterReadHooks;
+    std::vector<ActiveFault> m_faults;
+    std::optional<std::size_t> m_answersLeft;
+    std::vector<LoggedRequest> m_log;
+    std::string m_errorText;
+    std::size_t m_requestCount = 0;
+    bool m_logEnabled = true;
+    bool m_errorRepliesCarryData = false;
 
-    std::unique_ptr<Server> server_;
+    std::unique_ptr<Server> m_server;
 };
 
 }  // namespace devsim

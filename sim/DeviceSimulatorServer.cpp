@@ -24,7 +24,7 @@ using SteadyClock = std::chrono::steady_clock;
 
 class DeviceSimulator::Server {
 public:
-    explicit Server(DeviceSimulator& owner) : owner_(owner) {}
+    explicit Server(DeviceSimulator& owner) : m_owner(owner) {}
     ~Server() { Stop(); }
 
     bool Start(const SimulatorOptions& options, std::string* error);
@@ -63,21 +63,21 @@ private:
     void CloseConnection(std::uint64_t id);
     void CloseEveryConnection();
 
-    DeviceSimulator& owner_;
-    int listenFd_ = -1;
-    int udpFd_ = -1;
-    int wakeFd_ = -1;
-    std::thread thread_;
-    std::atomic<bool> stopping_{false};
-    std::atomic<bool> closeAllWanted_{false};
-    std::mutex closeAllMutex_;
-    std::condition_variable closeAllDone_;
-    std::uint64_t closeAllGeneration_ = 0;  // guarded by closeAllMutex_
+    DeviceSimulator& m_owner;
+    int m_listenFd = -1;
+    int m_udpFd = -1;
+    int m_wakeFd = -1;
+    std::thread m_thread;
+    std::atomic<bool> m_stopping{false};
+    std::atomic<bool> m_closeAllWanted{false};
+    std::mutex m_closeAllMutex;
+    std::condition_variable m_closeAllDone;
+    std::uint64_t m_closeAllGeneration = 0;  // guarded by m_closeAllMutex
 
     // Touched by the server thread only.
-    std::map<std::uint64_t, Connection> connections_;
-    std::uint64_t nextConnectionId_ = 1;
-    std::multimap<SteadyClock::time_point, Pending> pending_;
+    std::map<std::uint64_t, Connection> m_connections;
+    std::uint64_t m_nextConnectionId = 1;
+    std::multimap<SteadyClock::time_point, Pending> m_pending;
 };
 
 namespace {
@@ -115,100 +115,100 @@ int BindSocket(int type, const std::string& address, std::uint16_t port, std::ui
 
 bool DeviceSimulator::Server::Start(const SimulatorOptions& options, std::string* error) {
     if (options.tcp) {
-        listenFd_ = BindSocket(SOCK_STREAM, options.bindAddress, options.tcpPort, &tcpPort, error);
-        if (listenFd_ < 0) return false;
+        m_listenFd = BindSocket(SOCK_STREAM, options.bindAddress, options.tcpPort, &tcpPort, error);
+        if (m_listenFd < 0) return false;
     }
     if (options.udp) {
-        udpFd_ = BindSocket(SOCK_DGRAM, options.bindAddress, options.udpPort, &udpPort, error);
-        if (udpFd_ < 0) return false;
+        m_udpFd = BindSocket(SOCK_DGRAM, options.bindAddress, options.udpPort, &udpPort, error);
+        if (m_udpFd < 0) return false;
     }
-    wakeFd_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-    if (wakeFd_ < 0) {
+    m_wakeFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    if (m_wakeFd < 0) {
         *error = std::string("eventfd: ") + std::strerror(errno);
         return false;
     }
-    thread_ = std::thread([this] { Run(); });
+    m_thread = std::thread([this] { Run(); });
     return true;
 }
 
 void DeviceSimulator::Server::Stop() {
-    stopping_ = true;
-    if (wakeFd_ >= 0) {
+    m_stopping = true;
+    if (m_wakeFd >= 0) {
         const std::uint64_t one = 1;
-        [[maybe_unused]] auto n = ::write(wakeFd_, &one, sizeof one);
+        [[maybe_unused]] auto n = ::write(m_wakeFd, &one, sizeof one);
     }
     {
-        std::lock_guard lock(closeAllMutex_);
-        closeAllDone_.notify_all();
+        std::lock_guard lock(m_closeAllMutex);
+        m_closeAllDone.notify_all();
     }
-    if (thread_.joinable()) thread_.join();
-    for (auto& [id, connection] : connections_) ::close(connection.fd);
-    connections_.clear();
-    pending_.clear();
+    if (m_thread.joinable()) m_thread.join();
+    for (auto& [id, connection] : m_connections) ::close(connection.fd);
+    m_connections.clear();
+    m_pending.clear();
     open = 0;
-    for (int* fd : {&listenFd_, &udpFd_, &wakeFd_}) {
+    for (int* fd : {&m_listenFd, &m_udpFd, &m_wakeFd}) {
         if (*fd >= 0) ::close(*fd);
         *fd = -1;
     }
 }
 
 void DeviceSimulator::Server::CloseAllConnections() {
-    if (std::this_thread::get_id() == thread_.get_id()) {
+    if (std::this_thread::get_id() == m_thread.get_id()) {
         // From a hook: takes effect once the request being served is done.
-        closeAllWanted_ = true;
+        m_closeAllWanted = true;
         return;
     }
-    std::unique_lock lock(closeAllMutex_);
-    const std::uint64_t target = closeAllGeneration_ + 1;
-    closeAllWanted_ = true;
+    std::unique_lock lock(m_closeAllMutex);
+    const std::uint64_t target = m_closeAllGeneration + 1;
+    m_closeAllWanted = true;
     const std::uint64_t one = 1;
-    [[maybe_unused]] auto n = ::write(wakeFd_, &one, sizeof one);
-    closeAllDone_.wait(lock, [&] { return closeAllGeneration_ >= target || stopping_; });
+    [[maybe_unused]] auto n = ::write(m_wakeFd, &one, sizeof one);
+    m_closeAllDone.wait(lock, [&] { return m_closeAllGeneration >= target || m_stopping; });
 }
 
 void DeviceSimulator::Server::Run() {
     std::vector<pollfd> fds;
     std::vector<std::uint64_t> ids;
-    while (!stopping_) {
-        if (closeAllWanted_.exchange(false)) CloseEveryConnection();
+    while (!m_stopping) {
+        if (m_closeAllWanted.exchange(false)) CloseEveryConnection();
 
         fds.clear();
         ids.clear();
-        fds.push_back({wakeFd_, POLLIN, 0});
-        if (listenFd_ >= 0) fds.push_back({listenFd_, POLLIN, 0});
-        if (udpFd_ >= 0) fds.push_back({udpFd_, POLLIN, 0});
+        fds.push_back({m_wakeFd, POLLIN, 0});
+        if (m_listenFd >= 0) fds.push_back({m_listenFd, POLLIN, 0});
+        if (m_udpFd >= 0) fds.push_back({m_udpFd, POLLIN, 0});
         const std::size_t firstConnection = fds.size();
-        for (auto& [id, connection] : connections_) {
+        for (auto& [id, connection] : m_connections) {
             const short events = static_cast<short>(POLLIN | (connection.output.empty() ? 0 : POLLOUT));
             fds.push_back({connection.fd, events, 0});
             ids.push_back(id);
         }
         int timeoutMs = -1;
-        if (!pending_.empty()) {
-            const auto wait = pending_.begin()->first - SteadyClock::now();
+        if (!m_pending.empty()) {
+            const auto wait = m_pending.begin()->first - SteadyClock::now();
             const auto ms = std::chrono::ceil<std::chrono::milliseconds>(wait).count();
             timeoutMs = static_cast<int>(std::clamp<long long>(ms, 0, 60000));
         }
         const int ready = ::poll(fds.data(), fds.size(), timeoutMs);
         if (ready < 0 && errno != EINTR) break;
-        if (stopping_) break;
+        if (m_stopping) break;
 
         if (fds[0].revents) {
             std::uint64_t count;
-            [[maybe_unused]] auto n = ::read(wakeFd_, &count, sizeof count);
+            [[maybe_unused]] auto n = ::read(m_wakeFd, &count, sizeof count);
         }
         for (std::size_t i = 1; i < firstConnection; ++i) {
             if (!fds[i].revents) continue;
-            if (fds[i].fd == listenFd_) Accept();
-            if (fds[i].fd == udpFd_) ReceiveDatagrams();
+            if (fds[i].fd == m_listenFd) Accept();
+            if (fds[i].fd == m_udpFd) ReceiveDatagrams();
         }
         for (std::size_t i = firstConnection; i < fds.size(); ++i) {
             if (!fds[i].revents) continue;
-            auto it = connections_.find(ids[i - firstConnection]);
-            if (it == connections_.end()) continue;
+            auto it = m_connections.find(ids[i - firstConnection]);
+            if (it == m_connections.end()) continue;
             if (fds[i].revents & POLLOUT) Flush(it->first, it->second);
-            it = connections_.find(ids[i - firstConnection]);
-            if (it != connections_.end() && (fds[i].revents & (POLLIN | POLLERR | POLLHUP))) {
+            it = m_connections.find(ids[i - firstConnection]);
+            if (it != m_connections.end() && (fds[i].revents & (POLLIN | POLLERR | POLLHUP))) {
                 ReceiveStream(it->first, it->second);
             }
         }
@@ -218,13 +218,13 @@ void DeviceSimulator::Server::Run() {
 
 void DeviceSimulator::Server::Accept() {
     for (;;) {
-        const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        const int fd = ::accept4(m_listenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (fd < 0) return;
         const int on = 1;
         ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
         Connection connection;
         connection.fd = fd;
-        connections_.emplace(nextConnectionId_++, std::move(connection));
+        m_connections.emplace(m_nextConnectionId++, std::move(connection));
         ++accepted;
         ++open;
     }
@@ -235,10 +235,10 @@ void DeviceSimulator::Server::ReceiveDatagrams() {
     for (;;) {
         sockaddr_storage peer{};
         socklen_t peerLength = sizeof peer;
-        const ssize_t n = ::recvfrom(udpFd_, buffer.data(), buffer.size(), 0,
+        const ssize_t n = ::recvfrom(m_udpFd, buffer.data(), buffer.size(), 0,
                                      reinterpret_cast<sockaddr*>(&peer), &peerLength);
         if (n < 0) return;
-        const Reply reply = owner_.HandleRequest(
+        const Reply reply = m_owner.HandleRequest(
             std::span<const std::uint8_t>(buffer.data(), static_cast<std::size_t>(n)), Transport::Udp);
         Schedule(reply, 0, &peer, peerLength);
     }
@@ -263,10 +263,10 @@ void DeviceSimulator::Server::ReceiveStream(std::uint64_t id, Connection& connec
         const std::span<const std::uint8_t> rest(connection.input.data() + used, connection.input.size() - used);
         const std::size_t length = DeviceSimulator::RequestPacketLength(rest);
         if (length == 0 || rest.size() < length) break;
-        const Reply reply = owner_.HandleRequest(rest.first(length), Transport::Tcp);
+        const Reply reply = m_owner.HandleRequest(rest.first(length), Transport::Tcp);
         used += length;
         Schedule(reply, id, nullptr, 0);
-        if (connections_.find(id) == connections_.end()) return;  // closed by the reply
+        if (m_connections.find(id) == m_connections.end()) return;  // closed by the reply
     }
     connection.input.erase(connection.input.begin(), connection.input.begin() + static_cast<std::ptrdiff_t>(used));
 }
@@ -279,8 +279,8 @@ void DeviceSimulator::Server::Schedule(const Reply& reply, std::uint64_t connect
     auto due = now + std::chrono::milliseconds(reply.delayMs);
     Connection* connection = nullptr;
     if (connectionId != 0) {
-        const auto it = connections_.find(connectionId);
-        if (it == connections_.end()) return;
+        const auto it = m_connections.find(connectionId);
+        if (it == m_connections.end()) return;
         connection = &it->second;
         due = std::max(due, connection->lastDue);  // a stream keeps its replies in order
     }
@@ -290,7 +290,7 @@ void DeviceSimulator::Server::Schedule(const Reply& reply, std::uint64_t connect
             connection->output.insert(connection->output.end(), reply.bytes.begin(), reply.bytes.end());
             Flush(connectionId, *connection);
         } else {
-            ::sendto(udpFd_, reply.bytes.data(), reply.bytes.size(), MSG_DONTWAIT,
+            ::sendto(m_udpFd, reply.bytes.data(), reply.bytes.size(), MSG_DONTWAIT,
                      reinterpret_cast<const sockaddr*>(peer), peerLength);
         }
         return;
@@ -305,7 +305,7 @@ void DeviceSimulator::Server::Schedule(const Reply& reply, std::uint64_t connect
     if (reply.closeConnection) {
         if (connectionId == 0) return;  // a datagram is simply not answered
         base.closeAfter = true;
-        pending_.emplace(due, base);
+        m_pending.emplace(due, base);
         connection->lastDue = due;
         RunDuePending();
         return;
@@ -318,7 +318,7 @@ void DeviceSimulator::Server::Schedule(const Reply& reply, std::uint64_t connect
         const std::size_t count = std::min(segment, reply.bytes.size() - done);
         piece.bytes.assign(reply.bytes.begin() + static_cast<std::ptrdiff_t>(done),
                            reply.bytes.begin() + static_cast<std::ptrdiff_t>(done + count));
-        pending_.emplace(due, std::move(piece));
+        m_pending.emplace(due, std::move(piece));
         if (connection) connection->lastDue = due;
         done += count;
         due += std::chrono::milliseconds(reply.segmentGapMs);
@@ -328,16 +328,16 @@ void DeviceSimulator::Server::Schedule(const Reply& reply, std::uint64_t connect
 
 void DeviceSimulator::Server::RunDuePending() {
     const auto now = SteadyClock::now();
-    while (!pending_.empty() && pending_.begin()->first <= now) {
-        Pending pending = std::move(pending_.begin()->second);
-        pending_.erase(pending_.begin());
+    while (!m_pending.empty() && m_pending.begin()->first <= now) {
+        Pending pending = std::move(m_pending.begin()->second);
+        m_pending.erase(m_pending.begin());
         if (pending.connection == 0) {
-            ::sendto(udpFd_, pending.bytes.data(), pending.bytes.size(), MSG_DONTWAIT,
+            ::sendto(m_udpFd, pending.bytes.data(), pending.bytes.size(), MSG_DONTWAIT,
                      reinterpret_cast<const sockaddr*>(&pending.peer), pending.peerLength);
             continue;
         }
-        const auto it = connections_.find(pending.connection);
-        if (it == connections_.end()) continue;
+        const auto it = m_connections.find(pending.connection);
+        if (it == m_connections.end()) continue;
         Connection& connection = it->second;
         connection.output.insert(connection.output.end(), pending.bytes.begin(), pending.bytes.end());
         if (pending.closeAfter) connection.closeWhenFlushed = true;
@@ -365,21 +365,21 @@ void DeviceSimulator::Server::Flush(std::uint64_t id, Connection& connection) {
 }
 
 void DeviceSimulator::Server::CloseConnection(std::uint64_t id) {
-    const auto it = connections_.find(id);
-    if (it == connections_.end()) return;
+    const auto it = m_connections.find(id);
+    if (it == m_connections.end()) return;
     ::close(it->second.fd);
-    connections_.erase(it);
+    m_connections.erase(it);
     --open;
-    for (auto p = pending_.begin(); p != pending_.end();) {
-        p = p->second.connection == id ? pending_.erase(p) : std::next(p);
+    for (auto p = m_pending.begin(); p != m_pending.end();) {
+        p = p->second.connection == id ? m_pending.erase(p) : std::next(p);
     }
 }
 
 void DeviceSimulator::Server::CloseEveryConnection() {
-    while (!connections_.empty()) CloseConnection(connections_.begin()->first);
-    std::lock_guard lock(closeAllMutex_);
-    ++closeAllGeneration_;
-    closeAllDone_.notify_all();
+    while (!m_connections.empty()) CloseConnection(m_connections.begin()->first);
+    std::lock_guard lock(m_closeAllMutex);
+    ++m_closeAllGeneration;
+    m_closeAllDone.notify_all();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -390,42 +390,42 @@ DeviceSimulator::DeviceSimulator() = default;
 DeviceSimulator::~DeviceSimulator() { Stop(); }
 
 bool DeviceSimulator::Start(const SimulatorOptions& options) {
-    if (server_) {
-        std::lock_guard lock(mutex_);
-        errorText_ = "the simulator already runs";
+    if (m_server) {
+        std::lock_guard lock(m_mutex);
+        m_errorText = "the simulator already runs";
         return false;
     }
     auto server = std::make_unique<Server>(*this);
     std::string error;
     if (!server->Start(options, &error)) {
         server.reset();
-        std::lock_guard lock(mutex_);
-        errorText_ = error;
+        std::lock_guard lock(m_mutex);
+        m_errorText = error;
         return false;
     }
-    server_ = std::move(server);
+    m_server = std::move(server);
     return true;
 }
 
 void DeviceSimulator::Stop() {
-    if (server_) server_->Stop();
-    server_.reset();
+    if (m_server) m_server->Stop();
+    m_server.reset();
 }
 
-bool DeviceSimulator::IsRunning() const { return server_ != nullptr; }
-std::uint16_t DeviceSimulator::TcpPort() const { return server_ ? server_->tcpPort : 0; }
-std::uint16_t DeviceSimulator::UdpPort() const { return server_ ? server_->udpPort : 0; }
+bool DeviceSimulator::IsRunning() const { return m_server != nullptr; }
+std::uint16_t DeviceSimulator::TcpPort() const { return m_server ? m_server->tcpPort : 0; }
+std::uint16_t DeviceSimulator::UdpPort() const { return m_server ? m_server->udpPort : 0; }
 
 std::string DeviceSimulator::ErrorText() const {
-    std::lock_guard lock(mutex_);
-    return errorText_;
+    std::lock_guard lock(m_mutex);
+    return m_errorText;
 }
 
-std::size_t DeviceSimulator::AcceptedConnections() const { return server_ ? server_->accepted.load() : 0; }
-std::size_t DeviceSimulator::OpenConnections() const { return server_ ? server_->open.load() : 0; }
+std::size_t DeviceSimulator::AcceptedConnections() const { return m_server ? m_server->accepted.load() : 0; }
+std::size_t DeviceSimulator::OpenConnections() const { return m_server ? m_server->open.load() : 0; }
 
 void DeviceSimulator::CloseAllConnections() {
-    if (server_) server_->CloseAllConnections();
+    if (m_server) m_server->CloseAllConnections();
 }
 
 }  // namespace devsim

@@ -13,9 +13,9 @@ struct GsmTerminalBehaviour::State {
 };
 
 GsmTerminalBehaviour::GsmTerminalBehaviour(DeviceSimulator& device)
-    : state_(std::make_shared<State>()) {
+    : m_state(std::make_shared<State>()) {
     device.OnWrite(kCommandWord, kCommandWord + 3,
-                   [state = state_](DeviceSimulator& d, const HookCall&) -> std::uint8_t {
+                   [state = m_state](DeviceSimulator& d, const HookCall&) -> std::uint8_t {
                        const std::uint32_t command = d.GetQuadlet(kCommandWord);
                        std::lock_guard lock(state->mutex);
                        state->commands.push_back(command);
@@ -27,23 +27,23 @@ GsmTerminalBehaviour::GsmTerminalBehaviour(DeviceSimulator& device)
 }
 
 std::vector<std::uint8_t> GsmTerminalBehaviour::TerminalBearers() const {
-    std::lock_guard lock(state_->mutex);
-    return state_->bearers;
+    std::lock_guard lock(m_state->mutex);
+    return m_state->bearers;
 }
 
 void GsmTerminalBehaviour::SetTerminalBearers(std::span<const std::uint8_t> bytes) {
-    std::lock_guard lock(state_->mutex);
-    std::copy_n(bytes.begin(), std::min(bytes.size(), kBearerBytes), state_->bearers.begin());
+    std::lock_guard lock(m_state->mutex);
+    std::copy_n(bytes.begin(), std::min(bytes.size(), kBearerBytes), m_state->bearers.begin());
 }
 
 std::vector<std::uint32_t> GsmTerminalBehaviour::Commands() const {
-    std::lock_guard lock(state_->mutex);
-    return state_->commands;
+    std::lock_guard lock(m_state->mutex);
+    return m_state->commands;
 }
 
 std::size_t GsmTerminalBehaviour::Restarts() const {
-    std::lock_guard lock(state_->mutex);
-    return state_->restarts;
+    std::lock_guard lock(m_state->mutex);
+    return m_state->restarts;
 }
 
 }  // namespace devsim

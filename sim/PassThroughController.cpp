@@ -21,10 +21,10 @@ std::uint32_t PassThroughController::CommandAddress(int port) {
 }
 
 PassThroughController::PassThroughController(SerialFrontEnd& serialDevice)
-    : serialDevice_(serialDevice) {
+    : m_serialDevice(serialDevice) {
     for (int port = 0; port <= 5; ++port) {
         const std::uint32_t data = DataAddress(port);
-        controller_.OnWrite(
+        m_controller.OnWrite(
             data, data + kDataAreaBytes - 1,
             [this, port](DeviceSimulator&, const HookCall& call) { return Forward(port, call); });
     }
@@ -33,21 +33,21 @@ PassThroughController::PassThroughController(SerialFrontEnd& serialDevice)
 PassThroughController::~PassThroughController() { Stop(); }
 
 bool PassThroughController::Start(const SimulatorOptions& options) {
-    return controller_.Start(options);
+    return m_controller.Start(options);
 }
 
-void PassThroughController::Stop() { controller_.Stop(); }
+void PassThroughController::Stop() { m_controller.Stop(); }
 
 std::vector<PassThroughController::Exchange> PassThroughController::Exchanges() const {
-    std::lock_guard lock(mutex_);
-    return exchanges_;
+    std::lock_guard lock(m_mutex);
+    return m_exchanges;
 }
 
 // Runs on the controller's server thread after a write into a data area stored its bytes.
 std::uint8_t PassThroughController::Forward(int port, const HookCall& call) {
     const std::uint32_t data = DataAddress(port);
     if (call.address != data || call.data.size() < kDataHeaderBytes) return 0;
-    const auto command = controller_.GetBytes(CommandAddress(port), kCommandBlockBytes);
+    const auto command = m_controller.GetBytes(CommandAddress(port), kCommandBlockBytes);
     if (LoadBigEndian32(command.data()) != 1) return 0;  // no exchange set up: plain memory
 
     const std::uint8_t* header = call.data.data();
@@ -60,7 +60,7 @@ std::uint8_t PassThroughController::Forward(int port, const HookCall& call) {
     }
     const auto frame = MakeSerialRequestFrame(static_cast<std::uint8_t>(address),
                                               call.data.subspan(kDataHeaderBytes, packetLength));
-    const Reply reply = serialDevice_.HandleFrame(frame);
+    const Reply reply = m_serialDevice.HandleFrame(frame);
 
     Exchange exchange;
     exchange.port = port;
@@ -77,9 +77,9 @@ std::uint8_t PassThroughController::Forward(int port, const HookCall& call) {
         StoreBigEndian32(answer.data(), static_cast<std::uint32_t>(packet));
         answer.insert(answer.end(), reply.bytes.begin() + kReplyFrameHeader, reply.bytes.end());
     }
-    controller_.SetBytes(data, answer);
-    std::lock_guard lock(mutex_);
-    exchanges_.push_back(exchange);
+    m_controller.SetBytes(data, answer);
+    std::lock_guard lock(m_mutex);
+    m_exchanges.push_back(exchange);
     return 0;
 }
 

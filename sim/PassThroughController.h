@@ -43,19 +43,19 @@ public:
 
     bool Start(const SimulatorOptions& options = {});
     void Stop();
-    DeviceSimulator& Controller() { return controller_; }
-    std::uint16_t TcpPort() const { return controller_.TcpPort(); }
-    std::uint16_t UdpPort() const { return controller_.UdpPort(); }
+    DeviceSimulator& Controller() { return m_controller; }
+    std::uint16_t TcpPort() const { return m_controller.TcpPort(); }
+    std::uint16_t UdpPort() const { return m_controller.UdpPort(); }
 
     std::vector<Exchange> Exchanges() const;
 
 private:
     std::uint8_t Forward(int port, const HookCall& call);
 
-    SerialFrontEnd& serialDevice_;
-    DeviceSimulator controller_;
-    mutable std::mutex mutex_;
-    std::vector<Exchange> exchanges_;
+    SerialFrontEnd& m_serialDevice;
+    DeviceSimulator m_controller;
+    mutable std::mutex m_mutex;
+    std::vector<Exchange> m_exchanges;
 };
 
 }  // namespace devsim

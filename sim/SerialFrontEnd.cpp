@@ -6,6 +6,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -69,31 +70,35 @@ std::uint16_t SerialCrc16(std::span<const std::uint8_t> bytes) {
 
 std::vector<std::uint8_t> MakeSerialRequestFrame(std::uint8_t address,
                                                  std::span<const std::uint8_t> packet) {
-    std::vector<std::uint8_t> frame = {address, kFrameMarker, 0, 0, 0, 0};
+    // Sized once and filled in place (growing a six-byte vector by insert trips a false
+    // -Warray-bounds of GCC 12 at -O2).
+    std::vector<std::uint8_t> frame(6 + packet.size());
+    frame[0] = address;
+    frame[1] = kFrameMarker;
     StoreBigEndian16(&frame[4], static_cast<std::uint16_t>(packet.size()));
-    frame.insert(frame.end(), packet.begin(), packet.end());
+    std::copy(packet.begin(), packet.end(), frame.begin() + 6);
     StoreBigEndian16(&frame[2], SerialCrc16(frame));
     return frame;
 }
 
 SerialFrontEnd::SerialFrontEnd(DeviceSimulator& device, std::uint8_t address)
-    : device_(device), address_(address) {}
+    : m_device(device), m_address(address) {}
 
 SerialFrontEnd::~SerialFrontEnd() { Stop(); }
 
 Reply SerialFrontEnd::HandleFrame(std::span<const std::uint8_t> frame) {
     Reply reply;
-    if (!RequestFrameIntact(frame) || frame[0] != address_) {
-        std::lock_guard lock(mutex_);
-        ++ignored_;
+    if (!RequestFrameIntact(frame) || frame[0] != m_address) {
+        std::lock_guard lock(m_mutex);
+        ++m_ignored;
         reply.noReply = true;
         return reply;
     }
     {
-        std::lock_guard lock(mutex_);
-        frames_.emplace_back(frame.begin(), frame.end());
+        std::lock_guard lock(m_mutex);
+        m_frames.emplace_back(frame.begin(), frame.end());
     }
-    reply = device_.HandleRequest(frame.subspan(kRequestFrameHeader), Transport::Direct);
+    reply = m_device.HandleRequest(frame.subspan(kRequestFrameHeader), Transport::Direct);
     if (reply.noReply) return reply;
 
     std::vector<std::uint8_t> out = {kFrameMarker, 0, 0, 0, 0};
@@ -101,107 +106,107 @@ Reply SerialFrontEnd::HandleFrame(std::span<const std::uint8_t> frame) {
     out.insert(out.end(), reply.bytes.begin(), reply.bytes.end());
     StoreBigEndian16(&out[1], SerialCrc16(out));
 
-    std::lock_guard lock(mutex_);
-    if (!faults_.empty()) {
-        PendingFault& f = faults_.front();
+    std::lock_guard lock(m_mutex);
+    if (!m_faults.empty()) {
+        PendingFault& f = m_faults.front();
         if (f.fault == SerialFault::CorruptReply) {
             out[out.size() > kReplyFrameHeader ? out.size() - 1 : 0] ^= 0x01;
         } else {
             StoreBigEndian16(&out[3], static_cast<std::uint16_t>(LoadBigEndian16(&out[3]) + f.extra));
         }
-        if (--f.times == 0) faults_.pop_front();
+        if (--f.times == 0) m_faults.pop_front();
     }
     reply.bytes = std::move(out);
     return reply;
 }
 
 bool SerialFrontEnd::StartPty(std::string* errorText) {
-    if (thread_.joinable()) {
+    if (m_thread.joinable()) {
         if (errorText) *errorText = "the pseudo-terminal is already served";
         return false;
     }
     char name[128] = {};
-    if (::openpty(&master_, &terminal_, name, nullptr, nullptr) != 0 || ::pipe(wake_) != 0) {
+    if (::openpty(&m_master, &m_terminal, name, nullptr, nullptr) != 0 || ::pipe(m_wake) != 0) {
         if (errorText) *errorText = std::string("openpty: ") + std::strerror(errno);
         Stop();
         return false;
     }
     termios raw{};
-    ::tcgetattr(terminal_, &raw);
+    ::tcgetattr(m_terminal, &raw);
     ::cfmakeraw(&raw);
-    ::tcsetattr(terminal_, TCSANOW, &raw);
-    ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
-    terminalPath_ = name;
-    stopping_ = false;
-    thread_ = std::thread([this] { Serve(); });
+    ::tcsetattr(m_terminal, TCSANOW, &raw);
+    ::fcntl(m_master, F_SETFL, ::fcntl(m_master, F_GETFL) | O_NONBLOCK);
+    m_terminalPath = name;
+    m_stopping = false;
+    m_thread = std::thread([this] { Serve(); });
     return true;
 }
 
 void SerialFrontEnd::Stop() {
-    stopping_ = true;
-    if (wake_[1] >= 0) {
+    m_stopping = true;
+    if (m_wake[1] >= 0) {
         const char byte = 1;
-        [[maybe_unused]] const ssize_t n = ::write(wake_[1], &byte, 1);
+        [[maybe_unused]] const ssize_t n = ::write(m_wake[1], &byte, 1);
     }
-    if (thread_.joinable()) thread_.join();
-    for (int* fd : {&master_, &terminal_, &wake_[0], &wake_[1]}) {
+    if (m_thread.joinable()) m_thread.join();
+    for (int* fd : {&m_master, &m_terminal, &m_wake[0], &m_wake[1]}) {
         if (*fd >= 0) ::close(*fd);
         *fd = -1;
     }
 }
 
-std::string SerialFrontEnd::TerminalPath() const { return terminalPath_; }
+std::string SerialFrontEnd::TerminalPath() const { return m_terminalPath; }
 
 int SerialFrontEnd::ComPortNumber() const {
     const std::string prefix = kPtyDevicePrefix;
-    if (terminalPath_.compare(0, prefix.size(), prefix) != 0) return 0;
-    return std::stoi(terminalPath_.substr(prefix.size())) + 1;
+    if (m_terminalPath.compare(0, prefix.size(), prefix) != 0) return 0;
+    return std::stoi(m_terminalPath.substr(prefix.size())) + 1;
 }
 
 void SerialFrontEnd::AddSerialFault(SerialFault fault, std::size_t times, std::size_t extra) {
-    std::lock_guard lock(mutex_);
-    if (times > 0) faults_.push_back({fault, times, extra});
+    std::lock_guard lock(m_mutex);
+    if (times > 0) m_faults.push_back({fault, times, extra});
 }
 
 void SerialFrontEnd::ClearSerialFaults() {
-    std::lock_guard lock(mutex_);
-    faults_.clear();
+    std::lock_guard lock(m_mutex);
+    m_faults.clear();
 }
 
 std::size_t SerialFrontEnd::FramesHandled() const {
-    std::lock_guard lock(mutex_);
-    return frames_.size();
+    std::lock_guard lock(m_mutex);
+    return m_frames.size();
 }
 
 std::size_t SerialFrontEnd::FramesIgnored() const {
-    std::lock_guard lock(mutex_);
-    return ignored_;
+    std::lock_guard lock(m_mutex);
+    return m_ignored;
 }
 
 std::vector<std::vector<std::uint8_t>> SerialFrontEnd::Frames() const {
-    std::lock_guard lock(mutex_);
-    return frames_;
+    std::lock_guard lock(m_mutex);
+    return m_frames;
 }
 
 void SerialFrontEnd::WriteReply(const Reply& reply) {
     if (reply.noReply || reply.bytes.empty()) return;
     if (reply.delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(reply.delayMs));
     const std::size_t step = reply.segmentBytes > 0 ? reply.segmentBytes : reply.bytes.size();
-    for (std::size_t at = 0; at < reply.bytes.size() && !stopping_; at += step) {
+    for (std::size_t at = 0; at < reply.bytes.size() && !m_stopping; at += step) {
         if (at > 0 && reply.segmentGapMs > 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(reply.segmentGapMs));
         const std::size_t n = std::min(step, reply.bytes.size() - at);
-        if (!WriteAll(master_, reply.bytes.data() + at, n, stopping_)) return;
+        if (!WriteAll(m_master, reply.bytes.data() + at, n, m_stopping)) return;
     }
 }
 
 void SerialFrontEnd::Serve() {
     std::vector<std::uint8_t> pending;
     std::uint8_t chunk[512];
-    while (!stopping_) {
-        pollfd fds[2] = {{master_, POLLIN, 0}, {wake_[0], POLLIN, 0}};
+    while (!m_stopping) {
+        pollfd fds[2] = {{m_master, POLLIN, 0}, {m_wake[0], POLLIN, 0}};
         const int ready = ::poll(fds, 2, pending.empty() ? -1 : kInterByteTimeoutMs);
-        if (stopping_) break;
+        if (m_stopping) break;
         if (ready < 0) {
             if (errno == EINTR) continue;
             break;
@@ -209,10 +214,10 @@ void SerialFrontEnd::Serve() {
         if (ready == 0) {
             // The rest of a partial frame never came.
             pending.erase(pending.begin());
-            std::lock_guard lock(mutex_);
-            ++ignored_;
+            std::lock_guard lock(m_mutex);
+            ++m_ignored;
         } else if (fds[0].revents & POLLIN) {
-            const ssize_t n = ::read(master_, chunk, sizeof chunk);
+            const ssize_t n = ::read(m_master, chunk, sizeof chunk);
             if (n > 0) pending.insert(pending.end(), chunk, chunk + n);
         } else if (fds[0].revents & (POLLHUP | POLLERR)) {
             // No terminal side open for a moment: wait for the next client.
@@ -225,8 +230,8 @@ void SerialFrontEnd::Serve() {
             if (pending[1] != kFrameMarker || length < kRequestHeaderBytes ||
                 length > kMaxPacketBytes) {
                 pending.erase(pending.begin());
-                std::lock_guard lock(mutex_);
-                ++ignored_;
+                std::lock_guard lock(m_mutex);
+                ++m_ignored;
                 continue;
             }
             const std::size_t whole = kRequestFrameHeader + length;
@@ -234,8 +239,8 @@ void SerialFrontEnd::Serve() {
             const std::span<const std::uint8_t> frame(pending.data(), whole);
             if (!RequestFrameIntact(frame)) {
                 pending.erase(pending.begin());
-                std::lock_guard lock(mutex_);
-                ++ignored_;
+                std::lock_guard lock(m_mutex);
+                ++m_ignored;
                 continue;
             }
             const Reply reply = HandleFrame(frame);

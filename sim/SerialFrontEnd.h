@@ -53,8 +53,8 @@ public:
     SerialFrontEnd(const SerialFrontEnd&) = delete;
     SerialFrontEnd& operator=(const SerialFrontEnd&) = delete;
 
-    std::uint8_t Address() const { return address_; }
-    DeviceSimulator& Device() { return device_; }
+    std::uint8_t Address() const { return m_address; }
+    DeviceSimulator& Device() { return m_device; }
 
     // One whole request frame in; the reply (its bytes a reply frame) out. noReply for a frame
     // that is not for this device, is damaged, or that the device does not answer.
@@ -86,20 +86,20 @@ private:
     void Serve();
     void WriteReply(const Reply& reply);
 
-    DeviceSimulator& device_;
-    const std::uint8_t address_;
+    DeviceSimulator& m_device;
+    const std::uint8_t m_address;
 
-    mutable std::mutex mutex_;
-    std::deque<PendingFault> faults_;
-    std::vector<std::vector<std::uint8_t>> frames_;
-    std::size_t ignored_ = 0;
+    mutable std::mutex m_mutex;
+    std::deque<PendingFault> m_faults;
+    std::vector<std::vector<std::uint8_t>> m_frames;
+    std::size_t m_ignored = 0;
 
-    int master_ = -1;
-    int terminal_ = -1;  // kept open so the controller side never sees a hang-up
-    int wake_[2] = {-1, -1};
-    std::string terminalPath_;
-    std::atomic<bool> stopping_{false};
-    std::thread thread_;
+    int m_master = -1;
+    int m_terminal = -1;  // kept open so the controller side never sees a hang-up
+    int m_wake[2] = {-1, -1};
+    std::string m_terminalPath;
+    std::atomic<bool> m_stopping{false};
+    std::thread m_thread;
 };
 
 }  // namespace devsim

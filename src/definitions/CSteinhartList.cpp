@@ -3,7 +3,7 @@
 #include <bit>
 #include <cstdlib>
 
-#include "definitions/TlvDefinitionFile.h"
+#include "definitions/TlvRecordFields.h"
 
 bool AlmostEqualFloat(float x, float y, float tolerance, int maxUnits) noexcept {
     const auto bx = std::bit_cast<std::int32_t>(x);

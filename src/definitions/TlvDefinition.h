@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "definitions/TlvDefinitionFile.h"
+#include "definitions/TlvRecordFields.h"
 #include "framework/text/TlvFileName.h"
 #include "framework/objects/TlvSelkinObjectList.h"
 #include "framework/objects/TlvTypeMask.h"

@@ -1,6 +1,6 @@
 #include "model/TlvIPAddress.h"
 
-#include "framework/util/Ipv4Address.h"
+#include "framework/util/CIpv4Address.h"
 #include "framework/util/NetworkUtils.h"
 
 TlvIPAddress::TlvIPAddress(int ownerUnitId, std::uint32_t address)

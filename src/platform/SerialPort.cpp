@@ -49,25 +49,25 @@ std::string SerialDevicePath(const std::string& prefix, int comPort) {
 // --- FdTermiosDevice -------------------------------------------------------------------------
 
 FdTermiosDevice::~FdTermiosDevice() {
-    if (fd_ >= 0) {
+    if (m_fd >= 0) {
         // Give up exclusive use with the handle: a terminal that outlives this close (the
         // slave of a pseudo-terminal whose master is open) would otherwise stay locked.
-        ::ioctl(fd_, TIOCNXCL);
-        ::close(fd_);
+        ::ioctl(m_fd, TIOCNXCL);
+        ::close(m_fd);
     }
 }
 
 int FdTermiosDevice::GetAttributes(termios& settings) {
-    return ::tcgetattr(fd_, &settings) == 0 ? 0 : errno;
+    return ::tcgetattr(m_fd, &settings) == 0 ? 0 : errno;
 }
 
 int FdTermiosDevice::SetAttributes(const termios& settings) {
-    return ::tcsetattr(fd_, TCSANOW, &settings) == 0 ? 0 : errno;
+    return ::tcsetattr(m_fd, TCSANOW, &settings) == 0 ? 0 : errno;
 }
 
 long FdTermiosDevice::Read(std::uint8_t* buffer, std::size_t size) {
     for (;;) {
-        const ssize_t n = ::read(fd_, buffer, size);
+        const ssize_t n = ::read(m_fd, buffer, size);
         if (n >= 0) return static_cast<long>(n);
         if (errno == EINTR) continue;
         if (errno == EAGAIN || errno == EWOULDBLOCK) return 0;
@@ -77,7 +77,7 @@ long FdTermiosDevice::Read(std::uint8_t* buffer, std::size_t size) {
 
 long FdTermiosDevice::Write(const std::uint8_t* data, std::size_t size) {
     for (;;) {
-        const ssize_t n = ::write(fd_, data, size);
+        const ssize_t n = ::write(m_fd, data, size);
         if (n >= 0) return static_cast<long>(n);
         if (errno == EINTR) continue;
         if (errno == EAGAIN || errno == EWOULDBLOCK) return 0;
@@ -86,7 +86,7 @@ long FdTermiosDevice::Write(const std::uint8_t* data, std::size_t size) {
 }
 
 int FdTermiosDevice::Poll(short events, int timeoutMs) {
-    pollfd p{fd_, events, 0};
+    pollfd p{m_fd, events, 0};
     for (;;) {
         const int n = ::poll(&p, 1, timeoutMs);
         if (n >= 0) return n > 0 ? 1 : 0;
@@ -96,16 +96,16 @@ int FdTermiosDevice::Poll(short events, int timeoutMs) {
 
 int FdTermiosDevice::Drain() {
     for (;;) {
-        if (::tcdrain(fd_) == 0) return 0;
+        if (::tcdrain(m_fd) == 0) return 0;
         if (errno != EINTR) return errno;
     }
 }
 
-int FdTermiosDevice::FlushInput() { return ::tcflush(fd_, TCIFLUSH) == 0 ? 0 : errno; }
+int FdTermiosDevice::FlushInput() { return ::tcflush(m_fd, TCIFLUSH) == 0 ? 0 : errno; }
 
 // --- SerialPort ------------------------------------------------------------------------------
 
-SerialPort::SerialPort(std::unique_ptr<TermiosDevice> device) : device_(std::move(device)) {}
+SerialPort::SerialPort(std::unique_ptr<TermiosDevice> device) : m_device(std::move(device)) {}
 
 int SerialPort::Configure(std::uint32_t baud, std::string& errorText) {
     speed_t speed{};
@@ -114,7 +114,7 @@ int SerialPort::Configure(std::uint32_t baud, std::string& errorText) {
         return EINVAL;
     }
     termios t{};
-    if (const int e = device_->GetAttributes(t); e != 0) {
+    if (const int e = m_device->GetAttributes(t); e != 0) {
         errorText = "The settings of the serial port cannot be read: " + ErrnoText(e);
         return e;
     }
@@ -132,7 +132,7 @@ int SerialPort::Configure(std::uint32_t baud, std::string& errorText) {
     t.c_cc[VTIME] = 0;
     ::cfsetispeed(&t, speed);
     ::cfsetospeed(&t, speed);
-    settings_ = t;
+    m_settings = t;
 
     // Both parities must take: a driver without mark/space parity drops CMSPAR (or the parity
     // sense) and would send every byte of a frame with the same ninth bit.
@@ -154,20 +154,20 @@ int SerialPort::Configure(std::uint32_t baud, std::string& errorText) {
 }
 
 int SerialPort::ApplyParity(SerialParity parity, bool verify) {
-    termios t = settings_;
+    termios t = m_settings;
     t.c_cflag |= PARENB | CMSPAR;
     if (parity == SerialParity::Mark)
         t.c_cflag |= PARODD;
     else
         t.c_cflag &= ~static_cast<tcflag_t>(PARODD);
-    if (const int e = device_->SetAttributes(t); e != 0) return e;
-    settings_ = t;
-    parity_ = parity;
+    if (const int e = m_device->SetAttributes(t); e != 0) return e;
+    m_settings = t;
+    m_parity = parity;
     if (!verify) return 0;
     // A pseudo-terminal clears PARENB (it carries no parity at all) but keeps the sense bits,
     // so the check looks at CMSPAR and PARODD, which select mark or space.
     termios back{};
-    if (const int e = device_->GetAttributes(back); e != 0) return e;
+    if (const int e = m_device->GetAttributes(back); e != 0) return e;
     const bool markBack = (back.c_cflag & PARODD) != 0;
     if ((back.c_cflag & CMSPAR) == 0 || markBack != (parity == SerialParity::Mark))
         return kSerialErrorNoMarkSpaceParity;
@@ -175,7 +175,7 @@ int SerialPort::ApplyParity(SerialParity parity, bool verify) {
 }
 
 int SerialPort::SetParity(SerialParity parity) {
-    if (parity == parity_) return 0;
+    if (parity == m_parity) return 0;
     return ApplyParity(parity, false);
 }
 
@@ -183,31 +183,31 @@ long SerialPort::Write(const std::uint8_t* data, std::size_t size, std::uint32_t
     const std::uint32_t start = TickCount();
     std::size_t done = 0;
     while (done < size) {
-        const long n = device_->Write(data + done, size - done);
+        const long n = m_device->Write(data + done, size - done);
         if (n < 0) return n;
         done += static_cast<std::size_t>(n);
         if (done == size) break;
         if (n > 0) continue;
         const std::uint32_t elapsed = TickCount() - start;
         if (elapsed >= timeoutMs) break;
-        const int w = device_->Poll(POLLOUT, static_cast<int>(timeoutMs - elapsed));
+        const int w = m_device->Poll(POLLOUT, static_cast<int>(timeoutMs - elapsed));
         if (w < 0) return w;
     }
     return static_cast<long>(done);
 }
 
 long SerialPort::Read(std::uint8_t* buffer, std::size_t size) {
-    return device_->Read(buffer, size);
+    return m_device->Read(buffer, size);
 }
 
 int SerialPort::WaitReadable(std::uint32_t timeoutMs) {
-    return device_->Poll(POLLIN,
+    return m_device->Poll(POLLIN,
                          static_cast<int>(timeoutMs > 0x7FFFFFFFu ? 0x7FFFFFFFu : timeoutMs));
 }
 
-int SerialPort::WaitTransmitted() { return device_->Drain(); }
+int SerialPort::WaitTransmitted() { return m_device->Drain(); }
 
-int SerialPort::DiscardInput() { return device_->FlushInput(); }
+int SerialPort::DiscardInput() { return m_device->FlushInput(); }
 
 int OpenSerialDevice(const std::string& path, std::unique_ptr<TermiosDevice>& device,
                      std::string& errorText) {

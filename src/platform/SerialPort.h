@@ -44,12 +44,12 @@ public:
 // A TermiosDevice on an open file descriptor, which it owns and closes.
 class FdTermiosDevice final : public TermiosDevice {
 public:
-    explicit FdTermiosDevice(int fd) : fd_(fd) {}
+    explicit FdTermiosDevice(int fd) : m_fd(fd) {}
     ~FdTermiosDevice() override;
     FdTermiosDevice(const FdTermiosDevice&) = delete;
     FdTermiosDevice& operator=(const FdTermiosDevice&) = delete;
 
-    int Descriptor() const override { return fd_; }
+    int Descriptor() const override { return m_fd; }
     int GetAttributes(termios& settings) override;
     int SetAttributes(const termios& settings) override;
     long Read(std::uint8_t* buffer, std::size_t size) override;
@@ -59,7 +59,7 @@ public:
     int FlushInput() override;
 
 private:
-    int fd_;
+    int m_fd;
 };
 
 enum class SerialParity { Space, Mark };
@@ -80,7 +80,7 @@ public:
     int Configure(std::uint32_t baud, std::string& errorText);
 
     int SetParity(SerialParity parity);  // 0 or errno
-    SerialParity Parity() const { return parity_; }
+    SerialParity Parity() const { return m_parity; }
 
     // Writes all bytes, waiting for room up to timeoutMs in all: the count written (short after
     // the time-out), or -errno.
@@ -92,14 +92,14 @@ public:
     int WaitTransmitted();  // 0 or errno
     int DiscardInput();     // 0 or errno
 
-    int Descriptor() const { return device_->Descriptor(); }
+    int Descriptor() const { return m_device->Descriptor(); }
 
 private:
     int ApplyParity(SerialParity parity, bool verify);
 
-    std::unique_ptr<TermiosDevice> device_;
-    termios settings_{};
-    SerialParity parity_ = SerialParity::Space;
+    std::unique_ptr<TermiosDevice> m_device;
+    termios m_settings{};
+    SerialParity m_parity = SerialParity::Space;
 };
 
 // Opens a port device exclusively (TIOCEXCL), without making it the controlling terminal.

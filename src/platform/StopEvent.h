@@ -18,15 +18,15 @@ public:
     void Set();
     void Reset();
     // Tests the event without waiting.
-    bool IsSet() const { return set_.load(std::memory_order_acquire); }
+    bool IsSet() const { return m_set.load(std::memory_order_acquire); }
 
     // A descriptor that is readable while the event is set; -1 when none could be had (waiters
     // then notice the event at the end of their current time slice).
-    int WaitHandle() const { return fd_; }
+    int WaitHandle() const { return m_fd; }
 
 private:
-    std::atomic<bool> set_{false};
-    int fd_ = -1;
+    std::atomic<bool> m_set{false};
+    int m_fd = -1;
 };
 
 }  // namespace platform

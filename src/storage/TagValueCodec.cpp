@@ -7,7 +7,7 @@
 
 #include "framework/text/AsciiCase.h"
 #include "framework/text/AsciiText.h"
-#include "framework/util/Ipv4Address.h"
+#include "framework/util/CIpv4Address.h"
 
 namespace tagvalue {
 

@@ -12,7 +12,7 @@
 #include "app/DeviceJobRunner.h"
 #include "memmap/client/TlvFrellIoMemMap.h"
 #include "sim/DeviceSimulator.h"
-#include "sim/SimulatorClient.h"
+#include "support/SimulatorClient.h"
 
 namespace {
 

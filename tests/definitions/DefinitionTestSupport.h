@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "definitions/TlvDefinitionFile.h"
+#include "definitions/TlvRecordFields.h"
 #include "framework/util/ProgramFolders.h"
 #include "support/ScratchFolder.h"
 

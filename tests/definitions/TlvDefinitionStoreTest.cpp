@@ -10,7 +10,7 @@
 #include "definitions/TlvDefinitionStore.h"
 #include "framework/objects/TlvAppContext.h"
 #include "tests/definitions/DefinitionTestSupport.h"
-#include "tests/support/RecordingUiHooks.h"
+#include "support/RecordingUiHooks.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "framework/util/Ipv4Address.h"
-#include "framework/util/MacAddress.h"
+#include "framework/util/CIpv4Address.h"
+#include "framework/util/CMacAddress.h"
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include "framework/strategy/TlvStringLiteral.h"
 #include "framework/strategy/TlvStringTable.h"
 #include "framework/strategy/TlvStringVariable.h"
+#include "framework/strategy/TlvSubOperandDescription.h"
 #include "framework/strategy/TlvSubroutineInfo.h"
 #include "framework/strategy/TlvWatchItem.h"
 #include "framework/strategy/TlvXrefDatum.h"

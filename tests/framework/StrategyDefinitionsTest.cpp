@@ -14,6 +14,7 @@
 #include "framework/strategy/TlvOperandList.h"
 #include "framework/strategy/TlvSelkinPort.h"
 #include "framework/strategy/TlvStringLiteral.h"
+#include "framework/strategy/TlvSubOperandDescription.h"
 #include "framework/strategy/TlvSubroutineInfo.h"
 #include "framework/strategy/TlvWatchItem.h"
 #include "framework/strategy/TlvXrefDatum.h"

@@ -234,7 +234,7 @@ TEST(TlvVariables, ReportLines) {
 TEST(TlvVariables, ReportLineDescriptionFollowsOnlyWhenItSaysSomething) {
     TlvStringVariable s(Bytes("x"), 3);
     s.SetName("S");
-    const std::string line = "S" + std::string(49, ' ') + " DWNLD    3      0          0\r\n";
+    const std::string line = std::string("S").append(49, ' ') + " DWNLD    3      0          0\r\n";
     struct Case {
         const char* description;
         bool withDescription;

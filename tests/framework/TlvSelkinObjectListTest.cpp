@@ -23,7 +23,10 @@ std::string Names(const L& list) {
 template <typename L>
 std::string Ids(const L& list) {
     std::string s;
-    for (const auto* e : list) s += (s.empty() ? "" : ",") + std::to_string(e->GetId());
+    for (const auto* e : list) {
+        if (!s.empty()) s += ',';
+        s += std::to_string(e->GetId());
+    }
     return s;
 }
 

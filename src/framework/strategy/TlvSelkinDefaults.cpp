@@ -83,7 +83,7 @@ TlvFontImage TlvSelkinDefaults::DefaultFont() {
     return f;
 }
 
-TlvSelkinDefaults::TlvSelkinDefaults(int creationParameter_) : creationParameter(creationParameter_) {
+TlvSelkinDefaults::TlvSelkinDefaults(int m_creationParameter) : creationParameter(m_creationParameter) {
     actionBlock.colour = TlvRgb(128, 192, 255);
     conditionBlock.height = 64;
     conditionBlock.colour = TlvRgb(128, 255, 192);

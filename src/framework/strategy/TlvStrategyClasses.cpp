@@ -5,7 +5,7 @@
 #include "framework/strategy/TlvGrid.h"
 #include "framework/strategy/TlvIntegerVariable.h"
 #include "framework/strategy/TlvNumericLiteral.h"
-#include "framework/strategy/TlvOperandDescription.h"
+#include "framework/strategy/TlvSubOperandDescription.h"
 #include "framework/text/TlvPavexString.h"
 #include "framework/strategy/TlvPointerVariable.h"
 #include "framework/strategy/TlvSelkinBaseGraphic.h"

@@ -53,18 +53,18 @@ TlvPavexString::TlvPavexString(const char* bytes, std::uint16_t length) {
 }
 
 TlvPavexString::TlvPavexString(const TlvPavexString& other) : TlvPersistent(other) {
-    if (other.data_ && other.length_ != 0) Assign(other.data_.get(), other.length_);
+    if (other.m_data && other.m_length != 0) Assign(other.m_data.get(), other.m_length);
 }
 
 TlvPavexString::TlvPavexString(TlvPavexString&& other) noexcept
-    : TlvPersistent(other), length_(other.length_), data_(std::move(other.data_)) {
-    other.length_ = 0;
+    : TlvPersistent(other), m_length(other.m_length), m_data(std::move(other.m_data)) {
+    other.m_length = 0;
 }
 
 TlvPavexString& TlvPavexString::operator=(const TlvPavexString& other) {
     if (this == &other) return *this;
-    if (other.data_ && other.length_ != 0)
-        Assign(other.data_.get(), other.length_);
+    if (other.m_data && other.m_length != 0)
+        Assign(other.m_data.get(), other.m_length);
     else
         Clear();
     return *this;
@@ -72,22 +72,22 @@ TlvPavexString& TlvPavexString::operator=(const TlvPavexString& other) {
 
 TlvPavexString& TlvPavexString::operator=(TlvPavexString&& other) noexcept {
     if (this == &other) return *this;
-    data_ = std::move(other.data_);
-    length_ = other.length_;
-    other.length_ = 0;
+    m_data = std::move(other.m_data);
+    m_length = other.m_length;
+    other.m_length = 0;
     return *this;
 }
 
 void TlvPavexString::Assign(const char* bytes, std::size_t length) {
     auto block = std::make_unique<char[]>(length + 1);  // zeroed, so the value ends in a zero byte
     if (length != 0) std::memcpy(block.get(), bytes, length);
-    data_ = std::move(block);
-    length_ = static_cast<std::uint16_t>(length);
+    m_data = std::move(block);
+    m_length = static_cast<std::uint16_t>(length);
 }
 
 void TlvPavexString::Clear() noexcept {
-    data_.reset();
-    length_ = 0;
+    m_data.reset();
+    m_length = 0;
 }
 
 void TlvPavexString::SetBytes(const char* bytes, std::uint16_t length) {
@@ -106,23 +106,23 @@ bool TlvPavexString::SetFromText(const TlvTalvaneString& text) {
 }
 
 void TlvPavexString::ToText(TlvTalvaneString& out) const {
-    if (!data_) {
+    if (!m_data) {
         out.Empty();
         return;
     }
-    const void* zero = std::memchr(data_.get(), 0, length_);
-    const std::size_t size = zero ? static_cast<std::size_t>(static_cast<const char*>(zero) - data_.get()) : length_;
-    out = std::string(data_.get(), size);
+    const void* zero = std::memchr(m_data.get(), 0, m_length);
+    const std::size_t size = zero ? static_cast<std::size_t>(static_cast<const char*>(zero) - m_data.get()) : m_length;
+    out = std::string(m_data.get(), size);
 }
 
 TlvPavexString TlvPavexString::Left(std::uint16_t count) const {
-    return TlvPavexString(data_.get(), std::min(count, length_));
+    return TlvPavexString(m_data.get(), std::min(count, m_length));
 }
 
 bool TlvPavexString::operator==(const TlvPavexString& other) const {
-    if (data_ && other.data_)
-        return length_ == other.length_ && std::memcmp(data_.get(), other.data_.get(), length_) == 0;
-    return !data_ && !other.data_;
+    if (m_data && other.m_data)
+        return m_length == other.m_length && std::memcmp(m_data.get(), other.m_data.get(), m_length) == 0;
+    return !m_data && !other.m_data;
 }
 
 std::unique_ptr<TlvPavexString> TlvPavexString::Clone() const { return std::make_unique<TlvPavexString>(*this); }
@@ -130,9 +130,9 @@ std::unique_ptr<TlvPavexString> TlvPavexString::Clone() const { return std::make
 void TlvPavexString::Serialize(TlvArchive& ar) {
     if (ar.IsStoring()) {
         auto& writer = ar.Writer();
-        writer.WriteWord(length_);
-        if (length_ != 0)
-            writer.WriteBytes(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(data_.get()), length_));
+        writer.WriteWord(m_length);
+        if (m_length != 0)
+            writer.WriteBytes(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(m_data.get()), m_length));
     } else {
         auto& reader = ar.Reader();
         (void)reader.GetObjectSchema();  // every schema of this class reads alike
@@ -140,8 +140,8 @@ void TlvPavexString::Serialize(TlvArchive& ar) {
         auto block = std::make_unique<char[]>(std::size_t{length} + 1);
         if (reader.IsOk() &&
             reader.ReadBytes(std::span<std::uint8_t>(reinterpret_cast<std::uint8_t*>(block.get()), length))) {
-            data_ = std::move(block);
-            length_ = length;
+            m_data = std::move(block);
+            m_length = length;
         }
     }
     TlvPersistent::Serialize(ar);

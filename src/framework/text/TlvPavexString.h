@@ -38,11 +38,11 @@ public:
     // The bytes up to the first zero byte (or all of them) as a text.
     void ToText(TlvTalvaneString& out) const;
 
-    std::uint16_t GetLength() const noexcept { return length_; }
+    std::uint16_t GetLength() const noexcept { return m_length; }
     // The first min(count, length) bytes; empty (without a block) when that is none.
     TlvPavexString Left(std::uint16_t count) const;
     // The bytes, followed by one zero byte that does not count; null for a value without a block.
-    const char* GetData() const noexcept { return data_.get(); }
+    const char* GetData() const noexcept { return m_data.get(); }
 
     // Equal when both have a block with the same bytes, or when neither has a block. A value
     // loaded with length 0 holds an empty block and so differs from a new empty value.
@@ -57,6 +57,6 @@ private:
     void Assign(const char* bytes, std::size_t length);  // takes a new block (length may be 0)
     void Clear() noexcept;
 
-    std::uint16_t length_ = 0;
-    std::unique_ptr<char[]> data_;
+    std::uint16_t m_length = 0;
+    std::unique_ptr<char[]> m_data;
 };

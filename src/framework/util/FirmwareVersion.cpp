@@ -11,41 +11,41 @@ namespace {
 
 class VersionScanner {
 public:
-    explicit VersionScanner(std::string_view text) : text_(text) {}
+    explicit VersionScanner(std::string_view text) : m_text(text) {}
 
     // One character of the set, with no white space skipped before it.
     bool Char(std::string_view set, char* out = nullptr) {
-        if (pos_ >= text_.size() || set.find(text_[pos_]) == std::string_view::npos) return false;
-        if (out) *out = text_[pos_];
-        ++pos_;
+        if (m_pos >= m_text.size() || set.find(m_text[m_pos]) == std::string_view::npos) return false;
+        if (out) *out = m_text[m_pos];
+        ++m_pos;
         return true;
     }
     bool Letter(char* out) {
-        if (pos_ >= text_.size() || text_[pos_] < 'a' || text_[pos_] > 'z') return false;
-        *out = text_[pos_++];
+        if (m_pos >= m_text.size() || m_text[m_pos] < 'a' || m_text[m_pos] > 'z') return false;
+        *out = m_text[m_pos++];
         return true;
     }
     void SkipSpace() {
-        while (pos_ < text_.size() && IsAsciiSpace(text_[pos_])) ++pos_;
+        while (m_pos < m_text.size() && IsAsciiSpace(m_text[m_pos])) ++m_pos;
     }
     // A decimal number with an optional sign, white space before it skipped. The value wraps
     // modulo 2^32 rather than overflow.
     bool Number(std::uint32_t* out) {
         SkipSpace();
         bool negative = false;
-        if (pos_ < text_.size() && (text_[pos_] == '+' || text_[pos_] == '-')) negative = text_[pos_++] == '-';
+        if (m_pos < m_text.size() && (m_text[m_pos] == '+' || m_text[m_pos] == '-')) negative = m_text[m_pos++] == '-';
         std::size_t digits = 0;
         std::uint32_t value = 0;
-        for (; pos_ < text_.size() && text_[pos_] >= '0' && text_[pos_] <= '9'; ++pos_, ++digits)
-            value = value * 10u + static_cast<std::uint32_t>(text_[pos_] - '0');
+        for (; m_pos < m_text.size() && m_text[m_pos] >= '0' && m_text[m_pos] <= '9'; ++m_pos, ++digits)
+            value = value * 10u + static_cast<std::uint32_t>(m_text[m_pos] - '0');
         if (digits == 0) return false;
         *out = negative ? 0u - value : value;
         return true;
     }
 
 private:
-    std::string_view text_;
-    std::size_t pos_ = 0;
+    std::string_view m_text;
+    std::size_t m_pos = 0;
 };
 
 bool ScanVersion(std::string_view text, std::uint32_t* key) {

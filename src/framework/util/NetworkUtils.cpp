@@ -4,7 +4,7 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
-#include "framework/util/Ipv4Address.h"
+#include "framework/util/CIpv4Address.h"
 #include "platform/HostResolver.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "framework/util/FirmwareVersion.h"
-#include "framework/util/Ipv4Address.h"
+#include "framework/util/CIpv4Address.h"
 #include "framework/util/NetworkUtils.h"
 #include "memmap/client/DeviceAddresses.h"
 #include "memmap/client/TlvFrellIoMemMap.h"

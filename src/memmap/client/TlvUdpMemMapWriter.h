@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "framework/util/Ipv4Address.h"
+#include "framework/util/CIpv4Address.h"
 #include "memmap/client/DeviceAddresses.h"
 
 namespace platform {

@@ -13,8 +13,8 @@
 #include <span>
 #include <string>
 
-#include "framework/util/Ipv4Address.h"
-#include "framework/util/MacAddress.h"
+#include "framework/util/CIpv4Address.h"
+#include "framework/util/CMacAddress.h"
 #include "tools/engine/TlvDhcpUnitRecord.h"
 #include "tools/engine/TlvVendorMacPrefix.h"
 

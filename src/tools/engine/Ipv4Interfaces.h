@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/util/Ipv4Address.h"
+#include "framework/util/CIpv4Address.h"
 
 struct Ipv4InterfaceInfo {
     std::string name;         // e.g. "eth0"

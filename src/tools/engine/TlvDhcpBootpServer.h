@@ -24,7 +24,7 @@
 #include <string>
 #include <thread>
 
-#include "framework/util/Ipv4Address.h"
+#include "framework/util/CIpv4Address.h"
 #include "platform/StopEvent.h"
 #include "tools/engine/DhcpPacketCodec.h"
 #include "tools/engine/TlvDhcpUnitRecord.h"

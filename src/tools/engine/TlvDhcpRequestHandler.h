@@ -15,8 +15,8 @@
 #include <map>
 #include <span>
 
-#include "framework/util/Ipv4Address.h"
-#include "framework/util/MacAddress.h"
+#include "framework/util/CIpv4Address.h"
+#include "framework/util/CMacAddress.h"
 #include "tools/engine/DhcpPacketCodec.h"
 #include "tools/engine/TlvDhcpUnitRecord.h"
 #include "tools/engine/TlvVendorMacPrefix.h"

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "framework/util/Ipv4Address.h"
-#include "framework/util/MacAddress.h"
+#include "framework/util/CIpv4Address.h"
+#include "framework/util/CMacAddress.h"
 
 // Unit states. The server sets Discovered, IpAssigned, Offered, Assigned, TimedOut and Error;
 // its owner sets Mapped. Acked and StoredToFlash have texts but no operation enters them.

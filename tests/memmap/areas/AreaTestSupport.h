@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "sim/SimulatorClient.h"
+#include "support/SimulatorClient.h"
 
 namespace areatest {
 

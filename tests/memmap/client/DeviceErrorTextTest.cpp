@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace {
 
 struct TextCase {
@@ -57,9 +59,17 @@ TEST(DeviceErrorText, EveryCodeHasItsText) {
     }
 }
 
-TEST(DeviceErrorText, NullTextDoesNothing) {
-    FormatDeviceErrorText(-26, nullptr);
-    FormatDeviceErrorText(-17, nullptr);
+// A caller with no place for the text passes null: the call returns normally, for a code
+// with a text of its own and for one formatted as hexadecimal alike.
+TEST(DeviceErrorText, NullTextIsAcceptedAndLeftAlone) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            FormatDeviceErrorText(-26, nullptr);
+            FormatDeviceErrorText(-17, nullptr);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST(DeviceErrorText, ZantisWarningNamesTheWayToTheDevicesOwnTool) {

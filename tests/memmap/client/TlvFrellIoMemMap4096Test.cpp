@@ -8,7 +8,7 @@
 
 #include "sim/DeviceSimulator.h"
 #include "sim/PointLayouts.h"
-#include "sim/SimulatorClient.h"
+#include "support/SimulatorClient.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "memmap/client/TlvFrellIoMemMap.h"
 #include "sim/DeviceSimulator.h"
-#include "sim/SimulatorClient.h"
+#include "support/SimulatorClient.h"
 
 namespace {
 

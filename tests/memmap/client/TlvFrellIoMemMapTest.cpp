@@ -15,7 +15,7 @@
 
 #include "platform/HostResolver.h"
 #include "sim/DeviceSimulator.h"
-#include "sim/SimulatorClient.h"
+#include "support/SimulatorClient.h"
 #include "support/UnusedLoopbackPort.h"
 
 class TlvFrellIoMemMapTestAccess {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "sim/SimulatorClient.h"
+#include "support/SimulatorClient.h"
 
 namespace {
 

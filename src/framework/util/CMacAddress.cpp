@@ -1,4 +1,4 @@
-#include "framework/util/MacAddress.h"
+#include "framework/util/CMacAddress.h"
 
 #include <cstdio>
 #include <cstring>
@@ -20,7 +20,7 @@ bool IsValidMacAddressText(std::string_view text) {
 bool ParseMacAddress(std::string_view text, CMacAddress& out) {
     if (!IsValidMacAddressText(text)) return false;
     for (std::size_t i = 0; i < 6; ++i)
-        out.bytes_[i] =
+        out.m_bytes[i] =
             static_cast<std::uint8_t>(AsciiHexDigitValue(text[3 * i]) * 16 + AsciiHexDigitValue(text[3 * i + 1]));
     return true;
 }
@@ -31,15 +31,15 @@ std::string FormatMacAddress(const std::uint8_t* b) {
     return text;
 }
 
-CMacAddress::CMacAddress(const std::uint8_t* bytes) { std::memcpy(bytes_.data(), bytes, bytes_.size()); }
+CMacAddress::CMacAddress(const std::uint8_t* bytes) { std::memcpy(m_bytes.data(), bytes, m_bytes.size()); }
 
 CMacAddress::CMacAddress(std::string_view text) { ParseMacAddress(text, *this); }
 
-void CMacAddress::GetBytes(std::uint8_t* out) const { std::memcpy(out, bytes_.data(), bytes_.size()); }
+void CMacAddress::GetBytes(std::uint8_t* out) const { std::memcpy(out, m_bytes.data(), m_bytes.size()); }
 
 bool CMacAddress::EqualsText(std::string_view text) const {
     CMacAddress parsed;
-    return ParseMacAddress(text, parsed) && parsed.bytes_ == bytes_;
+    return ParseMacAddress(text, parsed) && parsed.m_bytes == m_bytes;
 }
 
 int CMacAddress::Compare(const CMacAddress& other) const {
@@ -48,10 +48,10 @@ int CMacAddress::Compare(const CMacAddress& other) const {
                static_cast<std::uint32_t>(b[3]) << 8 | b[2];
     };
     auto low = [](const std::array<std::uint8_t, 6>& b) { return static_cast<std::uint32_t>(b[1]) << 8 | b[0]; };
-    std::uint32_t a = high(bytes_), b = high(other.bytes_);
+    std::uint32_t a = high(m_bytes), b = high(other.m_bytes);
     if (a == b) {
-        a = low(bytes_);
-        b = low(other.bytes_);
+        a = low(m_bytes);
+        b = low(other.m_bytes);
     }
     return a < b ? -1 : (a > b ? 1 : 0);
 }

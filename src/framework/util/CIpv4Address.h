@@ -36,30 +36,30 @@ bool IsValidIpv4Text(std::string_view text);
 class CIpv4Address {
 public:
     CIpv4Address() = default;
-    explicit CIpv4Address(std::string_view text) : value_(ParseIpv4Address(text)) {}
-    explicit CIpv4Address(std::uint32_t value) : value_(value) {}
+    explicit CIpv4Address(std::string_view text) : m_value(ParseIpv4Address(text)) {}
+    explicit CIpv4Address(std::uint32_t value) : m_value(value) {}
 
     CIpv4Address& operator=(std::string_view text) {
-        value_ = ParseIpv4Address(text);
+        m_value = ParseIpv4Address(text);
         return *this;
     }
     CIpv4Address& SetValue(std::uint32_t value) {
-        value_ = value;
+        m_value = value;
         return *this;
     }
-    std::uint32_t GetValue() const { return value_; }
-    std::string ToString() const { return FormatIpv4Address(value_); }
+    std::uint32_t GetValue() const { return m_value; }
+    std::string ToString() const { return FormatIpv4Address(m_value); }
 
     // -1, 0 or 1; the values compare as unsigned numbers.
     int Compare(const CIpv4Address& other) const {
-        return value_ < other.value_ ? -1 : (value_ > other.value_ ? 1 : 0);
+        return m_value < other.m_value ? -1 : (m_value > other.m_value ? 1 : 0);
     }
 
     bool operator==(const CIpv4Address& other) const { return Compare(other) == 0; }
-    bool operator==(std::string_view text) const { return value_ == ParseIpv4Address(text); }
-    bool operator==(std::uint32_t value) const { return value_ == value; }
+    bool operator==(std::string_view text) const { return m_value == ParseIpv4Address(text); }
+    bool operator==(std::uint32_t value) const { return m_value == value; }
     bool operator<(const CIpv4Address& other) const { return Compare(other) < 0; }
 
 private:
-    std::uint32_t value_ = 0;
+    std::uint32_t m_value = 0;
 };

@@ -26,7 +26,7 @@ public:
     explicit CMacAddress(std::string_view text);
 
     void GetBytes(std::uint8_t* out) const;
-    std::string ToString() const { return FormatMacAddress(bytes_.data()); }
+    std::string ToString() const { return FormatMacAddress(m_bytes.data()); }
 
     // True when the text, parsed as a MAC text, gives the same six bytes.
     bool EqualsText(std::string_view text) const;
@@ -43,5 +43,5 @@ public:
 
 private:
     friend bool ParseMacAddress(std::string_view text, CMacAddress& out);
-    std::array<std::uint8_t, 6> bytes_{};
+    std::array<std::uint8_t, 6> m_bytes{};
 };

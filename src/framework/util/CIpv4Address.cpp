@@ -1,4 +1,4 @@
-#include "framework/util/Ipv4Address.h"
+#include "framework/util/CIpv4Address.h"
 
 #include <cstdio>
 
