@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the tests with AddressSanitizer and UndefinedBehaviorSanitizer and runs them all.
+# Builds the tests with AddressSanitizer and UndefinedBehaviorSanitizer and runs them all, then
+# builds the fuzz targets and runs each for a few seconds (FUZZ_SECONDS) so that they keep working.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup-deps.sh
@@ -13,4 +14,6 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --timeout 300
 end=$(date +%s)
-echo "build: $((mid - start)) s, tests: $((end - mid)) s"
+scripts/fuzz.sh "${FUZZ_SECONDS:-5}"
+fuzzed=$(date +%s)
+echo "build: $((mid - start)) s, tests: $((end - mid)) s, fuzz targets (build and runs): $((fuzzed - end)) s"

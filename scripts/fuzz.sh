@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets of fuzz/ with clang (AddressSanitizer and UndefinedBehaviorSanitizer)
+# in their own build folder and runs each for a given time over its corpus.
+#
+#   scripts/fuzz.sh [seconds per target, default 60] [target ...]   (default: every target)
+#
+# Each run starts from the target's seeds (written by the program's own writers) and the corpus
+# that earlier runs grew in build/fuzz/corpus/<target>; a crash leaves its input in
+# build/fuzz/crashes/<target>/ and fails the script. Prints executions and coverage per target.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-60}
+shift || true
+scripts/setup-deps.sh
+build=${FUZZ_BUILD_DIR:-build/fuzz}
+CC=${FUZZ_CC:-clang} CXX=${FUZZ_CXX:-clang++} \
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVARNEL_FUZZ=ON -DVARNEL_TESTS=OFF >/dev/null
+start=$(date +%s)
+cmake --build "$build" --target fuzz_all
+built=$(date +%s)
+
+targets=("$@")
+if ((${#targets[@]} == 0)); then
+  mapfile -t targets < "$build/fuzz-targets.txt"
+fi
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+failed=()
+summary=()
+for t in "${targets[@]}"; do
+  [ -n "$t" ] || continue
+  seeds="$build/seeds/$t" corpus="$build/corpus/$t" crashes="$build/crashes/$t"
+  rm -rf "$seeds"
+  mkdir -p "$seeds" "$corpus" "$crashes"
+  "$build/bin/$t" --write-seeds="$seeds" >/dev/null
+  log="$build/$t.log"
+  if "$build/bin/$t" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=4096 -print_final_stats=1 \
+       -artifact_prefix="$crashes/" "$corpus" "$seeds" >"$log" 2>&1; then
+    result=ok
+  else
+    result=FAILED
+    failed+=("$t")
+    tail -n 40 "$log"
+  fi
+  execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
+  cov=$(grep -oE 'cov: [0-9]+ ft: [0-9]+' "$log" | tail -n 1 || true)
+  summary+=("$(printf '%-28s %-6s %10s execs  %s  corpus %s' "$t" "$result" "${execs:-?}" "${cov:-cov: ?}" \
+    "$(find "$corpus" -type f | wc -l)")")
+done
+end=$(date +%s)
+printf '%s\n' "${summary[@]}"
+echo "fuzz build: $((built - start)) s, runs: $((end - built)) s"
+if ((${#failed[@]})); then
+  echo "Crashed: ${failed[*]} (inputs in $build/crashes/)"
+  exit 1
+fi
