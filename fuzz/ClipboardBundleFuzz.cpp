@@ -1,5 +1,6 @@
 // The clipboard bundle reader: whatever another program left on the clipboard under the bundle's
-// format goes through the archive reader into a mode-2 lists manager and an object array. A
+// format goes through the archive reader, with every class a bundle may carry, into a mode-2
+// lists manager and an object array. A
 // bundle that reads must write again, and what it writes must read again.
 
 #include <cstdint>
@@ -28,16 +29,13 @@
 #include "framework/strategy/TlvXrefDatum.h"
 #include "fuzz/FuzzTarget.h"
 #include "model/TlvMemMapTag.h"
+#include "model/TlvModelClasses.h"
 
 namespace {
 
-// The classes a pasted bundle may carry: the framework's and the unit's memory-map tags.
+// The classes a pasted bundle may carry: the framework's and the model's.
 const TlvClassRegistry& Registry() {
-    static const TlvClassRegistry registry = [] {
-        TlvClassRegistry r = TlvCopyPasteItems::BundleClasses();
-        r.Register(TlvMemMapTag::StaticClass());
-        return r;
-    }();
+    static const TlvClassRegistry registry = ModelBundleClasses();
     return registry;
 }
 

@@ -34,7 +34,7 @@ TEST_F(ClockTest, ReadsAndWritesTheTwentyThreeCharacterText) {
 TEST_F(ClockTest, DeviceWithoutClockKeepsTheDefault) {
     Unsupported(0xF0350000, 0xF0350016);
     CMM_Clock clock;
-    clock.dateTime.value = "x";
+    clock.dateTime.value.assign(1, 'x');
     EXPECT_EQ(0xE005, clock.Read(&client));
     EXPECT_EQ(CMM_Clock::kDefaultText, clock.dateTime.value);
     EXPECT_FALSE(clock.dateTime.valid);

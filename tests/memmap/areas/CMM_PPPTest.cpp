@@ -45,7 +45,8 @@ Log PppReads() {
 Log PppWrites() {
     Log log;
     for (const auto& r : PppReads()) {
-        const std::string w = "W" + r.substr(1);
+        std::string w = r;
+        w[0] = 'W';
         if (w == W(0xF03E6070, 64)) log.push_back(W(0xF03E6050, 16));
         if (w == W(0xF03E60B0, 64)) log.push_back(W(0xF03E6060, 16));
         if (w == W(0xF03EB088, 64)) log.push_back(W(0xF03EB010, 16));
