@@ -13,6 +13,7 @@
 #include "definitions/TlvDefinitionStore.h"
 #include "framework/util/ProgramFolders.h"
 #include "model/CIoUnitData.h"
+#include "support/ShippedDefinitions.h"
 #include "model/TlvAnalogIoUnit.h"
 #include "model/TlvAnalogPoint.h"
 #include "model/TlvDigitalAnalogIoUnit.h"
@@ -36,15 +37,7 @@ inline constexpr std::uint64_t kHighWordType = 0x100000000;  // word 4 only: no 
 inline constexpr int kDcInput = 600;
 inline constexpr int kQuadratureInput = 606;
 
-inline const TlvDefinitionStore& ShippedDefinitions() {
-    static const TlvDefinitionStore* store = [] {
-        auto* s = new TlvDefinitionStore;
-        platform::SilentUiHooks ui;
-        if (s->LoadAtStartUp(GetProgramFolder(), ui) != 1) ADD_FAILURE() << "shipped definitions did not load";
-        return s;
-    }();
-    return *store;
-}
+using testsupport::ShippedDefinitions;
 
 // Records the tree calls; inserted nodes get handles 0x1000, 0x1001, ...
 class RecordingTree : public TlvTreeSink {

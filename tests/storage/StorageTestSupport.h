@@ -16,6 +16,7 @@
 #include "definitions/TlvDefinitionStore.h"
 #include "framework/util/ProgramFolders.h"
 #include "model/CIoUnitData.h"
+#include "support/ShippedDefinitions.h"
 #include "model/CVNXStorage.h"
 #include "model/TlvAnalogIoUnit.h"
 #include "model/TlvAnalogPoint.h"
@@ -32,15 +33,7 @@
 
 namespace storagetest {
 
-inline const TlvDefinitionStore& ShippedDefinitions() {
-    static const TlvDefinitionStore* store = [] {
-        auto* s = new TlvDefinitionStore;
-        platform::SilentUiHooks ui;
-        if (s->LoadAtStartUp(GetProgramFolder(), ui) != 1) ADD_FAILURE() << "shipped definitions did not load";
-        return s;
-    }();
-    return *store;
-}
+using testsupport::ShippedDefinitions;
 
 inline std::string FileBytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
