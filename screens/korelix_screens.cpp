@@ -30,7 +30,7 @@ using ScreenMaker = std::function<QWidget*(CTalvaneMorvApp& app)>;
 QWidget* MainWindow(CTalvaneMorvApp& app) { return app.GetMainWindow(); }
 
 QWidget* Placeholder(CTalvaneMorvApp&) {
-    static constexpr DialogSpec kSpec{851, 0, "Configure PID Loops", nullptr, {}, 0, false};
+    static constexpr DialogDefinition kSpec{851, 0, "Configure PID Loops", nullptr, {}, 0, false};
     return DialogRegistry::CreatePlaceholder(kSpec, nullptr);
 }
 

@@ -36,7 +36,7 @@ QWidget* DialogRegistry::OpenModeless(const DialogRequest& request) {
     return placeholder;
 }
 
-QDialog* DialogRegistry::CreatePlaceholder(const DialogSpec& spec, QWidget* parent) {
+QDialog* DialogRegistry::CreatePlaceholder(const DialogDefinition& spec, QWidget* parent) {
     auto* dialog = new QDialog(parent);
     dialog->setWindowTitle(QString::fromLatin1(spec.caption));
     dialog->setWindowIcon(ProgramIcon());

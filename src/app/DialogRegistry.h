@@ -1,6 +1,6 @@
 #pragma once
 // Every dialog or pane a command opens is created through this registry. A request names the
-// dialog by its DialogSpec and carries the dialog's arguments; a modal request returns the
+// dialog by its DialogDefinition and carries the dialog's arguments; a modal request returns the
 // dialog's result, a modeless one its window. Each dialog registers its factory here; a dialog
 // without one opens a placeholder that says so and answers Cancel. Tests put a recorder in the
 // registry's place to see which dialog would open with which arguments.
@@ -12,12 +12,12 @@
 #include <map>
 #include <vector>
 
-#include "app/DialogSpec.h"
+#include "app/DialogDefinition.h"
 
 class QDialog;
 
 struct DialogRequest {
-    const DialogSpec* spec = nullptr;
+    const DialogDefinition* spec = nullptr;
     QWidget* parent = nullptr;
     DialogMode mode = DialogMode::Configuration;
     std::vector<std::any> args;  // the dialog's own arguments, in its constructor's order
@@ -41,7 +41,7 @@ public:
 
     virtual ~DialogRegistry() = default;
 
-    // Keyed by the spec's configuration template id; a later registration replaces an earlier.
+    // Keyed by the dialog's configuration template id; a later registration replaces an earlier.
     void RegisterModal(int templateId, ModalFactory factory);
     void RegisterModeless(int templateId, ModelessFactory factory);
     bool HasFactory(int templateId) const;
@@ -53,7 +53,7 @@ public:
 
     // The placeholder of a dialog without a factory: titled with the caption, it says "This
     // dialog is not built yet." and closes with Cancel.
-    static QDialog* CreatePlaceholder(const DialogSpec& spec, QWidget* parent);
+    static QDialog* CreatePlaceholder(const DialogDefinition& spec, QWidget* parent);
 
 private:
     std::map<int, ModalFactory> m_modal;

@@ -55,7 +55,7 @@ int ReadLeadingInt(std::string_view text) {
 
 }  // namespace
 
-TlvSelkinDialog::TlvSelkinDialog(CTalvaneMorvApp& app, const DialogSpec& spec, DialogMode mode, QWidget* parent)
+TlvSelkinDialog::TlvSelkinDialog(CTalvaneMorvApp& app, const DialogDefinition& spec, DialogMode mode, QWidget* parent)
     : QDialog(parent ? parent : static_cast<QWidget*>(app.GetMainWindow())), m_app(app), m_spec(spec), m_mode(mode) {
     if (IsPane() && parent) setWindowFlags(Qt::Widget);
     else setWindowIcon(ProgramIcon());

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "app/DialogSpec.h"
+#include "app/DialogDefinition.h"
 #include "framework/text/TlvTalvaneString.h"
 
 class CTalvaneMorvApp;
@@ -31,12 +31,12 @@ public:
     static constexpr int kTreeList = 1;         // a tree with columns
     static constexpr int kPlainList = 2;        // any other list or table with a header
 
-    TlvSelkinDialog(CTalvaneMorvApp& app, const DialogSpec& spec, DialogMode mode = DialogMode::Configuration,
+    TlvSelkinDialog(CTalvaneMorvApp& app, const DialogDefinition& spec, DialogMode mode = DialogMode::Configuration,
                     QWidget* parent = nullptr);
     ~TlvSelkinDialog() override;
 
     CTalvaneMorvApp& App() const { return m_app; }
-    const DialogSpec& Spec() const { return m_spec; }
+    const DialogDefinition& Spec() const { return m_spec; }
     DialogMode Mode() const { return m_mode; }
     bool IsPane() const { return m_mode == DialogMode::Pane; }
 
@@ -95,7 +95,7 @@ private:
     void SaveSettingsOnce();
 
     CTalvaneMorvApp& m_app;
-    DialogSpec m_spec;
+    DialogDefinition m_spec;
     DialogMode m_mode;
     std::vector<PersistentList> m_lists;
     int m_lastFocused = -1;

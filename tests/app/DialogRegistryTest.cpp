@@ -14,8 +14,8 @@
 
 namespace {
 
-constexpr DialogSpec kConfigurePid{851, 0, "Configure PID Loops", nullptr, {}, 0, true};
-constexpr DialogSpec kFindDevices{8401, 0, "Find Talvane Devices", nullptr, {}, 0, false};
+constexpr DialogDefinition kConfigurePid{851, 0, "Configure PID Loops", nullptr, {}, 0, true};
+constexpr DialogDefinition kFindDevices{8401, 0, "Find Talvane Devices", nullptr, {}, 0, false};
 
 TEST(DialogRegistry, FactoriesGetTheRequestsArguments) {
     DialogRegistry registry;

@@ -12,12 +12,12 @@
 
 namespace {
 
-constexpr DialogSpec kFixedSpec{6301, 6302, "Configure Alarm Events", nullptr, {"Alarms Settings List"}, 4321, false};
-constexpr DialogSpec kResizableSpec{5551, 0, "Send Configuration", nullptr, {"Send List"}, 0, true};
+constexpr DialogDefinition kFixedSpec{6301, 6302, "Configure Alarm Events", nullptr, {"Alarms Settings List"}, 4321, false};
+constexpr DialogDefinition kResizableSpec{5551, 0, "Send Configuration", nullptr, {"Send List"}, 0, true};
 
 class TestDialog : public TlvSelkinDialog {
 public:
-    TestDialog(CTalvaneMorvApp& app, const DialogSpec& spec, DialogMode mode = DialogMode::Configuration,
+    TestDialog(CTalvaneMorvApp& app, const DialogDefinition& spec, DialogMode mode = DialogMode::Configuration,
                QWidget* parent = nullptr, int columns = 3)
         : TlvSelkinDialog(app, spec, mode, parent) {
         edit = WithId(new QLineEdit(this), 100);

@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-struct DialogSpec {
+struct DialogDefinition {
     int templateId = 0;            // the configuration dialog
     int paneTemplateId = 0;        // the Inspect pane form (template + 1), 0 when there is none
     const char* caption = "";
