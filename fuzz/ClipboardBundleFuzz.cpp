@@ -28,6 +28,7 @@
 #include "framework/strategy/TlvWatchItem.h"
 #include "framework/strategy/TlvXrefDatum.h"
 #include "fuzz/FuzzTarget.h"
+#include "support/EveryStrategyObject.h"
 #include "model/TlvMemMapTag.h"
 #include "model/TlvModelClasses.h"
 
@@ -45,11 +46,7 @@ int Paste(std::span<const std::uint8_t> bytes, TlvCopyPasteItems& bundle) {
     return bundle.ReadClipboardBytes(bytes, Registry(), &context);
 }
 
-template <typename T>
-std::unique_ptr<T> Named(std::unique_ptr<T> item, const char* name) {
-    item->SetName(name);
-    return item;
-}
+using testsupport::Named;
 
 }  // namespace
 
@@ -94,27 +91,7 @@ void VarnelFuzzSeeds(std::vector<fuzzsupport::Seed>& seeds) {
     {
         TlvCopyPasteItems bundle;
         bundle.SetLists(std::make_unique<TlvItemListsManager>(2));
-        TlvObjectArray& all = bundle.GetObjects();
-        auto table = std::make_unique<TlvStringTable>();
-        table->SetWidth(4);
-        table->SetValue(TlvPavexString("ab", 2));
-        all.Add(std::move(table));
-        all.Add(std::make_unique<TlvSelkinTable>());
-        all.Add(std::make_unique<TlvNumericLiteral>());
-        auto literal = std::make_unique<TlvStringLiteral>();
-        literal->SetValue(TlvPavexString("lit", 3));
-        all.Add(std::move(literal));
-        auto sub = std::make_unique<TlvSubroutineInfo>();
-        sub->GetOperands().AddTail(std::make_unique<TlvOperandDescription>());
-        sub->GetOperands().AddTail(std::make_unique<TlvSubOperandDescription>());
-        all.Add(std::move(sub));
-        auto watch = std::make_unique<TlvWatchItem>();
-        watch->GetTexts() = {"x", "y"};
-        all.Add(std::move(watch));
-        all.Add(std::make_unique<TlvXrefDatum>());
-        all.Add(std::make_unique<TlvSelkinBaseGraphic>(1, 2, 3, 4));
-        all.Add(std::make_unique<TlvGrid>());
-        all.Add(std::make_unique<TlvSelkinDefaults>());
+        testsupport::AddEveryStrategyObject(bundle.GetObjects());
         seeds.push_back(bundle.WriteClipboardBytes());
     }
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "StrategyTestSupport.h"
+#include "support/EveryStrategyObject.h"
 #include "framework/objects/TlvAppContext.h"
 #include "framework/objects/TlvCopyPasteItems.h"
 #include "framework/strategy/TlvExternalDefInfo.h"
@@ -23,39 +24,9 @@
 
 namespace {
 
-template <typename T>
-std::unique_ptr<T> Named(std::unique_ptr<T> item, const char* name) {
-    item->SetName(name);
-    return item;
-}
+using testsupport::Named;
 
-// One object of every strategy class, in an object array.
-void AddEveryClass(TlvObjectArray& all) {
-    all.Add(Named(std::make_unique<TlvFloatVariable>(1.5f), "f"));
-    all.Add(Named(std::make_unique<TlvIntegerVariable>(2), "i"));
-    all.Add(Named(std::make_unique<TlvStringVariable>(TlvPavexString("abc", 3), 8), "s"));
-    all.Add(Named(std::make_unique<TlvPointerVariable>(4, 0, -1, TlvTypeMask(0, 0, 0, 0x80000008u, 0)), "p"));
-    auto table = std::make_unique<TlvStringTable>();
-    table->SetWidth(4);
-    table->SetValue(TlvPavexString("ab", 2));
-    all.Add(std::move(table));
-    all.Add(std::make_unique<TlvSelkinTable>());
-    all.Add(std::make_unique<TlvNumericLiteral>());
-    auto literal = std::make_unique<TlvStringLiteral>();
-    literal->SetValue(TlvPavexString("lit", 3));
-    all.Add(std::move(literal));
-    auto sub = std::make_unique<TlvSubroutineInfo>();
-    sub->GetOperands().AddTail(std::make_unique<TlvOperandDescription>());
-    sub->GetOperands().AddTail(std::make_unique<TlvSubOperandDescription>());
-    all.Add(std::move(sub));
-    auto watch = std::make_unique<TlvWatchItem>();
-    watch->GetTexts() = {"x", "y"};
-    all.Add(std::move(watch));
-    all.Add(std::make_unique<TlvXrefDatum>());
-    all.Add(std::make_unique<TlvSelkinBaseGraphic>(1, 2, 3, 4));
-    all.Add(std::make_unique<TlvGrid>());
-    all.Add(std::make_unique<TlvSelkinDefaults>());
-}
+void AddEveryClass(TlvObjectArray& all) { testsupport::AddEveryStrategyObject(all); }
 
 std::vector<std::uint8_t> StoreArray(TlvObjectArray& array) {
     TlvArchiveWriter w;
