@@ -29,9 +29,13 @@ constexpr TagMessage kInvalidFurtherAddress{kTagLead, "An invalid IP address has
 constexpr std::uint8_t kEthernetControllerPort = 8;
 constexpr const char* kUnitKind = "I/O unit";
 
-// The controller port the reader accepts for a unit type.
+// The controller port accepted for a unit type. Types kept by address texts sit on the network
+// port 8; the serial-line types on a serial port 0 to 3. The other types kept by a serial address
+// take a serial port too, and port 8 with an address text as older files hold them.
 bool ControllerPortAccepted(std::uint64_t code, int port) {
-    return TagUnitTypes::IsSerial(code) ? port <= 3 : port == kEthernetControllerPort;
+    if (TagUnitTypes::HasAddressTexts(code)) return port == kEthernetControllerPort;
+    if (TagUnitTypes::IsSerialLine(code)) return port <= 3;
+    return port <= 3 || port == kEthernetControllerPort;
 }
 
 // A serial address is read where the controller port names a serial port.
@@ -128,7 +132,7 @@ TagOutcome ReadIoUnitRecord(TagReadContext& context) {
     if (!context.Next(token)) return TagOutcome::Failed;
     const auto controllerPort = static_cast<std::uint8_t>(tagvalue::ReadInt(token));
     if (!ControllerPortAccepted(code, controllerPort)) {
-        context.Error(TagUnitTypes::IsSerial(code) ? kSerialPort : kEthernetPort, token);
+        context.Error(TagUnitTypes::HasAddressTexts(code) ? kEthernetPort : kSerialPort, token);
         return TagOutcome::Failed;
     }
     if (!context.Next(token)) return TagOutcome::Failed;

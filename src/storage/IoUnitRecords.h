@@ -28,8 +28,11 @@ int CountIoUnitAddresses(const CVNXStorage& storage, int unitId);
 struct TagUnitTypes {
     // Written as "IOUNIT2".
     static bool IsNewStyle(std::uint64_t code) { return Meets(code, 0x0C000000u, 0x7u); }
-    // Reached over a serial line: controller port 0 to 3 and a serial address.
-    static bool IsSerial(std::uint64_t code) { return Meets(code, 0x300u, 0); }
+    // Kept by their address texts (IP address or host name); every other type is kept by its
+    // serial address. Reader and writer both decide by this group, so what is written reads back.
+    static bool HasAddressTexts(std::uint64_t code) { return Meets(code, 0xF7FC0031u, 0x7u); }
+    // The serial-line types proper: controller port 0 to 3 only.
+    static bool IsSerialLine(std::uint64_t code) { return Meets(code, 0x300u, 0); }
     // The reader's creation groups, tested in this order.
     static bool IsDigital(std::uint64_t code) { return Meets(code, 0x01172007u, 0); }
     static bool IsAnalog(std::uint64_t code) { return Meets(code, 0x02005008u, 0); }

@@ -315,12 +315,9 @@ TagOutcome ReadAnalogPointRecord(TagReadContext& context) {
     std::string_view typeToken;
     if (!context.Next(typeToken)) return TagOutcome::Failed;
     const TlvAnalogModuleDefinitionList& types = output ? definitions.AnalogOutputModules() : definitions.AnalogInputModules();
-    const int idRead = tagvalue::ReadInt(typeToken);
-    int typeId = idRead;
+    int typeId = tagvalue::ReadInt(typeToken);
+    // The definitions never carry an old id of the table, so an old id always means its new one.
     RemapLegacyAnalogPointTypeId(&typeId);
-    // An old id whose new id names no point type stays what it was when it still names one:
-    // the definitions carry some ids of the table under both numbers.
-    if (typeId != idRead && types.FindById(typeId) == nullptr && types.FindById(idRead) != nullptr) typeId = idRead;
     const TlvAnalogModuleDefinition* type = nullptr;
     if (!newStyle) {
         type = types.FindById(typeId);

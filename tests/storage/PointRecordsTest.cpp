@@ -143,7 +143,7 @@ TEST_F(PointRecordsTest, ShortLinesTakeTheDefaults) {
     Reset();
     ASSERT_EQ(ReadFor("Mixed", "AOUT,2010,T,Legacy,d,4,FALSE,0,FALSE,0,TRUE,0,100,FALSE,%,0,0,0,0\n"
                                "AIN,1001,T,Temp,d,8,TRUE,21.5,FALSE,0,TRUE,-273,150,FALSE,Degrees C,0,0,0,0\n"
-                               "AOUT,2001,T,Kept,d,12,FALSE,0,FALSE,0,TRUE,0,100,FALSE,%,0,0,0,0\n"),
+                               "AOUT,2020,T,Kept,d,12,FALSE,0,FALSE,0,TRUE,0,100,FALSE,%,0,0,0,0\n"),
               0)
         << report;
     auto legacy = db().Point<TlvAnalogPoint>("Legacy", TlvModelMasks::kAnalogPoints);
@@ -152,8 +152,8 @@ TEST_F(PointRecordsTest, ShortLinesTakeTheDefaults) {
     EXPECT_FLOAT_EQ(legacy->GetOptionAValue2(), 1.0f);
     EXPECT_TRUE(legacy->GetRecordFlag());
     EXPECT_EQ(db().Unit("Mixed")->GetModuleSlot(1).value, 2009);
-    // 2001 is in the table, but its new id names no point type while 2001 does.
-    EXPECT_EQ(db().Point<TlvAnalogPoint>("Kept", TlvModelMasks::kAnalogPoints)->GetModuleDefinitionId(), 2001);
+    // An id the table does not name stays as it is.
+    EXPECT_EQ(db().Point<TlvAnalogPoint>("Kept", TlvModelMasks::kAnalogPoints)->GetModuleDefinitionId(), 2020);
     auto temp = db().Point<TlvAnalogPoint>("Temp", TlvModelMasks::kAnalogPoints);
     ASSERT_TRUE(temp);
     EXPECT_EQ(temp->GetUnits().str(), "Degrees C");

@@ -116,7 +116,7 @@ inline void BuildRichDatabase(OpenDatabase& db) {
     db.data.UpdateItem(fresh.get());
     db.AddDigital(*fresh, "Lamp_Test", 0, 620, false);
     db.AddAnalog(*fresh, "Room_Temp", 2, 1001, false);
-    db.AddAnalog(*fresh, "Fan_Speed", 3, 2001, true);
+    db.AddAnalog(*fresh, "Fan_Speed", 3, 2020, true);
 }
 
 }  // namespace storagetest
