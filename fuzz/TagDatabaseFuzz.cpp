@@ -1,0 +1,71 @@
+// The tag database reader: whatever a file holds goes through the record loop into an open,
+// empty database over the shipped definitions. A file that reads must write again (or the
+// writer must refuse it with a reason), and what the writer writes must read again without a
+// failed record: the writer never writes a line that does not read back.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "definitions/TlvDefinitionStore.h"
+#include "fuzz/FuzzTarget.h"
+#include "model/CIoUnitData.h"
+#include "model/CVNXStorage.h"
+#include "model/TlvModelContext.h"
+#include "platform/UiHooks.h"
+#include "storage/TagDatabaseReader.h"
+#include "storage/TagDatabaseWriter.h"
+#include "storage/TagFileModel.h"
+
+namespace {
+
+const TlvDefinitionStore& Definitions() {
+    static const TlvDefinitionStore* store = [] {
+        auto* s = new TlvDefinitionStore;
+        platform::SilentUiHooks ui;
+        FUZZ_CHECK(s->LoadAtStartUp(VARNEL_SOURCE_DIR "/data", ui) == 1);
+        return s;
+    }();
+    return *store;
+}
+
+// One open, empty tag database, as the document makes it.
+struct Database {
+    platform::SilentUiHooks ui;
+    CVNXStorage storage{Definitions(), ui};
+    TlvModelContext context;
+    TagFileModel model;
+
+    Database() {
+        storage.Attach(context);
+        storage.GetIoUnitData().CreateItemLists();
+        model.storage = &storage;
+        model.context = &context;
+    }
+    int Read(std::string text) {
+        std::string report;
+        return ReadTagDatabaseText(model, text, &report, nullptr);
+    }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    Database db;
+    const int read = db.Read(std::string(reinterpret_cast<const char*>(data), size));
+    FUZZ_CHECK((read & ~(kTagReadWarnings | kTagReadFailed)) == 0);
+    std::string written, reason;
+    if (WriteTagDatabaseText(db.model, written, &reason) != 1) {
+        FUZZ_CHECK(!reason.empty());
+        return 0;
+    }
+    Database again;
+    FUZZ_CHECK((again.Read(written) & kTagReadFailed) == 0);
+    return 0;
+}
+
+// The project's sample databases, written by its own writer.
+void VarnelFuzzSeeds(std::vector<fuzzsupport::Seed>& seeds) {
+    for (const char* name : {"minimal.vnx", "rich.vnx"})
+        seeds.push_back(fuzzsupport::ReadSeedFile((std::string(VARNEL_SOURCE_DIR "/data/samples/") + name).c_str()));
+}
