@@ -1,7 +1,7 @@
-// The clipboard bundle reader: whatever another program left on the clipboard under the bundle's
-// format goes through the archive reader, with every class a bundle may carry, into a mode-2
-// lists manager and an object array. A
-// bundle that reads must write again, and what it writes must read again.
+// The clipboard bundle reader of the paste command: whatever another program left on the
+// clipboard under the bundle's format goes through the archive reader, with every class a
+// bundle may carry, into a mode-2 lists manager and an object array. A bundle that reads must
+// write again, and what it writes must read again.
 
 #include <cstdint>
 #include <memory>
@@ -30,20 +30,18 @@
 #include "fuzz/FuzzTarget.h"
 #include "support/EveryStrategyObject.h"
 #include "model/TlvMemMapTag.h"
-#include "model/TlvModelClasses.h"
+#include "model/IoUnitClipboard.h"
+#include "model/TlvAnalogIoUnit.h"
+#include "model/TlvAnalogPoint.h"
+#include "model/TlvModelMasks.h"
+#include "model/TlvPidLoop.h"
 
 namespace {
 
-// The classes a pasted bundle may carry: the framework's and the model's.
-const TlvClassRegistry& Registry() {
-    static const TlvClassRegistry registry = ModelBundleClasses();
-    return registry;
-}
-
-int Paste(std::span<const std::uint8_t> bytes, TlvCopyPasteItems& bundle) {
+// The paste command's reader: the classes a pasted bundle may carry (framework's and model's).
+std::unique_ptr<TlvCopyPasteItems> Paste(std::span<const std::uint8_t> bytes) {
     static const TlvAppContext context;
-    bundle.SetLists(std::make_unique<TlvItemListsManager>(2));
-    return bundle.ReadClipboardBytes(bytes, Registry(), &context);
+    return ReadIoUnitClipboardBundle(bytes, &context);
 }
 
 using testsupport::Named;
@@ -51,14 +49,11 @@ using testsupport::Named;
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    TlvCopyPasteItems bundle;
-    const int read = Paste(std::span<const std::uint8_t>(data, size), bundle);
-    FUZZ_CHECK(read == 0 || read == 1);
-    if (read != 1) return 0;
-    const std::vector<std::uint8_t> again = bundle.WriteClipboardBytes();
+    const auto bundle = Paste(std::span<const std::uint8_t>(data, size));
+    if (!bundle) return 0;
+    const std::vector<std::uint8_t> again = bundle->WriteClipboardBytes();
     FUZZ_CHECK(!again.empty());
-    TlvCopyPasteItems copy;
-    FUZZ_CHECK(Paste(again, copy) == 1);
+    FUZZ_CHECK(Paste(again) != nullptr);
     return 0;
 }
 
@@ -85,6 +80,40 @@ void VarnelFuzzSeeds(std::vector<fuzzsupport::Seed>& seeds) {
         tag->SetAddress(0xF0D81000);
         tag->SetIntValue(42);
         tag->SetIoUnitId(3);
+        bundle.GetObjects().Add(std::move(tag));
+        seeds.push_back(bundle.WriteClipboardBytes());
+    }
+    {
+        // A unit's copy: the unit with a point in its table, a PID loop on it, a tag.
+        TlvCopyPasteItems bundle;
+        bundle.SetLists(std::make_unique<TlvItemListsManager>(2));
+        TlvItemListsManager& lists = *bundle.GetLists();
+        auto unit = std::make_unique<TlvAnalogIoUnit>();
+        unit->SetName("unit");
+        unit->SetId(1);
+        unit->SetTypeMask(TlvTypeMask(0, 0, 0x4000, 0, 0));
+        unit->SetPointCount(4);
+        unit->SetModuleCount(4);
+        unit->SetEventReactionCount(16);
+        unit->AllocPointSlots(4, true);
+        unit->AllocEventReactionGroupIds(16);
+        unit->SetPointSlot(0, TypeMaskWithValue{TlvModelMasks::kAnalogInputPoint, 2});
+        lists.GetListForMask(TlvModelMasks::kIoUnits)->Add(std::move(unit));
+        auto point = std::make_unique<TlvAnalogPoint>();
+        point->SetName("in");
+        point->SetId(2);
+        point->SetTypeMask(TlvModelMasks::kAnalogInputPoint);
+        point->SetIoUnitId(1);
+        lists.GetListForMask(TlvModelMasks::kAnalogPoints)->Add(std::move(point));
+        auto loop = std::make_unique<TlvPidLoop>();
+        loop->SetName("loop");
+        loop->SetId(3);
+        loop->SetTypeMask(TlvPidLoop::kCurrentKindMask);
+        loop->ioUnitId = 1;
+        loop->input = 2;
+        lists.GetListForMask(TlvModelMasks::kPidLoops)->Add(std::move(loop));
+        auto tag = std::make_unique<TlvMemMapTag>();
+        tag->SetIoUnitId(1);
         bundle.GetObjects().Add(std::move(tag));
         seeds.push_back(bundle.WriteClipboardBytes());
     }

@@ -193,6 +193,10 @@ CIoUnitData* TlvEventReaction::Data() const {
     return context != nullptr ? context->GetIoUnitData() : nullptr;
 }
 
+TlvTypeMask TlvEventReaction::OperandItemFilter(const TlvTypeMask& operandMask, bool reaction) {
+    return ItemFilter(operandMask, reaction);
+}
+
 const TlvEventDefinition* TlvEventReaction::FindEventDefinition() const {
     return FindEvent(FamilyOfKind(Definitions(), GetTypeMask()), eventDefinitionId);
 }

@@ -91,6 +91,10 @@ public:
     // (32 bits each), then the item part. Schemas up to 2 hold the definition ids only.
     void Serialize(TlvArchive& ar) override;
 
+    // The data set filter of the item that a definition's operand mask names (the reaction's
+    // operand when reaction is set); empty when the mask names no kind of item.
+    static TlvTypeMask OperandItemFilter(const TlvTypeMask& operandMask, bool reaction);
+
     // The definitions of the family the own kind bit picks; null when not found.
     const TlvEventDefinition* FindEventDefinition() const;
     const TlvReactionDefinition* FindReactionDefinition() const;

@@ -63,6 +63,11 @@ public:
     // The dialog in its edit form on this unit (the dialog stores the change); on OK the
     // unit's tree node shows its name. The unit's id on OK, else -1.
     int RunEditDialog();
+    // Puts this unit with its configured points, its PID loops (with the points they use, of
+    // whatever unit, and those units) and its memory-map tags on the clipboard as one bundle,
+    // under TlvCopyPasteItems::kClipboardFormat (see IoUnitClipboard.h). Runs on a copy of a
+    // stored unit; what the data set does not hold is left out. A failure is told to the user.
+    void CopyToClipboard() const;
 
     // --- fields
     std::uint8_t GetControllerPort() const noexcept { return m_controllerPort; }

@@ -14,6 +14,7 @@ class TlvModelDialogs;
 class TlvTreeSink;
 
 namespace platform {
+class Clipboard;
 class UiHooks;
 }
 
@@ -24,6 +25,9 @@ struct TlvModelContext : TlvAppContext {
     TlvTreeSink* tree = nullptr;
     // Messages to the user.
     platform::UiHooks* ui = nullptr;
+    // The desktop clipboard; null where there is none (the copy command then says it cannot
+    // open it).
+    platform::Clipboard* clipboard = nullptr;
     // The dialogs the model's commands run; without them the commands open nothing.
     TlvModelDialogs* dialogs = nullptr;
     // The application's data store (its data set is ioUnitData); see CVNXStorage::Attach.
