@@ -1,0 +1,268 @@
+#include "model/TlvImportMerge.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "ModelTestSupport.h"
+#include "model/TlvEventReaction.h"
+#include "model/TlvEventReactionGroup.h"
+#include "model/TlvPidLoop.h"
+
+using modeltest::ModelTest;
+
+namespace {
+
+// Shipped digital definitions.
+constexpr int kAlways = 14;              // event without an item
+constexpr int kEnableEventReaction = 9;  // reaction on an event/reaction
+constexpr TlvTypeMask kDigitalKind{0, 0x08, 0, 0, 0};
+
+class ImportMerge : public ModelTest {
+protected:
+    TlvItemListsManager set{2};
+    TlvImportList list;
+    TlvImportMerge merge{data, &modeltest::ShippedDefinitions(), nullptr, set, list};
+
+    ImportMerge() {
+        // New ids differ from every pasted one, so a reference left unmapped shows.
+        for (int i = 0; i < data.GetItemLists()->GetCount(); ++i) data.GetItemLists()->GetAt(i)->SetNextFreeId(100);
+    }
+
+    void Paste(std::unique_ptr<TlvSelkinItem> item) { set.GetListForMask(item->GetTypeMask())->Add(std::move(item)); }
+
+    template <typename Unit>
+    TlvIoUnit& PasteUnit(const char* name, int id, std::uint64_t type) {
+        auto unit = MakeUnit<Unit>(name, id, type);
+        TlvIoUnit& ref = *unit;
+        Paste(std::move(unit));
+        return ref;
+    }
+    void PastePoint(TlvIoUnit& unit, const char* name, int id, int position) {
+        auto point = MakePoint<TlvAnalogPoint>(name, id, unit.GetId(), position, TlvModelMasks::kAnalogInputPoint, 12);
+        unit.AssignPointSlot(point->GetTypeMask(), id, position, 12);
+        Paste(std::move(point));
+    }
+    std::unique_ptr<TlvPidLoop> Loop(const char* name, int id, int unit, int input, int output) {
+        auto loop = std::make_unique<TlvPidLoop>(1, &context);
+        loop->SetName(name);
+        loop->SetId(id);
+        loop->SetTypeMask(TlvPidLoop::kCurrentKindMask);
+        loop->ioUnitId = unit;
+        loop->input = static_cast<std::uint32_t>(input);
+        loop->setpointSource = TlvPidLoop::kFromHost;
+        loop->setpoint = 12345;
+        loop->outputPointId = output;
+        return loop;
+    }
+    std::unique_ptr<TlvEventReaction> Er(const char* name, int id, int unit, int reactionOn) {
+        auto er = std::make_unique<TlvEventReaction>(1, &context);
+        er->SetName(name);
+        er->SetId(id);
+        er->SetTypeMask(kDigitalKind);
+        er->ioUnitId = unit;
+        er->eventDefinitionId = kAlways;
+        er->reactionDefinitionId = kEnableEventReaction;
+        er->reactionItemId = reactionOn;
+        return er;
+    }
+    std::unique_ptr<TlvEventReactionGroup> Group(const char* name, int id, int unit, int first) {
+        auto group = std::make_unique<TlvEventReactionGroup>(1, &context);
+        group->SetName(name);
+        group->SetId(id);
+        group->ioUnitId = unit;
+        group->firstIndex = static_cast<std::uint8_t>(first);
+        group->lastIndex = static_cast<std::uint8_t>(first + 15);
+        return group;
+    }
+
+    // Every stored item with its id, use count and (units) point and group tables.
+    std::string Snapshot() {
+        std::ostringstream out;
+        for (const TlvTypeMask& mask : {TlvModelMasks::kIoUnits, TlvModelMasks::kDigitalPoints, TlvModelMasks::kAnalogPoints,
+                                        TlvModelMasks::kPidLoops, TlvModelMasks::kEventReactions,
+                                        TlvModelMasks::kEventReactionGroups}) {
+            std::unique_ptr<TlvSelkinItem> item;
+            for (data.GetFirstItem(item, mask, false); item; data.GetNextItem(item, mask, false)) {
+                out << item->GetName().str() << '#' << item->GetId() << " uses " << item->GetTotalReferenceCount();
+                if (const auto* unit = dynamic_cast<const TlvIoUnit*>(item.get())) {
+                    for (int p = 0; p < unit->GetPointSlotCount(); ++p) out << ' ' << unit->GetPointSlot(p).value;
+                    out << " |";
+                    for (int g = 0; g < unit->GetEventReactionGroupIdCount(); ++g) out << ' ' << unit->GetEventReactionGroupId(g);
+                }
+                out << '\n';
+            }
+        }
+        return out.str();
+    }
+};
+
+TEST_F(ImportMerge, NamesThatAreTakenGetThePrefixAndACounter) {
+    const std::string fifty = "N123456789012345678901234567890123456789012345678X";
+    ASSERT_EQ(fifty.size(), 50u);
+    int id = 1;
+    const auto take = [&](const std::string& name) {
+        data.AddItem(MakeUnit<TlvDigitalIoUnit>(name.c_str(), id++, modeltest::kDigital16).get());
+    };
+    take("Pump");
+    take("IMP_pump");
+    take(fifty);
+    struct Case {
+        std::string name, expected;
+    } cases[] = {
+        {"Free", "Free"},
+        {"pump", "imp_pump1"},
+        {fifty, "imp_" + fifty.substr(0, 46)},
+    };
+    for (const Case& c : cases) {
+        TlvTalvaneString name(c.name);
+        merge.MakeImportName(TlvModelMasks::kIoUnits, name);
+        EXPECT_EQ(name.str(), c.expected);
+    }
+    take("imp_" + fifty.substr(0, 46));
+    for (int n = 1; n <= 9; ++n) take("imp_" + fifty.substr(0, 45) + std::to_string(n));
+    TlvTalvaneString name(fifty);
+    merge.MakeImportName(TlvModelMasks::kIoUnits, name);
+    EXPECT_EQ(name.str(), "imp_" + fifty.substr(0, 44) + "10");
+}
+
+TEST_F(ImportMerge, AUnitComesInWithItsPointsLoopsGroupsAndEventReactions) {
+    data.AddItem(MakeUnit<TlvAnalogIoUnit>("Rack", 1, modeltest::kAnalogRack64).get());
+    TlvIoUnit& unit = PasteUnit<TlvAnalogIoUnit>("Rack", 1, modeltest::kAnalogRack64);
+    ASSERT_GE(unit.GetEventReactionCount(), 32);
+    PastePoint(unit, "in", 10, 0);
+    PastePoint(unit, "out", 11, 3);
+    Paste(Loop("Loop", 20, 1, 10, 11));
+    Paste(Group("Group", 30, 1, 16));
+    Paste(Er("First", 40, 1, 41));  // reacts on the second
+    Paste(Er("Second", 41, 1, -1));
+
+    const int newId = merge.ImportIoUnit(unit, TlvImportOptions{});
+    ASSERT_GE(newId, 100);
+    auto stored = Fetch<TlvIoUnit>(newId, TlvModelMasks::kIoUnits);
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->GetName().str(), "imp_Rack");
+
+    const int in = merge.MapImportedId(TlvModelMasks::kAnalogPoints, 10);
+    const int out = merge.MapImportedId(TlvModelMasks::kAnalogPoints, 11);
+    EXPECT_EQ(stored->GetPointSlot(0).value, in);
+    EXPECT_EQ(stored->GetPointSlot(3).value, out);
+    EXPECT_EQ(Fetch<TlvIoPoint>(in, TlvModelMasks::kAnalogPoints)->GetIoUnitId(), newId);
+
+    auto loop = Fetch<TlvPidLoop>(merge.MapImportedId(TlvModelMasks::kPidLoops, 20), TlvModelMasks::kPidLoops);
+    ASSERT_NE(loop, nullptr);
+    EXPECT_EQ(loop->ioUnitId, newId);
+    EXPECT_EQ(static_cast<int>(loop->input), in);
+    EXPECT_EQ(loop->setpoint, 12345u);  // from the host: not an id
+    EXPECT_EQ(loop->outputPointId, out);
+
+    const int group = merge.MapImportedId(TlvModelMasks::kEventReactionGroups, 30);
+    EXPECT_EQ(stored->GetEventReactionGroupId(1), group);
+
+    const int first = merge.MapImportedId(TlvModelMasks::kEventReactions, 40);
+    const int second = merge.MapImportedId(TlvModelMasks::kEventReactions, 41);
+    EXPECT_EQ(Fetch<TlvEventReaction>(first, TlvModelMasks::kEventReactions)->reactionItemId, -1);
+    merge.FixImportedReactionTargets();
+    EXPECT_EQ(Fetch<TlvEventReaction>(first, TlvModelMasks::kEventReactions)->reactionItemId, second);
+    EXPECT_EQ(Fetch<TlvEventReaction>(second, TlvModelMasks::kEventReactions)->index, 1);
+
+    // Two points, the loop, the group and the two event/reactions each count once.
+    EXPECT_EQ(stored->GetTotalReferenceCount(), 6);
+}
+
+TEST_F(ImportMerge, LoopsStopWhenTheUnitHasNoFreeLoopIndex) {
+    auto target = MakeUnit<TlvAnalogIoUnit>("Target", 5, modeltest::kAnalogRack64);
+    data.AddItem(target.get());
+    const int loops = target->GetPidLoopCount();
+    ASSERT_GT(loops, 1);
+    for (int i = 0; i < loops - 1; ++i) {
+        auto loop = Loop(("Old" + std::to_string(i)).c_str(), 200 + i, 5, -1, -1);
+        loop->loopIndex = static_cast<std::uint8_t>(i);
+        data.AddItem(loop.get());
+    }
+    TlvIoUnit& pasted = PasteUnit<TlvAnalogIoUnit>("Source", 1, modeltest::kAnalogRack64);
+    Paste(Loop("A", 20, 1, -1, -1));
+    Paste(Loop("B", 21, 1, -1, -1));
+    Paste(Loop("C", 22, 1, -1, -1));
+    merge.RecordImport(pasted, *target, false);
+
+    EXPECT_FALSE(merge.ImportUnitPidLoops(pasted, TlvImportOptions{}));
+    auto a = Fetch<TlvPidLoop>(merge.MapImportedId(TlvModelMasks::kPidLoops, 20), TlvModelMasks::kPidLoops);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->loopIndex, loops - 1);
+    EXPECT_EQ(merge.MapImportedId(TlvModelMasks::kPidLoops, 21), -1);
+    EXPECT_EQ(merge.MapImportedId(TlvModelMasks::kPidLoops, 22), -1);
+}
+
+TEST_F(ImportMerge, ClassifyingAPastedUnitAgainstAStoredOne) {
+    auto stored = MakeUnit<TlvAnalogIoUnit>("Rack", 1, modeltest::kAnalogRack64);
+    data.AddItem(stored.get());
+    Place(*MakePoint<TlvAnalogPoint>("in", 10, 1, 0, TlvModelMasks::kAnalogInputPoint, 12));
+    Place(*MakePoint<TlvAnalogPoint>("out", 11, 1, 3, TlvModelMasks::kAnalogInputPoint, 12));
+    stored = Fetch<TlvAnalogIoUnit>(1, TlvModelMasks::kIoUnits);
+
+    struct Case {
+        const char* what;
+        const char* name;
+        std::uint64_t type;
+        int outPosition;
+        const char* extraPoint;
+        int expected;
+    } cases[] = {
+        {"itself", "Rack", modeltest::kAnalogRack64, 3, nullptr, 1},
+        {"name in other letter case", "RACK", modeltest::kAnalogRack64, 3, nullptr, 1},
+        {"another name", "Other", modeltest::kAnalogRack64, 3, nullptr, 3},
+        {"a point moved", "Rack", modeltest::kAnalogRack64, 4, nullptr, 2},
+        {"a point to add where the module fits", "Rack", modeltest::kAnalogRack64, 3, "new", 2},
+        {"another unit type", "Rack", modeltest::kDigitalRack64, 3, nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TlvItemListsManager pastedSet(2);
+        TlvImportList pastedList;
+        TlvImportMerge classify{data, &modeltest::ShippedDefinitions(), nullptr, pastedSet, pastedList};
+        auto unit = MakeUnit<TlvAnalogIoUnit>(c.name, 1, c.type);
+        unit->SetTypeKey(c.type);
+        const auto add = [&](const char* name, int id, int position) {
+            auto point = MakePoint<TlvAnalogPoint>(name, id, 1, position, TlvModelMasks::kAnalogInputPoint, 12);
+            unit->AssignPointSlot(point->GetTypeMask(), id, position, 12);
+            pastedSet.GetListForMask(TlvModelMasks::kAnalogPoints)->Add(std::move(point));
+        };
+        add("in", 10, 0);
+        add("out", 11, c.outPosition);
+        if (c.extraPoint) add(c.extraPoint, 12, 1);
+        EXPECT_EQ(classify.ClassifyUnitForImport(*unit, *stored), c.expected);
+    }
+}
+
+TEST_F(ImportMerge, UndoingAMergeIntoAStoredUnitRestoresEverything) {
+    auto target = MakeUnit<TlvAnalogIoUnit>("Rack", 1, modeltest::kAnalogRack64);
+    data.AddItem(target.get());
+    Place(*MakePoint<TlvAnalogPoint>("in", 10, 1, 0, TlvModelMasks::kAnalogInputPoint, 12));
+    target = Fetch<TlvAnalogIoUnit>(1, TlvModelMasks::kIoUnits);
+    const std::string before = Snapshot();
+
+    TlvIoUnit& pasted = PasteUnit<TlvAnalogIoUnit>("Rack", 7, modeltest::kAnalogRack64);
+    PastePoint(pasted, "in", 70, 0);   // matches the stored point
+    PastePoint(pasted, "more", 71, 2); // new
+    Paste(Loop("Loop", 72, 7, 70, 71));
+    Paste(Group("Group", 73, 7, 0));
+    Paste(Er("First", 74, 7, 75));
+    Paste(Er("Second", 75, 7, -1));
+
+    merge.RecordImport(pasted, *target, false);
+    merge.ImportUnitPoints(pasted, 1, false);
+    EXPECT_TRUE(merge.ImportUnitPidLoops(pasted, TlvImportOptions{}));
+    merge.ImportUnitGroups(pasted, TlvImportOptions{});
+    EXPECT_TRUE(merge.ImportUnitEventReactions(pasted, TlvImportOptions{}));
+    merge.FixImportedReactionTargets();
+    EXPECT_EQ(merge.MapImportedId(TlvModelMasks::kAnalogPoints, 70), 10);
+    EXPECT_NE(Snapshot(), before);
+    EXPECT_EQ(Fetch<TlvIoUnit>(1, TlvModelMasks::kIoUnits)->GetTotalReferenceCount(),
+              target->GetTotalReferenceCount() + 5);
+
+    merge.UndoImport(1);
+    EXPECT_EQ(Snapshot(), before);
+}
+
+}  // namespace
