@@ -11,6 +11,8 @@ packages=(
   clang libclang-rt-14-dev
   # DHCP/BootP server tests: network namespaces and a real DHCP client (busybox udhcpc).
   busybox iproute2
+  # File transfer engine: libcurl's FTP client; its tests' device FTP peer runs on pyftpdlib.
+  libcurl4-openssl-dev python3-pyftpdlib curl
 )
 missing=()
 for p in "${packages[@]}"; do

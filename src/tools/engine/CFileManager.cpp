@@ -1,0 +1,732 @@
+#include "tools/engine/CFileManager.h"
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <new>
+#include <system_error>
+
+#include "memmap/client/DeviceConnectionOpen.h"
+#include "memmap/client/DeviceProbes.h"
+#include "memmap/client/TlvFrellIoMemMap.h"
+#include "platform/Clock.h"
+#include "platform/UiHooks.h"
+
+namespace {
+
+constexpr const char* kCommandFile = "commandfile";
+constexpr const char* kResponseFile = "commandfileresponse";
+constexpr std::size_t kMaxResponseLine = 259;
+
+std::string Format(const char* format, const std::string& a) {
+    std::string out(format);
+    const std::size_t at = out.find("%s");
+    if (at != std::string::npos) out.replace(at, 2, a);
+    return out;
+}
+
+std::string Hex(unsigned value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%X", value);
+    return text;
+}
+
+bool HasControlCharacter(const std::string& name) {
+    return std::any_of(name.begin(), name.end(), [](char c) {
+        const auto b = static_cast<unsigned char>(c);
+        return b < 0x20 || b == 0x7F;
+    });
+}
+
+// A remote name becomes part of an FTP command: no control character, not empty, not a folder.
+bool IsValidRemoteName(const std::string& name) {
+    return !name.empty() && name.back() != '/' && !HasControlCharacter(name);
+}
+
+// The part of a local path behind its last '/', '\' or ':'.
+std::string RemoteNameOf(const std::string& path) {
+    const std::size_t cut = path.find_last_of("/\\:");
+    return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
+bool EndsWith(const std::string& text, const char* tail) {
+    const std::string t(tail);
+    return text.size() >= t.size() && text.compare(text.size() - t.size(), t.size(), t) == 0;
+}
+
+// 14 when the file does not open for reading, 15 when it does not close, else 0.
+int CheckLocalFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return CFileManager::kLocalOpen;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+        ::close(fd);
+        return CFileManager::kLocalOpen;
+    }
+    return ::close(fd) == 0 ? 0 : CFileManager::kLocalFile;
+}
+
+std::string FormatEntry(const FtpListEntry& e, std::int64_t size) {
+    char text[64];
+    std::snprintf(text, sizeof text, ", %d, %d/%2.2d/%2.2d %2.2d:%2.2d:%2.2d",
+                  static_cast<int>(static_cast<std::uint32_t>(size)), e.year, e.month, e.day, e.hour,
+                  e.minute, e.second);
+    return e.name + text;
+}
+
+}  // namespace
+
+CFileManager::CFileManager(CFileManagerSettings settings) : settings_(std::move(settings)) {
+    FtpSession::GlobalInit();
+    clock_ = settings_.clock ? settings_.clock : &platform::RealClock();
+    static platform::SilentUiHooks silent;
+    ui_ = settings_.ui ? settings_.ui : &silent;
+
+    std::error_code ec;
+    std::string parent = settings_.temporaryParent;
+    if (parent.empty()) parent = std::filesystem::temp_directory_path(ec).string();
+    std::string pattern = parent + "/varnel-transfer-XXXXXX";
+    if (!parent.empty() && ::mkdtemp(pattern.data())) {  // mkdtemp makes it 0700
+        tempFolder_ = pattern;
+        try {
+            worker_ = std::thread([this] { WorkerLoop(); });
+            workerRunning_ = true;
+        } catch (const std::system_error&) {
+            workerRunning_ = false;
+        }
+    }
+}
+
+CFileManager::~CFileManager() {
+    if (workerRunning_) {
+        abort_ = true;
+        {
+            std::lock_guard lock(queueMutex_);
+            quit_ = true;
+        }
+        queued_.notify_all();
+        worker_.join();
+    }
+    settings_.fallbackLogin.Clear();
+    if (!tempFolder_.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(tempFolder_, ec);
+    }
+}
+
+// --- starting ------------------------------------------------------------------------------
+
+bool CFileManager::CanStart(int& result) const {
+    if (!workerRunning_) {
+        result = kNotInitialized;
+        return false;
+    }
+    if (busy_) {
+        result = kBusy;
+        return false;
+    }
+    return true;
+}
+
+int CFileManager::Queue(int operation) {
+    busy_ = true;
+    {
+        std::lock_guard lock(lock_);
+        status_ = kBusy;
+    }
+    SetStepText("Initializing");
+    abort_ = false;
+    {
+        std::lock_guard lock(queueMutex_);
+        operation_ = operation;
+    }
+    queued_.notify_all();
+    return kSuccess;
+}
+
+int CFileManager::StartInstallFirmware(const std::string& ip, const std::string& firmwarePath,
+                                       int installTimeoutMs, int port, int timeoutMs, bool syncTime) {
+    int result = 0;
+    if (!CanStart(result)) return result;
+    const std::string remote = RemoteNameOf(firmwarePath);
+    if (!IsValidRemoteName(remote)) return kInvalidFileType;
+    if (const int check = CheckLocalFile(firmwarePath)) return check;
+    address_ = ip;
+    localPath_ = firmwarePath;
+    remoteName_ = remote;
+    installTimeoutMs_ = installTimeoutMs;
+    port_ = port;
+    timeoutMs_ = timeoutMs;
+    syncTime_ = syncTime;
+    {
+        std::lock_guard lock(lock_);
+        errorDetail_.clear();
+    }
+    return Queue(kInstallFirmware);
+}
+
+int CFileManager::StartInstallModuleFirmware(const std::string& ip, const std::string& firmwarePath,
+                                             int modulePosition, int port, int timeoutMs) {
+    int result = 0;
+    if (!CanStart(result)) return result;
+    const std::string remote = RemoteNameOf(firmwarePath);
+    // The name and position become one comma-separated command line.
+    if (!EndsWith(firmwarePath, ".kvo") || !IsValidRemoteName(remote) ||
+        remote.find(',') != std::string::npos) {
+        return kInvalidFileType;
+    }
+    if (const int check = CheckLocalFile(firmwarePath)) return check;
+    address_ = ip;
+    localPath_ = firmwarePath;
+    remoteName_ = remote;
+    modulePosition_ = modulePosition;
+    port_ = port;
+    timeoutMs_ = timeoutMs;
+    {
+        std::lock_guard lock(lock_);
+        errorDetail_.clear();
+    }
+    return Queue(kInstallModuleFirmware);
+}
+
+int CFileManager::StartInstallIoCoprocessorFirmware(const std::string& ip, const std::string& firmwarePath,
+                                                    int port, int timeoutMs) {
+    int result = 0;
+    if (!CanStart(result)) return result;
+    const std::string remote = RemoteNameOf(firmwarePath);
+    if (!EndsWith(firmwarePath, ".bin") || !IsValidRemoteName(remote)) return kInvalidFileType;
+    if (const int check = CheckLocalFile(firmwarePath)) return check;
+    address_ = ip;
+    localPath_ = firmwarePath;
+    remoteName_ = remote;
+    port_ = port;
+    timeoutMs_ = timeoutMs;
+    {
+        std::lock_guard lock(lock_);
+        errorDetail_.clear();
+    }
+    return Queue(kInstallIoCoprocessorFirmware);
+}
+
+int CFileManager::StartReadFilenames(const std::string& ip, int port, int timeoutMs) {
+    int result = 0;
+    if (!CanStart(result)) return result;
+    address_ = ip;
+    port_ = port;
+    timeoutMs_ = timeoutMs;
+    {
+        std::lock_guard lock(lock_);
+        fileNames_.clear();
+    }
+    return Queue(kReadFilenames);
+}
+
+int CFileManager::StartReadFile(const std::string& ip, const std::string& remoteName,
+                                const std::string& localPath, int port, int timeoutMs) {
+    int result = 0;
+    if (!CanStart(result)) return result;
+    if (!IsValidRemoteName(remoteName)) return kInvalidFileType;
+    address_ = ip;
+    remoteName_ = remoteName;
+    localPath_ = localPath;
+    port_ = port;
+    timeoutMs_ = timeoutMs;
+    return Queue(kReadFile);
+}
+
+int CFileManager::StartWriteFile(const std::string& ip, const std::string& localPath,
+                                 const std::string& remoteName, int port, int timeoutMs, bool saveToFlash,
+                                 bool restart) {
+    int result = 0;
+    if (!CanStart(result)) return result;
+    if (!IsValidRemoteName(remoteName)) return kInvalidFileType;
+    address_ = ip;
+    localPath_ = localPath;
+    remoteName_ = remoteName;
+    port_ = port;
+    timeoutMs_ = timeoutMs;
+    saveToFlash_ = saveToFlash;
+    restart_ = restart;
+    return Queue(kWriteFile);
+}
+
+int CFileManager::StartDeleteFile(const std::string& ip, const std::string& remoteName, int port,
+                                  int timeoutMs) {
+    int result = 0;
+    if (!CanStart(result)) return result;
+    if (!IsValidRemoteName(remoteName)) return kInvalidFileType;
+    address_ = ip;
+    remoteName_ = remoteName;
+    port_ = port;
+    timeoutMs_ = timeoutMs;
+    return Queue(kDeleteFile);
+}
+
+int CFileManager::StartSaveToFlash(const std::string& ip, int port, int timeoutMs) {
+    int result = 0;
+    if (!CanStart(result)) return result;
+    address_ = ip;
+    port_ = port;
+    timeoutMs_ = timeoutMs;
+    return Queue(kSaveToFlash);
+}
+
+int CFileManager::StartClearFlash(const std::string& ip, int port, int timeoutMs) {
+    int result = 0;
+    if (!CanStart(result)) return result;
+    address_ = ip;
+    port_ = port;
+    timeoutMs_ = timeoutMs;
+    return Queue(kClearFlash);
+}
+
+int CFileManager::StartReadFromFlash(const std::string& ip, int port, int timeoutMs) {
+    int result = 0;
+    if (!CanStart(result)) return result;
+    address_ = ip;
+    port_ = port;
+    timeoutMs_ = timeoutMs;
+    return Queue(kReadFromFlash);
+}
+
+// --- status ---------------------------------------------------------------------------------
+
+int CFileManager::GetStatus(std::string* stepText) const {
+    if (!workerRunning_) return kNotInitialized;
+    std::lock_guard lock(lock_);
+    if (stepText) *stepText = stepText_;
+    return status_;
+}
+
+std::string CFileManager::GetStatusText(int status) const {
+    switch (status) {
+    case 0: return "Success";
+    case 1: return "Busy";
+    case 2: return "General failure";
+    case 3: return "Object failed to initialize";
+    case 4: return "Timeout while attempting to connect to device.";
+    case 5: return "Attempt to open FTP session failed";
+    case 6: return "General FTP failure";
+    case 7: {
+        const std::string detail = GetErrorDetail();
+        return detail.empty() ? "FTP transfer failed. Probable cause - not enough file space"
+                              : "FTP transfer failed. " + detail;
+    }
+    case 8: return "Failure during FTP transfer";
+    case 9: return "Failure during FTP delete";
+    case 10: return "Could not access 'Response' file";
+    case 11: return "'Response' file states error";
+    case 12: return "Async command aborted before completion";
+    case 13: return "Invalid filetype";
+    case 14: return "Could not open local file";
+    case 15: return "Error acting on local file (other than open file)";
+    case 16: return "No files found";
+    case 17: return "Firmware update completed, but restart could not be confirmed";
+    case 18: return "Firmware type does not match the unit type";
+    case 19: return "'Response' file is empty. Probable cause - not enough file space";
+    case 20:
+        return "Attempt to use bridge firmware failed. Please see the knowledge base article on the "
+               "bridge firmware procedure on the support web site.";
+    case 21: return "Firmware update failed! This device requires firmware 9.5g or later.";
+    case 22: return "Could not re-establish communication after Reset To Defaults";
+    case 23: return "Could not re-establish communication after Cycle Power To Brain";
+    case 24: return "Re-initialize FTP after Reset brain to defaults failed";
+    case 25: return "Command sent, but not confirmed - the device may be restarting";
+    default: return "Unknown status";
+    }
+}
+
+std::string CFileManager::GetErrorDetail() const {
+    std::lock_guard lock(lock_);
+    return errorDetail_;
+}
+
+void CFileManager::GetFileNames(std::vector<std::string>& names) const {
+    std::lock_guard lock(lock_);
+    names = fileNames_;
+}
+
+void CFileManager::SetLogPath(const std::string& path) {
+    std::lock_guard lock(lock_);
+    logPath_ = path;
+}
+
+void CFileManager::SetStepText(const std::string& text) {
+    std::lock_guard lock(lock_);
+    if (!logPath_.empty() && text != stepText_) {
+        if (FILE* log = std::fopen(logPath_.c_str(), "ab")) {
+            timeval now{};
+            ::gettimeofday(&now, nullptr);
+            std::tm local{};
+            const std::time_t seconds = now.tv_sec;
+            localtime_r(&seconds, &local);
+            std::fprintf(log, "%02d:%02d:%02d:%03d  ", local.tm_hour, local.tm_min, local.tm_sec,
+                         static_cast<int>(now.tv_usec / 1000));
+            std::fwrite(text.data(), 1, text.size(), log);
+            std::fputc('\n', log);
+            std::fclose(log);
+        }
+    }
+    stepText_ = text;
+}
+
+void CFileManager::SetStatus(int status, const std::string& text) {
+    SetStepText(text);
+    result_ = status;
+}
+
+bool CFileManager::Wait(std::uint32_t ms) {
+    const std::uint32_t start = clock_->Now();
+    for (;;) {
+        if (AbortSet()) return false;
+        const std::uint32_t elapsed = ElapsedTicks(start, clock_->Now());
+        if (elapsed >= ms) return true;
+        clock_->Sleep(std::min<std::uint32_t>(ms - elapsed, 50));
+    }
+}
+
+// --- worker ---------------------------------------------------------------------------------
+
+void CFileManager::WorkerLoop() {
+    for (;;) {
+        int operation = kNoOperation;
+        {
+            std::unique_lock lock(queueMutex_);
+            queued_.wait(lock, [this] { return quit_.load() || operation_.load() != kNoOperation; });
+            if (quit_) break;
+            operation = operation_;
+        }
+        RunOperation(operation);
+        {
+            std::lock_guard lock(lock_);
+            status_ = result_;
+            operation_ = kNoOperation;
+            busy_ = false;
+        }
+    }
+}
+
+void CFileManager::RunOperation(int operation) {
+    result_ = kBusy;
+    try {
+        switch (operation) {
+        case kInstallFirmware: InstallFirmware(); break;
+        case kInstallModuleFirmware:
+            InstallModuleKind(kModuleKernel, "Transferring module firmware file", "Installing module firmware file %s",
+                              "Module firmware install succeeded");
+            break;
+        case kInstallIoCoprocessorFirmware:
+            InstallModuleKind(kIoKernel, "Transferring I/O Coprocessor firmware file",
+                              "Installing I/O Coprocessor firmware file %s",
+                              "I/O Coprocessor firmware install succeeded");
+            break;
+        case kReadFilenames: ReadFilenames(); break;
+        case kReadFile: ReadFile(); break;
+        case kWriteFile: WriteFile(); break;
+        case kDeleteFile: DeleteFile(); break;
+        case kSaveToFlash: FlashCommand(kSave, "Saving files to Flash", "Save to Flash succeeded"); break;
+        case kClearFlash: FlashCommand(kClear, "Clearing files from Flash", "Clear Flash succeeded"); break;
+        case kReadFromFlash:
+            FlashCommand(kRead, "Copying files from Flash into RAM", "Read from Flash succeeded");
+            break;
+        default: SetStatus(kGeneralFailure, "Unknown operation"); break;
+        }
+    } catch (const std::bad_alloc&) {
+        SetStatus(kGeneralFailure, "Out of memory");
+    } catch (const std::filesystem::filesystem_error& e) {
+        SetStatus(kGeneralFailure, std::string("Local file system error: ") + e.code().message());
+    } catch (const std::exception& e) {
+        SetStatus(kGeneralFailure, std::string("Unexpected error: ") + e.what());
+    }
+    // Every exit ends with a final status, so that a polling caller sees the end.
+    if (result_ == kBusy) result_ = kGeneralFailure;
+}
+
+void CFileManager::InstallFirmware() {
+    SetStatus(kGeneralFailure, "Firmware installation over Ethernet is not available");
+}
+
+FtpSessionOptions CFileManager::SessionOptions() const {
+    FtpSessionOptions options;
+    options.host = address_;
+    options.port = settings_.ftpPort;
+    options.active = settings_.ftpActive;
+    options.timeoutMs = std::max(timeoutMs_, kMinimumFtpTimeoutMs);
+    options.abort = &abort_;
+    return options;
+}
+
+std::unique_ptr<FtpSession> CFileManager::OpenFtpSession(TlvFrellIoMemMap* client) {
+    // Kept as the device expects it: an FTP session starts with its power-up flag cleared.
+    if (client) {
+        ClearPowerUpFlag(*client);
+    } else {
+        ClearDevicePowerUpFlag(settings_.access, *ui_, address_.c_str(), port_, timeoutMs_);
+    }
+    DeviceLogin login;  // lives only as long as this opening
+    login.Set(settings_.fallbackLogin.user, settings_.fallbackLogin.password);
+    const int read = client ? ReadLoginArea(*client, login)
+                            : ReadDeviceLogin(settings_.access, *ui_, address_.c_str(), port_, timeoutMs_, login);
+    if (read != 1 && read != 0xE005) {
+        SetFailure(kConnectTimeout);
+        return nullptr;
+    }
+    SetStepText("Opening FTP session");
+    auto session = std::make_unique<FtpSession>(SessionOptions(), login.UserName(), login.Password());
+    login.Clear();
+    const CURLcode connected = session->Connect();
+    if (connected == CURLE_FAILED_INIT) {
+        SetFailure(kConnectTimeout);
+        return nullptr;
+    }
+    if (connected != CURLE_OK) {
+        SetFailure(session->AbortSeen() ? kAborted : kSessionFailed);
+        return nullptr;
+    }
+    return session;
+}
+
+int CFileManager::GetFtpFileNames(FtpSession& session, std::vector<FtpListEntry>& files) {
+    files.clear();
+    std::vector<FtpListEntry> entries;
+    const CURLcode listed = session.List(entries);
+    if (AbortSet()) return kAborted;
+    if (listed != CURLE_OK) return kFtpFailure;
+    for (auto& entry : entries) {
+        if (!entry.isDirectory) files.push_back(std::move(entry));
+    }
+    return files.empty() ? kNoFiles : kSuccess;
+}
+
+std::string CFileManager::CommandLine(CommandKind kind) const {
+    switch (kind) {
+    case kKernel: return "Krn " + remoteName_ + "\n";
+    case kSave: return "Save\n";
+    case kClear: return "Clr\n";
+    case kRead: return "Read\n";
+    case kModuleKernel: return "ModKrn " + remoteName_ + ", " + std::to_string(modulePosition_) + "\n";
+    case kIoKernel: return "IoKrn " + remoteName_ + "\n";
+    }
+    return {};
+}
+
+int CFileManager::ExchangeCommandFile(FtpSession& session, CommandKind kind, bool rebootCountsAsSuccess,
+                                      const char* stepText) {
+    session.Delete(kResponseFile);  // an old response must not be taken for the new one
+    SetStepText("Transferring commandfile");
+    if (stepText) SetStepText(stepText);
+    const FtpOutcome sent = session.UploadBytes(kCommandFile, CommandLine(kind));
+    if (AbortSet()) return kAborted;
+    if (!sent.Ok()) {
+        SetStepText("Transferring commandfile commandfile failed - last error = " + Hex(sent.code));
+        return kUploadFailed;
+    }
+    SetStepText("Waiting for response file to be generated");
+
+    const std::uint32_t start = clock_->Now();
+    std::string found;
+    bool firstPass = true;
+    for (;;) {
+        std::vector<FtpListEntry> files;
+        const int listed = GetFtpFileNames(session, files);
+        if (listed == kFtpFailure && rebootCountsAsSuccess) {
+            SetStepText("GetFilenames call failed with FM_SC_FTP_FAIL. Assume brain is rebooting, so return "
+                        "FM_SC_NOT_CONFIRMED.");
+            return kNotConfirmed;
+        }
+        if (listed != kSuccess && listed != kNoFiles) {
+            SetStepText("GetFilenames call failed with error " + std::to_string(listed) +
+                        ". Not returning FM_SC_SUCCESS, returning " + std::to_string(listed) + ".");
+            return listed;
+        }
+        for (const auto& file : files) {
+            if (file.name.find(kResponseFile) != std::string::npos) {
+                found = file.name;
+                break;
+            }
+        }
+        if (!found.empty()) {
+            SetStepText("commandfileresponse found");
+        } else if (firstPass && !files.empty()) {
+            // A command file the device kept with no byte in it: the device had no room for it.
+            for (const auto& file : files) {
+                if (file.name.find(kCommandFile) == std::string::npos) continue;
+                const std::optional<std::int64_t> size = file.size ? file.size : session.Size(file.name);
+                if (size && *size == 0) return kUploadFailed;
+            }
+        }
+        firstPass = false;
+        if (AbortSet()) return kAborted;
+        if (!found.empty()) break;
+        if (ElapsedTicks(start, clock_->Now()) >= kResponseWaitMs) return kNoResponse;
+        clock_->Sleep(10);
+        if (ElapsedTicks(start, clock_->Now()) >= kResponseWaitMs) return kNoResponse;
+    }
+
+    const std::string local = tempFolder_ + "/" + kResponseFile + std::to_string(++exchanges_);
+    SetStepText("Uploading " + found + " on device to " + local + " on computer");
+    FtpOutcome got = session.Download(found, local, true);
+    if (!got.Ok() && !AbortSet()) {
+        SetStepText(Format("Second try. Uploading commandfileresponse on device to %s on computer", local));
+        got = session.Download(kResponseFile, local, true);
+    }
+    if (AbortSet()) return kAborted;
+    if (!got.Ok()) {
+        SetStepText("FtpGetFile(commandfileresponse) failed - last error = " + Hex(got.code) + ". Returning " +
+                    (rebootCountsAsSuccess ? "FM_SC_NOT_CONFIRMED." : "FM_SC_FTP_DOWNLOAD."));
+        return rebootCountsAsSuccess ? kNotConfirmed : kDownloadFailed;
+    }
+    session.Delete(kResponseFile);
+    return ValidateResponseFile(local);
+}
+
+int CFileManager::ValidateResponseFile(const std::string& path) {
+    SetStepText(Format("Validating response file %s", path));
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        SetStepText(Format("Error opening response file %s. Returning FM_SC_LOCAL_FILE_OPEN", path));
+        return kLocalOpen;
+    }
+    int result = kResponseEmpty;
+    char line[kMaxResponseLine + 1];
+    while (std::fgets(line, sizeof line, file)) {
+        result = kResponseError;
+        std::string text(line);
+        if (text.compare(0, 7, "Result:") == 0) {
+            text = text.substr(0, text.find_first_of("\r\n"));
+            {
+                std::lock_guard lock(lock_);
+                errorDetail_ = text;
+            }
+            if (text.find("Result: Command completed") != std::string::npos) {
+                result = kSuccess;
+                break;
+            }
+        }
+    }
+    std::fclose(file);
+    if (result == kSuccess) std::remove(path.c_str());
+    return result;
+}
+
+// --- operations -----------------------------------------------------------------------------
+
+void CFileManager::InstallModuleKind(CommandKind kind, const char* transferText, const char* installText,
+                                     const char* successText) {
+    SetStepText("Creating command file");
+    auto session = OpenFtpSession(nullptr);
+    if (!session) return;
+    if (AbortSet()) return SetFailure(kAborted);
+    int failure = kSuccess;
+    SetStepText(transferText);
+    const FtpOutcome sent = session->UploadFile(remoteName_, localPath_);
+    if (AbortSet()) {
+        failure = kAborted;
+    } else if (!sent.Ok()) {
+        failure = sent.localFailure != FtpOutcome::kNone ? static_cast<int>(sent.localFailure) : kUploadFailed;
+    } else {
+        SetStepText(Format(installText, remoteName_));
+        failure = ExchangeCommandFile(*session, kind, false);
+        if (failure == kSuccess && AbortSet()) failure = kAborted;
+    }
+    // The image is not left taking room on the device, whatever the outcome.
+    session->Delete(remoteName_);
+    if (failure != kSuccess) return SetFailure(failure);
+    SetStatus(kSuccess, successText);
+}
+
+void CFileManager::ReadFilenames() {
+    auto session = OpenFtpSession(nullptr);
+    if (!session) return;
+    if (AbortSet()) return SetFailure(kAborted);
+    SetStepText("Reading all filenames from I/O unit");
+    std::vector<FtpListEntry> files;
+    const int listed = GetFtpFileNames(*session, files);
+    if (listed != kSuccess) return SetFailure(listed);
+    std::vector<std::string> names;
+    for (const auto& file : files) {
+        std::optional<std::int64_t> size = file.size;
+        if (!size) size = session->Size(file.name);
+        if (AbortSet()) return SetFailure(kAborted);
+        names.push_back(FormatEntry(file, size.value_or(-1)));
+    }
+    {
+        std::lock_guard lock(lock_);
+        fileNames_ = std::move(names);
+    }
+    SetStatus(kSuccess, "Read filenames succeeded");
+}
+
+void CFileManager::ReadFile() {
+    auto session = OpenFtpSession(nullptr);
+    if (!session) return;
+    if (AbortSet()) return SetFailure(kAborted);
+    SetStepText("Transferring file");
+    const FtpOutcome got = session->Download(remoteName_, localPath_, false);
+    if (AbortSet()) return SetFailure(kAborted);
+    if (!got.Ok()) return SetFailure(got.localFailure != FtpOutcome::kNone ? static_cast<int>(got.localFailure) : kDownloadFailed);
+    SetStatus(kSuccess, "Read file succeeded");
+}
+
+void CFileManager::WriteFile() {
+    auto session = OpenFtpSession(nullptr);
+    if (!session) return;
+    if (AbortSet()) return SetFailure(kAborted);
+    SetStepText("Writing file");
+    const FtpOutcome sent = session->UploadFile(remoteName_, localPath_);
+    if (AbortSet()) return SetFailure(kAborted);
+    if (!sent.Ok()) return SetFailure(sent.localFailure != FtpOutcome::kNone ? static_cast<int>(sent.localFailure) : kUploadFailed);
+    if (saveToFlash_) {
+        SetStepText("Creating command file");
+        SetStepText("Saving files to Flash");
+        const int saved = ExchangeCommandFile(*session, kSave, true);
+        if (saved != kSuccess) return SetFailure(saved);
+        if (AbortSet()) return SetFailure(kAborted);
+    }
+    session.reset();
+    if (restart_) {
+        SetStepText("Restarting Device");
+        int failure = 0;
+        if (!RestartDevice(failure)) {
+            SetStepText("Write file succeeded. Restarting device failed: " + Hex(static_cast<unsigned>(failure)));
+            return SetFailure(kGeneralFailure);
+        }
+        if (!Wait(500)) return SetFailure(kAborted);
+    }
+    SetStatus(kSuccess, "Write file succeeded");
+}
+
+bool CFileManager::RestartDevice(int& failure) {
+    TlvFrellIoMemMap client;
+    failure = OpenEthernetConnection(settings_.access, *ui_, client, address_.c_str(), port_, timeoutMs_, false, true);
+    if (failure == 1) failure = client.SendCommand(5);
+    return failure == 1;
+}
+
+void CFileManager::DeleteFile() {
+    auto session = OpenFtpSession(nullptr);
+    if (!session) return;
+    if (AbortSet()) return SetFailure(kAborted);
+    SetStepText("Deleting file");
+    if (session->Delete(remoteName_) != CURLE_OK) return SetFailure(AbortSet() ? kAborted : kDeleteFailed);
+    SetStatus(kSuccess, "Delete file succeeded");
+}
+
+void CFileManager::FlashCommand(CommandKind kind, const char* stepText, const char* successText) {
+    SetStepText("Creating command file");
+    auto session = OpenFtpSession(nullptr);
+    if (!session) return;
+    if (AbortSet()) return SetFailure(kAborted);
+    SetStepText(stepText);
+    const int result = ExchangeCommandFile(*session, kind, true);
+    if (result != kSuccess) return SetFailure(result);
+    if (AbortSet()) return SetFailure(kAborted);
+    SetStatus(kSuccess, successText);
+}

@@ -1,0 +1,220 @@
+#pragma once
+// The file and firmware transfer engine: moves files between the computer and one Ethernet
+// device over FTP and drives the device's command files ("commandfile" up, "commandfileresponse"
+// down). One engine per device; each owns one worker thread that runs one operation at a time,
+// while the caller's thread only starts operations and polls the status.
+//
+// An engine gets at construction all it needs of the application (CFileManagerSettings), so the
+// worker reads no global. Every wait is bounded and watches the abort flag; the destructor
+// aborts a running operation and joins the worker.
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "memmap/client/DeviceAccessSettings.h"
+#include "tools/engine/FtpFallbackLogin.h"
+#include "tools/engine/FtpSession.h"
+
+namespace platform {
+class Clock;
+class UiHooks;
+}  // namespace platform
+class TlvFrellIoMemMap;
+
+struct CFileManagerSettings {
+    // How memory-map connections are opened (a copy: a firmware install may ask for TCP
+    // without touching the application's own choice).
+    DeviceAccessSettings access;
+    bool ftpActive = false;  // options file switch "FTPACTIVE"; passive otherwise
+    int ftpPort = 21;
+    // For a device without a login area.
+    FtpFallbackLogin fallbackLogin;
+    // Must outlive the engine; null: nothing is shown. Called on the worker thread, so the
+    // program's hooks post to the GUI thread.
+    platform::UiHooks* ui = nullptr;
+    // Every wait; null: the real clock. Must outlive the engine.
+    platform::Clock* clock = nullptr;
+    // Where the engine's private temporary folder is made; empty: the system's.
+    std::string temporaryParent;
+};
+
+class CFileManager {
+public:
+    enum Status : int {
+        kSuccess = 0,
+        kBusy = 1,
+        kGeneralFailure = 2,
+        kNotInitialized = 3,
+        kConnectTimeout = 4,
+        kSessionFailed = 5,
+        kFtpFailure = 6,
+        kUploadFailed = 7,
+        kDownloadFailed = 8,
+        kDeleteFailed = 9,
+        kNoResponse = 10,
+        kResponseError = 11,
+        kAborted = 12,
+        kInvalidFileType = 13,
+        kLocalOpen = 14,
+        kLocalFile = 15,
+        kNoFiles = 16,
+        kRestartNotConfirmed = 17,
+        kFirmwareMismatch = 18,
+        kResponseEmpty = 19,
+        kBridgeFailed = 20,
+        kFirmwareTooOld = 21,
+        kResetNoCommunication = 22,
+        kPowerCycleNoCommunication = 23,
+        kReinitFtpFailed = 24,
+        kNotConfirmed = 25,
+    };
+
+    enum Operation : int {
+        kNoOperation = 1,
+        kInstallFirmware = 2,
+        kInstallModuleFirmware = 3,
+        kInstallIoCoprocessorFirmware = 4,
+        kReadFilenames = 5,
+        kReadFile = 6,
+        kWriteFile = 7,
+        kDeleteFile = 8,
+        kSaveToFlash = 9,
+        kClearFlash = 10,
+        kReadFromFlash = 11,
+    };
+
+    // The lines of the device's command files.
+    enum CommandKind : int { kKernel = 1, kSave = 2, kClear = 3, kRead = 4, kModuleKernel = 5, kIoKernel = 6 };
+
+    static constexpr std::uint32_t kResponseWaitMs = 60000;
+    static constexpr int kMinimumFtpTimeoutMs = 10000;
+
+    explicit CFileManager(CFileManagerSettings settings);
+    virtual ~CFileManager();
+    CFileManager(const CFileManager&) = delete;
+    CFileManager& operator=(const CFileManager&) = delete;
+
+    // Start operations: 0 started, 1 busy, 3 no worker, 13 a refused file name or extension,
+    // 14/15 the local file check of the install starts.
+    // installTimeoutMs is taken and not applied: the install's own limits hold.
+    int StartInstallFirmware(const std::string& ip, const std::string& firmwarePath, int installTimeoutMs,
+                             int port, int timeoutMs, bool syncTime);
+    int StartInstallModuleFirmware(const std::string& ip, const std::string& firmwarePath, int modulePosition,
+                                   int port, int timeoutMs);
+    int StartInstallIoCoprocessorFirmware(const std::string& ip, const std::string& firmwarePath, int port,
+                                          int timeoutMs);
+    int StartReadFilenames(const std::string& ip, int port, int timeoutMs);
+    int StartReadFile(const std::string& ip, const std::string& remoteName, const std::string& localPath,
+                      int port, int timeoutMs);
+    int StartWriteFile(const std::string& ip, const std::string& localPath, const std::string& remoteName,
+                       int port, int timeoutMs, bool saveToFlash, bool restart);
+    int StartDeleteFile(const std::string& ip, const std::string& remoteName, int port, int timeoutMs);
+    int StartSaveToFlash(const std::string& ip, int port, int timeoutMs);
+    int StartClearFlash(const std::string& ip, int port, int timeoutMs);
+    int StartReadFromFlash(const std::string& ip, int port, int timeoutMs);
+
+    // 3 without worker; else the status (1 while an operation runs) and the step text.
+    int GetStatus(std::string* stepText = nullptr) const;
+    // The text of a status; 7 carries the error detail when there is one.
+    std::string GetStatusText(int status) const;
+    std::string GetErrorDetail() const;
+    void GetFileNames(std::vector<std::string>& names) const;
+    std::string GetIpAddress() const { return address_; }
+    void Abort() { abort_ = true; }
+
+    // Step texts are appended, timestamped, to this file while it is set (a firmware install's
+    // progress history); empty: none.
+    void SetLogPath(const std::string& path);
+
+    // Milliseconds from start to now on the wrapping 32-bit tick counter.
+    static std::uint32_t ElapsedTicks(std::uint32_t start, std::uint32_t now) { return now - start; }
+
+    // The engine's private temporary folder (owner-only; removed with the engine).
+    const std::string& TemporaryFolder() const { return tempFolder_; }
+
+protected:
+    // The pieces the firmware install builds on. All run on the worker thread.
+
+    // Clears the power-up flag, reads the device's FTP login (client: the install's open
+    // client, else a short connection of its own) and logs in. None, with the status set, on
+    // failure.
+    std::unique_ptr<FtpSession> OpenFtpSession(TlvFrellIoMemMap* client);
+    // The files of the current folder (directories left out): 0, 6, 12 or 16 (none).
+    int GetFtpFileNames(FtpSession& session, std::vector<FtpListEntry>& files);
+    // Uploads the command, waits for the response and checks it: 0, or a status code.
+    int ExchangeCommandFile(FtpSession& session, CommandKind kind, bool rebootCountsAsSuccess,
+                            const char* stepText = nullptr);
+    int ValidateResponseFile(const std::string& path);
+    std::string CommandLine(CommandKind kind) const;
+
+    void SetStepText(const std::string& text);
+    // The final status of the running operation; success also sets its text.
+    void SetStatus(int status, const std::string& text);
+    void SetFailure(int status) { result_ = status; }
+    bool AbortSet() const { return abort_.load(); }
+    // Sleeps on the engine's clock in short slices; false when the abort flag cut it short.
+    bool Wait(std::uint32_t ms);
+    platform::Clock& EngineClock() const { return *clock_; }
+
+    // The worker side of the firmware install (operation 2).
+    virtual void InstallFirmware();
+
+private:
+    int Queue(int operation);
+    bool CanStart(int& result) const;
+    void WorkerLoop();
+    void RunOperation(int operation);
+    void InstallModuleKind(CommandKind kind, const char* transferText, const char* installText,
+                           const char* successText);
+    void ReadFilenames();
+    void ReadFile();
+    void WriteFile();
+    void DeleteFile();
+    void FlashCommand(CommandKind kind, const char* stepText, const char* successText);
+    bool RestartDevice(int& failure);
+    FtpSessionOptions SessionOptions() const;
+
+    CFileManagerSettings settings_;
+    platform::Clock* clock_ = nullptr;
+    platform::UiHooks* ui_ = nullptr;
+    std::string tempFolder_;
+
+    // Arguments: written by a Start before it queues, read by the worker after.
+    std::string address_;
+    std::string localPath_;
+    std::string remoteName_;
+    int installTimeoutMs_ = 1000;
+    int port_ = 2001;
+    int timeoutMs_ = 10000;
+    int modulePosition_ = 0;
+    bool syncTime_ = false;
+    bool saveToFlash_ = false;
+    bool restart_ = false;
+
+    // Guarded by lock_.
+    mutable std::mutex lock_;
+    int status_ = kBusy;
+    std::string stepText_;
+    std::string errorDetail_;
+    std::vector<std::string> fileNames_;
+    std::string logPath_;
+
+    // The worker's own.
+    int result_ = kGeneralFailure;
+    unsigned exchanges_ = 0;
+
+    std::mutex queueMutex_;
+    std::condition_variable queued_;
+    std::atomic<int> operation_{kNoOperation};
+    std::atomic<bool> busy_{false};
+    std::atomic<bool> abort_{false};
+    std::atomic<bool> quit_{false};
+    bool workerRunning_ = false;
+    std::thread worker_;
+};

@@ -1,0 +1,498 @@
+#include "tools/engine/FtpSession.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <ctime>
+#include <mutex>
+
+#include "platform/AtomicFile.h"
+
+namespace {
+
+constexpr long kBufferBytes = 512 * 1024;
+
+// Each '/'-separated part of a remote name, percent-encoded.
+std::string EncodePath(const std::string& name) {
+    std::string out;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t slash = name.find('/', start);
+        const std::string part = name.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        if (!part.empty()) {
+            char* escaped = curl_easy_escape(nullptr, part.data(), static_cast<int>(part.size()));
+            if (escaped) {
+                out += escaped;
+                curl_free(escaped);
+            }
+        }
+        if (slash == std::string::npos) break;
+        out += '/';
+        start = slash + 1;
+    }
+    return out;
+}
+
+int ProgressCallback(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    const auto* abort = static_cast<const std::atomic<bool>*>(user);
+    return abort && abort->load() ? 1 : 0;
+}
+
+size_t DiscardCallback(char*, size_t size, size_t count, void*) { return size * count; }
+
+struct MemorySource {
+    std::string_view bytes;
+    std::size_t offset = 0;
+};
+
+size_t ReadMemory(char* buffer, size_t size, size_t count, void* user) {
+    auto* source = static_cast<MemorySource*>(user);
+    const std::size_t n = std::min(size * count, source->bytes.size() - source->offset);
+    std::memcpy(buffer, source->bytes.data() + source->offset, n);
+    source->offset += n;
+    return n;
+}
+
+struct FileSource {
+    int fd = -1;
+    bool failed = false;
+};
+
+size_t ReadFileSource(char* buffer, size_t size, size_t count, void* user) {
+    auto* source = static_cast<FileSource*>(user);
+    for (;;) {
+        const ssize_t n = ::read(source->fd, buffer, size * count);
+        if (n >= 0) return static_cast<size_t>(n);
+        if (errno == EINTR) continue;
+        source->failed = true;
+        return CURL_READFUNC_ABORT;
+    }
+}
+
+struct FileSink {
+    platform::AtomicFile file;
+    bool failed = false;
+};
+
+size_t WriteFileSink(char* data, size_t size, size_t count, void* user) {
+    auto* sink = static_cast<FileSink*>(user);
+    if (!sink->file.Write(std::string_view(data, size * count))) {
+        sink->failed = true;
+        return 0;
+    }
+    return size * count;
+}
+
+struct ListingSink {
+    std::string text;
+    bool tooLarge = false;
+};
+
+size_t WriteListing(char* data, size_t size, size_t count, void* user) {
+    auto* sink = static_cast<ListingSink*>(user);
+    if (sink->text.size() + size * count > FtpSession::kMaxListingBytes) {
+        sink->tooLarge = true;
+        return 0;
+    }
+    sink->text.append(data, size * count);
+    return size * count;
+}
+
+bool ParseInt(std::string_view text, int& value) {
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+bool ParseInt64(std::string_view text, std::int64_t& value) {
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc() && end == text.data() + text.size() && value >= 0;
+}
+
+std::string_view NextField(std::string_view& rest) {
+    const std::size_t start = rest.find_first_not_of(' ');
+    if (start == std::string_view::npos) {
+        rest = {};
+        return {};
+    }
+    rest.remove_prefix(start);
+    const std::size_t end = std::min(rest.find(' '), rest.size());
+    const std::string_view field = rest.substr(0, end);
+    rest.remove_prefix(end);
+    return field;
+}
+
+bool IsDotName(std::string_view name) { return name == "." || name == ".."; }
+
+int MonthOf(std::string_view name) {
+    static const char* const months[] = {"jan", "feb", "mar", "apr", "may", "jun",
+                                         "jul", "aug", "sep", "oct", "nov", "dec"};
+    if (name.size() != 3) return 0;
+    for (int i = 0; i < 12; ++i) {
+        bool same = true;
+        for (int k = 0; k < 3; ++k) {
+            if ((name[k] | 0x20) != months[i][k]) same = false;
+        }
+        if (same) return i + 1;
+    }
+    return 0;
+}
+
+// "HH:MM" into hour and minute.
+bool ParseClock(std::string_view text, int& hour, int& minute) {
+    const std::size_t colon = text.find(':');
+    return colon != std::string_view::npos && ParseInt(text.substr(0, colon), hour) &&
+           ParseInt(text.substr(colon + 1), minute);
+}
+
+bool ParseUnixLine(std::string_view line, int currentYear, FtpListEntry& entry) {
+    std::string_view rest = line;
+    const std::string_view mode = NextField(rest);
+    if (mode.size() < 10 || std::string_view("-dlbcps").find(mode[0]) == std::string_view::npos) return false;
+    NextField(rest);  // links
+    NextField(rest);  // owner
+    // Some servers leave the group out: the size is the last number before the month.
+    std::string_view fields[3] = {NextField(rest), NextField(rest), NextField(rest)};
+    std::string_view sizeText, monthText, dayText;
+    if (MonthOf(fields[1]) != 0) {
+        sizeText = fields[0];
+        monthText = fields[1];
+        dayText = fields[2];
+    } else {
+        sizeText = fields[1];
+        monthText = fields[2];
+        dayText = NextField(rest);
+    }
+    const std::string_view timeText = NextField(rest);
+    if (rest.empty() || rest[0] != ' ') return false;
+    std::string_view name = rest.substr(1);
+    std::int64_t size = 0;
+    int day = 0;
+    entry = {};
+    entry.month = MonthOf(monthText);
+    if (entry.month == 0 || !ParseInt64(sizeText, size) || !ParseInt(dayText, day)) return false;
+    entry.day = day;
+    if (timeText.find(':') != std::string_view::npos) {
+        if (!ParseClock(timeText, entry.hour, entry.minute)) return false;
+        entry.year = currentYear;
+    } else if (!ParseInt(timeText, entry.year)) {
+        return false;
+    }
+    if (mode[0] == 'l') {
+        const std::size_t arrow = name.find(" -> ");
+        if (arrow != std::string_view::npos) name = name.substr(0, arrow);
+    }
+    if (name.empty() || IsDotName(name)) return false;
+    entry.name = std::string(name);
+    entry.isDirectory = mode[0] == 'd';
+    entry.size = size;
+    return true;
+}
+
+// "MM-DD-YY  HH:MMAM  <DIR>|size  name"
+bool ParseDosLine(std::string_view line, FtpListEntry& entry) {
+    std::string_view rest = line;
+    const std::string_view date = NextField(rest);
+    const std::string_view clock = NextField(rest);
+    const std::string_view kind = NextField(rest);
+    if (date.size() < 8 || date[2] != '-' || date[5] != '-' || rest.empty() || rest[0] != ' ') return false;
+    int month = 0, day = 0, year = 0, hour = 0, minute = 0;
+    if (!ParseInt(date.substr(0, 2), month) || !ParseInt(date.substr(3, 2), day) ||
+        !ParseInt(date.substr(6), year)) {
+        return false;
+    }
+    if (clock.size() < 6) return false;
+    const std::string_view half = clock.substr(clock.size() - 2);
+    if (!ParseClock(clock.substr(0, clock.size() - 2), hour, minute)) return false;
+    const bool pm = (half[0] | 0x20) == 'p';
+    if ((half[0] | 0x20) != 'a' && !pm) return false;
+    hour = hour % 12 + (pm ? 12 : 0);
+    if (date.size() == 8) year += year < 70 ? 2000 : 1900;
+    const std::size_t start = rest.find_first_not_of(' ');
+    if (start == std::string_view::npos) return false;
+    const std::string_view name = rest.substr(start);
+    entry = {};
+    entry.isDirectory = kind == "<DIR>";
+    if (!entry.isDirectory) {
+        std::int64_t size = 0;
+        if (!ParseInt64(kind, size)) return false;
+        entry.size = size;
+    }
+    if (IsDotName(name)) return false;
+    entry.name = std::string(name);
+    entry.year = year;
+    entry.month = month;
+    entry.day = day;
+    entry.hour = hour;
+    entry.minute = minute;
+    return true;
+}
+
+}  // namespace
+
+bool ParseMlsdLine(std::string_view line, FtpListEntry& entry) {
+    const std::size_t space = line.find(' ');
+    if (space == std::string_view::npos) return false;
+    const std::string_view name = line.substr(space + 1);
+    std::string_view facts = line.substr(0, space);
+    entry = {};
+    bool typed = false;
+    while (!facts.empty()) {
+        const std::size_t end = std::min(facts.find(';'), facts.size());
+        const std::string_view fact = facts.substr(0, end);
+        facts.remove_prefix(std::min(end + 1, facts.size()));
+        const std::size_t equals = fact.find('=');
+        if (equals == std::string_view::npos) continue;
+        std::string key(fact.substr(0, equals));
+        for (char& c : key) c = static_cast<char>(c | 0x20);
+        const std::string_view value = fact.substr(equals + 1);
+        if (key == "type") {
+            std::string type(value);
+            for (char& c : type) c = static_cast<char>(c | 0x20);
+            if (type == "cdir" || type == "pdir") return false;
+            entry.isDirectory = type == "dir" || type.rfind("os.unix=slink", 0) == 0;
+            typed = true;
+        } else if (key == "size") {
+            std::int64_t size = 0;
+            if (ParseInt64(value, size)) entry.size = size;
+        } else if (key == "modify" && value.size() >= 14) {
+            int parts[6] = {};
+            const std::size_t offsets[6] = {0, 4, 6, 8, 10, 12};
+            const std::size_t lengths[6] = {4, 2, 2, 2, 2, 2};
+            bool good = true;
+            for (int i = 0; i < 6; ++i) good = good && ParseInt(value.substr(offsets[i], lengths[i]), parts[i]);
+            if (good) {
+                entry.year = parts[0];
+                entry.month = parts[1];
+                entry.day = parts[2];
+                entry.hour = parts[3];
+                entry.minute = parts[4];
+                entry.second = parts[5];
+            }
+        }
+    }
+    if (!typed || name.empty() || IsDotName(name)) return false;
+    entry.name = std::string(name);
+    return true;
+}
+
+bool ParseListLine(std::string_view line, int currentYear, FtpListEntry& entry) {
+    if (line.empty()) return false;
+    if (line[0] >= '0' && line[0] <= '9') return ParseDosLine(line, entry);
+    return ParseUnixLine(line, currentYear, entry);
+}
+
+void FtpSession::GlobalInit() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+FtpSession::FtpSession(FtpSessionOptions options, std::string_view user, std::string_view password)
+    : options_(std::move(options)) {
+    GlobalInit();
+    curl_ = curl_easy_init();
+    if (!curl_) return;
+    curl_easy_setopt(curl_, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl_, CURLOPT_VERBOSE, 0L);
+    curl_easy_setopt(curl_, CURLOPT_PROTOCOLS_STR, "ftp");
+    curl_easy_setopt(curl_, CURLOPT_FTPPORT, options_.active ? "-" : nullptr);
+    const long seconds = std::max(1L, (static_cast<long>(options_.timeoutMs) + 999) / 1000);
+    curl_easy_setopt(curl_, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options_.timeoutMs));
+    curl_easy_setopt(curl_, CURLOPT_SERVER_RESPONSE_TIMEOUT, seconds);
+    curl_easy_setopt(curl_, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(curl_, CURLOPT_LOW_SPEED_TIME, seconds);
+    curl_easy_setopt(curl_, CURLOPT_ACCEPTTIMEOUT_MS, static_cast<long>(options_.timeoutMs));
+    curl_easy_setopt(curl_, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl_, CURLOPT_XFERINFOFUNCTION, ProgressCallback);
+    curl_easy_setopt(curl_, CURLOPT_XFERINFODATA, options_.abort);
+    curl_easy_setopt(curl_, CURLOPT_BUFFERSIZE, kBufferBytes);
+    curl_easy_setopt(curl_, CURLOPT_UPLOAD_BUFFERSIZE, kBufferBytes);
+    if (!user.empty()) {
+        // libcurl keeps its own copies; ours are wiped at once.
+        std::string u(user);
+        std::string p(password);
+        curl_easy_setopt(curl_, CURLOPT_USERNAME, u.c_str());
+        curl_easy_setopt(curl_, CURLOPT_PASSWORD, p.c_str());
+        std::fill(u.begin(), u.end(), '\0');
+        std::fill(p.begin(), p.end(), '\0');
+    }
+}
+
+FtpSession::~FtpSession() {
+    if (curl_) curl_easy_cleanup(curl_);
+}
+
+bool FtpSession::AbortSeen() const { return options_.abort && options_.abort->load(); }
+
+void FtpSession::Reset() {
+    curl_easy_setopt(curl_, CURLOPT_UPLOAD, 0L);
+    curl_easy_setopt(curl_, CURLOPT_NOBODY, 0L);
+    curl_easy_setopt(curl_, CURLOPT_CUSTOMREQUEST, nullptr);
+    curl_easy_setopt(curl_, CURLOPT_QUOTE, nullptr);
+    curl_easy_setopt(curl_, CURLOPT_TRANSFERTEXT, 0L);
+    curl_easy_setopt(curl_, CURLOPT_READFUNCTION, nullptr);
+    curl_easy_setopt(curl_, CURLOPT_READDATA, nullptr);
+    curl_easy_setopt(curl_, CURLOPT_WRITEFUNCTION, DiscardCallback);
+    curl_easy_setopt(curl_, CURLOPT_WRITEDATA, nullptr);
+    curl_easy_setopt(curl_, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(-1));
+}
+
+CURLcode FtpSession::Perform(const std::string& path) {
+    if (!curl_) return CURLE_FAILED_INIT;
+    if (AbortSeen()) return CURLE_ABORTED_BY_CALLBACK;
+    CURLU* url = curl_url();
+    if (!url) return CURLE_OUT_OF_MEMORY;
+    const std::string port = std::to_string(options_.port);
+    const std::string fullPath = "/" + path;
+    CURLcode result = CURLE_URL_MALFORMAT;
+    if (curl_url_set(url, CURLUPART_SCHEME, "ftp", 0) == CURLUE_OK &&
+        curl_url_set(url, CURLUPART_HOST, options_.host.c_str(), 0) == CURLUE_OK &&
+        curl_url_set(url, CURLUPART_PORT, port.c_str(), 0) == CURLUE_OK &&
+        curl_url_set(url, CURLUPART_PATH, fullPath.c_str(), 0) == CURLUE_OK) {
+        curl_easy_setopt(curl_, CURLOPT_CURLU, url);
+        result = curl_easy_perform(curl_);
+        curl_easy_setopt(curl_, CURLOPT_CURLU, nullptr);
+    }
+    curl_url_cleanup(url);
+    return result;
+}
+
+CURLcode FtpSession::Connect() {
+    Reset();
+    curl_easy_setopt(curl_, CURLOPT_NOBODY, 1L);
+    return Perform("");
+}
+
+FtpOutcome FtpSession::UploadFile(const std::string& remoteName, const std::string& localPath) {
+    FtpOutcome outcome;
+    FileSource source;
+    source.fd = ::open(localPath.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat info {};
+    if (source.fd < 0 || ::fstat(source.fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        if (source.fd >= 0) ::close(source.fd);
+        outcome.localFailure = FtpOutcome::kOpen;
+        return outcome;
+    }
+    Reset();
+    curl_easy_setopt(curl_, CURLOPT_UPLOAD, 1L);
+    curl_easy_setopt(curl_, CURLOPT_READFUNCTION, ReadFileSource);
+    curl_easy_setopt(curl_, CURLOPT_READDATA, &source);
+    curl_easy_setopt(curl_, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(info.st_size));
+    outcome.code = Perform(EncodePath(remoteName));
+    ::close(source.fd);
+    if (source.failed) outcome.localFailure = FtpOutcome::kWrite;
+    return outcome;
+}
+
+FtpOutcome FtpSession::UploadBytes(const std::string& remoteName, std::string_view bytes) {
+    FtpOutcome outcome;
+    MemorySource source{bytes, 0};
+    Reset();
+    curl_easy_setopt(curl_, CURLOPT_UPLOAD, 1L);
+    curl_easy_setopt(curl_, CURLOPT_READFUNCTION, ReadMemory);
+    curl_easy_setopt(curl_, CURLOPT_READDATA, &source);
+    curl_easy_setopt(curl_, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(bytes.size()));
+    outcome.code = Perform(EncodePath(remoteName));
+    return outcome;
+}
+
+FtpOutcome FtpSession::Download(const std::string& remoteName, const std::string& localPath, bool text) {
+    FtpOutcome outcome;
+    FileSink sink;
+    std::string reason;
+    if (!sink.file.Open(localPath, reason)) {
+        outcome.localFailure = FtpOutcome::kOpen;
+        return outcome;
+    }
+    Reset();
+    curl_easy_setopt(curl_, CURLOPT_TRANSFERTEXT, text ? 1L : 0L);
+    curl_easy_setopt(curl_, CURLOPT_WRITEFUNCTION, WriteFileSink);
+    curl_easy_setopt(curl_, CURLOPT_WRITEDATA, &sink);
+    outcome.code = Perform(EncodePath(remoteName));
+    if (sink.failed) {
+        outcome.localFailure = FtpOutcome::kWrite;
+    } else if (outcome.code == CURLE_OK && !sink.file.Commit(reason)) {
+        outcome.localFailure = FtpOutcome::kWrite;
+    }
+    if (!outcome.Ok()) sink.file.Discard();
+    return outcome;
+}
+
+CURLcode FtpSession::List(std::vector<FtpListEntry>& entries) {
+    entries.clear();
+    ListingSink sink;
+    auto run = [&](bool mlsd) {
+        sink = {};
+        Reset();
+        curl_easy_setopt(curl_, CURLOPT_CUSTOMREQUEST, mlsd ? "MLSD" : nullptr);
+        curl_easy_setopt(curl_, CURLOPT_WRITEFUNCTION, WriteListing);
+        curl_easy_setopt(curl_, CURLOPT_WRITEDATA, &sink);
+        return Perform("");
+    };
+    CURLcode result = CURLE_OK;
+    bool mlsd = !mlsdRefused_;
+    if (mlsd) {
+        result = run(true);
+        // A server that refuses MLSD answers it before any data connection: try LIST instead.
+        if (result != CURLE_OK && !sink.tooLarge && result != CURLE_ABORTED_BY_CALLBACK &&
+            sink.text.empty()) {
+            const CURLcode listed = run(false);
+            if (listed == CURLE_OK) mlsdRefused_ = true;
+            mlsd = false;
+            result = listed;
+        }
+    } else {
+        result = run(false);
+    }
+    if (sink.tooLarge) return CURLE_FILESIZE_EXCEEDED;
+    if (result != CURLE_OK) return result;
+
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    const int year = local.tm_year + 1900;
+    std::string_view text = sink.text;
+    while (!text.empty()) {
+        const std::size_t end = std::min(text.find('\n'), text.size());
+        std::string_view line = text.substr(0, end);
+        text.remove_prefix(std::min(end + 1, text.size()));
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        FtpListEntry entry;
+        if (mlsd ? ParseMlsdLine(line, entry) : ParseListLine(line, year, entry)) {
+            if (entries.size() >= kMaxListingEntries) {
+                entries.clear();
+                return CURLE_FILESIZE_EXCEEDED;
+            }
+            entries.push_back(std::move(entry));
+        }
+    }
+    return CURLE_OK;
+}
+
+std::optional<std::int64_t> FtpSession::Size(const std::string& remoteName) {
+    Reset();
+    curl_easy_setopt(curl_, CURLOPT_NOBODY, 1L);
+    if (Perform(EncodePath(remoteName)) != CURLE_OK) return std::nullopt;
+    curl_off_t length = -1;
+    if (curl_easy_getinfo(curl_, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) != CURLE_OK || length < 0) {
+        return std::nullopt;
+    }
+    return static_cast<std::int64_t>(length);
+}
+
+CURLcode FtpSession::Delete(const std::string& remoteName) {
+    const std::string command = "DELE " + remoteName;
+    curl_slist* quote = curl_slist_append(nullptr, command.c_str());
+    if (!quote) return CURLE_OUT_OF_MEMORY;
+    Reset();
+    curl_easy_setopt(curl_, CURLOPT_NOBODY, 1L);
+    curl_easy_setopt(curl_, CURLOPT_QUOTE, quote);
+    const CURLcode result = Perform("");
+    curl_easy_setopt(curl_, CURLOPT_QUOTE, nullptr);
+    curl_slist_free_all(quote);
+    return result;
+}

@@ -1,0 +1,91 @@
+#pragma once
+// One FTP conversation with a device, on libcurl: one easy handle, so every step of an operation
+// goes over the same control connection (libcurl keeps it open between steps). Files move in
+// binary (TYPE I) unless text is asked for; names are percent-encoded into the URL path; the
+// login reaches libcurl only through its user name and password options.
+//
+// Every call checks the abort flag through libcurl's progress callback, so an abort ends a
+// stalled transfer within about a second; a connect, or a transfer that moves no byte for the
+// session's time-out, fails on its own.
+//
+// Not thread-safe: a session belongs to the worker running one operation.
+
+#include <curl/curl.h>
+
+#include <atomic>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// One entry of a folder listing.
+struct FtpListEntry {
+    std::string name;
+    bool isDirectory = false;
+    std::optional<std::int64_t> size;  // unknown when the listing carried none
+    // Last-write time as the listing gives it (no time-zone conversion); all 0 when unknown.
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+};
+
+// What a step came to. code is libcurl's result; localFailure tells a failure of the local
+// file apart from one of the transfer.
+struct FtpOutcome {
+    enum Local { kNone = 0, kOpen = 14, kWrite = 15 };  // the engine's status codes
+    CURLcode code = CURLE_OK;
+    Local localFailure = kNone;
+    bool Ok() const { return code == CURLE_OK && localFailure == kNone; }
+};
+
+struct FtpSessionOptions {
+    std::string host;
+    int port = 21;
+    bool active = false;        // active mode (the client listens); passive otherwise
+    int timeoutMs = 10000;      // connect, server answers, and transfers that stall
+    const std::atomic<bool>* abort = nullptr;  // set: every step stops at its next check
+};
+
+class FtpSession {
+public:
+    // Listings are untrusted: beyond these the listing fails.
+    static constexpr std::size_t kMaxListingBytes = 16u * 1024 * 1024;
+    static constexpr std::size_t kMaxListingEntries = 100000;
+
+    // libcurl's process-wide start; runs once, before the first session (thread-safe).
+    static void GlobalInit();
+
+    // An empty user logs in anonymously.
+    FtpSession(FtpSessionOptions options, std::string_view user, std::string_view password);
+    ~FtpSession();
+    FtpSession(const FtpSession&) = delete;
+    FtpSession& operator=(const FtpSession&) = delete;
+
+    // Connects and logs in (no transfer).
+    CURLcode Connect();
+
+    FtpOutcome UploadFile(const std::string& remoteName, const std::string& localPath);
+    FtpOutcome UploadBytes(const std::string& remoteName, std::string_view bytes);
+    // The remote file into localPath through a temporary file beside it, renamed only on
+    // success: a failure leaves an existing file whole. text: ASCII transfer.
+    FtpOutcome Download(const std::string& remoteName, const std::string& localPath, bool text);
+    // The current folder by MLSD, or by LIST (Unix and DOS lines) when the server refuses MLSD.
+    CURLcode List(std::vector<FtpListEntry>& entries);
+    // The size by SIZE; none when the server does not tell.
+    std::optional<std::int64_t> Size(const std::string& remoteName);
+    CURLcode Delete(const std::string& remoteName);
+
+    bool AbortSeen() const;
+
+private:
+    CURLcode Perform(const std::string& path);
+    void Reset();
+
+    CURL* curl_ = nullptr;
+    FtpSessionOptions options_;
+    bool mlsdRefused_ = false;
+};
+
+// Parses one line of a listing: MLSD facts, or a LIST line in Unix or DOS form. False for a line
+// that is none of these (or names "." or ".."). currentYear stands in for a Unix line's missing year.
+bool ParseMlsdLine(std::string_view line, FtpListEntry& entry);
+bool ParseListLine(std::string_view line, int currentYear, FtpListEntry& entry);
