@@ -218,6 +218,7 @@ class PeerHandler(FTPHandler):
     authorizer = PeerAuthorizer()
     banner = "Unit FTP server ready."
     timeout = 60
+    auth_failed_timeout = 0.05  # a unit refuses a login at once
 
     def pre_process_command(self, line, cmd, arg):
         with STATE.lock:
@@ -333,6 +334,9 @@ def main():
     logging.basicConfig(level=logging.CRITICAL)
     PeerHandler.passive_ports = None
     PeerHandler.permit_foreign_addresses = False
+    # A session's thread may miss the wake-up of a new data connection until its poll times out:
+    # a short poll keeps each step quick.
+    ThreadedFTPServer.poll_timeout = 0.02
     server = ThreadedFTPServer(("127.0.0.1", options.port), PeerHandler)
     STATE.emit("port %d" % server.address[1])
     threading.Thread(target=control_loop, args=(server,), daemon=True).start()

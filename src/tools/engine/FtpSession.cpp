@@ -16,6 +16,7 @@
 namespace {
 
 constexpr long kBufferBytes = 512 * 1024;
+constexpr int kPollMs = 5;
 
 // Each '/'-separated part of a remote name, percent-encoded.
 std::string EncodePath(const std::string& name) {
@@ -294,7 +295,8 @@ void FtpSession::GlobalInit() {
 FtpSession::FtpSession(FtpSessionOptions options, std::string_view user, std::string_view password)
     : options_(std::move(options)) {
     GlobalInit();
-    curl_ = curl_easy_init();
+    multi_ = curl_multi_init();
+    curl_ = multi_ ? curl_easy_init() : nullptr;
     if (!curl_) return;
     curl_easy_setopt(curl_, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl_, CURLOPT_VERBOSE, 0L);
@@ -323,7 +325,9 @@ FtpSession::FtpSession(FtpSessionOptions options, std::string_view user, std::st
 }
 
 FtpSession::~FtpSession() {
+    // The connections live in the multi handle's cache: the easy handle goes first.
     if (curl_) curl_easy_cleanup(curl_);
+    if (multi_) curl_multi_cleanup(multi_);
 }
 
 bool FtpSession::AbortSeen() const { return options_.abort && options_.abort->load(); }
@@ -354,10 +358,40 @@ CURLcode FtpSession::Perform(const std::string& path) {
         curl_url_set(url, CURLUPART_PORT, port.c_str(), 0) == CURLUE_OK &&
         curl_url_set(url, CURLUPART_PATH, fullPath.c_str(), 0) == CURLUE_OK) {
         curl_easy_setopt(curl_, CURLOPT_CURLU, url);
-        result = curl_easy_perform(curl_);
+        result = Drive();
         curl_easy_setopt(curl_, CURLOPT_CURLU, nullptr);
     }
     curl_url_cleanup(url);
+    return result;
+}
+
+// libcurl's own blocking loop can sit out a whole second in a state that waits on no socket
+// (between a passive-mode answer and the data connection); our loop looks again every few
+// milliseconds, and checks the abort flag each time.
+CURLcode FtpSession::Drive() {
+    if (curl_multi_add_handle(multi_, curl_) != CURLM_OK) return CURLE_FAILED_INIT;
+    CURLcode result = CURLE_OK;
+    for (;;) {
+        int running = 0;
+        if (curl_multi_perform(multi_, &running) != CURLM_OK) {
+            result = CURLE_FAILED_INIT;
+            break;
+        }
+        if (running == 0) {
+            int queued = 0;
+            result = CURLE_GOT_NOTHING;
+            while (CURLMsg* message = curl_multi_info_read(multi_, &queued)) {
+                if (message->msg == CURLMSG_DONE && message->easy_handle == curl_) result = message->data.result;
+            }
+            break;
+        }
+        if (AbortSeen()) {
+            result = CURLE_ABORTED_BY_CALLBACK;
+            break;
+        }
+        curl_multi_poll(multi_, nullptr, 0, kPollMs, nullptr);
+    }
+    curl_multi_remove_handle(multi_, curl_);
     return result;
 }
 

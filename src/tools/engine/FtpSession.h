@@ -1,6 +1,7 @@
 #pragma once
-// One FTP conversation with a device, on libcurl: one easy handle, so every step of an operation
-// goes over the same control connection (libcurl keeps it open between steps). Files move in
+// One FTP conversation with a device, on libcurl: one easy handle (driven through a multi handle
+// of its own), so every step of an operation goes over the same control connection (libcurl
+// keeps it open between steps). Files move in
 // binary (TYPE I) unless text is asked for; names are percent-encoded into the URL path; the
 // login reaches libcurl only through its user name and password options.
 //
@@ -78,8 +79,10 @@ public:
 
 private:
     CURLcode Perform(const std::string& path);
+    CURLcode Drive();
     void Reset();
 
+    CURLM* multi_ = nullptr;
     CURL* curl_ = nullptr;
     FtpSessionOptions options_;
     bool mlsdRefused_ = false;
