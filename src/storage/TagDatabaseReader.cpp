@@ -63,7 +63,7 @@ void ReadLine(TagReadContext& context, const KeywordIndex& index, std::string_vi
     if (!row) return;
     if (!row->changesUnitInPlace) context.StoreCurrentUnit();
     if (row->secretFields) {
-        context.BeginLine(line, row->secretFields);
+        context.BeginLine(line, row->secretFields, row->split);
         context.Next();
     }
     if (row->read(context) == TagOutcome::Failed) context.ErrorAtField(kSyntaxIncorrect);

@@ -19,8 +19,12 @@ TagImportReport::~TagImportReport() {
 
 std::string TagImportReport::Compose(const TagMessage& message, std::string_view line, std::string_view value) {
     std::string text;
-    text.reserve(message.lead.size() + line.size() + value.size() + message.reason.size() + 8);
-    text.append(message.lead).append(line).append("\r\n  ").append(value).append(" - ").append(message.reason);
+    text.reserve(message.lead.size() + line.size() + value.size() + message.reason.size() + message.tail.size() + 8);
+    text.append(message.lead).append(line).append("\r\n  ");
+    if (message.valueInside)
+        text.append(message.reason).append(value).append(message.tail);
+    else
+        text.append(value).append(" - ").append(message.reason);
     return text;
 }
 

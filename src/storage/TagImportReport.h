@@ -12,10 +12,13 @@
 
 // One message of the import report: its lead ("\r\nTAG: " or "\r\n\r\nTAG: ") and the text after
 // the second value (the reason, with any line ends it carries). The whole message reads
-// lead + line + "\r\n  " + value + " - " + reason.
+// lead + line + "\r\n  " + value + " - " + reason; a message whose value stands inside its
+// text (valueInside) reads lead + line + "\r\n  " + reason + value + tail.
 struct TagMessage {
     std::string_view lead;
     std::string_view reason;
+    bool valueInside = false;
+    std::string_view tail = {};
 };
 
 inline constexpr std::string_view kTagLead = "\r\nTAG: ";

@@ -8,11 +8,31 @@
 
 namespace {
 
-// Calls visit(fieldNumber, token) for every field of the line.
+// Calls visit(fieldNumber, field) for every field of the line as the split cuts it; a field is
+// a part of the line (the blanks around a field of the quoted split left out).
 template <typename Visit>
-void ForEachField(std::string_view line, Visit visit) {
-    TagLineTokenizer tokens(line);
-    while (auto token = tokens.Next()) visit(tokens.Count(), *token);
+void ForEachField(std::string_view line, TagFieldSplit split, Visit visit) {
+    if (split == TagFieldSplit::Tokens) {
+        TagLineTokenizer tokens(line);
+        while (auto token = tokens.Next()) visit(tokens.Count(), *token);
+        return;
+    }
+    int field = 1;
+    std::size_t start = 0;
+    bool quoted = false;
+    for (std::size_t i = 0; i <= line.size(); ++i) {
+        const bool atEnd = i == line.size();
+        if (!atEnd && line[i] == '"' && split == TagFieldSplit::Quoted) quoted = !quoted;
+        if (!atEnd && line[i] != '\n' && (line[i] != ',' || quoted)) continue;
+        std::string_view part = line.substr(start, i - start);
+        if (split == TagFieldSplit::Quoted) {
+            const std::size_t first = part.find_first_not_of(' ');
+            part = first == std::string_view::npos ? part.substr(part.size())
+                                                   : part.substr(first, part.find_last_not_of(' ') - first + 1);
+        }
+        visit(field++, part);
+        start = i + 1;
+    }
 }
 
 bool IsSecret(std::uint64_t secretFields, int field) { return field < 64 && (secretFields >> field) & 1u; }
@@ -24,8 +44,8 @@ std::string TagReadContext::QuotedLine() const {
     if (m_secretFields == 0) return std::string(line);
     std::string quoted;
     std::size_t done = 0;
-    ForEachField(line, [&](int field, std::string_view token) {
-        if (!IsSecret(m_secretFields, field)) return;
+    ForEachField(line, m_split, [&](int field, std::string_view token) {
+        if (token.empty() || !IsSecret(m_secretFields, field)) return;
         const auto start = static_cast<std::size_t>(token.data() - line.data());
         quoted.append(line.substr(done, start - done)).append(mm::kSecretMask);
         done = start + token.size();
@@ -38,7 +58,7 @@ std::string_view TagReadContext::Shown(std::string_view value) const {
     if (m_secretFields == 0) return value;
     const std::string_view line = m_tokens.Line();
     bool secret = false;
-    ForEachField(line, [&](int field, std::string_view token) {
+    ForEachField(line, m_split, [&](int field, std::string_view token) {
         if (token.data() == value.data() && token.size() == value.size() && IsSecret(m_secretFields, field)) secret = true;
     });
     return secret ? std::string_view(mm::kSecretMask) : value;

@@ -21,6 +21,14 @@ class TlvPPPObject;
 class TlvSNMPAgent;
 class TlvStreamObject;
 
+// How a record's line is cut into numbered fields (the keyword is field 1), for the report's
+// masking of secret fields.
+enum class TagFieldSplit {
+    Tokens,  // the file's rule: any run of "," and "\n" separates (TagLineTokenizer)
+    Quoted,  // every "," outside double quotes ends a field, as GetDelimitedField picks them
+    Commas,  // every "," ends a field; empty fields count
+};
+
 // What a record did with its line.
 enum class TagOutcome {
     Stored,   // read (possibly with warnings)
@@ -59,10 +67,13 @@ public:
     TagReadState& State() noexcept { return m_state; }
 
     // --- the line
-    // Starts a line; secretFields has bit n set for field n (the keyword is field 1).
-    void BeginLine(std::string_view line, std::uint64_t secretFields) {
+    // Starts a line; secretFields has bit n set for field n (the keyword is field 1) of the
+    // line cut as split says.
+    void BeginLine(std::string_view line, std::uint64_t secretFields, TagFieldSplit split = TagFieldSplit::Tokens) {
         m_tokens = TagLineTokenizer(line);
         m_secretFields = secretFields;
+        m_split = split;
+        m_stoppedAtMissing = false;
     }
     // The next field, or nothing when it is missing.
     std::optional<std::string_view> Next() { return m_tokens.Next(); }
@@ -85,7 +96,12 @@ public:
     // The record's keyword.
     std::string_view Keyword() const noexcept { return m_tokens.First(); }
     // The field reading stopped at, as the report prints it: "(null)" when it was missing.
-    std::string_view LastField() const noexcept { return m_tokens.Last() ? *m_tokens.Last() : kMissingField; }
+    std::string_view LastField() const noexcept {
+        return m_tokens.Last() && !m_stoppedAtMissing ? *m_tokens.Last() : kMissingField;
+    }
+    // For records that pick their fields from the whole line: reading stopped at a field that
+    // is missing or empty.
+    void StopAtMissingField() noexcept { m_stoppedAtMissing = true; }
     int FieldCount() const noexcept { return m_tokens.Count(); }
 
     // --- the report; the value is a field of the line (masked when it is a secret) or a number
@@ -118,6 +134,8 @@ private:
     TagReadState m_state;
     TagLineTokenizer m_tokens;
     std::uint64_t m_secretFields = 0;
+    TagFieldSplit m_split = TagFieldSplit::Tokens;
+    bool m_stoppedAtMissing = false;
     std::unique_ptr<TlvIoUnit> m_unit;
     bool m_unitChanged = false;
 };

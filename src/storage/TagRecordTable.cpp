@@ -1,6 +1,7 @@
 #include "storage/TagRecordTable.h"
 
 #include "storage/IoUnitRecords.h"
+#include "storage/PidLoopRecords.h"
 #include "storage/PointRecords.h"
 
 namespace {
@@ -16,6 +17,9 @@ const TagRecordRow kRows[] = {
     {"AOUT", ReadAnalogPointRecord, nullptr, nullptr, 0, true},
     {"DOUT", ReadDigitalPointRecord, nullptr, nullptr, 0, true},
     {"DIN", ReadDigitalPointRecord, nullptr, nullptr, 0, true},
+    // A loop adds a reference to its unit.
+    {"PIDLOOP", ReadPidLoopRecord, WritePidLoopRecords, nullptr, 0, true},
+    {"PIDPAVEX", ReadPidLoopRecord, nullptr, nullptr, 0, true},
 };
 
 }  // namespace

@@ -23,6 +23,8 @@ struct TagRecordRow {
     std::uint64_t secretFields = 0;
     // The record changes the current unit's copy in place (see TagReadContext::CurrentUnit).
     bool changesUnitInPlace = false;
+    // How the secret fields are counted.
+    TagFieldSplit split = TagFieldSplit::Tokens;
 };
 
 // Bit of field n for TagRecordRow::secretFields.

@@ -1,5 +1,6 @@
 #include "storage/TagWriteContext.h"
 
+#include "framework/util/NetworkUtils.h"
 #include "platform/AtomicFile.h"
 #include "storage/TagValueCodec.h"
 
@@ -152,3 +153,28 @@ TagLine& TagLine::Text(std::string_view text, std::string_view field) {
         out.append(text);
     return *this;
 }
+
+TagLine& TagLine::UnquotedText(std::string_view text, std::string_view field) {
+    if (m_ended) return *this;
+    if (text.find('"') != std::string_view::npos) {
+        Fail(field, "holds a double quote");
+        return *this;
+    }
+    if (!text.empty() && (text.front() == ' ' || text.back() == ' ')) {
+        Fail(field, "begins or ends with a blank");
+        return *this;
+    }
+    return Text(text, field);
+}
+
+TagLine& TagLine::Quoted(std::string_view text, std::string_view field) {
+    if (m_ended) return *this;
+    if (text.find_first_of("\"\r\n") != std::string_view::npos) {
+        Fail(field, "holds a double quote or a line break");
+        return *this;
+    }
+    Begin().m_context.Out().append(1, '"').append(text).append(1, '"');
+    return *this;
+}
+
+TagLine& TagLine::Ipv4(std::uint32_t address) { return Word(Ipv4ToText(address)); }

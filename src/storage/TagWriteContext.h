@@ -73,6 +73,15 @@ public:
     TagLine& ItemName(std::string_view name, std::string_view field);
     // Any other text: written as it is ("" as " "); a comma or a line break fails the save.
     TagLine& Text(std::string_view text, std::string_view field);
+    // A text of a record whose fields are picked from the whole line with quote-aware
+    // splitting: as Text, and a double quote or a blank at either end (which reading would
+    // take away) fails the save too.
+    TagLine& UnquotedText(std::string_view text, std::string_view field);
+    // A text in double quotes, which may hold commas; a double quote or a line break fails the
+    // save (a quote would end the field).
+    TagLine& Quoted(std::string_view text, std::string_view field);
+    // An IPv4 address (host byte order) as dotted text.
+    TagLine& Ipv4(std::uint32_t address);
 
     // Ends the line (done by the destructor when not called).
     void End();

@@ -25,6 +25,7 @@
 #include "model/TlvDigitalPoint.h"
 #include "model/TlvModelContext.h"
 #include "model/TlvModelMasks.h"
+#include "model/TlvPidLoop.h"
 #include "storage/TagDatabaseReader.h"
 #include "storage/TagDatabaseWriter.h"
 #include "storage/TagFileModel.h"
@@ -157,6 +158,24 @@ struct OpenDatabase {
         point->SetEnabled(true);
         Place(*point, TlvModelMasks::kAnalogPoints, typeId);
         return point;
+    }
+
+    // A PID loop of the unit (of the kind its type mask says, the current kind when it has
+    // none), stored under the next id of the loop list.
+    void AddPidLoop(TlvPidLoop& loop, const TlvIoUnit& unit, const char* name, std::uint8_t index) {
+        loop.SetName(TlvTalvaneString(name));
+        loop.ioUnitId = unit.GetId();
+        loop.loopIndex = index;
+        if (loop.GetTypeMask().IsEmpty()) loop.SetTypeMask(TlvPidLoop::kCurrentKindMask);
+        int id = 0;
+        data.GetNextId(id, TlvPidLoop::kCurrentKindMask);
+        loop.SetId(id);
+        data.AddItem(&loop);
+    }
+    std::unique_ptr<TlvPidLoop> Loop(const char* name) {
+        std::unique_ptr<TlvSelkinItem> item;
+        data.GetItemByName(item, TlvTalvaneString(name), TlvModelMasks::kPidLoops);
+        return CIoUnitData::As<TlvPidLoop>(std::move(item));
     }
 };
 
