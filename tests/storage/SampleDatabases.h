@@ -115,8 +115,53 @@ inline void BuildRichDatabase(OpenDatabase& db) {
     fresh->SetFahrenheit(false);
     db.data.UpdateItem(fresh.get());
     db.AddDigital(*fresh, "Lamp_Test", 0, 620, false);
-    db.AddAnalog(*fresh, "Room_Temp", 2, 1001, false);
-    db.AddAnalog(*fresh, "Fan_Speed", 3, 2020, true);
+    auto room = db.AddAnalog(*fresh, "Room_Temp", 2, 1001, false);
+    auto fan = db.AddAnalog(*fresh, "Fan_Speed", 3, 2020, true);
+
+    // PID loops of both kinds: inputs and setpoints from a point, the host and another loop.
+    TlvPidLoop roomLoop;
+    roomLoop.SetDescription("Room temperature");
+    roomLoop.input = static_cast<std::uint32_t>(room->GetId());
+    roomLoop.setpointSource = TlvPidLoop::kFromHost;
+    roomLoop.setpoint = TlvPidLoop::FloatBits(21.5f);
+    roomLoop.outputPointId = fan->GetId();
+    roomLoop.outputTypeMask = fan->GetTypeMask();
+    roomLoop.options = TlvPidLoop::kSquareRootInput | TlvPidLoop::kManualOutOfRange;
+    roomLoop.scanRate = 0.5f;
+    roomLoop.inputLowRange = -20.0f;
+    roomLoop.inputHighRange = 60.0f;
+    roomLoop.outputUpperClamp = 100.0f;
+    roomLoop.outputMaxChange = 10.0f;
+    roomLoop.outputUnderRangeValue = 0.0f;
+    roomLoop.outputOverRangeValue = 100.0f;
+    roomLoop.gain = 2.0f;
+    roomLoop.integral = 0.125f;
+    roomLoop.derivative = 0.0625f;
+    roomLoop.algorithm = 6;
+    roomLoop.feedForwardGain = 0.5f;
+    roomLoop.initializeOn = 0;
+    db.AddPidLoop(roomLoop, *fresh, "Room_Loop", 0);
+    TlvPidLoop trimLoop;
+    trimLoop.inputSource = TlvPidLoop::kFromPidLoop;
+    trimLoop.input = static_cast<std::uint32_t>(roomLoop.GetId());
+    trimLoop.setpoint = static_cast<std::uint32_t>(room->GetId());
+    trimLoop.outputSource = TlvPidLoop::kFromHost;
+    trimLoop.mode = 1;
+    trimLoop.algorithm = 1;
+    db.AddPidLoop(trimLoop, *fresh, "Trim_Loop", 1);
+    TlvPidLoop pavex;
+    pavex.SetTypeMask(TlvTypeMask(0, 0x200, 0, 0, 0));
+    pavex.input = static_cast<std::uint32_t>(room->GetId());
+    pavex.setpointSource = TlvPidLoop::kFromHost;
+    pavex.setpoint = TlvPidLoop::FloatBits(18.0f);
+    pavex.setpointHighRange = 40.0f;
+    pavex.outputPointId = fan->GetId();
+    pavex.outputTypeMask = fan->GetTypeMask();
+    pavex.pavexValue = 3;
+    pavex.pavexWord1 = 0x8001;
+    pavex.pavexWord2 = 12;
+    pavex.gain = 1.0f;
+    db.AddPidLoop(pavex, *fresh, "Zone_Pavex", 2);
 }
 
 }  // namespace storagetest

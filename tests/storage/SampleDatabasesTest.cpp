@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <clocale>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -43,20 +44,26 @@ TEST(SampleDatabasesTest, SamplesAreWhatTheWriterMakesOfTheirModel) {
 }
 
 TEST(SampleDatabasesTest, SamplesReadBackAndWriteByteForByte) {
-    for (const char* name : {"empty.vnx", "minimal.vnx", "rich.vnx"}) {
-        OpenDatabase db;
-        testsupport::RecordingReportFactory windows;
-        EXPECT_EQ(ReadTagDatabaseFile(db.model, SamplePath(name).string(), nullptr, &windows), 0) << name;
-        ASSERT_EQ(windows.made.size(), 1u);
-        EXPECT_TRUE(windows.Last()->closed) << windows.Last()->text;
-        EXPECT_EQ(WrittenText(db), FileBytes(SamplePath(name))) << name;
+    // Also under a German locale (comma as decimal point), where the system has one.
+    for (const char* locale : {"C", "de_DE.UTF-8", "de_DE.utf8"}) {
+        if (!std::setlocale(LC_ALL, locale)) continue;
+        for (const char* name : {"empty.vnx", "minimal.vnx", "rich.vnx"}) {
+            OpenDatabase db;
+            testsupport::RecordingReportFactory windows;
+            EXPECT_EQ(ReadTagDatabaseFile(db.model, SamplePath(name).string(), nullptr, &windows), 0) << name << locale;
+            ASSERT_EQ(windows.made.size(), 1u);
+            EXPECT_TRUE(windows.Last()->closed) << windows.Last()->text;
+            EXPECT_EQ(WrittenText(db), FileBytes(SamplePath(name))) << name << locale;
+        }
     }
+    std::setlocale(LC_ALL, "C");
     OpenDatabase db;
     std::string report;
     ASSERT_EQ(ReadTagDatabaseFile(db.model, SamplePath("rich.vnx").string(), &report, nullptr), 0) << report;
     EXPECT_EQ(db.Count(TlvModelMasks::kIoUnits), 6);
     EXPECT_EQ(db.Count(TlvModelMasks::kDigitalPoints), 15);
     EXPECT_EQ(db.Count(TlvModelMasks::kAnalogPoints), 8);
+    EXPECT_EQ(db.Count(TlvModelMasks::kPidLoops), 3);
     auto demo = db.Unit("Demo_Rack");
     ASSERT_TRUE(demo);
     EXPECT_EQ(demo->GetPrimaryAddress().str(), "127.0.0.1");
