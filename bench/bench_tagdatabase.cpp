@@ -1,7 +1,9 @@
 // Writing and reading tag database files. A generator builds N large units through the model
 // (not through text): 512 positions on 16 modules each, 8 modules of 32 digital inputs, 4 of 32
-// digital outputs and 4 of 8 analog inputs. The counters give the file's lines and bytes; the
-// byte rate is the file size over the time of one write or one read.
+// digital outputs and 4 of 8 analog inputs; 8 PID loops of both kinds on those points; and every
+// communication feature in use (e-mail, 4 event messages, PPP, 2 serial module ports, the SNMP
+// agent with 2 communities and 2 hosts, streaming). The counters give the file's lines and
+// bytes; the byte rate is the file size over the time of one write or one read.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -19,6 +21,7 @@
 #include "model/TlvDigitalPoint.h"
 #include "model/TlvModelContext.h"
 #include "model/TlvModelMasks.h"
+#include "model/TlvPidLoop.h"
 #include "platform/UiHooks.h"
 #include "storage/TagDatabaseReader.h"
 #include "storage/TagDatabaseWriter.h"
@@ -110,6 +113,78 @@ struct Database {
             }
         }
         data.AddItem(&unit);
+        AddLoops(id, name, perModule);
+        AddCommunication(id);
+    }
+
+    // Loops on the analog inputs of module 12, with the digital outputs of module 8 as outputs.
+    void AddLoops(int unitId, const std::string& unitName, int perModule) {
+        for (int n = 0; n < 8; ++n) {
+            const std::string inputName = unitName + "_P" + std::to_string(12 * perModule + n);
+            const std::string outputName = unitName + "_P" + std::to_string(8 * perModule + n);
+            std::unique_ptr<TlvSelkinItem> input, output;
+            data.GetItemByName(input, TlvTalvaneString(inputName), TlvModelMasks::kAnalogPoints);
+            data.GetItemByName(output, TlvTalvaneString(outputName), TlvModelMasks::kDigitalPoints);
+            TlvPidLoop loop;
+            loop.SetName(TlvTalvaneString(unitName + "_L" + std::to_string(n)));
+            loop.SetTypeMask(n < 6 ? TlvPidLoop::kCurrentKindMask : TlvTypeMask(0, 0x200, 0, 0, 0));
+            loop.ioUnitId = unitId;
+            loop.loopIndex = static_cast<std::uint8_t>(n);
+            loop.input = static_cast<std::uint32_t>(input->GetId());
+            loop.setpointSource = TlvPidLoop::kFromHost;
+            loop.setpoint = TlvPidLoop::FloatBits(20.0f + static_cast<float>(n));
+            loop.outputPointId = output->GetId();
+            loop.outputTypeMask = output->GetTypeMask();
+            loop.gain = 1.5f;
+            loop.integral = 0.25f;
+            loop.algorithm = 6;
+            int id = 0;
+            data.GetNextId(id, TlvPidLoop::kCurrentKindMask);
+            loop.SetId(id);
+            data.AddItem(&loop);
+        }
+    }
+
+    void AddCommunication(int unitId) {
+        auto email = std::make_unique<TlvEmailObject>(unitId);
+        email->used = 1;
+        email->smtpServer = 0x0A000001;
+        email->from = "unit@plant.example";
+        email->to = "operators@plant.example";
+        email->subject = "Unit event";
+        storage.Objects<TlvEmailObject>().Add(std::move(email));
+        for (int n = 0; n < 4; ++n) {
+            auto message = std::make_unique<TlvEventMessage>(unitId, n);
+            message->SetName(TlvTalvaneString("Message_" + std::to_string(n)));
+            message->messageText = "Event message text";
+            message->emailEnabled = 1;
+            message->scratchPadOnMaskLow = 1u << n;
+            storage.Objects<TlvEventMessage>().Add(std::move(message));
+        }
+        auto ppp = std::make_unique<TlvPPPObject>(unitId);
+        ppp->used = 1;
+        ppp->phoneNumber = "9,,5550100";
+        ppp->outgoingLogin = "dialer";
+        ppp->outgoingPassword = "secret";
+        storage.Objects<TlvPPPObject>().Add(std::move(ppp));
+        for (const char* port : {"A", "B"})
+            storage.Objects<TlvSerialModule>().Add(std::make_unique<TlvSerialModule>(unitId, 4, TlvTalvaneString(port), 1));
+        auto agent = std::make_unique<TlvSNMPAgent>(unitId);
+        agent->used = 1;
+        agent->sysName = "unit";
+        for (std::size_t i = 0; i < 2; ++i) {
+            agent->communities[i] = std::make_unique<TlvCommunityGroup>();
+            agent->communities[i]->community = i ? "private" : "public";
+            agent->hosts[i] = std::make_unique<TlvManagementHost>();
+            agent->hosts[i]->community = "public";
+            agent->hosts[i]->address = 0x0A000010u + static_cast<std::uint32_t>(i);
+        }
+        storage.Objects<TlvSNMPAgent>().Add(std::move(agent));
+        auto stream = std::make_unique<TlvStreamObject>(unitId);
+        stream->used = 1;
+        stream->streamingEnabled = 1;
+        stream->targets[0] = 0x0A000020;
+        storage.Objects<TlvStreamObject>().Add(std::move(stream));
     }
 };
 

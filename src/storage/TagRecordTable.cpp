@@ -1,8 +1,10 @@
 #include "storage/TagRecordTable.h"
 
+#include "storage/CommunicationRecords.h"
 #include "storage/IoUnitRecords.h"
 #include "storage/PidLoopRecords.h"
 #include "storage/PointRecords.h"
+#include "storage/PppRecords.h"
 
 namespace {
 
@@ -20,6 +22,19 @@ const TagRecordRow kRows[] = {
     // A loop adds a reference to its unit.
     {"PIDLOOP", ReadPidLoopRecord, WritePidLoopRecords, nullptr, 0, true},
     {"PIDPAVEX", ReadPidLoopRecord, nullptr, nullptr, 0, true},
+    {"EMAIL", ReadEmailRecord, WriteEmailRecord},
+    {"EVENTMESSAGE", ReadEventMessageRecord, WriteEventMessageRecords},
+    // The passwords are secrets; the fields count as the record picks them.
+    {"PPP2", ReadPpp2Record, WritePppRecord, nullptr, TagSecretField(20) | TagSecretField(26), false,
+     TagFieldSplit::Quoted},
+    {"PPP", ReadLegacyPppRecord, nullptr, nullptr, TagSecretField(18) | TagSecretField(24), false,
+     TagFieldSplit::Commas},
+    {"SERIALMODULE", ReadSerialModuleRecord, WriteSerialModuleRecords},
+    // The agent's writer writes its community and host lines too; community strings are secrets.
+    {"SNMPAGENT", ReadSnmpAgentRecord, WriteSnmpRecords},
+    {"SNMPCOMMUNITY", ReadSnmpCommunityRecord, nullptr, nullptr, TagSecretField(2)},
+    {"SNMPHOST", ReadSnmpHostRecord, nullptr, nullptr, TagSecretField(2)},
+    {"STREAMING", ReadStreamingRecord, WriteStreamingRecord},
 };
 
 }  // namespace

@@ -29,7 +29,7 @@ void BuildPlant(OpenDatabase& db) {
     db.AddDigital(*unit, "Heater", 0, 620, true);
     db.AddDigital(*unit, "Lamp", 1, 620, false);
     db.AddAnalog(*unit, "Temp", 2, 1001, false);
-    db.AddAnalog(*unit, "Fan", 3, 2001, true);
+    db.AddAnalog(*unit, "Fan", 3, 2020, true);
 }
 
 int IdOf(OpenDatabase& db, const char* name, const TlvTypeMask& list) {

@@ -14,6 +14,92 @@ inline void BuildMinimalDatabase(OpenDatabase& db) {
     db.data.UpdateItem(unit.get());
 }
 
+// Every communication feature of a unit in use: e-mail, two event messages (one with
+// scratch-pad triggers), PPP with a phone number holding dial pauses, both ports of a serial
+// module, the SNMP agent with two communities and two management hosts, and streaming.
+inline void AddCommunication(OpenDatabase& db, int unitId) {
+    auto email = std::make_unique<TlvEmailObject>(unitId);
+    email->used = 1;
+    email->smtpServer = 0xC0000205;  // 192.0.2.5
+    email->smtpPort = 587;
+    email->from = "demo-rack@plant.example";
+    email->to = "operators@plant.example";
+    email->subject = "Demo rack event";
+    db.storage.Objects<TlvEmailObject>().Add(std::move(email));
+    auto high = std::make_unique<TlvEventMessage>(unitId, 0);
+    high->SetName("Tank_High_Msg");
+    high->messageText = "Tank level is high";
+    high->emailEnabled = 1;
+    high->emailPeriod = 300;
+    high->snmpTrapEnabled = 1;
+    high->snmpTrapPeriod = 60;
+    high->snmpTrapType = 2;
+    high->scratchPadOnMaskLow = 0x00000001;
+    high->scratchPadOffMaskHigh = 0x80000000u;
+    db.storage.Objects<TlvEventMessage>().Add(std::move(high));
+    auto copy = std::make_unique<TlvEventMessage>(unitId, 127);
+    copy->SetName("Copy_Data");
+    copy->messageText = "";
+    copy->streamingEnabled = 1;
+    copy->streamingPeriod = 5;
+    copy->serialModuleEnabled = 1;
+    copy->serialPortsMask = "0003";
+    copy->snmpTrapPriorityHigh = 0;
+    copy->memMapCopyEnabled = 1;
+    copy->memMapCopyAddress = "F0D81000";
+    copy->memMapCopyPeriod = 250;
+    copy->memMapCopyIpAddress = 0xC0000206;  // 192.0.2.6
+    db.storage.Objects<TlvEventMessage>().Add(std::move(copy));
+    auto ppp = std::make_unique<TlvPPPObject>(unitId);
+    ppp->used = 1;
+    ppp->subnetMask = 0xFFFFFF00;
+    ppp->modemInitString = "AT&F0|ATS0=0^M~";
+    ppp->phoneNumber = "9,,555 0134";
+    ppp->outgoingEnabled = 1;
+    ppp->outgoingLogin = "demo";
+    ppp->outgoingPassword = "dial-in-secret";
+    ppp->maxDialRetries = 3;
+    ppp->retryInterval = 30;
+    db.storage.Objects<TlvPPPObject>().Add(std::move(ppp));
+    for (const char* port : {"A", "B"}) {
+        auto module = std::make_unique<TlvSerialModule>(unitId, 6, TlvTalvaneString(port), port[0] == 'A' ? 1 : 0);
+        module->tcpPort = port[0] == 'A' ? 22500 : 22501;
+        module->parity = port[0] == 'A' ? "None" : "Even";
+        module->dataBits = port[0] == 'A' ? 8 : 7;
+        module->endOfMessage = port[0] == 'A' ? "0D0A0000" : "";
+        db.storage.Objects<TlvSerialModule>().Add(std::move(module));
+    }
+    auto agent = std::make_unique<TlvSNMPAgent>(unitId);
+    agent->used = 1;
+    agent->sysName = "demo-rack";
+    agent->sysLocation = "Control room";
+    agent->sysContact = "";
+    agent->authenticationTrap = 1;
+    agent->trapVersion = 1;
+    const char* communities[] = {"public", "plant-rw"};
+    for (int i = 0; i < 2; ++i) {
+        agent->communities[static_cast<std::size_t>(i)] = std::make_unique<TlvCommunityGroup>();
+        agent->communities[static_cast<std::size_t>(i)]->community = communities[i];
+        agent->communities[static_cast<std::size_t>(i)]->writeAccess = i;
+        agent->communities[static_cast<std::size_t>(i)]->trap = 1 - i;
+        agent->hosts[static_cast<std::size_t>(i)] = std::make_unique<TlvManagementHost>();
+        agent->hosts[static_cast<std::size_t>(i)]->community = communities[i];
+        agent->hosts[static_cast<std::size_t>(i)]->address = 0xC0000207u + static_cast<std::uint32_t>(i);
+    }
+    db.storage.Objects<TlvSNMPAgent>().Add(std::move(agent));
+    auto stream = std::make_unique<TlvStreamObject>(unitId);
+    stream->used = 1;
+    stream->streamingEnabled = 1;
+    stream->mirroringEnabled = 1;
+    stream->intervalMs = 500;
+    stream->useDefaultDataArea = 0;
+    stream->dataAddress = "F0D80000";
+    stream->dataSize = 128;
+    stream->targets[0] = 0xC0000209;  // 192.0.2.9
+    stream->targets[1] = 0xC633640A;  // 198.51.100.10
+    db.storage.Objects<TlvStreamObject>().Add(std::move(stream));
+}
+
 // Units of every creation group (digital, analog, mixed, modular, serial, new-style) with
 // points and modules; the first unit is the demo's unit at 127.0.0.1 port 2001.
 inline void BuildRichDatabase(OpenDatabase& db) {
@@ -54,6 +140,7 @@ inline void BuildRichDatabase(OpenDatabase& db) {
     setpoint->SetOptionCValue(3);
     setpoint->SetRecordFlag(false);
     db.data.UpdateItem(setpoint.get());
+    AddCommunication(db, demo->GetId());
     {
         // A configured input module without points yet.
         auto unit = db.Unit("Demo_Rack");

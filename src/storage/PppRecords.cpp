@@ -1,0 +1,202 @@
+#include "storage/PppRecords.h"
+
+#include <array>
+#include <string>
+
+#include "framework/util/ConversionUtils.h"
+#include "model/CVNXStorage.h"
+#include "model/TlvIoUnit.h"
+#include "storage/TagFieldReader.h"
+#include "storage/TagFileModel.h"
+#include "storage/TagUnitObjects.h"
+#include "storage/TagValueCodec.h"
+
+namespace {
+
+constexpr int kPpp2Fields = 33;
+constexpr int kLegacyLeftFields = 23;  // fields 2 to 24, each ended by a comma
+constexpr int kLegacyRightFields = 5;  // the numbers after the phone number
+constexpr const char* kUnitKind = "I/O unit";
+
+// The bare texts of a "PPP2" line (logins and passwords), which may be empty.
+bool IsBareField(int n) { return n == 19 || n == 20 || n == 25 || n == 26; }
+
+std::string_view Trim(std::string_view text, std::string_view characters) {
+    const std::size_t first = text.find_first_not_of(characters);
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(characters) - first + 1);
+}
+
+// A quoted text without the blanks and double quotes at its ends.
+std::string Unquoted(std::string_view field) { return std::string(Trim(field, " \"")); }
+
+std::string_view WithoutLeadingSpace(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
+    return text.substr(i);
+}
+
+// The parity and flow control words that are kept; any other word reads as "Space" / "None".
+std::string KeptParity(std::string_view word) {
+    for (const char* kept : {"Odd", "Even", "None", "Mark"})
+        if (word == kept) return kept;
+    return "Space";
+}
+std::string KeptFlowControl(std::string_view word) { return word == "Hardware" ? "Hardware" : "None"; }
+
+int Flag(std::string_view word, std::string_view first) { return word == first ? 1 : 0; }
+
+// A dotted IPv4 address; false after the report's message when the field is none.
+bool ReadAddress(TagReadContext& context, std::string_view field, std::uint32_t& address) {
+    const auto value = tagvalue::ReadIpv4(Trim(field, " "));
+    if (!value) {
+        context.Error(kTagInvalidAddress, field);
+        return false;
+    }
+    address = *value;
+    return true;
+}
+
+std::string WithCommasForBars(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c == '|') c = ',';
+    return out;
+}
+
+}  // namespace
+
+TagOutcome ReadPpp2Record(TagReadContext& context) {
+    TagReadState& state = context.State();
+    if (state.currentUnitId == -1 || !state.currentPpp) return TagOutcome::Ignored;
+    const std::string_view line = context.Line();
+    std::array<std::string, kPpp2Fields + 1> f;  // f[n] is field n
+    for (int n = 2; n <= kPpp2Fields; ++n) {
+        f[static_cast<std::size_t>(n)] = GetDelimitedField(line, n, ',', false);
+        if (f[static_cast<std::size_t>(n)].empty() && !IsBareField(n)) {
+            context.StopAtMissingField();
+            return TagOutcome::Failed;
+        }
+    }
+    TlvPPPObject p = *state.currentPpp;
+    if (!ReadAddress(context, f[2], p.localAddress) || !ReadAddress(context, f[3], p.subnetMask) ||
+        !ReadAddress(context, f[18], p.remoteAddress))
+        return TagOutcome::Refused;
+    p.maxAuthenticationRetries = tagvalue::ReadInt(f[4]);
+    p.connectTimeout = tagvalue::ReadInt(f[5]);
+    p.echoRequestPeriod = tagvalue::ReadInt(f[6]);
+    p.echoRequestRetries = tagvalue::ReadInt(f[7]);
+    p.modemInitString = Unquoted(f[8]);
+    p.modemHangupString = Unquoted(f[9]);
+    p.baudRate = tagvalue::ReadInt(f[10]);
+    p.parity = KeptParity(f[11]);
+    p.dataBits = tagvalue::ReadInt(f[12]);
+    p.stopBits = tagvalue::ReadInt(f[13]);
+    p.flowControl = KeptFlowControl(f[14]);
+    p.incomingEnabled = Flag(f[15], "Enabled");
+    p.incomingDefaultGateway = Flag(f[16], "Yes");
+    p.incomingInactivityTimeout = tagvalue::ReadInt(f[17]);
+    p.incomingLogin = f[19];
+    p.incomingPassword = f[20];
+    p.modemListenString = Unquoted(f[21]);
+    p.outgoingEnabled = Flag(f[22], "Enabled");
+    p.useLocalAddress = Flag(f[23], "Yes");
+    p.outgoingDefaultGateway = Flag(f[24], "Yes");
+    p.outgoingLogin = f[25];
+    p.outgoingPassword = f[26];
+    p.phoneNumber = Unquoted(f[27]);
+    p.outgoingInactivityTimeout = tagvalue::ReadInt(f[28]);
+    p.maxConnectTime = tagvalue::ReadInt(f[29]);
+    p.maxDialRetries = tagvalue::ReadInt(f[30]);
+    p.retryInterval = tagvalue::ReadInt(f[31]);
+    p.disableTime = tagvalue::ReadInt(f[32]);
+    p.alwaysConnected = Flag(f[33], "TRUE");
+    p.used = 1;
+    *state.currentPpp = p;
+    return TagOutcome::Stored;
+}
+
+TagOutcome ReadLegacyPppRecord(TagReadContext& context) {
+    TagReadState& state = context.State();
+    if (state.currentUnitId == -1 || !state.currentPpp) return TagOutcome::Ignored;
+    std::string_view rest = context.Line();
+    if (!rest.empty() && rest.back() == '\n') rest.remove_suffix(1);
+    rest.remove_prefix(static_cast<std::size_t>(context.Keyword().data() - rest.data()) + context.Keyword().size());
+    if (rest.empty() || rest.front() != ',') {
+        context.StopAtMissingField();
+        return TagOutcome::Failed;
+    }
+    rest.remove_prefix(1);
+    std::array<std::string_view, kLegacyLeftFields> left;
+    for (std::string_view& field : left) {
+        const std::size_t comma = rest.find(',');
+        if (comma == std::string_view::npos) {
+            context.StopAtMissingField();
+            return TagOutcome::Failed;
+        }
+        field = rest.substr(0, comma);
+        rest.remove_prefix(comma + 1);
+    }
+    std::array<std::string_view, kLegacyRightFields> right;  // disable time first
+    for (std::string_view& field : right) {
+        const std::size_t comma = rest.rfind(',');
+        if (comma == std::string_view::npos) {
+            context.StopAtMissingField();
+            return TagOutcome::Failed;
+        }
+        field = rest.substr(comma + 1);
+        rest = rest.substr(0, comma);
+    }
+
+    TlvPPPObject p = *state.currentPpp;
+    if (!ReadAddress(context, left[0], p.localAddress) || !ReadAddress(context, left[1], p.subnetMask) ||
+        !ReadAddress(context, left[14], p.remoteAddress))
+        return TagOutcome::Refused;
+    p.maxAuthenticationRetries = tagvalue::ReadInt(left[2]);
+    p.alwaysConnected = Flag(left[3], "TRUE");
+    p.modemInitString = WithCommasForBars(WithoutLeadingSpace(left[4]));
+    p.modemHangupString = WithoutLeadingSpace(left[5]);
+    p.baudRate = tagvalue::ReadInt(left[6]);
+    p.parity = KeptParity(left[7]);
+    p.dataBits = tagvalue::ReadInt(left[8]);
+    p.stopBits = tagvalue::ReadInt(left[9]);
+    p.flowControl = KeptFlowControl(left[10]);
+    p.incomingEnabled = Flag(left[11], "Enabled");
+    p.incomingDefaultGateway = Flag(left[12], "Yes");
+    p.incomingInactivityTimeout = tagvalue::ReadInt(left[13]);
+    p.incomingLogin = WithoutLeadingSpace(left[15]);
+    p.incomingPassword = WithoutLeadingSpace(left[16]);
+    p.modemListenString = WithoutLeadingSpace(left[17]);
+    p.outgoingEnabled = Flag(left[18], "Enabled");
+    p.useLocalAddress = Flag(left[19], "Yes");
+    p.outgoingDefaultGateway = Flag(left[20], "Yes");
+    p.outgoingLogin = WithoutLeadingSpace(left[21]);
+    p.outgoingPassword = WithoutLeadingSpace(left[22]);
+    p.phoneNumber = WithoutLeadingSpace(rest);
+    p.outgoingInactivityTimeout = tagvalue::ReadInt(right[4]);
+    p.maxConnectTime = tagvalue::ReadInt(right[3]);
+    p.maxDialRetries = tagvalue::ReadInt(right[2]);
+    p.retryInterval = tagvalue::ReadInt(right[1]);
+    p.disableTime = tagvalue::ReadInt(right[0]);
+    p.used = 1;
+    *state.currentPpp = p;
+    return TagOutcome::Stored;
+}
+
+void WritePppRecord(TagWriteContext& context, const TlvIoUnit& unit) {
+    const TlvPPPObject* p = FirstObjectOfUnit<TlvPPPObject>(*context.Model().storage, unit.GetId());
+    if (!p || !p->used) return;
+    TagLine line(context, "PPP2", kUnitKind, unit.GetName().view());
+    line.Ipv4(p->localAddress).Ipv4(p->subnetMask).Int(p->maxAuthenticationRetries).Int(p->connectTimeout);
+    line.Int(p->echoRequestPeriod).Int(p->echoRequestRetries);
+    line.Quoted(p->modemInitString, "PPP modem initialization string").Quoted(p->modemHangupString, "PPP modem hangup string");
+    // Words the reader would not keep are written as what it makes of them.
+    line.Int(p->baudRate).Word(KeptParity(p->parity)).Int(p->dataBits).Int(p->stopBits).Word(KeptFlowControl(p->flowControl));
+    line.Word(EnabledWord(p->incomingEnabled)).Word(YesWord(p->incomingDefaultGateway)).Int(p->incomingInactivityTimeout);
+    line.Ipv4(p->remoteAddress).UnquotedText(p->incomingLogin, "PPP incoming login");
+    line.UnquotedText(p->incomingPassword, "PPP incoming password").Quoted(p->modemListenString, "PPP modem listen string");
+    line.Word(EnabledWord(p->outgoingEnabled)).Word(YesWord(p->useLocalAddress)).Word(YesWord(p->outgoingDefaultGateway));
+    line.UnquotedText(p->outgoingLogin, "PPP outgoing login").UnquotedText(p->outgoingPassword, "PPP outgoing password");
+    line.Quoted(p->phoneNumber, "PPP phone number").Int(p->outgoingInactivityTimeout).Int(p->maxConnectTime);
+    line.Int(p->maxDialRetries).Int(p->retryInterval).Int(p->disableTime).Bool(p->alwaysConnected != 0);
+}
