@@ -251,6 +251,9 @@ std::string TlvDeviceList::FindUnwritableText() const {
     int number = 0;
     for (const Connection& c : m_devices) {
         ++number;
+        std::string line;
+        WriteDeviceListLine(line, c.get());
+        if (line.empty()) continue;  // a kind the file does not hold is left out
         const std::string which = "connection " + std::to_string(number) + " (\"" + c->GetName() + "\")";
         if (!IsWritableField(c->GetName())) return "The display name of " + which + " is empty or holds a tab or line break.";
         const auto* ethernet = dynamic_cast<const TlvEthernetConnection*>(c.get());

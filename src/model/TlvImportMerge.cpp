@@ -201,8 +201,10 @@ int TlvImportMerge::ImportIoUnit(const TlvIoUnit& pasted, const TlvImportOptions
     copy->AllocEventReactionGroupIds(copy->GetEventReactionCount());
     copy->AllocPointSlots(copy->GetPointCount(), false);
     AddImportedItem(pasted, *copy, options);
-    const int newId = MapImportedId(TlvModelMasks::kIoUnits, pasted.GetId());
-    if (newId < 0 || !FetchUnit(newId)) return -1;
+    // AddImportedItem records the unit last: created, or skipped when it could not be stored.
+    const TlvImportRecord& record = m_list.Records().back();
+    if (!record.created) return -1;
+    const int newId = record.newId;
 
     ImportUnitPoints(pasted, newId, true);
     ImportUnitPidLoops(pasted, options);

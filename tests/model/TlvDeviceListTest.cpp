@@ -299,6 +299,7 @@ TEST_F(DeviceListTest, TextsThatCannotFormALineFailTheSave) {
 TEST_F(DeviceListTest, SavingCreatesTheFolderOwnerOnly) {
     ASSERT_FALSE(std::filesystem::exists(folder));
     list.AddDevice(std::make_shared<TlvEthernetConnection>("10.0.0.5"));
+    list.AddDevice(std::make_shared<TlvDeviceConnection>());  // no kind: left out, whatever its texts
     ASSERT_TRUE(list.SaveDeviceList());
     struct stat info {};
     ASSERT_EQ(stat(folder.c_str(), &info), 0);

@@ -8,6 +8,12 @@
 #include "model/TlvEventReaction.h"
 #include "model/TlvEventReactionGroup.h"
 #include "model/TlvPidLoop.h"
+#include "framework/strategy/TlvFloatVariable.h"
+#include "framework/strategy/TlvIntegerVariable.h"
+#include "framework/strategy/TlvPointerVariable.h"
+#include "framework/strategy/TlvSelkinTable.h"
+#include "framework/strategy/TlvStringVariable.h"
+#include "support/EveryStrategyObject.h"
 
 using modeltest::ModelTest;
 
@@ -263,6 +269,53 @@ TEST_F(ImportMerge, UndoingAMergeIntoAStoredUnitRestoresEverything) {
 
     merge.UndoImport(1);
     EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(ImportMerge, StrategyItemsAreReBoundAndMatchedByTheirOwnTests) {
+    using testsupport::Named;
+    const TlvTypeMask pointerToInteger(0, 0, 0, 0x80000008u, 0);
+    auto integer = Named(std::make_unique<TlvIntegerVariable>(2), "count");
+    integer->SetId(4);
+    auto pointer = Named(std::make_unique<TlvPointerVariable>(4, 0, -1, pointerToInteger), "ptr");
+    pointer->SetId(5);
+    merge.ImportItemCopy(*integer, TlvImportOptions{});
+    merge.ImportPointerVariable(*pointer, TlvImportOptions{2, 7, false});
+
+    const int newInteger = merge.MapImportedId(integer->GetTypeMask(), 4);
+    ASSERT_GE(newInteger, 100);
+    std::unique_ptr<TlvSelkinItem> item;
+    data.GetItemById(item, merge.MapImportedId(pointerToInteger, 5), pointerToInteger);
+    const auto* stored = dynamic_cast<const TlvPointerVariable*>(item.get());
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->GetTargetId(), newInteger);
+    EXPECT_EQ(stored->GetKind(), 3);
+    EXPECT_EQ(stored->GetParameter(), 7);
+
+    const auto named = [](auto item, const char* name) { return Named(std::move(item), name); };
+    const auto text = [&](const char* value, const char* name) {
+        return named(std::make_unique<TlvStringVariable>(TlvPavexString(value, 3), 8), name);
+    };
+    const auto table = [&](int length) {
+        auto t = named(std::make_unique<TlvSelkinTable>(), "tbl");
+        t->SetLength(length);
+        return t;
+    };
+    const auto sameVariable = [&](const TlvSelkinItem& other) { return TlvImportMerge::ImportSameVariable(*integer, other); };
+    struct Case {
+        const char* what;
+        bool result, expected;
+    } cases[] = {
+        {"integers of equal value", sameVariable(*named(std::make_unique<TlvIntegerVariable>(2), "COUNT")), true},
+        {"integers of other values", sameVariable(*named(std::make_unique<TlvIntegerVariable>(3), "count")), false},
+        {"an integer and a float", sameVariable(*named(std::make_unique<TlvFloatVariable>(2.0f), "count")), false},
+        {"pointer on the mapped target", merge.ImportSamePointer(*pointer, *stored), true},
+        {"pointer on the old target", merge.ImportSamePointer(*pointer, *pointer), false},
+        {"equal texts", TlvImportMerge::ImportSameStringTable(*text("abc", "s"), *text("abc", "S")), true},
+        {"other texts", TlvImportMerge::ImportSameStringTable(*text("abc", "s"), *text("abd", "s")), false},
+        {"tables of other lengths, shape only", TlvImportMerge::ImportSameTable(*table(5), *table(6), false), true},
+        {"tables of other lengths, with contents", TlvImportMerge::ImportSameTable(*table(5), *table(6), true), false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.result, c.expected) << c.what;
 }
 
 }  // namespace
