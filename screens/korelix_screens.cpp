@@ -17,7 +17,11 @@
 #include "controls/CLinkButton.h"
 #include "controls/ControlIds.h"
 #include "controls/ResourceImages.h"
+#include "controls/TlvHDDListControl.h"
+#include "controls/TlvHorizontalListControl.h"
 #include "controls/TlvListViewControl.h"
+#include "controls/TlvModuleListControl.h"
+#include "controls/TlvPointListControl.h"
 #include "framework/util/ProgramFolders.h"
 #include "support/MemorySettings.h"
 #include "support/RecordingDocumentOpener.h"
@@ -64,6 +68,74 @@ QWidget* ReportList(CTalvaneMorvApp&) {
     return dialog;
 }
 
+// A name/value list with every kind of value cell (an editor open on the hexadecimal mask), the
+// module and point pickers, and the high-density list's colours.
+QWidget* NameValueList(CTalvaneMorvApp&) {
+    auto* dialog = new QDialog;
+    dialog->setWindowTitle(QStringLiteral("Name/value list and pickers"));
+    auto* layout = new QVBoxLayout(dialog);
+    auto* list = WithId(new TlvHorizontalListControl(dialog), 5590);
+    list->SetCheckBoxes(true);
+    list->InsertColumn(0, QStringLiteral("Address"), Qt::AlignLeft, 140);
+    list->InsertColumn(1, QStringLiteral("Description"), Qt::AlignLeft, 170);
+    list->InsertColumn(2, QStringLiteral("Value"), Qt::AlignLeft, 220);
+    static const QStringList areas{QStringLiteral("F0A00000 - Analog Point"), QStringLiteral("F0B00000 - Digital Point")};
+    static const QStringList states{QStringLiteral("Off"), QStringLiteral("On")};
+    const struct {
+        const char* address;
+        const char* description;
+        const char* value;
+        int kind;
+    } rows[] = {
+        {"0xFFFF F0D8 1000", "Module type", "0x 00000044", 0},
+        {"0xFFFF F0D8 1004", "Maximum", "24   >> 24 Max. <<", 1},
+        {"0xFFFF F0D8 1008", "Event mask", "0x F0A00000", 2},
+        {"0xFFFF F0D8 100C", "Bits", "00000000  00000000  00000101  00000001", 3},
+        {"0xFFFF F0D8 1010", "Gateway", "10.0.0.1", 4},
+        {"0xFFFF F0D8 1014", "Area", "0x F0B00000", 6},
+        {"0xFFFF F0D8 1018", "Watchdog", "On", 7},
+    };
+    int row = 0;
+    for (const auto& r : rows) {
+        list->InsertItem(row, QString::fromLatin1(r.address));
+        list->SetItemText(row, 1, QString::fromLatin1(r.description));
+        list->FillItemText(row, 2, QString::fromLatin1(r.value));
+        list->SetRowEditKind(row, r.kind);
+        ++row;
+    }
+    list->SetRowData(5, &areas);
+    list->SetRowData(6, &states);
+    list->SetRowChecked(4, true);
+    layout->addWidget(list, 1);
+    auto* modules = WithId(new TlvModuleListControl(dialog), 5591);
+    auto* points = WithId(new TlvPointListControl(dialog), 5592);
+    for (QTableWidget* picker : {static_cast<QTableWidget*>(modules), static_cast<QTableWidget*>(points)}) {
+        picker->setFixedSize(540, 3 * (picker->fontMetrics().height() + 4) + 6);
+        layout->addWidget(picker);
+    }
+    modules->InitColumns(5);
+    modules->SetModuleCount(32);
+    points->InitColumns(2);
+    points->SetPointCount(16, 4);
+    auto* hdd = WithId(new TlvHDDListControl(dialog), 5593);
+    hdd->InsertColumn(0, QStringLiteral("Point"), Qt::AlignLeft, 80);
+    hdd->InsertColumn(1, QStringLiteral("State"), Qt::AlignLeft, 80);
+    hdd->InsertColumn(2, QStringLiteral("On Latch"), Qt::AlignLeft, 80);
+    for (int point = 0; point < 3; ++point) {
+        hdd->InsertItem(point, QString::number(point));
+        hdd->SetItemText(point, 1, point == 1 ? QStringLiteral("off") : QStringLiteral("on"));
+        hdd->SetItemText(point, 2, point == 2 ? QStringLiteral("?") : QStringLiteral("off"));
+    }
+    hdd->setFixedHeight(110);
+    layout->addWidget(hdd);
+    dialog->resize(560, 620);
+    dialog->show();
+    list->setFocus();
+    list->selectRow(2);
+    list->EditCell(2, 2, -1);
+    return dialog;
+}
+
 const struct {
     const char* name;
     ScreenMaker make;
@@ -71,6 +143,7 @@ const struct {
     {"main-window", MainWindow},
     {"placeholder-dialog", Placeholder},
     {"report-list", ReportList},
+    {"name-value-list", NameValueList},
 };
 
 }  // namespace

@@ -17,6 +17,8 @@ constexpr Entry kStrings[] = {
     {strings::kMainFrameTitle, "Korelix"},
     {strings::kTagDatabaseDocument,
      "\nMorv\nMorv\nTag Database Files (*.vnx)\n.vnx\nTalvaneMorv.Document\nMorv Document"},
+    {32809, "Copy"},          // "List Edit" menu of the cell-editing lists
+    {32810, "Copy Address"},
     {strings::kAppTitle, "Korelix"},
     {61544, "Fatal Error: Unable to load I/O unit interface definitions."},
     {61545, "Fatal Error: Unable to load analog input definitions."},
