@@ -333,13 +333,15 @@ QWidget* TlvCellEditList::CreateEditor(QWidget* parent, const QModelIndex& index
     case EditorKind::HexDropdown: {
         auto* combo = new CInPlaceDropdown(request.choices, request.text,
                                            request.kind == EditorKind::HexDropdown ? -1 : -2, parent);
-        connect(combo, &CInPlaceDropdown::closedUp, this, [this, combo] { m_delegate->EndEdit(combo); }, Qt::QueuedConnection);
+        connect(combo, &CInPlaceDropdown::closedUp, this, [this, combo = QPointer<QWidget>(combo)] { m_delegate->EndEdit(combo); },
+                Qt::QueuedConnection);
         editor = combo;
         break;
     }
     case EditorKind::List: {
         auto* combo = new CInPlaceList(request.choices, request.preselected, parent);
-        connect(combo, &CInPlaceList::closedUp, this, [this, combo] { m_delegate->EndEdit(combo); }, Qt::QueuedConnection);
+        connect(combo, &CInPlaceList::closedUp, this, [this, combo = QPointer<QWidget>(combo)] { m_delegate->EndEdit(combo); },
+                Qt::QueuedConnection);
         editor = combo;
         break;
     }

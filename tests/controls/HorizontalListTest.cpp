@@ -2,10 +2,12 @@
 
 #include <QClipboard>
 #include <QMenu>
+#include <QScrollBar>
 #include <QSignalSpy>
 
 #include "controls/ControlIds.h"
 #include "controls/TlvHorizontalListControl.h"
+#include "controls/TlvOverwriteField.h"
 #include "tests/controls/EditInputHelpers.h"
 #include "tests/controls/ListTestSupport.h"
 
@@ -221,6 +223,24 @@ TEST_F(NameValueList, DropDowns) {
 
     Click(2, 2);  // a drop-down without choices
     EXPECT_EQ(nullptr, list->CurrentEditor());
+
+    list->SetRowEditKind(2, 5);  // the plain editable drop-down drops its list at once
+    list->SetRowData(2, &states);
+    Click(2, 2);
+    ASSERT_NE(nullptr, ComboEditor());
+    EXPECT_TRUE(ComboEditor()->isEditable());
+    EXPECT_EQ(nullptr, dynamic_cast<TlvOverwriteField*>(ComboEditor()->lineEdit()));
+    EXPECT_TRUE(ComboEditor()->view()->isVisible());
+}
+
+TEST_F(NameValueList, ScrollingTakesTheFocusAndSoEndsTheEdit) {
+    Click(2, 2);
+    QTest::keyClicks(LineEditor(), QStringLiteral("scrolled"));
+    list->verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    QApplication::processEvents();
+    EXPECT_EQ(nullptr, list->CurrentEditor());
+    EXPECT_EQ(QStringLiteral("scrolled"), Value(2));
+    EXPECT_TRUE(list->hasFocus());
 }
 
 TEST_F(NameValueList, CopyAndCopyAddress) {
