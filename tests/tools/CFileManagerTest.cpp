@@ -48,12 +48,21 @@ TEST_F(FileTransfer, BinaryFileGoesUpIsListedComesBackAndIsDeleted) {
     std::filesystem::create_directories(unit.Ram() / "logs");  // a folder is never listed
     auto engine = unit.Engine();
     std::string step;
+    unit.device.SetQuadlet(kPowerUpFlag, 1);
+    unit.device.ClearLog();
 
     ASSERT_EQ(0, engine->StartWriteFile(kHost, unit.Local("image.bin").string(), "image copy.bin", unit.MemMapPort(),
                                         1000, false, false));
     EXPECT_EQ(0, Run(*engine, &step));
     EXPECT_EQ(step, "Write file succeeded");
     EXPECT_EQ(ReadAll(unit.Ram() / "image copy.bin"), bytes);
+    // Opening the session cleared the unit's power-up flag.
+    bool cleared = false;
+    for (const auto& request : unit.device.Log()) {
+        cleared = cleared || (request.kind == devsim::RequestKind::Write && request.address == kCommandWord &&
+                              request.data == std::vector<std::uint8_t>{0, 0, 0, 1});
+    }
+    EXPECT_TRUE(cleared);
 
     ASSERT_EQ(0, engine->StartReadFilenames(kHost, unit.MemMapPort(), 1000));
     EXPECT_EQ(0, Run(*engine, &step));
@@ -404,12 +413,23 @@ TEST_F(FileTransfer, WriteFileSavesAndRestartsTheUnit) {
     FastClock clock;
     auto engine = unit.Engine(&clock);
     ASSERT_EQ(0, engine->StartWriteFile(kHost, unit.Local("up.bin").string(), "up.bin", unit.MemMapPort(), 1000,
-                                        true, true));
+                                        true, false));
+    EXPECT_EQ(0, RunToEnd(*engine));
+    EXPECT_EQ(unit.peer.Commands(), std::vector<std::string>{"Save"});
+    EXPECT_EQ(ReadAll(unit.Flash() / "up.bin"), "data");
+
+    // The restart reaches the unit, which comes back with empty stores.
+    unit.CoupleRestart();
+    ASSERT_EQ(0, engine->StartWriteFile(kHost, unit.Local("up.bin").string(), "up.bin", unit.MemMapPort(), 1000,
+                                        false, true));
     std::string step;
     EXPECT_EQ(0, RunToEnd(*engine, &step));
     EXPECT_EQ(step, "Write file succeeded");
     EXPECT_EQ(unit.device.GetQuadlet(kCommandWord), 5u);
-    EXPECT_EQ(ReadAll(unit.Flash() / "up.bin"), "data");
+    EXPECT_FALSE(std::filesystem::exists(unit.Ram() / "up.bin"));
+    ASSERT_EQ(0, engine->StartReadFilenames(kHost, unit.MemMapPort(), 1000));
+    EXPECT_EQ(CFileManager::kNoFiles, RunToEnd(*engine));
+    unit.device.ClearHooks();
 
     // A restart the unit refuses ends the operation as a failure, with its own text.
     unit.device.SetWriteRcode(kCommandWord, kCommandWord + 3, devsim::kRcodeUndefinedError);

@@ -81,7 +81,24 @@ public:
         device.SetText(kLoginPassword, password, 64);
         if (!peer.Start(Ram().string(), Flash().string())) return ::testing::AssertionFailure() << peer.ErrorText();
         if (!peer.SetLogin(user, password)) return ::testing::AssertionFailure() << "login not taken";
+        // A unit that takes a new kernel restarts: its power-up flag is set again.
+        peer.OnCommand([this](const std::string& line) {
+            if (line.rfind("Krn ", 0) == 0) device.SetQuadlet(kPowerUpFlag, 1);
+        });
         return ::testing::AssertionSuccess();
+    }
+
+    // A restart command through the memory map takes the FTP server down; it comes back with
+    // empty stores. (The hook waits for the server's acknowledgement while the simulator is
+    // locked: no kernel command may be running meanwhile.)
+    void CoupleRestart() {
+        device.OnWrite(kCommandWord, kCommandWord + 3, [this](devsim::DeviceSimulator& d, const devsim::HookCall&) {
+            if (d.GetQuadlet(kCommandWord) == 5) {
+                peer.GoDown();
+                peer.ComeBack();
+            }
+            return std::uint8_t{0};
+        });
     }
 
     std::filesystem::path Ram() const { return scratch.Path() / "ram"; }

@@ -55,4 +55,21 @@ TEST(FtpListing, LinesOfEachFormGiveNameKindSizeAndTime) {
     }
 }
 
+TEST(FtpListing, UntrustedListingsAreBounded) {
+    std::string text;
+    for (std::size_t i = 0; i < FtpSession::kMaxListingEntries; ++i) text += "type=file;size=1; f\r\n";
+    std::vector<FtpListEntry> entries;
+    ASSERT_TRUE(ParseListing(text, true, 2026, entries));
+    EXPECT_EQ(entries.size(), FtpSession::kMaxListingEntries);
+    text += "type=file;size=1; one more\r\n";
+    EXPECT_FALSE(ParseListing(text, true, 2026, entries));
+    EXPECT_TRUE(entries.empty());
+
+    std::string huge(FtpSession::kMaxListingBytes + 1, ' ');
+    EXPECT_FALSE(ParseListing(huge, false, 2026, entries));
+    EXPECT_TRUE(ParseListing("type=dir; a\ntotal 0\n\ntype=file; b", true, 2026, entries));
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[1].name, "b");
+}
+
 }  // namespace

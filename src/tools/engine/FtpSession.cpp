@@ -287,6 +287,26 @@ bool ParseListLine(std::string_view line, int currentYear, FtpListEntry& entry) 
     return ParseUnixLine(line, currentYear, entry);
 }
 
+bool ParseListing(std::string_view text, bool mlsd, int currentYear, std::vector<FtpListEntry>& entries) {
+    entries.clear();
+    if (text.size() > FtpSession::kMaxListingBytes) return false;
+    while (!text.empty()) {
+        const std::size_t end = std::min(text.find('\n'), text.size());
+        std::string_view line = text.substr(0, end);
+        text.remove_prefix(std::min(end + 1, text.size()));
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        FtpListEntry entry;
+        if (mlsd ? ParseMlsdLine(line, entry) : ParseListLine(line, currentYear, entry)) {
+            if (entries.size() >= FtpSession::kMaxListingEntries) {
+                entries.clear();
+                return false;
+            }
+            entries.push_back(std::move(entry));
+        }
+    }
+    return true;
+}
+
 void FtpSession::GlobalInit() {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
@@ -488,23 +508,7 @@ CURLcode FtpSession::List(std::vector<FtpListEntry>& entries) {
     std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    const int year = local.tm_year + 1900;
-    std::string_view text = sink.text;
-    while (!text.empty()) {
-        const std::size_t end = std::min(text.find('\n'), text.size());
-        std::string_view line = text.substr(0, end);
-        text.remove_prefix(std::min(end + 1, text.size()));
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        FtpListEntry entry;
-        if (mlsd ? ParseMlsdLine(line, entry) : ParseListLine(line, year, entry)) {
-            if (entries.size() >= kMaxListingEntries) {
-                entries.clear();
-                return CURLE_FILESIZE_EXCEEDED;
-            }
-            entries.push_back(std::move(entry));
-        }
-    }
-    return CURLE_OK;
+    return ParseListing(sink.text, mlsd, local.tm_year + 1900, entries) ? CURLE_OK : CURLE_FILESIZE_EXCEEDED;
 }
 
 std::optional<std::int64_t> FtpSession::Size(const std::string& remoteName) {

@@ -92,3 +92,6 @@ private:
 // that is none of these (or names "." or ".."). currentYear stands in for a Unix line's missing year.
 bool ParseMlsdLine(std::string_view line, FtpListEntry& entry);
 bool ParseListLine(std::string_view line, int currentYear, FtpListEntry& entry);
+// A whole listing's text, line by line (LF or CR LF). False, with no entry, beyond
+// kMaxListingBytes of text or kMaxListingEntries entries.
+bool ParseListing(std::string_view text, bool mlsd, int currentYear, std::vector<FtpListEntry>& entries);
