@@ -130,6 +130,11 @@ TEST_F(FileTransfer, FailuresEndWithTheirStatus) {
              return e.StartReadFile(kHost, "there.bin", u.Local("none/there.bin").string(), u.MemMapPort(), 1000);
          },
          CFileManager::kLocalOpen},
+        {"local target is a folder", [](SimulatedUnit& u) { std::filesystem::create_directories(u.Local("dir")); },
+         [](CFileManager& e, SimulatedUnit& u) {
+             return e.StartReadFile(kHost, "there.bin", u.Local("dir").string(), u.MemMapPort(), 1000);
+         },
+         CFileManager::kLocalFile},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
