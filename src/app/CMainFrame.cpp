@@ -1,16 +1,470 @@
 #include "app/CMainFrame.h"
 
+#include <QAction>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTextEdit>
+#include <QToolBar>
+#include <cstdio>
+#include <filesystem>
+
+#include "app/CTalvaneMorvApp.h"
+#include "app/CTalvaneMorvDoc.h"
+#include "app/CTalvaneMorvTree.h"
+#include "app/CTalvaneMorvView.h"
+#include "app/ShellImages.h"
 #include "app/StringTable.h"
+#include "app/TlvRichTextDocument.h"
+#include "app/TlvSplashScreen.h"
 #include "controls/ResourceImages.h"
 
-CMainFrame::CMainFrame(CTalvaneMorvApp& app, QWidget* parent) : QMainWindow(parent), m_app(app) {
+namespace {
+
+struct CommandText {
+    int id;
+    const char* text;
+    const char* shortcuts;  // ';' between several
+};
+
+constexpr CommandText kCommands[] = {
+    {CMainFrame::kFileNew, "&New", "Ctrl+N"},
+    {CMainFrame::kFileOpen, "&Open...", "Ctrl+O"},
+    {CMainFrame::kFileClose, "&Close", ""},
+    {CMainFrame::kFileSave, "&Save", "Ctrl+S"},
+    {CMainFrame::kFileSaveAs, "Save &As...", ""},
+    {CMainFrame::kAppExit, "E&xit", ""},
+    {CMainFrame::kEditCut, "Cu&t", "Ctrl+X;Shift+Del"},
+    {CMainFrame::kEditCopy, "&Copy", "Ctrl+C;Ctrl+Ins"},
+    {CMainFrame::kEditPaste, "&Paste", "Ctrl+V;Shift+Ins"},
+    {CMainFrame::kSendConfiguration, "&Send Configuration to I/O Unit...", ""},
+    {32798, "&Inspect...", "Ctrl+I"},
+    {32814, "&Maintenance...", "Ctrl+M"},
+    {32784, "Assign IP Address...", ""},
+    {32818, "Change IP Settings...", ""},
+    {32830, "Install Firmware via Ethernet...", ""},
+    {32785, "Install Firmware via Serial Connection...", ""},
+    {32840, "Install Firmware via Failsafe Bootloader Mode", ""},
+    {32780, "Import/Copy I/O Unit...", ""},
+    {32779, "Import/Copy I/O Unit Image...", ""},
+    {32842, "Modbus Calculator...", ""},
+    {32832, "Find Talvane QXR Devices...", ""},
+    {CMainFrame::kViewToolbar, "&Toolbar", ""},
+    {CMainFrame::kViewStatusBar, "&Status Bar", ""},
+    {32777, "&Help Topics", ""},
+    {32834, "User's Guide", ""},
+    {32835, "User's Guide (Legacy Edition)", ""},
+    {32846, "&Readme", ""},
+    {32836, "&Downloads and Updates", ""},
+    {32837, "Downloads and Updates (&Firmware)", ""},
+    {32839, "Product &Support Home Page", ""},
+    {32838, "&Talvane Home Page", ""},
+    {CMainFrame::kAppAbout, "&About Korelix...", ""},
+    {CMainFrame::kHelp, "Help", "F1"},
+};
+
+// Menu layouts: command numbers, 0 a separator.
+constexpr int kTools128[] = {32798, 32814, 0, 32784, 32818, 0, 32830, 32785, 32840, 0, 32780, 0, 32842, 0, 32832};
+constexpr int kTools129[] = {CMainFrame::kSendConfiguration, 0, 32798, 32814, 0, 32784, 32818, 0, 32830, 32785,
+                             32840, 0, 32779, 0, 32842, 0, 32832};
+constexpr int kToolbarSlots[] = {CMainFrame::kFileNew, CMainFrame::kFileOpen, CMainFrame::kFileSave, 0,
+                                 CMainFrame::kEditCut, CMainFrame::kEditCopy, CMainFrame::kEditPaste, 0,
+                                 32798, 0, 32814, 0, CMainFrame::kAppAbout};
+
+int ToolbarImageOf(int command) {
+    switch (command) {
+        case CMainFrame::kFileNew: return shell_images::kNew;
+        case CMainFrame::kFileOpen: return shell_images::kOpen;
+        case CMainFrame::kFileSave: return shell_images::kSave;
+        case CMainFrame::kEditCut: return shell_images::kCut;
+        case CMainFrame::kEditCopy: return shell_images::kCopy;
+        case CMainFrame::kEditPaste: return shell_images::kPaste;
+        case 32798: return shell_images::kInspect;
+        case 32814: return shell_images::kMaintenance;
+        default: return shell_images::kAbout;
+    }
+}
+
+void AddCommands(QMenu* menu, const CMainFrame& frame, std::initializer_list<int> commands) {
+    for (const int command : commands) {
+        if (command == 0)
+            menu->addSeparator();
+        else
+            menu->addAction(frame.Action(command));
+    }
+}
+
+template <std::size_t N>
+void AddCommands(QMenu* menu, const CMainFrame& frame, const int (&commands)[N]) {
+    for (const int command : commands) {
+        if (command == 0)
+            menu->addSeparator();
+        else
+            menu->addAction(frame.Action(command));
+    }
+}
+
+}  // namespace
+
+CMainFrame::CMainFrame(CTalvaneMorvApp& app, QWidget* parent)
+    : QMainWindow(parent), m_app(app), m_mdiArea(new QMdiArea(this)) {
     setObjectName(QStringLiteral("MainFrame"));
     setWindowIcon(ProgramIcon());
     setWindowTitle(LoadText(strings::kMainFrameTitle));
     resize(900, 640);
+    m_mdiArea->setObjectName(QStringLiteral("MdiArea"));
+    setCentralWidget(m_mdiArea);
+    connect(m_mdiArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* w) { OnSubWindowActivated(w); });
+
+    CreateActions();
+    CreateMenus();
+    CreateToolBar();
+    statusBar()->setObjectName(QStringLiteral("c59393"));
+    statusBar()->showMessage(QStringLiteral("Ready"));
+    RestorePlacement();
+    ShowMenu(kNoDatabaseMenu);
+    UpdateCommandUi();
+
+    const std::filesystem::path splash = std::filesystem::path(m_app.ProgramFolder()) / "korelix_splash.bmp";
+    std::error_code ec;
+    TlvSplashScreen::ShowSplashScreen(
+        this, std::filesystem::exists(splash, ec) ? QString::fromLocal8Bit(splash.string().c_str()) : QString());
+}
+
+CMainFrame::~CMainFrame() {
+    TlvSplashScreen::HideSplashScreen();
+    // The windows go before the frame's own parts: their views leave the document and the model.
+    for (QMdiSubWindow* window : m_mdiArea->subWindowList()) delete window;
 }
 
 void CMainFrame::SetDocumentTitle(const QString& title) {
     const QString name = LoadText(strings::kMainFrameTitle);
     setWindowTitle(title.isEmpty() ? name : name + QStringLiteral(" - ") + title);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Actions, menus, toolbar
+
+void CMainFrame::CreateActions() {
+    for (const CommandText& command : kCommands) {
+        auto* action = new QAction(QString::fromLatin1(command.text), this);
+        action->setObjectName(QStringLiteral("cmd%1").arg(command.id));
+        action->setData(command.id);
+        QList<QKeySequence> keys;
+        for (const QString& key : QString::fromLatin1(command.shortcuts).split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            keys << QKeySequence(key);
+        action->setShortcuts(keys);
+        if (const CommandPrompt prompt = LoadCommandPrompt(static_cast<unsigned>(command.id)); prompt.statusTip) {
+            action->setStatusTip(QString::fromLatin1(prompt.statusTip));
+            if (prompt.toolTip) action->setToolTip(QString::fromLatin1(prompt.toolTip));
+        }
+        const int id = command.id;
+        connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
+        addAction(action);  // the accelerators work whichever menu is shown
+        m_actions[id] = action;
+    }
+    m_actions[kViewToolbar]->setCheckable(true);
+    m_actions[kViewToolbar]->setChecked(true);
+    m_actions[kViewStatusBar]->setCheckable(true);
+    m_actions[kViewStatusBar]->setChecked(true);
+}
+
+void CMainFrame::CreateMenus() {
+    for (const int number : {kNoDatabaseMenu, kDatabaseMenu}) {
+        const bool database = number == kDatabaseMenu;
+        std::vector<QMenu*>& menus = m_menus[number];
+        auto* file = new QMenu(QStringLiteral("&File"), this);
+        connect(file, &QMenu::aboutToShow, this, [this, file, database] { FillFileMenu(file, database); });
+        FillFileMenu(file, database);
+        menus.push_back(file);
+        if (database) {
+            auto* edit = new QMenu(QStringLiteral("&Edit"), this);
+            AddCommands(edit, *this, {kEditCut, kEditCopy, kEditPaste});
+            menus.push_back(edit);
+        }
+        auto* tools = new QMenu(QStringLiteral("&Tools"), this);
+        if (database)
+            AddCommands(tools, *this, kTools129);
+        else
+            AddCommands(tools, *this, kTools128);
+        menus.push_back(tools);
+        auto* view = new QMenu(QStringLiteral("&View"), this);
+        AddCommands(view, *this, {kViewToolbar, kViewStatusBar});
+        menus.push_back(view);
+        auto* help = new QMenu(QStringLiteral("&Help"), this);
+        help->addAction(Action(32777));
+        help->addSeparator();
+        QMenu* manuals = help->addMenu(QStringLiteral("&Manuals"));
+        manuals->addAction(Action(32834));
+        manuals->addAction(Action(32835));
+        if (!database) manuals->addAction(Action(32846));
+        QMenu* web = help->addMenu(QStringLiteral("&Talvane on the Web"));
+        AddCommands(web, *this, {32836, 32837, 0, 32839, 0, 32838});
+        help->addSeparator();
+        help->addAction(Action(kAppAbout));
+        menus.push_back(help);
+        for (QMenu* menu : menus) connect(menu, &QMenu::aboutToShow, this, [this] { UpdateCommandUi(); });
+    }
+}
+
+void CMainFrame::FillFileMenu(QMenu* menu, bool database) {
+    menu->clear();
+    AddCommands(menu, *this, {kFileNew, kFileOpen});
+    if (database) AddCommands(menu, *this, {kFileClose, kFileSave, kFileSaveAs});
+    menu->addSeparator();
+    const std::vector<std::string>& files = m_app.RecentFiles().Files();
+    if (files.empty()) {
+        QAction* none = menu->addAction(QStringLiteral("Recent File"));
+        none->setEnabled(false);
+    }
+    for (std::size_t i = 0; i < files.size() && i < 4; ++i) {
+        QAction* entry = menu->addAction(
+            QStringLiteral("&%1 %2").arg(i + 1).arg(QString::fromLocal8Bit(files[i].c_str())));
+        entry->setObjectName(QStringLiteral("cmd%1").arg(kFileMru1 + static_cast<int>(i)));
+        entry->setStatusTip(i == 0 ? QStringLiteral("Open this tag database") : QStringLiteral("Open this document"));
+        const std::string path = files[i];
+        connect(entry, &QAction::triggered, this, [this, path] { m_app.OpenDocumentFile(path); });
+    }
+    menu->addSeparator();
+    menu->addAction(Action(kAppExit));
+}
+
+void CMainFrame::CreateToolBar() {
+    m_toolBar = addToolBar(QStringLiteral("Standard"));
+    m_toolBar->setObjectName(QStringLiteral("c59392"));
+    m_toolBar->setIconSize(QSize(16, 16));
+    const QImage strip = shell_images::Load(shell_images::kToolbar);
+    for (const int command : kToolbarSlots) {
+        if (command == 0) {
+            m_toolBar->addSeparator();
+            continue;
+        }
+        const QImage image = strip.copy(ToolbarImageOf(command) * 16, 0, 16, 16);
+        QPixmap pixmap = QPixmap::fromImage(image);
+        pixmap.setMask(QBitmap::fromImage(image.createMaskFromColor(qRgb(0xFF, 0x00, 0xFF))));
+        Action(command)->setIcon(QIcon(pixmap));
+        m_toolBar->addAction(Action(command));
+    }
+    connect(m_toolBar, &QToolBar::visibilityChanged, this,
+            [this](bool visible) { m_actions[kViewToolbar]->setChecked(visible); });
+}
+
+QAction* CMainFrame::Action(int command) const {
+    const auto it = m_actions.find(command);
+    return it == m_actions.end() ? nullptr : it->second;
+}
+
+QMenu* CMainFrame::Menu(int menu, int index) const {
+    const auto it = m_menus.find(menu);
+    if (it == m_menus.end() || index < 0 || index >= static_cast<int>(it->second.size())) return nullptr;
+    return it->second[static_cast<std::size_t>(index)];
+}
+
+void CMainFrame::ShowMenu(int menu) {
+    if (menu == m_currentMenu) return;
+    m_currentMenu = menu;
+    menuBar()->clear();
+    for (QMenu* popup : m_menus[menu]) menuBar()->addMenu(popup);
+}
+
+void CMainFrame::SetCommandHandler(int command, std::function<void()> handler) {
+    m_handlers[command] = std::move(handler);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Windows
+
+QMdiSubWindow* CMainFrame::CreateDocumentWindow(CTalvaneMorvDoc& document) {
+    auto* view = new CTalvaneMorvView(m_app, document);
+    auto* window = m_mdiArea->addSubWindow(view);
+    window->setObjectName(QStringLiteral("DatabaseWindow"));
+    window->setWindowIcon(ProgramIcon());
+    window->installEventFilter(this);
+    window->resize(320, 460);
+    m_databaseWindow = window;
+    document.SetWindow(window);
+    document.SetTitle(document.GetTitle());
+    window->show();
+    m_mdiArea->setActiveSubWindow(window);
+    view->setFocus();
+    ShowMenu(kDatabaseMenu);
+    connect(view->Tree(), &QTreeWidget::currentItemChanged, this, [this] { UpdateCommandUi(); });
+    UpdateCommandUi();
+    return window;
+}
+
+TlvTextReportWindow* CMainFrame::CreateHiddenReport() {
+    auto* report = new TlvRichTextDocument(m_app);
+    auto* window = new QMdiSubWindow;
+    window->setWidget(report);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setObjectName(QStringLiteral("ReportSubWindow"));
+    window->setWindowIcon(ProgramIcon());
+    report->SetSubWindow(window);
+    m_mdiArea->addSubWindow(window);
+    window->resize(560, 360);
+    window->hide();
+    return report;
+}
+
+std::vector<TlvRichTextDocument*> CMainFrame::Reports() const {
+    std::vector<TlvRichTextDocument*> reports;
+    for (QMdiSubWindow* window : m_mdiArea->subWindowList())
+        if (auto* report = dynamic_cast<TlvRichTextDocument*>(window->widget())) reports.push_back(report);
+    return reports;
+}
+
+TlvRichTextDocument* CMainFrame::ActiveReport() const {
+    QMdiSubWindow* active = m_mdiArea->activeSubWindow();
+    return active ? dynamic_cast<TlvRichTextDocument*>(active->widget()) : nullptr;
+}
+
+bool CMainFrame::IsDatabaseWindowActive() const {
+    return m_databaseWindow && m_mdiArea->activeSubWindow() == m_databaseWindow;
+}
+
+void CMainFrame::OnSubWindowActivated(QMdiSubWindow* window) {
+    if (window && window == m_databaseWindow)
+        ShowMenu(kDatabaseMenu);
+    else if (!window && !m_app.GetTagDatabaseDocument())
+        ShowMenu(kNoDatabaseMenu);
+    UpdateCommandUi();
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+    // The database window's close box closes the database the way File Close does, once the
+    // close event has been handled.
+    if (event->type() == QEvent::Close && watched == m_databaseWindow) {
+        event->ignore();
+        QMetaObject::invokeMethod(this, [this] { OnCommand(kFileClose); }, Qt::QueuedConnection);
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void CMainFrame::OnDocumentChanged() {
+    const CTalvaneMorvDoc* document = m_app.GetTagDatabaseDocument();
+    SetDocumentTitle(document ? QString::fromLatin1(document->GetTitle().c_str()) : QString());
+    if (!document) {
+        m_databaseWindow = nullptr;
+        ShowMenu(kNoDatabaseMenu);
+    }
+    UpdateCommandUi();
+}
+
+void CMainFrame::ShowStatusMessage(const QString& text) { statusBar()->showMessage(text); }
+
+// ---------------------------------------------------------------------------------------------
+// Commands
+
+bool CMainFrame::IsCommandEnabled(int command) const {
+    CTalvaneMorvDoc* document = m_app.GetTagDatabaseDocument();
+    CTalvaneMorvTree* tree = document ? document->GetTree() : nullptr;
+    const bool report = ActiveReport() != nullptr;
+    switch (command) {
+        case kFileClose:
+        case kFileSave:
+        case kFileSaveAs: return document != nullptr;
+        case kSendConfiguration: return document && document->CanSendConfiguration();
+        case kEditCut: return report;
+        case kEditCopy: return report || (tree && tree->CanCopy());
+        case kEditPaste: return report || (tree && tree->CanPaste());
+        default: return true;
+    }
+}
+
+void CMainFrame::UpdateCommandUi() {
+    for (const auto& [command, action] : m_actions) action->setEnabled(IsCommandEnabled(command));
+}
+
+void CMainFrame::OnCommand(int command) {
+    if (!IsCommandEnabled(command)) return;
+    CTalvaneMorvDoc* document = m_app.GetTagDatabaseDocument();
+    TlvRichTextDocument* report = ActiveReport();
+    switch (command) {
+        case kFileNew: m_app.OnFileNew(); break;
+        case kFileOpen: m_app.OnFileOpen(); break;
+        case kFileClose: m_app.CloseTagDatabase(); break;
+        case kFileSave:
+            if (document) document->OnFileSave();
+            break;
+        case kFileSaveAs:
+            if (document) document->OnFileSaveAs();
+            break;
+        case kAppExit: close(); break;
+        case kHelp: m_app.WinHelp(0, 3); break;
+        case kSendConfiguration:
+            if (document) document->OnSendConfiguration();
+            break;
+        case kEditCut:
+            if (report) report->View()->cut();
+            break;
+        case kEditCopy:
+            if (report)
+                report->View()->copy();
+            else if (document && document->GetTree())
+                document->GetTree()->RunCommand(CTalvaneMorvTree::kCopy);
+            break;
+        case kEditPaste:
+            if (report)
+                report->View()->paste();
+            else if (document && document->GetTree())
+                document->GetTree()->RunCommand(CTalvaneMorvTree::kPaste);
+            break;
+        case kViewToolbar: m_toolBar->setVisible(!m_toolBar->isVisible()); break;
+        case kViewStatusBar:
+            statusBar()->setVisible(!statusBar()->isVisible());
+            m_actions[kViewStatusBar]->setChecked(statusBar()->isVisible());
+            break;
+        default:
+            if (const auto it = m_handlers.find(command); it != m_handlers.end() && it->second) it->second();
+            break;
+    }
+    UpdateCommandUi();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Placement and closing
+
+bool CMainFrame::IsPlacementUsable(int left, int top, int right, int bottom, const QSize& screen) {
+    const auto inside = [&screen](int x, int y) { return x >= 0 && y >= 0 && x < screen.width() && y < screen.height(); };
+    return right - left > 0 && bottom - top > 0 && inside(left, top) && inside(right, bottom);
+}
+
+void CMainFrame::RestorePlacement() {
+    const auto stored = m_app.GetSettings().ReadText(CTalvaneMorvApp::kGeneralGroup, kWindowPositionKey);
+    if (!stored) return;
+    int l = 0, t = 0, r = 0, b = 0;
+    char end = 0;
+    if (std::sscanf(stored->c_str(), "%d,%d,%d,%d%c", &l, &t, &r, &b, &end) != 4) return;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen || !IsPlacementUsable(l, t, r, b, screen->geometry().size())) return;
+    setGeometry(l, t, r - l, b - t);
+}
+
+void CMainFrame::SavePlacement() {
+    const QRect normal = isMaximized() || isMinimized() ? normalGeometry() : geometry();
+    const std::string text = std::to_string(normal.left()) + "," + std::to_string(normal.top()) + "," +
+                             std::to_string(normal.left() + normal.width()) + "," +
+                             std::to_string(normal.top() + normal.height());
+    platform::Settings& settings = m_app.GetSettings();
+    settings.WriteText(CTalvaneMorvApp::kGeneralGroup, kWindowPositionKey, text);
+    settings.WriteNumber(CTalvaneMorvApp::kGeneralGroup, kWindowMaximizedKey, isMaximized() ? 1 : 0);
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+    SavePlacement();
+    if (CTalvaneMorvDoc* document = m_app.GetTagDatabaseDocument()) {
+        if (!document->SaveModified()) {
+            event->ignore();
+            return;
+        }
+        m_app.CloseDocument();
+    }
+    event->accept();
 }

@@ -1,19 +1,119 @@
 #pragma once
-// The program's main window. Its title is the program's name, followed by the open tag
-// database's title when there is one.
+// The program's main window: an MDI area whose sub-windows are the tag database window and the
+// report windows, the menus (128 while no tag database is open, 129 while the database window
+// is active; a report window keeps the menu in place), the toolbar, the status bar with its
+// message pane, and the caption (the program's name, then the open database's title).
+//
+// Its placement survives between runs in settings group "General": "Window Position" as the
+// text "left,top,right,bottom" and "Window Maximized" as 1 or 0. Closing writes the placement
+// first, then asks the open database whether it may close (Cancel keeps the window).
+//
+// Every command reaches OnCommand by its number, from the menus, the toolbar and the
+// accelerators alike. The File, Edit and View commands and the document's commands are handled
+// here; other commands run the handler set for them (SetCommandHandler), none doing nothing.
 
 #include <QMainWindow>
+#include <QPointer>
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "storage/TlvTextReportWindow.h"
 
 class CTalvaneMorvApp;
+class CTalvaneMorvDoc;
+class QAction;
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QToolBar;
+class TlvRichTextDocument;
 
-class CMainFrame : public QMainWindow {
+class CMainFrame : public QMainWindow, public TlvTextReportFactory {
 public:
+    static constexpr int kNoDatabaseMenu = 128;
+    static constexpr int kDatabaseMenu = 129;
+    static constexpr const char* kWindowPositionKey = "Window Position";
+    static constexpr const char* kWindowMaximizedKey = "Window Maximized";
+
+    // Command numbers of the File, Edit, View and document commands.
+    enum Command {
+        kFileNew = 57600,
+        kFileOpen = 57601,
+        kFileClose = 57602,
+        kFileSave = 57603,
+        kFileSaveAs = 57604,
+        kFileMru1 = 57616,
+        kFileMru4 = 57619,
+        kAppAbout = 57664,
+        kAppExit = 57665,
+        kHelp = 57670,
+        kEditCopy = 57634,
+        kEditCut = 57635,
+        kEditPaste = 57637,
+        kViewToolbar = 59392,
+        kViewStatusBar = 59393,
+        kSendConfiguration = 32778,
+    };
+
     explicit CMainFrame(CTalvaneMorvApp& app, QWidget* parent = nullptr);
+    ~CMainFrame() override;
 
     CTalvaneMorvApp& App() const { return m_app; }
     // The document title shown after the program's name; empty: none.
     void SetDocumentTitle(const QString& title);
 
+    // --- windows
+    QMdiArea* MdiArea() const { return m_mdiArea; }
+    // The tag database window of the document, with its view (which builds the tree).
+    QMdiSubWindow* CreateDocumentWindow(CTalvaneMorvDoc& document);
+    // A hidden report window (TlvTextReportFactory).
+    TlvTextReportWindow* CreateHiddenReport() override;
+    // The report windows that exist, shown or not.
+    std::vector<TlvRichTextDocument*> Reports() const;
+    // The report window that is active; null when another window is.
+    TlvRichTextDocument* ActiveReport() const;
+    bool IsDatabaseWindowActive() const;
+
+    // --- commands
+    void OnCommand(int command);
+    bool IsCommandEnabled(int command) const;
+    QAction* Action(int command) const;
+    void SetCommandHandler(int command, std::function<void()> handler);
+    // Brings menus, toolbar and caption up to date (after any change of the document, the
+    // selection or the active window).
+    void UpdateCommandUi();
+    void OnDocumentChanged();
+    int CurrentMenu() const { return m_currentMenu; }
+    QMenu* Menu(int menu, int index) const;
+    void ShowStatusMessage(const QString& text);
+    QToolBar* ToolBar() const { return m_toolBar; }
+
+    // A stored placement is used only when it has a size and both its corners lie on the
+    // screen (the right and bottom edges of the screen are off it).
+    static bool IsPlacementUsable(int left, int top, int right, int bottom, const QSize& screen);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void CreateActions();
+    void CreateMenus();
+    void CreateToolBar();
+    void FillFileMenu(QMenu* menu, bool database);
+    void ShowMenu(int menu);
+    void OnSubWindowActivated(QMdiSubWindow* window);
+    void RestorePlacement();
+    void SavePlacement();
+
     CTalvaneMorvApp& m_app;
+    QMdiArea* m_mdiArea;
+    QToolBar* m_toolBar = nullptr;
+    std::map<int, QAction*> m_actions;
+    std::map<int, std::function<void()>> m_handlers;
+    std::map<int, std::vector<QMenu*>> m_menus;  // menu number -> its popups in order
+    int m_currentMenu = 0;
+    QPointer<QMdiSubWindow> m_databaseWindow;
 };

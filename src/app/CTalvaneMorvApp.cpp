@@ -4,6 +4,11 @@
 #include <filesystem>
 
 #include "app/CMainFrame.h"
+#include "app/CTalvaneMorvDoc.h"
+#include "app/CTalvaneMorvDocTemplate.h"
+#include "app/FileDialogs.h"
+#include "app/ShellModelDialogs.h"
+#include "app/TlvSplashScreen.h"
 #include "app/DialogRegistry.h"
 #include "app/QtUiHooks.h"
 #include "app/StringTable.h"
@@ -36,8 +41,11 @@ CTalvaneMorvApp::CTalvaneMorvApp(const AppServices& services)
       m_definitions(std::make_unique<TlvDefinitionStore>()),
       m_modelContext(std::make_unique<TlvModelContext>()),
       m_store(std::make_unique<CVNXStorage>(*m_definitions, *services.ui)),
-      m_dialogs(std::make_unique<DialogRegistry>()) {
+      m_dialogs(std::make_unique<DialogRegistry>()),
+      m_modelDialogs(std::make_unique<ShellModelDialogs>(*this)),
+      m_docTemplate(std::make_unique<CTalvaneMorvDocTemplate>(*this)) {
     m_store->Attach(*m_modelContext);
+    m_modelContext->dialogs = m_modelDialogs.get();
 }
 
 CIoUnitData& CTalvaneMorvApp::IoUnitData() { return m_store->GetIoUnitData(); }
@@ -47,7 +55,8 @@ CTalvaneMorvApp::~CTalvaneMorvApp() { CloseWindows(); }
 void CTalvaneMorvApp::CloseWindows() {
     // Windows go first: their device jobs end before the data they use is released. Modeless
     // windows are children of the main window or delete themselves on close; the latter are
-    // deleted here when still open.
+    // deleted here when still open. An open tag database closes first, without a question.
+    CloseDocument();
     m_mainFrame.reset();
     if (!qApp) return;
     for (QWidget* window : QApplication::topLevelWidgets())
@@ -76,9 +85,12 @@ bool CTalvaneMorvApp::InitInstance(const CommandLineInfo& commandLine) {
 
     ReadOptions();
 
+    TlvSplashScreen::EnableSplashScreen(commandLine.showSplash);
     m_mainFrame = std::make_unique<CMainFrame>(*this);
     if (auto* hooks = dynamic_cast<QtUiHooks*>(&Ui())) hooks->SetParentWindow(m_mainFrame.get());
     m_mainFrame->show();
+    // The demo opens the rich sample, whose first unit is the simulator on 127.0.0.1 port 2001.
+    if (commandLine.demo) OpenDocumentFile(ProgramFolder() + "/samples/rich.vnx");
     return true;
 }
 
@@ -127,3 +139,64 @@ void CTalvaneMorvApp::ReplaceDialogRegistry(std::unique_ptr<DialogRegistry> regi
 }
 
 QMainWindow* CTalvaneMorvApp::GetMainWindow() const { return m_mainFrame.get(); }
+
+// ---------------------------------------------------------------------------------------------
+// The tag database
+
+CTalvaneMorvDoc* CTalvaneMorvApp::InstallDocument(std::unique_ptr<CTalvaneMorvDoc> document) {
+    m_document = std::move(document);
+    if (m_mainFrame) m_mainFrame->CreateDocumentWindow(*m_document);
+    return m_document.get();
+}
+
+void CTalvaneMorvApp::CloseDocument() {
+    if (!m_document) return;
+    m_document->OnCloseDocument();
+    m_document.reset();
+    if (m_mainFrame) m_mainFrame->OnDocumentChanged();
+}
+
+bool CTalvaneMorvApp::CloseTagDatabase() {
+    if (!m_document) return true;
+    if (!m_document->SaveModified()) return false;
+    CloseDocument();
+    return true;
+}
+
+TlvTextReportFactory* CTalvaneMorvApp::GetReportFactory() const { return m_mainFrame.get(); }
+
+CTalvaneMorvDoc* CTalvaneMorvApp::OnFileNew() {
+    FileDialogs* dialogs = GetFileDialogs();
+    if (!dialogs) return nullptr;
+    std::string path;
+    for (;;) {
+        const QString chosen = dialogs->GetSaveFileName(GetMainWindow(), LoadText(strings::kNewTitle),
+                                                        QString::fromLocal8Bit(m_lastDirectory.c_str()),
+                                                        LoadText(strings::kTagDatabaseFilter));
+        if (chosen.isEmpty()) return nullptr;
+        path = chosen.toLocal8Bit().toStdString();
+        if (std::filesystem::path(path).extension().empty()) path += ".vnx";
+        std::error_code ec;
+        if (!std::filesystem::exists(path, ec)) break;
+        Ui().Message(LoadResourceString(strings::kFileExists), kCaption, platform::MessageIcon::Warning,
+                     platform::Buttons::Ok);
+    }
+    return m_docTemplate->OpenNewDocument(std::filesystem::absolute(path).string());
+}
+
+CTalvaneMorvDoc* CTalvaneMorvApp::OnFileOpen() {
+    FileDialogs* dialogs = GetFileDialogs();
+    if (!dialogs) return nullptr;
+    const QString chosen = dialogs->GetOpenFileName(GetMainWindow(), LoadText(strings::kOpenTitle),
+                                                    QString::fromLocal8Bit(m_lastDirectory.c_str()),
+                                                    LoadText(strings::kOpenFilter));
+    if (chosen.isEmpty()) return nullptr;
+    const std::filesystem::path path = std::filesystem::absolute(chosen.toLocal8Bit().toStdString());
+    CTalvaneMorvDoc* document = OpenDocumentFile(path.string());
+    m_lastDirectory = path.parent_path().string();
+    return document;
+}
+
+CTalvaneMorvDoc* CTalvaneMorvApp::OpenDocumentFile(const std::string& path) {
+    return m_docTemplate->OpenDocumentFile(path);
+}

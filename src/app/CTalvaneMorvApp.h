@@ -31,6 +31,10 @@
 
 class CIoUnitData;
 class CMainFrame;
+class CTalvaneMorvDoc;
+class CTalvaneMorvDocTemplate;
+class ShellModelDialogs;
+class TlvTextReportFactory;
 class CVNXStorage;
 struct TlvModelContext;
 class DialogRegistry;
@@ -121,6 +125,26 @@ public:
     // Tests put a recorder in the registry's place.
     void ReplaceDialogRegistry(std::unique_ptr<DialogRegistry> registry);
 
+    // --- the tag database (at most one is open)
+    CTalvaneMorvDoc* GetTagDatabaseDocument() const { return m_document.get(); }
+    CTalvaneMorvDocTemplate& DocTemplate() { return *m_docTemplate; }
+    // New: asks for the new database's name first (again while a file of that name exists);
+    // only then is the open database asked to save and closed.
+    CTalvaneMorvDoc* OnFileNew();
+    // Open: the file dialog in the last directory, then the file (the last directory becomes
+    // its folder whether or not it opens).
+    CTalvaneMorvDoc* OnFileOpen();
+    // Opens that file as the tag database (recent files, the demo).
+    CTalvaneMorvDoc* OpenDocumentFile(const std::string& path);
+    // Close: the open database is asked to save, then closed; false when it stays open.
+    bool CloseTagDatabase();
+    // Closes the open database without asking (its data and window go).
+    void CloseDocument();
+    // Makes the document the open one and gives it its window; returns it.
+    CTalvaneMorvDoc* InstallDocument(std::unique_ptr<CTalvaneMorvDoc> document);
+    // Where report windows come from (the main window); null without one.
+    TlvTextReportFactory* GetReportFactory() const;
+
     // The main window; null before start-up has made it and after exit.
     QMainWindow* GetMainWindow() const;
     CMainFrame* GetMainFrame() const { return m_mainFrame.get(); }
@@ -149,5 +173,8 @@ private:
     std::unique_ptr<TlvModelContext> m_modelContext;
     std::unique_ptr<CVNXStorage> m_store;
     std::unique_ptr<DialogRegistry> m_dialogs;
+    std::unique_ptr<ShellModelDialogs> m_modelDialogs;
+    std::unique_ptr<CTalvaneMorvDocTemplate> m_docTemplate;
     std::unique_ptr<CMainFrame> m_mainFrame;
+    std::unique_ptr<CTalvaneMorvDoc> m_document;
 };

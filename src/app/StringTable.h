@@ -14,6 +14,24 @@ constexpr unsigned kRichEditMissing = 61562;
 constexpr unsigned kUnitDefinitionsFatal = 61544;
 constexpr unsigned kDialogNotBuilt = 1;        // the placeholder dialog's message (the program's own)
 constexpr unsigned kHelpNotInstalled = 2;      // shown when the help folder is missing (the program's own)
+constexpr unsigned kNotTagDatabase = 3;        // Open of a file of another extension (the program's own)
+constexpr unsigned kEventReactionsNode = 4;    // the tree's event/reaction group (the program's own)
+constexpr unsigned kDuplicateAddresses = 5;    // the save's duplicate address question
+constexpr unsigned kTagDatabaseFilter = 61493;
+constexpr unsigned kFileNotFound = 61494;
+constexpr unsigned kSaveChangesTo = 61496;
+constexpr unsigned kSaveChangesEnd = 61497;
+constexpr unsigned kSaveAsTitle = 61498;
+constexpr unsigned kFileExists = 61499;
+constexpr unsigned kNewTitle = 61500;
+constexpr unsigned kPointsNode = 61509;
+constexpr unsigned kIoUnitsNode = 61527;
+constexpr unsigned kOpenFilter = 61542;
+constexpr unsigned kOpenTitle = 61543;
+constexpr unsigned kDeleteUnitQuestion = 61561;
+constexpr unsigned kMemMapValuesNode = 61563;
+constexpr unsigned kGenericDigitalPoints = 61594;
+constexpr unsigned kPidsNode = 61611;
 
 }  // namespace strings
 

@@ -122,8 +122,8 @@ TEST(StringTable, NumberedTextsAndPrompts) {
     EXPECT_STREQ("Korelix", LoadResourceString(57344));
     EXPECT_STREQ("Korelix", LoadResourceString(128));
     EXPECT_STREQ("Fatal Error: Unable to load I/O unit interface definitions.", LoadResourceString(61544));
-    EXPECT_EQ(nullptr, LoadResourceString(3));
-    EXPECT_TRUE(LoadText(3).isEmpty());
+    EXPECT_EQ(nullptr, LoadResourceString(60000));
+    EXPECT_TRUE(LoadText(60000).isEmpty());
     EXPECT_STREQ("Help", LoadCommandPrompt(57670).toolTip);
     EXPECT_EQ(nullptr, LoadCommandPrompt(1).statusTip);
 }

@@ -1,0 +1,206 @@
+#include "app/CTalvaneMorvDoc.h"
+
+#include <QMdiSubWindow>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "app/CMainFrame.h"
+#include "app/CTalvaneMorvApp.h"
+#include "app/CTalvaneMorvTree.h"
+#include "app/DialogRegistry.h"
+#include "app/FileDialogs.h"
+#include "app/ShellDialogs.h"
+#include "app/StringTable.h"
+#include "framework/util/NetworkUtils.h"
+#include "model/CIoUnitData.h"
+#include "model/CVNXStorage.h"
+#include "model/TlvIoPoint.h"
+#include "model/TlvIoUnit.h"
+#include "model/TlvModelMasks.h"
+#include "storage/TagDatabaseReader.h"
+#include "storage/TagDatabaseWriter.h"
+#include "storage/TagFileModel.h"
+
+namespace {
+
+std::string FolderOf(const std::string& path) {
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+    return (ec ? std::filesystem::path(path) : absolute).parent_path().string();
+}
+
+}  // namespace
+
+CTalvaneMorvDoc::CTalvaneMorvDoc(CTalvaneMorvApp& app) : m_app(app) {}
+
+CTalvaneMorvDoc::~CTalvaneMorvDoc() = default;
+
+std::string CTalvaneMorvDoc::TitleOf(const std::string& path) { return std::filesystem::path(path).stem().string(); }
+
+bool CTalvaneMorvDoc::OnNewDocument(const std::string& path) {
+    m_needsFill = true;
+    m_modified = false;
+    SetPathName(path, false);
+    m_app.IoUnitData().CreateItemLists();
+    m_app.SetLastDirectory(FolderOf(path));
+    return true;
+}
+
+bool CTalvaneMorvDoc::OnOpenDocument(const std::string& path) {
+    m_needsFill = true;
+    m_app.IoUnitData().CreateItemLists();
+    TagFileModel model{&m_app.Store(), &m_app.ModelContext()};
+    const int result = ReadTagDatabaseFile(model, path, nullptr, m_app.GetReportFactory());
+    if (result != 0 && result != 1) return false;
+    SetPathName(path, true);
+    SetTitle(TitleOf(path));
+    return true;
+}
+
+void CTalvaneMorvDoc::OnCloseDocument() {
+    m_app.Store().CloseDatabase();
+    // The window goes with its view and tree, which leave the document and the model context.
+    delete m_window.data();
+    m_tree = nullptr;
+    m_documentNode = nullptr;
+}
+
+void CTalvaneMorvDoc::SetPathName(const std::string& path, bool addToRecent) {
+    m_path = path;
+    if (addToRecent) m_app.AddToRecentFileList(path);
+}
+
+void CTalvaneMorvDoc::SetTitle(const std::string& title) {
+    m_title = title;
+    ShowTitle();
+}
+
+void CTalvaneMorvDoc::ShowTitle() {
+    const QString title = QString::fromLatin1(m_title.c_str());
+    if (m_window) m_window->setWindowTitle(title);
+    if (CMainFrame* frame = m_app.GetMainFrame()) frame->OnDocumentChanged();
+}
+
+void CTalvaneMorvDoc::SetModifiedFlag(bool modified) {
+    std::string title = m_title;
+    while (!title.empty() && title.back() == ' ') title.pop_back();
+    if (!title.empty()) {
+        if (modified) {
+            if (title.back() != '*') SetTitle(title + "*");
+        } else {
+            for (char& c : title)
+                if (c == '*') c = ' ';
+            while (!title.empty() && title.back() == ' ') title.pop_back();
+            SetTitle(title);
+        }
+    }
+    m_modified = modified;
+    if (CMainFrame* frame = m_app.GetMainFrame()) frame->OnDocumentChanged();
+}
+
+void CTalvaneMorvDoc::NoteDataChanged() {
+    SetModifiedFlag(true);
+    m_dataChanged = true;
+}
+
+bool CTalvaneMorvDoc::SaveModified() {
+    if (!m_modified) return true;
+    std::string title = m_title;
+    for (char& c : title)
+        if (c == '*') c = ' ';
+    while (!title.empty() && title.back() == ' ') title.pop_back();
+    const std::string text =
+        LoadResourceString(strings::kSaveChangesTo) + title + LoadResourceString(strings::kSaveChangesEnd);
+    switch (m_app.Ui().Message(text, CTalvaneMorvApp::kCaption, platform::MessageIcon::Question,
+                               platform::Buttons::YesNoCancel)) {
+        case platform::Answer::Yes: return SaveTagDatabase(m_path) == 1;
+        case platform::Answer::No: SetModifiedFlag(false); return true;
+        default: return false;
+    }
+}
+
+bool CTalvaneMorvDoc::HasGenericDigitalPoint() const {
+    CIoUnitData& data = m_app.IoUnitData();
+    std::unique_ptr<TlvSelkinItem> item;
+    for (data.GetFirstItem(item, TlvModelMasks::kDigitalPoints, false); item;
+         data.GetNextItem(item, TlvModelMasks::kDigitalPoints, false)) {
+        const auto* point = dynamic_cast<const TlvIoPoint*>(item.get());
+        if (point && point->GetModuleDefinitionId() == kGenericDigitalPoint) return true;
+    }
+    return false;
+}
+
+bool CTalvaneMorvDoc::DuplicateAddressesRefused() {
+    CIoUnitData& data = m_app.IoUnitData();
+    int count = 0;
+    data.GetItemCount(count, TlvModelMasks::kIoUnits, false);
+    if (count <= 1) return false;
+    // The address text of each unit reached by a network address, in list order.
+    std::vector<std::string> addresses;
+    std::unique_ptr<TlvSelkinItem> item;
+    for (data.GetFirstItem(item, TlvModelMasks::kIoUnits, false); item;
+         data.GetNextItem(item, TlvModelMasks::kIoUnits, false)) {
+        const auto* unit = dynamic_cast<const TlvIoUnit*>(item.get());
+        if (!unit || (unit->GetTypeKey() & kNetworkUnitTypes) == 0) continue;
+        const std::string& host = unit->GetPrimaryAddress().str();
+        addresses.push_back(!host.empty() ? host : Ipv4ToText(unit->GetAddressValue()));
+    }
+    for (std::size_t a = 0; a < addresses.size(); ++a)
+        for (std::size_t b = a + 1; b < addresses.size(); ++b) {
+            if (addresses[a] != addresses[b]) continue;
+            // One question covers every pair: Yes saves, No saves nothing.
+            return m_app.Ui().Message(LoadResourceString(strings::kDuplicateAddresses), CTalvaneMorvApp::kCaption,
+                                      platform::MessageIcon::Question,
+                                      platform::Buttons::YesNo) != platform::Answer::Yes;
+        }
+    return false;
+}
+
+int CTalvaneMorvDoc::SaveTagDatabase(const std::string& path) {
+    if (HasGenericDigitalPoint()) {
+        m_app.Ui().Message(LoadResourceString(strings::kGenericDigitalPoints), CTalvaneMorvApp::kCaption,
+                           platform::MessageIcon::Warning, platform::Buttons::Ok);
+        return 0;
+    }
+    if (DuplicateAddressesRefused()) return 0;
+    TagFileModel model{&m_app.Store(), &m_app.ModelContext()};
+    std::string reason;
+    if (WriteTagDatabaseFile(model, path, &reason) == 0) {
+        // The one message of a failed save: the writer's reason.
+        if (reason.empty()) reason = "The tag database " + WithTagDatabaseExtension(path) + " could not be saved.";
+        m_app.Ui().Message(reason, CTalvaneMorvApp::kCaption, platform::MessageIcon::Error, platform::Buttons::Ok);
+        return 0;
+    }
+    SetModifiedFlag(false);
+    m_app.AddToRecentFileList(WithTagDatabaseExtension(path));
+    return 1;
+}
+
+int CTalvaneMorvDoc::SaveTagDatabaseAs() {
+    FileDialogs* dialogs = m_app.GetFileDialogs();
+    if (!dialogs) return 0;
+    const QString chosen = dialogs->GetSaveFileName(m_app.GetMainWindow(), LoadText(strings::kSaveAsTitle),
+                                                    QString::fromLocal8Bit(m_app.LastDirectory().c_str()),
+                                                    LoadText(strings::kTagDatabaseFilter));
+    if (chosen.isEmpty()) return 0;
+    const std::string path = WithTagDatabaseExtension(chosen.toLocal8Bit().toStdString());
+    if (SaveTagDatabase(path) == 0) return 0;
+    SetPathName(path, true);
+    SetTitle(TitleOf(path));
+    if (m_tree) m_tree->SetItemText(m_documentNode, TlvTalvaneString(m_title));
+    m_app.SetLastDirectory(FolderOf(path));
+    if (CMainFrame* frame = m_app.GetMainFrame()) frame->ShowStatusMessage(QString::fromLocal8Bit(path.c_str()));
+    return 1;
+}
+
+bool CTalvaneMorvDoc::CanSendConfiguration() const {
+    return m_app.IoUnitData().HasItems(TlvModelMasks::kIoUnits) == 1;
+}
+
+void CTalvaneMorvDoc::OnSendConfiguration() {
+    if (!CanSendConfiguration()) return;
+    DialogRequest request;
+    request.spec = &shell_dialogs::kSendConfigurationDialog;
+    m_app.Dialogs().RunModal(request);
+}

@@ -1,0 +1,69 @@
+#include "app/CTalvaneMorvDocTemplate.h"
+
+#include <cctype>
+#include <filesystem>
+
+#include "app/CTalvaneMorvApp.h"
+#include "app/CTalvaneMorvDoc.h"
+#include "app/StringTable.h"
+
+namespace {
+
+std::string Lower(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+void Tell(CTalvaneMorvApp& app, unsigned textId, const std::string& path) {
+    std::string text = LoadResourceString(textId);
+    // The path takes the place of "%s"; it is never used as a format.
+    if (const auto at = text.find("%s"); at != std::string::npos) text.replace(at, 2, path);
+    app.Ui().Message(text, CTalvaneMorvApp::kCaption, platform::MessageIcon::Warning, platform::Buttons::Ok);
+}
+
+}  // namespace
+
+bool CTalvaneMorvDocTemplate::CloseOpenDocument() {
+    CTalvaneMorvDoc* open = m_app.GetTagDatabaseDocument();
+    if (!open) return true;
+    if (!open->SaveModified()) return false;
+    m_app.CloseDocument();
+    return true;
+}
+
+CTalvaneMorvDoc* CTalvaneMorvDocTemplate::Install(std::unique_ptr<CTalvaneMorvDoc> document) {
+    return m_app.InstallDocument(std::move(document));
+}
+
+CTalvaneMorvDoc* CTalvaneMorvDocTemplate::OpenNewDocument(const std::string& path) {
+    if (!CloseOpenDocument()) return m_app.GetTagDatabaseDocument();
+    auto document = std::make_unique<CTalvaneMorvDoc>(m_app);
+    if (!document->OnNewDocument(path)) return nullptr;
+    document->SetTitle(CTalvaneMorvDoc::TitleOf(path));
+    return Install(std::move(document));
+}
+
+CTalvaneMorvDoc* CTalvaneMorvDocTemplate::OpenDocumentFile(const std::string& requested) {
+    std::string path = requested;
+    std::string extension = std::filesystem::path(path).extension().string();
+    if (extension.empty() || extension == ".") {
+        path = std::filesystem::path(path).replace_extension(".vnx").string();
+        extension = ".vnx";
+    }
+    if (Lower(extension) != ".vnx") {
+        Tell(m_app, strings::kNotTagDatabase, path);
+        return nullptr;
+    }
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        Tell(m_app, strings::kFileNotFound, path);
+        return nullptr;
+    }
+    if (!CloseOpenDocument()) return m_app.GetTagDatabaseDocument();
+    auto document = std::make_unique<CTalvaneMorvDoc>(m_app);
+    if (!document->OnOpenDocument(path)) {
+        document->OnCloseDocument();
+        return nullptr;
+    }
+    return Install(std::move(document));
+}

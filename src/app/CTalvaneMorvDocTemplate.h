@@ -1,0 +1,30 @@
+#pragma once
+// Opens tag databases, one at a time: before a new or read database takes the window, the open
+// one is asked to save its changes and closed. The New, Open and recent-file commands and the
+// demo's start-up all come here.
+
+#include <memory>
+#include <string>
+
+class CTalvaneMorvApp;
+class CTalvaneMorvDoc;
+
+class CTalvaneMorvDocTemplate {
+public:
+    explicit CTalvaneMorvDocTemplate(CTalvaneMorvApp& app) : m_app(app) {}
+
+    // A new database under a path the user chose. The open one when it may not close (nothing
+    // is created); null when the new one cannot be made.
+    CTalvaneMorvDoc* OpenNewDocument(const std::string& path);
+    // Opens the file (a path without extension gets ".vnx"). A file of another extension or
+    // one that does not exist is refused with a message before the open database is asked
+    // anything. The open document when it may not close; null when the file cannot be read.
+    CTalvaneMorvDoc* OpenDocumentFile(const std::string& path);
+
+private:
+    // Asks the open database to save and closes it; false when it stays.
+    bool CloseOpenDocument();
+    CTalvaneMorvDoc* Install(std::unique_ptr<CTalvaneMorvDoc> document);
+
+    CTalvaneMorvApp& m_app;
+};

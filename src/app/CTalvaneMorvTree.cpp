@@ -1,0 +1,642 @@
+#include "app/CTalvaneMorvTree.h"
+
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTimer>
+#include <vector>
+
+#include "app/CTalvaneMorvApp.h"
+#include "app/CTalvaneMorvDoc.h"
+#include "app/DialogRegistry.h"
+#include "app/ShellDialogs.h"
+#include "app/ShellImages.h"
+#include "app/StringTable.h"
+#include "framework/objects/TlvCopyPasteItems.h"
+#include "model/CIoUnitData.h"
+#include "model/IoUnitRemoval.h"
+#include "model/TlvEventReaction.h"
+#include "model/TlvIoPoint.h"
+#include "model/TlvIoUnit.h"
+#include "model/TlvModelContext.h"
+#include "model/TlvModelDialogs.h"
+#include "model/TlvModelMasks.h"
+#include "model/TlvPidLoop.h"
+
+namespace {
+
+using Masks = TlvModelMasks;
+
+constexpr TlvTypeMask kUnitWithPoints{0, 0, 0xBFFF733Fu, 0, 7};
+constexpr TlvTypeMask kUnitWithPidLoops{0, 0, 0xBC685338u, 0, 7};
+constexpr TlvTypeMask kUnitWithMemMapValues{0, 0, 0xF3FC0331u, 0, 0};
+constexpr TlvTypeMask kUnplaced{0, 0, 0, 0x80000000u, 0};
+constexpr TlvTypeMask kTwoChannelPoint{2, 0, 0, 0, 0};
+
+constexpr int kGroupDatum = -1;
+constexpr int kCalibrateTimeoutMs = 10000;
+
+bool Meets(const TlvTypeMask& mask, const TlvTypeMask& filter) { return mask.Intersects(filter); }
+
+// The position of an object among its siblings and the unit that owns it; false for objects
+// that are not positioned.
+bool PositionOf(const TlvSelkinItem& object, int& position, int& owner) {
+    const TlvTypeMask& mask = object.GetTypeMask();
+    if (Meets(mask, kUnplaced)) return false;
+    if (const auto* er = dynamic_cast<const TlvEventReaction*>(&object); er && Meets(mask, Masks::kEventReactions)) {
+        position = er->GetIndex();
+        owner = er->ioUnitId;
+        return true;
+    }
+    if (const auto* loop = dynamic_cast<const TlvPidLoop*>(&object); loop && Meets(mask, Masks::kPidLoops)) {
+        position = loop->GetLoopIndex();
+        owner = loop->ioUnitId;
+        return true;
+    }
+    if (const auto* point = dynamic_cast<const TlvIoPoint*>(&object);
+        point && (Meets(mask, Masks::kDigitalPoints) || Meets(mask, Masks::kAnalogPoints))) {
+        position = point->GetPointIndex();
+        owner = point->GetIoUnitId();
+        return true;
+    }
+    return false;
+}
+
+int PointImage(const TlvTypeMask& mask, bool analog) {
+    if (analog)
+        return Meets(mask, Masks::kAnalogInputPoint) ? CTalvaneMorvTree::kAnalogInputImage
+                                                     : CTalvaneMorvTree::kAnalogOutputImage;
+    return Meets(mask, Masks::kDigitalInputPoint) ? CTalvaneMorvTree::kDigitalInputImage
+                                                  : CTalvaneMorvTree::kDigitalOutputImage;
+}
+
+}  // namespace
+
+CTalvaneMorvTree::CTalvaneMorvTree(CTalvaneMorvApp& app, QWidget* parent) : TlvTreeControl(parent), m_app(app) {
+    setObjectName(QStringLiteral("c1000"));
+    setContextMenuPolicy(Qt::DefaultContextMenu);
+}
+
+CTalvaneMorvTree::~CTalvaneMorvTree() = default;
+
+CIoUnitData& CTalvaneMorvTree::Data() const { return m_app.IoUnitData(); }
+
+std::unique_ptr<TlvIoUnit> CTalvaneMorvTree::UnitCopy(int unitId) const {
+    std::unique_ptr<TlvSelkinItem> item;
+    Data().GetItemById(item, unitId, Masks::kIoUnits);
+    return CIoUnitData::As<TlvIoUnit>(std::move(item));
+}
+
+std::unique_ptr<TlvIoPoint> CTalvaneMorvTree::PointAt(const TlvIoUnit& unit, int pointIndex) const {
+    if (pointIndex < 0) return nullptr;
+    const TypeMaskWithValue slot = unit.GetPointSlot(pointIndex);
+    if (slot.IsFree()) return nullptr;
+    const TlvTypeMask& unitType = unit.GetTypeMask();
+    bool analog = Meets(slot.mask, Masks::kAnalogPoints);
+    if (Meets(unitType, Masks::kAnalogUnitTypes))
+        analog = true;
+    else if (Meets(unitType, Masks::kDigitalUnitTypes))
+        analog = false;
+    std::unique_ptr<TlvSelkinItem> item;
+    Data().GetItemById(item, slot.value, analog ? Masks::kAnalogPoints : Masks::kDigitalPoints);
+    return CIoUnitData::As<TlvIoPoint>(std::move(item));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Building and keeping the tree
+
+TlvTreeItem CTalvaneMorvTree::Build(const TlvTalvaneString& documentName, bool fill) {
+    CreateImageList(shell_images::kTreeImages, 18, 18, 34, qRgb(0x80, 0x00, 0x80));
+    const TlvTreeItem documentNode = InsertItem(documentName, kRoot, kLast, kFolderImage, kOpenFolderImage, kGroupDatum);
+    const TlvTreeItem unitsNode = InsertItem(TlvTalvaneString(LoadResourceString(strings::kIoUnitsNode)), documentNode,
+                                             kFirst, kFolderImage, kOpenFolderImage, kGroupDatum);
+    Data().SetListTreeItem(unitsNode, Masks::kIoUnits);
+    ExpandItem(documentNode);
+    if (fill) {
+        std::unique_ptr<TlvSelkinItem> item;
+        for (Data().GetFirstItem(item, Masks::kIoUnits, false); item;) {
+            const int id = item->GetId();
+            InsertObjectNode(item.get());
+            Data().UpdateItem(item.get());
+            Data().GetItemAfter(item, id, Masks::kIoUnits, false);
+        }
+        ExpandItem(unitsNode);
+        scrollToTop();
+        SelectItem(documentNode);
+    }
+    return documentNode;
+}
+
+void CTalvaneMorvTree::InsertObjectNode(TlvSelkinObject* object) {
+    if (!object) return;
+    auto* item = dynamic_cast<TlvSelkinItem*>(object);
+    const TlvTypeMask mask = item ? item->GetTypeMask() : TlvTypeMask();
+    const bool placed = !Meets(mask, kUnplaced);
+
+    int image = kFolderImage;
+    int owner = -1;
+    bool owned = false;
+    TlvUnitGroupNode group = TlvUnitGroupNode::Points;
+    if (Meets(mask, Masks::kDigitalUnitTypes)) {
+        image = kDigitalUnitImage;
+    } else if (Meets(mask, Masks::kAnalogUnitTypes)) {
+        image = kAnalogUnitImage;
+    } else if (Meets(mask, Masks::kMixedUnitTypes)) {
+        image = kMixedUnitImage;
+    } else if (auto* er = dynamic_cast<TlvEventReaction*>(item); er && Meets(mask, Masks::kEventReactions)) {
+        image = kEventReactionImage;
+        owned = true;
+        owner = er->ioUnitId;
+        group = TlvUnitGroupNode::EventReactions;
+    } else if (auto* loop = dynamic_cast<TlvPidLoop*>(item); loop && Meets(mask, Masks::kPidLoops)) {
+        image = kPidLoopImage;
+        owned = true;
+        owner = loop->ioUnitId;
+        group = TlvUnitGroupNode::PidLoops;
+    } else if (auto* point = dynamic_cast<TlvIoPoint*>(item); point && Meets(mask, Masks::kDigitalPoints)) {
+        image = PointImage(mask, false);
+        owned = true;
+        owner = point->GetIoUnitId();
+    } else if (point && Meets(mask, Masks::kAnalogPoints)) {
+        image = PointImage(mask, true);
+        owned = true;
+        owner = point->GetIoUnitId();
+    }
+
+    TlvTreeItem parent = nullptr;
+    TlvTreeItem after = kLast;
+    if (owned) {
+        const auto unit = UnitCopy(owner);
+        if (!unit) return;
+        parent = unit->GetGroupTreeItem(group);
+    }
+    if (owned && placed) {
+        after = FindInsertAfter(*item);
+    } else if (item) {
+        parent = nullptr;
+        Data().GetListTreeItem(parent, mask);
+        std::unique_ptr<TlvSelkinItem> before;
+        Data().GetItemBefore(before, item->GetId(), mask, false);
+        after = before && IsLive(before->GetTreeItem()) ? before->GetTreeItem() : kFirst;
+    }
+    const bool isPoint = Meets(mask, Masks::kDigitalPoints) || Meets(mask, Masks::kAnalogPoints);
+    const int datum = isPoint && placed && item ? static_cast<TlvIoPoint*>(item)->GetPointIndex() : object->GetId();
+
+    const TlvTreeItem node = InsertItem(object->GetName(), parent, after, image, image, datum);
+    viewport()->update();
+    object->SetTreeItem(node);
+    if (!placed || !node) return;
+    if (auto* unit = dynamic_cast<TlvIoUnit*>(object)) InsertUnitChildren(*unit, node);
+}
+
+void CTalvaneMorvTree::InsertUnitChildren(TlvIoUnit& unit, TlvTreeItem unitNode) {
+    const TlvTypeMask& mask = unit.GetTypeMask();
+    TlvTreeItem lastGroup = nullptr;
+    const auto addGroup = [&](TlvUnitGroupNode which, unsigned textId, int image, int selectedImage) {
+        lastGroup = InsertItem(TlvTalvaneString(LoadResourceString(textId)), unitNode, lastGroup ? lastGroup : kFirst,
+                               image, selectedImage, kGroupDatum);
+        unit.SetGroupTreeItem(which, lastGroup);
+        return lastGroup;
+    };
+    // The owned items of one list that name this unit, each after FindInsertAfter's sibling. The
+    // walk is resumed after each item because FindInsertAfter walks the same list.
+    const auto addOwned = [&](const TlvTypeMask& list, TlvTreeItem groupNode, int image, auto ownerOf) {
+        std::unique_ptr<TlvSelkinItem> item;
+        for (Data().GetFirstItem(item, list, false); item;) {
+            const int id = item->GetId();
+            if (ownerOf(*item) == unit.GetId()) {
+                const TlvTreeItem after = FindInsertAfter(*item);
+                item->SetTreeItem(InsertItem(item->GetName(), groupNode, after, image, image, id));
+                Data().UpdateItem(item.get());
+            }
+            Data().GetItemAfter(item, id, list, false);
+        }
+    };
+
+    if (Meets(mask, kUnitWithPoints)) {
+        const TlvTreeItem points = addGroup(TlvUnitGroupNode::Points, strings::kPointsNode, kFolderImage, kOpenFolderImage);
+        TlvTreeItem previous = kFirst;
+        for (int i = 0; i < unit.GetPointSlotCount(); ++i) {
+            const TypeMaskWithValue slot = unit.GetPointSlot(i);
+            if (slot.IsFree()) continue;
+            const bool analog = Meets(slot.mask, Masks::kAnalogPoints);
+            std::unique_ptr<TlvSelkinItem> item;
+            Data().GetItemById(item, slot.value, analog ? Masks::kAnalogPoints : Masks::kDigitalPoints);
+            if (!item) continue;
+            if (Meets(item->GetTypeMask(), kTwoChannelPoint) && i % 2 == 1) continue;
+            previous = InsertItem(item->GetName(), points, previous, PointImage(item->GetTypeMask(), analog),
+                                  PointImage(item->GetTypeMask(), analog), i);
+            item->SetTreeItem(previous);
+            Data().UpdateItem(item.get());
+        }
+        if (Meets(mask, kUnitWithPidLoops)) {
+            const TlvTreeItem pids = addGroup(TlvUnitGroupNode::PidLoops, strings::kPidsNode, kFolderImage, kOpenFolderImage);
+            addOwned(Masks::kPidLoops, pids, kPidLoopImage,
+                     [](const TlvSelkinItem& i) { return static_cast<const TlvPidLoop&>(i).ioUnitId; });
+        }
+    }
+    if (unit.GetHasEventReactionGroups()) {
+        const TlvTreeItem ers = addGroup(TlvUnitGroupNode::EventReactions, strings::kEventReactionsNode, kFolderImage,
+                                         kOpenFolderImage);
+        addOwned(Masks::kEventReactions, ers, kEventReactionImage, [](const TlvSelkinItem& i) {
+            const auto* er = dynamic_cast<const TlvEventReaction*>(&i);
+            return er ? er->ioUnitId : -1;
+        });
+    }
+    if (Meets(mask, kUnitWithMemMapValues))
+        addGroup(TlvUnitGroupNode::MemMapValues, strings::kMemMapValuesNode, kMemMapImage, kMemMapImage);
+}
+
+TlvTreeItem CTalvaneMorvTree::FindInsertAfter(const TlvSelkinItem& object) {
+    int position = 0;
+    int owner = -1;
+    PositionOf(object, position, owner);
+    if (position == 0) return kFirst;
+    const TlvTypeMask mask = object.GetTypeMask();
+    std::unique_ptr<TlvSelkinItem> item;
+    Data().GetFirstItem(item, mask, false);
+    if (!item) return kLast;
+    TlvTreeItem best = nullptr;
+    int bestPosition = -1;
+    for (; item; Data().GetNextItem(item, mask, false)) {
+        int p = 0;
+        int o = -1;
+        if (!PositionOf(*item, p, o) || o != owner || p >= position || p <= bestPosition) continue;
+        // Only an item shown in this tree can be a sibling to insert after.
+        if (!IsLive(item->GetTreeItem()) || item->GetId() == object.GetId()) continue;
+        best = item->GetTreeItem();
+        bestPosition = p;
+    }
+    return best ? best : kFirst;
+}
+
+int CTalvaneMorvTree::GetNodeKind(int* unitId, TlvTreeItem item) {
+    if (!item) item = GetSelectedItem();
+    if (!IsLive(item)) return TREENODE_NONE;
+    const TlvTreeItem parent = GetParentItem(item);
+    if (!parent) return TREENODE_ROOT;
+    TlvTreeItem unitsNode = nullptr;
+    Data().GetListTreeItem(unitsNode, Masks::kIoUnits);
+    if (!GetParentItem(parent)) return item == unitsNode ? TREENODE_IOUNITS : TREENODE_NONE;
+    if (parent == unitsNode) {
+        if (unitId) *unitId = GetItemData(item);
+        return TREENODE_IOUNIT;
+    }
+    struct Rule {
+        TlvUnitGroupNode group;
+        int groupKind;
+        int childKind;
+    };
+    static constexpr Rule kRules[] = {
+        {TlvUnitGroupNode::EventReactions, TREENODE_ERGROUP, TREENODE_ER},
+        {TlvUnitGroupNode::PidLoops, TREENODE_PIDS, TREENODE_PID},
+        {TlvUnitGroupNode::Points, TREENODE_POINTS, TREENODE_POINT},
+        {TlvUnitGroupNode::MemMapValues, TREENODE_MEMMAP, TREENODE_NONE},
+    };
+    std::unique_ptr<TlvSelkinItem> entry;
+    for (Data().GetFirstItem(entry, Masks::kIoUnits, false); entry; Data().GetNextItem(entry, Masks::kIoUnits, false)) {
+        const auto* unit = dynamic_cast<const TlvIoUnit*>(entry.get());
+        if (!unit) continue;
+        if (unitId) *unitId = unit->GetId();
+        for (const Rule& rule : kRules) {
+            const TlvTreeItem group = unit->GetGroupTreeItem(rule.group);
+            if (!group) continue;
+            if (item == group) return rule.groupKind;
+            if (parent == group && rule.childKind != TREENODE_NONE) return rule.childKind;
+        }
+    }
+    return TREENODE_NONE;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Commands
+
+void CTalvaneMorvTree::RunCommand(int command) {
+    switch (command) {
+        case kModify: OnModify(); break;
+        case kConfigure: OnConfigure(); break;
+        case kDelete: OnDelete(); break;
+        case kAdd: OnAdd(); break;
+        case kCopy: OnCopy(); break;
+        case kPaste: OnPaste(); break;
+        case kCalibrate: OnCalibrate(); break;
+        default: break;
+    }
+}
+
+int CTalvaneMorvTree::RunEditor(int kind, int unitId, int datum) {
+    if (datum < 0) return -1;
+    CIoUnitData& data = Data();
+    switch (kind) {
+        case TREENODE_IOUNIT: {
+            const auto unit = UnitCopy(datum);
+            return unit ? unit->RunEditDialog() : -1;
+        }
+        case TREENODE_POINT: {
+            const auto unit = UnitCopy(unitId);
+            const auto point = unit ? PointAt(*unit, datum) : nullptr;
+            return point ? point->RunEditDialog(unitId, point->GetPointIndex()) : -1;
+        }
+        case TREENODE_ER: {
+            std::unique_ptr<TlvSelkinItem> item;
+            data.GetItemById(item, datum, Masks::kEventReactions);
+            const auto er = CIoUnitData::As<TlvEventReaction>(std::move(item));
+            return er ? er->RunEditDialog(unitId, er->GetIndex()) : -1;
+        }
+        case TREENODE_PID: {
+            std::unique_ptr<TlvSelkinItem> item;
+            data.GetItemById(item, datum, Masks::kPidLoops);
+            const auto loop = CIoUnitData::As<TlvPidLoop>(std::move(item));
+            return loop ? loop->Edit(unitId, loop->GetLoopIndex()) : -1;
+        }
+        default: return -1;
+    }
+}
+
+void CTalvaneMorvTree::OpenPointDialog(int unitId, int selectPoint) {
+    TlvModelDialogs* dialogs = m_app.ModelContext().dialogs;
+    auto unit = UnitCopy(unitId);
+    if (!dialogs || !unit) return;
+    if (unit->IsModular())
+        dialogs->ConfigurePointsTree(unitId, std::move(unit)).reset();
+    else
+        dialogs->ConfigurePoints(unitId, selectPoint);
+}
+
+void CTalvaneMorvTree::OnOpenNode(TlvTreeItem item) {
+    if (!IsLive(item)) return;
+    const int datum = GetItemData(item);
+    const TlvTreeItem parent = GetParentItem(item);
+    int unitId = -1;
+    const int kind = GetNodeKind(&unitId, item);
+    TlvModelDialogs* dialogs = m_app.ModelContext().dialogs;
+    switch (kind) {
+        case TREENODE_IOUNITS:
+            if (dialogs) dialogs->ConfigureIoUnits(-1);
+            break;
+        case TREENODE_POINTS: OpenPointDialog(unitId, -1); break;
+        case TREENODE_ERGROUP:
+            if (dialogs) dialogs->ConfigureEventReactions(unitId, -1);
+            break;
+        case TREENODE_PIDS:
+            if (dialogs) dialogs->ConfigurePidLoops(unitId, -1);
+            break;
+        case TREENODE_MEMMAP: {
+            DialogRequest request;
+            request.spec = &shell_dialogs::kConfigureTagsDialog;
+            request.parent = this;
+            request.args = {unitId};
+            m_app.Dialogs().RunModal(request);
+            break;
+        }
+        case TREENODE_IOUNIT:
+        case TREENODE_POINT:
+        case TREENODE_ER:
+        case TREENODE_PID: {
+            if (RunEditor(kind, unitId, datum) == -1) break;
+            // The editor may have replaced the node: select the child that shows the same object.
+            for (TlvTreeItem child = GetChildItem(parent); child; child = GetNextSiblingItem(child)) {
+                if (GetItemData(child) != datum) continue;
+                SelectItem(child);
+                EnsureItemVisible(child);
+                break;
+            }
+            break;
+        }
+        default: break;
+    }
+}
+
+void CTalvaneMorvTree::PostOpenSelected() {
+    const TlvTreeItem item = GetSelectedItem();
+    if (!item) return;
+    QTimer::singleShot(0, this, [this, item] { OnOpenNode(item); });
+}
+
+void CTalvaneMorvTree::OnModify() {
+    const int kind = GetNodeKind();
+    if (kind == TREENODE_IOUNIT || kind == TREENODE_POINT || kind == TREENODE_ER || kind == TREENODE_PID)
+        OnOpenNode(GetSelectedItem());
+}
+
+void CTalvaneMorvTree::OnConfigure() {
+    const TlvTreeItem item = GetSelectedItem();
+    int unitId = -1;
+    const int kind = GetNodeKind(&unitId, item);
+    const int datum = GetItemData(item);
+    TlvModelDialogs* dialogs = m_app.ModelContext().dialogs;
+    if (!dialogs) return;
+    switch (kind) {
+        case TREENODE_IOUNITS: dialogs->ConfigureIoUnits(-1); break;
+        case TREENODE_IOUNIT: dialogs->ConfigureIoUnits(datum); break;
+        case TREENODE_POINTS: OpenPointDialog(unitId, -1); break;
+        case TREENODE_POINT: OpenPointDialog(unitId, datum); break;
+        case TREENODE_ERGROUP: dialogs->ConfigureEventReactions(unitId, -1); break;
+        case TREENODE_ER: dialogs->ConfigureEventReactions(unitId, datum); break;
+        case TREENODE_PIDS: dialogs->ConfigurePidLoops(unitId, -1); break;
+        case TREENODE_PID: dialogs->ConfigurePidLoops(unitId, datum); break;
+        default: break;
+    }
+}
+
+void CTalvaneMorvTree::OnAdd() {
+    int unitId = -1;
+    const int kind = GetNodeKind(&unitId);
+    TlvModelDialogs* dialogs = m_app.ModelContext().dialogs;
+    switch (kind) {
+        case TREENODE_IOUNITS: {
+            // The values a new unit starts from; the unit editor stores the unit it builds and
+            // inserts its node.
+            TlvIoUnit unit(1, 0, 0, false, 0.5f, true, true, 0, 2001, 16, 4096, 500, &m_app.ModelContext());
+            unit.RunAddDialog();
+            break;
+        }
+        case TREENODE_POINTS: OpenPointDialog(unitId, -1); break;
+        case TREENODE_ERGROUP:
+            if (dialogs) dialogs->ConfigureEventReactions(unitId, -1);
+            break;
+        case TREENODE_PIDS:
+            if (dialogs) dialogs->ConfigurePidLoops(unitId, -1);
+            break;
+        default: break;
+    }
+}
+
+void CTalvaneMorvTree::OnDelete() {
+    const TlvTreeItem item = GetSelectedItem();
+    int unitId = -1;
+    const int kind = GetNodeKind(&unitId, item);
+    const int datum = GetItemData(item);
+    CIoUnitData& data = Data();
+    bool removed = false;
+    switch (kind) {
+        case TREENODE_IOUNIT: {
+            const auto unit = UnitCopy(datum);
+            if (!unit) return;
+            if (unit->CountConfiguredPoints() > 0 &&
+                m_app.Ui().Message(LoadResourceString(strings::kDeleteUnitQuestion), CTalvaneMorvApp::kCaption,
+                                   platform::MessageIcon::Question, platform::Buttons::YesNo) != platform::Answer::Yes)
+                return;
+            removed = RemoveIoUnitWithDependents(m_app.Store(), datum) == 1;
+            break;
+        }
+        case TREENODE_POINT: {
+            auto unit = UnitCopy(unitId);
+            const auto point = unit ? PointAt(*unit, datum) : nullptr;
+            if (!point) return;
+            std::unique_ptr<TlvSelkinItem> gone;
+            data.RemoveItemById(gone, point->GetId(), point->GetTypeMask());
+            removed = gone != nullptr;
+            if (removed) {
+                unit->ReleasePointSlot(point->GetTypeMask(), datum, point->GetModuleDefinitionId());
+                data.UpdateItem(unit.get());
+            }
+            break;
+        }
+        case TREENODE_ER:
+        case TREENODE_PID: {
+            std::unique_ptr<TlvSelkinItem> gone;
+            data.RemoveItemById(gone, datum, kind == TREENODE_ER ? Masks::kEventReactions : Masks::kPidLoops);
+            removed = gone != nullptr;
+            if (removed)
+                if (const auto unit = UnitCopy(unitId)) data.UpdateItem(unit.get());
+            break;
+        }
+        default: return;
+    }
+    if (!removed) return;
+    DeleteItem(item);
+    MarkModified();
+}
+
+void CTalvaneMorvTree::OnCalibrate() {
+    const TlvTreeItem item = GetSelectedItem();
+    int unitId = -1;
+    if (GetNodeKind(&unitId, item) != TREENODE_POINT) return;
+    const auto unit = UnitCopy(unitId);
+    if (!unit) return;
+    const int pointIndex = GetItemData(item);
+    const int perModule = unit->GetPointsPerModule();
+    DialogRequest request;
+    request.spec = &shell_dialogs::kCalibrateDialog;
+    request.args = {QString::fromLatin1(GetItemText(item).str().c_str()), pointIndex / perModule,
+                    pointIndex % perModule, unit->GetPrimaryAddress().str(), static_cast<int>(unit->GetIpPort()),
+                    kCalibrateTimeoutMs};
+    m_app.Dialogs().RunModal(request);
+}
+
+// Copying and pasting units come with the clipboard commands of the application; the tree
+// receives them here so that the Edit menu and the context menu reach one place.
+void CTalvaneMorvTree::OnCopy() {}
+void CTalvaneMorvTree::OnPaste() {}
+
+void CTalvaneMorvTree::MarkModified() {
+    if (CTalvaneMorvDoc* document = m_app.GetTagDatabaseDocument()) document->SetModifiedFlag(true);
+}
+
+bool CTalvaneMorvTree::ClipboardHoldsUnits() const {
+    const platform::Clipboard* clipboard = m_app.GetClipboard();
+    return clipboard && clipboard->HasData(TlvCopyPasteItems::kClipboardFormat);
+}
+
+bool CTalvaneMorvTree::CanCopy() { return GetNodeKind() == TREENODE_IOUNIT; }
+
+bool CTalvaneMorvTree::CanPaste() {
+    const int kind = GetNodeKind();
+    return (kind == TREENODE_IOUNITS || kind == TREENODE_IOUNIT) && ClipboardHoldsUnits();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Input
+
+std::unique_ptr<QMenu> CTalvaneMorvTree::MakeContextMenu(int kind, TlvTreeItem item) {
+    if (kind <= 0) return nullptr;
+    const bool folder =
+        kind == TREENODE_IOUNITS || kind == TREENODE_POINTS || kind == TREENODE_ERGROUP || kind == TREENODE_PIDS;
+    auto menu = std::make_unique<QMenu>(folder ? QStringLiteral("Folder Items") : QStringLiteral("Specific Items"));
+    const auto add = [&](int command, const char* text, bool enabled) {
+        QAction* action = menu->addAction(QString::fromLatin1(text));
+        action->setData(command);
+        action->setObjectName(QStringLiteral("cmd%1").arg(command));
+        if (const CommandPrompt prompt = LoadCommandPrompt(static_cast<unsigned>(command)); prompt.statusTip)
+            action->setStatusTip(QString::fromLatin1(prompt.statusTip));
+        action->setEnabled(enabled);
+        connect(action, &QAction::triggered, this, [this, command] { RunCommand(command); });
+    };
+    if (folder) {
+        add(kAdd, "Add...", true);
+        add(kConfigure, "Configure...", true);
+        add(kDelete, "Delete", false);
+        menu->addSeparator();
+        add(kPaste, "Paste", kind == TREENODE_IOUNITS && ClipboardHoldsUnits());
+    } else {
+        add(kModify, "Modify...", true);
+        add(kConfigure, "Configure...", true);
+        add(kDelete, "Delete", true);
+        add(kCalibrate, "Calibrate...", kind == TREENODE_POINT && GetItemImage(item) == kAnalogInputImage);
+        menu->addSeparator();
+        add(kCopy, "Copy", kind == TREENODE_IOUNIT);
+        add(kPaste, "Paste", kind == TREENODE_IOUNIT && ClipboardHoldsUnits());
+    }
+    return menu;
+}
+
+bool CTalvaneMorvTree::IsOnIconOrLabel(const QPoint& pos) const {
+    const QTreeWidgetItem* target = itemAt(pos);
+    if (!target) return false;
+    const QRect row = visualItemRect(target);
+    const int iconWidth = target->icon(0).isNull() ? 0 : iconSize().width() + 4;
+    const int right = row.left() + iconWidth + fontMetrics().horizontalAdvance(target->text(0)) + 8;
+    return pos.x() >= row.left() && pos.x() <= right;
+}
+
+void CTalvaneMorvTree::OnRButtonDown(const QPoint& pos) {
+    if (!IsOnIconOrLabel(pos)) return;
+    const TlvTreeItem item = HandleOf(itemAt(pos));
+    SelectItem(item);
+    const int kind = GetNodeKind(nullptr, item);
+    auto menu = MakeContextMenu(kind, item);
+    if (!menu) return;
+    const QPoint global = viewport()->mapToGlobal(pos);
+    if (m_menuPresenter)
+        m_menuPresenter(*menu, global);
+    else
+        menu->exec(global);
+}
+
+void CTalvaneMorvTree::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::RightButton) {
+        OnRButtonDown(event->position().toPoint());
+        event->accept();
+        return;
+    }
+    m_doubleClicked = false;
+    TlvTreeControl::mousePressEvent(event);
+}
+
+void CTalvaneMorvTree::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        TlvTreeControl::mouseDoubleClickEvent(event);
+        return;
+    }
+    m_doubleClicked = true;
+    event->accept();
+    PostOpenSelected();
+}
+
+void CTalvaneMorvTree::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_Delete:
+            OnDelete();
+            event->accept();
+            return;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            PostOpenSelected();
+            event->accept();
+            return;
+        default: TlvTreeControl::keyPressEvent(event);
+    }
+}
+
+void CTalvaneMorvTree::contextMenuEvent(QContextMenuEvent* event) { event->accept(); }

@@ -1,0 +1,28 @@
+#pragma once
+// The dialogs the model's commands run, opened through the application's dialog registry with
+// the descriptions and arguments of ShellDialogs.h. A dialog's result counts as OK only when it
+// is DialogRegistry::kOk; the registry's placeholder answers Cancel.
+
+#include "model/TlvModelDialogs.h"
+
+class CTalvaneMorvApp;
+
+class ShellModelDialogs final : public TlvModelDialogs {
+public:
+    explicit ShellModelDialogs(CTalvaneMorvApp& app) : m_app(app) {}
+
+    int EditIoUnit(bool add, bool legacyLayout, TlvIoUnit* unit, std::unique_ptr<TlvIoUnit>& created) override;
+    int EditDigitalPoint(const TlvPointDialogArgs& args, int& pointId) override;
+    int EditAnalogPoint(const TlvPointDialogArgs& args, int& pointId) override;
+    void ConfigurePoints(int ioUnitId, int selectPointId) override;
+    std::unique_ptr<TlvIoUnit> ConfigurePointsTree(int ioUnitId, std::unique_ptr<TlvIoUnit> unit) override;
+    void ConfigureIoUnits(int selectUnitId) override;
+    int EditPidLoop(bool add, int ioUnitId, std::uint8_t loopPosition, int loopId, int& result) override;
+    void ConfigurePidLoops(int ioUnitId, int selectLoopId) override;
+    int EditEventReaction(bool add, int ioUnitId, std::uint8_t group, int eventReactionId, int& result) override;
+    void ConfigureEventReactions(int ioUnitId, int selectId) override;
+    void NoteDocumentChanged() override;
+
+private:
+    CTalvaneMorvApp& m_app;
+};

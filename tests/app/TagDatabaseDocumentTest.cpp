@@ -1,0 +1,370 @@
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QToolBar>
+#include <algorithm>
+#include <QMdiArea>
+#include <QMenu>
+#include <QScreen>
+#include <QTest>
+#include <filesystem>
+#include <fstream>
+
+#include "ShellTestSupport.h"
+#include "app/ShellDialogs.h"
+#include "app/TlvRichTextDocument.h"
+#include "app/TlvSplashScreen.h"
+#include "model/TlvIPAddress.h"
+#include "storage/TagDatabaseWriter.h"
+
+namespace {
+
+using apptest::ShellFixture;
+using platform::Answer;
+using platform::Buttons;
+namespace fs = std::filesystem;
+
+using Document = ShellFixture;
+
+TEST_F(Document, NewAsksAgainForAnExistingNameAndShowsAnEmptyDatabase) {
+    folder.Write("plant.vnx", "");
+    fileDialogs.answers = {QString::fromStdString(PathOf("plant.vnx")), QString::fromStdString(PathOf("fresh"))};
+    CTalvaneMorvDoc* doc = App().OnFileNew();
+    ASSERT_NE(nullptr, doc);
+    ASSERT_EQ(1u, ui.shown.size());
+    EXPECT_EQ("A file by that name already exists. Please choose another name.", ui.shown[0].text);
+    ASSERT_EQ(2u, fileDialogs.asked.size());
+    EXPECT_EQ(QStringLiteral("Create New Tag Database"), fileDialogs.asked[0].caption);
+
+    EXPECT_EQ(PathOf("fresh.vnx"), doc->GetPathName());
+    EXPECT_EQ("fresh", doc->GetTitle());
+    EXPECT_FALSE(fs::exists(PathOf("fresh.vnx")));  // nothing is written before the first save
+    EXPECT_EQ(folder.Str(), App().LastDirectory());
+    EXPECT_EQ(CMainFrame::kDatabaseMenu, Frame().CurrentMenu());
+    EXPECT_EQ(QStringLiteral("Korelix - fresh"), Frame().windowTitle());
+    EXPECT_FALSE(Frame().Action(CMainFrame::kSendConfiguration)->isEnabled());
+    EXPECT_FALSE(Frame().Action(CMainFrame::kEditCut)->isEnabled());
+
+    const TlvTreeItem root = doc->GetDocumentNode();
+    EXPECT_EQ("fresh", Tree().GetItemText(root).str());
+    EXPECT_EQ(std::vector<std::string>{"I/O Units"}, ChildTexts(root));
+    EXPECT_TRUE(Tree().IsItemExpanded(UnitsNode()));
+    EXPECT_TRUE(ChildTexts(UnitsNode()).empty());
+    EXPECT_EQ(root, Tree().GetSelectedItem());
+}
+
+TEST_F(Document, NewAsksTheNameBeforeTheOpenDatabaseAndCancelKeepsIt) {
+    ASSERT_NE(nullptr, NewDatabase("plant"));
+    Doc()->SetModifiedFlag(true);
+    // Cancel in the name dialog: the open database is asked nothing.
+    EXPECT_EQ(nullptr, App().OnFileNew());
+    EXPECT_TRUE(ui.shown.empty());
+    // A name, then Cancel to the save question: the open database stays, nothing is created.
+    ui.answers = {Answer::Cancel};
+    CTalvaneMorvDoc* kept = NewDatabase("other");
+    ASSERT_EQ(1u, ui.shown.size());
+    EXPECT_EQ("Save changes to plant?", ui.shown[0].text);
+    EXPECT_EQ(Buttons::YesNoCancel, ui.shown[0].buttons);
+    EXPECT_EQ(Doc(), kept);
+    EXPECT_EQ("plant*", Doc()->GetTitle());
+}
+
+TEST_F(Document, TheStarFollowsTheModifiedFlagAndTheCloseQuestionIsExact) {
+    ASSERT_NE(nullptr, NewDatabase("plant"));
+    Doc()->SetModifiedFlag(true);
+    EXPECT_EQ("plant*", Doc()->GetTitle());
+    EXPECT_EQ(QStringLiteral("Korelix - plant*"), Frame().windowTitle());
+    Doc()->SetModifiedFlag(true);
+    EXPECT_EQ("plant*", Doc()->GetTitle());
+
+    ui.answers = {Answer::Cancel};
+    EXPECT_FALSE(App().CloseTagDatabase());
+    ASSERT_EQ(1u, ui.shown.size());
+    EXPECT_EQ("Save changes to plant?", ui.shown[0].text);
+    ASSERT_NE(nullptr, Doc());
+    EXPECT_TRUE(Doc()->IsModified());
+
+    Frame().OnCommand(CMainFrame::kFileSave);
+    EXPECT_EQ("plant", Doc()->GetTitle());
+    EXPECT_FALSE(Doc()->IsModified());
+    EXPECT_TRUE(fs::exists(PathOf("plant.vnx")));
+    EXPECT_EQ(PathOf("plant.vnx"), App().RecentFiles().Files().front());
+
+    // The model's note of a change marks the document and its data-changed flag.
+    App().ModelContext().dialogs->NoteDocumentChanged();
+    EXPECT_TRUE(Doc()->GetDataChanged());
+    ui.answers = {Answer::No};
+    EXPECT_TRUE(App().CloseTagDatabase());
+    EXPECT_EQ(nullptr, Doc());
+    EXPECT_EQ(CMainFrame::kNoDatabaseMenu, Frame().CurrentMenu());
+    EXPECT_EQ(QStringLiteral("Korelix"), Frame().windowTitle());
+}
+
+TEST_F(Document, AGenericDigitalPointIsNeverSaved) {
+    ASSERT_NE(nullptr, NewDatabase("plant"));
+    auto unit = AddUnit<TlvDigitalIoUnit>("Line", apptest::kDigital16);
+    AddPoint<TlvDigitalPoint>("Generic", unit->GetId(), 0, TlvTypeMask(0xC0000000u, 0, 0, 0, 0),
+                              CTalvaneMorvDoc::kGenericDigitalPoint);
+    Doc()->SetModifiedFlag(true);
+    const std::string refusal =
+        "This configuration contains generic digital points. These\nmust be changed to specific digital points "
+        "before saving.";
+
+    Frame().OnCommand(CMainFrame::kFileSave);
+    fileDialogs.answers = {QString::fromStdString(PathOf("renamed"))};
+    Frame().OnCommand(CMainFrame::kFileSaveAs);
+    ui.answers = {Answer::Yes};
+    EXPECT_FALSE(App().CloseTagDatabase());  // Yes with a refused save keeps the window
+
+    const std::vector<std::string> expected = {refusal, refusal, "Save changes to plant?", refusal};
+    std::vector<std::string> shown;
+    for (const auto& m : ui.shown) shown.push_back(m.text);
+    EXPECT_EQ(expected, shown);
+    EXPECT_FALSE(fs::exists(PathOf("plant.vnx")));
+    EXPECT_FALSE(fs::exists(PathOf("renamed.vnx")));
+    ASSERT_NE(nullptr, Doc());
+    EXPECT_EQ("plant*", Doc()->GetTitle());
+    EXPECT_EQ(PathOf("plant.vnx"), Doc()->GetPathName());
+}
+
+TEST_F(Document, DuplicateAddressesAskOnceAmongNetworkUnits) {
+    ASSERT_NE(nullptr, NewDatabase("plant"));
+    auto typed = AddUnit<TlvDigitalIoUnit>("Typed", apptest::kDigital16);
+    typed->SetPrimaryAddress("10.0.0.5");
+    Data().UpdateItem(typed.get());
+    auto numeric = AddUnit<TlvDigitalIoUnit>("Numeric", apptest::kDigital16);
+    numeric->SetAddressValue(0x0A000005);
+    Data().UpdateItem(numeric.get());
+    auto third = AddUnit<TlvDigitalIoUnit>("Third", apptest::kDigital16);
+    third->SetPrimaryAddress("10.0.0.5");
+    Data().UpdateItem(third.get());
+
+    ui.answers = {Answer::No};
+    EXPECT_EQ(0, Doc()->SaveTagDatabase(PathOf("plant.vnx")));
+    ASSERT_EQ(1u, ui.shown.size());
+    EXPECT_EQ("Duplicate IP Addresses exist in the I/O Units list. Do you want to continue the Save operation?",
+              ui.shown[0].text);
+    EXPECT_EQ(Buttons::YesNo, ui.shown[0].buttons);
+    EXPECT_FALSE(fs::exists(PathOf("plant.vnx")));
+
+    ui.shown.clear();
+    ui.answers = {Answer::Yes};
+    EXPECT_EQ(1, Doc()->SaveTagDatabase(PathOf("plant.vnx")));
+    EXPECT_EQ(1u, ui.shown.size());  // one question for every pair
+    EXPECT_TRUE(fs::exists(PathOf("plant.vnx")));
+}
+
+TEST_F(Document, UnitsReachedOtherwiseThanByNetworkAreNotCompared) {
+    ASSERT_NE(nullptr, NewDatabase("plant"));
+    // The modular analog type is not among the network unit types that are compared.
+    for (const char* name : {"RackA", "RackB"}) {
+        auto unit = AddUnit<TlvAnalogIoUnit>(name, apptest::kAnalogRack64);
+        unit->SetPrimaryAddress("10.0.0.5");
+        Data().UpdateItem(unit.get());
+    }
+    EXPECT_EQ(1, Doc()->SaveTagDatabase(PathOf("plant.vnx")));
+    EXPECT_TRUE(ui.shown.empty());
+}
+
+TEST_F(Document, AFailedWriteShowsOneMessageAndStaysModified) {
+    ASSERT_NE(nullptr, NewDatabase("plant"));
+    Doc()->SetModifiedFlag(true);
+    EXPECT_EQ(0, Doc()->SaveTagDatabase(PathOf("missing-folder/plant.vnx")));
+    ASSERT_EQ(1u, ui.shown.size());
+    EXPECT_FALSE(ui.shown[0].text.empty());
+    EXPECT_TRUE(Doc()->IsModified());
+}
+
+TEST_F(Document, OpenRefusesMissingFilesAndOtherExtensions) {
+    ASSERT_NE(nullptr, NewDatabase("plant"));
+    folder.Write("notes.txt", "IOUNIT\n");
+    struct Case {
+        std::string asked;
+        std::string message;
+    } cases[] = {
+        {PathOf("gone.vnx"), PathOf("gone.vnx") + " was not found."},
+        {PathOf("gone"), PathOf("gone.vnx") + " was not found."},
+        {PathOf("notes.txt"), PathOf("notes.txt") + " is not a tag database file."},
+    };
+    for (const Case& c : cases) {
+        ui.shown.clear();
+        EXPECT_EQ(nullptr, App().OpenDocumentFile(c.asked)) << c.asked;
+        ASSERT_EQ(1u, ui.shown.size()) << c.asked;
+        EXPECT_EQ(c.message, ui.shown[0].text);
+        EXPECT_EQ("plant", Doc()->GetTitle()) << "the open database stays";
+    }
+}
+
+TEST_F(Document, OpenTakesAnyCaseOfTheExtensionAndAPathWithoutIt) {
+    ASSERT_NE(nullptr, OpenSample("minimal.vnx", "Upper.VNX"));
+    EXPECT_EQ("Upper", Doc()->GetTitle());
+    EXPECT_EQ(QStringLiteral("Korelix - Upper"), Frame().windowTitle());
+    ASSERT_NE(nullptr, OpenSample("minimal.vnx", "lower.vnx"));
+    ASSERT_NE(nullptr, App().OpenDocumentFile(PathOf("lower")));
+    EXPECT_EQ(PathOf("lower.vnx"), Doc()->GetPathName());
+
+    // Open through the dialog: the last directory becomes the file's whole folder.
+    fileDialogs.answers = {QString::fromStdString(PathOf("Upper.VNX"))};
+    ASSERT_NE(nullptr, App().OnFileOpen());
+    EXPECT_EQ(QStringLiteral("Open Tag Database"), fileDialogs.asked.back().caption);
+    EXPECT_EQ(folder.Str(), App().LastDirectory());
+    EXPECT_TRUE(ui.shown.empty());
+}
+
+TEST_F(Document, OpeningTheRichSampleShowsEveryUnitOnceAndEnablesSend) {
+    ASSERT_NE(nullptr, OpenSample("rich.vnx", "rich.vnx"));
+    int units = 0;
+    Data().GetItemCount(units, TlvModelMasks::kIoUnits, false);
+    ASSERT_GT(units, 3);
+    std::vector<std::string> names = ChildTexts(UnitsNode());
+    EXPECT_EQ(static_cast<std::size_t>(units), names.size());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names.end(), std::adjacent_find(names.begin(), names.end()));
+    EXPECT_TRUE(Tree().IsItemExpanded(UnitsNode()));
+    EXPECT_TRUE(Frame().Action(CMainFrame::kSendConfiguration)->isEnabled());
+
+    // The quadrature pair at positions 2 and 3 shows once, at the even position.
+    const TlvTreeItem points = Child(Child(UnitsNode(), "Line_Digital"), "Points");
+    EXPECT_EQ((std::vector<std::string>{"Door_Closed", "Conveyor_Count", "Motor_On"}), ChildTexts(points));
+    EXPECT_EQ(2, Tree().GetItemData(Child(points, "Conveyor_Count")));
+
+    Frame().OnCommand(CMainFrame::kSendConfiguration);
+    ASSERT_EQ(1u, dialogs->requests.size());
+    EXPECT_EQ(shell_dialogs::kSendConfigurationDialog.templateId, dialogs->requests[0].templateId);
+}
+
+TEST_F(Document, ClosingEmptiesEveryFeatureArray) {
+    ASSERT_NE(nullptr, OpenSample("rich.vnx", "rich.vnx"));
+    ASSERT_FALSE(App().Store().Objects<TlvIPAddress>().IsEmpty());
+    ASSERT_NE(nullptr, NewDatabase("next"));
+    EXPECT_TRUE(App().Store().Objects<TlvIPAddress>().IsEmpty());
+    EXPECT_TRUE(App().Store().MemMapTags().IsEmpty());
+    EXPECT_EQ(0, Data().HasItems(TlvModelMasks::kIoUnits));
+}
+
+TEST_F(Document, SaveAsRenamesTheDocumentAndItsNode) {
+    ASSERT_NE(nullptr, NewDatabase("plant"));
+    fs::create_directories(folder.Path() / "sub");
+    fileDialogs.answers = {QString::fromStdString(PathOf("sub/renamed"))};
+    Frame().OnCommand(CMainFrame::kFileSaveAs);
+    EXPECT_EQ(QStringLiteral("Save Tag Database As"), fileDialogs.asked.back().caption);
+    EXPECT_TRUE(fs::exists(PathOf("sub/renamed.vnx")));
+    EXPECT_EQ(PathOf("sub/renamed.vnx"), Doc()->GetPathName());
+    EXPECT_EQ("renamed", Doc()->GetTitle());
+    EXPECT_EQ("renamed", Tree().GetItemText(Doc()->GetDocumentNode()).str());
+    EXPECT_EQ(PathOf("sub"), App().LastDirectory());
+}
+
+// --- the main window
+
+TEST_F(Document, ReportWindowsKeepTheMenuInPlace) {
+    EXPECT_EQ(CMainFrame::kNoDatabaseMenu, Frame().CurrentMenu());
+    ASSERT_NE(nullptr, NewDatabase("plant"));
+    EXPECT_EQ(CMainFrame::kDatabaseMenu, Frame().CurrentMenu());
+    auto* report = dynamic_cast<TlvRichTextDocument*>(Frame().CreateHiddenReport());
+    ASSERT_NE(nullptr, report);
+    report->ShowAndRaise();
+    EXPECT_EQ(report, Frame().ActiveReport());
+    EXPECT_EQ(CMainFrame::kDatabaseMenu, Frame().CurrentMenu());
+    EXPECT_TRUE(Frame().Action(CMainFrame::kEditCut)->isEnabled());
+    App().CloseTagDatabase();
+    EXPECT_EQ(CMainFrame::kNoDatabaseMenu, Frame().CurrentMenu());
+    EXPECT_EQ(1u, Frame().Reports().size());  // the report outlives the database
+}
+
+TEST_F(Document, MenusHoldTheirCommandsInOrder) {
+    const auto ids = [this](int menu, int index) {
+        std::vector<int> out;
+        for (QAction* a : Frame().Menu(menu, index)->actions()) out.push_back(a->isSeparator() ? 0 : a->data().toInt());
+        return out;
+    };
+    EXPECT_EQ((std::vector<int>{32798, 32814, 0, 32784, 32818, 0, 32830, 32785, 32840, 0, 32780, 0, 32842, 0, 32832}),
+              ids(128, 1));
+    EXPECT_EQ((std::vector<int>{57635, 57634, 57637}), ids(129, 1));
+    EXPECT_EQ(32778, ids(129, 2).front());
+    EXPECT_EQ(4, Frame().menuBar()->actions().size());  // 128: File, Tools, View, Help
+    const QList<QAction*> tools = Frame().ToolBar()->actions();
+    ASSERT_EQ(13, tools.size());
+    EXPECT_EQ(57600, tools[0]->data().toInt());
+    EXPECT_TRUE(tools[3]->isSeparator());
+    EXPECT_EQ(57664, tools[12]->data().toInt());
+}
+
+TEST_F(Document, ClosingWritesThePlacementFirstAndCancelKeepsTheWindow) {
+    ASSERT_NE(nullptr, NewDatabase("plant"));
+    Doc()->SetModifiedFlag(true);
+    ui.answers = {Answer::Cancel};
+    EXPECT_FALSE(Frame().close());
+    EXPECT_TRUE(Frame().isVisible());
+    ASSERT_NE(nullptr, Doc());
+    EXPECT_TRUE(settings.Has("General", "Window Position"));
+    EXPECT_EQ(0u, settings.ReadNumber("General", "Window Maximized").value_or(9));
+    const QRect g = Frame().geometry();
+    EXPECT_EQ(std::to_string(g.left()) + "," + std::to_string(g.top()) + "," + std::to_string(g.right() + 1) + "," +
+                  std::to_string(g.bottom() + 1),
+              settings.ReadText("General", "Window Position").value_or(""));
+
+    ui.answers = {Answer::No};
+    Frame().OnCommand(CMainFrame::kAppExit);
+    EXPECT_FALSE(Frame().isVisible());
+    EXPECT_EQ(nullptr, Doc());
+}
+
+TEST(Placement, AStoredRectangleMustLieOnTheScreen) {
+    const QSize screen(1024, 768);
+    struct Case {
+        int l, t, r, b;
+        bool usable;
+    } cases[] = {
+        {10, 20, 500, 400, true},   {0, 0, 1023, 767, true}, {0, 0, 1024, 700, false}, {0, 0, 800, 768, false},
+        {-1, 0, 500, 400, false},   {100, 100, 100, 400, false}, {300, 300, 200, 400, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.usable, CMainFrame::IsPlacementUsable(c.l, c.t, c.r, c.b, screen)) << c.l << "," << c.r;
+}
+
+TEST_F(Document, TheDemoOpensTheRichSampleOnTheSimulatorsAddress) {
+    // A second application over the same folder, started as the demo.
+    apptest::AppFixture::TearDown();
+    fs::create_directories(folder.Path() / "samples");
+    fs::copy_file(fs::path(GetProgramFolder()) / "samples" / "rich.vnx", folder.Path() / "samples" / "rich.vnx");
+    ASSERT_TRUE(App().InitInstance(CTalvaneMorvApp::ParseCommandLine({"--nosplash", "--demo"})));
+    ASSERT_NE(nullptr, Doc());
+    EXPECT_EQ("rich", Doc()->GetTitle());
+    std::unique_ptr<TlvSelkinItem> first;
+    Data().GetItemById(first, Tree().GetItemData(Tree().GetChildItem(UnitsNode())), TlvModelMasks::kIoUnits);
+    auto unit = CIoUnitData::As<TlvIoUnit>(std::move(first));
+    ASSERT_NE(nullptr, unit);
+    EXPECT_EQ("Demo_Rack", unit->GetName().str());
+    EXPECT_EQ("127.0.0.1", unit->GetPrimaryAddress().str());
+    EXPECT_EQ(2001, unit->GetIpPort());
+}
+
+TEST(Splash, HidesOnAKeyWhichStillArrives) {
+    TlvSplashScreen::EnableSplashScreen(true);
+    QWidget target;
+    target.show();
+    TlvSplashScreen::ShowSplashScreen(nullptr, QString());
+    ASSERT_NE(nullptr, TlvSplashScreen::Current());
+    TlvSplashScreen::ShowSplashScreen(nullptr, QString());  // a second one is not made
+    TlvSplashScreen* first = TlvSplashScreen::Current();
+    EXPECT_FALSE(first->Picture().isNull());
+
+    struct KeyCatcher : QObject {
+        int keys = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::KeyPress) ++keys;
+            return false;
+        }
+    } catcher;
+    target.installEventFilter(&catcher);
+    QTest::keyClick(&target, Qt::Key_A);
+    EXPECT_EQ(nullptr, TlvSplashScreen::Current());
+    EXPECT_EQ(1, catcher.keys);
+
+    TlvSplashScreen::EnableSplashScreen(false);
+    TlvSplashScreen::ShowSplashScreen(nullptr, QString());
+    EXPECT_EQ(nullptr, TlvSplashScreen::Current());
+    TlvSplashScreen::EnableSplashScreen(true);
+}
+
+}  // namespace
