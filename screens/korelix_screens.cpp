@@ -12,7 +12,11 @@
 #include <functional>
 #include <memory>
 
+#include "app/CMainFrame.h"
 #include "app/CTalvaneMorvApp.h"
+#include "app/CTalvaneMorvDoc.h"
+#include "app/CTalvaneMorvTree.h"
+#include "app/TlvRichTextDocument.h"
 #include "app/DialogRegistry.h"
 #include "controls/CLinkButton.h"
 #include "controls/ControlIds.h"
@@ -32,6 +36,34 @@ namespace {
 using ScreenMaker = std::function<QWidget*(CTalvaneMorvApp& app)>;
 
 QWidget* MainWindow(CTalvaneMorvApp& app) { return app.GetMainWindow(); }
+
+// The main window with the rich sample open and every node of its tree expanded.
+QWidget* TagDatabase(CTalvaneMorvApp& app) {
+    CTalvaneMorvDoc* document = app.OpenDocumentFile(GetProgramFolder() + "/samples/rich.vnx");
+    if (document && document->GetTree()) {
+        document->GetTree()->expandAll();
+        document->GetWindow()->resize(360, 560);
+    }
+    app.GetMainWindow()->resize(1000, 680);
+    return app.GetMainWindow();
+}
+
+// A report window over the main window, with text of every effect.
+QWidget* ReportWindow(CTalvaneMorvApp& app) {
+    auto* report = dynamic_cast<TlvRichTextDocument*>(app.GetMainFrame()->CreateHiddenReport());
+    report->SetTitle("Tag Database Import Errors");
+    report->NewLine();
+    report->AppendText(std::string("I/O Unit:"), 1, 12);
+    report->AppendText(std::string("Demo_Rack"), 0, 0);
+    report->NewLine();
+    report->AppendText(std::string("Point:"), 1, 12);
+    report->AppendText(std::string("Tank_Temp"), 4, 0);
+    report->NewLines(2);
+    report->AppendText(std::string("TAG: IOUNIT,not a number\r\n  not a number - Syntax of tag is incorrect"), 2, 0);
+    report->ShowAndRaise();
+    app.GetMainWindow()->resize(1000, 680);
+    return app.GetMainWindow();
+}
 
 QWidget* Placeholder(CTalvaneMorvApp&) {
     static constexpr DialogDefinition kSpec{851, 0, "Configure PID Loops", nullptr, {}, 0, false};
@@ -141,6 +173,8 @@ const struct {
     ScreenMaker make;
 } kScreens[] = {
     {"main-window", MainWindow},
+    {"tag-database", TagDatabase},
+    {"report-window", ReportWindow},
     {"placeholder-dialog", Placeholder},
     {"report-list", ReportList},
     {"name-value-list", NameValueList},

@@ -56,10 +56,11 @@ void Letter(QPainter& p, const QString& text, QColor colour, QRect box) {
 void Arrow(QPainter& p, bool incoming) {
     p.setPen(QPen(QColor(0x10, 0x10, 0x10), 1.5));
     const int y = 13;
-    if (incoming) {
-        p.drawLine(2, y, 14, y);
-        p.drawLine(10, y - 3, 14, y);
-        p.drawLine(10, y + 3, 14, y);
+    if (incoming) {  // into the unit: pointing left, towards a bar
+        p.drawLine(16, y, 4, y);
+        p.drawLine(8, y - 3, 4, y);
+        p.drawLine(8, y + 3, 4, y);
+        p.drawLine(2, y - 3, 2, y + 3);
     } else {
         p.drawLine(4, y, 16, y);
         p.drawLine(12, y - 3, 16, y);
