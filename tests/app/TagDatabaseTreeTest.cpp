@@ -104,7 +104,9 @@ TEST_F(DatabaseTree, FillShowsGroupsAndChildrenInOrderWithTheirImagesAndData) {
         ASSERT_NE(nullptr, c.item);
         EXPECT_EQ(c.image, Tree().GetItemImage(c.item)) << Tree().GetItemText(c.item).str();
         EXPECT_EQ(c.selectedImage, Tree().GetItemSelectedImage(c.item)) << Tree().GetItemText(c.item).str();
-        if (c.datum != -99) EXPECT_EQ(c.datum, Tree().GetItemData(c.item)) << Tree().GetItemText(c.item).str();
+        if (c.datum != -99) {
+            EXPECT_EQ(c.datum, Tree().GetItemData(c.item)) << Tree().GetItemText(c.item).str();
+        }
     }
     // The stored objects keep their node handles.
     auto unit = UnitCopy(rackId);
@@ -132,7 +134,9 @@ TEST_F(DatabaseTree, NodeKindsAsATable) {
     for (const Case& c : cases) {
         int unit = -1;
         EXPECT_EQ(c.kind, Tree().GetNodeKind(&unit, c.item)) << Tree().GetItemText(c.item).str();
-        if (c.unit != -1) EXPECT_EQ(c.unit, unit) << Tree().GetItemText(c.item).str();
+        if (c.unit != -1) {
+            EXPECT_EQ(c.unit, unit) << Tree().GetItemText(c.item).str();
+        }
     }
     Tree().setCurrentItem(nullptr);
     EXPECT_EQ(TREENODE_NONE, Tree().GetNodeKind());
