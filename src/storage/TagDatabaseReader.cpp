@@ -41,7 +41,7 @@ class KeywordIndex {
 public:
     explicit KeywordIndex(std::span<const TagRecordRow> rows) {
         for (const TagRecordRow& row : rows)
-            if (row.read) m_rows.emplace(row.keyword, &row);
+            if (row.Reads()) m_rows.emplace(row.keyword, &row);
     }
     const TagRecordRow* Find(std::string_view keyword) const {
         const auto it = m_rows.find(keyword);
@@ -66,7 +66,7 @@ void ReadLine(TagReadContext& context, const KeywordIndex& index, std::string_vi
         context.BeginLine(line, row->secretFields, row->split);
         context.Next();
     }
-    if (row->read(context) == TagOutcome::Failed) context.ErrorAtField(kSyntaxIncorrect);
+    if (row->Read(context) == TagOutcome::Failed) context.ErrorAtField(kSyntaxIncorrect);
 }
 
 // Reads the lines of text (changed in place) into the model, reporting to report.

@@ -66,7 +66,7 @@ int SaveAtomically(const TagFileModel& model, const std::string& path, std::stri
 
 int WriteIoUnitRecords(TagWriteContext& context, const TlvIoUnit& unit) {
     for (const TagRecordRow& row : TagRecordRows())
-        if (row.writeUnit && !context.Failed()) row.writeUnit(context, unit);
+        if (row.WritesUnit() && !context.Failed()) row.WriteUnit(context, unit);
     return 1;
 }
 

@@ -79,6 +79,13 @@ TlvIoUnit* TagReadContext::CurrentUnit() {
     return m_unit.get();
 }
 
+bool TagReadContext::UnitInStore(int unitId) {
+    if (m_unit && m_unit->GetId() == unitId) return true;
+    std::unique_ptr<TlvSelkinItem> item;
+    m_model.Items().GetItemById(item, unitId, TlvModelMasks::kIoUnits);
+    return item != nullptr;
+}
+
 void TagReadContext::StoreCurrentUnit() {
     if (m_unit && m_unitChanged) m_model.Items().UpdateItem(m_unit.get());
     m_unit.reset();

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
 #include "storage/TagImportReport.h"
 #include "storage/TagLineTokenizer.h"
@@ -54,6 +55,21 @@ struct TagReadState {
     // The assembly instance that member records fill, and their count.
     CAssemblyInstance* currentAssemblyInstance = nullptr;
     int assemblyMemberCount = 0;
+    // The records read so far, by record, unit and index (see TagReadContext::FirstOfItsKind).
+    struct RecordKey {
+        const void* record;
+        int unitId;
+        int index;
+        bool operator==(const RecordKey&) const = default;
+    };
+    struct RecordKeyHash {
+        std::size_t operator()(const RecordKey& k) const noexcept {
+            const auto h = std::hash<const void*>()(k.record);
+            return h ^ (static_cast<std::size_t>(static_cast<unsigned>(k.unitId)) * 0x9E3779B97F4A7C15u) ^
+                   (static_cast<std::size_t>(static_cast<unsigned>(k.index)) << 17);
+        }
+    };
+    std::unordered_set<RecordKey, RecordKeyHash> recordsRead;
 };
 
 class TagReadContext {
@@ -114,6 +130,14 @@ public:
 
     // The line as the report shows it: secret fields replaced by the fixed mask.
     std::string QuotedLine() const;
+
+    // True the first time a record (any object that names the record kind) is read for that unit
+    // and index (-1 for records without an index); false for every repetition.
+    bool FirstOfItsKind(const void* record, int unitId, int index) {
+        return m_state.recordsRead.insert({record, unitId, index}).second;
+    }
+    // Whether the data set holds a unit with that id.
+    bool UnitInStore(int unitId);
 
     // --- the current unit, changed in place by the point and module records
     // A copy of the current unit, fetched once per unit and changed in place; null when there

@@ -1,10 +1,12 @@
 #include "storage/TagRecordTable.h"
 
 #include "storage/CommunicationRecords.h"
+#include "storage/EventRecords.h"
 #include "storage/IoUnitRecords.h"
 #include "storage/PidLoopRecords.h"
 #include "storage/PointRecords.h"
 #include "storage/PppRecords.h"
+#include "storage/TagRecordDescription.h"
 
 namespace {
 
@@ -35,8 +37,33 @@ const TagRecordRow kRows[] = {
     {"SNMPCOMMUNITY", ReadSnmpCommunityRecord, nullptr, nullptr, TagSecretField(2)},
     {"SNMPHOST", ReadSnmpHostRecord, nullptr, nullptr, TagSecretField(2)},
     {"STREAMING", ReadStreamingRecord, WriteStreamingRecord},
+    DescribedRow(kAlarmEventRecord),
+    DescribedRow(kDigitalEventRecord),
+    DescribedRow(kSerialEventRecord),
+    DescribedRow(kTimerEventRecord),
+    DescribedRow(kLogPointRecord),
+    DescribedRow(kWiegandEventRecord),
 };
 
 }  // namespace
 
 std::span<const TagRecordRow> TagRecordRows() { return kRows; }
+
+TagOutcome TagRecordRow::Read(TagReadContext& context) const {
+    return described ? described->Read(context) : read(context);
+}
+
+void TagRecordRow::WriteUnit(TagWriteContext& context, const TlvIoUnit& unit) const {
+    if (described)
+        described->WriteUnit(context, unit);
+    else
+        writeUnit(context, unit);
+}
+
+TagRecordRow DescribedRow(const TagRecordKind& kind) {
+    TagRecordRow row;
+    row.keyword = kind.Keyword();
+    row.secretFields = kind.SecretFields();
+    row.described = &kind;
+    return row;
+}

@@ -3,7 +3,8 @@
 // unit's records. A row names the record's reader, the writer that writes it for one unit
 // (null when another row's writer writes it: the point and module records come out together,
 // in slot order) or once after all units, and the fields that hold secrets (shown masked in
-// the import report). Keywords compare exactly.
+// the import report). A record described as data (TagRecordDescription.h) is one row made by
+// DescribedRow, which takes all of that from the description. Keywords compare exactly.
 
 #include <cstdint>
 #include <span>
@@ -13,6 +14,7 @@
 #include "storage/TagWriteContext.h"
 
 class TlvIoUnit;
+class TagRecordKind;
 
 struct TagRecordRow {
     std::string_view keyword;
@@ -25,7 +27,17 @@ struct TagRecordRow {
     bool changesUnitInPlace = false;
     // How the secret fields are counted.
     TagFieldSplit split = TagFieldSplit::Tokens;
+    // The record's description, for a described record (read and written through it).
+    const TagRecordKind* described = nullptr;
+
+    bool Reads() const noexcept { return read || described; }
+    TagOutcome Read(TagReadContext& context) const;
+    bool WritesUnit() const noexcept { return writeUnit || described; }
+    void WriteUnit(TagWriteContext& context, const TlvIoUnit& unit) const;
 };
+
+// The row of a described record.
+TagRecordRow DescribedRow(const TagRecordKind& kind);
 
 // Bit of field n for TagRecordRow::secretFields.
 constexpr std::uint64_t TagSecretField(int n) { return std::uint64_t{1} << n; }
