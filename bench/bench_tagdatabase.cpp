@@ -1,9 +1,12 @@
 // Writing and reading tag database files. A generator builds N large units through the model
 // (not through text): 512 positions on 16 modules each, 8 modules of 32 digital inputs, 4 of 32
-// digital outputs and 4 of 8 analog inputs; 8 PID loops of both kinds on those points; and every
+// digital outputs and 4 of 8 analog inputs; 8 PID loops of both kinds on those points; every
 // communication feature in use (e-mail, 4 event messages, PPP, 2 serial module ports, the SNMP
-// agent with 2 communities and 2 hosts, streaming). The counters give the file's lines and
-// bytes; the byte rate is the file size over the time of one write or one read.
+// agent with 2 communities and 2 hosts, streaming); and the full feature tables of each unit: 64
+// alarm events, 128 old and 512 expanded digital events, 32 serial and 32 Wiegand events, 64 log
+// points, 16 of each module kind, 10,240 scratch-pad integers and floats, 1,024 64-bit integers,
+// 64 strings and one of every single setting. The counters give the file's lines and bytes; the
+// byte rate is the file size over the time of one write or one read.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -17,6 +20,7 @@
 #include "model/CIoUnitData.h"
 #include "model/CVNXStorage.h"
 #include "model/TlvAnalogPoint.h"
+#include "model/TlvClockObject.h"
 #include "model/TlvDigitalAnalogIoUnit.h"
 #include "model/TlvDigitalPoint.h"
 #include "model/TlvModelContext.h"
@@ -42,6 +46,99 @@ const TlvDefinitionStore* Definitions() {
         return s;
     }();
     return store;
+}
+
+// Every table of feature objects of a unit filled, with values that change from entry to entry.
+void AddFeatureTables(CVNXStorage& s, int id) {
+    const auto mask = [](int i) { return (std::uint64_t{1} << (i % 64)) | (std::uint64_t(i + 1) << 32); };
+    for (int i = 0; i < 64; ++i) {
+        auto alarm = std::make_unique<TlvAlarmEvent>(id, i);
+        alarm->GetArea().high.enabled.value = true;
+        alarm->GetArea().high.level.value = 50.0f + static_cast<float>(i);
+        alarm->GetArea().high.bitsOn.value = mask(i);
+        alarm->GetArea().watchedAddress.value = static_cast<std::int32_t>(0xF0600000u + 64u * static_cast<unsigned>(i));
+        s.Objects<TlvAlarmEvent>().Add(std::move(alarm));
+        auto log = std::make_unique<TlvDataLogging>(id, i);
+        log->GetArea().triggerOn.value = mask(i);
+        log->GetArea().loggedAddress.value = 0xF0600000u + 64u * static_cast<unsigned>(i);
+        log->GetArea().interval.value = 1000 * i;
+        s.Objects<TlvDataLogging>().Add(std::move(log));
+        auto text = std::make_unique<TlvScratchPadString>(id, i);
+        text->text = "Scratch text " + std::to_string(i);
+        s.Objects<TlvScratchPadString>().Add(std::move(text));
+    }
+    for (int i = 0; i < 128; ++i) {
+        auto event = std::make_unique<TlvDigitalEvent>(id, i, 128);
+        event->GetArea().eventDigitalOn.value = mask(i);
+        event->GetArea().reactionScratchPadOn.value = mask(i + 1);
+        s.Objects<TlvDigitalEvent>().Add(std::move(event));
+    }
+    for (int i = 0; i < 512; ++i) {
+        auto timer = std::make_unique<TlvTimerEvent>(id, i, 512);
+        timer->GetArea().trigger1OnMask.value = mask(i);
+        timer->GetArea().reaction1OnMask.value = mask(i + 3);
+        timer->GetArea().delay.value = 10 * i;
+        s.Objects<TlvTimerEvent>().Add(std::move(timer));
+    }
+    for (int i = 0; i < 32; ++i) {
+        auto serial = std::make_unique<TlvSerialEvent>(id, i);
+        serial->GetArea().portsMask.value = 1u << (i % 16);
+        serial->GetArea().patternString.value = "PATTERN" + std::to_string(i) + "*";
+        serial->GetArea().resultingString.value = "Result " + std::to_string(i);
+        serial->GetArea().bitsOn.value = mask(i);
+        s.Objects<TlvSerialEvent>().Add(std::move(serial));
+        auto wiegand = std::make_unique<TlvWiegandEvent>(id, i);
+        wiegand->GetArea().portsMask.value = 1u << (i % 16);
+        wiegand->GetArea().patternString.value = std::to_string(1000 + i) + "??";
+        wiegand->GetArea().bitsOff.value = mask(i);
+        s.Objects<TlvWiegandEvent>().Add(std::move(wiegand));
+    }
+    for (int m = 0; m < 16; ++m) {
+        auto pid = std::make_unique<TlvPIDModule>(id, m);
+        pid->GetArea().setpoint.value = static_cast<std::uint32_t>(100 * m);
+        s.Objects<TlvPIDModule>().Add(std::move(pid));
+        auto wiegand = std::make_unique<TlvWiegandModule>(id, m);
+        wiegand->GetArea().ports[0].portNumber.value = 22700 + m;
+        s.Objects<TlvWiegandModule>().Add(std::move(wiegand));
+        auto profibus = std::make_unique<TlvProfibusModule>(id, m);
+        profibus->GetArea().portA.portNumber.value = 22500 + 2 * m;
+        s.Objects<TlvProfibusModule>().Add(std::move(profibus));
+        auto motion = std::make_unique<TlvMotionModule>(id, m);
+        motion->GetArea().portA.portNumber.value = 22500 + 2 * m;
+        s.Objects<TlvMotionModule>().Add(std::move(motion));
+        auto ssi = std::make_unique<TlvSSIModule>(id, m);
+        ssi->GetArea().ports[0].dataFrameLength.value = 25;
+        s.Objects<TlvSSIModule>().Add(std::move(ssi));
+        auto can = std::make_unique<TlvCANModule>(id, m);
+        can->GetArea().filters[0].value = 0x100 + m;
+        s.Objects<TlvCANModule>().Add(std::move(can));
+        auto hart = std::make_unique<TlvHARTModule>(id, m);
+        hart->GetArea().ports[0].retryLimit.value = m;
+        s.Objects<TlvHARTModule>().Add(std::move(hart));
+    }
+    for (int i = 0; i < 10240; ++i) {
+        auto integer = std::make_unique<TlvScratchPadInteger>(id, i);
+        integer->value = i * 7 - 5000;
+        s.Objects<TlvScratchPadInteger>().Add(std::move(integer));
+        auto real = std::make_unique<TlvScratchPadFloat>(id, i);
+        real->value = static_cast<float>(i) * 0.25f;
+        s.Objects<TlvScratchPadFloat>().Add(std::move(real));
+    }
+    for (int i = 0; i < 1024; ++i) {
+        auto wide = std::make_unique<TlvScratchPad64BitInteger>(id, i);
+        wide->value = static_cast<std::int64_t>(mask(i)) * (i % 2 ? -1 : 1);
+        s.Objects<TlvScratchPad64BitInteger>().Add(std::move(wide));
+    }
+    for (int b = 0; b < 5; ++b) s.Objects<TlvNokiaTerminalConnection>().Add(std::make_unique<TlvNokiaTerminalConnection>(id, b));
+    s.Objects<TlvScratchPadBitsObject>().Add(std::make_unique<TlvScratchPadBitsObject>(id));
+    s.Objects<TlvIPSecurity>().Add(std::make_unique<TlvIPSecurity>(id));
+    s.Objects<TlvClockObject>().Add(std::make_unique<TlvClockObject>(id));
+    s.Objects<TlvModbusObject>().Add(std::make_unique<TlvModbusObject>(id));
+    s.Objects<TlvWirelessConfigObject>().Add(std::make_unique<TlvWirelessConfigObject>(id));
+    s.Objects<TlvStatusWriteObject>().Add(std::make_unique<TlvStatusWriteObject>(id));
+    s.Objects<TlvBrevantConfig>().Add(std::make_unique<TlvBrevantConfig>(id));
+    s.Objects<TlvCommPortControl>().Add(std::make_unique<TlvCommPortControl>(id));
+    s.Objects<TlvNokiaTerminalComm>().Add(std::make_unique<TlvNokiaTerminalComm>(id));
 }
 
 struct Database {
@@ -115,6 +212,7 @@ struct Database {
         data.AddItem(&unit);
         AddLoops(id, name, perModule);
         AddCommunication(id);
+        AddFeatureTables(storage, id);
     }
 
     // Loops on the analog inputs of module 12, with the digital outputs of module 8 as outputs.

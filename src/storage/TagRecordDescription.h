@@ -179,6 +179,11 @@ struct TagField : TagFieldCore {
         f.secret = true;
         return f;
     }
+    constexpr TagField Trimmed(TagTrim trim) const {
+        TagField f = *this;
+        f.trim = trim;
+        return f;
+    }
     constexpr TagField BlankWhenZero() const {
         TagField f = *this;
         f.blankWhenZero = true;

@@ -6,6 +6,10 @@
 #include "storage/PidLoopRecords.h"
 #include "storage/PointRecords.h"
 #include "storage/PppRecords.h"
+#include "storage/ScratchPadRecords.h"
+#include "storage/SettingRecords.h"
+#include "storage/SpecialModuleRecords.h"
+#include "storage/StatusRecords.h"
 #include "storage/TagRecordDescription.h"
 
 namespace {
@@ -42,7 +46,28 @@ const TagRecordRow kRows[] = {
     DescribedRow(kSerialEventRecord),
     DescribedRow(kTimerEventRecord),
     DescribedRow(kLogPointRecord),
+    DescribedRow(kPidModuleRecord),
+    DescribedRow(kIpSecurityRecord),
+    DescribedRow(kClockRecord),
+    DescribedRow(kWiegandModuleRecord),
     DescribedRow(kWiegandEventRecord),
+    DescribedRow(kScratchPadStringRecord),
+    DescribedRow(kScratchPadIntegerRecord),
+    DescribedRow(kScratchPad64BitIntegerRecord),
+    DescribedRow(kScratchPadFloatRecord),
+    DescribedRow(kScratchPadBitsRecord),
+    DescribedRow(kModbusRecord),
+    DescribedRow(kWirelessConfigRecord),
+    DescribedRow(kStatusWriteRecord),
+    DescribedRow(kBrevantRecord),
+    DescribedRow(kCommPortControlRecord),
+    DescribedRow(kTerminalCommRecord),
+    DescribedRow(kTerminalConnectionRecord),
+    DescribedRow(kProfibusModuleRecord),
+    DescribedRow(kMotionModuleRecord),
+    DescribedRow(kSsiModuleRecord),
+    DescribedRow(kCanModuleRecord),
+    DescribedRow(kHartModuleRecord),
 };
 
 }  // namespace

@@ -7,6 +7,220 @@
 
 namespace storagetest {
 
+// One object of every event, logging, security, clock, scratch-pad, status, terminal and
+// special module record for the unit, with the optional tails present, 64-bit masks whose two
+// words are both non-zero and every scratch-pad kind.
+inline void AddFeatureObjects(OpenDatabase& db, int unitId) {
+    CVNXStorage& s = db.storage;
+    {
+        auto alarm = std::make_unique<TlvAlarmEvent>(unitId, 2);
+        CMM_AlarmEvent& a = alarm->GetArea();
+        a.high.enabled.value = true;
+        a.high.level.value = 95.5f;
+        a.high.band.value = 2.25f;
+        a.high.bitsOn.value = 0x0000000100000004u;
+        a.low.enabled.value = true;
+        a.low.level.value = -10.0f;
+        a.low.bitsOff.value = 0x8000000000000001u;
+        a.deviation.level.value = 50.0f;
+        a.watchedAddress.value = static_cast<std::int32_t>(0xF0600020u);
+        a.valueIsFloat.value = true;
+        s.Objects<TlvAlarmEvent>().Add(std::move(alarm));
+    }
+    {
+        auto event = std::make_unique<TlvDigitalEvent>(unitId, 1, 128);
+        event->GetArea().eventDigitalOn.value = 0x0000000200000001u;
+        event->GetArea().reactionDigitalOn.value = 0x0000001000000020u;
+        event->GetArea().reactionScratchPadOff.value = 0xFFFFFFFF00000001u;
+        s.Objects<TlvDigitalEvent>().Add(std::move(event));
+    }
+    {
+        auto serial = std::make_unique<TlvSerialEvent>(unitId, 0);
+        CMM_SerialEvent& e = serial->GetArea();
+        e.portsMask.value = 0x3;
+        e.patternString.value = "ALARM*";
+        e.resultingString.value = "";
+        e.trapPeriod.value = 30;
+        e.trapType.value = 7;
+        e.trapPriority.value = 1;
+        e.bitsOn.value = 0x0000000100000100u;
+        e.emailEnabled.value = true;
+        s.Objects<TlvSerialEvent>().Add(std::move(serial));
+    }
+    {
+        auto timer = std::make_unique<TlvTimerEvent>(unitId, 300, 512);
+        CMM_Timer& t = timer->GetArea();
+        t.trigger1OnMask.value = 0x0000000100000001u;
+        t.trigger2OffMask.value = 0x0000800000000002u;
+        t.delay.value = 1500;
+        t.reaction1OnMask.value = 0x0000000400000008u;
+        t.trigger1Module.value = 2;
+        t.trigger2Integer64.value = 12;
+        t.reaction2Integer64.value = 13;
+        t.configurationWord.value =
+            CMM_Timer::EncodeFlags(CMM_Timer::kHighDensityState, CMM_Timer::kScratchPadInteger64,
+                                   CMM_Timer::kTargetDigitalPointState, CMM_Timer::kTargetScratchPadInteger64, true);
+        t.DecodeFlags();
+        s.Objects<TlvTimerEvent>().Add(std::move(timer));
+    }
+    for (const std::int32_t format : {CMM_DataLogging::kFormatFloat, CMM_DataLogging::kFormatBitmask}) {
+        auto log = std::make_unique<TlvDataLogging>(unitId, format == CMM_DataLogging::kFormatFloat ? 0 : 1);
+        CMM_DataLogging& l = log->GetArea();
+        l.triggerOn.value = 0x0000000100000010u;
+        l.loggedAddress.value = 0xF0600000u;
+        l.dataFormat.value = format;
+        l.interval.value = 60000;
+        l.emailEnabled.value = true;
+        l.entriesPerEmail.value = 100;
+        s.Objects<TlvDataLogging>().Add(std::move(log));
+    }
+    {
+        auto pid = std::make_unique<TlvPIDModule>(unitId, 5);
+        CMM_PidModule& p = pid->GetArea();
+        p.controlWord.value = 0x11;
+        p.scantimeBase.value = 100;
+        p.setpoint.value = 500;
+        p.outputHighLimit.value = 1000;
+        s.Objects<TlvPIDModule>().Add(std::move(pid));
+    }
+    {
+        auto security = std::make_unique<TlvIPSecurity>(unitId);
+        CMM_Security& c = security->GetArea();
+        c.filters[0].address.value = 0xC0000200u;
+        c.filters[0].mask.value = 0xFFFFFF00u;
+        c.stopIncomingBroadcasts.value = true;
+        c.ftpUserName.value = "maint";
+        c.ftpPassword.value = "Pump-2024";
+        c.webServerPort.value = 8080;
+        s.Objects<TlvIPSecurity>().Add(std::move(security));
+    }
+    {
+        auto clock = std::make_unique<TlvClockObject>(unitId);
+        clock->SetDate(2024, 6, 30);
+        clock->SetTime(23, 59, 58, 75);
+        s.Objects<TlvClockObject>().Add(std::move(clock));
+    }
+    {
+        auto wiegand = std::make_unique<TlvWiegandModule>(unitId, 6);
+        CMM_WiegandModule& w = wiegand->GetArea();
+        w.ports[0].portNumber.value = 22700;
+        w.ports[0].dataLength.value = 26;
+        w.ports[0].parityCheck.value = 78;
+        w.ports[1].portNumber.value = 22701;
+        w.ports[1].parityCheck.value = 'Y';
+        s.Objects<TlvWiegandModule>().Add(std::move(wiegand));
+        auto event = std::make_unique<TlvWiegandEvent>(unitId, 4);
+        event->GetArea().portsMask.value = 0x1;
+        event->GetArea().patternString.value = "12??";
+        event->GetArea().resultingString.value = "Badge";
+        event->GetArea().bitsOff.value = 0x0000000200000002u;
+        s.Objects<TlvWiegandEvent>().Add(std::move(event));
+    }
+    {
+        auto text = std::make_unique<TlvScratchPadString>(unitId, 3);
+        text->text = "Batch 42";
+        s.Objects<TlvScratchPadString>().Add(std::move(text));
+        auto integer = std::make_unique<TlvScratchPadInteger>(unitId, 5000);
+        integer->value = -123456;
+        s.Objects<TlvScratchPadInteger>().Add(std::move(integer));
+        auto wide = std::make_unique<TlvScratchPad64BitInteger>(unitId, 1023);
+        wide->value = -9000000000000000000;
+        s.Objects<TlvScratchPad64BitInteger>().Add(std::move(wide));
+        auto real = std::make_unique<TlvScratchPadFloat>(unitId, 10);
+        real->value = 0.1f;
+        s.Objects<TlvScratchPadFloat>().Add(std::move(real));
+        auto bits = std::make_unique<TlvScratchPadBitsObject>(unitId);
+        bits->bitsHigh = 0x1;
+        bits->bitsLow = 0x80000000u;
+        bits->onMaskHigh = 0x1;
+        bits->onMaskLow = 0x80000000u;
+        bits->offMaskHigh = 0x2;
+        bits->offMaskLow = 0x4;
+        s.Objects<TlvScratchPadBitsObject>().Add(std::move(bits));
+    }
+    {
+        auto modbus = std::make_unique<TlvModbusObject>(unitId);
+        modbus->GetArea().floatFormat.value = CMM_Modbus::kWordSwapped;
+        s.Objects<TlvModbusObject>().Add(std::move(modbus));
+        auto wireless = std::make_unique<TlvWirelessConfigObject>(unitId);
+        wireless->GetArea().mode.value = CMM_WirelessConfig::kModeAccessPoint;
+        wireless->GetArea().essId.value = "PlantNet";
+        s.Objects<TlvWirelessConfigObject>().Add(std::move(wireless));
+    }
+    {
+        auto status = std::make_unique<TlvStatusWriteObject>(unitId);
+        CMM_StatusWrite& w = status->GetArea();
+        w.alwaysBootp.value = true;
+        w.scannerFlags.value = 0x4;
+        w.hostName.value = "demo-rack";
+        w.domainName.value = "plant.example";
+        w.ethernet2Ip.value = 0xC0A80102u;
+        w.ethernet2Mask.value = 0xFFFFFF00u;
+        w.strategyDownloadMethod.value = 1;
+        w.turnAroundDelays[2].value = 15;
+        w.commErrorBlinkCodes.value = 1;
+        s.Objects<TlvStatusWriteObject>().Add(std::move(status));
+        auto brevant = std::make_unique<TlvBrevantConfig>(unitId);
+        brevant->GetArea().enableInterface.value = true;
+        brevant->GetArea().serialPort.value = 2;
+        brevant->GetArea().passThroughTimeout.value = 30;
+        s.Objects<TlvBrevantConfig>().Add(std::move(brevant));
+        auto ports = std::make_unique<TlvCommPortControl>(unitId);
+        ports->GetArea().ports[1].controlFunction.value = CMM_CommPortControl::kFunctionPpp;
+        ports->GetArea().ports[1].logging.value = 1;
+        ports->GetArea().modes[1].value = CMM_CommPortControl::Rs485ModeCode(false, true, false);
+        s.Objects<TlvCommPortControl>().Add(std::move(ports));
+        auto terminal = std::make_unique<TlvNokiaTerminalComm>(unitId);
+        terminal->GetArea().incomingChapAuthentication.value = 1;
+        terminal->GetArea().incomingChapUsername.value = "m2m";
+        terminal->GetArea().incomingChapPassword.value = "Chap-In-9";
+        terminal->GetArea().defaultConnection.value = 2;
+        s.Objects<TlvNokiaTerminalComm>().Add(std::move(terminal));
+        auto bearer = std::make_unique<TlvNokiaTerminalConnection>(unitId, 2);
+        bearer->GetArea().bearerType.value = CMM_NokiaTerminalConnectionConfig::kGprs;
+        bearer->GetArea().destination.value = "internet.example";
+        bearer->GetArea().gatewayAddress.value = "192.0.2.50";
+        bearer->GetArea().chapUsername.value = "out";
+        bearer->GetArea().chapPassword.value = "Chap-Out-7";
+        bearer->GetArea().csdBitRate.value = 8;
+        s.Objects<TlvNokiaTerminalConnection>().Add(std::move(bearer));
+    }
+    {
+        auto profibus = std::make_unique<TlvProfibusModule>(unitId, 8);
+        profibus->GetArea().portA.portNumber.value = 22516;
+        profibus->GetArea().portA.baudRate.value = 19200;
+        profibus->GetArea().portA.parity.value = 'E';
+        profibus->GetArea().portA.dataBits.value = 7;
+        profibus->GetArea().portA.stopBits.value = 1;
+        profibus->GetArea().portA.hardwareFlowControl.value = 1;
+        profibus->GetArea().portA.eomCharacters.value = {0x0D, 0x0A, 0x00, 0x00};
+        s.Objects<TlvProfibusModule>().Add(std::move(profibus));
+        auto motion = std::make_unique<TlvMotionModule>(unitId, 9);
+        motion->GetArea().portA.portNumber.value = 22518;
+        motion->GetArea().portA.baudRate.value = 115200;
+        motion->GetArea().portA.parity.value = 'E';
+        motion->GetArea().portA.dataBits.value = 8;
+        motion->GetArea().portA.stopBits.value = 2;
+        motion->GetArea().portA.powerUpTestMessage.value = 1;
+        motion->GetArea().portA.eomCharacters.value = {0x03, 0x00, 0x00, 0x00};
+        s.Objects<TlvMotionModule>().Add(std::move(motion));
+        auto ssi = std::make_unique<TlvSSIModule>(unitId, 10);
+        ssi->GetArea().ports[0].enableScanning.value = 1;
+        ssi->GetArea().ports[0].dataFrameLength.value = 25;
+        ssi->GetArea().ports[1].dataEncoding.value = 1;
+        s.Objects<TlvSSIModule>().Add(std::move(ssi));
+        auto can = std::make_unique<TlvCANModule>(unitId, 11);
+        can->GetArea().filters[0].value = 0x1FFFFFFF;
+        can->GetArea().dataMasks[1].value = 0x7FF;
+        can->GetArea().enableTransmit.value = true;
+        s.Objects<TlvCANModule>().Add(std::move(can));
+        auto hart = std::make_unique<TlvHARTModule>(unitId, 12);
+        hart->GetArea().ports[0].retryLimit.value = 3;
+        hart->GetArea().ports[1].preamblesCount.value = 5;
+        s.Objects<TlvHARTModule>().Add(std::move(hart));
+    }
+}
+
 // One Ethernet unit at 127.0.0.1 port 2001 (the demo's device simulator).
 inline void BuildMinimalDatabase(OpenDatabase& db) {
     auto unit = db.AddUnit<TlvDigitalAnalogIoUnit>("Demo_Rack", 0x800000, 8, "127.0.0.1");
@@ -249,6 +463,9 @@ inline void BuildRichDatabase(OpenDatabase& db) {
     pavex.pavexWord2 = 12;
     pavex.gain = 1.0f;
     db.AddPidLoop(pavex, *fresh, "Zone_Pavex", 2);
+
+    // Feature, scratch-pad and module records of the demo unit.
+    AddFeatureObjects(db, demo->GetId());
 }
 
 }  // namespace storagetest
