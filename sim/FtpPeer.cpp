@@ -184,7 +184,7 @@ bool FtpPeer::SetLogin(const std::string& user, const std::string& password) {
 
 bool FtpPeer::SetResponse(Response response, std::uint32_t lateMs) {
     static const char* const names[] = {"completed", "error", "error-completed", "error-crlf", "empty",
-                                        "none",      "late",  "truncate",        "drop"};
+                                        "huge",      "none",  "late",            "truncate",   "drop"};
     return Send(std::string("response ") + names[static_cast<int>(response)] + " " +
                 std::to_string(lateMs));
 }

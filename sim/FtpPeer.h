@@ -29,6 +29,7 @@ public:
         ErrorCompleted,  // an error line, then the completed line
         ErrorCrLf,       // a working line and an error line, both ending in CR LF
         Empty,           // a response file without a line
+        Huge,            // 2.4 MB of lines without a result
         None,            // no response file
         Late,            // the completed line after a delay
         Truncate,        // the command file is cut to 0 bytes, no response

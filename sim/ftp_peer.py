@@ -12,7 +12,7 @@ on standard output. Events are lines of their own on standard output:
 The commands:
   login <hex user> <hex password>   the unit's login ("-" for empty; empty user: anonymous)
   response <mode> [ms]              completed | error | error-completed | error-crlf | empty |
-                                    none | late <ms> | truncate | drop
+                                    huge | none | late <ms> | truncate | drop
   quota <bytes> | quota off         room of the RAM store; an upload beyond it fails and leaves
                                     a file of size 0
   mlsd on|off, size on|off          whether MLSD and SIZE are understood
@@ -264,6 +264,7 @@ class PeerHandler(FTPHandler):
             "error-completed": error_line + b"Result: Command completed\n",
             "error-crlf": b"Working\r\n" + error_line.rstrip(b"\n") + b"\r\n",
             "empty": b"",
+            "huge": b"Working\n" * (300 * 1024),
         }
         if mode in texts:
             write_response(texts[mode] if error is None or mode == "empty" else error)

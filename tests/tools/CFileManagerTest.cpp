@@ -261,6 +261,7 @@ TEST_F(FileTransfer, ResponseFilesDecideTheOutcome) {
         {"error", Response::Error, false, 11, error},
         {"error with CR LF", Response::ErrorCrLf, true, 11, error},
         {"empty", Response::Empty, false, 19, ""},
+        {"too long to be a response", Response::Huge, true, 8, ""},
         {"none", Response::None, false, 10, ""},
         {"lost listing, reboot allowed", Response::Drop, false, 25, ""},
         {"lost listing, no reboot allowance", Response::Drop, true, 6, ""},

@@ -24,6 +24,8 @@ namespace {
 constexpr const char* kCommandFile = "commandfile";
 constexpr const char* kResponseFile = "commandfileresponse";
 constexpr std::size_t kMaxResponseLine = 259;
+// A response is a few lines; a device's answer is not let fill the disk.
+constexpr std::uint64_t kMaxResponseBytes = 1024 * 1024;
 
 std::string Format(const char* format, const std::string& a) {
     std::string out(format);
@@ -572,10 +574,10 @@ int CFileManager::ExchangeCommandFile(FtpSession& session, CommandKind kind, boo
 
     const std::string local = tempFolder_ + "/" + kResponseFile + std::to_string(++exchanges_);
     SetStepText("Uploading " + found + " on device to " + local + " on computer");
-    FtpOutcome got = session.Download(found, local, true);
+    FtpOutcome got = session.Download(found, local, true, kMaxResponseBytes);
     if (!got.Ok() && !AbortSet()) {
         SetStepText(Format("Second try. Uploading commandfileresponse on device to %s on computer", local));
-        got = session.Download(kResponseFile, local, true);
+        got = session.Download(kResponseFile, local, true, kMaxResponseBytes);
     }
     if (AbortSet()) return kAborted;
     if (!got.Ok()) {

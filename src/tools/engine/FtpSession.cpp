@@ -77,11 +77,18 @@ size_t ReadFileSource(char* buffer, size_t size, size_t count, void* user) {
 
 struct FileSink {
     platform::AtomicFile file;
+    std::uint64_t room = UINT64_MAX;
     bool failed = false;
+    bool tooLong = false;
 };
 
 size_t WriteFileSink(char* data, size_t size, size_t count, void* user) {
     auto* sink = static_cast<FileSink*>(user);
+    if (size * count > sink->room) {
+        sink->tooLong = true;
+        return 0;
+    }
+    sink->room -= size * count;
     if (!sink->file.Write(std::string_view(data, size * count))) {
         sink->failed = true;
         return 0;
@@ -454,9 +461,11 @@ FtpOutcome FtpSession::UploadBytes(const std::string& remoteName, std::string_vi
     return outcome;
 }
 
-FtpOutcome FtpSession::Download(const std::string& remoteName, const std::string& localPath, bool text) {
+FtpOutcome FtpSession::Download(const std::string& remoteName, const std::string& localPath, bool text,
+                                std::uint64_t maxBytes) {
     FtpOutcome outcome;
     FileSink sink;
+    sink.room = maxBytes;
     std::string reason;
     if (!sink.file.Open(localPath, reason)) {
         outcome.localFailure = FtpOutcome::kOpen;
@@ -467,6 +476,7 @@ FtpOutcome FtpSession::Download(const std::string& remoteName, const std::string
     curl_easy_setopt(curl_, CURLOPT_WRITEFUNCTION, WriteFileSink);
     curl_easy_setopt(curl_, CURLOPT_WRITEDATA, &sink);
     outcome.code = Perform(EncodePath(remoteName));
+    if (sink.tooLong) outcome.code = CURLE_FILESIZE_EXCEEDED;
     if (sink.failed) {
         outcome.localFailure = FtpOutcome::kWrite;
     } else if (outcome.code == CURLE_OK && !sink.file.Commit(reason)) {

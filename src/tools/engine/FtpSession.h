@@ -67,8 +67,10 @@ public:
     FtpOutcome UploadFile(const std::string& remoteName, const std::string& localPath);
     FtpOutcome UploadBytes(const std::string& remoteName, std::string_view bytes);
     // The remote file into localPath through a temporary file beside it, renamed only on
-    // success: a failure leaves an existing file whole. text: ASCII transfer.
-    FtpOutcome Download(const std::string& remoteName, const std::string& localPath, bool text);
+    // success: a failure leaves an existing file whole. text: ASCII transfer. A file longer than
+    // maxBytes fails (CURLE_FILESIZE_EXCEEDED).
+    FtpOutcome Download(const std::string& remoteName, const std::string& localPath, bool text,
+                        std::uint64_t maxBytes = UINT64_MAX);
     // The current folder by MLSD, or by LIST (Unix and DOS lines) when the server refuses MLSD.
     CURLcode List(std::vector<FtpListEntry>& entries);
     // The size by SIZE; none when the server does not tell.
