@@ -1,6 +1,7 @@
 #include "app/CTalvaneMorvTree.h"
 
 #include <QContextMenuEvent>
+#include <algorithm>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTimer>
@@ -62,6 +63,13 @@ bool PositionOf(const TlvSelkinItem& object, int& position, int& owner) {
     return false;
 }
 
+// The unit a PID loop or an event/reaction belongs to; -1 for other items.
+int OwnerOf(const TlvSelkinItem& item) {
+    if (const auto* loop = dynamic_cast<const TlvPidLoop*>(&item)) return loop->ioUnitId;
+    if (const auto* er = dynamic_cast<const TlvEventReaction*>(&item)) return er->ioUnitId;
+    return -1;
+}
+
 int PointImage(const TlvTypeMask& mask, bool analog) {
     if (analog)
         return Meets(mask, Masks::kAnalogInputPoint) ? CTalvaneMorvTree::kAnalogInputImage
@@ -113,6 +121,8 @@ TlvTreeItem CTalvaneMorvTree::Build(const TlvTalvaneString& documentName, bool f
     Data().SetListTreeItem(unitsNode, Masks::kIoUnits);
     ExpandItem(documentNode);
     if (fill) {
+        FillItems gathered = GatherFillItems(Data());
+        m_fill = &gathered;
         std::unique_ptr<TlvSelkinItem> item;
         for (Data().GetFirstItem(item, Masks::kIoUnits, false); item;) {
             const int id = item->GetId();
@@ -120,6 +130,7 @@ TlvTreeItem CTalvaneMorvTree::Build(const TlvTalvaneString& documentName, bool f
             Data().UpdateItem(item.get());
             Data().GetItemAfter(item, id, Masks::kIoUnits, false);
         }
+        m_fill = nullptr;
         ExpandItem(unitsNode);
         scrollToTop();
         SelectItem(documentNode);
@@ -182,11 +193,51 @@ void CTalvaneMorvTree::InsertObjectNode(TlvSelkinObject* object) {
     const bool isPoint = Meets(mask, Masks::kDigitalPoints) || Meets(mask, Masks::kAnalogPoints);
     const int datum = isPoint && placed && item ? static_cast<TlvIoPoint*>(item)->GetPointIndex() : object->GetId();
 
-    const TlvTreeItem node = InsertItem(object->GetName(), parent, after, image, image, datum);
-    viewport()->update();
+    auto* unit = placed ? dynamic_cast<TlvIoUnit*>(object) : nullptr;
+    if (!unit) {
+        object->SetTreeItem(InsertItem(object->GetName(), parent, after, image, image, datum));
+        viewport()->update();
+        return;
+    }
+    // A unit's branch is built before it joins the tree, so the view takes it in at once.
+    const TlvTreeItem node = CreateDetachedItem(object->GetName(), image, image, datum);
     object->SetTreeItem(node);
-    if (!placed || !node) return;
-    if (auto* unit = dynamic_cast<TlvIoUnit*>(object)) InsertUnitChildren(*unit, node);
+    InsertUnitChildren(*unit, node);
+    if (!AttachItem(node, parent, after)) {
+        DeleteItem(node);
+        object->SetTreeItem(nullptr);
+        for (const auto group : {TlvUnitGroupNode::Points, TlvUnitGroupNode::PidLoops,
+                                 TlvUnitGroupNode::EventReactions, TlvUnitGroupNode::MemMapValues})
+            unit->SetGroupTreeItem(group, nullptr);
+    }
+    viewport()->update();
+}
+
+CTalvaneMorvTree::FillItems CTalvaneMorvTree::GatherFillItems(CIoUnitData& data) {
+    FillItems gathered;
+    const auto gather = [&data](const TlvTypeMask& list, auto& byUnit) {
+        std::map<int, std::vector<std::pair<int, std::unique_ptr<TlvSelkinItem>>>> positioned;
+        std::unique_ptr<TlvSelkinItem> item;
+        data.GetFirstItem(item, list, false);
+        while (item) {
+            std::unique_ptr<TlvSelkinItem> next;
+            data.GetNextItem(next, list, false);
+            int position = 0;
+            int owner = OwnerOf(*item);
+            PositionOf(*item, position, owner);
+            positioned[owner].emplace_back(position, std::move(item));
+            item = std::move(next);
+        }
+        for (auto& [unit, items] : positioned) {
+            std::stable_sort(items.begin(), items.end(),
+                             [](const auto& a, const auto& b) { return a.first < b.first; });
+            auto& ordered = byUnit[unit];
+            for (auto& entry : items) ordered.push_back(std::move(entry.second));
+        }
+    };
+    gather(Masks::kPidLoops, gathered.pidLoops);
+    gather(Masks::kEventReactions, gathered.eventReactions);
+    return gathered;
 }
 
 void CTalvaneMorvTree::InsertUnitChildren(TlvIoUnit& unit, TlvTreeItem unitNode) {
@@ -199,12 +250,25 @@ void CTalvaneMorvTree::InsertUnitChildren(TlvIoUnit& unit, TlvTreeItem unitNode)
         return lastGroup;
     };
     // The owned items of one list that name this unit, each after FindInsertAfter's sibling. The
-    // walk is resumed after each item because FindInsertAfter walks the same list.
-    const auto addOwned = [&](const TlvTypeMask& list, TlvTreeItem groupNode, int image, auto ownerOf) {
+    // walk is resumed after each item because FindInsertAfter walks the same list. While the
+    // whole tree is filled, the items gathered for the unit go in in their order instead.
+    const auto addOwned = [&](const TlvTypeMask& list, TlvTreeItem groupNode, int image) {
+        if (m_fill) {
+            auto& byUnit = list == Masks::kPidLoops ? m_fill->pidLoops : m_fill->eventReactions;
+            const auto it = byUnit.find(unit.GetId());
+            if (it == byUnit.end()) return;
+            TlvTreeItem previous = kFirst;
+            for (const auto& owned : it->second) {
+                previous = InsertItem(owned->GetName(), groupNode, previous, image, image, owned->GetId());
+                owned->SetTreeItem(previous);
+                Data().UpdateItem(owned.get());
+            }
+            return;
+        }
         std::unique_ptr<TlvSelkinItem> item;
         for (Data().GetFirstItem(item, list, false); item;) {
             const int id = item->GetId();
-            if (ownerOf(*item) == unit.GetId()) {
+            if (OwnerOf(*item) == unit.GetId()) {
                 const TlvTreeItem after = FindInsertAfter(*item);
                 item->SetTreeItem(InsertItem(item->GetName(), groupNode, after, image, image, id));
                 Data().UpdateItem(item.get());
@@ -231,17 +295,13 @@ void CTalvaneMorvTree::InsertUnitChildren(TlvIoUnit& unit, TlvTreeItem unitNode)
         }
         if (Meets(mask, kUnitWithPidLoops)) {
             const TlvTreeItem pids = addGroup(TlvUnitGroupNode::PidLoops, strings::kPidsNode, kFolderImage, kOpenFolderImage);
-            addOwned(Masks::kPidLoops, pids, kPidLoopImage,
-                     [](const TlvSelkinItem& i) { return static_cast<const TlvPidLoop&>(i).ioUnitId; });
+            addOwned(Masks::kPidLoops, pids, kPidLoopImage);
         }
     }
     if (unit.GetHasEventReactionGroups()) {
         const TlvTreeItem ers = addGroup(TlvUnitGroupNode::EventReactions, strings::kEventReactionsNode, kFolderImage,
                                          kOpenFolderImage);
-        addOwned(Masks::kEventReactions, ers, kEventReactionImage, [](const TlvSelkinItem& i) {
-            const auto* er = dynamic_cast<const TlvEventReaction*>(&i);
-            return er ? er->ioUnitId : -1;
-        });
+        addOwned(Masks::kEventReactions, ers, kEventReactionImage);
     }
     if (Meets(mask, kUnitWithMemMapValues))
         addGroup(TlvUnitGroupNode::MemMapValues, strings::kMemMapValuesNode, kMemMapImage, kMemMapImage);
@@ -610,7 +670,6 @@ void CTalvaneMorvTree::mousePressEvent(QMouseEvent* event) {
         event->accept();
         return;
     }
-    m_doubleClicked = false;
     TlvTreeControl::mousePressEvent(event);
 }
 
@@ -619,7 +678,6 @@ void CTalvaneMorvTree::mouseDoubleClickEvent(QMouseEvent* event) {
         TlvTreeControl::mouseDoubleClickEvent(event);
         return;
     }
-    m_doubleClicked = true;
     event->accept();
     PostOpenSelected();
 }

@@ -6,12 +6,15 @@
 // is the model's tree seam: whoever adds an object to the data set inserts its node here.
 //
 // The tree is also where the user edits the database: double-click or Enter opens a node's
-// editor (after the input event has been handled), Delete deletes the selected object, and a
-// right click on a node's icon or label shows the "Specific Items" or "Folder Items" menu.
+// editor (after the input event has been handled; a double-click never expands or collapses),
+// Delete deletes the selected object, and a right click on a node's icon or label shows the
+// "Specific Items" or "Folder Items" menu.
 
 #include <QMenu>
 #include <functional>
+#include <map>
 #include <memory>
+#include <vector>
 
 #include "app/TlvTreeControl.h"
 #include "model/TlvTreeSink.h"
@@ -134,7 +137,15 @@ private:
     void MarkModified();
     bool ClipboardHoldsUnits() const;
 
+    // The PID loops and event/reactions of each unit, in position order, gathered once while
+    // the whole tree is filled (so the fill walks each list once, not once per unit).
+    struct FillItems {
+        std::map<int, std::vector<std::unique_ptr<TlvSelkinItem>>> pidLoops;
+        std::map<int, std::vector<std::unique_ptr<TlvSelkinItem>>> eventReactions;
+    };
+    static FillItems GatherFillItems(CIoUnitData& data);
+
     CTalvaneMorvApp& m_app;
-    bool m_doubleClicked = false;
     MenuPresenter m_menuPresenter;
+    FillItems* m_fill = nullptr;
 };

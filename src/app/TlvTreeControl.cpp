@@ -7,14 +7,26 @@
 
 namespace {
 
-constexpr int kDatumRole = Qt::UserRole;
-constexpr int kImageRole = Qt::UserRole + 1;
-constexpr int kSelectedImageRole = Qt::UserRole + 2;
-constexpr int kHandleRole = Qt::UserRole + 3;
-
 QString ToText(const TlvTalvaneString& text) { return QString::fromLatin1(text.str().c_str()); }
 
 }  // namespace
+
+// An item with its handle, datum and image indexes as plain members (-1: no image).
+class TlvTreeControl::Node final : public QTreeWidgetItem {
+public:
+    static constexpr int kType = QTreeWidgetItem::UserType + 1;
+    Node(std::uintptr_t handle, int datum, int image, int selectedImage)
+        : QTreeWidgetItem(kType), handle(handle), datum(datum), image(image), selectedImage(selectedImage) {}
+
+    std::uintptr_t handle;
+    int datum;
+    int image;
+    int selectedImage;
+};
+
+TlvTreeControl::Node* TlvTreeControl::NodeOf(const QTreeWidgetItem* item) {
+    return item && item->type() == Node::kType ? static_cast<Node*>(const_cast<QTreeWidgetItem*>(item)) : nullptr;
+}
 
 TlvTreeControl::TlvTreeControl(QWidget* parent) : QTreeWidget(parent) {
     setColumnCount(1);
@@ -25,12 +37,16 @@ TlvTreeControl::TlvTreeControl(QWidget* parent) : QTreeWidget(parent) {
     setExpandsOnDoubleClick(false);
     setUniformRowHeights(true);
     connect(this, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* current, QTreeWidgetItem* previous) {
-        if (previous) ShowImage(previous, false);
-        if (current) ShowImage(current, true);
+        // The previous item may be one that is being deleted.
+        if (previous && m_live.count(previous)) ShowImage(previous, false);
+        if (current && m_live.count(current)) ShowImage(current, true);
     });
 }
 
-TlvTreeControl::~TlvTreeControl() = default;
+TlvTreeControl::~TlvTreeControl() {
+    // The items go after this object's members: no image update may reach them then.
+    disconnect(this, &QTreeWidget::currentItemChanged, nullptr, nullptr);
+}
 
 bool TlvTreeControl::CreateImageList(int bitmapId, int imageWidth, int imageHeight, int initialCount, QRgb maskColour) {
     const QImage strip = shell_images::Load(bitmapId);
@@ -53,29 +69,37 @@ QTreeWidgetItem* TlvTreeControl::ItemOf(TlvTreeItem item) const {
 }
 
 TlvTreeItem TlvTreeControl::HandleOf(const QTreeWidgetItem* item) const {
-    if (!item) return nullptr;
-    return reinterpret_cast<TlvTreeItem>(item->data(0, kHandleRole).value<qulonglong>());
+    const Node* node = NodeOf(item);
+    return node ? reinterpret_cast<TlvTreeItem>(node->handle) : nullptr;
 }
 
 TlvTreeItem TlvTreeControl::InsertItem(const TlvTalvaneString& text, TlvTreeItem parent, TlvTreeItem insertAfter,
                                        int image, int selectedImage, int datum) {
+    if (parent && parent != kRoot && !ItemOf(parent)) return nullptr;
+    const TlvTreeItem item = CreateDetachedItem(text, image, selectedImage, datum);
+    AttachItem(item, parent, insertAfter);
+    return item;
+}
+
+TlvTreeItem TlvTreeControl::CreateDetachedItem(const TlvTalvaneString& text, int image, int selectedImage, int datum) {
+    const std::uintptr_t handle = m_nextHandle++;
+    const bool images = !m_images.empty();
+    auto* item = new Node(handle, datum, images ? image : -1, images ? selectedImage : -1);
+    item->setText(0, ToText(text));
+    m_items.emplace(handle, item);
+    m_live.insert(item);
+    ShowImage(item, false);
+    return reinterpret_cast<TlvTreeItem>(handle);
+}
+
+bool TlvTreeControl::AttachItem(TlvTreeItem handle, TlvTreeItem parent, TlvTreeItem insertAfter) {
+    QTreeWidgetItem* item = ItemOf(handle);
     QTreeWidgetItem* parentItem = nullptr;
     if (parent && parent != kRoot) {
         parentItem = ItemOf(parent);
-        if (!parentItem) return nullptr;
+        if (!parentItem) return false;
     }
-    auto* item = new QTreeWidgetItem;
-    item->setText(0, ToText(text));
-    item->setData(0, kDatumRole, datum);
-    if (!m_images.empty()) {
-        item->setData(0, kImageRole, image);
-        item->setData(0, kSelectedImageRole, selectedImage);
-    }
-    const std::uintptr_t handle = m_nextHandle++;
-    item->setData(0, kHandleRole, QVariant::fromValue<qulonglong>(handle));
-    m_items.emplace(handle, item);
-    ShowImage(item, false);
-
+    if (!item) return false;
     const int count = parentItem ? parentItem->childCount() : topLevelItemCount();
     int position = count;
     if (insertAfter == kFirst) {
@@ -89,13 +113,14 @@ TlvTreeItem TlvTreeControl::InsertItem(const TlvTalvaneString& text, TlvTreeItem
         parentItem->insertChild(position, item);
     else
         insertTopLevelItem(position, item);
-    return reinterpret_cast<TlvTreeItem>(handle);
+    return true;
 }
 
 void TlvTreeControl::ShowImage(QTreeWidgetItem* item, bool selected) {
-    const QVariant index = item->data(0, selected ? kSelectedImageRole : kImageRole);
-    if (!index.isValid()) return;
-    const int i = index.toInt();
+    const Node* node = NodeOf(item);
+    if (!node) return;
+    const int i = selected ? node->selectedImage : node->image;
+    if (i < 0 && (selected ? node->image : node->selectedImage) < 0) return;
     item->setIcon(0, i >= 0 && i < GetImageCount() ? m_images[static_cast<std::size_t>(i)] : QIcon());
 }
 
@@ -112,18 +137,18 @@ TlvTalvaneString TlvTreeControl::GetItemText(TlvTreeItem item) const {
 }
 
 int TlvTreeControl::GetItemData(TlvTreeItem item) const {
-    const QTreeWidgetItem* target = ItemOf(item);
-    return target ? target->data(0, kDatumRole).toInt() : kNoItemData;
+    const Node* node = NodeOf(ItemOf(item));
+    return node ? node->datum : kNoItemData;
 }
 
 int TlvTreeControl::GetItemImage(TlvTreeItem item) const {
-    const QTreeWidgetItem* target = ItemOf(item);
-    return target && target->data(0, kImageRole).isValid() ? target->data(0, kImageRole).toInt() : -1;
+    const Node* node = NodeOf(ItemOf(item));
+    return node ? node->image : -1;
 }
 
 int TlvTreeControl::GetItemSelectedImage(TlvTreeItem item) const {
-    const QTreeWidgetItem* target = ItemOf(item);
-    return target && target->data(0, kSelectedImageRole).isValid() ? target->data(0, kSelectedImageRole).toInt() : -1;
+    const Node* node = NodeOf(ItemOf(item));
+    return node ? node->selectedImage : -1;
 }
 
 TlvTreeItem TlvTreeControl::GetParentItem(TlvTreeItem item) const {
@@ -170,6 +195,7 @@ bool TlvTreeControl::IsItemExpanded(TlvTreeItem item) const {
 void TlvTreeControl::Forget(QTreeWidgetItem* item) {
     for (int i = 0; i < item->childCount(); ++i) Forget(item->child(i));
     m_items.erase(reinterpret_cast<std::uintptr_t>(HandleOf(item)));
+    m_live.erase(item);
 }
 
 bool TlvTreeControl::DeleteItem(TlvTreeItem item) {
@@ -182,5 +208,6 @@ bool TlvTreeControl::DeleteItem(TlvTreeItem item) {
 
 void TlvTreeControl::DeleteAllItems() {
     m_items.clear();
+    m_live.clear();
     clear();
 }

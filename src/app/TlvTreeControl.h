@@ -12,6 +12,7 @@
 #include <QTreeWidget>
 #include <cstdint>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "framework/objects/TlvSelkinObject.h"
@@ -41,6 +42,11 @@ public:
     // names no item.
     TlvTreeItem InsertItem(const TlvTalvaneString& text, TlvTreeItem parent, TlvTreeItem insertAfter, int image,
                            int selectedImage, int datum);
+    // The same in two steps, so that a node's children can be inserted before the node joins
+    // the tree (the view then takes in the whole branch at once): an item that belongs to no
+    // parent yet, then its placing. AttachItem is false when the parent names no item.
+    TlvTreeItem CreateDetachedItem(const TlvTalvaneString& text, int image, int selectedImage, int datum);
+    bool AttachItem(TlvTreeItem item, TlvTreeItem parent, TlvTreeItem insertAfter);
     bool SetItemText(TlvTreeItem item, const TlvTalvaneString& text);
     TlvTalvaneString GetItemText(TlvTreeItem item) const;
     // The item's datum; kNoItemData for no item.
@@ -67,10 +73,14 @@ public:
     TlvTreeItem HandleOf(const QTreeWidgetItem* item) const;
 
 private:
+    class Node;
+    static Node* NodeOf(const QTreeWidgetItem* item);
     void Forget(QTreeWidgetItem* item);
     void ShowImage(QTreeWidgetItem* item, bool selected);
 
     std::unordered_map<std::uintptr_t, QTreeWidgetItem*> m_items;
+    // The items of m_items; an item being deleted is no longer among them.
+    std::unordered_set<const QTreeWidgetItem*> m_live;
     std::uintptr_t m_nextHandle = 1;
     std::vector<QIcon> m_images;
 };

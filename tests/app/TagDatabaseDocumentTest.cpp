@@ -254,6 +254,20 @@ TEST_F(Document, SaveAsRenamesTheDocumentAndItsNode) {
     EXPECT_EQ(PathOf("sub"), App().LastDirectory());
 }
 
+TEST_F(Document, RecentFilesOpenFromTheFileMenu) {
+    ASSERT_NE(nullptr, OpenSample("minimal.vnx", "first.vnx"));
+    ASSERT_NE(nullptr, NewDatabase("second"));
+    QMenu* file = Frame().Menu(CMainFrame::kDatabaseMenu, 0);
+    Q_EMIT file->aboutToShow();
+    QAction* entry = file->findChild<QAction*>(QStringLiteral("cmd57616"));
+    ASSERT_NE(nullptr, entry);
+    EXPECT_EQ(QStringLiteral("Open this tag database"), entry->statusTip());
+    EXPECT_TRUE(entry->text().endsWith(QString::fromStdString(PathOf("first.vnx"))));
+    entry->trigger();
+    ASSERT_NE(nullptr, Doc());
+    EXPECT_EQ("first", Doc()->GetTitle());
+}
+
 // --- the main window
 
 TEST_F(Document, ReportWindowsKeepTheMenuInPlace) {

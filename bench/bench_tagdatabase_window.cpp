@@ -1,0 +1,85 @@
+// Opening a generated tag database (bench/GeneratedTagDatabase.h) in the desktop program: the
+// file read into the store and the database window's tree filled, then the database closed.
+// The same read and close without the window gives the tree's share. Offscreen, no splash.
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/CTalvaneMorvApp.h"
+#include "app/CTalvaneMorvDoc.h"
+#include "bench/GeneratedTagDatabase.h"
+#include "tests/support/MemorySettings.h"
+#include "tests/support/RecordingDocumentOpener.h"
+
+namespace {
+
+// The application with a generated database of that many units in a file.
+struct Program {
+    testsupport::MemorySettings settings;
+    platform::SilentUiHooks ui;
+    testsupport::RecordingDocumentOpener opener;
+    std::unique_ptr<CTalvaneMorvApp> app;
+    std::string path;
+
+    explicit Program(int units) {
+        path = "/tmp/varnel-bench-window-" + std::to_string(::getpid()) + ".vnx";
+        const std::string text = benchdb::GeneratedText(units);
+        if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
+            std::fwrite(text.data(), 1, text.size(), f);
+            std::fclose(f);
+        }
+        AppServices services;
+        services.programFolder = GetProgramFolder();
+        services.settings = &settings;
+        services.ui = &ui;
+        services.opener = &opener;
+        app = std::make_unique<CTalvaneMorvApp>(services);
+        if (!app->InitInstance(CTalvaneMorvApp::ParseCommandLine({QStringLiteral("--nosplash")}))) app.reset();
+    }
+    ~Program() {
+        if (app) app->ExitInstance();
+        std::remove(path.c_str());
+    }
+};
+
+void BM_OpenAndFillTree(benchmark::State& state) {
+    Program program(static_cast<int>(state.range(0)));
+    if (!program.app) return state.SkipWithError("start-up failed (is def/ beside the benchmark?)");
+    for (auto _ : state) {
+        if (!program.app->OpenDocumentFile(program.path)) {
+            state.SkipWithError("the generated database did not open");
+            break;
+        }
+        program.app->CloseDocument();
+    }
+}
+BENCHMARK(BM_OpenAndFillTree)->Arg(16)->Arg(32)->Unit(benchmark::kMillisecond);
+
+void BM_OpenWithoutWindow(benchmark::State& state) {
+    Program program(static_cast<int>(state.range(0)));
+    if (!program.app) return state.SkipWithError("start-up failed (is def/ beside the benchmark?)");
+    for (auto _ : state) {
+        CTalvaneMorvDoc document(*program.app);
+        if (!document.OnOpenDocument(program.path)) {
+            state.SkipWithError("the generated database did not open");
+            break;
+        }
+        document.OnCloseDocument();
+    }
+}
+BENCHMARK(BM_OpenWithoutWindow)->Arg(16)->Arg(32)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
