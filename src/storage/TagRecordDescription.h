@@ -312,13 +312,13 @@ public:
     }
 
     void WriteUnit(TagWriteContext& context, const TlvIoUnit& unit) const override {
-        const int unitId = unit.GetId();
-        for (const auto& entry : Array(*context.Model().storage).Entries()) {
-            if (!entry || OwnerUnitIdOf(*entry) != unitId) continue;
+        const TlvOwningArray<Object>& array = Array(*context.Model().storage);
+        for (const int i : context.EntriesOfUnit(array, unit.GetId())) {
             if (context.Failed()) return;
+            const Object& object = *array.GetAt(i);
             TagLine line(context, Keyword(), "I/O unit", unit.GetName().view());
-            if constexpr (kIndexed) line.Int(IndexOf(*entry));
-            for (const TagField<Object>& field : m_fields) WriteField(line, field, *entry);
+            if constexpr (kIndexed) line.Int(IndexOf(object));
+            for (const TagField<Object>& field : m_fields) WriteField(line, field, object);
         }
     }
 

@@ -6,6 +6,10 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "model/TlvOwningArray.h"
 
 namespace platform {
 class AtomicFile;
@@ -38,11 +42,29 @@ public:
     std::string& Out() noexcept { return m_out; }
     void LineDone();
 
+    // The entries (their indexes, in array order) of the store array that belong to the unit.
+    // The array is walked once per save, not once per unit: a store holds the objects of all
+    // units mixed, and a large database holds tens of thousands per array.
+    template <class T>
+    const std::vector<int>& EntriesOfUnit(const TlvOwningArray<T>& array, int unitId) {
+        auto [at, added] = m_unitEntries.try_emplace(&array);
+        if (added) {
+            const auto& entries = array.Entries();
+            for (int i = 0; i < static_cast<int>(entries.size()); ++i)
+                if (entries[static_cast<std::size_t>(i)])
+                    at->second[OwnerUnitIdOf(*entries[static_cast<std::size_t>(i)])].push_back(i);
+        }
+        const auto unit = at->second.find(unitId);
+        return unit == at->second.end() ? m_none : unit->second;
+    }
+
 private:
     const TagFileModel& m_model;
     platform::AtomicFile* m_file;
     std::string m_out;
     std::string m_reason;
+    std::unordered_map<const void*, std::unordered_map<int, std::vector<int>>> m_unitEntries;
+    const std::vector<int> m_none;
 };
 
 // One record line: the keyword, then each field after a comma, then CR LF when it ends. The
