@@ -2,6 +2,7 @@
 # Fails when a source file includes a layer above its own, or when core code includes Qt.
 # Each layer may use only the layers before it (same rank: its own folder and its peers).
 # Engines of the send and tool subsystems live in an `engine/` subfolder and are core code.
+# Program entries (*_main.cpp) are no part of their folder's layer: they may use every layer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=${1:-src}
@@ -24,6 +25,7 @@ function rank(p) {
 {
   split($0, parts, ":"); file = parts[1]; num = parts[2]
   rel = substr(file, length(root) + 1); own = rank(rel)
+  if (own >= 0 && rel ~ /_main\.cpp$/) own = 10
   if (own < 0) { if (!(file in unknown)) { print file ": folder is not a known layer"; unknown[file] = 1; bad = 1 } ; next }
   if (!match($0, /include[[:space:]]*["<][^">]+[">]/)) next
   inc = substr($0, RSTART, RLENGTH); sub(/include[[:space:]]*["<]/, "", inc); sub(/[">]$/, "", inc)

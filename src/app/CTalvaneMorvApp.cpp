@@ -43,7 +43,9 @@ CTalvaneMorvApp::CTalvaneMorvApp(const AppServices& services)
       m_store(std::make_unique<CVNXStorage>(*m_definitions, *services.ui)),
       m_dialogs(std::make_unique<DialogRegistry>()),
       m_modelDialogs(std::make_unique<ShellModelDialogs>(*this)),
-      m_docTemplate(std::make_unique<CTalvaneMorvDocTemplate>(*this)) {
+      m_docTemplate(std::make_unique<CTalvaneMorvDocTemplate>(*this)),
+      m_deviceList(std::make_unique<TlvDeviceList>(services.deviceListFolder, *services.settings, m_controllers,
+                                                   *services.ui)) {
     m_store->Attach(*m_modelContext);
     m_modelContext->dialogs = m_modelDialogs.get();
 }
@@ -84,6 +86,8 @@ bool CTalvaneMorvApp::InitInstance(const CommandLineInfo& commandLine) {
     m_store->LoadFormatMembers(ProgramFolder() + "/" + CAssemblyClassList::kFileName);
 
     ReadOptions();
+    m_deviceList->SetRecentLimit(m_options.maxRecentDevices);
+    m_deviceList->LoadDeviceList();
 
     TlvSplashScreen::EnableSplashScreen(commandLine.showSplash);
     m_mainFrame = std::make_unique<CMainFrame>(*this);
@@ -110,6 +114,7 @@ int CTalvaneMorvApp::ExitInstance() {
         hooks->SetParentWindow(nullptr);
     }
     CloseWindows();
+    m_deviceList->Clear();
     GetSettings().WriteText(kStartupGroup, kLastDirectoryKey, m_lastDirectory);
     if (m_recentFilesLoaded) m_recentFiles.Save(GetSettings());
     return 0;

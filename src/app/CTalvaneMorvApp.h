@@ -24,6 +24,8 @@
 #include "framework/strategy/TlvSelkinDefaults.h"
 #include "framework/util/OptionSwitches.h"
 #include "memmap/client/DeviceAccessSettings.h"
+#include "model/TlvDeviceList.h"
+#include "platform/ControllerCatalogue.h"
 #include "platform/Clipboard.h"
 #include "platform/DocumentOpener.h"
 #include "platform/Settings.h"
@@ -52,6 +54,9 @@ struct AppServices {
     platform::DocumentOpener* opener = nullptr;
     platform::Clipboard* clipboard = nullptr;
     FileDialogs* fileDialogs = nullptr;
+    // Where the device list file lives (TlvDeviceList::DefaultFolder in the program); empty:
+    // the list is neither read nor written (tests).
+    std::string deviceListFolder;
 };
 
 struct CommandLineInfo {
@@ -106,6 +111,11 @@ public:
     CIoUnitData& IoUnitData();
     // What model objects reach: the data set, the definitions, the tree seam, the messages.
     TlvModelContext& ModelContext() { return *m_modelContext; }
+
+    // The stored device connections of the Inspect windows, with the recently-used list and the
+    // current device; loaded at start-up, saved when an Inspect window closes.
+    TlvDeviceList& DeviceList() { return *m_deviceList; }
+    const TlvDeviceList& DeviceList() const { return *m_deviceList; }
 
     // --- recent tag databases: only ".vnx" paths (any case) are added
     void AddToRecentFileList(const std::string& path);
@@ -175,6 +185,8 @@ private:
     std::unique_ptr<DialogRegistry> m_dialogs;
     std::unique_ptr<ShellModelDialogs> m_modelDialogs;
     std::unique_ptr<CTalvaneMorvDocTemplate> m_docTemplate;
+    platform::EmptyControllerCatalogue m_controllers;
+    std::unique_ptr<TlvDeviceList> m_deviceList;
     std::unique_ptr<CMainFrame> m_mainFrame;
     std::unique_ptr<CTalvaneMorvDoc> m_document;
 };

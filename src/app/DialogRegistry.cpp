@@ -30,6 +30,15 @@ int DialogRegistry::RunModal(const DialogRequest& request) {
 QWidget* DialogRegistry::OpenModeless(const DialogRequest& request) {
     if (!request.spec) return nullptr;
     if (const auto it = m_modeless.find(request.spec->templateId); it != m_modeless.end()) return it->second(request);
+    if (request.mode == DialogMode::Pane && request.parent) {
+        // A pane without a factory takes its place in the host window with the same message;
+        // the host owns and deletes it like any pane.
+        auto* pane = new QWidget(request.parent);
+        pane->setObjectName(QStringLiteral("PanePlaceholder"));
+        auto* layout = new QVBoxLayout(pane);
+        layout->addWidget(new QLabel(LoadText(strings::kDialogNotBuilt), pane), 0, Qt::AlignCenter);
+        return pane;
+    }
     QDialog* placeholder = CreatePlaceholder(*request.spec, request.parent);
     placeholder->setAttribute(Qt::WA_DeleteOnClose);
     placeholder->show();

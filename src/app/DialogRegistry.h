@@ -48,7 +48,8 @@ public:
 
     // Runs the dialog modally and returns its result (kCancel from the placeholder).
     virtual int RunModal(const DialogRequest& request);
-    // Creates and shows the modeless dialog or pane; the placeholder when it has no factory.
+    // Creates and shows the modeless dialog or pane; the placeholder when it has no factory (for
+    // a pane with a parent: a child widget with the placeholder's message, owned by the parent).
     virtual QWidget* OpenModeless(const DialogRequest& request);
 
     // The placeholder of a dialog without a factory: titled with the caption, it says "This

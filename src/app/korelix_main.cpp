@@ -34,6 +34,7 @@ int main(int argc, char** argv) {
     services.opener = &opener;
     services.clipboard = &clipboard;
     services.fileDialogs = &fileDialogs;
+    services.deviceListFolder = TlvDeviceList::DefaultFolder();
 
     CTalvaneMorvApp app(services);
     QStringList arguments = QApplication::arguments();

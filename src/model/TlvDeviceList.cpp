@@ -105,6 +105,16 @@ void TlvDeviceList::UseDevice(Connection connection) {
     SetCurrentDevice(std::move(connection));
 }
 
+void TlvDeviceList::TopUpRecentDevices() {
+    const auto limit = static_cast<std::size_t>(m_recentLimit);
+    if (m_recent.size() >= limit || m_devices.size() <= m_recent.size()) return;
+    for (const Connection& connection : m_devices) {
+        if (m_recent.size() >= limit) break;
+        if (std::find(m_recent.begin(), m_recent.end(), connection) == m_recent.end()) m_recent.push_back(connection);
+    }
+    Notify(Change::Lists);
+}
+
 void TlvDeviceList::Clear() {
     m_devices.clear();
     m_recent.clear();

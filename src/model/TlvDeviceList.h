@@ -75,6 +75,9 @@ public:
     // (the list keeps at most the limit) and becomes the current device. A connection not yet
     // in the device list is added to it.
     void UseDevice(Connection connection);
+    // After deletions: while the recently-used list holds fewer than the limit, appends the
+    // connections of the device list it lacks, in device-list order.
+    void TopUpRecentDevices();
     // Empties both lists and sets the current device to null (the program's exit).
     void Clear();
 

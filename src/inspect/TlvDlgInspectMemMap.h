@@ -1,0 +1,197 @@
+#pragma once
+// The Inspect window: a modeless window in which the user inspects devices live. It keeps a
+// current device (chosen from the application's device list or typed in), hosts one pane at a
+// time, shows one status line for itself and its panes, and can refresh its pane on a timer.
+// Several may be open at once; each has its own current device, pane, status line, timer and
+// device worker, and all share the application's device list, recently-used list and current
+// device. The window deletes itself when closed.
+//
+// Device operations run as jobs on the window's worker (TlvInspectHost). While a job runs the
+// window shows busy, disables its pane, area and menu buttons and device box, and ignores F5,
+// Enter and timer ticks; Close stays enabled: the window hides at once and is deleted after the
+// running request.
+//
+// The device list is shared: when it changes (here or in another window) every window rebuilds
+// its device box, and a window whose current connection was deleted drops it for the first
+// listed entry, or none. A running job keeps its own pointer to the connection.
+
+#include <QPointer>
+#include <QTimer>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/TlvSelkinDialog.h"
+#include "controls/TlvUtilControlLayout.h"
+#include "inspect/InspectAreaCommands.h"
+#include "inspect/TlvInspectHost.h"
+
+class QAbstractButton;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLineEdit;
+class QMenu;
+class QToolButton;
+class TlvCustomInspectWindow;
+class TlvInspectComboBox;
+class TlvIoUnit;
+
+class TlvDlgInspectMemMap : public TlvSelkinDialog, public TlvInspectHost {
+public:
+    static const DialogDefinition kSpec;
+    static constexpr int kDefaultPort = 2001;
+    static constexpr int kDefaultTimeoutMs = 3000;
+    static constexpr int kDefaultIntervalMs = 15000;
+    static constexpr int kMinimumIntervalMs = 500;
+    static constexpr int kMaximumIntervalMs = 24 * 60 * 60 * 1000;
+    static constexpr int kDeviceNameLimit = 50;
+    static constexpr const char* kSeparator = "------------------------------";
+    static constexpr const char* kNoDeviceText = "Please enter a valid Device Name";
+    static constexpr const char* kUdpTitle = "Inspect Talvane Device (UDP)";
+
+    // Control ids.
+    enum : int {
+        kStatusLine = 7703,
+        kDeviceBox = 7726,
+        kSpin = 7734,
+        kOptionsButton = 7729,
+        kPaneFrame = 7718,
+        kPaneRect = 7719,
+        kAutoRefresh = 7731,
+        kInterval = 7732,
+        kIntervalUnit = 7733,
+        kCloseButton = 1,
+    };
+
+    // address: open on this address (an Ethernet connection with port and time-out; a listed
+    // one with the same host and port is reused). openStatusRead: open the Status Read pane at
+    // initialisation when there is a current device.
+    TlvDlgInspectMemMap(CTalvaneMorvApp& app, const std::optional<std::string>& address, bool openStatusRead,
+                        int port = kDefaultPort, int timeoutMs = kDefaultTimeoutMs, QWidget* parent = nullptr);
+    ~TlvDlgInspectMemMap() override;
+
+    // --- TlvInspectHost
+    Connection GetDeviceConnection() const override { return m_current; }
+    void SetStatusText(const QString& text) override;
+    Connection FindDeviceConnection(const QString& name) const override;
+    void ShowWirelessLanStatus() override;
+    bool StartDeviceJob(QObject* requester, DeviceJobRunner::Job job, DeviceJobRunner::Done done) override;
+    bool IsDeviceJobRunning() const override { return m_jobs.IsBusy(); }
+    const DeviceAccessSettings& DeviceAccess() const override;
+    platform::UiHooks& JobUi() override;
+
+    // Runs one of the window's commands (area commands, 41356, Add/Modify/Delete, 1 and 2).
+    void OnCommand(int command);
+    // The custom window item of that index in "Other".
+    void OpenCustomWindow(std::size_t index);
+
+    // --- state, for the shell and tests
+    QWidget* CurrentPane() const { return m_pane; }
+    QString StatusText() const;
+    bool IsStatusRed() const { return m_statusRed; }
+    int IntervalMs() const { return m_intervalMs; }
+    const std::vector<std::unique_ptr<TlvCustomInspectWindow>>& CustomWindows() const { return m_customWindows; }
+    QComboBox* DeviceBox() const { return m_deviceBox; }
+    // The connection of device box entry i (null for the separator or out of range).
+    Connection EntryConnection(int index) const;
+    // The connections of the sorting list, in sorted order.
+    const std::vector<Connection>& SortedDevices() const { return m_sorted; }
+    QMenu* MenuOfButton(int buttonId) const;
+
+    // The sorting list's compare rule: two dotted addresses by their numbers, else the names as
+    // text with case ignored; -1, 0 or 1.
+    static int CompareDeviceNames(const std::string& a, const std::string& b);
+
+protected:
+    void OnInitDialog() override;
+    void ReadFromDevice() override { RefreshPane(); }
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+public:
+    void reject() override;
+    void accept() override;
+
+private:
+    friend class TlvInspectComboBox;
+
+    void BuildControls();
+    void BuildMenus();
+    QToolButton* AddMenuButton(int id, const char* text, int popup, int x, int y);
+    void FillPopup(QMenu* menu, int popup);
+    void AddMenuCommand(QMenu* menu, int command, const char* text);
+
+    // Device choice.
+    void RebuildDeviceList();
+    void OnDeviceListChanged();
+    void SelectDevice(const Connection& connection);
+    void UseNewDevice(const Connection& connection);
+    bool AcceptTypedDevice(const QString& text);  // true: the editor is still needed
+    void CommitDeviceText();
+    bool ShouldCommitOnFocusLoss(QWidget* newFocus) const;
+    int FindEntry(const QString& text, int start = 0) const;
+    int FindEntry(const TlvDeviceConnection* connection) const;
+    Connection ListedAddress(const std::string& host, int port) const;
+    void SetCurrent(const Connection& connection);  // the window's and the application's
+    void ShowCurrentName();
+    void OnSelectionChanged(int index);
+    void OnSpin(int direction);
+
+    // Commands.
+    void CommitAndRefresh();
+    void RunAddEditor(const QString& name);
+    void ModifyDevice();
+    void DeleteDevice();
+    void RefreshPane();
+
+    // Panes.
+    void OpenArea(const InspectAreaCommand& area);
+    void OpenPane(const DialogDefinition& spec, const QString& caption, std::any third, bool focus);
+    void ClosePane();
+    void LayOutPane();
+
+    // Auto refresh.
+    void OnAutoRefreshToggled(bool on);
+    void ReadInterval();
+    void OnTimer();
+
+    void SetBusyUi(bool busy);
+    void SaveOnClose();
+
+    Connection m_current;
+    std::unique_ptr<TlvIoUnit> m_scratchUnit;
+    std::vector<std::unique_ptr<TlvCustomInspectWindow>> m_customWindows;
+    QPointer<QWidget> m_pane;
+    std::vector<Connection> m_entries;  // the device box's item data, entry by entry
+    std::vector<Connection> m_sorted;   // every connection of the device list, sorted
+    bool m_openStatusRead;
+    bool m_busyCommand = false;  // command 41356 runs: no commit on focus loss
+    bool m_initialised = false;
+    bool m_statusRed = false;
+    bool m_closed = false;
+    int m_intervalMs = kDefaultIntervalMs;
+    int m_listenerHandle = 0;
+    QTimer m_timer;
+    TlvUtilControlLayout m_layout;
+    QRect m_optionsWithSpin;
+    QRect m_optionsWithoutSpin;
+
+    QLineEdit* m_status = nullptr;
+    QComboBox* m_deviceBox = nullptr;
+    TlvInspectComboBox* m_deviceEdit = nullptr;
+    QWidget* m_spin = nullptr;
+    QToolButton* m_optionsButton = nullptr;
+    QGroupBox* m_paneFrame = nullptr;
+    QWidget* m_paneRect = nullptr;
+    QCheckBox* m_autoRefresh = nullptr;
+    QLineEdit* m_interval = nullptr;
+    QAbstractButton* m_closeButton = nullptr;
+    std::vector<QWidget*> m_areaControls;  // area and menu buttons
+    std::vector<std::pair<int, QMenu*>> m_menus;
+
+    DeviceJobRunner m_jobs{this};  // last: stopped and joined before anything above goes
+};
