@@ -12,6 +12,7 @@
 #include "app/QtSettings.h"
 #include "app/QtUiHooks.h"
 #include "framework/util/ProgramFolders.h"
+#include "inspect/InspectWindowEntry.h"
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
     services.deviceListFolder = TlvDeviceList::DefaultFolder();
 
     CTalvaneMorvApp app(services);
+    RegisterInspectDialogs(app);
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();
     const bool started = app.InitInstance(CTalvaneMorvApp::ParseCommandLine(arguments));

@@ -17,6 +17,7 @@
 
 #include <QPointer>
 #include <QTimer>
+#include <any>
 #include <memory>
 #include <optional>
 #include <string>
@@ -159,6 +160,7 @@ private:
     void ReadInterval();
     void OnTimer();
 
+    void ApplyStatusColour(bool red);
     void SetBusyUi(bool busy);
     void SaveOnClose();
 

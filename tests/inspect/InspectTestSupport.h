@@ -1,0 +1,146 @@
+#pragma once
+// The Inspect window's test bench: an application over a scratch program folder (its device
+// list file there too), message boxes recorded with the thread that showed them, fake panes
+// registered for every area command, and helpers to build the device list.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QTest>
+#include <atomic>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "app/CTalvaneMorvApp.h"
+#include "app/DialogRegistry.h"
+#include "app/QtUiHooks.h"
+#include "controls/ControlIds.h"
+#include "inspect/InspectAreaCommands.h"
+#include "inspect/InspectWindowEntry.h"
+#include "inspect/TlvDlgInspectMemMap.h"
+#include "inspect/TlvInspectHost.h"
+#include "model/TlvIoUnit.h"
+#include "support/MemorySettings.h"
+#include "support/ScratchFolder.h"
+
+namespace inspecttest {
+
+// A pane as the later feature panes will be: constructed from the registry request, reading
+// through its host. It counts the panes alive and its reads.
+class FakePane : public TlvSelkinDialog {
+public:
+    static inline int alive = 0;
+    static inline int mostAlive = 0;
+
+    FakePane(CTalvaneMorvApp& app, const DialogDefinition& spec, QWidget* parent, TlvInspectHost* host, std::any third)
+        : TlvSelkinDialog(app, spec, DialogMode::Pane, parent), host(host), third(std::move(third)) {
+        mostAlive = std::max(mostAlive, ++alive);
+    }
+    ~FakePane() override { --alive; }
+
+    void ReadFromDevice() override {
+        ++reads;
+        if (onRead) onRead(*this);
+    }
+
+    TlvInspectHost* host;
+    std::any third;
+    int reads = 0;
+    std::function<void(FakePane&)> onRead;  // what the next panes do on a read
+};
+
+struct ShownBox {
+    std::string text;
+    bool onGuiThread;
+};
+
+class InspectFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        FakePane::alive = FakePane::mostAlive = 0;
+        guiThread = std::this_thread::get_id();
+        ui = std::make_unique<QtUiHooks>([this](const QtUiHooks::Request& request, QWidget*) {
+            std::lock_guard lock(shownMutex);
+            shown.push_back({request.text, std::this_thread::get_id() == guiThread});
+            return request.buttons == platform::Buttons::YesNo ? nextYesNo : platform::Answer::Ok;
+        });
+    }
+
+    void TearDown() override {
+        if (app) app->ExitInstance();
+        app.reset();
+    }
+
+    CTalvaneMorvApp& App() {
+        if (!app) {
+            AppServices services;
+            services.programFolder = folder.Str();
+            services.configDirs = (folder.Path() / "xdg").string();
+            services.settings = &settings;
+            services.ui = ui.get();
+            services.deviceListFolder = (folder.Path() / "data").string();
+            app = std::make_unique<CTalvaneMorvApp>(services);
+            RegisterInspectDialogs(*app);
+            RegisterFakePanes();
+        }
+        return *app;
+    }
+
+    void RegisterFakePanes() {
+        for (const InspectAreaCommand& area : InspectAreaCommands()) RegisterFakePane(area.pane.templateId);
+        RegisterFakePane(CustomInspectPaneDefinition().templateId);
+    }
+    void RegisterFakePane(int key) {
+        app->Dialogs().RegisterModeless(key, [this](const DialogRequest& request) -> QWidget* {
+            auto* pane = new FakePane(*app, *request.spec, request.parent, request.Arg<TlvInspectHost*>(1),
+                                      request.args.size() > 2 ? request.args[2] : std::any());
+            pane->onRead = paneRead;
+            panes.push_back(pane);
+            return pane;
+        });
+    }
+
+    TlvDeviceList& List() { return App().DeviceList(); }
+    // An Ethernet connection, added to the device list and used (so it is recent and current).
+    TlvInspectHost::Connection UseEthernet(const std::string& name, const std::string& host = "127.0.0.1",
+                                           int port = 2001, unsigned timeoutMs = 1000) {
+        auto connection = std::make_shared<TlvEthernetConnection>(name, timeoutMs, host, port);
+        List().UseDevice(connection);
+        return connection;
+    }
+
+    // A new shown Inspect window (no address), made active.
+    TlvDlgInspectMemMap* OpenWindow(bool openStatusRead = true) {
+        auto* window = new TlvDlgInspectMemMap(App(), std::nullopt, openStatusRead);
+        window->show();
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+        return window;
+    }
+
+    static QString PaneCaption(TlvDlgInspectMemMap* window) {
+        return static_cast<QGroupBox*>(FindControl(window, TlvDlgInspectMemMap::kPaneFrame))->title();
+    }
+    static FakePane* Pane(TlvDlgInspectMemMap* window) { return dynamic_cast<FakePane*>(window->CurrentPane()); }
+    std::vector<std::string> ShownTexts() {
+        std::lock_guard lock(shownMutex);
+        std::vector<std::string> texts;
+        for (const auto& box : shown) texts.push_back(box.text);
+        return texts;
+    }
+
+    testsupport::ScratchFolder folder;
+    testsupport::MemorySettings settings;
+    std::unique_ptr<QtUiHooks> ui;
+    std::thread::id guiThread;
+    std::mutex shownMutex;
+    std::vector<ShownBox> shown;
+    platform::Answer nextYesNo = platform::Answer::Yes;
+    std::unique_ptr<CTalvaneMorvApp> app;
+    std::vector<QPointer<FakePane>> panes;
+    std::function<void(FakePane&)> paneRead;
+};
+
+}  // namespace inspecttest
