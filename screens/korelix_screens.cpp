@@ -27,6 +27,10 @@
 #include "controls/TlvModuleListControl.h"
 #include "controls/TlvPointListControl.h"
 #include "framework/util/ProgramFolders.h"
+#include "inspect/InspectWindowEntry.h"
+#include "inspect/TlvDlgDeleteDeviceConnection.h"
+#include "inspect/TlvDlgInspectDeviceConnection.h"
+#include "inspect/TlvDlgInspectMemMap.h"
 #include "support/MemorySettings.h"
 #include "support/RecordingDocumentOpener.h"
 #include "support/RecordingUiHooks.h"
@@ -168,6 +172,35 @@ QWidget* NameValueList(CTalvaneMorvApp&) {
     return dialog;
 }
 
+// A device list with more devices than the recently-used limit, so every section shows.
+void FillDeviceList(CTalvaneMorvApp& app) {
+    if (!app.DeviceList().GetDevices().empty()) return;
+    const char* names[] = {"10.0.0.10", "Boiler house", "10.0.0.9", "Pump station north", "Mixer", "demo unit"};
+    for (const char* name : names)
+        app.DeviceList().UseDevice(std::make_shared<TlvEthernetConnection>(name, 3000, "127.0.0.1", 2001));
+    app.DeviceList().AddDevice(std::make_shared<TlvSerialConnection>("Line 3 (COM3)", 2000, 7, 3, 9600));
+}
+
+QWidget* InspectWindow(CTalvaneMorvApp& app) {
+    FillDeviceList(app);
+    auto* window = new TlvDlgInspectMemMap(app, std::nullopt, true, 2001, 3000, nullptr);
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
+    window->show();
+    window->SetStatusText(QStringLiteral("Status Read area last read at Mon Dec 14 12:00:00 2026"));
+    return window;
+}
+
+QWidget* DeviceConnectionEditor(CTalvaneMorvApp& app) {
+    FillDeviceList(app);
+    static TlvPassThroughConnection connection("Behind controller", 3000, "10.0.0.2", 2001, 12, 2, 57600, true);
+    return new TlvDlgInspectDeviceConnection(app, &connection, nullptr);
+}
+
+QWidget* DeleteDevice(CTalvaneMorvApp& app) {
+    FillDeviceList(app);
+    return new TlvDlgDeleteDeviceConnection(app, app.DeviceList().GetDevices()[2].get(), nullptr);
+}
+
 const struct {
     const char* name;
     ScreenMaker make;
@@ -178,6 +211,9 @@ const struct {
     {"placeholder-dialog", Placeholder},
     {"report-list", ReportList},
     {"name-value-list", NameValueList},
+    {"inspect-window", InspectWindow},
+    {"device-connection-editor", DeviceConnectionEditor},
+    {"delete-device", DeleteDevice},
 };
 
 }  // namespace
@@ -201,6 +237,7 @@ int main(int argc, char** argv) {
     services.ui = &ui;
     services.opener = &opener;
     CTalvaneMorvApp app(services);
+    RegisterInspectDialogs(app);
     if (!app.InitInstance(CTalvaneMorvApp::ParseCommandLine({QStringLiteral("--nosplash")}))) {
         for (const auto& message : ui.shown) std::fprintf(stderr, "%s\n", message.text.c_str());
         return 1;

@@ -61,8 +61,12 @@ void CTalvaneMorvApp::CloseWindows() {
     CloseDocument();
     m_mainFrame.reset();
     if (!qApp) return;
-    for (QWidget* window : QApplication::topLevelWidgets())
-        if (window->testAttribute(Qt::WA_DeleteOnClose)) delete window;
+    // A window may take others with it (its menus and popups are top-level too): each is looked
+    // at only while it still exists.
+    QList<QPointer<QWidget>> windows;
+    for (QWidget* window : QApplication::topLevelWidgets()) windows.append(window);
+    for (const QPointer<QWidget>& window : windows)
+        if (window && window->testAttribute(Qt::WA_DeleteOnClose)) delete window.data();
 }
 
 CommandLineInfo CTalvaneMorvApp::ParseCommandLine(const QStringList& arguments) {

@@ -603,6 +603,10 @@ void TlvDlgInspectMemMap::ShowWirelessLanStatus() {
     QTimer::singleShot(0, this, [this] { OnCommand(kWirelessLanStatus); });
 }
 
+void TlvDlgInspectMemMap::CloseWindow() {
+    QTimer::singleShot(0, this, [this] { OnCommand(kCancel); });
+}
+
 // ---------------------------------------------------------------------------------------------
 // Panes
 

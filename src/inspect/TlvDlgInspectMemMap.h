@@ -78,6 +78,7 @@ public:
     void SetStatusText(const QString& text) override;
     Connection FindDeviceConnection(const QString& name) const override;
     void ShowWirelessLanStatus() override;
+    void CloseWindow() override;
     bool StartDeviceJob(QObject* requester, DeviceJobRunner::Job job, DeviceJobRunner::Done done) override;
     bool IsDeviceJobRunning() const override { return m_jobs.IsBusy(); }
     const DeviceAccessSettings& DeviceAccess() const override;

@@ -39,6 +39,8 @@ public:
     virtual Connection FindDeviceConnection(const QString& name) const = 0;
     // Replaces the current pane by the wireless LAN status pane.
     virtual void ShowWirelessLanStatus() = 0;
+    // A pane's own Close or Cancel (commands 1 and 2) closes the whole window.
+    virtual void CloseWindow() = 0;
 
     // Runs job on the window's worker; done runs on the GUI thread with the job's result unless
     // requester was destroyed meanwhile. False (nothing started) while another job runs.

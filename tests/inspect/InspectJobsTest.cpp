@@ -74,10 +74,13 @@ TEST_F(InspectJobsTest, GuiRunsWhileAJobWaitsAndClosingMidJobEndsCleanly) {
     slow.times = 0;
     device.AddFault(slow);
 
-    QPointer<TlvDlgInspectMemMap> window = OpenWindow(true);
+    QPointer<TlvDlgInspectMemMap> window = OpenWindow(false);
+    window->OnCommand(inspect_commands::kStatusRead);  // the new pane reads as a job
     ASSERT_TRUE(window->IsDeviceJobRunning());
+    // An event queued now runs before the job's result comes back.
     bool ranMeanwhile = false;
-    QTimer::singleShot(0, [&] { ranMeanwhile = window && window->IsDeviceJobRunning(); });
+    QMetaObject::invokeMethod(
+        window, [&] { ranMeanwhile = window && window->IsDeviceJobRunning(); }, Qt::QueuedConnection);
     QTRY_VERIFY(ranMeanwhile);
     QTRY_VERIFY_WITH_TIMEOUT(!window->IsDeviceJobRunning(), 10000);
     EXPECT_EQ(std::vector<int>{1}, results);

@@ -361,16 +361,22 @@ TEST_F(InspectFixture, PanesReplaceEachOtherAndUnbuiltOnesShowThePlaceholder) {
     EXPECT_EQ(0, FakePane::alive);
 }
 
-TEST_F(InspectFixture, EscapeClosesTheWindowAlsoFromAPane) {
+TEST_F(InspectFixture, EscapeOrAPanesCloseClosesTheWholeWindow) {
     UseEthernet("Alpha");
-    QPointer<TlvDlgInspectMemMap> window = OpenWindow(true);
-    ASSERT_NE(nullptr, Pane(window));
-    auto* field = new QLineEdit(Pane(window));
-    field->show();
-    field->setFocus();
-    QTest::keyClick(field, Qt::Key_Escape);
-    QTRY_VERIFY(window.isNull());
-    EXPECT_EQ(0, FakePane::alive);
+    for (const bool escape : {true, false}) {
+        QPointer<TlvDlgInspectMemMap> window = OpenWindow(true);
+        ASSERT_NE(nullptr, Pane(window));
+        if (escape) {
+            auto* field = new QLineEdit(Pane(window));
+            field->show();
+            field->setFocus();
+            QTest::keyClick(field, Qt::Key_Escape);
+        } else {
+            Pane(window)->host->CloseWindow();
+        }
+        QTRY_VERIFY(window.isNull());
+        EXPECT_EQ(0, FakePane::alive);
+    }
     // Closing saved the device list.
     EXPECT_TRUE(std::filesystem::exists(List().GetFilePath()));
 }
