@@ -42,6 +42,7 @@ int main(int argc, char** argv) {
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();
     const bool started = app.InitInstance(CTalvaneMorvApp::ParseCommandLine(arguments));
+    if (started) ConnectInspectCommand(app);
     const int loopResult = started ? QApplication::exec() : 1;
     const int exitResult = app.ExitInstance();
     return started ? (loopResult != 0 ? loopResult : exitResult) : 1;

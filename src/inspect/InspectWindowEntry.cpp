@@ -1,7 +1,9 @@
 #include "inspect/InspectWindowEntry.h"
 
+#include <QGuiApplication>
 #include <QMainWindow>
 
+#include "app/CMainFrame.h"
 #include "app/CTalvaneMorvApp.h"
 #include "app/DialogRegistry.h"
 #include "inspect/TlvDlgDeleteDeviceConnection.h"
@@ -9,6 +11,8 @@
 #include "inspect/TlvDlgInspectMemMap.h"
 
 namespace {
+
+constexpr int kInspectCommand = 32798;
 
 QWidget* Open(CTalvaneMorvApp& app, const std::string& address, bool openStatusRead, int port, int timeoutMs) {
     DialogRequest request{&TlvDlgInspectMemMap::kSpec, app.GetMainWindow(), DialogMode::Configuration,
@@ -40,6 +44,14 @@ void RegisterInspectDialogs(CTalvaneMorvApp& app) {
     registry.RegisterModal(TlvDlgDeleteDeviceConnection::kSpec.templateId, [&app](const DialogRequest& request) {
         TlvDlgDeleteDeviceConnection dialog(app, request.Arg<TlvDeviceConnection*>(0), request.parent);
         return dialog.exec() == QDialog::Accepted ? DialogRegistry::kOk : DialogRegistry::kCancel;
+    });
+}
+
+void ConnectInspectCommand(CTalvaneMorvApp& app) {
+    CMainFrame* frame = app.GetMainFrame();
+    if (!frame) return;
+    frame->SetCommandHandler(kInspectCommand, [&app] {
+        OpenInspectWindow(app, QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier));
     });
 }
 

@@ -15,6 +15,9 @@ class CTalvaneMorvApp;
 class QWidget;
 
 void RegisterInspectDialogs(CTalvaneMorvApp& app);
+// Tools > Inspect of the main window opens a new Inspect window (after start-up made the main
+// window; nothing without one).
+void ConnectInspectCommand(CTalvaneMorvApp& app);
 
 // Tools > Inspect (command 32798): no address, port 2001, time-out 3000 ms; with Shift held the
 // Status Read pane is not opened.

@@ -9,6 +9,8 @@
 #include <QToolButton>
 #include <fstream>
 
+#include "app/CMainFrame.h"
+#include "framework/util/ProgramFolders.h"
 #include "inspect/TlvCustomInspectWindow.h"
 #include "inspect/TlvDlgDeleteDeviceConnection.h"
 #include "inspect/TlvDlgInspectDeviceConnection.h"
@@ -157,6 +159,17 @@ TEST_F(InspectFixture, OpeningReadsStatusOnlyWithADeviceAndWithoutShift) {
         }
         delete window;
     }
+}
+
+TEST_F(InspectFixture, ToolsInspectOpensANewWindowEachTime) {
+    const std::filesystem::path shipped = GetProgramFolder();
+    std::filesystem::copy(shipped / "def", folder.Path() / "def", std::filesystem::copy_options::recursive);
+    std::filesystem::copy_file(shipped / "FormatMembers.xml", folder.Path() / "FormatMembers.xml");
+    ASSERT_TRUE(App().InitInstance(CTalvaneMorvApp::ParseCommandLine({QStringLiteral("--nosplash")})));
+    ConnectInspectCommand(App());
+    App().GetMainFrame()->OnCommand(32798);
+    App().GetMainFrame()->OnCommand(32798);
+    EXPECT_EQ(2, App().GetMainFrame()->findChildren<TlvDlgInspectMemMap*>().size());
 }
 
 TEST_F(InspectFixture, TwoOpensOnOneAddressShareOneConnection) {
