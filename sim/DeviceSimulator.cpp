@@ -210,6 +210,11 @@ void DeviceSimulator::ClearFaults() {
     m_answersLeft.reset();
 }
 
+void DeviceSimulator::SetAvailability(std::function<bool()> answering) {
+    std::lock_guard lock(m_mutex);
+    m_answering = std::move(answering);
+}
+
 const FaultRule* DeviceSimulator::MatchFault(RequestKind kind, std::uint32_t address,
                                              std::uint16_t length) {
     for (ActiveFault& fault : m_faults) {
@@ -291,6 +296,11 @@ Reply DeviceSimulator::HandleRequest(std::span<const std::uint8_t> packet, Trans
 
     if (packet.size() < kRequestHeaderBytes) {
         reply.noReply = true;  // not a request a device could answer
+        return reply;
+    }
+    if (m_answering && !m_answering()) {
+        reply.noReply = true;
+        reply.closeConnection = true;
         return reply;
     }
     if (m_answersLeft) {

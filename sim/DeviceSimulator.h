@@ -176,6 +176,10 @@ public:
     // After n more requests, every request is logged but not answered.
     void StopAnsweringAfter(std::size_t n);
     void ClearFaults();  // also answers again
+    // While set and answering false, every request is logged and the connection closed (a
+    // datagram goes unanswered), as a unit that is restarting. Called with the simulator locked,
+    // before anything else the request would do; it may change the memory map.
+    void SetAvailability(std::function<bool()> answering);
 
     // --- log ----------------------------------------------------------------------------------
     std::vector<LoggedRequest> Log() const;
@@ -232,6 +236,7 @@ private:
     std::vector<RangeHook> m_writeHooks, m_beforeReadHooks, m_afterReadHooks;
     std::vector<ActiveFault> m_faults;
     std::optional<std::size_t> m_answersLeft;
+    std::function<bool()> m_answering;
     std::vector<LoggedRequest> m_log;
     std::string m_errorText;
     std::size_t m_requestCount = 0;

@@ -57,6 +57,8 @@ public:
     bool SetSize(bool on);
     bool SetListing(bool on);  // off: every listing fails
     bool SetStall(bool on);
+    // On: a "Krn" command file takes the unit down at once, with no response (it restarts).
+    bool SetRestartOnKernel(bool on);
     bool GoDown();
     bool ComeBack();  // with empty stores
 

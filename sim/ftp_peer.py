@@ -19,6 +19,8 @@ The commands:
   list on|off                       whether any listing works
   mlsd-size on|off                  whether MLSD lines carry the size fact
   stall on|off                      uploads stop being read
+  krn-restart on|off                a "Krn" command file makes the unit go down at once, without
+                                    a response, as it restarts into the new firmware
   down                              sessions are dropped and logins refused
   up                                back, with both stores empty
   quit
@@ -57,6 +59,7 @@ class State:
         self.size = True
         self.mlsd_size = True
         self.down = False
+        self.krn_restart = False
         self.stall = threading.Event()
         self.unstall = threading.Event()
         self.unstall.set()
@@ -251,6 +254,12 @@ class PeerHandler(FTPHandler):
         with STATE.lock:
             mode = STATE.response
             late = STATE.late_ms
+            if STATE.krn_restart and line.split(" ", 1)[0] == "Krn":
+                STATE.down = True
+                mode = "restart"
+        if mode == "restart":
+            STATE.emit("command " + line)
+            return
         if mode == "truncate":
             open(file, "wb").close()
             STATE.emit("command " + line)
@@ -299,6 +308,8 @@ def control_loop(server):
                     STATE.late_ms = int(args[1]) if len(args) > 1 else 0
                 elif word == "quota":
                     STATE.quota = None if args[0] == "off" else int(args[0])
+                elif word == "krn-restart":
+                    STATE.krn_restart = args[0] == "on"
                 elif word in ("mlsd", "size", "mlsd-size", "list"):
                     setattr(STATE, word.replace("-", "_"), args[0] == "on")
                 elif word == "stall":

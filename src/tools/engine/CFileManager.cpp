@@ -160,6 +160,10 @@ int CFileManager::StartInstallFirmware(const std::string& ip, const std::string&
     const std::string remote = RemoteNameOf(firmwarePath);
     if (!IsValidRemoteName(remote)) return kInvalidFileType;
     if (const int check = CheckLocalFile(firmwarePath)) return check;
+    std::error_code ec;
+    const auto bytes = std::filesystem::file_size(firmwarePath, ec);
+    if (ec || static_cast<std::int64_t>(bytes) < kMinimumImageBytes || static_cast<std::int64_t>(bytes) > kMaximumImageBytes)
+        return kInvalidFileType;
     address_ = ip;
     localPath_ = firmwarePath;
     remoteName_ = remote;
@@ -449,10 +453,6 @@ void CFileManager::RunOperation(int operation) {
     }
     // Every exit ends with a final status, so that a polling caller sees the end.
     if (result_ == kBusy) result_ = kGeneralFailure;
-}
-
-void CFileManager::InstallFirmware() {
-    SetStatus(kGeneralFailure, "Firmware installation over Ethernet is not available");
 }
 
 FtpSessionOptions CFileManager::SessionOptions() const {

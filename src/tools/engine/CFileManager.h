@@ -11,6 +11,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -18,14 +19,20 @@
 #include <vector>
 
 #include "memmap/client/DeviceAccessSettings.h"
+#include "platform/UiHooks.h"
 #include "tools/engine/FtpFallbackLogin.h"
 #include "tools/engine/FtpSession.h"
 
 namespace platform {
 class Clock;
-class UiHooks;
 }  // namespace platform
 class TlvFrellIoMemMap;
+
+// A question the worker asks the user (text, buttons). The shell posts it to its GUI thread and
+// waits for the answer; once cancel is set (Abort, or the engine going away) it must answer No
+// without waiting for the user any longer.
+using EngineQuestion =
+    std::function<platform::Answer(const std::string& text, platform::Buttons buttons, const std::atomic<bool>& cancel)>;
 
 struct CFileManagerSettings {
     // How memory-map connections are opened (a copy: a firmware install may ask for TCP
@@ -42,6 +49,16 @@ struct CFileManagerSettings {
     platform::Clock* clock = nullptr;
     // Where the engine's private temporary folder is made; empty: the system's.
     std::string temporaryParent;
+
+    // Firmware install. The suite folder holds the per-unit folders ("Korelix"); empty: the
+    // common application data folder + "/Talvane/Korel Project". Bridge images are the "*.bin"
+    // files of the program folder's "def" folder; empty: the program's folder.
+    std::string suiteFolder;
+    std::string programFolder;
+    bool preserveRamFiles = true;    // options switch "DONTPRESERVERAMFILES" turns it off
+    bool preserveFlashFiles = true;  // options switch "DONTPRESERVEFLASHFILES" turns it off
+    // The question when the device lacks room; null: asked through ui (then not cancellable).
+    EngineQuestion question;
 };
 
 class CFileManager {
@@ -93,6 +110,11 @@ public:
     enum CommandKind : int { kKernel = 1, kSave = 2, kClear = 3, kRead = 4, kModuleKernel = 5, kIoKernel = 6 };
 
     static constexpr std::uint32_t kResponseWaitMs = 60000;
+    static constexpr std::uint32_t kRebootWaitMs = 120000;
+    static constexpr std::uint32_t kMinimumClientTimeoutMs = 30000;
+    // A firmware image smaller than its header or beyond any device's room is refused.
+    static constexpr std::int64_t kMinimumImageBytes = 1016;
+    static constexpr std::int64_t kMaximumImageBytes = 64ll * 1024 * 1024;
     static constexpr int kMinimumFtpTimeoutMs = 10000;
 
     explicit CFileManager(CFileManagerSettings settings);
@@ -165,7 +187,33 @@ protected:
     // The worker side of the firmware install (operation 2).
     virtual void InstallFirmware();
 
+    struct InstallRun;
+    struct RestartWatch {
+        bool known = false;        // an uptime was read before the command
+        std::uint32_t before = 0;  // that uptime
+        bool unsupported = false;  // the unit has no uptime word
+        bool lost = false;         // contact was lost since the command
+    };
+    // The uptime read on an open client just before a restarting command.
+    static RestartWatch WatchRestart(TlvFrellIoMemMap& client);
+    // Waits (at most kRebootWaitMs) until the unit restarted; each pass shows its step text.
+    // 1 restarted, 0 timed out, -1 aborted.
+    int AwaitRestart(RestartWatch& watch, const std::function<std::string(std::uint32_t elapsedMs)>& text);
+    // The Part's reboot wait with a prefix: 1 restarted, 0 timed out or aborted.
+    int WaitForReboot(RestartWatch& watch, const char* prefix);
+    int FindBridgeFirmwareFile(int unitType, std::string& path);
+    int InstallBridgeFirmware(InstallRun& run, bool alsoInstallFirmware);
+
 private:
+    void InstallSteps(InstallRun& run);
+    bool OpenInstallClient(InstallRun& run, int* openResult = nullptr);
+    bool MakeInstallFolders(InstallRun& run);
+    void StartProgressHistory(InstallRun& run, const std::string& version);
+    int PreserveFiles(InstallRun& run, bool flash);
+    int RestoreFiles(InstallRun& run, std::string& failureText);
+    bool RunBridgeProcedure(InstallRun& run, bool commandFileFull, int exchangeResult);
+    bool AskRoomQuestion();
+    void RecoverAfterFailure(InstallRun& run);
     int Queue(int operation);
     bool CanStart(int& result) const;
     void WorkerLoop();

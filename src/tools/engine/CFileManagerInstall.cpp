@@ -1,0 +1,729 @@
+// The firmware install over Ethernet (operation 2): runs on the engine's worker thread.
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <system_error>
+
+#include "framework/util/FirmwareVersion.h"
+#include "framework/util/ProgramFolders.h"
+#include "memmap/client/DeviceAddresses.h"
+#include "memmap/client/DeviceConnectionOpen.h"
+#include "memmap/client/DeviceProbes.h"
+#include "memmap/client/TlvFrellIoMemMap.h"
+#include "memmap/client/UnitTypes.h"
+#include "platform/Clock.h"
+#include "tools/engine/CFileManager.h"
+#include "tools/engine/FirmwareInstallFiles.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::uint32_t kInstalledRam = 0xF0300028;
+constexpr const char* kRamFolder = "Preserved Files From RAM";
+constexpr const char* kFlashFolder = "Preserved Files From Flash";
+constexpr const char* kEnet2File = "Enet2Settings.txt";
+
+constexpr const char* kRoomQuestion =
+    "There is not enough space for the firmware file on the device. A special procedure must be used to install "
+    "new firmware.\r\n\r\nCAUTION: If you have Frell firmware 9.0 or newer AND a microSD card is present, all of "
+    "the following will be erased from the microSD card:\r\n\r\n   - Controller or I/O Unit firmware\r\n   - "
+    "Strategy\r\n   - IP address and configuration data\r\n\r\nThis procedure does not erase other data files on "
+    "the microSD card.\r\n\r\nALSO: This procedure will NOT preserve files stored in folders in the device's RAM "
+    "or Flash file system.\r\n\r\nDo you wish to continue?";
+
+// The text with its %s markers replaced in order (texts from the device never act as formats).
+std::string Fill(const char* format, const std::string& a, const std::string& b = {}) {
+    std::string out(format);
+    std::size_t at = out.find("%s");
+    if (at != std::string::npos) {
+        out.replace(at, 2, a);
+        at = out.find("%s", at + a.size());
+        if (at != std::string::npos) out.replace(at, 2, b);
+    }
+    return out;
+}
+
+// A device-given name as shown in a step text: control characters made '?'.
+std::string Shown(const std::string& name) {
+    std::string out = name;
+    for (char& c : out) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x20 || b == 0x7F) c = '?';
+    }
+    return out;
+}
+
+bool IsEngineFile(const std::string& name) { return name == "commandfile" || name == "commandfileresponse"; }
+
+bool IsTmp(const std::string& name) {
+    return name.size() == 3 && std::tolower(static_cast<unsigned char>(name[0])) == 't' &&
+           std::tolower(static_cast<unsigned char>(name[1])) == 'm' &&
+           std::tolower(static_cast<unsigned char>(name[2])) == 'p';
+}
+
+const char* BridgePattern(int unitType) {
+    switch (unitType) {
+    case 78: return "qb01";
+    case 102: return "qb04";
+    case 104: return "qb02";
+    case 106: return "qb06";
+    case 108: return "qb08";
+    case 110: return "qb07";
+    case 120: return "qb03";
+    case 122: return "qb01";
+    case 124: return "qb05";
+    default: return nullptr;
+    }
+}
+
+std::int64_t FileBytes(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return -1;
+    return info.st_size;
+}
+
+std::string HexNumber(unsigned value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%X", value);
+    return text;
+}
+
+}  // namespace
+
+struct CFileManager::InstallRun {
+    std::unique_ptr<TlvFrellIoMemMap> client;
+    std::unique_ptr<FtpSession> session;
+    int unitType = 0;
+    bool bridgeOnly = false;
+    Ethernet2Settings enet2;
+    bool enet2Cleared = false;
+    std::string unitFolder;
+    std::string ramFolder;
+    std::string flashFolder;
+    std::vector<std::string> ramFiles;    // copies this install made, by device name
+    std::vector<std::string> flashFiles;
+    bool deviceFilesRemoved = false;
+    bool restoreAttempted = false;
+    RestartWatch watch;
+    // A failure that lets the remaining steps run; the first one is the install's status.
+    int pendingStatus = kSuccess;
+    std::string pendingText;
+
+    void Pend(int status, const std::string& text) {
+        if (pendingStatus != kSuccess) return;
+        pendingStatus = status;
+        pendingText = text;
+    }
+    bool CopiesRemain() const {
+        std::error_code ec;
+        for (const auto& name : ramFiles)
+            if (fs::exists(fs::path(ramFolder) / name, ec)) return true;
+        for (const auto& name : flashFiles)
+            if (fs::exists(fs::path(flashFolder) / name, ec)) return true;
+        return false;
+    }
+};
+
+// --- restarts -------------------------------------------------------------------------------
+
+CFileManager::RestartWatch CFileManager::WatchRestart(TlvFrellIoMemMap& client) {
+    RestartWatch watch;
+    std::uint32_t up = 0;
+    const int read = client.ReadQuadlet(mmaddr::kUptime, &up);
+    if (read == 1) {
+        watch.known = true;
+        watch.before = up;
+    } else if (read == 0xE005 || read == 0xE007) {
+        watch.unsupported = true;
+    }
+    return watch;
+}
+
+int CFileManager::AwaitRestart(RestartWatch& watch, const std::function<std::string(std::uint32_t)>& text) {
+    const std::uint32_t start = clock_->Now();
+    for (;;) {
+        if (ElapsedTicks(start, clock_->Now()) > kRebootWaitMs) return 0;
+        clock_->Sleep(50);
+        if (AbortSet()) return -1;
+        const std::uint32_t elapsed = ElapsedTicks(start, clock_->Now());
+        SetStepText(text(elapsed));
+        if (elapsed <= 2000) continue;
+
+        TlvFrellIoMemMap probe;
+        if (OpenEthernetConnection(settings_.access, *ui_, probe, address_.c_str(), port_, timeoutMs_, false, true) !=
+            1) {
+            watch.lost = true;
+            continue;
+        }
+        std::uint32_t up = 0;
+        if (probe.ReadQuadlet(mmaddr::kUptime, &up) == 1) {
+            // Restarted: up for less time than just before the command (without that reading,
+            // up for less than a minute).
+            if (up < (watch.known ? watch.before : 60000u)) return 1;
+            continue;
+        }
+        if (!watch.unsupported) continue;  // an unreadable uptime never counts
+        std::uint32_t unitType = 0;
+        if (probe.ReadQuadlet(kUnitTypeAddress, &unitType) != 1) {
+            watch.lost = true;
+        } else if (watch.lost) {
+            return 1;
+        }
+    }
+}
+
+int CFileManager::WaitForReboot(RestartWatch& watch, const char* prefix) {
+    const std::string head = prefix ? std::string(prefix) + " " : std::string();
+    const int waited =
+        AwaitRestart(watch, [&](std::uint32_t elapsed) { return head + std::string(elapsed / 1000, '.'); });
+    if (waited < 0) SetStepText("Firmware update aborted.");
+    if (waited == 0) SetStepText("Attempt to reboot device timed out.");
+    return waited == 1 ? 1 : 0;
+}
+
+// --- pieces ---------------------------------------------------------------------------------
+
+bool CFileManager::OpenInstallClient(InstallRun& run, int* openResult) {
+    run.client = std::make_unique<TlvFrellIoMemMap>();
+    const int opened =
+        OpenEthernetConnection(settings_.access, *ui_, *run.client, address_.c_str(), port_, timeoutMs_, true, false);
+    if (openResult) *openResult = opened;
+    if (opened != 1) {
+        run.client.reset();
+        return false;
+    }
+    run.client->SetTimeout(static_cast<std::uint32_t>(std::max<int>(timeoutMs_, kMinimumClientTimeoutMs)));
+    return true;
+}
+
+bool CFileManager::MakeInstallFolders(InstallRun& run) {
+    std::string suite = settings_.suiteFolder;
+    if (suite.empty()) {
+        std::string base;
+        suite = GetCommonAppDataFolder(base) == 0 ? base + "/Talvane/Korel Project" : GetProgramFolder();
+    }
+    const std::string name = UnitFolderName(address_);
+    if (name.empty()) {
+        SetStatus(kLocalFile, "Could not create the unit folder for " + Shown(address_));
+        return false;
+    }
+    const std::string korelix = suite + "/Korelix";
+    run.unitFolder = korelix + "/" + name;
+    run.flashFolder = run.unitFolder + "/" + kFlashFolder;
+    run.ramFolder = run.unitFolder + "/" + kRamFolder;
+    for (const std::string& folder : {suite, korelix, run.unitFolder, run.flashFolder, run.ramFolder}) {
+        if (CreatePrivateFolder(folder) != 0) {
+            SetStatus(kLocalFile, "Could not create folder " + folder);
+            return false;
+        }
+    }
+    // The unit folder must lie in "Korelix" itself, not behind a link to elsewhere.
+    std::error_code ec1, ec2;
+    const fs::path real = fs::canonical(run.unitFolder, ec1);
+    const fs::path base = fs::canonical(korelix, ec2);
+    if (ec1 || ec2 || real.parent_path() != base || fs::is_symlink(run.unitFolder, ec1) ||
+        fs::is_symlink(run.flashFolder, ec1) || fs::is_symlink(run.ramFolder, ec1)) {
+        SetStatus(kLocalFile, "Could not create folder " + run.unitFolder);
+        return false;
+    }
+    return true;
+}
+
+void CFileManager::StartProgressHistory(InstallRun& run, const std::string& version) {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char name[96];
+    std::snprintf(name, sizeof name, "ProgressHistory_%04d.%02d.%02d_%02d.%02d.%02d.txt", local.tm_year + 1900,
+                  local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+    const std::string path = run.unitFolder + "/" + name;
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return;
+    std::fprintf(file, "Installing firmware %s on %s\n", remoteName_.c_str(), address_.c_str());
+    std::fprintf(file, "Current firmware version is %s\n", version.c_str());
+    std::fprintf(file, "Current ethernet port is %d\n", port_);
+    std::fprintf(file, "Current timeout is %d\n", timeoutMs_);
+    if (std::fclose(file) == 0) SetLogPath(path);
+}
+
+// Copies the listed files into the step's folder, then removes them from the device. 0, 8 (a
+// copy refused or failed: nothing of this step deleted) or 12.
+int CFileManager::PreserveFiles(InstallRun& run, bool flash) {
+    const char* where = flash ? "Flash" : "RAM";
+    const bool preserve = flash ? settings_.preserveFlashFiles : settings_.preserveRamFiles;
+    if (flash) {
+        if (!preserve) {
+            SetStepText("Files in Flash not preserved because of setting in Options.def");
+            return kSuccess;
+        }
+        const int read = ExchangeCommandFile(*run.session, kRead, false, "Read Files from Flash into RAM");
+        if (read == kAborted) return kAborted;
+        if (read != kSuccess) return kSuccess;
+    }
+    std::vector<FtpListEntry> listed;
+    const int result = GetFtpFileNames(*run.session, listed);
+    if (result == kAborted) return kAborted;
+    if (result != kSuccess && !(flash && result == kNoFiles)) return kSuccess;
+    std::vector<FtpListEntry> files;
+    for (auto& entry : listed)
+        if (!IsEngineFile(entry.name)) files.push_back(std::move(entry));
+
+    const std::string& folder = flash ? run.flashFolder : run.ramFolder;
+    std::vector<std::string>& kept = flash ? run.flashFiles : run.ramFiles;
+    if (!preserve) {
+        SetStepText("Files in RAM not preserved because of setting in Options.def");
+    } else if (files.empty()) {
+        SetStepText(flash ? "There are no files stored in Flash" : "There are no files stored in RAM");
+    } else {
+        SetStepText(flash ? "Preserving files stored in Flash" : "Preserving files stored in RAM");
+        const std::size_t keptBefore = kept.size();
+        auto refuse = [&](const std::string& name, const std::string& why) {
+            for (std::size_t i = keptBefore; i < kept.size(); ++i) ::unlink((folder + "/" + kept[i]).c_str());
+            kept.resize(keptBefore);
+            SetStepText(Fill("Could not copy %s from ", Shown(name)) + where + " into " + folder + " (" + why + ")");
+            return kDownloadFailed;
+        };
+        for (const auto& file : files) {
+            if (AbortSet()) return kAborted;
+            if (!IsSafeDeviceFileName(file.name)) return refuse(file.name, "refused name");
+            const std::string temp = TemporaryFolder() + "/preserved.part";
+            const FtpOutcome got = run.session->Download(file.name, temp, false);
+            if (AbortSet()) return kAborted;
+            if (!got.Ok()) return refuse(file.name, "transfer failed");
+            std::optional<std::int64_t> size = file.size;
+            if (!size) size = run.session->Size(file.name);
+            std::string why;
+            const bool copied = size && CreateExclusiveCopy(folder, file.name, temp, *size, why);
+            ::unlink(temp.c_str());
+            if (!copied) return refuse(file.name, size ? why : "size unknown");
+            kept.push_back(file.name);
+            SetStepText(Fill("%s copied from ", file.name) + where);
+        }
+    }
+    for (const auto& file : files) {
+        if (AbortSet()) return kAborted;
+        if (run.session->Delete(file.name) == CURLE_OK) {
+            run.deviceFilesRemoved = true;
+            SetStepText(Fill(flash ? "Flash file %s removed from RAM" : "RAM file %s removed from RAM", Shown(file.name)));
+        } else {
+            SetStepText(Fill("Could not remove %s from RAM", Shown(file.name)));
+        }
+    }
+    return kSuccess;
+}
+
+// Puts the kept copies back on the device. 0, or the first failure's status with its text.
+int CFileManager::RestoreFiles(InstallRun& run, std::string& failureText) {
+    run.restoreAttempted = true;
+    run.session.reset();
+    run.session = OpenFtpSession(run.client.get());
+    if (!run.session) {
+        failureText = "Restoring files failed. Could not initialize FTP.";
+        SetStepText(failureText);
+        return kFtpFailure;
+    }
+    int status = kSuccess;
+    bool all = true;
+    auto put = [&](const std::vector<std::string>& names, const std::string& folder, const char* done,
+                    const char* failed) {
+        for (const auto& name : names) {
+            if (IsTmp(name)) continue;
+            const std::string local = folder + "/" + name;
+            if (!fs::exists(local)) continue;  // put back by an earlier attempt
+            if (run.session->UploadFile(name, local).Ok()) {
+                SetStepText(Fill(done, name));
+                ::unlink(local.c_str());
+            } else {
+                all = false;
+                SetStepText(Fill(failed, name));
+                if (status == kSuccess) {
+                    status = kGeneralFailure;
+                    failureText = Fill(failed, name);
+                }
+            }
+        }
+    };
+    if (settings_.preserveFlashFiles) {
+        if (run.flashFiles.empty()) {
+            SetStepText("There are no Flash files to restore");
+        } else {
+            put(run.flashFiles, run.flashFolder, "Flash file %s restored", "Could not restore Flash file %s");
+            const int saved = ExchangeCommandFile(*run.session, kSave, false);
+            if (saved != kSuccess) {
+                all = false;
+                if (status == kSuccess) {
+                    status = saved;
+                    std::lock_guard lock(lock_);
+                    failureText = stepText_;
+                }
+            } else {
+                SetStepText("Restoring files to Flash succeeded");
+            }
+        }
+    }
+    if (settings_.preserveRamFiles) {
+        if (run.ramFiles.empty()) {
+            SetStepText("There are no RAM files to restore");
+        } else {
+            put(run.ramFiles, run.ramFolder, "RAM file %s restored", "Could not restore RAM file %s");
+            SetStepText("Restoring files to RAM succeeded");
+        }
+    }
+    if (all) {
+        // The copies of "tmp" are never put back; they go with the folders so that the next
+        // install can make its own copies.
+        for (const auto& name : run.ramFiles)
+            if (IsTmp(name)) ::unlink((run.ramFolder + "/" + name).c_str());
+        for (const auto& name : run.flashFiles)
+            if (IsTmp(name)) ::unlink((run.flashFolder + "/" + name).c_str());
+        ::rmdir(run.flashFolder.c_str());
+        ::rmdir(run.ramFolder.c_str());
+    }
+    return status;
+}
+
+bool CFileManager::AskRoomQuestion() {
+    if (AbortSet()) return false;
+    const platform::Answer answer =
+        settings_.question ? settings_.question(kRoomQuestion, platform::Buttons::YesNo, abort_)
+                           : ui_->Message(kRoomQuestion, "Talvane", platform::MessageIcon::Question,
+                                          platform::Buttons::YesNo);
+    return answer == platform::Answer::Yes && !AbortSet();
+}
+
+int CFileManager::FindBridgeFirmwareFile(int unitType, std::string& path) {
+    path.clear();
+    const char* pattern = BridgePattern(unitType);
+    if (!pattern) {
+        SetStepText("Can't find bridge firmware file");
+        return 0;
+    }
+    const std::string program = settings_.programFolder.empty() ? GetProgramFolder() : settings_.programFolder;
+    std::vector<std::string> found;
+    std::error_code ec;
+    for (fs::directory_iterator it(fs::path(program) / "def", ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        std::string lower = name;
+        std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+        if (lower.size() < 4 || lower.compare(lower.size() - 4, 4, ".bin") != 0) continue;
+        if (name.find(pattern) == std::string::npos || !it->is_regular_file(ec)) continue;
+        found.push_back(it->path().string());
+    }
+    std::sort(found.begin(), found.end());
+    if (found.empty()) {
+        SetStepText("Can't find bridge firmware file");
+        return 0;
+    }
+    if (found.size() > 1) {
+        SetStepText(Fill("Can't choose the bridge firmware file: more than one file matches %s", pattern));
+        return 0;
+    }
+    const std::int64_t bytes = FileBytes(found[0]);
+    if (bytes < kMinimumImageBytes || bytes > kMaximumImageBytes) {
+        SetStepText(Fill("The bridge firmware file %s is not a firmware image", found[0]));
+        return 0;
+    }
+    path = found[0];
+    return 1;
+}
+
+int CFileManager::InstallBridgeFirmware(InstallRun& run, bool alsoInstallFirmware) {
+    std::string bridge;
+    if (!FindBridgeFirmwareFile(run.unitType, bridge)) return 0;
+    SetStepText(Fill("Transferring bridge firmware file %s ...", fs::path(bridge).stem().string()));
+    FtpOutcome sent = run.session->UploadFile(remoteName_, bridge);
+    if (!sent.Ok()) {
+        SetStepText("Transfer of bridge firmware file failed [" + bridge + "] - GetLastError() = 0x" +
+                    HexNumber(static_cast<unsigned>(sent.code)) + "\n");
+        return 0;
+    }
+    SetStepText("Creating command file for bridge firmware");
+    SetStepText("Installing bridge firmware ...");
+    run.watch = WatchRestart(*run.client);
+    const int exchanged = ExchangeCommandFile(*run.session, kKernel, true, "Installing bridge firmware ...");
+    if (exchanged != kSuccess && exchanged != kNotConfirmed) {
+        SetStepText("Transfer of bridge firmware command file failed - Examine commandfileresponse contents\n");
+        return 0;
+    }
+    run.client.reset();
+    if (WaitForReboot(run.watch, "Install bridge firmware successful. Waiting for reboot") != 1) {
+        SetStepText("Install of bridge firmware timed out or was aborted");
+        return 0;
+    }
+    if (!OpenInstallClient(run)) {
+        SetStepText("Could not re-establish communication after Bridge Firmware install");
+        return 0;
+    }
+    run.session.reset();
+    run.session = OpenFtpSession(run.client.get());
+    if (!run.session) {
+        SetStepText("Could not initialize FTP");
+        return 0;
+    }
+    SetStepText(Fill("Transferring firmware file %s ...", remoteName_));
+    sent = run.session->UploadFile(remoteName_, localPath_);
+    if (!sent.Ok()) {
+        SetStepText("Transfer of new firmware file failed [" + localPath_ + "] - GetLastError() = 0x" +
+                    HexNumber(static_cast<unsigned>(sent.code)) + "\n");
+        return 0;
+    }
+    if (!alsoInstallFirmware) return 1;
+    run.watch = WatchRestart(*run.client);
+    const int installed =
+        ExchangeCommandFile(*run.session, kKernel, true, Fill("Transferring firmware file %s ...", remoteName_).c_str());
+    return installed == kSuccess || installed == kNotConfirmed ? 1 : 0;
+}
+
+// The procedure for a device without room: false when it ended the install (status set).
+bool CFileManager::RunBridgeProcedure(InstallRun& run, bool commandFileFull, int exchangeResult) {
+    const std::string tag = commandFileFull ? "CFF" : "FFF";
+    if (commandFileFull) {
+        SetStepText(exchangeResult == kUploadFailed ? "Not enough space for command file"
+                                                    : "Not enough space for response file");
+    } else if (!run.bridgeOnly) {
+        SetStepText("Not enough space for firmware file");
+    }
+    if (!AskRoomQuestion()) {
+        SetFailure(kAborted);
+        return false;
+    }
+    SetStepText("Start Bridge Firmware Procedure (" + tag + ")");
+    if (commandFileFull || !run.bridgeOnly) {
+        SetStepText(Fill(run.session->Delete(remoteName_) == CURLE_OK ? "%s removed from RAM"
+                                                                       : "Could not remove %s from RAM",
+                         remoteName_));
+    }
+    if (run.enet2.present && !run.enet2.sameAddress) {
+        SetStepText("Enet2 settings being preserved");
+        std::string why;
+        if (!SaveEthernet2SettingsFile(run.unitFolder + "/" + kEnet2File, run.enet2, why) ||
+            WriteEthernet2Settings(run.client.get(), 0, 0, 0, 0) != 1) {
+            SetStepText("Enet2 settings could not be cleared. Continuing...");
+        } else {
+            run.enet2Cleared = true;
+        }
+    }
+    if (commandFileFull)
+        run.client->SetTimeout(static_cast<std::uint32_t>(std::max<int>(timeoutMs_, kMinimumClientTimeoutMs)));
+
+    SetStepText("Reset brain to defaults");
+    run.watch = WatchRestart(*run.client);
+    const bool reset = SendCommandToDevice(2, *run.client);
+    bool restarted = false;
+    if (reset) {
+        run.client.reset();
+        SetStepText("Reset brain to defaults succeeded");
+        restarted = WaitForReboot(run.watch, "Preparing to install bridge firmware. Waiting for reboot") == 1;
+        if (AbortSet()) {
+            SetFailure(kAborted);
+            return false;
+        }
+        int opened = 0;
+        if (!OpenInstallClient(run, &opened)) {
+            SetStepText(tag + " - Could not re-establish communication after Reset To Defaults (" +
+                        std::to_string(opened) + ")");
+            SetStatus(kResetNoCommunication, "Could not re-establish communication after Reset To Defaults");
+            return false;
+        }
+    }
+    if (!restarted) {
+        SetStepText("Reset brain to defaults failed");
+        SetStepText("Erase configuration from Flash");
+        if (!SendCommandToDevice(4, *run.client)) SetStepText("Erase configuration from Flash failed. Continuing...");
+        run.watch = WatchRestart(*run.client);
+        bool cycled = SendCommandToDevice(5, *run.client);
+        if (cycled) {
+            run.client.reset();
+            cycled = WaitForReboot(run.watch, "Cycle power to brain. Waiting for reboot") == 1;
+        }
+        if (!cycled) {
+            SetStepText("Cycle power to brain failed");
+            run.client.reset();
+            SetFailure(kAborted);
+            return false;
+        }
+        int opened = 0;
+        if (!OpenInstallClient(run, &opened)) {
+            SetStepText(tag + " - Could not re-establish communication after Cycle Power To Brain (" +
+                        std::to_string(opened) + ")");
+            SetStatus(kPowerCycleNoCommunication, "Could not re-establish communication after Cycle Power To Brain");
+            return false;
+        }
+    }
+    run.session.reset();
+    if (!Wait(2000)) {
+        SetFailure(kAborted);
+        return false;
+    }
+    run.session = OpenFtpSession(run.client.get());
+    if (!run.session) {
+        SetStepText(tag + " - Re-initialize FTP after Reset brain to defaults failed");
+        SetStatus(kReinitFtpFailed, "Re-initialize FTP after Reset brain to defaults failed");
+        return false;
+    }
+    if (InstallBridgeFirmware(run, commandFileFull) != 1) {
+        SetFailure(AbortSet() ? kAborted : kBridgeFailed);
+        return false;
+    }
+    return true;
+}
+
+// --- the procedure --------------------------------------------------------------------------
+
+void CFileManager::InstallSteps(InstallRun& run) {
+    if (!OpenInstallClient(run)) return SetFailure(kConnectTimeout);
+    std::uint32_t version = 0;
+    const std::string versionText =
+        ReadFirmwareVersion(*run.client, &version) == 1 ? FormatFirmwareVersion(version) : "Unknown";
+
+    SetStepText("Checking firmware type versus unit type");
+    const FirmwareTypeCheck type = CheckFirmwareFileType(*run.client, localPath_);
+    if (type.result == FirmwareCheck::Incompatible) return SetFailure(kFirmwareMismatch);
+    if (type.result != FirmwareCheck::Compatible) return SetFailure(kConnectTimeout);
+    run.unitType = type.unitType;
+    if (run.unitType == 122 || run.unitType == 78 || run.unitType == 120) {
+        std::uint32_t ram = 0;
+        run.bridgeOnly = !(run.client->ReadQuadlet(kInstalledRam, &ram) == 1 && ram != 0x1000000 && ram != 0x2000000);
+    }
+    SetStepText("Checking firmware version against flash version");
+    const FirmwareCheck fits = CheckFirmwareFileVersion(*run.client, localPath_);
+    if (fits == FirmwareCheck::Incompatible) return SetFailure(kFirmwareMismatch);
+    if (fits != FirmwareCheck::Compatible) return SetFailure(kConnectTimeout);
+    ReadEthernet2Settings(*run.client, address_, run.enet2);
+
+    SetStepText("Creating command file");
+    if (!MakeInstallFolders(run)) return;
+    StartProgressHistory(run, versionText);
+
+    run.session = OpenFtpSession(run.client.get());
+    if (!run.session) return;
+    if (const int kept = PreserveFiles(run, false)) return SetFailure(kept);
+    if (const int kept = PreserveFiles(run, true)) return SetFailure(kept);
+    if (AbortSet()) return SetFailure(kAborted);
+
+    bool uploaded = false;
+    if (!run.bridgeOnly) {
+        SetStepText(Fill("Transferring firmware file %s ...", remoteName_));
+        uploaded = run.session->UploadFile(remoteName_, localPath_).Ok();
+        if (AbortSet()) return SetFailure(kAborted);
+    }
+    if ((run.bridgeOnly || !uploaded) && !RunBridgeProcedure(run, false, 0)) return;
+
+    if (AbortSet()) return SetFailure(kAborted);
+    SetStepText("Creating command file");
+    run.watch = WatchRestart(*run.client);
+    const int exchanged =
+        ExchangeCommandFile(*run.session, kKernel, true, Fill("Transferring firmware file %s ...", remoteName_).c_str());
+    if (exchanged == kUploadFailed || exchanged == kResponseEmpty) {
+        if (!RunBridgeProcedure(run, true, exchanged)) return;
+    } else if (exchanged != kSuccess && exchanged != kNotConfirmed) {
+        return SetFailure(exchanged);
+    }
+
+    if (AbortSet()) return SetFailure(kAborted);
+    SetStepText(Fill("Installing firmware file %s ...", remoteName_));
+    if (!Wait(2000)) return SetFailure(kAborted);
+    if ((run.unitType == 225 || run.unitType == 226) && run.client) {
+        // The device stops answering once it begins to restart.
+        const std::uint32_t start = clock_->Now();
+        std::uint32_t flag = 0;
+        while (ElapsedTicks(start, clock_->Now()) < 60000 && run.client->ReadPowerUpClearFlag(&flag) == 1) {
+            if (!Wait(2000)) return SetFailure(kAborted);
+        }
+    }
+    run.client.reset();
+    const int waited = AwaitRestart(run.watch, [](std::uint32_t elapsed) {
+        char text[96];
+        std::snprintf(text, sizeof text, "Install firmware successful. Waiting for reboot - %.1f elapsed",
+                      elapsed / 1000.0);
+        return std::string(text);
+    });
+    if (waited < 0) return SetFailure(kAborted);
+    if (waited == 0) return SetFailure(kRestartNotConfirmed);
+
+    if (!OpenInstallClient(run)) {
+        SetStepText("Could not re-establish communication after firmware install");
+        return SetFailure(kConnectTimeout);
+    }
+    if (syncTime_) {
+        SetStepText("Synchronizing device time to PC time");
+        const int synced = WritePcTimeToDevice(*run.client);
+        if (synced != 1) {
+            const std::string text = "Synchronizing device time to PC time failed: 0x" + HexNumber(static_cast<unsigned>(synced));
+            SetStepText(text);
+            run.Pend(kGeneralFailure, text);
+        } else if (!Wait(500)) {
+            return SetFailure(kAborted);
+        }
+    }
+    if (settings_.preserveFlashFiles || settings_.preserveRamFiles) {
+        std::string text;
+        if (const int restored = RestoreFiles(run, text)) run.Pend(restored == kFtpFailure ? kFtpFailure : kGeneralFailure, text);
+        if (AbortSet()) return SetFailure(kAborted);
+    }
+    if (run.enet2.present && !run.enet2.sameAddress) {
+        SetStepText("Enet2 settings being restored");
+        if (WriteEthernet2Settings(run.client.get(), run.enet2.ip, run.enet2.mask, run.enet2.gateway, run.enet2.dns) ==
+            1) {
+            ::unlink((run.unitFolder + "/" + kEnet2File).c_str());
+            run.enet2Cleared = false;
+        } else {
+            SetStepText("Restore Enet2 settings failed");
+            run.Pend(kGeneralFailure, "Restore Enet2 settings failed");
+        }
+    }
+    if (run.pendingStatus != kSuccess) return SetStatus(run.pendingStatus, run.pendingText);
+    SetStatus(kSuccess, "Firmware install succeeded");
+}
+
+void CFileManager::RecoverAfterFailure(InstallRun& run) {
+    const int failure = result_;
+    std::string failureText;
+    {
+        std::lock_guard lock(lock_);
+        failureText = stepText_;
+    }
+    // The image must not take the room the copies need.
+    if (run.session) run.session->Delete(remoteName_);
+    run.client.reset();
+    if (!AbortSet() && OpenInstallClient(run)) {
+        std::string ignored;
+        RestoreFiles(run, ignored);
+        if (run.enet2Cleared &&
+            WriteEthernet2Settings(run.client.get(), run.enet2.ip, run.enet2.mask, run.enet2.gateway, run.enet2.dns) ==
+                1) {
+            ::unlink((run.unitFolder + "/" + kEnet2File).c_str());
+        }
+    }
+    result_ = failure;
+    SetStepText(failureText);
+}
+
+void CFileManager::InstallFirmware() {
+    InstallRun run;
+    InstallSteps(run);
+    if (result_ == kBusy) result_ = kGeneralFailure;
+    if (result_ != kSuccess && run.deviceFilesRemoved && !run.restoreAttempted && !AbortSet())
+        RecoverAfterFailure(run);
+    if (result_ != kSuccess && run.CopiesRemain()) {
+        std::string text;
+        {
+            std::lock_guard lock(lock_);
+            text = stepText_;
+        }
+        SetStepText(text + " - preserved files are in " + run.unitFolder);
+    }
+    // Closing: the image is not left taking room on the device.
+    if (run.session) {
+        if (!AbortSet()) run.session->Delete(remoteName_);
+        run.session.reset();
+    }
+    run.client.reset();
+    SetLogPath("");
+}

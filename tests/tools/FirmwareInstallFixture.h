@@ -1,0 +1,127 @@
+#pragma once
+// A simulated unit that restarts: the transfer engine's simulated unit with the reboot behaviour
+// on the engine's own fast clock (a two-minute wait passes in milliseconds), "Krn" restarting it
+// into empty stores, the suite and program folders in the scratch folder, and a firmware image
+// and bridge images to install.
+
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <string>
+
+#include "sim/RebootBehaviour.h"
+#include "tools/FileTransferFixture.h"
+
+namespace transfertest {
+
+inline constexpr std::uint32_t kUnitType = 0xF0300020;
+inline constexpr std::uint32_t kUptimeWord = 0xF030010C;
+inline constexpr std::uint32_t kEnet2Ip = 0xFFFFF050;
+
+// An image of the given size whose type code (offset 1010) and version word (1012) say nothing
+// against any unit.
+inline std::string FirmwareImage(std::size_t bytes = 2048, char fill = 'F') {
+    std::string image(bytes, fill);
+    for (std::size_t i = 1010; i < 1016 && i < bytes; ++i) image[i] = 0;
+    return image;
+}
+
+// A clock on which real time runs `factor` times faster and every sleep is over at once (after
+// a real millisecond): the engine and the unit share it, so the restart of a unit takes
+// milliseconds while the moments between requests keep their order and proportions.
+class ScaledClock : public platform::Clock {
+public:
+    explicit ScaledClock(std::uint32_t factor = 100) : factor_(factor) {}
+    std::uint32_t Now() override {
+        const auto real = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start_);
+        return static_cast<std::uint32_t>(real.count()) * factor_ + slept_.load();
+    }
+    void Sleep(std::uint32_t ms) override {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        slept_ += ms * factor_;
+    }
+
+private:
+    const std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+    const std::uint32_t factor_;
+    std::atomic<std::uint32_t> slept_{0};
+};
+
+class RebootingUnit : public SimulatedUnit {
+public:
+    // A unit of type 102 (bridge pattern "qb04") that has been up for upAtStartMs and stays
+    // silent for silentMs when it restarts.
+    explicit RebootingUnit(std::uint32_t upAtStartMs = 10000, std::uint32_t silentMs = 30000)
+        : reboot(device, [this] { return clock.Now(); }, silentMs, upAtStartMs) {
+        std::filesystem::create_directories(ProgramFolder() / "def");
+        WriteAll(Image(), FirmwareImage());
+    }
+    ~RebootingUnit() {
+        peer.Stop();
+        device.Stop();
+    }
+
+    ::testing::AssertionResult Start() {
+        reboot.Install();
+        reboot.OnComeBack([this](bool clearStores) {
+            if (clearStores) peer.ComeBack();
+            std::function<void(int)> extra;
+            {
+                std::lock_guard lock(mutex_);
+                extra = comeBack_;
+            }
+            if (extra) extra(reboot.Restarts());
+        });
+        peer.OnCommand([this](const std::string& line) {
+            if (line.rfind("Krn ", 0) == 0 && kernelRestarts) reboot.Restart(true);
+        });
+        auto started = SimulatedUnit::Start();
+        if (!started) return started;
+        device.SetQuadlet(kUnitType, 102);
+        device.SetQuadlet(kPowerUpFlag, 0);
+        if (!peer.SetRestartOnKernel(true)) return ::testing::AssertionFailure() << "krn-restart not taken";
+        return ::testing::AssertionSuccess();
+    }
+
+    // Told, on the simulator's thread, each time the unit answers again after its n-th restart.
+    void OnComeBack(std::function<void(int restarts)> callback) {
+        std::lock_guard lock(mutex_);
+        comeBack_ = std::move(callback);
+    }
+    // Off: "Krn" neither restarts the unit nor takes its FTP server down.
+    void SetKernelRestarts(bool on) {
+        kernelRestarts = on;
+        peer.SetRestartOnKernel(on);
+    }
+
+    std::filesystem::path Image() const { return Local("fw.bin"); }
+    std::filesystem::path SuiteFolder() const { return scratch.Path() / "suite"; }
+    std::filesystem::path ProgramFolder() const { return scratch.Path() / "program"; }
+    std::filesystem::path UnitFolder() const { return SuiteFolder() / "Korelix" / "127.0.0.1"; }
+
+    CFileManagerSettings InstallSettings() {
+        CFileManagerSettings s = Settings(&clock);
+        s.suiteFolder = SuiteFolder().string();
+        s.programFolder = ProgramFolder().string();
+        s.question = [this](const std::string& text, platform::Buttons, const std::atomic<bool>& cancel) {
+            ++questions;
+            return question ? question(text, cancel) : platform::Answer::Yes;
+        };
+        return s;
+    }
+
+    ScaledClock clock{100};
+    devsim::RebootBehaviour reboot;
+    std::atomic<bool> kernelRestarts{true};
+    std::atomic<int> questions{0};
+    // The room question's answer; unset: Yes.
+    std::function<platform::Answer(const std::string&, const std::atomic<bool>&)> question;
+
+private:
+    std::mutex mutex_;
+    std::function<void(int)> comeBack_;
+};
+
+}  // namespace transfertest

@@ -1,0 +1,330 @@
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "tools/FirmwareInstallFixture.h"
+#include "tools/engine/CFileManager.h"
+#include "tools/engine/FirmwareInstallFiles.h"
+
+namespace {
+
+using namespace transfertest;
+namespace fs = std::filesystem;
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::Not;
+using ::testing::StartsWith;
+
+const char* const kHost = "127.0.0.1";
+
+std::string Binary() { return std::string("one\r\ntwo\n\0\x1A\r\r\n\xFF end", 19); }
+
+std::vector<std::string> Names(const fs::path& folder) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(folder, ec)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class FirmwareInstall : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(unit.Start());
+        WriteAll(unit.Ram() / "a.txt", "hello\n");
+        WriteAll(unit.Ram() / "b.bin", Binary());
+        WriteAll(unit.Ram() / "tmp", "scratch");
+        WriteAll(unit.Flash() / "f.cfg", Binary() + "flash");
+        WriteAll(unit.Flash() / "TMP", "flash scratch");
+    }
+
+    int Install(std::string* step = nullptr, int port = -1) {
+        engine = std::make_unique<CFileManager>(unit.InstallSettings());
+        const int started = engine->StartInstallFirmware(kHost, unit.Image().string(), 60000,
+                                                         port < 0 ? unit.MemMapPort() : port, 500, true);
+        if (started != 0) return 1000 + started;
+        return RunToEnd(*engine, step);
+    }
+
+    void ExpectFilesBack() {
+        EXPECT_EQ(ReadAll(unit.Ram() / "a.txt"), "hello\n");
+        EXPECT_EQ(ReadAll(unit.Ram() / "b.bin"), Binary());
+    }
+
+    RebootingUnit unit;
+    std::unique_ptr<CFileManager> engine;
+};
+
+TEST_F(FirmwareInstall, PreservesInstallsRestartsAndRestores) {
+    std::string step;
+    ASSERT_EQ(Install(&step), 0) << step;
+    EXPECT_EQ(step, "Firmware install succeeded");
+    EXPECT_EQ(unit.reboot.Restarts(), 1);
+    EXPECT_THAT(unit.peer.Commands(), ElementsAre("Read", "Krn fw.bin", "Save"));
+    // Flash files went back through RAM and "Save"; "tmp" (any case) is never restored.
+    EXPECT_EQ(Names(unit.Flash()), (std::vector<std::string>{"f.cfg"}));
+    EXPECT_EQ(ReadAll(unit.Flash() / "f.cfg"), Binary() + "flash");
+    ExpectFilesBack();
+    EXPECT_FALSE(fs::exists(unit.Ram() / "tmp"));
+    EXPECT_FALSE(fs::exists(unit.Ram() / "fw.bin"));
+    // The copies and their folders are gone; the progress history stays.
+    const auto left = Names(unit.UnitFolder());
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_THAT(left[0], StartsWith("ProgressHistory_"));
+    const std::string history = ReadAll(unit.UnitFolder() / left[0]);
+    EXPECT_THAT(history, StartsWith("Installing firmware fw.bin on 127.0.0.1\nCurrent firmware version is "));
+    EXPECT_THAT(history, HasSubstr("Current timeout is 500\n"));
+    EXPECT_THAT(history, HasSubstr("b.bin copied from RAM"));
+    EXPECT_THAT(history, HasSubstr("Install firmware successful. Waiting for reboot - "));
+    EXPECT_THAT(history, HasSubstr("Synchronizing device time to PC time"));
+    EXPECT_THAT(history, HasSubstr("Flash file f.cfg restored"));
+    EXPECT_EQ(fs::status(unit.UnitFolder()).permissions() & fs::perms::all, fs::perms::owner_all);
+    // The unit came back with its power-up flag set; the reopening cleared it.
+    EXPECT_EQ(unit.device.GetQuadlet(kPowerUpFlag), 0u);
+}
+
+// How each exit ends: its status (never 1), its final step text, and the device's files.
+struct ExitCase {
+    const char* name;
+    std::function<void(RebootingUnit&)> arrange;
+    int status;
+    const char* step;  // a part of the final step text
+    bool historyWritten;
+    bool copiesKept = false;  // the device could not take them back
+};
+
+class FirmwareInstallExit : public FirmwareInstall, public ::testing::WithParamInterface<ExitCase> {};
+
+TEST_P(FirmwareInstallExit, EndsWithItsStatusAndTheFilesOnTheDevice) {
+    const ExitCase& c = GetParam();
+    c.arrange(unit);
+    std::string step;
+    EXPECT_EQ(Install(&step), c.status) << step;
+    EXPECT_THAT(step, HasSubstr(c.step));
+    EXPECT_EQ(fs::exists(unit.UnitFolder()), c.historyWritten);
+    if (c.copiesKept) {
+        EXPECT_THAT(step, HasSubstr(" - preserved files are in " + unit.UnitFolder().string()));
+        EXPECT_EQ(ReadAll(unit.UnitFolder() / "Preserved Files From RAM" / "b.bin"), Binary());
+        EXPECT_EQ(ReadAll(unit.UnitFolder() / "Preserved Files From Flash" / "f.cfg"), Binary() + "flash");
+        return;
+    }
+    EXPECT_THAT(step, Not(HasSubstr("preserved files are in")));
+    ExpectFilesBack();
+    if (c.historyWritten) {
+        // Nothing of this install is left over but its progress history.
+        for (const auto& name : Names(unit.UnitFolder())) EXPECT_THAT(name, StartsWith("ProgressHistory_"));
+    }
+}
+
+const ExitCase kExits[] = {
+    {"RefusedConnection", [](RebootingUnit& u) { u.device.Stop(); }, 4, "", false},
+    {"WrongProcessorFamily",
+     [](RebootingUnit& u) {
+         u.device.SetQuadlet(kUnitType, 146);
+         u.device.SetQuadlet(0xF0300018, 0x03000200);
+         std::string image = FirmwareImage();
+         image[1011] = 7;
+         WriteAll(u.Image(), image);
+     },
+     18, "Checking firmware type versus unit type", false},
+    {"NeverRestarts", [](RebootingUnit& u) { u.SetKernelRestarts(false); }, 17,
+     "Install firmware successful. Waiting for reboot - 12", true},
+    {"TimeSyncRefused",
+     [](RebootingUnit& u) {
+         u.OnComeBack([&u](int) { u.device.SetWriteRcode(0xF0350000, 0xF0350020, devsim::kRcodeUnsupportedArea); });
+     },
+     2, "Synchronizing device time to PC time failed: 0x", true},
+    {"NoReconnection",
+     [](RebootingUnit& u) {
+         u.OnComeBack([&u](int) { u.device.SetReadRcode(0xF0300004, 0xF0300007, devsim::kRcodeUndefinedError); });
+     },
+     4, "Could not re-establish communication after firmware install", true, true},
+    // Without an uptime word a restart counts once contact was lost and the unit answers again.
+    {"NoUptimeWordRestarts",
+     [](RebootingUnit& u) { u.device.SetReadRcode(kUptimeWord, kUptimeWord + 3, devsim::kRcodeUnsupportedArea); }, 0,
+     "Firmware install succeeded", true},
+    {"NoUptimeWordNeverRestarts",
+     [](RebootingUnit& u) {
+         u.device.SetReadRcode(kUptimeWord, kUptimeWord + 3, devsim::kRcodeUnsupportedArea);
+         u.SetKernelRestarts(false);
+     },
+     17, "Install firmware successful. Waiting for reboot - 12", true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Exits, FirmwareInstallExit, ::testing::ValuesIn(kExits),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FirmwareInstall, ACopyInTheWayStopsBeforeAnyDeletion) {
+    const fs::path ramCopies = unit.UnitFolder() / "Preserved Files From RAM";
+    fs::create_directories(ramCopies);
+    WriteAll(ramCopies / "b.bin", "older copy");
+    std::string step;
+    EXPECT_EQ(Install(&step), 8);
+    EXPECT_THAT(step, HasSubstr("Could not copy b.bin from RAM into " + ramCopies.string()));
+    EXPECT_EQ(ReadAll(ramCopies / "b.bin"), "older copy");
+    EXPECT_EQ(Names(ramCopies), (std::vector<std::string>{"b.bin"}));  // this install's copies went
+    ExpectFilesBack();
+    EXPECT_TRUE(fs::exists(unit.Ram() / "tmp"));
+    EXPECT_EQ(unit.reboot.Restarts(), 0);
+}
+
+TEST_F(FirmwareInstall, RoomForTheImageButNotTheCommandFile) {
+    // The image fits, its command file does not; once the bridge runs the unit has room again.
+    ASSERT_TRUE(unit.peer.SetQuota(2048 + 5 + 5));
+    unit.OnComeBack([this](int restarts) {
+        if (restarts == 2) unit.peer.SetQuota(-1);
+    });
+    WriteAll(unit.ProgramFolder() / "def" / "qb04_bridge.bin", FirmwareImage(1100, 'B'));
+    WriteAll(unit.ProgramFolder() / "def" / "qb01_other.bin", FirmwareImage(1100, 'O'));
+    unit.device.SetQuadlet(kEnet2Ip, 0x0A000005);
+    unit.device.SetQuadlet(0xFFFFF058, 0xFFFFFF00);
+    std::string step;
+    ASSERT_EQ(Install(&step), 0) << step;
+    EXPECT_EQ(unit.questions.load(), 1);
+    EXPECT_EQ(unit.reboot.Restarts(), 3);  // reset to defaults, bridge, firmware
+    EXPECT_THAT(unit.peer.Commands(), ElementsAre("Read", "Krn fw.bin", "Krn fw.bin", "Save"));
+    ExpectFilesBack();
+    EXPECT_EQ(ReadAll(unit.Flash() / "f.cfg"), Binary() + "flash");
+    // ETHERNET 2 was cleared before the reset and written back at the end.
+    std::vector<std::uint32_t> enet2Writes;
+    for (const auto& r : unit.device.Log())
+        if (r.kind == devsim::RequestKind::Write && r.address == kEnet2Ip && r.data.size() >= 4)
+            enet2Writes.push_back((r.data[0] << 24) | (r.data[1] << 16) | (r.data[2] << 8) | r.data[3]);
+    EXPECT_THAT(enet2Writes, ElementsAre(0u, 0x0A000005u));
+    EXPECT_FALSE(fs::exists(unit.UnitFolder() / "Enet2Settings.txt"));
+}
+
+TEST_F(FirmwareInstall, NoToTheRoomQuestionPutsTheFilesBack) {
+    ASSERT_TRUE(unit.peer.SetQuota(2048 + 5 + 5));
+    unit.question = [](const std::string& text, const std::atomic<bool>&) {
+        EXPECT_THAT(text, HasSubstr("Do you wish to continue?"));
+        return platform::Answer::No;
+    };
+    std::string step;
+    EXPECT_EQ(Install(&step), 12);
+    EXPECT_EQ(step, "Not enough space for command file");
+    ExpectFilesBack();
+    EXPECT_EQ(unit.reboot.Restarts(), 0);
+    EXPECT_FALSE(fs::exists(unit.Ram() / "fw.bin"));
+}
+
+TEST_F(FirmwareInstall, AbortEndsAnUnansweredRoomQuestion) {
+    ASSERT_TRUE(unit.peer.SetQuota(2048 + 5 + 5));
+    std::atomic<bool> asked{false};
+    unit.question = [&](const std::string&, const std::atomic<bool>& cancel) {
+        asked = true;
+        while (!cancel) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return platform::Answer::No;
+    };
+    engine = std::make_unique<CFileManager>(unit.InstallSettings());
+    ASSERT_EQ(engine->StartInstallFirmware(kHost, unit.Image().string(), 60000, unit.MemMapPort(), 500, false), 0);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!asked && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ASSERT_TRUE(asked);
+    engine->Abort();
+    EXPECT_EQ(RunToEnd(*engine, nullptr, std::chrono::seconds(20)), 12);
+    // Aborted: it ends at once, the copies stay where the user can find them.
+    EXPECT_TRUE(fs::exists(unit.UnitFolder() / "Preserved Files From RAM" / "b.bin"));
+}
+
+TEST_F(FirmwareInstall, TheDestructorEndsAnUnansweredRoomQuestion) {
+    ASSERT_TRUE(unit.peer.SetQuota(2048 + 5 + 5));
+    std::atomic<bool> asked{false};
+    unit.question = [&](const std::string&, const std::atomic<bool>& cancel) {
+        asked = true;
+        while (!cancel) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return platform::Answer::No;
+    };
+    engine = std::make_unique<CFileManager>(unit.InstallSettings());
+    ASSERT_EQ(engine->StartInstallFirmware(kHost, unit.Image().string(), 60000, unit.MemMapPort(), 500, false), 0);
+    while (!asked) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    engine.reset();  // joins
+}
+
+struct BridgeCase {
+    const char* name;
+    std::vector<const char*> bridgeFiles;
+    const char* step;
+    std::size_t bytes = 1100;
+};
+
+class FirmwareInstallBridge : public FirmwareInstall, public ::testing::WithParamInterface<BridgeCase> {};
+
+TEST_P(FirmwareInstallBridge, AMissingOrAmbiguousBridgeImageEndsWith20) {
+    // No room for the image at all: the device is reset, then the bridge image is looked for.
+    ASSERT_TRUE(unit.peer.SetQuota(100));
+    for (const char* name : GetParam().bridgeFiles) WriteAll(unit.ProgramFolder() / "def" / name, FirmwareImage(GetParam().bytes));
+    std::string step;
+    EXPECT_EQ(Install(&step), 20);
+    EXPECT_THAT(step, HasSubstr(GetParam().step));
+    EXPECT_EQ(unit.reboot.Restarts(), 1);
+    ExpectFilesBack();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bridge, FirmwareInstallBridge,
+    ::testing::Values(BridgeCase{"None", {"qb01.bin", "qb04.txt"}, "Can't find bridge firmware file"},
+                      BridgeCase{"Two", {"qb04_a.bin", "qb04_b.bin"}, "more than one file matches qb04"},
+                      BridgeCase{"TooSmall", {"qb04.bin"}, "is not a firmware image", 1000}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FirmwareInstall, ReachedThroughEthernet2LeavesItAlone) {
+    ASSERT_TRUE(unit.peer.SetQuota(2048 + 5 + 5));
+    unit.OnComeBack([this](int restarts) {
+        if (restarts == 2) unit.peer.SetQuota(-1);
+    });
+    WriteAll(unit.ProgramFolder() / "def" / "qb04.bin", FirmwareImage(1100, 'B'));
+    unit.device.SetQuadlet(kEnet2Ip, 0x7F000001);  // 127.0.0.1, the address used
+    std::string step;
+    ASSERT_EQ(Install(&step), 0) << step;
+    for (const auto& r : unit.device.Log())
+        EXPECT_FALSE(r.kind == devsim::RequestKind::Write && r.address == kEnet2Ip);
+    EXPECT_FALSE(fs::exists(unit.UnitFolder() / "Enet2Settings.txt"));
+}
+
+TEST_F(FirmwareInstall, StartRefusesImagesOfImpossibleSize) {
+    engine = std::make_unique<CFileManager>(unit.InstallSettings());
+    WriteAll(unit.Image(), FirmwareImage(1015));
+    EXPECT_EQ(engine->StartInstallFirmware(kHost, unit.Image().string(), 60000, unit.MemMapPort(), 500, false), 13);
+    fs::resize_file(unit.Image(), CFileManager::kMaximumImageBytes + 1);
+    EXPECT_EQ(engine->StartInstallFirmware(kHost, unit.Image().string(), 60000, unit.MemMapPort(), 500, false), 13);
+}
+
+TEST(FirmwareInstallFiles, UnitFolderNamesAndDeviceFileNames) {
+    EXPECT_EQ(UnitFolderName("10.0.0.5"), "10.0.0.5");
+    EXPECT_EQ(UnitFolderName("fe80::1%eth0"), "fe80::1_eth0");
+    EXPECT_EQ(UnitFolderName("../etc/x"), ".._etc_x");
+    EXPECT_EQ(UnitFolderName(".."), "");
+    EXPECT_EQ(UnitFolderName("."), "");
+    EXPECT_EQ(UnitFolderName(""), "");
+    for (const char* bad : {"../x", "a/b", "a\\b", "x\ny", "..", ".", ""}) EXPECT_FALSE(IsSafeDeviceFileName(bad)) << bad;
+    EXPECT_FALSE(IsSafeDeviceFileName(std::string("a\0b", 3)));
+    for (const char* good : {"a.txt", "..x", "tmp", "name with space"}) EXPECT_TRUE(IsSafeDeviceFileName(good)) << good;
+}
+
+TEST(FirmwareInstallFiles, CopiesAreMadeNewAndVerified) {
+    testsupport::ScratchFolder scratch;
+    const fs::path source = scratch.Path() / "source";
+    WriteAll(source, "12345");
+    std::string why;
+    EXPECT_TRUE(CreateExclusiveCopy(scratch.Str(), "copy", source.string(), 5, why)) << why;
+    EXPECT_FALSE(CreateExclusiveCopy(scratch.Str(), "copy", source.string(), 5, why));  // never overwritten
+    EXPECT_FALSE(CreateExclusiveCopy(scratch.Str(), "short", source.string(), 6, why));  // unverified
+    EXPECT_FALSE(fs::exists(scratch.Path() / "short"));
+    fs::create_symlink(source, scratch.Path() / "link");
+    EXPECT_FALSE(CreateExclusiveCopy(scratch.Str(), "link", source.string(), 5, why));
+    EXPECT_FALSE(CreateExclusiveCopy(scratch.Str(), "../escape", source.string(), 5, why));
+    EXPECT_EQ(ReadAll(source), "12345");
+}
+
+}  // namespace
