@@ -74,11 +74,12 @@ public:
             }
             if (extra) extra(reboot.Restarts());
         });
+        auto started = SimulatedUnit::Start();
+        if (!started) return started;
+        // In place of the plain unit's listener: "Krn" restarts the unit for real.
         peer.OnCommand([this](const std::string& line) {
             if (line.rfind("Krn ", 0) == 0 && kernelRestarts) reboot.Restart(true);
         });
-        auto started = SimulatedUnit::Start();
-        if (!started) return started;
         device.SetQuadlet(kUnitType, 102);
         device.SetQuadlet(kPowerUpFlag, 0);
         if (!peer.SetRestartOnKernel(true)) return ::testing::AssertionFailure() << "krn-restart not taken";
