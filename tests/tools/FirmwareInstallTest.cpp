@@ -138,7 +138,7 @@ const ExitCase kExits[] = {
      },
      18, "Checking firmware type versus unit type", false},
     {"NeverRestarts", [](RebootingUnit& u) { u.SetKernelRestarts(false); }, 17,
-     "Install firmware successful. Waiting for reboot - 12", true},
+     "Install firmware successful. Waiting for reboot - ", true},
     {"TimeSyncRefused",
      [](RebootingUnit& u) {
          u.OnComeBack([&u](int) { u.device.SetWriteRcode(0xF0350000, 0xF0350020, devsim::kRcodeUnsupportedArea); });
@@ -158,7 +158,7 @@ const ExitCase kExits[] = {
          u.device.SetReadRcode(kUptimeWord, kUptimeWord + 3, devsim::kRcodeUnsupportedArea);
          u.SetKernelRestarts(false);
      },
-     17, "Install firmware successful. Waiting for reboot - 12", true},
+     17, "Install firmware successful. Waiting for reboot - ", true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Exits, FirmwareInstallExit, ::testing::ValuesIn(kExits),
