@@ -14,6 +14,8 @@
 #include "storage/TagFileModel.h"
 #include "storage/TagValueCodec.h"
 
+const TagMessage kTagPortOutOfRange{kTagLead, "The port number is out of range"};
+
 namespace {
 
 constexpr TagMessage kIncompatibleType{kTagLeadBlank, "Incompatible I/O unit type"};
@@ -21,7 +23,6 @@ constexpr TagMessage kNameUsed{kTagLeadBlank, "This I/O unit name is already use
 constexpr TagMessage kBadName{kTagLead, "The name is empty, longer than 50 characters or holds a control character"};
 constexpr TagMessage kSerialPort{kTagLead, "An invalid Controller Port has been entered for a Serial I/O Unit"};
 constexpr TagMessage kEthernetPort{kTagLead, "An invalid Controller Port has been entered for an Ethernet I/O Unit"};
-constexpr TagMessage kPortRange{kTagLead, "The port number is out of range"};
 constexpr TagMessage kInvalidAddress{kTagLead, "An invalid IP address has been entered\r\n"};
 constexpr TagMessage kAddressUsed{kTagLead, "Warning! - The IP address or Hostname is being used by another I/O unit\r\n"};
 constexpr TagMessage kInvalidFurtherAddress{kTagLead, "An invalid IP address has been entered"};
@@ -138,7 +139,7 @@ TagOutcome ReadIoUnitRecord(TagReadContext& context) {
     if (!context.Next(token)) return TagOutcome::Failed;
     const std::int32_t ipPort = tagvalue::ReadInt(token);
     if (ipPort < 0 || ipPort > 0xFFFF) {
-        context.Error(kPortRange, token);
+        context.Error(kTagPortOutOfRange, token);
         return TagOutcome::Refused;
     }
 

@@ -16,6 +16,9 @@ class CVNXStorage;
 TagOutcome ReadIoUnitRecord(TagReadContext& context);
 TagOutcome ReadDupIoUnitRecord(TagReadContext& context);
 
+// A port number outside 0..65535.
+extern const TagMessage kTagPortOutOfRange;
+
 // "IOUNIT" or "IOUNIT2".
 void WriteIoUnitRecord(TagWriteContext& context, const TlvIoUnit& unit);
 // One "DUPIOUNIT" per address of the unit after its first.

@@ -17,23 +17,20 @@ void WriteAfterUnits(TagWriteContext& context) {
         if (row.writeAfterUnits) row.writeAfterUnits(context);
 }
 
-// Every unit of the store, then (when there was one) the records that belong to no unit.
+// Every unit of the store, then the records that belong to no unit (also without units, so a
+// database of connections alone keeps them).
 void WriteAllUnits(TagWriteContext& context) {
     CIoUnitData& items = context.Model().Items();
     int count = 0;
     items.GetItemCount(count, TlvModelMasks::kIoUnits, false);
     std::unique_ptr<TlvSelkinItem> item;
     items.GetFirstItem(item, TlvModelMasks::kIoUnits, false);
-    int written = 0;
     for (int i = 0; i < count && item && !context.Failed(); ++i) {
-        if (const auto* unit = dynamic_cast<const TlvIoUnit*>(item.get())) {
-            WriteIoUnitRecords(context, *unit);
-            ++written;
-        }
+        if (const auto* unit = dynamic_cast<const TlvIoUnit*>(item.get())) WriteIoUnitRecords(context, *unit);
         const int id = item->GetId();
         items.GetItemAfter(item, id, TlvModelMasks::kIoUnits, false);
     }
-    if (written > 0) WriteAfterUnits(context);
+    if (!context.Failed()) WriteAfterUnits(context);
 }
 
 // Writes through the body into the file at path; 1 when the file was replaced.

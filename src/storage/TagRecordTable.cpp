@@ -1,8 +1,10 @@
 #include "storage/TagRecordTable.h"
 
 #include "storage/CommunicationRecords.h"
+#include "storage/DeviceConnectionRecords.h"
 #include "storage/EventRecords.h"
 #include "storage/IoUnitRecords.h"
+#include "storage/MemMapTagRecords.h"
 #include "storage/PidLoopRecords.h"
 #include "storage/PointRecords.h"
 #include "storage/PppRecords.h"
@@ -68,6 +70,13 @@ const TagRecordRow kRows[] = {
     DescribedRow(kSsiModuleRecord),
     DescribedRow(kCanModuleRecord),
     DescribedRow(kHartModuleRecord),
+    // The memory-map tags come out in the store's order, the four keywords mixed.
+    {"MEMMAP4BYTE", ReadMemMapTagRecord, WriteMemMapTagRecords},
+    {"MEMMAPFLOAT", ReadMemMapTagRecord},
+    {"MEMMAP8BYTE", ReadMemMapTagRecord},
+    {"MEMMAPSTRING", ReadMemMapTagRecord},
+    // Belongs to no unit: read wherever it stands, written once after all units.
+    {"DEVICECONNECTION", ReadDeviceConnectionRecord, nullptr, WriteDeviceConnectionRecords},
 };
 
 }  // namespace

@@ -90,8 +90,10 @@ void AppendExponent(std::string& out, double value) { AppendFloatChars(out, valu
 std::int32_t ReadInt(std::string_view token) { return ReadSaturating<std::int32_t>(token); }
 std::int64_t ReadInt64(std::string_view token) { return ReadSaturating<std::int64_t>(token); }
 
-std::uint32_t ReadHex(std::string_view token) {
-    if (token.find('x') == std::string_view::npos) return static_cast<std::uint32_t>(ReadInt(token));
+namespace {
+
+// sscanf "%X" / "%I64X" of a token that holds a lower-case 'x': more than max gives max.
+std::uint64_t ScanHex(std::string_view token, std::uint64_t max) {
     std::size_t i = SkipSpace(token, 0);
     bool negative = false;
     if (i < token.size() && (token[i] == '+' || token[i] == '-')) negative = token[i++] == '-';
@@ -100,16 +102,29 @@ std::uint32_t ReadHex(std::string_view token) {
         i += 2;
     std::uint64_t value = 0;
     bool any = false;
+    bool over = false;
     for (; i < token.size(); ++i) {
         const int digit = AsciiHexDigitValue(token[i]);
         if (digit < 0) break;
         any = true;
-        value = value * 16 + static_cast<std::uint64_t>(digit);
-        if (value > 0xFFFFFFFFu) value = 0x100000000u;  // stays out of range, no wrap
+        if (value > (max - static_cast<std::uint64_t>(digit)) / 16) over = true;  // stays out of range
+        if (!over) value = value * 16 + static_cast<std::uint64_t>(digit);
     }
     if (!any) return 0;
-    const std::uint32_t word = value > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<std::uint32_t>(value);
-    return negative && value <= 0xFFFFFFFFu ? 0u - word : word;
+    if (over) return max;
+    return negative ? (0u - value) & max : value;
+}
+
+}  // namespace
+
+std::uint32_t ReadHex(std::string_view token) {
+    if (token.find('x') == std::string_view::npos) return static_cast<std::uint32_t>(ReadInt(token));
+    return static_cast<std::uint32_t>(ScanHex(token, 0xFFFFFFFFu));
+}
+
+std::uint64_t ReadHex64(std::string_view token) {
+    if (token.find('x') == std::string_view::npos) return static_cast<std::uint64_t>(ReadInt64(token));
+    return ScanHex(token, ~std::uint64_t{0});
 }
 
 double ReadFloat(std::string_view token) {

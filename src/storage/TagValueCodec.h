@@ -36,6 +36,8 @@ std::int64_t ReadInt64(std::string_view token);
 // 0xFFFFFFFF; 0 when nothing converts); any other token is read decimal by ReadInt. So "0x1F"
 // is 31, "1F" is 1 and "0X1F" is 0.
 std::uint32_t ReadHex(std::string_view token);
+// The same rule in 64 bits (sscanf "%I64X"; decimal by ReadInt64 without a lower-case 'x').
+std::uint64_t ReadHex64(std::string_view token);
 // atof: white space, then the longest prefix that strtod takes in the C locale (decimal and
 // hexadecimal floats, "inf", "nan"); 0 when there is none; overflow gives an infinity.
 double ReadFloat(std::string_view token);

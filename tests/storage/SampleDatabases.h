@@ -316,6 +316,42 @@ inline void AddCommunication(OpenDatabase& db, int unitId) {
 
 // Units of every creation group (digital, analog, mixed, modular, serial, new-style) with
 // points and modules; the first unit is the demo's unit at 127.0.0.1 port 2001.
+// Memory-map tags of every value kind, integers in both formats (one negative), descriptions
+// with a comma and empty.
+inline void AddMemMapTags(OpenDatabase& db, int unitId) {
+    auto tag = [&](int type, std::uint32_t address, const char* description) {
+        auto t = std::make_unique<TlvMemMapTag>();
+        t->SetValueType(type);
+        t->SetIoUnitId(unitId);
+        t->SetAddress(address);
+        t->SetDescription(TlvTalvaneString(description));
+        TlvMemMapTag* raw = t.get();
+        db.storage.MemMapTags().Add(std::move(t));
+        return raw;
+    };
+    tag(TlvMemMapTag::kFloat, 0xF0300000u, "Tank level, m")->SetFloatValue(1234567.5f);
+    auto* hex = tag(TlvMemMapTag::kInt32, 0xF0D81000u, "Status word");
+    hex->SetIntValue(static_cast<std::int32_t>(0xDEADBEEFu));
+    hex->SetDisplayFormat(TlvMemMapTag::kHexadecimal);
+    auto* dec = tag(TlvMemMapTag::kInt32, 0xF0D81004u, "");
+    dec->SetIntValue(-42);
+    dec->SetDisplayFormat(TlvMemMapTag::kDecimal);
+    auto* wide = tag(TlvMemMapTag::kInt64, 0xF0D82000u, "Counter");
+    wide->SetInt64Value(0x00000001u, 0xFFFFFFFFu);
+    wide->SetDisplayFormat(TlvMemMapTag::kHexadecimal);
+    auto* wideDec = tag(TlvMemMapTag::kInt64, 0xF0D82008u, "Total");
+    wideDec->SetInt64Value(0x1E240u, 0x2u);
+    wideDec->SetDisplayFormat(TlvMemMapTag::kDecimal);
+    tag(TlvMemMapTag::kString, 0xF0D83000u, "Site name")->SetStringValue(TlvTalvaneString("North plant"));
+}
+
+inline void AddConnections(OpenDatabase& db) {
+    auto& connections = db.storage.Connections();
+    connections.Add(std::make_unique<TlvEthernetConnection>("Demo rack", 2000, "127.0.0.1", 2001));
+    connections.Add(std::make_unique<TlvSerialConnection>("Bench port", 500, 7, 3, 115200));
+    connections.Add(std::make_unique<TlvPassThroughConnection>("Remote drop", 1500, "198.51.100.4", 2002, 12, 2, 9600, true));
+}
+
 inline void BuildRichDatabase(OpenDatabase& db) {
     // Mixed and modular, 4 positions per module.
     auto demo = db.AddUnit<TlvDigitalAnalogIoUnit>("Demo_Rack", 0x800000, 8, "127.0.0.1");
@@ -466,6 +502,10 @@ inline void BuildRichDatabase(OpenDatabase& db) {
 
     // Feature, scratch-pad and module records of the demo unit.
     AddFeatureObjects(db, demo->GetId());
+
+    // Memory-map tags of every kind and format, and connections of every kind.
+    AddMemMapTags(db, fresh->GetId());
+    AddConnections(db);
 }
 
 }  // namespace storagetest
