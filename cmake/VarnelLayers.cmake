@@ -1,11 +1,15 @@
 # One static library per layer. Sources are picked up from the layer's folder (and its
 # subfolders), so adding a file needs no edit here.
 # Files named *_main.cpp are program entries, not part of the library. With QT the layer is a
-# Qt layer (moc runs on it; Q_SIGNALS/Q_SLOTS/Q_EMIT in place of the keyword macros).
+# Qt layer (moc runs on it; Q_SIGNALS/Q_SLOTS/Q_EMIT in place of the keyword macros). EXCLUDE
+# names a subfolder that is a layer of its own (a subsystem's core `engine/` below its windows).
 function(varnel_layer name dir)
-  cmake_parse_arguments(L "QT" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(L "QT" "EXCLUDE" "DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
   list(FILTER srcs EXCLUDE REGEX ".*_main\\.cpp$")
+  if(L_EXCLUDE)
+    list(FILTER srcs EXCLUDE REGEX "^${CMAKE_SOURCE_DIR}/${dir}/${L_EXCLUDE}/")
+  endif()
   if(srcs)
     add_library(${name} STATIC ${srcs})
     if(L_QT)

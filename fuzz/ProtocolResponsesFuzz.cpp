@@ -136,7 +136,7 @@ void RunOperation(TlvFrellIoMemMap& client, int operation, std::uint16_t paramet
         break;
     }
     case 4: {
-        std::array<TlvScratchPadString, 8> strings{};
+        std::array<TlvScratchPadStringSlot, 8> strings{};
         (void)client.ReadScratchPadStrings(0, 8, strings);
         break;
     }

@@ -356,8 +356,8 @@ public:
     int WriteScratchPadFloats(int first, int count, std::span<const float> values);
     // 130-byte slots at 0xF0D83000 + 130 * first; count cut to 8; one block call of 130 * count
     // bytes (the transport cuts it into pieces of at most 1024).
-    int ReadScratchPadStrings(int first, int count, std::span<TlvScratchPadString> records);
-    int WriteScratchPadStrings(int first, int count, std::span<const TlvScratchPadString> records);
+    int ReadScratchPadStrings(int first, int count, std::span<TlvScratchPadStringSlot> records);
+    int WriteScratchPadStrings(int first, int count, std::span<const TlvScratchPadStringSlot> records);
     // 0xF0DE0000 + 8 * first; first 0..1023 else -12; count 1..1024 - first else -11; one array
     // request of 2 * count quadlets, high word first; values from index 0 both ways.
     int ReadScratchPad64BitIntegers(int first, int count, std::span<std::int64_t> values);

@@ -896,7 +896,7 @@ int TlvFrellIoMemMap::WriteScratchPadFloats(int first, int count, std::span<cons
 }
 
 int TlvFrellIoMemMap::ReadScratchPadStrings(int first, int count,
-                                            std::span<TlvScratchPadString> records) {
+                                            std::span<TlvScratchPadStringSlot> records) {
     count = std::clamp(count, 0, kMaxStringSlots);
     if (count == 0) return 1;
     if (records.size() < static_cast<std::size_t>(count)) return kMemMapCountOutOfRange;
@@ -914,7 +914,7 @@ int TlvFrellIoMemMap::ReadScratchPadStrings(int first, int count,
 }
 
 int TlvFrellIoMemMap::WriteScratchPadStrings(int first, int count,
-                                             std::span<const TlvScratchPadString> records) {
+                                             std::span<const TlvScratchPadStringSlot> records) {
     count = std::clamp(count, 0, kMaxStringSlots);
     if (count == 0) return 1;
     if (records.size() < static_cast<std::size_t>(count)) return kMemMapCountOutOfRange;

@@ -99,7 +99,7 @@ struct TlvSerialEventRecord {
 };
 
 // One scratch-pad string slot: a 16-bit length and 128 characters (130 bytes on the device).
-struct TlvScratchPadString {
+struct TlvScratchPadStringSlot {
     std::uint16_t length = 0;
     std::array<std::uint8_t, 128> text{};
 

@@ -408,7 +408,7 @@ TEST_F(AccessorTest, ScratchPad64BitIntegersAreHighWordFirst) {
 }
 
 TEST_F(AccessorTest, ScratchPadStringSlotsGoInOneRequestOfAtMostEight) {
-    std::vector<TlvScratchPadString> slots(12);
+    std::vector<TlvScratchPadStringSlot> slots(12);
     slots[1].length = 3;
     slots[1].text[0] = 'a';
     // One block call of 1040 bytes, which the transport carries in pieces of at most 1024.
@@ -417,7 +417,7 @@ TEST_F(AccessorTest, ScratchPadStringSlotsGoInOneRequestOfAtMostEight) {
     EXPECT_EQ((Log{W(at, 1024), W(at + 1024, 16)}), Requests());
     EXPECT_EQ(3, device.GetU16(0xF0D83000 + 130 * 3));
 
-    std::vector<TlvScratchPadString> back(8);
+    std::vector<TlvScratchPadStringSlot> back(8);
     device.ClearLog();
     ASSERT_EQ(1, client.ReadScratchPadStrings(2, 8, back));
     EXPECT_EQ((Log{R(at, 1024), R(at + 1024, 16)}), Requests());

@@ -1,0 +1,156 @@
+#include "send/engine/TlvSendEngine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <optional>
+
+#include "memmap/client/DeviceConnectionOpen.h"
+#include "memmap/client/DeviceErrorText.h"
+#include "send/engine/SendText.h"
+#include "send/engine/SendUnitKinds.h"
+
+namespace {
+
+constexpr int kCommandStoreToFlash = 3;
+constexpr int kCommandClearFlash = 4;
+constexpr int kCommandRestart = 5;
+
+std::string ErrorText(int result) {
+    std::string text;
+    FormatDeviceErrorText(result, &text);
+    return text;
+}
+
+// Opens the client on the unit's road with the power-up clear on; the display name is the
+// unit's name for serial units and the address otherwise. Empty when a serial unit has no
+// stored connection (the line is written).
+std::optional<int> OpenUnit(const TlvSendUnitSnapshot& unit, const std::string& address, int port, int timeoutMs,
+                            TlvSendEnvironment& env, TlvFrellIoMemMap& client, std::string& displayName) {
+    if (SendUnitKinds::IsSerial(*unit.unit)) {
+        displayName = std::string(unit.unit->GetName().view());
+        if (!unit.hasConnection) {
+            env.log.BoldLine(SendText("No device connection for Device: %s", displayName.c_str()));
+            return std::nullopt;
+        }
+        if (!unit.connectionRoute) return kMemMapNotConnected;
+        return OpenDeviceRoute(env.access, env.ui, client, *unit.connectionRoute, unit.connectionTimeoutMs, true,
+                               false);
+    }
+    displayName = address;
+    return OpenEthernetConnection(env.access, env.ui, client, address.c_str(), port, timeoutMs, true, false);
+}
+
+// Watchdog milliseconds; empty for a time that no 32-bit word holds.
+std::optional<std::uint32_t> WatchdogMs(const TlvIoUnit& unit) {
+    if (!unit.GetWatchdogEnabled()) return 0u;
+    const double ms = static_cast<double>(unit.GetWatchdogSeconds()) * 1000.0;
+    if (std::isnan(ms) || ms < 0.0 || ms > 4294967295.0) return std::nullopt;
+    return static_cast<std::uint32_t>(ms);
+}
+
+void StoreToFlash(TlvSendContext& ctx, const TlvSendOptions& options) {
+    TlvFrellIoMemMap& client = ctx.Client();
+    ctx.DisarmLatch();
+    ctx.Log().BeginPending("  Saving configuration to flash...");
+    client.SetTimeout(FlashTimeoutMs(options.timeoutMs));
+    const int stored = client.SendCommand(kCommandStoreToFlash);
+    if (stored != kMemMapSuccess) {
+        ctx.Log().EndPending(SendText("    Save to flash - Operation Failed! (%s)", ErrorText(stored).c_str()), true);
+        ctx.AddFailures(1);
+        return;
+    }
+    ctx.Log().EndPending("  Configuration saved to flash", false);
+    if (!options.restart) return;
+    const int restarted = client.SendCommand(kCommandRestart);
+    if (restarted == kMemMapSuccess)
+        ctx.Note("  Device Restarted");
+    else
+        ctx.BoldFailure(SendText("    Restart Device - Operation Failed! (%s)", ErrorText(restarted).c_str()));
+}
+
+}  // namespace
+
+std::uint32_t FlashTimeoutMs(int timeoutMs) {
+    const std::int64_t tripled = 3 * static_cast<std::int64_t>(std::max(0, timeoutMs));
+    return static_cast<std::uint32_t>(std::clamp<std::int64_t>(tripled, 10000, 0xFFFFFFFF));
+}
+
+void ConfigureUnit(const TlvSendSnapshot& snapshot, const TlvSendUnitSnapshot& unit, const std::string& address,
+                   int port, const TlvSendOptions& options, TlvSendEnvironment& env) {
+    TlvFrellIoMemMap4096 client;
+    std::string name;
+    const std::optional<int> opened = OpenUnit(unit, address, port, options.timeoutMs, env, client, name);
+    if (!opened) return;
+    if (*opened != kMemMapSuccess) {
+        env.log.BoldLine(SendText("Could not open Device: %s  (%d)", name.c_str(), *opened));
+        return;
+    }
+    env.log.Line(SendText("Configuring Device: %s", name.c_str()));
+    client.SetTimeout(static_cast<std::uint32_t>(std::max(0, options.timeoutMs)));
+
+    TlvSendContext ctx(client, env.log, options, unit, snapshot, env.stopRequested);
+    const TlvIoUnit& model = *unit.unit;
+    if (SendUnitKinds::HasTemperatureUnits(model)) {
+        const int r = ctx.Check(client.WriteTemperatureUnits(static_cast<std::uint32_t>(SendUnitKinds::TemperatureUnitsFlag(model))));
+        if (r != kMemMapSuccess && !ctx.ShouldStop()) ctx.Failure("    Could not configure Temperature.");
+    }
+    if (!ctx.ShouldStop()) {
+        const std::optional<std::uint32_t> ms = WatchdogMs(model);
+        const int r = ms ? ctx.Check(client.WriteWatchdogTime(*ms)) : kMemMapIndexOutOfRange;
+        if (r != kMemMapSuccess && !ctx.ShouldStop()) ctx.Failure("    Could not configure Watchdog.");
+    }
+    for (const SendFeatureStep& step : env.steps) {
+        if (ctx.ShouldStop()) break;
+        if (step.send) step.send(ctx);
+    }
+
+    if (ctx.Lost()) {
+        env.log.BoldLine(SendText("Device: %s FAILED - communication lost (%s)", name.c_str(),
+                                  ErrorText(ctx.LostResult()).c_str()));
+        return;
+    }
+    // A closing dialog: the unit ends where it stands, without a flash store.
+    if (ctx.StopRequested()) return;
+    if (options.saveToFlash) StoreToFlash(ctx, options);
+
+    const int failures = ctx.Failures();
+    if (failures == 0)
+        env.log.Line(SendText("Device: %s Complete", name.c_str()));
+    else
+        env.log.BoldLine(SendText("Device: %s Complete - %d %s", name.c_str(), failures,
+                                  failures == 1 ? "failure" : "failures"));
+    client.Close();
+}
+
+void ClearUnitFlash(const TlvSendUnitSnapshot& unit, const std::string& address, int port,
+                    const TlvSendOptions& options, TlvSendEnvironment& env) {
+    TlvFrellIoMemMap client;
+    std::string name;
+    const std::optional<int> opened = OpenUnit(unit, address, port, options.timeoutMs, env, client, name);
+    if (!opened) return;
+    if (*opened != kMemMapSuccess) {
+        env.log.BoldLine(SendText("Could not open Device: %s", name.c_str()));
+        return;
+    }
+    client.SetTimeout(static_cast<std::uint32_t>(std::max(0, options.timeoutMs)));
+    if (client.SendCommand(kCommandClearFlash) == kMemMapSuccess)
+        env.log.Line(SendText("Flash cleared on Device: %s", name.c_str()));
+    else
+        env.log.BoldLine(SendText("Clear Flash on Device: %s - Operation Failed!", name.c_str()));
+    client.Close();
+}
+
+void RunSendPlan(const TlvSendSnapshot& snapshot, std::span<const SendPlanEntry> plan, SendOperation operation,
+                 const TlvSendOptions& options, TlvSendEnvironment& env) {
+    for (const SendPlanEntry& entry : plan) {
+        if (env.stopRequested && env.stopRequested()) return;
+        const TlvSendUnitSnapshot* unit = snapshot.Unit(entry.unitId);
+        if (!unit) continue;
+        if (operation == SendOperation::Configure)
+            ConfigureUnit(snapshot, *unit, entry.address, entry.port, options, env);
+        else
+            ClearUnitFlash(*unit, entry.address, entry.port, options, env);
+        if (entry.emptyLineAfter) env.log.Line("");
+    }
+}
