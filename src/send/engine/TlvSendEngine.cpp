@@ -151,6 +151,7 @@ void RunSendPlan(const TlvSendSnapshot& snapshot, std::span<const SendPlanEntry>
             ConfigureUnit(snapshot, *unit, entry.address, entry.port, options, env);
         else
             ClearUnitFlash(*unit, entry.address, entry.port, options, env);
+        if (env.stopRequested && env.stopRequested()) return;
         if (entry.emptyLineAfter) env.log.Line("");
     }
 }
