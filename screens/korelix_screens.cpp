@@ -4,7 +4,10 @@
 // to kScreens.
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QPushButton>
 #include <QMainWindow>
 #include <QStringList>
 #include <QVBoxLayout>
@@ -31,6 +34,11 @@
 #include "inspect/TlvDlgDeleteDeviceConnection.h"
 #include "inspect/TlvDlgInspectDeviceConnection.h"
 #include "inspect/TlvDlgInspectMemMap.h"
+#include "model/CVNXStorage.h"
+#include "model/TlvModelContext.h"
+#include "model/TlvModelMasks.h"
+#include "send/TlvDlgTagSend.h"
+#include "sim/DeviceSimulator.h"
 #include "support/MemorySettings.h"
 #include "support/RecordingDocumentOpener.h"
 #include "support/RecordingUiHooks.h"
@@ -201,6 +209,30 @@ QWidget* DeleteDevice(CTalvaneMorvApp& app) {
     return new TlvDlgDeleteDeviceConnection(app, app.DeviceList().GetDevices()[2].get(), nullptr);
 }
 
+// The send dialog after a send of the rich sample's first unit to the device simulator.
+QWidget* SendDialog(CTalvaneMorvApp& app) {
+    static devsim::DeviceSimulator device;
+    if (!device.IsRunning() && !device.Start()) return new QDialog;
+    if (!app.GetTagDatabaseDocument()) app.OpenDocumentFile(GetProgramFolder() + "/samples/rich.vnx");
+    std::unique_ptr<TlvSelkinItem> item;
+    app.IoUnitData().GetItemByName(item, TlvTalvaneString("Demo_Rack"), TlvModelMasks::kIoUnits);
+    if (auto unit = CIoUnitData::As<TlvIoUnit>(std::move(item))) {
+        unit->SetIpPort(device.TcpPort());
+        app.IoUnitData().UpdateItem(unit.get());
+    }
+    auto* dialog = new TlvDlgTagSend(app);
+    dialog->show();
+    QApplication::processEvents();
+    if (auto* addresses = dynamic_cast<QTableWidget*>(FindControl(dialog, TlvDlgTagSend::kAddressList)))
+        addresses->selectRow(0);
+    if (auto* send = dynamic_cast<QPushButton*>(FindControl(dialog, TlvDlgTagSend::kSendButton))) send->click();
+    QElapsedTimer timer;
+    timer.start();
+    while (dialog->IsSending() && timer.elapsed() < 20000) QApplication::processEvents(QEventLoop::AllEvents, 50);
+    QApplication::processEvents();
+    return dialog;
+}
+
 const struct {
     const char* name;
     ScreenMaker make;
@@ -210,6 +242,7 @@ const struct {
     {"report-window", ReportWindow},
     {"placeholder-dialog", Placeholder},
     {"report-list", ReportList},
+    {"send-dialog", SendDialog},
     {"name-value-list", NameValueList},
     {"inspect-window", InspectWindow},
     {"device-connection-editor", DeviceConnectionEditor},

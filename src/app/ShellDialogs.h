@@ -12,7 +12,7 @@
 // - kConfigureTagsDialog (parent: the tree): int unit id.
 // - kCalibrateDialog: QString point name as the tree shows it, int module, int channel,
 //   std::string the unit's own address text, int port, int time-out in milliseconds.
-// - kSendConfigurationDialog: none.
+// - kSendConfigurationDialog: int the unit of the tree's selected unit node, or -1.
 // - kEditIoUnitDialog: bool add, TlvIoUnit* the unit to edit (null when adding), CreatedUnit
 //   (an add stores the unit it built there).
 // - kEditDigitalPointDialog, kEditAnalogPointDialog: TlvPointDialogArgs, int* the point id

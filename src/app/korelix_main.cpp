@@ -13,6 +13,7 @@
 #include "app/QtUiHooks.h"
 #include "framework/util/ProgramFolders.h"
 #include "inspect/InspectWindowEntry.h"
+#include "send/SendDialogs.h"
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
 
     CTalvaneMorvApp app(services);
     RegisterInspectDialogs(app);
+    RegisterSendDialogs(app);
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();
     const bool started = app.InitInstance(CTalvaneMorvApp::ParseCommandLine(arguments));

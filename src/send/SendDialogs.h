@@ -1,0 +1,7 @@
+#pragma once
+// Registers the send configuration dialog's factory with the application's dialog registry.
+// The request's first argument, when given, is the id of the unit to preselect (int, -1: none).
+
+class CTalvaneMorvApp;
+
+void RegisterSendDialogs(CTalvaneMorvApp& app);
