@@ -20,6 +20,7 @@
 #include "controls/CInPlaceIP.h"
 #include "controls/CInPlaceList.h"
 #include "controls/ControlIds.h"
+#include "controls/TableRowCheck.h"
 #include "controls/TlvOverwriteField.h"
 
 namespace {
@@ -196,15 +197,9 @@ bool TlvCellEditList::IsCellEdited(int row, int column) const {
     return cell && cell->text() != cell->data(kFilledRole).toString();
 }
 
-void TlvCellEditList::SetRowChecked(int row, bool checked) {
-    if (QTableWidgetItem* first = item(row, 0); first && (first->flags() & Qt::ItemIsUserCheckable))
-        first->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
-}
+void TlvCellEditList::SetRowChecked(int row, bool checked) { tablerow::SetChecked(*this, row, checked); }
 
-bool TlvCellEditList::IsRowChecked(int row) const {
-    const QTableWidgetItem* first = item(row, 0);
-    return first && (first->flags() & Qt::ItemIsUserCheckable) && first->checkState() == Qt::Checked;
-}
+bool TlvCellEditList::IsRowChecked(int row) const { return tablerow::IsChecked(*this, row); }
 
 int TlvCellEditList::GetFirstSelectedRow() const {
     if (!selectionModel()) return -1;

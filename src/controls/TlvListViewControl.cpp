@@ -8,6 +8,7 @@
 #include <QStyledItemDelegate>
 #include <algorithm>
 
+#include "controls/TableRowCheck.h"
 #include "controls/TlvHeaderControl.h"
 
 namespace {
@@ -149,15 +150,9 @@ bool TlvListViewControl::SelectRow(int row) {
 
 void TlvListViewControl::InvalidateSelectedRows() { viewport()->update(); }
 
-void TlvListViewControl::SetRowChecked(int row, bool checked) {
-    if (QTableWidgetItem* first = item(row, 0); first && (first->flags() & Qt::ItemIsUserCheckable))
-        first->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
-}
+void TlvListViewControl::SetRowChecked(int row, bool checked) { tablerow::SetChecked(*this, row, checked); }
 
-bool TlvListViewControl::IsRowChecked(int row) const {
-    const QTableWidgetItem* first = item(row, 0);
-    return first && (first->flags() & Qt::ItemIsUserCheckable) && first->checkState() == Qt::Checked;
-}
+bool TlvListViewControl::IsRowChecked(int row) const { return tablerow::IsChecked(*this, row); }
 
 bool TlvListViewControl::SetCellText(int row, int column, const QString& text) {
     QTableWidgetItem* cell = item(row, column);
