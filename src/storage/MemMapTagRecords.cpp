@@ -77,9 +77,9 @@ TagOutcome ReadMemMapTagRecord(TagReadContext& context) {
 }
 
 void WriteMemMapTagRecords(TagWriteContext& context, const TlvIoUnit& unit) {
-    const int unitId = unit.GetId();
-    for (const auto& tag : context.Model().storage->MemMapTags().Entries()) {
-        if (!tag || tag->GetIoUnitId() != unitId) continue;
+    const auto& tags = context.Model().storage->MemMapTags();
+    for (const int index : context.EntriesOfUnit(tags, unit.GetId())) {
+        const auto& tag = tags.Entries()[static_cast<std::size_t>(index)];
         const std::string_view keyword = KeywordOf(tag->GetValueType());
         if (keyword.empty()) continue;
         if (context.Failed()) return;
