@@ -1,0 +1,222 @@
+#include "app/AppCommands.h"
+
+#include <QGuiApplication>
+#include <QMainWindow>
+#include <filesystem>
+
+#include "app/CAboutDlg.h"
+#include "app/CTalvaneMorvApp.h"
+#include "app/DialogRegistry.h"
+#include "app/ProgramLauncher.h"
+#include "app/ToolDialogs.h"
+#include "framework/util/ProgramFolders.h"
+#include "memmap/client/TlvDeviceConnection.h"
+
+namespace {
+
+struct SettingDefault {
+    int command;
+    const char* key;
+    const char* value;
+};
+
+// The manuals in the program's "Manuals" folder and the web pages, by command.
+constexpr SettingDefault kManuals[] = {
+    {AppCommands::kUsersGuide, "User's Guide", "Korelix User's Guide.pdf"},
+    {AppCommands::kLegacyUsersGuide, "User's Guide (Legacy Edition)", "Korelix User's Guide (Legacy Edition).pdf"},
+    {AppCommands::kReadme, "Readme", "Korelix Readme.pdf"},
+};
+constexpr SettingDefault kWebPages[] = {
+    {AppCommands::kDownloads, "Downloads", "https://www.talvane.example/downloads/"},
+    {AppCommands::kFirmwareDownloads, "Firmware Downloads", "https://www.talvane.example/downloads/firmware/"},
+    {AppCommands::kHomePage, "Home Page", "https://www.talvane.example/"},
+    {AppCommands::kSupportPage, "Product Support", "https://support.talvane.example/"},
+};
+
+template <std::size_t N>
+const SettingDefault* Find(const SettingDefault (&table)[N], int command) {
+    for (const SettingDefault& entry : table)
+        if (entry.command == command) return &entry;
+    return nullptr;
+}
+
+constexpr const char* kSerialToolFailure = " could not be launched\ndue to incorrect or missing registry entries.";
+constexpr const char* kLoaderToolFailure = " could not be launched.\nCheck the install directory.";
+constexpr const char* kLoaderQuestion = "This method of installing firmware can be used with these Talvane products:";
+
+}  // namespace
+
+const FirmwareToolNames& GetFirmwareToolNames() {
+    static const FirmwareToolNames names{
+        "Talvane Serial Flash Utility",
+        "Talvane Loader Mode Utility",
+        {"QXR Ethernet brains", "QXR serial brains", "QXR controllers"},
+    };
+    return names;
+}
+
+AppCommands::AppCommands(CTalvaneMorvApp& app)
+    : m_app(app), m_ownLauncher(std::make_unique<QtProgramLauncher>()), m_launcher(m_ownLauncher.get()) {}
+
+AppCommands::~AppCommands() = default;
+
+const std::vector<int>& AppCommands::Commands() {
+    static const std::vector<int> commands{
+        kAbout,         kHelpTopics,     kUsersGuide,  kLegacyUsersGuide, kReadme,         kDownloads,
+        kFirmwareDownloads, kHomePage,   kSupportPage, kImportCopyImage,  kImportCopyUnit, kAssignIp,
+        kInstallSerial, kInspect,        kMaintenance, kChangeIp,         kInstallEthernet, kFindDevices,
+        kInstallBootloader, kModbusCalculator,
+    };
+    return commands;
+}
+
+void AppCommands::RegisterDialogs(DialogRegistry& registry) {
+    registry.RegisterModal(tool_dialogs::kAboutDialog.templateId, [](const DialogRequest& request) {
+        CAboutDlg dialog(request.parent);
+        return dialog.exec() == QDialog::Accepted ? DialogRegistry::kOk : DialogRegistry::kCancel;
+    });
+}
+
+bool AppCommands::Run(int command) {
+    switch (command) {
+        case kAbout: OnAbout(); return true;
+        case kHelpTopics: OnHelpTopics(); return true;
+        case kUsersGuide:
+        case kLegacyUsersGuide:
+        case kReadme: OnManual(command); return true;
+        case kDownloads:
+        case kFirmwareDownloads:
+        case kHomePage:
+        case kSupportPage: OnWebPage(command); return true;
+        case kInspect: OnInspect(QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier)); return true;
+        case kFindDevices: OnFindDevices(); return true;
+        case kMaintenance: OnMaintenance(); return true;
+        case kInstallEthernet: OnInstallEthernet(); return true;
+        case kInstallSerial: OnInstallSerial(); return true;
+        case kInstallBootloader: OnInstallBootloader(); return true;
+        case kImportCopyImage:
+        case kImportCopyUnit:
+        case kAssignIp:
+        case kChangeIp:
+        case kModbusCalculator: RunToolDialog(command); return true;
+        default: return false;
+    }
+}
+
+int AppCommands::RunModal(const DialogDefinition& spec, std::vector<std::any> args) {
+    DialogRequest request;
+    request.spec = &spec;
+    request.args = std::move(args);
+    return m_app.Dialogs().RunModal(request);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Help
+
+void AppCommands::OnHelpTopics() { m_app.WinHelp(0, 11); }
+
+std::string AppCommands::ManualFileName(int command) const {
+    const SettingDefault* entry = Find(kManuals, command);
+    if (!entry) return {};
+    return m_app.GetSettings().ReadText(kHelpGroup, entry->key).value_or(entry->value);
+}
+
+std::string AppCommands::WebAddress(int command) const {
+    const SettingDefault* entry = Find(kWebPages, command);
+    if (!entry) return {};
+    return m_app.GetSettings().ReadText(kHelpGroup, entry->key).value_or(entry->value);
+}
+
+void AppCommands::OnManual(int command) {
+    const std::string file = ManualFileName(command);
+    if (!file.empty()) OpenPdfManual(file, true, m_app.Opener(), m_app.Ui(), m_app.ProgramFolder());
+}
+
+void AppCommands::OnWebPage(int command) {
+    const std::string address = WebAddress(command);
+    if (!address.empty()) OpenUrlInBrowser(address, true, m_app.Opener(), m_app.Ui());
+}
+
+void AppCommands::OnAbout() { RunModal(tool_dialogs::kAboutDialog, {}); }
+
+// ---------------------------------------------------------------------------------------------
+// Tools
+
+void AppCommands::RunToolDialog(int command) {
+    switch (command) {
+        case kImportCopyImage: RunModal(tool_dialogs::kImportCopyDialog, {0}); break;
+        case kImportCopyUnit: RunModal(tool_dialogs::kImportCopyDialog, {1}); break;
+        case kAssignIp: RunModal(tool_dialogs::kAssignIpDialog, {}); break;
+        case kChangeIp: RunModal(tool_dialogs::kChangeIpDialog, {}); break;
+        case kModbusCalculator: RunModal(tool_dialogs::kModbusCalculatorDialog, {}); break;
+        default: break;
+    }
+}
+
+void AppCommands::OnInspect(bool shiftHeld) {
+    DialogRequest request;
+    request.spec = &tool_dialogs::kInspectWindow;
+    request.parent = m_app.GetMainWindow();
+    request.args = {std::string(), !shiftHeld, int{kInspectPort}, int{kInspectTimeoutMs}};
+    m_app.m_inspectWindow = m_app.Dialogs().OpenModeless(request);
+}
+
+void AppCommands::OnFindDevices() {
+    DialogRequest request;
+    request.spec = &tool_dialogs::kFindDevicesDialog;
+    request.parent = m_app.GetMainWindow();
+    m_app.m_findDevicesWindow = m_app.Dialogs().OpenModeless(request);
+}
+
+void AppCommands::OnMaintenance() {
+    // The application's current device presets the list only when it is reached over Ethernet.
+    std::vector<std::string> addresses;
+    const std::shared_ptr<TlvDeviceConnection> device = m_deviceSource ? m_deviceSource() : nullptr;
+    if (device && device->GetConnectionType() == TlvDeviceConnection::kTypeEthernet)
+        if (const auto* ethernet = dynamic_cast<const TlvEthernetConnection*>(device.get()))
+            addresses.push_back(ethernet->GetIPAddress());
+    RunModal(tool_dialogs::kMaintenanceDialog, {addresses});
+}
+
+void AppCommands::OnInstallEthernet() {
+    int choice = -1;
+    if (RunModal(tool_dialogs::kInstallEthernetDialog, {&choice}) != DialogRegistry::kOk) return;
+    if (choice == tool_dialogs::kEthernetChoicePassThrough)
+        RunModal(tool_dialogs::kInstallMasterDialog, {int{tool_dialogs::kInstallMasterPassThrough}});
+    else if (choice == tool_dialogs::kEthernetChoiceDirect)
+        OnMaintenance();
+}
+
+void AppCommands::OnInstallSerial() {
+    int choice = -1;
+    if (RunModal(tool_dialogs::kInstallSerialDialog, {&choice}) != DialogRegistry::kOk) return;
+    if (choice == tool_dialogs::kSerialChoiceRs485) {
+        RunModal(tool_dialogs::kInstallMasterDialog, {int{tool_dialogs::kInstallMasterSerial}});
+    } else if (choice == tool_dialogs::kSerialChoiceRs232) {
+        if (!StartTool(kSerialFlashToolKey))
+            m_app.Ui().Message(std::string(GetFirmwareToolNames().serialFlashTool) + kSerialToolFailure,
+                               CTalvaneMorvApp::kCaption, platform::MessageIcon::None, platform::Buttons::Ok);
+    }
+}
+
+void AppCommands::OnInstallBootloader() {
+    std::string question = std::string(kLoaderQuestion) + "\n\n";
+    for (const char* family : GetFirmwareToolNames().loaderModeFamilies) question += std::string("  \xB7 ") + family + "\n";
+    if (m_app.Ui().Message(question, CTalvaneMorvApp::kCaption, platform::MessageIcon::None,
+                           platform::Buttons::OkCancel) != platform::Answer::Ok)
+        return;
+    if (StartTool(kLoaderModeToolKey)) return;
+    // The tool is named by its file name without the extension, or by its display name when
+    // no file is set.
+    const std::string path = m_app.GetSettings().ReadText(kToolsGroup, kLoaderModeToolKey).value_or("");
+    const std::string stem = std::filesystem::path(path).stem().string();
+    const std::string name = stem.empty() ? GetFirmwareToolNames().loaderModeTool : stem;
+    m_app.Ui().Message(name + kLoaderToolFailure, CTalvaneMorvApp::kCaption, platform::MessageIcon::None,
+                       platform::Buttons::Ok);
+}
+
+bool AppCommands::StartTool(const char* key) {
+    const std::optional<std::string> path = m_app.GetSettings().ReadText(kToolsGroup, key);
+    if (!path || !IsExecutableFile(*path) || !m_launcher) return false;
+    return m_launcher->Start(*path, {});
+}

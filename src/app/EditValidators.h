@@ -1,0 +1,26 @@
+#pragma once
+// Reading a number from an edit box in a dialog's OK handler. Each validator trims the box's
+// text, checks that it is a number of its kind and lies in minimum..maximum (both included),
+// and only then stores it in the caller's variable. On refusal the user is told why (through
+// the hooks, naming the field by its label when one is given), the box gets the focus with its
+// whole text selected, and the result is false; the caller's variable is left untouched.
+//
+// Numbers are read in the C locale whatever the user's locale. The integer validators read a
+// box as hexadecimal when it tells (TlvInputKindSource) that its input kind is kInputHex; every
+// other box is decimal.
+
+#include <cstdint>
+
+class QLineEdit;
+
+namespace platform {
+class UiHooks;
+}
+
+bool ValidateFloatEdit(float* value, QLineEdit* edit, const char* label, float minimum, float maximum,
+                       platform::UiHooks& ui);
+bool ValidateIntegerEdit(std::int32_t* value, QLineEdit* edit, const char* label, std::int32_t minimum,
+                         std::int32_t maximum, platform::UiHooks& ui);
+// A signed decimal text passes the number test and is then refused with the range message.
+bool ValidateUnsignedEdit(std::uint32_t* value, QLineEdit* edit, const char* label, std::uint32_t minimum,
+                          std::uint32_t maximum, platform::UiHooks& ui);

@@ -1,0 +1,261 @@
+#include "app/IoUnitPaste.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+
+#include "framework/objects/TlvCopyPasteItems.h"
+#include "model/CVNXStorage.h"
+#include "model/IoUnitClipboard.h"
+#include "model/ModelTestSupport.h"
+#include "model/TlvIPAddress.h"
+#include "model/TlvMemMapTag.h"
+#include "model/TlvPidLoop.h"
+#include "support/MemoryClipboard.h"
+#include "support/RecordingUiHooks.h"
+
+namespace {
+
+using Masks = TlvModelMasks;
+
+class IoUnitPaste : public modeltest::ModelTest {
+protected:
+    testsupport::RecordingUiHooks ui;
+    testsupport::MemoryClipboard clipboard;
+    CVNXStorage store{modeltest::ShippedDefinitions(), ui};
+
+    IoUnitPaste() {
+        context.ui = &ui;
+        context.clipboard = &clipboard;
+        context.store = &store;
+        context.tree = &tree;
+    }
+
+    void AddLoop(const char* name, int id, int unit, std::uint8_t index, int inputSource, int input,
+                 int setpointSource, int setpoint, int output, const TlvTypeMask& outputMask) {
+        TlvPidLoop loop(1, &context);
+        loop.SetName(name);
+        loop.SetId(id);
+        loop.SetTypeMask(TlvPidLoop::kCurrentKindMask);
+        loop.ioUnitId = unit;
+        loop.loopIndex = index;
+        loop.inputSource = inputSource;
+        loop.input = static_cast<std::uint32_t>(input);
+        loop.setpointSource = setpointSource;
+        loop.setpoint = static_cast<std::uint32_t>(setpoint);
+        loop.outputPointId = output;
+        loop.outputTypeMask = outputMask;
+        loop.gain = 2.5f;
+        data.AddItem(&loop);
+    }
+
+    // Tank (1, mixed): Level (analog 10, position 0), Flow (analog 11, position 1), Pump
+    // (digital output 20, position 4); loops L1 (30: input Level, setpoint from L2, output
+    // Pump) and L2 (31: input Flow, setpoint from the host, no output); a tag; an event/reaction
+    // group named in its group table. TANK_1 (2) stands beside it.
+    void BuildTank() {
+        auto tank = MakeUnit<TlvDigitalAnalogIoUnit>("Tank", 1, modeltest::kMixed512);
+        tank->SetPrimaryAddress("10.0.0.5");
+        tank->SetEventReactionGroupId(0, 77);
+        data.AddItem(tank.get());
+        data.AddItem(MakeUnit<TlvDigitalAnalogIoUnit>("TANK_1", 2, modeltest::kMixed512).get());
+        Place(*MakePoint<TlvAnalogPoint>("Level", 10, 1, 0, Masks::kAnalogInputPoint, 12));
+        Place(*MakePoint<TlvAnalogPoint>("Flow", 11, 1, 1, Masks::kAnalogInputPoint, 12));
+        Place(*MakePoint<TlvDigitalPoint>("Pump", 20, 1, 4, Masks::kDigitalOutputPoint, 601));
+        AddLoop("L1", 30, 1, 0, TlvPidLoop::kFromPoint, 10, TlvPidLoop::kFromPidLoop, 31, 20, Masks::kDigitalOutputPoint);
+        AddLoop("L2", 31, 1, 1, TlvPidLoop::kFromPoint, 11, TlvPidLoop::kFromHost, 11, -1, TlvTypeMask());
+        auto tag = std::make_unique<TlvMemMapTag>();
+        tag->SetIoUnitId(1);
+        tag->SetAddress(0xF0D82000u);
+        tag->SetIntValue(42);
+        store.MemMapTags().Add(std::move(tag));
+        // Ids handed out from here on are new.
+        for (const TlvTypeMask& mask : {Masks::kIoUnits, Masks::kAnalogPoints, Masks::kDigitalPoints, Masks::kPidLoops})
+            for (int id = 0; id < 100;) data.GetNextId(id, mask);
+    }
+
+    std::unique_ptr<TlvCopyPasteItems> Bundle(int unitId = 1) {
+        auto unit = Fetch<TlvIoUnit>(unitId, Masks::kIoUnits);
+        return CollectIoUnitBundle(*unit, data, &store);
+    }
+    void CopyToClipboard(int unitId = 1) { Fetch<TlvIoUnit>(unitId, Masks::kIoUnits)->CopyToClipboard(); }
+
+    int Count(const TlvTypeMask& mask) {
+        int count = 0;
+        data.GetItemCount(count, mask, false);
+        return count;
+    }
+    // Units, points, loops, tags and addresses: what a paste that pastes nothing leaves alone.
+    std::vector<int> Sizes() {
+        return {Count(Masks::kIoUnits), Count(Masks::kAnalogPoints), Count(Masks::kDigitalPoints),
+                Count(Masks::kPidLoops), store.MemMapTags().GetSize(), store.Objects<TlvIPAddress>().GetSize()};
+    }
+    template <typename T>
+    std::unique_ptr<T> ByName(const char* name, const TlvTypeMask& mask) {
+        std::unique_ptr<TlvSelkinItem> item;
+        data.GetItemByName(item, name, mask);
+        return CIoUnitData::As<T>(std::move(item));
+    }
+};
+
+TEST_F(IoUnitPaste, NumberedNamesStayWithinTheLongestName) {
+    const std::string fifty(50, 'A');
+    struct Case {
+        std::string base;
+        std::set<std::string> used;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"Tank", {}, "Tank"},
+        {"Tank", {"Tank", "Tank_1"}, "Tank_2"},
+        {fifty, {fifty}, std::string(48, 'A') + "_1"},
+        {fifty, {fifty, std::string(48, 'A') + "_1"}, std::string(48, 'A') + "_2"},
+    };
+    for (const Case& c : cases) {
+        std::set<std::string> used = c.used;
+        const auto name = MakePasteName(c.base, [&used](const TlvTalvaneString& n) { return used.count(n.str()) != 0; });
+        EXPECT_EQ(name.str(), c.expected) << c.base;
+    }
+    // Two-digit counters shorten the base once more.
+    std::set<std::string> used{fifty};
+    for (int n = 1; n <= 9; ++n) used.insert(std::string(48, 'A') + "_" + std::to_string(n));
+    EXPECT_EQ(MakePasteName(fifty, [&used](const TlvTalvaneString& n) { return used.count(n.str()) != 0; }).str(),
+              std::string(47, 'A') + "_10");
+}
+
+TEST_F(IoUnitPaste, AUnitPastesWithNewIdsFreeNamesAndReboundReferences) {
+    BuildTank();
+    auto bundle = Bundle();
+    const auto first = PasteIoUnitBundle(*bundle, data, store, &tree);
+    ASSERT_EQ(first.outcome, IoUnitPasteOutcome::Pasted);
+
+    // Names compare without regard to case: TANK_1 makes Tank_1 used.
+    auto unit = Fetch<TlvIoUnit>(first.unitId, Masks::kIoUnits);
+    ASSERT_NE(unit, nullptr);
+    EXPECT_EQ(unit->GetName().str(), "Tank_2");
+    EXPECT_NE(first.unitId, 1);
+    EXPECT_EQ(unit->GetEventReactionGroupId(0), -1);
+
+    auto level = ByName<TlvIoPoint>("Level_1", Masks::kAnalogPoints);
+    auto flow = ByName<TlvIoPoint>("Flow_1", Masks::kAnalogPoints);
+    auto pump = ByName<TlvIoPoint>("Pump_1", Masks::kDigitalPoints);
+    ASSERT_TRUE(level && flow && pump);
+    EXPECT_NE(level->GetId(), 10);
+    EXPECT_EQ(level->GetIoUnitId(), first.unitId);
+    EXPECT_EQ(pump->GetIoUnitId(), first.unitId);
+    EXPECT_EQ(unit->GetPointSlot(0).value, level->GetId());
+    EXPECT_EQ(unit->GetPointSlot(1).value, flow->GetId());
+    EXPECT_EQ(unit->GetPointSlot(4).value, pump->GetId());
+
+    auto l1 = ByName<TlvPidLoop>("L1_1", Masks::kPidLoops);
+    auto l2 = ByName<TlvPidLoop>("L2_1", Masks::kPidLoops);
+    ASSERT_TRUE(l1 && l2);
+    EXPECT_EQ(l1->ioUnitId, first.unitId);
+    EXPECT_EQ(l1->input, static_cast<std::uint32_t>(level->GetId()));
+    EXPECT_EQ(l1->setpoint, static_cast<std::uint32_t>(l2->GetId()));
+    EXPECT_EQ(l1->outputPointId, pump->GetId());  // a digital output follows its copy too
+    EXPECT_EQ(l1->gain, 2.5f);
+    EXPECT_EQ(l2->input, static_cast<std::uint32_t>(flow->GetId()));
+    EXPECT_EQ(l2->setpoint, 11u);  // a host value is no point id
+    EXPECT_EQ(l2->outputPointId, -1);
+
+    // The address entry carries the unit's own address; the tag its new unit.
+    const auto addresses = store.Objects<TlvIPAddress>().OfUnit(first.unitId);
+    ASSERT_EQ(addresses.size(), 1u);
+    EXPECT_EQ(addresses[0]->GetAddress(), "10.0.0.5");
+    const auto tags = store.MemMapTags().OfUnit(first.unitId);
+    ASSERT_EQ(tags.size(), 1u);
+    EXPECT_EQ(tags[0]->GetIntValue(), 42);
+    // The tree got the unit's node and the stored unit keeps its handle.
+    ASSERT_FALSE(tree.insertedIds.empty());
+    EXPECT_EQ(tree.insertedIds.back(), first.unitId);
+    EXPECT_NE(unit->GetTreeItem(), nullptr);
+
+    // A second paste of the same bundle bytes: the next free counters.
+    auto again = ReadIoUnitClipboardBundle(Bundle()->WriteClipboardBytes(), &context);
+    ASSERT_NE(again, nullptr);
+    const auto second = PasteIoUnitBundle(*again, data, store, &tree);
+    ASSERT_EQ(second.outcome, IoUnitPasteOutcome::Pasted);
+    EXPECT_NE(second.unitId, first.unitId);
+    EXPECT_EQ(Fetch<TlvIoUnit>(second.unitId, Masks::kIoUnits)->GetName().str(), "Tank_3");
+    EXPECT_NE(ByName<TlvIoPoint>("Level_2", Masks::kAnalogPoints), nullptr);
+    EXPECT_TRUE(ui.shown.empty());
+}
+
+TEST_F(IoUnitPaste, BundlesThatFailACheckPasteNothing) {
+    BuildTank();
+    using Mutation = std::function<void(TlvCopyPasteItems&)>;
+    const auto loops = [](TlvCopyPasteItems& b) { return b.GetLists()->GetListForMask(Masks::kPidLoops); };
+    const auto loopAt = [loops](TlvCopyPasteItems& b, int i) { return dynamic_cast<TlvPidLoop*>(loops(b)->GetAt(i)); };
+    const std::pair<const char*, Mutation> cases[] = {
+        {"point outside the unit's table",
+         [](TlvCopyPasteItems& b) {
+             dynamic_cast<TlvIoPoint*>(b.GetLists()->GetListForMask(Masks::kAnalogPoints)->GetAt(0))->SetPointIndex(4096);
+         }},
+        {"two loops with one id", [loopAt](TlvCopyPasteItems& b) { loopAt(b, 1)->SetId(loopAt(b, 0)->GetId()); }},
+        {"input of an unknown kind", [loopAt](TlvCopyPasteItems& b) { loopAt(b, 0)->inputSource = 7; }},
+        {"output from another loop", [loopAt](TlvCopyPasteItems& b) { loopAt(b, 0)->outputSource = 2; }},
+        {"an object that is no tag",
+         [](TlvCopyPasteItems& b) { b.GetObjects().Add(std::make_unique<TlvPidLoop>()); }},
+    };
+    const auto before = Sizes();
+    for (const auto& [name, mutate] : cases) {
+        auto bundle = Bundle();
+        mutate(*bundle);
+        EXPECT_EQ(PasteIoUnitBundle(*bundle, data, store, &tree).outcome, IoUnitPasteOutcome::Invalid) << name;
+        EXPECT_EQ(Sizes(), before) << name;
+    }
+
+    // A bundle without a unit pastes nothing and is no error.
+    TlvCopyPasteItems empty;
+    empty.SetLists(std::make_unique<TlvItemListsManager>(2));
+    EXPECT_EQ(PasteIoUnitBundle(empty, data, store, &tree).outcome, IoUnitPasteOutcome::Nothing);
+    EXPECT_EQ(Sizes(), before);
+}
+
+TEST_F(IoUnitPaste, ASlotWhosePointIsMissingIsCleared) {
+    BuildTank();
+    auto bundle = Bundle();
+    TlvSelkinItemList* digital = bundle->GetLists()->GetListForMask(Masks::kDigitalPoints);
+    digital->RemoveById(20);
+    const auto result = PasteIoUnitBundle(*bundle, data, store, &tree);
+    ASSERT_EQ(result.outcome, IoUnitPasteOutcome::Pasted);
+    auto unit = Fetch<TlvIoUnit>(result.unitId, Masks::kIoUnits);
+    EXPECT_TRUE(unit->GetPointSlot(4).IsFree());
+    EXPECT_EQ(ByName<TlvPidLoop>("L1_1", Masks::kPidLoops)->outputPointId, 20);  // named no pasted point
+}
+
+TEST_F(IoUnitPaste, TheClipboardCommandRefusesBrokenBytesWithOneMessage) {
+    BuildTank();
+    CopyToClipboard();
+    const std::vector<std::uint8_t> good = clipboard.formats[TlvCopyPasteItems::kClipboardFormat];
+    std::vector<std::uint8_t> truncated(good.begin(), good.begin() + static_cast<long>(good.size() / 2));
+    std::vector<std::uint8_t> garbled = good;
+    for (std::size_t i = good.size() / 3; i < good.size(); ++i) garbled[i] = 0xFF;
+    const std::vector<std::uint8_t> foreign{'h', 'e', 'l', 'l', 'o'};
+    const auto before = Sizes();
+    const std::vector<std::uint8_t>* broken[] = {&truncated, &garbled, &foreign};
+    for (const std::vector<std::uint8_t>* bytes : broken) {
+        ui.shown.clear();
+        clipboard.formats[TlvCopyPasteItems::kClipboardFormat] = *bytes;
+        EXPECT_EQ(PasteIoUnitFromClipboard(clipboard, context, ui).outcome, IoUnitPasteOutcome::Invalid);
+        ASSERT_EQ(ui.shown.size(), 1u);
+        EXPECT_EQ(ui.shown[0].text, kInvalidClipboardUnitText);
+        EXPECT_EQ(ui.shown[0].icon, platform::MessageIcon::Error);
+        EXPECT_EQ(Sizes(), before);
+    }
+
+    // Another format on the clipboard: nothing, no message.
+    ui.shown.clear();
+    clipboard.formats.clear();
+    clipboard.formats["text"] = foreign;
+    EXPECT_EQ(PasteIoUnitFromClipboard(clipboard, context, ui).outcome, IoUnitPasteOutcome::Nothing);
+    EXPECT_TRUE(ui.shown.empty());
+
+    clipboard.formats[TlvCopyPasteItems::kClipboardFormat] = good;
+    EXPECT_EQ(PasteIoUnitFromClipboard(clipboard, context, ui).outcome, IoUnitPasteOutcome::Pasted);
+    EXPECT_EQ(Count(Masks::kIoUnits), before[0] + 1);
+}
+
+}  // namespace
