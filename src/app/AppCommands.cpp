@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "app/CAboutDlg.h"
+#include "app/CMainFrame.h"
 #include "app/CTalvaneMorvApp.h"
 #include "app/DialogRegistry.h"
 #include "app/ProgramLauncher.h"
@@ -75,6 +76,10 @@ void AppCommands::RegisterDialogs(DialogRegistry& registry) {
         CAboutDlg dialog(request.parent);
         return dialog.exec() == QDialog::Accepted ? DialogRegistry::kOk : DialogRegistry::kCancel;
     });
+}
+
+void AppCommands::Install(CMainFrame& frame) {
+    for (const int command : Commands()) frame.SetCommandHandler(command, [this, command] { Run(command); });
 }
 
 bool AppCommands::Run(int command) {

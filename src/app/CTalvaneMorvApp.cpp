@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <filesystem>
 
+#include "app/AppCommands.h"
 #include "app/CMainFrame.h"
 #include "app/CTalvaneMorvDoc.h"
 #include "app/CTalvaneMorvDocTemplate.h"
@@ -47,6 +48,10 @@ CTalvaneMorvApp::CTalvaneMorvApp(const AppServices& services)
       m_deviceList(std::make_unique<TlvDeviceList>(services.deviceListFolder, *services.settings, m_controllers,
                                                    *services.ui)) {
     m_store->Attach(*m_modelContext);
+    // Copy and Paste of I/O units reach the desktop clipboard through the model.
+    m_modelContext->clipboard = services.clipboard;
+    m_commands = std::make_unique<AppCommands>(*this);
+    AppCommands::RegisterDialogs(*m_dialogs);
     m_modelContext->dialogs = m_modelDialogs.get();
 }
 
@@ -95,6 +100,7 @@ bool CTalvaneMorvApp::InitInstance(const CommandLineInfo& commandLine) {
 
     TlvSplashScreen::EnableSplashScreen(commandLine.showSplash);
     m_mainFrame = std::make_unique<CMainFrame>(*this);
+    m_commands->Install(*m_mainFrame);
     if (auto* hooks = dynamic_cast<QtUiHooks*>(&Ui())) hooks->SetParentWindow(m_mainFrame.get());
     m_mainFrame->show();
     // The demo opens the rich sample, whose first unit is the simulator on 127.0.0.1 port 2001.

@@ -31,6 +31,7 @@
 #include "platform/Settings.h"
 #include "platform/UiHooks.h"
 
+class AppCommands;
 class CIoUnitData;
 class CMainFrame;
 class CTalvaneMorvDoc;
@@ -155,6 +156,9 @@ public:
     // Where report windows come from (the main window); null without one.
     TlvTextReportFactory* GetReportFactory() const;
 
+    // The Help and Tools commands of the main window's menus.
+    AppCommands& Commands() { return *m_commands; }
+
     // The main window; null before start-up has made it and after exit.
     QMainWindow* GetMainWindow() const;
     CMainFrame* GetMainFrame() const { return m_mainFrame.get(); }
@@ -187,6 +191,7 @@ private:
     std::unique_ptr<CTalvaneMorvDocTemplate> m_docTemplate;
     platform::EmptyControllerCatalogue m_controllers;
     std::unique_ptr<TlvDeviceList> m_deviceList;
+    std::unique_ptr<AppCommands> m_commands;
     std::unique_ptr<CMainFrame> m_mainFrame;
     std::unique_ptr<CTalvaneMorvDoc> m_document;
 };

@@ -10,6 +10,7 @@
 #include "app/CTalvaneMorvApp.h"
 #include "app/CTalvaneMorvDoc.h"
 #include "app/DialogRegistry.h"
+#include "app/IoUnitPaste.h"
 #include "app/ShellDialogs.h"
 #include "app/ShellImages.h"
 #include "app/StringTable.h"
@@ -585,10 +586,22 @@ void CTalvaneMorvTree::OnCalibrate() {
     m_app.Dialogs().RunModal(request);
 }
 
-// Copying and pasting units come with the clipboard commands of the application; the tree
-// receives them here so that the Edit menu and the context menu reach one place.
-void CTalvaneMorvTree::OnCopy() {}
-void CTalvaneMorvTree::OnPaste() {}
+// The Edit menu and the context menu reach Copy and Paste here. Copy puts a unit on the
+// clipboard through the model; Paste adds the clipboard's unit as a new one (IoUnitPaste.h).
+void CTalvaneMorvTree::OnCopy() {
+    const TlvTreeItem item = GetSelectedItem();
+    if (GetNodeKind(nullptr, item) != TREENODE_IOUNIT) return;
+    if (const auto unit = UnitCopy(GetItemData(item))) unit->CopyToClipboard();
+}
+
+void CTalvaneMorvTree::OnPaste() {
+    const int kind = GetNodeKind();
+    if (kind != TREENODE_IOUNITS && kind != TREENODE_IOUNIT) return;
+    const platform::Clipboard* clipboard = m_app.GetClipboard();
+    if (!clipboard) return;
+    if (PasteIoUnitFromClipboard(*clipboard, m_app.ModelContext(), m_app.Ui()).outcome == IoUnitPasteOutcome::Pasted)
+        MarkModified();
+}
 
 void CTalvaneMorvTree::MarkModified() {
     if (CTalvaneMorvDoc* document = m_app.GetTagDatabaseDocument()) document->SetModifiedFlag(true);

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "AppTestSupport.h"
+#include "ShellTestSupport.h"
 #include "app/DialogRegistry.h"
 #include "app/ProgramLauncher.h"
 #include "app/ToolDialogs.h"
@@ -254,6 +255,22 @@ TEST_F(AppCommandsTest, ToolDialogsOpenWithTheirArguments) {
     EXPECT_EQ(registry->seen[0].request.Arg<int>(0, -1), 0);
     EXPECT_EQ(registry->seen[1].request.Arg<int>(0, -1), 1);
     EXPECT_FALSE(commands->Run(57600));
+}
+
+class MainWindowCommands : public apptest::ShellFixture {};
+
+TEST_F(MainWindowCommands, MenusAndAcceleratorsReachTheCommands) {
+    // Every Help and Tools entry of both menus has its handler.
+    for (const int command : AppCommands::Commands()) EXPECT_NE(Frame().Action(command), nullptr) << command;
+    Frame().OnCommand(AppCommands::kInspect);
+    Frame().OnCommand(AppCommands::kAbout);
+    Frame().OnCommand(AppCommands::kModbusCalculator);
+    ASSERT_EQ(dialogs->requests.size(), 3u);
+    EXPECT_EQ(dialogs->requests[0].templateId, 6801);
+    EXPECT_FALSE(dialogs->requests[0].modal);
+    EXPECT_EQ(dialogs->requests[0].request.parent, App().GetMainWindow());
+    EXPECT_EQ(dialogs->requests[1].templateId, 100);
+    EXPECT_EQ(dialogs->requests[2].templateId, 9301);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "app/CTalvaneMorvApp.h"
 #include "framework/util/ProgramFolders.h"
+#include "support/MemoryClipboard.h"
 #include "support/MemorySettings.h"
 #include "support/RecordingDocumentOpener.h"
 #include "support/RecordingFileDialogs.h"
@@ -38,6 +39,7 @@ protected:
             services.ui = &ui;
             services.opener = &opener;
             services.fileDialogs = &fileDialogs;
+            services.clipboard = &clipboard;
             app = std::make_unique<CTalvaneMorvApp>(services);
         }
         return *app;
@@ -53,6 +55,7 @@ protected:
     testsupport::RecordingUiHooks ui;
     testsupport::RecordingDocumentOpener opener;
     testsupport::RecordingFileDialogs fileDialogs;
+    testsupport::MemoryClipboard clipboard;
     std::unique_ptr<CTalvaneMorvApp> app;
 };
 
