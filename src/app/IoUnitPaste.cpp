@@ -158,7 +158,8 @@ TlvTalvaneString MakePasteName(const TlvTalvaneString& base,
                                const std::function<bool(const TlvTalvaneString&)>& isUsed) {
     if (!isUsed(base)) return base;
     for (int counter = 1;; ++counter) {
-        const std::string suffix = "_" + std::to_string(counter);
+        std::string suffix(1, '_');
+        suffix += std::to_string(counter);
         const int room = kPasteNameMax - static_cast<int>(suffix.size());
         TlvTalvaneString candidate(base.Left(room).str() + suffix);
         if (!isUsed(candidate)) return candidate;
