@@ -57,7 +57,10 @@ const FirmwareToolNames& GetFirmwareToolNames() {
 }
 
 AppCommands::AppCommands(CTalvaneMorvApp& app)
-    : m_app(app), m_ownLauncher(std::make_unique<QtProgramLauncher>()), m_launcher(m_ownLauncher.get()) {}
+    : m_app(app),
+      m_ownLauncher(std::make_unique<QtProgramLauncher>()),
+      m_launcher(m_ownLauncher.get()),
+      m_deviceSource([&app] { return app.DeviceList().GetCurrentDevice(); }) {}
 
 AppCommands::~AppCommands() = default;
 

@@ -271,6 +271,11 @@ TEST_F(MainWindowCommands, MenusAndAcceleratorsReachTheCommands) {
     EXPECT_EQ(dialogs->requests[0].request.parent, App().GetMainWindow());
     EXPECT_EQ(dialogs->requests[1].templateId, 100);
     EXPECT_EQ(dialogs->requests[2].templateId, 9301);
+
+    // Maintenance presets the application's current device.
+    App().DeviceList().SetCurrentDevice(std::make_shared<TlvEthernetConnection>("Tank", 1000, "10.4.5.6", 2001));
+    Frame().OnCommand(AppCommands::kMaintenance);
+    EXPECT_EQ(dialogs->requests.back().request.Arg<std::vector<std::string>>(0), std::vector<std::string>{"10.4.5.6"});
 }
 
 }  // namespace
