@@ -28,8 +28,7 @@
 #include "model/TlvPidLoop.h"
 #include "model/TlvTreeSink.h"
 #include "platform/UiHooks.h"
-#include "tests/support/MemorySettings.h"
-#include "tests/support/RecordingDocumentOpener.h"
+#include "tests/support/OfflineAppServices.h"
 
 namespace {
 
@@ -108,14 +107,9 @@ int AddFullUnit(CTalvaneMorvApp& app, int n) {
 }
 
 void PasteLargestUnit(benchmark::State& state) {
-    testsupport::MemorySettings settings;
+    testsupport::OfflineAppServices offline;
     platform::SilentUiHooks ui;
-    testsupport::RecordingDocumentOpener opener;
-    AppServices services;
-    services.programFolder = GetProgramFolder();
-    services.settings = &settings;
-    services.ui = &ui;
-    services.opener = &opener;
+    const AppServices services = offline.For(ui);
     CTalvaneMorvApp app(services);
     if (!app.InitInstance(CTalvaneMorvApp::ParseCommandLine({QStringLiteral("--nosplash")}))) {
         state.SkipWithError("start-up failed (is def/ beside the benchmark?)");

@@ -9,20 +9,14 @@
 #include "app/CTalvaneMorvApp.h"
 #include "framework/util/ProgramFolders.h"
 #include "platform/UiHooks.h"
-#include "tests/support/MemorySettings.h"
-#include "tests/support/RecordingDocumentOpener.h"
+#include "tests/support/OfflineAppServices.h"
 
 namespace {
 
 void StartUpToShownMainWindow(benchmark::State& state) {
-    testsupport::MemorySettings settings;
+    testsupport::OfflineAppServices offline;
     platform::SilentUiHooks ui;
-    testsupport::RecordingDocumentOpener opener;
-    AppServices services;
-    services.programFolder = GetProgramFolder();
-    services.settings = &settings;
-    services.ui = &ui;
-    services.opener = &opener;
+    const AppServices services = offline.For(ui);
     for (auto _ : state) {
         CTalvaneMorvApp app(services);
         if (!app.InitInstance(CTalvaneMorvApp::ParseCommandLine({QStringLiteral("--nosplash")}))) {

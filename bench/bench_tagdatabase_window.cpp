@@ -12,16 +12,14 @@
 #include "app/CTalvaneMorvApp.h"
 #include "app/CTalvaneMorvDoc.h"
 #include "bench/GeneratedTagDatabase.h"
-#include "tests/support/MemorySettings.h"
-#include "tests/support/RecordingDocumentOpener.h"
+#include "tests/support/OfflineAppServices.h"
 
 namespace {
 
 // The application with a generated database of that many units in a file.
 struct Program {
-    testsupport::MemorySettings settings;
+    testsupport::OfflineAppServices offline;
     platform::SilentUiHooks ui;
-    testsupport::RecordingDocumentOpener opener;
     std::unique_ptr<CTalvaneMorvApp> app;
     std::string path;
 
@@ -32,11 +30,7 @@ struct Program {
             std::fwrite(text.data(), 1, text.size(), f);
             std::fclose(f);
         }
-        AppServices services;
-        services.programFolder = GetProgramFolder();
-        services.settings = &settings;
-        services.ui = &ui;
-        services.opener = &opener;
+        const AppServices services = offline.For(ui);
         app = std::make_unique<CTalvaneMorvApp>(services);
         if (!app->InitInstance(CTalvaneMorvApp::ParseCommandLine({QStringLiteral("--nosplash")}))) app.reset();
     }

@@ -39,8 +39,7 @@
 #include "model/TlvModelMasks.h"
 #include "send/TlvDlgTagSend.h"
 #include "sim/DeviceSimulator.h"
-#include "support/MemorySettings.h"
-#include "support/RecordingDocumentOpener.h"
+#include "support/OfflineAppServices.h"
 #include "support/RecordingUiHooks.h"
 
 namespace {
@@ -261,14 +260,9 @@ int main(int argc, char** argv) {
     QStringList wanted;
     for (int i = 2; i < argc; ++i) wanted << QString::fromLocal8Bit(argv[i]);
 
-    testsupport::MemorySettings settings;
+    testsupport::OfflineAppServices offline;
     testsupport::RecordingUiHooks ui;
-    testsupport::RecordingDocumentOpener opener;
-    AppServices services;
-    services.programFolder = GetProgramFolder();
-    services.settings = &settings;
-    services.ui = &ui;
-    services.opener = &opener;
+    const AppServices services = offline.For(ui);
     CTalvaneMorvApp app(services);
     RegisterInspectDialogs(app);
     if (!app.InitInstance(CTalvaneMorvApp::ParseCommandLine({QStringLiteral("--nosplash")}))) {
