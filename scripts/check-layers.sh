@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Fails when a source file includes a layer above its own, or when core code includes Qt.
 # Each layer may use only the layers before it (same rank: its own folder and its peers).
-# Engines of the send and tool subsystems live in an `engine/` subfolder and are core code.
+# Engines of the send, tool and inspect subsystems live in an `engine/` subfolder and are core code.
 # Program entries (*_main.cpp) are no part of their folder's layer: they may use every layer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -17,7 +17,7 @@ function rank(p) {
   if (p ~ /^definitions\//) return 4
   if (p ~ /^model\//) return 5
   if (p ~ /^storage\//) return 6
-  if (p ~ /^(send|tools)\/engine\//) return 7
+  if (p ~ /^(send|tools|inspect)\/engine\//) return 7
   if (p ~ /^(app|controls)\//) return 8
   if (p ~ /^(send|inspect|dialogs|tools)\//) return 9
   return -1

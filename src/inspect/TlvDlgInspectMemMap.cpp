@@ -22,7 +22,7 @@
 #include "app/DialogRegistry.h"
 #include "controls/ControlIds.h"
 #include "framework/util/NetworkUtils.h"
-#include "inspect/TlvCustomInspectWindow.h"
+#include "inspect/engine/TlvCustomInspectWindow.h"
 #include "inspect/TlvDlgDeleteDeviceConnection.h"
 #include "inspect/TlvDlgInspectDeviceConnection.h"
 #include "inspect/TlvInspectComboBox.h"

@@ -11,7 +11,7 @@
 
 #include "app/CMainFrame.h"
 #include "framework/util/ProgramFolders.h"
-#include "inspect/TlvCustomInspectWindow.h"
+#include "inspect/engine/TlvCustomInspectWindow.h"
 #include "inspect/TlvDlgDeleteDeviceConnection.h"
 #include "inspect/TlvDlgInspectDeviceConnection.h"
 #include "support/RecordingDialogRegistry.h"

@@ -1,0 +1,70 @@
+#pragma once
+// The device operations of a custom inspect window: a refresh reads every line that has an
+// address, a write sends the writable lines, waits and reads them back. They are synchronous
+// (the pane runs them as jobs on its window's worker) and may talk to several devices: each
+// named device is connected once per operation, in device-name order, and closed at its end.
+//
+// Failures are never reported as success: the result counts the lines whose read, write or
+// read-back failed, and a write whose values do not all convert sends nothing.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "memmap/client/DeviceAccessSettings.h"
+#include "platform/Clock.h"
+#include "platform/UiHooks.h"
+
+class TlvCustomInspectWindow;
+class TlvDeviceConnection;
+
+class TlvCustomInspectIo {
+public:
+    static constexpr std::uint32_t kReadBackDelayMs = 250;
+
+    // The connection of each device name (missing or null: the name reaches no device).
+    using Connections = std::map<std::string, std::shared_ptr<TlvDeviceConnection>>;
+
+    struct Context {
+        const DeviceAccessSettings& access;
+        platform::UiHooks& ui;
+        platform::Clock& clock;
+        std::function<bool()> stopRequested;           // checked between lines
+        std::function<void(const std::string&)> status;  // "Cannot connect to %s" on a refresh
+    };
+
+    // The Value cell of a writable line as the user left it.
+    struct Edit {
+        std::size_t line;  // index into the window's lines
+        std::string text;
+        bool edited;       // changed since the cell was last filled
+    };
+
+    struct Outcome {
+        int failedLines = 0;
+        bool stopped = false;
+        bool converted = true;  // a write: false when a value did not convert (nothing sent)
+        std::string badLabel;   // then the label of the first such line
+    };
+
+    // Reads every line with an address; a line whose device has no client gets -9.
+    static Outcome Refresh(TlvCustomInspectWindow& window, const Connections& connections, Context& context);
+
+    // Writes the writable lines: an edited cell through the line's conversion, an unedited one
+    // as the bytes of its last successful read (a line with neither is not written). When a
+    // value does not convert nothing changes and nothing is sent. After the writes, a pause of
+    // 250 ms on the context's clock, then every writable line whose write did not fail is read
+    // back (a failed write keeps its error in sight).
+    static Outcome Write(TlvCustomInspectWindow& window, const std::vector<Edit>& edits,
+                         const Connections& connections, Context& context);
+
+    // The status text after an operation: the completion text ("%c" as the local date and
+    // time), followed by " - Error on %d lines" when lines failed.
+    static std::string CompletionStatus(std::string_view completion, int failedLines);
+    // "Error with data at \"%s\". Nothing written to brain."
+    static std::string BadDataStatus(const std::string& label);
+};
