@@ -7,6 +7,7 @@
 #include "app/CTalvaneMorvApp.h"
 #include "app/DialogRegistry.h"
 #include "inspect/TlvDlgDeleteDeviceConnection.h"
+#include "inspect/TlvDlgInspectCustom.h"
 #include "inspect/TlvDlgInspectDeviceConnection.h"
 #include "inspect/TlvDlgInspectMemMap.h"
 
@@ -45,6 +46,7 @@ void RegisterInspectDialogs(CTalvaneMorvApp& app) {
         TlvDlgDeleteDeviceConnection dialog(app, request.Arg<TlvDeviceConnection*>(0), request.parent);
         return dialog.exec() == QDialog::Accepted ? DialogRegistry::kOk : DialogRegistry::kCancel;
     });
+    RegisterCustomInspectPane(app);
 }
 
 void ConnectInspectCommand(CTalvaneMorvApp& app) {

@@ -24,6 +24,7 @@
 #include "framework/util/NetworkUtils.h"
 #include "inspect/engine/TlvCustomInspectWindow.h"
 #include "inspect/TlvDlgDeleteDeviceConnection.h"
+#include "inspect/TlvDlgInspectCustom.h"
 #include "inspect/TlvDlgInspectDeviceConnection.h"
 #include "inspect/TlvInspectComboBox.h"
 #include "model/TlvIoUnit.h"
@@ -277,7 +278,7 @@ void TlvDlgInspectMemMap::BuildMenus() {
     if (!m_customWindows.empty()) {
         other->addSeparator();
         for (std::size_t i = 0; i < m_customWindows.size(); ++i) {
-            QAction* action = other->addAction(QString::fromLocal8Bit(m_customWindows[i]->GetMenuText()));
+            QAction* action = other->addAction(CustomWindowMenuText(*m_customWindows[i]));
             connect(action, &QAction::triggered, this, [this, i] { OpenCustomWindow(i); });
         }
     }
@@ -418,6 +419,8 @@ TlvInspectHost::Connection TlvDlgInspectMemMap::ListedAddress(const std::string&
 TlvInspectHost::Connection TlvDlgInspectMemMap::FindDeviceConnection(const QString& name) const {
     return EntryConnection(FindEntry(name));
 }
+
+QString TlvDlgInspectMemMap::DeviceBoxText() const { return m_deviceEdit->text(); }
 
 void TlvDlgInspectMemMap::SetCurrent(const Connection& connection) {
     m_current = connection;
@@ -618,7 +621,7 @@ void TlvDlgInspectMemMap::OpenArea(const InspectAreaCommand& area) {
 void TlvDlgInspectMemMap::OpenCustomWindow(std::size_t index) {
     if (index >= m_customWindows.size()) return;
     TlvCustomInspectWindow* window = m_customWindows[index].get();
-    OpenPane(CustomInspectPaneDefinition(), QString::fromLocal8Bit(window->GetMenuText()), std::any(window), false);
+    OpenPane(CustomInspectPaneDefinition(), CustomWindowMenuText(*window), std::any(window), false);
 }
 
 void TlvDlgInspectMemMap::OpenPane(const DialogDefinition& spec, const QString& caption, std::any third, bool focus) {

@@ -77,6 +77,7 @@ public:
     Connection GetDeviceConnection() const override { return m_current; }
     void SetStatusText(const QString& text) override;
     Connection FindDeviceConnection(const QString& name) const override;
+    QString DeviceBoxText() const override;
     void ShowWirelessLanStatus() override;
     void CloseWindow() override;
     bool StartDeviceJob(QObject* requester, DeviceJobRunner::Job job, DeviceJobRunner::Done done) override;

@@ -37,6 +37,12 @@ public:
     // The connection of the device box entry named so (case ignored); null when none. Only a
     // look-up: nothing is added to the device list.
     virtual Connection FindDeviceConnection(const QString& name) const = 0;
+    // The text of the device box as it stands (typed or chosen); the current device's name
+    // where there is no box.
+    virtual QString DeviceBoxText() const {
+        const Connection connection = GetDeviceConnection();
+        return connection ? QString::fromLatin1(connection->GetName()) : QString();
+    }
     // Replaces the current pane by the wireless LAN status pane.
     virtual void ShowWirelessLanStatus() = 0;
     // A pane's own Close or Cancel (commands 1 and 2) closes the whole window.
