@@ -33,7 +33,9 @@
 #include "inspect/InspectWindowEntry.h"
 #include "inspect/TlvDlgDeleteDeviceConnection.h"
 #include "inspect/TlvDlgInspectDeviceConnection.h"
+#include "inspect/TlvDlgInspectCustom.h"
 #include "inspect/TlvDlgInspectMemMap.h"
+#include "inspect/engine/TlvCustomInspectWindow.h"
 #include "model/CVNXStorage.h"
 #include "model/TlvModelContext.h"
 #include "model/TlvModelMasks.h"
@@ -208,6 +210,36 @@ QWidget* DeleteDevice(CTalvaneMorvApp& app) {
     return new TlvDlgDeleteDeviceConnection(app, app.DeviceList().GetDevices()[2].get(), nullptr);
 }
 
+// The custom pane of the shipped sample window, read from the device simulator through an
+// Inspect window on it.
+QWidget* CustomInspectPane(CTalvaneMorvApp& app) {
+    static devsim::DeviceSimulator device;
+    if (!device.IsRunning() && !device.Start()) return new QDialog;
+    device.SetQuadlet(0xF0300000, 0x09010200);
+    device.SetQuadlet(0xF0300020, 0x00000081);
+    device.SetQuadlet(0xF0300034, 0xC0000264);
+    device.SetBytes(0xF0300028, std::vector<std::uint8_t>{0x00, 0xA0, 0x3D, 0x01, 0x02, 0x03});
+    device.SetQuadlet(0xF0300054, 200000);
+    device.SetQuadlet(0xF0D81000, static_cast<std::uint32_t>(-42));
+    device.SetFloat(0xF0D82000, 21.5f);
+    device.SetText(0xF0D83002, "Pump 3", 16);
+    for (int point = 0; point < 4; ++point) device.SetFloat(0xF0A00000 + 0x40 * point, 4.0f + point * 1.25f);
+    static TlvCustomInspectWindow sample(GetProgramFolder() + "/samples/Sample.ciw");
+    if (sample.Lines().empty()) sample.Load();
+    static auto* host = new TlvDlgInspectMemMap(app, std::string("127.0.0.1"), false, device.TcpPort(), 3000, nullptr);
+    host->setAttribute(Qt::WA_DeleteOnClose, false);
+    host->show();
+    host->hide();
+    auto* pane = new TlvDlgInspectCustom(app, nullptr, host, &sample);
+    pane->setWindowTitle(CustomWindowMenuText(sample));
+    pane->show();
+    QElapsedTimer timer;
+    timer.start();
+    while (host->IsDeviceJobRunning() && timer.elapsed() < 20000) QApplication::processEvents(QEventLoop::AllEvents, 50);
+    QApplication::processEvents();
+    return pane;
+}
+
 // The send dialog after a send of the rich sample's first unit to the device simulator.
 QWidget* SendDialog(CTalvaneMorvApp& app) {
     static devsim::DeviceSimulator device;
@@ -246,6 +278,7 @@ const struct {
     {"inspect-window", InspectWindow},
     {"device-connection-editor", DeviceConnectionEditor},
     {"delete-device", DeleteDevice},
+    {"custom-inspect-pane", CustomInspectPane},
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QPointer>
 #include <QPushButton>
+#include <algorithm>
 #include <memory>
 
 #include "app/CTalvaneMorvApp.h"
@@ -205,6 +206,10 @@ void TlvDlgInspectCustom::ReadFromDevice() {
         },
         [this, outcome](int) {
             Fill();
+            // The address texts are wider than the column's first 100 pixels.
+            const int addressWidth = m_list->columnWidth(kAddressColumn);
+            m_list->resizeColumnToContents(kAddressColumn);
+            m_list->setColumnWidth(kAddressColumn, std::max(addressWidth, m_list->columnWidth(kAddressColumn)));
             m_list->resizeColumnToContents(kValueColumn);
             m_host->SetStatusText(Text(TlvCustomInspectIo::CompletionStatus(kReadCompletion, outcome->failedLines)));
         });
