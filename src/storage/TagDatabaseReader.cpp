@@ -88,6 +88,8 @@ void ReadLines(TagFileModel& model, TagImportReport& report, std::string& text, 
         pos = end + 1;
     }
     context.StoreCurrentUnit();
+    for (const TagRecordRow& row : rows)
+        if (row.afterLastLine) row.afterLastLine(context);
 }
 
 int Finish(TagImportReport& report, int result) {

@@ -9,6 +9,9 @@
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <vector>
+
+#include "framework/objects/TlvTypeMask.h"
 
 #include "storage/TagImportReport.h"
 #include "storage/TagLineTokenizer.h"
@@ -36,6 +39,15 @@ enum class TagOutcome {
     Failed,   // stopped at a bad field: its own message, if any, then "Syntax of tag is incorrect"
     Refused,  // stopped with its own message only
     Ignored,  // nothing stored and nothing reported
+};
+
+// An event/reaction read and stored whose item names are resolved after the last line.
+struct PendingEventReaction {
+    int id = -1;
+    TlvTypeMask mask;
+    std::string eventItemName;
+    std::string reactionItemName;
+    std::string line;  // as the report quotes it
 };
 
 // State that lives from one line to the next for the whole read.
@@ -70,6 +82,7 @@ struct TagReadState {
         }
     };
     std::unordered_set<RecordKey, RecordKeyHash> recordsRead;
+    std::vector<PendingEventReaction> pendingEventReactions;
 };
 
 class TagReadContext {
@@ -125,6 +138,10 @@ public:
     void Error(const TagMessage& message, std::int64_t value) { m_report.Error(message, QuotedLine(), std::to_string(value)); }
     void Warning(const TagMessage& message, std::string_view value) { m_report.Warning(message, QuotedLine(), Shown(value)); }
     void Warning(const TagMessage& message, std::int64_t value) { m_report.Warning(message, QuotedLine(), std::to_string(value)); }
+    // A warning about an earlier line, quoted as given.
+    void WarningFor(const TagMessage& message, std::string_view line, std::string_view value) {
+        m_report.Warning(message, line, value);
+    }
     // An error whose value is the field reading stopped at.
     void ErrorAtField(const TagMessage& message) { Error(message, LastField()); }
 

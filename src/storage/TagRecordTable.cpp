@@ -2,6 +2,7 @@
 
 #include "storage/CommunicationRecords.h"
 #include "storage/DeviceConnectionRecords.h"
+#include "storage/EventReactionRecords.h"
 #include "storage/EventRecords.h"
 #include "storage/IoUnitRecords.h"
 #include "storage/MemMapTagRecords.h"
@@ -75,6 +76,9 @@ const TagRecordRow kRows[] = {
     {"MEMMAPFLOAT", ReadMemMapTagRecord},
     {"MEMMAP8BYTE", ReadMemMapTagRecord},
     {"MEMMAPSTRING", ReadMemMapTagRecord},
+    // The unit's groups, then its event/reactions; their item names are resolved at the end.
+    {"EVENTREACTIONGROUP", ReadEventReactionGroupRecord, WriteEventReactionRecords},
+    {.keyword = "EVENTREACTION", .read = ReadEventReactionRecord, .afterLastLine = ResolveEventReactionItems},
     // Belongs to no unit: read wherever it stands, written once after all units.
     {"DEVICECONNECTION", ReadDeviceConnectionRecord, nullptr, WriteDeviceConnectionRecords},
 };

@@ -27,6 +27,8 @@ struct TagRecordRow {
     bool changesUnitInPlace = false;
     // How the secret fields are counted.
     TagFieldSplit split = TagFieldSplit::Tokens;
+    // Run once after the last line of a read (records that resolve names across the file).
+    void (*afterLastLine)(TagReadContext& context) = nullptr;
     // The record's description, for a described record (read and written through it).
     const TagRecordKind* described = nullptr;
 

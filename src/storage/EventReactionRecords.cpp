@@ -1,0 +1,223 @@
+#include "storage/EventReactionRecords.h"
+
+#include <memory>
+#include <string>
+
+#include "definitions/TlvEventDefinition.h"
+#include "definitions/TlvReactionDefinition.h"
+#include "model/CIoUnitData.h"
+#include "model/TlvEventReaction.h"
+#include "model/TlvEventReactionGroup.h"
+#include "model/TlvIoUnit.h"
+#include "model/TlvModelContext.h"
+#include "model/TlvModelMasks.h"
+#include "model/TlvTreeSink.h"
+#include "storage/TagFieldReader.h"
+#include "storage/TagFileModel.h"
+#include "storage/TagValueCodec.h"
+
+namespace {
+
+constexpr TagMessage kBadName{kTagLead, "The name is empty, longer than 50 characters or holds a control character"};
+constexpr TagMessage kNameUsed{kTagLead, "This name is already used"};
+constexpr TagMessage kItemMissing{kTagLead, "Warning, unable to find item ", true, " for Event/Reaction"};
+constexpr std::string_view kUnitKind = "I/O unit";
+
+// The name, the description and the security level that begin both records; false when the
+// record stops (its outcome is in fields).
+bool ReadItemPart(TagReadContext& context, TagFieldReader& fields, std::string& name, std::string& description,
+                  std::int32_t& security) {
+    if (!fields.Text(name).Ok()) return false;
+    if (!IsReadableItemName(name)) {
+        context.ErrorAtField(kBadName);
+        fields.Stop(TagOutcome::Refused);
+        return false;
+    }
+    std::unique_ptr<TlvSelkinItem> used;
+    if (context.Model().Items().GetItemByNameInAnyList(used, TlvTalvaneString(name)) && used) {
+        context.ErrorAtField(kNameUsed);
+        fields.Stop(TagOutcome::Refused);
+        return false;
+    }
+    // Descriptions keep the item descriptions' rule: commas become blanks on writing.
+    return fields.Text(description).Int(security).Ok();
+}
+
+// Stores the item under the next id of its list, with its tree node; its id.
+int Store(const TagFileModel& model, TlvSelkinItem& item) {
+    CIoUnitData& items = model.Items();
+    int id = 0;
+    items.GetNextId(id, item.GetTypeMask());
+    item.SetId(id);
+    items.AddItem(&item);
+    if (TlvTreeSink* tree = model.Tree()) {
+        tree->InsertObjectNode(&item);
+        items.UpdateItem(&item);
+    }
+    return id;
+}
+
+// The filter of the item an event/reaction's definition names; empty without definition.
+TlvTypeMask ItemFilter(const TlvEventReaction& er, bool reaction) {
+    if (reaction) {
+        const TlvReactionDefinition* re = er.FindReactionDefinition();
+        return re ? TlvEventReaction::OperandItemFilter(re->GetOperandMask(), true) : TlvTypeMask();
+    }
+    const TlvEventDefinition* ev = er.FindEventDefinition();
+    return ev ? TlvEventReaction::OperandItemFilter(ev->GetOperandMask(), false) : TlvTypeMask();
+}
+
+std::string ItemName(const TagFileModel& model, const TlvEventReaction& er, int itemId, bool reaction) {
+    if (itemId == -1) return {};
+    const TlvTypeMask filter = ItemFilter(er, reaction);
+    std::unique_ptr<TlvSelkinItem> item;
+    if (filter.IsEmpty() || !model.Items().GetItemById(item, itemId, filter) || !item) return {};
+    return std::string(item->GetName().view());
+}
+
+}  // namespace
+
+TagOutcome ReadEventReactionGroupRecord(TagReadContext& context) {
+    TlvIoUnit* unit = context.CurrentUnit();
+    if (!unit) return TagOutcome::Ignored;
+    TagFieldReader fields(context);
+    std::string name, description;
+    std::int32_t security = 0, first = 0, last = 0;
+    if (!ReadItemPart(context, fields, name, description, security)) return fields.Outcome();
+    std::string_view firstToken, lastToken;
+    if (!fields.Token(firstToken).Token(lastToken).Ok()) return fields.Outcome();
+    first = tagvalue::ReadInt(firstToken);
+    last = tagvalue::ReadInt(lastToken);
+    // The run must lie in the unit's group table, one group to a run of 16.
+    const int runs = unit->GetEventReactionGroupIdCount();
+    if (first < 0 || first / 16 >= runs) {
+        context.Error(kTagIndexRange, firstToken);
+        return TagOutcome::Refused;
+    }
+    if (last < first || last >= runs * 16 || last > 0xFF) {
+        context.Error(kTagIndexRange, lastToken);
+        return TagOutcome::Refused;
+    }
+    TlvEventReactionGroup group(1, context.Model().context);
+    group.SetName(TlvTalvaneString(name));
+    group.SetDescription(TlvTalvaneString(description));
+    group.SetSecurity(static_cast<std::uint8_t>(security));
+    group.SetTypeMask(TlvEventReactionGroup::kKindMask);
+    group.ioUnitId = unit->GetId();
+    group.firstIndex = static_cast<std::uint8_t>(first);
+    group.lastIndex = static_cast<std::uint8_t>(last);
+    const int id = Store(context.Model(), group);
+    // As the group dialog does: the unit's table names the group, and the unit counts it.
+    unit->SetEventReactionGroupId(first / 16, id);
+    unit->AddReference(-1);
+    context.CurrentUnitChanged();
+    return TagOutcome::Stored;
+}
+
+TagOutcome ReadEventReactionRecord(TagReadContext& context) {
+    TlvIoUnit* unit = context.CurrentUnit();
+    if (!unit) return TagOutcome::Ignored;
+    TagFieldReader fields(context);
+    std::string name, description;
+    std::int32_t security = 0;
+    if (!ReadItemPart(context, fields, name, description, security)) return fields.Outcome();
+    std::uint32_t words[5] = {};
+    for (std::uint32_t& word : words) fields.Hex(word);
+    std::string_view indexToken;
+    if (!fields.Token(indexToken).Ok()) return fields.Outcome();
+    const std::int32_t index = tagvalue::ReadInt(indexToken);
+    if (index < 0 || index >= unit->GetEventReactionCount() || index > 0xFF) {
+        context.Error(kTagIndexRange, indexToken);
+        return TagOutcome::Refused;
+    }
+    TlvEventReaction er(1, context.Model().context);
+    PendingEventReaction pending;
+    fields.Flag(er.enabled, "TRUE").Flag(er.scanOnRun, "TRUE").Flag(er.interruptOnEvent, "TRUE");
+    fields.Int(er.eventDefinitionId).Text(pending.eventItemName).Hex(er.eventValue).Int(er.eventIndex);
+    fields.Int(er.reactionDefinitionId).Text(pending.reactionItemName).Hex(er.reactionValue).Int(er.reactionIndex);
+    fields.Hex(er.reactionValue2).Int(er.reserved);
+    if (!fields.Ok()) return fields.Outcome();
+    // Only a mask of an event/reaction kind keeps the item in the event/reaction list.
+    const TlvTypeMask mask(words[0], words[1], words[2], words[3], words[4]);
+    bool outside = false;
+    for (int w = 0; w < 5; ++w) outside |= (words[w] & ~TlvModelMasks::kEventReactions.GetWord(w)) != 0;
+    if (!mask.Intersects(TlvModelMasks::kEventReactions) || outside) {
+        context.Error(kTagIndexRange, static_cast<std::int64_t>(words[1]));
+        return TagOutcome::Refused;
+    }
+    er.SetName(TlvTalvaneString(name));
+    er.SetDescription(TlvTalvaneString(description));
+    er.SetSecurity(static_cast<std::uint8_t>(security));
+    er.SetTypeMask(mask);
+    er.ioUnitId = unit->GetId();
+    er.index = static_cast<std::uint8_t>(index);
+    pending.id = Store(context.Model(), er);
+    pending.mask = mask;
+    pending.line.assign(context.QuotedLine());
+    context.State().pendingEventReactions.push_back(std::move(pending));
+    return TagOutcome::Stored;
+}
+
+void ResolveEventReactionItems(TagReadContext& context) {
+    const TagFileModel& model = context.Model();
+    CIoUnitData& items = model.Items();
+    auto resolve = [&](const PendingEventReaction& p, const TlvEventReaction& er, const std::string& name,
+                       bool reaction) {
+        if (name.empty()) return -1;
+        const TlvTypeMask filter = ItemFilter(er, reaction);
+        std::unique_ptr<TlvSelkinItem> item;
+        if (!filter.IsEmpty() && items.GetItemByName(item, TlvTalvaneString(name), filter) && item)
+            return item->GetId();
+        context.WarningFor(kItemMissing, p.line, name);
+        return -1;
+    };
+    for (const PendingEventReaction& p : context.State().pendingEventReactions) {
+        std::unique_ptr<TlvSelkinItem> item;
+        items.GetItemById(item, p.id, p.mask);
+        auto er = CIoUnitData::As<TlvEventReaction>(std::move(item));
+        if (!er) continue;
+        er->eventItemId = resolve(p, *er, p.eventItemName, false);
+        er->reactionItemId = resolve(p, *er, p.reactionItemName, true);
+        items.UpdateItem(er.get());
+        // As the editor does for a new event/reaction.
+        std::unique_ptr<TlvSelkinItem> owner;
+        items.GetItemById(owner, er->ioUnitId, TlvModelMasks::kIoUnits);
+        if (owner) {
+            owner->AddReference(-1);
+            items.UpdateItem(owner.get());
+        }
+        er->UpdateItemReferences(true);
+    }
+    context.State().pendingEventReactions.clear();
+}
+
+void WriteEventReactionRecords(TagWriteContext& context, const TlvIoUnit& unit) {
+    const TagFileModel& model = context.Model();
+    CIoUnitData& items = model.Items();
+    const int unitId = unit.GetId();
+    const std::string_view unitName = unit.GetName().view();
+    std::unique_ptr<TlvSelkinItem> item;
+    for (items.GetFirstItem(item, TlvModelMasks::kEventReactionGroups, false); item && !context.Failed();
+         items.GetNextItem(item, TlvModelMasks::kEventReactionGroups, false)) {
+        const auto* group = dynamic_cast<const TlvEventReactionGroup*>(item.get());
+        if (!group || group->ioUnitId != unitId) continue;
+        TagLine line(context, "EVENTREACTIONGROUP", kUnitKind, unitName);
+        line.ItemName(group->GetName().view(), "group name").Label(group->GetDescription().view(), "group description");
+        line.Int(group->GetSecurity()).Int(group->firstIndex).Int(group->lastIndex);
+    }
+    for (items.GetFirstItem(item, TlvModelMasks::kEventReactions, false); item && !context.Failed();
+         items.GetNextItem(item, TlvModelMasks::kEventReactions, false)) {
+        const auto* er = dynamic_cast<const TlvEventReaction*>(item.get());
+        if (!er || er->ioUnitId != unitId) continue;
+        TagLine line(context, "EVENTREACTION", kUnitKind, unitName);
+        line.ItemName(er->GetName().view(), "event/reaction name")
+            .Label(er->GetDescription().view(), "event/reaction description");
+        line.Int(er->GetSecurity());
+        for (int w = 0; w < 5; ++w) line.Hex8(er->GetTypeMask().GetWord(w));
+        line.Int(er->index).Bool(er->enabled != 0).Bool(er->scanOnRun != 0).Bool(er->interruptOnEvent != 0);
+        line.Int(er->eventDefinitionId).Label(ItemName(model, *er, er->eventItemId, false), "event item");
+        line.Hex8(er->eventValue).Int(er->eventIndex);
+        line.Int(er->reactionDefinitionId).Label(ItemName(model, *er, er->reactionItemId, true), "reaction item");
+        line.Hex8(er->reactionValue).Int(er->reactionIndex).Hex8(er->reactionValue2).Int(er->reserved);
+    }
+}

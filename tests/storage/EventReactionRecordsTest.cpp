@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "model/TlvEventReaction.h"
+#include "model/TlvEventReactionGroup.h"
+#include "storage/StorageTestSupport.h"
+#include "storage/TagImportReport.h"
+
+namespace {
+
+using storagetest::OpenDatabase;
+using storagetest::TagFileTest;
+
+// Shipped digital definitions.
+constexpr int kPointOn = 1;              // event on a digital point
+constexpr int kAlways = 14;              // event without an item
+constexpr int kEnableEventReaction = 9;  // reaction on an event/reaction
+constexpr int kTurnOnOutput = 1;         // reaction on a digital output
+constexpr TlvTypeMask kDigitalKind{0, 0x08, 0, 0, 0};
+
+void Store(OpenDatabase& db, TlvSelkinItem& item) {
+    int id = 0;
+    db.data.GetNextId(id, item.GetTypeMask());
+    item.SetId(id);
+    db.data.AddItem(&item);
+}
+
+TlvEventReaction MakeEr(OpenDatabase& db, const TlvIoUnit& unit, const char* name, int index, int event, int reaction) {
+    TlvEventReaction er(1, &db.context);
+    er.SetName(name);
+    er.SetTypeMask(kDigitalKind);
+    er.ioUnitId = unit.GetId();
+    er.index = static_cast<std::uint8_t>(index);
+    er.eventDefinitionId = event;
+    er.reactionDefinitionId = reaction;
+    return er;
+}
+
+// Two units; the first unit's event/reaction watches a point of the second unit and enables
+// an event/reaction stored after it.
+void BuildEventReactions(OpenDatabase& db) {
+    auto plant = db.AddUnit<TlvDigitalAnalogIoUnit>("Plant", 0x4000000, 8, "203.0.113.30");
+    auto heater = db.AddDigital(*plant, "Heater", 0, 620, true);
+    auto second = db.AddUnit<TlvDigitalAnalogIoUnit>("Second", 0x4000000, 8, "203.0.113.31");
+    auto far = db.AddDigital(*second, "Far_Lamp", 1, 620, false);
+    TlvEventReactionGroup group(1, &db.context);
+    group.SetName("Start_Up");
+    group.SetDescription("Runs at start, then stops");
+    group.SetSecurity(3);
+    group.SetTypeMask(TlvEventReactionGroup::kKindMask);
+    group.ioUnitId = plant->GetId();
+    group.firstIndex = 0;
+    group.lastIndex = 15;
+    Store(db, group);
+    auto unit = db.Unit("Plant");
+    unit->SetEventReactionGroupId(0, group.GetId());
+    db.data.UpdateItem(unit.get());
+
+    TlvEventReaction first = MakeEr(db, *plant, "Watch_Far", 0, kPointOn, kEnableEventReaction);
+    first.SetDescription("Far lamp on");
+    first.SetSecurity(2);
+    first.enabled = 1;
+    first.interruptOnEvent = 1;
+    first.eventItemId = far->GetId();
+    first.eventValue = 0x80000001u;
+    first.eventIndex = 3;
+    first.reactionValue = 0xFFFFFFFFu;
+    first.reactionIndex = 4;
+    first.reactionValue2 = 0x12345678u;
+    first.reserved = 7;
+    Store(db, first);
+    TlvEventReaction then = MakeEr(db, *plant, "Heat_Up", 1, kAlways, kTurnOnOutput);
+    then.scanOnRun = 1;
+    then.reactionItemId = heater->GetId();
+    Store(db, then);
+    first.reactionItemId = then.GetId();
+    db.data.UpdateItem(&first);
+}
+
+class EventReactionRecordsTest : public TagFileTest {
+protected:
+    std::unique_ptr<TlvEventReaction> Er(const char* name) {
+        std::unique_ptr<TlvSelkinItem> item;
+        db().data.GetItemByName(item, TlvTalvaneString(name), TlvModelMasks::kEventReactions);
+        return CIoUnitData::As<TlvEventReaction>(std::move(item));
+    }
+};
+
+TEST_F(EventReactionRecordsTest, GroupsAndEventReactionsSurviveSaveAndReopen) {
+    BuildEventReactions(db());
+    const std::string text = Written();
+    EXPECT_NE(text.find("EVENTREACTIONGROUP,Start_Up,Runs at start  then stops,3,0,15\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("EVENTREACTION,Watch_Far,Far lamp on,2,0x00000000,0x00000008,0x00000000,0x00000000,"
+                        "0x00000000,0,TRUE,FALSE,TRUE,1,Far_Lamp,0x80000001,3,9,Heat_Up,0xFFFFFFFF,4,0x12345678,7\r\n"),
+              std::string::npos)
+        << text;
+    Reset();
+    ASSERT_EQ(Read(text), 0) << report;
+    EXPECT_EQ(Written(), text);
+
+    auto watch = Er("Watch_Far");
+    auto heat = Er("Heat_Up");
+    ASSERT_TRUE(watch && heat);
+    auto far = db().Point<TlvDigitalPoint>("Far_Lamp", TlvModelMasks::kDigitalPoints);
+    EXPECT_EQ(watch->eventItemId, far->GetId());
+    EXPECT_EQ(watch->reactionItemId, heat->GetId());
+    EXPECT_EQ(heat->eventItemId, -1);
+    // The editor's references: the unit counts its group and both event/reactions, each item
+    // named counts its user.
+    EXPECT_EQ(far->GetTotalReferenceCount(), 1);
+    EXPECT_EQ(heat->GetTotalReferenceCount(), 1);
+    auto plant = db().Unit("Plant");
+    std::unique_ptr<TlvSelkinItem> group;
+    db().data.GetItemByName(group, TlvTalvaneString("Start_Up"), TlvModelMasks::kEventReactionGroups);
+    ASSERT_TRUE(group);
+    EXPECT_EQ(plant->GetEventReactionGroupId(0), group->GetId());
+}
+
+TEST_F(EventReactionRecordsTest, ReadingRules) {
+    BuildEventReactions(db());
+    const std::string text = Written();
+    const std::string unitLines = text.substr(0, text.find("EVENTREACTIONGROUP"));
+    const std::string er =
+        "EVENTREACTION,New_One, ,0,0x00000000,0x00000008,0x00000000,0x00000000,0x00000000,%I,TRUE,FALSE,FALSE,1,"
+        "%N,0x00000000,0,14, ,0x00000000,0,0x00000000,0\n";
+    auto line = [&](const char* name, const char* index, const char* item) {
+        std::string l = er;
+        l.replace(l.find("New_One"), 7, name);
+        l.replace(l.find("%I"), 2, index);
+        l.replace(l.find("%N"), 2, item);
+        return l;
+    };
+    struct Case {
+        std::string lines;
+        std::string messages;
+        int stored;
+    } cases[] = {
+        {line("New_One", "2", "Nowhere"),
+         TagImportReport::Compose({kTagLead, "Warning, unable to find item ", true, " for Event/Reaction"},
+                                  line("New_One", "2", "Nowhere"), "Nowhere"),
+         1},
+        {line("Heater", "2", "Heater"),
+         TagImportReport::Compose({kTagLead, "This name is already used"}, line("Heater", "2", "Heater"), "Heater"), 0},
+        {line("New_One", "999", "Heater"),
+         TagImportReport::Compose({kTagLead, "The index is out of range"}, line("New_One", "999", "Heater"), "999"), 0},
+        {"EVENTREACTIONGROUP,Late,x,0,16,300\n",
+         TagImportReport::Compose({kTagLead, "The index is out of range"}, "EVENTREACTIONGROUP,Late,x,0,16,300\n", "300"),
+         0},
+    };
+    for (const Case& c : cases) {
+        Reset();
+        Read(unitLines + c.lines);
+        EXPECT_EQ(Messages(), c.messages) << c.lines;
+        EXPECT_EQ(db().Count(TlvModelMasks::kEventReactions) + db().Count(TlvModelMasks::kEventReactionGroups),
+                  c.stored)
+            << c.lines;
+    }
+    // Without a unit the lines are ignored.
+    Reset();
+    EXPECT_EQ(Read(line("New_One", "0", " ")), 0);
+    EXPECT_EQ(db().Count(TlvModelMasks::kEventReactions), 0);
+}
+
+}  // namespace
