@@ -193,31 +193,27 @@ void ResolveEventReactionItems(TagReadContext& context) {
 
 void WriteEventReactionRecords(TagWriteContext& context, const TlvIoUnit& unit) {
     const TagFileModel& model = context.Model();
-    CIoUnitData& items = model.Items();
     const int unitId = unit.GetId();
     const std::string_view unitName = unit.GetName().view();
-    std::unique_ptr<TlvSelkinItem> item;
-    for (items.GetFirstItem(item, TlvModelMasks::kEventReactionGroups, false); item && !context.Failed();
-         items.GetNextItem(item, TlvModelMasks::kEventReactionGroups, false)) {
-        const auto* group = dynamic_cast<const TlvEventReactionGroup*>(item.get());
-        if (!group || group->ioUnitId != unitId) continue;
+    for (const TlvSelkinItem* item : context.ItemsOfUnit<TlvEventReactionGroup>(TlvModelMasks::kEventReactionGroups, unitId)) {
+        if (context.Failed()) return;
+        const auto& group = static_cast<const TlvEventReactionGroup&>(*item);
         TagLine line(context, "EVENTREACTIONGROUP", kUnitKind, unitName);
-        line.ItemName(group->GetName().view(), "group name").Label(group->GetDescription().view(), "group description");
-        line.Int(group->GetSecurity()).Int(group->firstIndex).Int(group->lastIndex);
+        line.ItemName(group.GetName().view(), "group name").Label(group.GetDescription().view(), "group description");
+        line.Int(group.GetSecurity()).Int(group.firstIndex).Int(group.lastIndex);
     }
-    for (items.GetFirstItem(item, TlvModelMasks::kEventReactions, false); item && !context.Failed();
-         items.GetNextItem(item, TlvModelMasks::kEventReactions, false)) {
-        const auto* er = dynamic_cast<const TlvEventReaction*>(item.get());
-        if (!er || er->ioUnitId != unitId) continue;
+    for (const TlvSelkinItem* item : context.ItemsOfUnit<TlvEventReaction>(TlvModelMasks::kEventReactions, unitId)) {
+        if (context.Failed()) return;
+        const auto& er = static_cast<const TlvEventReaction&>(*item);
         TagLine line(context, "EVENTREACTION", kUnitKind, unitName);
-        line.ItemName(er->GetName().view(), "event/reaction name")
-            .Label(er->GetDescription().view(), "event/reaction description");
-        line.Int(er->GetSecurity());
-        for (int w = 0; w < 5; ++w) line.Hex8(er->GetTypeMask().GetWord(w));
-        line.Int(er->index).Bool(er->enabled != 0).Bool(er->scanOnRun != 0).Bool(er->interruptOnEvent != 0);
-        line.Int(er->eventDefinitionId).Label(ItemName(model, *er, er->eventItemId, false), "event item");
-        line.Hex8(er->eventValue).Int(er->eventIndex);
-        line.Int(er->reactionDefinitionId).Label(ItemName(model, *er, er->reactionItemId, true), "reaction item");
-        line.Hex8(er->reactionValue).Int(er->reactionIndex).Hex8(er->reactionValue2).Int(er->reserved);
+        line.ItemName(er.GetName().view(), "event/reaction name")
+            .Label(er.GetDescription().view(), "event/reaction description");
+        line.Int(er.GetSecurity());
+        for (int w = 0; w < 5; ++w) line.Hex8(er.GetTypeMask().GetWord(w));
+        line.Int(er.index).Bool(er.enabled != 0).Bool(er.scanOnRun != 0).Bool(er.interruptOnEvent != 0);
+        line.Int(er.eventDefinitionId).Label(ItemName(model, er, er.eventItemId, false), "event item");
+        line.Hex8(er.eventValue).Int(er.eventIndex);
+        line.Int(er.reactionDefinitionId).Label(ItemName(model, er, er.reactionItemId, true), "reaction item");
+        line.Hex8(er.reactionValue).Int(er.reactionIndex).Hex8(er.reactionValue2).Int(er.reserved);
     }
 }

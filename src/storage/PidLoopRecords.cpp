@@ -293,11 +293,8 @@ void WriteLoop(TagWriteContext& context, const TlvIoUnit& unit, const TlvPidLoop
 }  // namespace
 
 void WritePidLoopRecords(TagWriteContext& context, const TlvIoUnit& unit) {
-    CIoUnitData& items = context.Model().Items();
-    std::unique_ptr<TlvSelkinItem> item;
-    for (items.GetFirstItem(item, TlvModelMasks::kPidLoops, false); item && !context.Failed();
-         items.GetNextItem(item, TlvModelMasks::kPidLoops, false)) {
-        const auto* loop = dynamic_cast<const TlvPidLoop*>(item.get());
-        if (loop && loop->ioUnitId == unit.GetId()) WriteLoop(context, unit, *loop);
+    for (const TlvSelkinItem* item : context.ItemsOfUnit<TlvPidLoop>(TlvModelMasks::kPidLoops, unit.GetId())) {
+        if (context.Failed()) return;
+        WriteLoop(context, unit, static_cast<const TlvPidLoop&>(*item));
     }
 }

@@ -1,7 +1,11 @@
 #include "storage/TagWriteContext.h"
 
+#include "framework/objects/TlvItemListsManager.h"
+#include "framework/objects/TlvSelkinItemList.h"
 #include "framework/util/NetworkUtils.h"
+#include "model/CIoUnitData.h"
 #include "platform/AtomicFile.h"
+#include "storage/TagFileModel.h"
 #include "storage/TagValueCodec.h"
 
 namespace {
@@ -28,6 +32,19 @@ bool IsReadableItemName(std::string_view name) {
 void TagWriteContext::Fail(std::string_view itemKind, std::string_view itemName, std::string_view what) {
     if (!m_reason.empty()) return;
     m_reason.append("Cannot save the ").append(itemKind).append(" \"").append(itemName).append("\": ").append(what).append(".");
+}
+
+const std::vector<const TlvSelkinItem*>& TagWriteContext::ItemsOfUnit(
+    const TlvTypeMask& list, int unitId, std::optional<int> (*ownerOf)(const TlvSelkinItem&)) {
+    const TlvItemListsManager* lists = m_model.Items().GetItemLists();
+    const TlvSelkinItemList* items = lists ? lists->GetListForMask(list) : nullptr;
+    if (!items) return m_noItems;
+    auto [at, added] = m_unitItems.try_emplace(items);
+    if (added)
+        for (const TlvSelkinItem* item : *items)
+            if (const std::optional<int> owner = item ? ownerOf(*item) : std::nullopt) at->second[*owner].push_back(item);
+    const auto unit = at->second.find(unitId);
+    return unit == at->second.end() ? m_noItems : unit->second;
 }
 
 bool TagWriteContext::Flush() {

@@ -4,12 +4,16 @@
 // one line could not be read back as written; the lines after it are not written.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "framework/objects/TlvTypeMask.h"
 #include "model/TlvOwningArray.h"
+
+class TlvSelkinItem;
 
 namespace platform {
 class AtomicFile;
@@ -58,13 +62,29 @@ public:
         return unit == at->second.end() ? m_none : unit->second;
     }
 
+    // The items (in list order) of the data set list for the mask that are of class T, grouped
+    // by their ioUnitId; those of the unit. As EntriesOfUnit, the list is walked once per save
+    // (the save changes no list). Every item handed out is a T.
+    template <class T>
+    const std::vector<const TlvSelkinItem*>& ItemsOfUnit(const TlvTypeMask& list, int unitId) {
+        return ItemsOfUnit(list, unitId, [](const TlvSelkinItem& item) {
+            const auto* typed = dynamic_cast<const T*>(&item);
+            return typed ? std::optional<int>(typed->ioUnitId) : std::nullopt;
+        });
+    }
+
 private:
+    const std::vector<const TlvSelkinItem*>& ItemsOfUnit(const TlvTypeMask& list, int unitId,
+                                                        std::optional<int> (*ownerOf)(const TlvSelkinItem&));
+
     const TagFileModel& m_model;
     platform::AtomicFile* m_file;
     std::string m_out;
     std::string m_reason;
     std::unordered_map<const void*, std::unordered_map<int, std::vector<int>>> m_unitEntries;
     const std::vector<int> m_none;
+    std::unordered_map<const void*, std::unordered_map<int, std::vector<const TlvSelkinItem*>>> m_unitItems;
+    const std::vector<const TlvSelkinItem*> m_noItems;
 };
 
 // One record line: the keyword, then each field after a comma, then CR LF when it ends. The

@@ -13,99 +13,74 @@ using storagetest::OpenDatabase;
 using storagetest::TagFileTest;
 
 // Shipped digital definitions.
-constexpr int kPointOn = 1;              // event on a digital point
+constexpr int kCounterAtLeast = 3;       // event on a digital point, with a value
 constexpr int kAlways = 14;              // event without an item
-constexpr int kEnableEventReaction = 9;  // reaction on an event/reaction
-constexpr int kTurnOnOutput = 1;         // reaction on a digital output
-constexpr TlvTypeMask kDigitalKind{0, 0x08, 0, 0, 0};
-
-void Store(OpenDatabase& db, TlvSelkinItem& item) {
-    int id = 0;
-    db.data.GetNextId(id, item.GetTypeMask());
-    item.SetId(id);
-    db.data.AddItem(&item);
-}
-
-TlvEventReaction MakeEr(OpenDatabase& db, const TlvIoUnit& unit, const char* name, int index, int event, int reaction) {
-    TlvEventReaction er(1, &db.context);
-    er.SetName(name);
-    er.SetTypeMask(kDigitalKind);
-    er.ioUnitId = unit.GetId();
-    er.index = static_cast<std::uint8_t>(index);
-    er.eventDefinitionId = event;
-    er.reactionDefinitionId = reaction;
-    return er;
-}
+constexpr int kEnableEventReaction = 9;  // reaction on an event/reaction, without values
+constexpr int kPulseTrain = 8;           // reaction on a digital output, with two values
+constexpr std::uint64_t kDigitalUnit = 1;  // a digital unit type with 256 event/reactions
+constexpr std::uint32_t kDigitalKind = 0x08;
 
 // Two units; the first unit's event/reaction watches a point of the second unit and enables
 // an event/reaction stored after it.
 void BuildEventReactions(OpenDatabase& db) {
-    auto plant = db.AddUnit<TlvDigitalAnalogIoUnit>("Plant", 0x4000000, 8, "203.0.113.30");
-    auto heater = db.AddDigital(*plant, "Heater", 0, 620, true);
-    auto second = db.AddUnit<TlvDigitalAnalogIoUnit>("Second", 0x4000000, 8, "203.0.113.31");
-    auto far = db.AddDigital(*second, "Far_Lamp", 1, 620, false);
+    auto plant = db.AddUnit<TlvDigitalIoUnit>("Plant", kDigitalUnit, 8, "203.0.113.30");
+    auto heater = db.AddDigital(*plant, "Heater", 0, 600, true);
+    auto second = db.AddUnit<TlvDigitalIoUnit>("Second", kDigitalUnit, 8, "203.0.113.31");
+    auto far = db.AddDigital(*second, "Far_Lamp", 1, 600, false);
     TlvEventReactionGroup group(1, &db.context);
-    group.SetName("Start_Up");
     group.SetDescription("Runs at start, then stops");
     group.SetSecurity(3);
-    group.SetTypeMask(TlvEventReactionGroup::kKindMask);
-    group.ioUnitId = plant->GetId();
-    group.firstIndex = 0;
-    group.lastIndex = 15;
-    Store(db, group);
-    auto unit = db.Unit("Plant");
-    unit->SetEventReactionGroupId(0, group.GetId());
-    db.data.UpdateItem(unit.get());
+    db.AddGroup(group, *plant, "Start_Up", 0, 15);
 
-    TlvEventReaction first = MakeEr(db, *plant, "Watch_Far", 0, kPointOn, kEnableEventReaction);
+    TlvEventReaction first(1, &db.context);
     first.SetDescription("Far lamp on");
     first.SetSecurity(2);
+    first.eventDefinitionId = kCounterAtLeast;
+    first.reactionDefinitionId = kEnableEventReaction;
     first.enabled = 1;
     first.interruptOnEvent = 1;
     first.eventItemId = far->GetId();
     first.eventValue = 0x80000001u;
     first.eventIndex = 3;
-    first.reactionValue = 0xFFFFFFFFu;
     first.reactionIndex = 4;
-    first.reactionValue2 = 0x12345678u;
     first.reserved = 7;
-    Store(db, first);
-    TlvEventReaction then = MakeEr(db, *plant, "Heat_Up", 1, kAlways, kTurnOnOutput);
+    db.AddEventReaction(first, *plant, "Watch_Far", 0, kDigitalKind);
+    TlvEventReaction then(1, &db.context);
+    then.eventDefinitionId = kAlways;
+    then.reactionDefinitionId = kPulseTrain;
     then.scanOnRun = 1;
     then.reactionItemId = heater->GetId();
-    Store(db, then);
+    then.reactionValue = 0x3F800000u;
+    then.reactionValue2 = 0xBF000000u;
+    db.AddEventReaction(then, *plant, "Heat_Up", 1, kDigitalKind);
+    // The first names one stored after it.
     first.reactionItemId = then.GetId();
     db.data.UpdateItem(&first);
 }
 
-class EventReactionRecordsTest : public TagFileTest {
-protected:
-    std::unique_ptr<TlvEventReaction> Er(const char* name) {
-        std::unique_ptr<TlvSelkinItem> item;
-        db().data.GetItemByName(item, TlvTalvaneString(name), TlvModelMasks::kEventReactions);
-        return CIoUnitData::As<TlvEventReaction>(std::move(item));
-    }
-};
+using EventReactionRecordsTest = TagFileTest;
 
 TEST_F(EventReactionRecordsTest, GroupsAndEventReactionsSurviveSaveAndReopen) {
     BuildEventReactions(db());
     const std::string text = Written();
     EXPECT_NE(text.find("EVENTREACTIONGROUP,Start_Up,Runs at start  then stops,3,0,15\r\n"), std::string::npos) << text;
     EXPECT_NE(text.find("EVENTREACTION,Watch_Far,Far lamp on,2,0x00000000,0x00000008,0x00000000,0x00000000,"
-                        "0x00000000,0,TRUE,FALSE,TRUE,1,Far_Lamp,0x80000001,3,9,Heat_Up,0xFFFFFFFF,4,0x12345678,7\r\n"),
+                        "0x00000000,0,TRUE,FALSE,TRUE,3,Far_Lamp,0x80000001,3,9,Heat_Up,0x00000000,4,0x00000000,7\r\n"),
               std::string::npos)
         << text;
     Reset();
     ASSERT_EQ(Read(text), 0) << report;
     EXPECT_EQ(Written(), text);
 
-    auto watch = Er("Watch_Far");
-    auto heat = Er("Heat_Up");
+    auto watch = db().EventReaction("Watch_Far");
+    auto heat = db().EventReaction("Heat_Up");
     ASSERT_TRUE(watch && heat);
     auto far = db().Point<TlvDigitalPoint>("Far_Lamp", TlvModelMasks::kDigitalPoints);
     EXPECT_EQ(watch->eventItemId, far->GetId());
     EXPECT_EQ(watch->reactionItemId, heat->GetId());
     EXPECT_EQ(heat->eventItemId, -1);
+    EXPECT_EQ(heat->reactionValue, 0x3F800000u);
+    EXPECT_EQ(heat->reactionValue2, 0xBF000000u);
     // The editor's references: the unit counts its group and both event/reactions, each item
     // named counts its user.
     EXPECT_EQ(far->GetTotalReferenceCount(), 1);

@@ -352,6 +352,93 @@ inline void AddConnections(OpenDatabase& db) {
     connections.Add(std::make_unique<TlvPassThroughConnection>("Remote drop", 1500, "198.51.100.4", 2002, 12, 2, 9600, true));
 }
 
+// Groups and event/reactions of a digital and an analog unit, watching and acting on points,
+// PID loops, groups and each other, across units, some naming items stored after them.
+inline void AddEventReactions(OpenDatabase& db, const TlvIoUnit& line, const TlvIoUnit& tank) {
+    constexpr std::uint32_t kDigital = 0x08, kAnalog = 0x10;
+    const auto pointId = [&](const char* name, const TlvTypeMask& list) {
+        std::unique_ptr<TlvSelkinItem> item;
+        db.data.GetItemByName(item, TlvTalvaneString(name), list);
+        return item ? item->GetId() : -1;
+    };
+    TlvEventReactionGroup alarms(1, &db.context);
+    alarms.SetDescription("Level, flow and PID");
+    alarms.SetSecurity(1);
+    db.AddGroup(alarms, tank, "Tank_Alarms", 0, 15);
+    TlvEventReactionGroup spare(1, &db.context);
+    db.AddGroup(spare, tank, "Tank_Spare", 16, 31);
+    TlvEventReactionGroup conveyor(1, &db.context);
+    conveyor.SetDescription("Conveyor");
+    conveyor.SetSecurity(2);
+    db.AddGroup(conveyor, line, "Line_Group", 0, 15);
+
+    // Digital: a point, an event/reaction of a later unit, a counter with a pulse.
+    TlvEventReaction door(1, &db.context);
+    door.SetDescription("Door opened, enables the flow check");
+    door.eventDefinitionId = 2;  // point off
+    door.eventItemId = pointId("Door_Closed", TlvModelMasks::kDigitalPoints);
+    door.reactionDefinitionId = 9;  // enable event/reaction
+    door.enabled = 1;
+    door.interruptOnEvent = 1;
+    db.AddEventReaction(door, line, "Door_Open", 0, kDigital);
+    TlvEventReaction count(1, &db.context);
+    count.SetSecurity(3);
+    count.eventDefinitionId = 3;  // counter >= value
+    count.eventItemId = pointId("Conveyor_Count", TlvModelMasks::kDigitalPoints);
+    count.eventValue = 1000;
+    count.eventIndex = 2;
+    count.reactionDefinitionId = 7;  // on-pulse
+    count.reactionItemId = pointId("Motor_On", TlvModelMasks::kDigitalPoints);
+    count.reactionValue = 0x3F000000u;  // 0.5 s
+    count.reactionIndex = 8;
+    count.enabled = 1;
+    count.scanOnRun = 1;
+    db.AddEventReaction(count, line, "Count_Limit", 1, kDigital);
+    TlvEventReaction idle(1, &db.context);
+    idle.eventDefinitionId = 14;     // always
+    idle.reactionDefinitionId = 14;  // no reaction
+    idle.reserved = 5;
+    db.AddEventReaction(idle, line, "Always_Idle", 2, kDigital);
+
+    // Analog: event/reactions naming later ones, a group, PID loops and points.
+    TlvEventReaction chain(1, &db.context);
+    chain.SetDescription("Flow high, then the spare group");
+    chain.eventDefinitionId = 8;      // event/reaction occurred
+    chain.reactionDefinitionId = 10;  // enable group scanning
+    chain.reactionItemId = spare.GetId();
+    chain.enabled = 1;
+    db.AddEventReaction(chain, tank, "Tank_Chain", 0, kAnalog);
+    TlvEventReaction flow(1, &db.context);
+    flow.eventDefinitionId = 1;  // input >= value
+    flow.eventItemId = pointId("Flow_In", TlvModelMasks::kAnalogPoints);
+    flow.eventValue = 0x41480000u;    // 12.5
+    flow.reactionDefinitionId = 7;  // PID setpoint
+    flow.reactionItemId = db.Loop("Room_Loop")->GetId();
+    flow.reactionValue = 0x41B00000u;  // 22.0
+    flow.eventIndex = 1;
+    flow.reactionIndex = 2;
+    flow.scanOnRun = 1;
+    flow.interruptOnEvent = 1;
+    db.AddEventReaction(flow, tank, "Flow_High", 1, kAnalog);
+    TlvEventReaction pid(1, &db.context);
+    pid.SetDescription("Ramps the valve, slowly");
+    pid.SetSecurity(4);
+    pid.eventDefinitionId = 7;  // PID output >= value
+    pid.eventItemId = db.Loop("Trim_Loop")->GetId();
+    pid.eventValue = 0x42BE0000u;     // 95.0
+    pid.reactionDefinitionId = 2;  // ramp output
+    pid.reactionItemId = pointId("Valve_Position", TlvModelMasks::kAnalogPoints);
+    pid.reactionValue = 0x40200000u;   // 2.5 units/s
+    pid.reactionValue2 = 0x42960000u;  // to 75.0
+    pid.enabled = 1;
+    db.AddEventReaction(pid, tank, "Pid_Watch", 16, kAnalog);
+
+    chain.eventItemId = flow.GetId();
+    db.data.UpdateItem(&chain);
+    door.reactionItemId = flow.GetId();
+    db.data.UpdateItem(&door);
+}
+
 inline void BuildRichDatabase(OpenDatabase& db) {
     // Mixed and modular, 4 positions per module.
     auto demo = db.AddUnit<TlvDigitalAnalogIoUnit>("Demo_Rack", 0x800000, 8, "127.0.0.1");
@@ -506,6 +593,7 @@ inline void BuildRichDatabase(OpenDatabase& db) {
     // Memory-map tags of every kind and format, and connections of every kind.
     AddMemMapTags(db, fresh->GetId());
     AddConnections(db);
+    AddEventReactions(db, *line, *tank);
 }
 
 }  // namespace storagetest

@@ -64,6 +64,10 @@ TEST(SampleDatabasesTest, SamplesReadBackAndWriteByteForByte) {
     EXPECT_EQ(db.Count(TlvModelMasks::kDigitalPoints), 15);
     EXPECT_EQ(db.Count(TlvModelMasks::kAnalogPoints), 8);
     EXPECT_EQ(db.Count(TlvModelMasks::kPidLoops), 3);
+    EXPECT_EQ(db.Count(TlvModelMasks::kEventReactions), 6);
+    EXPECT_EQ(db.Count(TlvModelMasks::kEventReactionGroups), 3);
+    // A name of a later unit is found.
+    EXPECT_EQ(db.EventReaction("Door_Open")->reactionItemId, db.EventReaction("Flow_High")->GetId());
     auto demo = db.Unit("Demo_Rack");
     ASSERT_TRUE(demo);
     EXPECT_EQ(demo->GetPrimaryAddress().str(), "127.0.0.1");

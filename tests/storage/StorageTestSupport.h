@@ -23,6 +23,8 @@
 #include "model/TlvDigitalAnalogIoUnit.h"
 #include "model/TlvDigitalIoUnit.h"
 #include "model/TlvDigitalPoint.h"
+#include "model/TlvEventReaction.h"
+#include "model/TlvEventReactionGroup.h"
 #include "model/TlvModelContext.h"
 #include "model/TlvModelMasks.h"
 #include "model/TlvPidLoop.h"
@@ -171,6 +173,44 @@ struct OpenDatabase {
         data.GetNextId(id, TlvPidLoop::kCurrentKindMask);
         loop.SetId(id);
         data.AddItem(&loop);
+    }
+    // An event/reaction group of the unit over first..last, stored, named in the unit's group
+    // table; the group dialog's way.
+    void AddGroup(TlvEventReactionGroup& group, const TlvIoUnit& unit, const char* name, std::uint8_t first,
+                  std::uint8_t last) {
+        group.SetName(TlvTalvaneString(name));
+        group.SetTypeMask(TlvEventReactionGroup::kKindMask);
+        group.ioUnitId = unit.GetId();
+        group.firstIndex = first;
+        group.lastIndex = last;
+        StoreItem(group);
+        std::unique_ptr<TlvSelkinItem> item;
+        data.GetItemById(item, unit.GetId(), TlvModelMasks::kIoUnits);
+        auto stored = CIoUnitData::As<TlvIoUnit>(std::move(item));
+        ASSERT_TRUE(stored);
+        stored->SetEventReactionGroupId(first / 16, group.GetId());
+        data.UpdateItem(stored.get());
+    }
+    // An event/reaction of the unit, of the kind (0x08 digital, 0x10 analog in word 1), stored.
+    void AddEventReaction(TlvEventReaction& er, const TlvIoUnit& unit, const char* name, std::uint8_t index,
+                          std::uint32_t kind) {
+        er.SetName(TlvTalvaneString(name));
+        er.SetTypeMask(TlvTypeMask(0, kind, 0, 0, 0));
+        er.ioUnitId = unit.GetId();
+        er.index = index;
+        StoreItem(er);
+    }
+    // Stores the item under the next id of its list.
+    void StoreItem(TlvSelkinItem& item) {
+        int id = 0;
+        data.GetNextId(id, item.GetTypeMask());
+        item.SetId(id);
+        data.AddItem(&item);
+    }
+    std::unique_ptr<TlvEventReaction> EventReaction(const char* name) {
+        std::unique_ptr<TlvSelkinItem> item;
+        data.GetItemByName(item, TlvTalvaneString(name), TlvModelMasks::kEventReactions);
+        return CIoUnitData::As<TlvEventReaction>(std::move(item));
     }
     std::unique_ptr<TlvPidLoop> Loop(const char* name) {
         std::unique_ptr<TlvSelkinItem> item;
