@@ -85,6 +85,7 @@ TagOutcome ReadIoUnitRecord(TagReadContext& context) {
     state.currentSnmpAgent = nullptr;
     state.currentStream = nullptr;
     state.currentAssemblyInstance = nullptr;
+    state.assemblyMemberPosition = 0;
     state.assemblyMemberCount = 0;
 
     const TagFileModel& model = context.Model();

@@ -64,8 +64,10 @@ struct TagReadState {
     TlvStreamObject* currentStream = nullptr;
     int snmpCommunityCount = 0;
     int snmpHostCount = 0;
-    // The assembly instance that member records fill, and their count.
+    // The assembly instance that member records fill (owned by the store), the position its
+    // next member takes, and the members of the current unit read so far.
     CAssemblyInstance* currentAssemblyInstance = nullptr;
+    int assemblyMemberPosition = 0;
     int assemblyMemberCount = 0;
     // The records read so far, by record, unit and index (see TagReadContext::FirstOfItsKind).
     struct RecordKey {

@@ -1,5 +1,6 @@
 #include "storage/TagRecordTable.h"
 
+#include "storage/AssemblyRecords.h"
 #include "storage/CommunicationRecords.h"
 #include "storage/DeviceConnectionRecords.h"
 #include "storage/EventReactionRecords.h"
@@ -14,6 +15,7 @@
 #include "storage/SpecialModuleRecords.h"
 #include "storage/StatusRecords.h"
 #include "storage/TagRecordDescription.h"
+#include "storage/WiFiConfigRecords.h"
 
 namespace {
 
@@ -71,6 +73,10 @@ const TagRecordRow kRows[] = {
     DescribedRow(kSsiModuleRecord),
     DescribedRow(kCanModuleRecord),
     DescribedRow(kHartModuleRecord),
+    // Each instance with its members after it.
+    {"ASSEMBLYINSTANCE", ReadAssemblyInstanceRecord, WriteAssemblyRecords},
+    {"ASSEMBLYMEMBER", ReadAssemblyMemberRecord},
+    {"WIFICFG", ReadWiFiConfigRecord, WriteWiFiConfigRecords, nullptr, TagSecretField(kWiFiKeyField)},
     // The memory-map tags come out in the store's order, the four keywords mixed.
     {"MEMMAP4BYTE", ReadMemMapTagRecord, WriteMemMapTagRecords},
     {"MEMMAPFLOAT", ReadMemMapTagRecord},

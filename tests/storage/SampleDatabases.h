@@ -345,6 +345,37 @@ inline void AddMemMapTags(OpenDatabase& db, int unitId) {
     tag(TlvMemMapTag::kString, 0xF0D83000u, "Site name")->SetStringValue(TlvTalvaneString("North plant"));
 }
 
+// An assembly instance with members (padding included) and an empty one; one wireless LAN
+// network block per encryption kind, keys in both input forms, an empty network name.
+inline void AddAssembliesAndNetworkBlocks(OpenDatabase& db, int unitId) {
+    auto inputs = std::make_unique<CAssemblyInstance>(100, unitId, "Inputs");
+    inputs->AddMember(std::make_unique<CAssemblyMember>(0, 1, "", 1, 1, "", 16, "Vendor"));
+    inputs->AddMember(std::make_unique<CAssemblyMember>(1, 0, 16));
+    inputs->AddMember(std::make_unique<CAssemblyMember>(2, 8, "", 3, 3, "", 1, "Lamp_Test"));
+    db.storage.AssemblyInstances().Add(std::move(inputs));
+    db.storage.AssemblyInstances().Add(std::make_unique<CAssemblyInstance>(115, unitId, ""));
+    const char* keys[] = {"", "0A0B0C0D0E", "Plant key 128", "Pass phrase 1", "00112233445566778899aabbccddeeff"};
+    for (int kind = 0; kind < CMM_WiFiConfig::kKindCount; ++kind) {
+        auto block = std::make_unique<TlvWiFiConfigObject>(unitId, kind, CMM_WiFiConfig::kBlocks);
+        CMM_WiFiConfig& a = block->GetArea();
+        a.wlanEnable.value = true;
+        a.wlanLogging.value = 2;
+        a.reassociationTimeout.value = 120;
+        a.blockInUse.value = true;
+        a.ipAddress.value = 0xCB00711Eu + static_cast<std::uint32_t>(kind);  // 203.0.113.30 and up
+        a.subnetMask.value = 0xFFFFFF00u;
+        a.primaryGateway.value = 0xCB007101u;
+        a.secondaryGateway.value = kind == 0 ? 0u : 0xCB007102u;
+        a.primaryDns.value = 0xCB007135u;
+        a.networkName.value = kind == 0 ? "" : "Plant WLAN " + std::to_string(kind);
+        a.keyIsText = kind % 2 == 0;
+        a.SetEncryptionKind(kind);
+        if (kind == CMM_WiFiConfig::kWep64 || kind == CMM_WiFiConfig::kWep128) a.wepKeys[0].value = keys[kind];
+        if (kind >= CMM_WiFiConfig::kWpaTkip) a.wpaKey.value = keys[kind];
+        db.storage.Objects<TlvWiFiConfigObject>().Add(std::move(block));
+    }
+}
+
 inline void AddConnections(OpenDatabase& db) {
     auto& connections = db.storage.Connections();
     connections.Add(std::make_unique<TlvEthernetConnection>("Demo rack", 2000, "127.0.0.1", 2001));
@@ -591,6 +622,7 @@ inline void BuildRichDatabase(OpenDatabase& db) {
     AddFeatureObjects(db, demo->GetId());
 
     // Memory-map tags of every kind and format, and connections of every kind.
+    AddAssembliesAndNetworkBlocks(db, fresh->GetId());
     AddMemMapTags(db, fresh->GetId());
     AddConnections(db);
     AddEventReactions(db, *line, *tank);

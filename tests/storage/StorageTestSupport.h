@@ -60,6 +60,8 @@ struct OpenDatabase {
 
     OpenDatabase() {
         storage.Attach(context);
+        // As start-up does: assembly member names come from the class list.
+        storage.LoadFormatMembers((std::filesystem::path(GetProgramFolder()) / "FormatMembers.xml").string());
         data.CreateItemLists();
         model.storage = &storage;
         model.context = &context;
