@@ -160,7 +160,8 @@ TlvCustomInspectIo::Connections ResolveConnections(TlvInspectHost& host, TlvCust
     TlvCustomInspectIo::Connections connections;
     for (const auto& [name, client] : window.Devices()) {
         std::shared_ptr<TlvDeviceConnection> connection;
-        if (name == "AUTO") {
+        // The device field is upper-cased; a default name given as "auto" means the same.
+        if (Text(name).compare(QLatin1String("AUTO"), Qt::CaseInsensitive) == 0) {
             connection = host.GetDeviceConnection();
         } else if (!name.empty()) {
             connection = host.FindDeviceConnection(Text(name));

@@ -106,6 +106,9 @@ TEST(CustomDataLine, EditsBecomeBytesWithinTheLineSize) {
         {Line::kFloat, 4, Line::kFloatDisplay, "1.5", {0x3F, 0xC0, 0, 0}},
         {Line::kFloat, 4, Line::kOwnFormat, "-2", {0xC0, 0, 0, 0}},
         {Line::kSigned, 4, Line::kHex, "0x 0000001F", {0, 0, 0, 0x1F}},
+        {Line::kUnsigned, 4, Line::kHex, "0x 1F", {0, 0, 0, 0x1F}},  // as the value shows
+        {Line::kUnsigned, 4, Line::kHex, "0x F0300020FF", {0xF0, 0x30, 0x00, 0x20}},
+        {Line::kUnsigned, 4, Line::kHex, "0x", {0, 0, 0, 0}},
         {Line::kByteArray, 6, Line::kHex, "0x 0A0B0C0D0E0F", {0x0A, 0x0B, 0x0C, 0x0D, 0, 0}},
         {Line::kUnsigned, 4, Line::kIp, "192.0.2.1", {192, 0, 2, 1}},
         {Line::kText, 4, Line::kTextDisplay, "ABCDEFG", {'A', 'B', 'C', 'D'}},

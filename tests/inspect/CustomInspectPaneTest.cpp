@@ -117,10 +117,13 @@ TEST_F(CustomPaneTest, AutoReadsTheChosenDeviceAndTitlesShowTheDeviceBox) {
     TlvDlgInspectCustom* pane = OpenPane(
         "DEFDEVICENAME=AUTO\n"
         "CATEGORY=\"%AUTO% status\"\n"
-        "DEFAULT,F0300000,UINT,VER,R,Firmware\n");
+        "DEFAULT,F0300000,UINT,VER,R,Firmware\n"
+        "DEFDEVICENAME=auto\n"
+        "DEFAULT,F0300000,UINT,HEX,R,\"Same word\"\n");
     ASSERT_NE(nullptr, pane);
     EXPECT_EQ(QStringLiteral("Sim A status"), Cell(pane, 0, 1));
     EXPECT_EQ(QStringLiteral("R9.1a"), Value(pane, 1));
+    EXPECT_EQ(QStringLiteral("0x 9010200"), Value(pane, 2)) << "a default name written in lower case";
     EXPECT_EQ(QStringLiteral("Custom window last read at"), window->StatusText().left(26));
     EXPECT_FALSE(window->IsStatusRed());
     delete window;

@@ -210,6 +210,24 @@ std::optional<std::vector<std::uint8_t>> TlvCustomDataLine::ConvertValue(const s
         case kHex: {
             if (size < 4) return std::nullopt;
             const std::string digits = text.size() > 3 ? text.substr(3) : std::string();
+            if (m_dataType == kSigned || m_dataType == kUnsigned) {
+                // An integer shows as "0x %X", without leading zeros: its digits are a number,
+                // so "0x 1F" writes 0x1F, not 0x1F000000.
+                std::uint32_t value = 0;
+                std::size_t i = 0;
+                while (i < digits.size() && IsBlank(digits[i])) ++i;
+                for (std::size_t n = 0; i < digits.size() && n < 8; ++i, ++n) {
+                    const char c = digits[i];
+                    const int digit = c >= '0' && c <= '9'   ? c - '0'
+                                      : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                      : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                             : -1;
+                    if (digit < 0) break;
+                    value = value << 4 | static_cast<std::uint32_t>(digit);
+                }
+                StoreBigEndian32(bytes.data(), value);
+                return bytes;
+            }
             HexTextToBytes(digits, 8, bytes.data());
             return bytes;
         }
