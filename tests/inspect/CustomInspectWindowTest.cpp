@@ -193,6 +193,15 @@ TEST(CustomInspectWindowFile, TheWindowStopsAtTenThousandLines) {
     EXPECT_EQ("File problem at line 10001: the window has 10000 lines; this line and those after it are left out",
               many->Problems()[0]);
     EXPECT_EQ("Still read", many->GetMenuText());
+
+    // Counters are bounded too.
+    std::string counters;
+    for (int i = 0; i < 1001; ++i) counters += "IVAR=\"C" + std::to_string(i) + "(1,1)\"\n";
+    const auto counted = Parse(counters + "dev,10,INT,INT,R,\"%C999% %C1000%\"\n");
+    ASSERT_EQ(1u, counted->Problems().size());
+    EXPECT_EQ("File problem at line 1001: more than 1000 counters of a kind; this one is ignored",
+              counted->Problems()[0]);
+    EXPECT_EQ("1 %C1000%", counted->Lines()[0].GetLabel());
 }
 
 TEST(CustomInspectWindowFile, LongLinesAreReadInPiecesOf510Characters) {

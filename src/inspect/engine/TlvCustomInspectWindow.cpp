@@ -400,6 +400,10 @@ void TlvCustomInspectWindow::EndGroup() {
 }
 
 void TlvCustomInspectWindow::DefineCounter(const std::string& line, bool isFloat) {
+    if ((isFloat ? m_floatCounters.size() : m_intCounters.size()) >= kMaxCounters) {
+        AddProblem("more than 1000 counters of a kind; this one is ignored");
+        return;
+    }
     const std::string rest = After(line, isFloat ? "FVAR=" : "IVAR=");
     const auto open = rest.find('(');
     if (open == std::string::npos) return;

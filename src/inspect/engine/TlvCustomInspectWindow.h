@@ -33,6 +33,7 @@ class TlvCustomInspectWindow {
 public:
     static constexpr int kMaxIterations = 4096;
     static constexpr std::size_t kMaxLines = 10000;
+    static constexpr std::size_t kMaxCounters = 1000;  // of each kind
     static constexpr std::size_t kReadPiece = 510;  // characters taken by one read of the file
     static constexpr std::size_t kMaxDisplayPart = 15;
     static constexpr std::size_t kMaxBooleanText = 31;
