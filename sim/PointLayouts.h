@@ -21,6 +21,7 @@ struct AddressRange {
 inline constexpr AddressRange kPoints4096Regions[] = {
     {0xF0100000, 0xF01BFFFF},  // configuration records, 192 bytes each
     {0xF01C0000, 0xF01C7FFF},  // calculate offset and gain, 8 bytes a point
+    {0xF01D4000, 0xF01DFFFF},  // clear minimum and maximum, 12 bytes a point
     {0xF0260000, 0xF029FFFF},  // analog point read areas, 64 bytes each
     {0xF02A0000, 0xF02DFFFF},  // TPO periods and load-cell words, 64 bytes a point
 };

@@ -14,6 +14,7 @@
 
 #include "sim/DeviceSimulator.h"
 #include "sim/PassThroughController.h"
+#include "sim/PointBehaviour.h"
 #include "sim/PointLayouts.h"
 #include "sim/SerialFrontEnd.h"
 
@@ -37,6 +38,8 @@ const char kUsage[] =
     "                        area it asked for (length field and data), as some units do\n"
     "  --point-layout 64|4096\n"
     "                        answer as a unit with that point layout (default 4096)\n"
+    "  --demo                preset a demo unit: analog input, analog output and digital\n"
+    "                        modules whose points answer writes and commands\n"
     "  --serial              also serve the unit on a pseudo-terminal, as a serial device\n"
     "                        at serial address 1; prints the terminal's path\n"
     "  --pass-through        put the unit behind a simulated controller: the controller is\n"
@@ -149,6 +152,8 @@ int main(int argc, char** argv) {
             if (layout != "64" && layout != "4096") return Fail("--point-layout needs 64 or 4096");
             devsim::SetPointLayout(device, layout == "64" ? devsim::PointLayout::Points64
                                                           : devsim::PointLayout::Points4096);
+        } else if (arg == "--demo") {
+            devsim::PresetDemoUnit(device);
         } else if (arg == "--serial") {
             serial = true;
         } else if (arg == "--pass-through") {
