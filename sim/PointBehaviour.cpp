@@ -30,12 +30,6 @@ constexpr std::uint32_t kHddLatchClears = 0xF180A000;
 constexpr std::uint32_t kHddCounterClears = 0xF180B000;
 constexpr std::uint32_t kHddCommands = 0xF180C000;
 
-std::uint32_t DataQuadlet(const HookCall& call) {
-    if (call.data.size() < 4) return 0;
-    return std::uint32_t{call.data[0]} << 24 | std::uint32_t{call.data[1]} << 16 | std::uint32_t{call.data[2]} << 8 |
-           call.data[3];
-}
-
 // Each quadlet slot of [first, first + count * stride) the request touches, with its number.
 template <typename F>
 void ForEachSlot(const HookCall& call, std::uint32_t first, std::uint32_t stride, std::uint32_t count, F f) {

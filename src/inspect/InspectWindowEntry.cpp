@@ -10,6 +10,7 @@
 #include "inspect/TlvDlgInspectCustom.h"
 #include "inspect/TlvDlgInspectDeviceConnection.h"
 #include "inspect/TlvDlgInspectMemMap.h"
+#include "inspect/PointPaneRegistration.h"
 
 namespace {
 
@@ -47,6 +48,7 @@ void RegisterInspectDialogs(CTalvaneMorvApp& app) {
         return dialog.exec() == QDialog::Accepted ? DialogRegistry::kOk : DialogRegistry::kCancel;
     });
     RegisterCustomInspectPane(app);
+    RegisterPointPanes(app);
 }
 
 void ConnectInspectCommand(CTalvaneMorvApp& app) {

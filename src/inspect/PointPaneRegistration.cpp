@@ -1,0 +1,22 @@
+#include "inspect/PointPaneRegistration.h"
+
+#include "app/CTalvaneMorvApp.h"
+#include "app/DialogRegistry.h"
+#include "inspect/TlvDlgInspectAnalogPoint.h"
+#include "inspect/TlvDlgInspectDigitalPoint.h"
+
+namespace {
+
+template <typename Pane>
+void Register(CTalvaneMorvApp& app) {
+    app.Dialogs().RegisterModeless(Pane::kSpec.templateId, [&app](const DialogRequest& request) -> QWidget* {
+        return new Pane(app, request.Arg<TlvInspectHost*>(1), request.parent);
+    });
+}
+
+}  // namespace
+
+void RegisterPointPanes(CTalvaneMorvApp& app) {
+    Register<TlvDlgInspectAnalogPoint>(app);
+    Register<TlvDlgInspectDigitalPoint>(app);
+}

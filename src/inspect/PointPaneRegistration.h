@@ -1,0 +1,7 @@
+#pragma once
+// Registers the point panes of the Inspect window (analog point, digital point) with the
+// application's dialog registry, under their pane templates.
+
+class CTalvaneMorvApp;
+
+void RegisterPointPanes(CTalvaneMorvApp& app);

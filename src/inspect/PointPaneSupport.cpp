@@ -1,0 +1,58 @@
+#include "inspect/PointPaneSupport.h"
+
+#include <QStringList>
+#include <QToolTip>
+
+#include "controls/ControlIds.h"
+#include "memmap/client/DeviceConnectionOpen.h"
+
+namespace pointpane {
+
+bool StartPointJob(TlvInspectHost& host, QObject* requester, std::function<int(TlvFrellIoMemMap4096&)> operation,
+                   std::function<void(int)> done) {
+    TlvInspectHost::Connection connection = host.GetDeviceConnection();
+    const DeviceAccessSettings& settings = host.DeviceAccess();
+    platform::UiHooks& ui = host.JobUi();
+    return host.StartDeviceJob(
+        requester,
+        [connection, &settings, &ui, operation = std::move(operation)](const JobContext&) {
+            TlvFrellIoMemMap4096 client;
+            int result = OpenDeviceConnection(settings, ui, client, connection.get(), nullptr, false, false);
+            if (result == 1) result = operation(client);
+            client.Close();
+            return result;
+        },
+        std::move(done));
+}
+
+QString BalloonHtml(const QString& title, const QString& text) {
+    QString html = QStringLiteral("<b>%1</b><table cellspacing=\"0\" cellpadding=\"1\">").arg(title.toHtmlEscaped());
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        const int tab = line.indexOf(QLatin1Char('\t'));
+        if (tab < 0) {
+            html += QStringLiteral("<tr><td colspan=\"2\">%1&nbsp;</td></tr>").arg(line.toHtmlEscaped());
+            continue;
+        }
+        QString value = line.mid(tab);
+        while (value.startsWith(QLatin1Char('\t'))) value.remove(0, 1);
+        html += QStringLiteral("<tr><td>%1</td><td>&nbsp;&nbsp;%2</td></tr>")
+                    .arg(line.left(tab).toHtmlEscaped(), value.toHtmlEscaped().replace(QLatin1Char('\t'), QStringLiteral("&nbsp;&nbsp;&nbsp;&nbsp;")));
+    }
+    return html + QStringLiteral("</table>");
+}
+
+void ShowBalloon(QWidget* anchor, const QString& title, const QString& text) {
+    QToolTip::showText(anchor->mapToGlobal(QPoint(0, anchor->height())), BalloonHtml(title, text), anchor);
+}
+
+void EnableControls(QWidget* parent, std::initializer_list<int> ids, bool enabled) {
+    for (int id : ids)
+        if (QWidget* w = FindControl(parent, id)) w->setEnabled(enabled);
+}
+
+void ShowControls(QWidget* parent, std::initializer_list<int> ids, bool shown) {
+    for (int id : ids)
+        if (QWidget* w = FindControl(parent, id)) w->setVisible(shown);
+}
+
+}  // namespace pointpane

@@ -1,0 +1,32 @@
+#pragma once
+// What the Inspect window's point panes share on the window side: running one device operation
+// as a job on the host's worker with a point client opened from the captured connection, the
+// "More Info" balloons, and small control helpers.
+
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <initializer_list>
+
+#include "inspect/TlvInspectHost.h"
+#include "memmap/client/TlvFrellIoMemMap4096.h"
+
+namespace pointpane {
+
+// Opens a point client on the host's current connection (no time-out override, no power-up
+// clear, restart check on), runs operation on it and closes it; all on the host's worker.
+// done runs on the GUI thread with the open's failing code or the operation's result, unless
+// the requester was destroyed. False when the host runs another job.
+bool StartPointJob(TlvInspectHost& host, QObject* requester, std::function<int(TlvFrellIoMemMap4096&)> operation,
+                   std::function<void(int)> done);
+
+// A balloon at the control: the title in bold over the text, whose lines are laid out as a
+// table, a tab separating a line's label from its value (further tabs only align).
+void ShowBalloon(QWidget* anchor, const QString& title, const QString& text);
+QString BalloonHtml(const QString& title, const QString& text);
+
+// The controls of these ids inside the parent.
+void EnableControls(QWidget* parent, std::initializer_list<int> ids, bool enabled);
+void ShowControls(QWidget* parent, std::initializer_list<int> ids, bool shown);
+
+}  // namespace pointpane

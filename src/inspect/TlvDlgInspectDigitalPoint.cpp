@@ -1,0 +1,261 @@
+#include "inspect/TlvDlgInspectDigitalPoint.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <memory>
+
+#include "controls/ControlIds.h"
+#include "controls/TlvHorizontalListControl.h"
+#include "controls/TlvModuleListControl.h"
+#include "controls/TlvPointListControl.h"
+#include "inspect/PointPaneSupport.h"
+#include "inspect/PointPaneTexts.h"
+
+const DialogDefinition TlvDlgInspectDigitalPoint::kSpec{7101, 7101, "Digital Point", nullptr, {kListName}, 0, true};
+
+namespace {
+
+using Command = TlvDigitalPointOperations::Command;
+using Outcome = TlvDigitalPointOperations::Outcome;
+
+QString L1(const std::string& bytes) { return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size())); }
+
+QPlainTextEdit* DescriptionBox(int id, int lines, QWidget* parent) {
+    auto* box = WithId(new QPlainTextEdit(parent), id);
+    box->setReadOnly(true);
+    box->setLineWrapMode(QPlainTextEdit::NoWrap);
+    box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    box->setTabStopDistance(box->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 8);
+    box->setFixedHeight(box->fontMetrics().lineSpacing() * lines + 10);
+    return box;
+}
+
+// The command buttons with their address boxes: (button, text, address box, command).
+struct CommandControl {
+    int button;
+    const char* text;
+    int box;
+    Command command;
+};
+constexpr CommandControl kCommands[] = {
+    {8007, "Turn O&n", 8018, Command::TurnOn},         {8008, "Turn Of&f", 8019, Command::TurnOff},
+    {8011, "Counter On", 8020, Command::CounterOn},    {8012, "Counter Off", 8021, Command::CounterOff},
+    {8013, "Counter", 8022, Command::ClearCounter},    {8014, "On-Latch", 8023, Command::ClearOnLatch},
+    {8017, "Off-Latch", 8024, Command::ClearOffLatch},
+};
+
+}  // namespace
+
+TlvDlgInspectDigitalPoint::TlvDlgInspectDigitalPoint(CTalvaneMorvApp& app, TlvInspectHost* host, QWidget* parent)
+    : TlvSelkinDialog(app, kSpec, DialogMode::Pane, parent), m_host(host) {
+    Build();
+    AddPersistentList(8006, kListName, kPlainList);
+}
+
+void TlvDlgInspectDigitalPoint::Build() {
+    auto* column = new QVBoxLayout(this);
+    auto* top = new QGridLayout;
+    top->addWidget(WithId(new QLabel(QStringLiteral("Step 1: Choose a module"), this), 8026), 0, 0);
+    m_modules = WithId(new TlvModuleListControl(this), 8001);
+    top->addWidget(m_modules, 1, 0);
+    top->addWidget(DescriptionBox(8002, 1, this), 1, 1);
+    top->addWidget(WithId(new QLabel(QStringLiteral("Step 2: Choose a point on the selected module"), this), 8027), 2, 0);
+    m_points = WithId(new TlvPointListControl(this), 8003);
+    top->addWidget(m_points, 3, 0);
+    top->addWidget(DescriptionBox(8004, 3, this), 2, 1, 2, 1);
+    top->setColumnStretch(0, 2);
+    top->setColumnStretch(1, 1);
+    column->addLayout(top);
+
+    auto* readArea = WithId(new QGroupBox(QStringLiteral("Read Area"), this), 8009);
+    auto* readLayout = new QHBoxLayout(readArea);
+    m_list = WithId(new TlvHorizontalListControl(readArea), 8006);
+    m_list->InsertColumn(0, QStringLiteral("Address"), Qt::AlignLeft, 120);
+    m_list->InsertColumn(1, QStringLiteral("Description"), Qt::AlignLeft, 180);
+    m_list->InsertColumn(2, QStringLiteral("Value"), Qt::AlignLeft, 100);
+    m_list->setMinimumHeight(9 * fontMetrics().height() + 12);
+    readLayout->addWidget(m_list, 1);
+    auto* side = new QVBoxLayout;
+    auto* refresh = WithId(new QPushButton(QStringLiteral("&Refresh"), readArea), 8005);
+    side->addWidget(refresh);
+    side->addStretch();
+    readLayout->addLayout(side);
+    column->addWidget(readArea, 1);
+
+    auto* writeArea = WithId(new QGroupBox(QStringLiteral("Write Area"), this), 8010);
+    auto* columns = new QHBoxLayout(writeArea);
+    const std::pair<int, const char*> headings[] = {{8015, "Output State:"}, {8016, "Counter State:"}, {8025, "Clear:"}};
+    const int perColumn[] = {2, 2, 3};
+    int next = 0;
+    for (int c = 0; c < 3; ++c) {
+        if (c > 0) {
+            auto* rule = new QFrame(writeArea);
+            rule->setFrameShape(QFrame::VLine);
+            rule->setFrameShadow(QFrame::Sunken);
+            columns->addWidget(rule);
+        }
+        auto* group = new QGridLayout;
+        group->addWidget(WithId(new QLabel(QString::fromLatin1(headings[c].second), writeArea), headings[c].first), 0, 0, 1, 2);
+        for (int r = 0; r < perColumn[c]; ++r, ++next) {
+            const CommandControl& control = kCommands[next];
+            auto* button = WithId(new QPushButton(QString::fromLatin1(control.text), writeArea), control.button);
+            auto* box = WithId(new QLineEdit(writeArea), control.box);
+            box->setReadOnly(true);
+            box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("0xF0F0 0000")) + 16);
+            group->addWidget(button, r + 1, 0);
+            group->addWidget(box, r + 1, 1);
+            const Command command = control.command;
+            connect(button, &QPushButton::clicked, this, [this, command] { Run(command); });
+        }
+        group->setRowStretch(4, 1);
+        columns->addLayout(group, 1);
+    }
+    column->addWidget(writeArea);
+
+    connect(refresh, &QPushButton::clicked, this, [this] { ReadFromDevice(); });
+    connect(m_modules, &TlvModuleListControl::moduleSelected, this, [this](int m) {
+        m_host->SetSelectedModule(m);
+        ReadFromDevice();
+    });
+    connect(m_points, &TlvPointListControl::pointSelected, this, [this](int p) {
+        m_host->SetSelectedPoint(p);
+        ReadFromDevice();
+    });
+}
+
+void TlvDlgInspectDigitalPoint::OnInitDialog() {
+    m_modules->InitColumns(m_host->GetSelectedModule());
+    m_points->InitColumns(m_host->GetSelectedPoint());
+    Classify();
+}
+
+bool TlvDlgInspectDigitalPoint::StartJob(std::function<int(TlvFrellIoMemMap4096&)> operation, std::function<void(int)> done) {
+    return pointpane::StartPointJob(*m_host, this, std::move(operation), [this, done = std::move(done)](int result) {
+        done(result);
+        RunPendingRefresh();
+    });
+}
+
+void TlvDlgInspectDigitalPoint::RunPendingRefresh() {
+    if (!m_refreshPending) return;
+    m_refreshPending = false;
+    ReadFromDevice();
+}
+
+void TlvDlgInspectDigitalPoint::ReadFromDevice() {
+    if (m_host->IsDeviceJobRunning()) {
+        m_refreshPending = true;
+        return;
+    }
+    m_host->SetStatusText(QString::fromLatin1(pointpane::kAttemptRead));
+    const int module = m_host->GetSelectedModule(), point = m_host->GetSelectedPoint();
+    auto snapshot = std::make_shared<DigitalPointSnapshot>(m_snapshot);
+    snapshot->valid = snapshot->refreshed = false;
+    platform::Clock* clock = m_clock;
+    StartJob(
+        [snapshot, clock, module, point](TlvFrellIoMemMap4096& client) {
+            return TlvDigitalPointOperations(*clock).Refresh(client, module, point, *snapshot);
+        },
+        [this, snapshot](int result) {
+            m_snapshot = *snapshot;
+            if (result == 1) {
+                if (m_snapshot.type88Unit || m_snapshot.type225Unit) m_host->SetSelectedPoint(0);
+                if (m_snapshot.module != m_host->GetSelectedModule()) m_host->SetSelectedModule(m_snapshot.module);
+                if (m_snapshot.type88Unit) {
+                    m_modules->SetModuleCount(32);
+                } else {
+                    m_modules->SetModuleCount(16);
+                    m_points->SetPointCount(32, m_snapshot.selectablePoints);
+                }
+            }
+            Show(result, "Digital Point area last read at %c", false);
+            if (result == 1 && m_snapshot.selectPoint >= 0) m_points->SelectPoint(m_snapshot.selectPoint);
+        });
+}
+
+void TlvDlgInspectDigitalPoint::Run(Command command) {
+    if (!m_snapshot.refreshed) return;
+    m_host->SetStatusText(QString::fromLatin1(pointpane::kAttemptWrite));
+    auto snapshot = std::make_shared<DigitalPointSnapshot>(m_snapshot);
+    auto outcome = std::make_shared<Outcome>(Outcome::Failed);
+    platform::Clock* clock = m_clock;
+    StartJob(
+        [snapshot, outcome, clock, command](TlvFrellIoMemMap4096& client) {
+            int code = 1;
+            *outcome = TlvDigitalPointOperations(*clock).Run(client, command, *snapshot, &code);
+            return code;
+        },
+        [this, snapshot, outcome](int result) {
+            m_snapshot = *snapshot;
+            if (*outcome == Outcome::NotReadBack) {
+                m_host->SetStatusText(QString::fromLatin1(pointpane::kWriteNotReadBack));
+                Classify();
+                return;
+            }
+            if (*outcome == Outcome::Failed) {
+                m_snapshot.valid = false;
+                m_snapshot.input = m_snapshot.output = m_snapshot.highDensityInput = false;
+            }
+            Show(*outcome == Outcome::Done ? 1 : result, "Digital Point area last written and read at %c", true);
+        });
+}
+
+void TlvDlgInspectDigitalPoint::Show(int result, const char* completion, bool writing) {
+    if (result == 1) {
+        m_host->SetStatusText(QString::fromStdString(pointpane::CompletionStatus(completion)));
+    } else {
+        m_snapshot.valid = false;
+        m_host->SetStatusText(QString::fromStdString(pointpane::ErrorStatus(writing, result)));
+    }
+    auto setBox = [this](int id, const std::string& text) {
+        static_cast<QPlainTextEdit*>(FindControl(this, id))
+            ->setPlainText(L1(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    };
+    if (result == 1 || !writing) {
+        setBox(8002, TlvDigitalPointOperations::ModuleBoxText(m_snapshot));
+        setBox(8004, TlvDigitalPointOperations::PointBoxText(m_snapshot));
+    }
+    Classify();
+}
+
+void TlvDlgInspectDigitalPoint::Classify() {
+    const DigitalPointSnapshot& s = m_snapshot;
+    const bool shown = s.valid && (s.input || s.output);
+    pointpane::EnableControls(this, {8009, 8006, 8010}, shown);
+    m_list->DeleteAllItems();
+    if (shown) {
+        const auto rows = TlvDigitalPointOperations::ValueRows(s);
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const int row = m_list->InsertItem(static_cast<int>(i), QString::fromLatin1(rows[i].address.c_str()));
+            m_list->FillItemText(row, 1, QString::fromLatin1(rows[i].label.c_str()));
+            m_list->FillItemText(row, 2, QString::fromLatin1(rows[i].value.c_str()));
+        }
+        if (m_list->GetFirstSelectedRow() < 0) m_list->selectRow(0);
+        const DigitalCommandAddresses a = TlvDigitalPointOperations::CommandAddresses(s);
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            // A high-density module's counter switches show its counter area.
+            const std::uint32_t address = s.highDensity && (i == 2 || i == 3) ? 0xF1809000 : a[i];
+            static_cast<QLineEdit*>(FindControl(this, kCommands[i].box))
+                ->setText(QString::fromStdString(pointpane::BoxAddressText(address)));
+        }
+    }
+    const bool input = shown && s.input, output = shown && s.output;
+    pointpane::EnableControls(this, {8015, 8007, 8008, 8018, 8019}, output);
+    pointpane::EnableControls(this, {8016, 8013, 8022}, input && s.countersShown);
+    pointpane::EnableControls(this, {8011, 8012, 8020, 8021}, input && s.countersShown && !s.highDensityInput);
+    pointpane::EnableControls(this, {8025, 8014, 8023, 8017, 8024}, input);
+
+    const bool oneCell = s.type88Unit || s.type225Unit;
+    static_cast<QLabel*>(FindControl(this, 8026))
+        ->setText(oneCell ? QStringLiteral("Choose a module") : QStringLiteral("Step 1: Choose a module"));
+    pointpane::ShowControls(this, {8027, 8004, 8003}, !oneCell);
+    auto* box = static_cast<QPlainTextEdit*>(FindControl(this, 8002));
+    box->setFixedHeight(box->fontMetrics().lineSpacing() * (oneCell ? 3 : 1) + 10);
+}
