@@ -8,6 +8,8 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QMainWindow>
 #include <QStringList>
 #include <QVBoxLayout>
@@ -36,6 +38,7 @@
 #include "inspect/TlvDlgInspectCustom.h"
 #include "inspect/TlvDlgInspectMemMap.h"
 #include "inspect/engine/TlvCustomInspectWindow.h"
+#include "sim/PointBehaviour.h"
 #include "model/CVNXStorage.h"
 #include "model/TlvModelContext.h"
 #include "model/TlvModelMasks.h"
@@ -240,6 +243,42 @@ QWidget* CustomInspectPane(CTalvaneMorvApp& app) {
     return pane;
 }
 
+// The Inspect window on the simulator's demo unit with a point pane open, after its read.
+QWidget* PointPaneWindow(CTalvaneMorvApp& app, int command, int module, int point) {
+    static devsim::DeviceSimulator device;
+    if (!device.IsRunning()) {
+        devsim::PresetDemoUnit(device);
+        if (!device.Start()) return new QDialog;
+    }
+    auto* window = new TlvDlgInspectMemMap(app, std::string("127.0.0.1"), false, device.TcpPort(), 3000, nullptr);
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
+    window->resize(760, 700);
+    window->show();
+    QApplication::processEvents();
+    window->SetSelectedModule(module);
+    window->SetSelectedPoint(point);
+    window->OnCommand(command);
+    QElapsedTimer timer;
+    timer.start();
+    while (window->IsDeviceJobRunning() && timer.elapsed() < 10000) QApplication::processEvents(QEventLoop::AllEvents, 50);
+    QApplication::processEvents();
+    return window;
+}
+QWidget* AnalogPointPane(CTalvaneMorvApp& app) { return PointPaneWindow(app, 41308, 0, 1); }
+// The same scrolled down to its write area, with the two-point method shown.
+QWidget* AnalogPointWriteArea(CTalvaneMorvApp& app) {
+    auto* window = static_cast<TlvDlgInspectMemMap*>(PointPaneWindow(app, 41308, 0, 1));
+    if (QWidget* pane = window->CurrentPane()) {
+        if (auto* method = dynamic_cast<QPushButton*>(FindControl(pane, 10419))) method->click();
+        if (auto* scroll = pane->findChild<QScrollArea*>()) {
+            QApplication::processEvents();
+            scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        }
+    }
+    return window;
+}
+QWidget* DigitalPointPane(CTalvaneMorvApp& app) { return PointPaneWindow(app, 41304, 2, 1); }
+
 // The send dialog after a send of the rich sample's first unit to the device simulator.
 QWidget* SendDialog(CTalvaneMorvApp& app) {
     static devsim::DeviceSimulator device;
@@ -279,6 +318,9 @@ const struct {
     {"device-connection-editor", DeviceConnectionEditor},
     {"delete-device", DeleteDevice},
     {"custom-inspect-pane", CustomInspectPane},
+    {"analog-point-pane", AnalogPointPane},
+    {"analog-point-write-area", AnalogPointWriteArea},
+    {"digital-point-pane", DigitalPointPane},
 };
 
 }  // namespace

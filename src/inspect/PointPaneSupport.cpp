@@ -1,6 +1,8 @@
 #include "inspect/PointPaneSupport.h"
 
+#include <QHeaderView>
 #include <QStringList>
+#include <QTableWidget>
 #include <QToolTip>
 
 #include "controls/ControlIds.h"
@@ -43,6 +45,14 @@ QString BalloonHtml(const QString& title, const QString& text) {
 
 void ShowBalloon(QWidget* anchor, const QString& title, const QString& text) {
     QToolTip::showText(anchor->mapToGlobal(QPoint(0, anchor->height())), BalloonHtml(title, text), anchor);
+}
+
+void FitPickerHeight(QWidget* picker, int rows) {
+    auto* grid = qobject_cast<QTableWidget*>(picker);
+    if (!grid) return;
+    grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid->setFixedHeight(grid->horizontalHeader()->sizeHint().height() +
+                         rows * grid->verticalHeader()->defaultSectionSize() + 2 * grid->frameWidth());
 }
 
 void EnableControls(QWidget* parent, std::initializer_list<int> ids, bool enabled) {

@@ -25,6 +25,9 @@ bool StartPointJob(TlvInspectHost& host, QObject* requester, std::function<int(T
 void ShowBalloon(QWidget* anchor, const QString& title, const QString& text);
 QString BalloonHtml(const QString& title, const QString& text);
 
+// Gives a module or point picker the height of its heading and that many rows of cells.
+void FitPickerHeight(QWidget* picker, int rows);
+
 // The controls of these ids inside the parent.
 void EnableControls(QWidget* parent, std::initializer_list<int> ids, bool enabled);
 void ShowControls(QWidget* parent, std::initializer_list<int> ids, bool shown);

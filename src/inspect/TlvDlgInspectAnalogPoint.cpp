@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -12,6 +13,7 @@
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+#include <cstring>
 #include <memory>
 
 #include "controls/CLinkButton.h"
@@ -34,7 +36,7 @@ std::string Bytes(const QString& text) { return text.toLatin1().toStdString(); }
 
 QLabel* Label(int id, const char* text, QWidget* parent) {
     auto* label = WithId(new QLabel(QString::fromLatin1(text), parent), id);
-    label->setWordWrap(true);
+    label->setWordWrap(std::strlen(text) > 24);  // the step texts wrap, the captions of boxes not
     return label;
 }
 QPushButton* Button(int id, const char* text, QWidget* parent) {
@@ -116,11 +118,13 @@ void TlvDlgInspectAnalogPoint::Build() {
     top->addLayout(heading, 0, 0);
     m_modules = WithId(new TlvModuleListControl(content), 8098);
     top->addWidget(m_modules, 1, 0);
-    top->addWidget(DescriptionBox(8080, 1, content), 1, 1);
+    top->addWidget(DescriptionBox(8080, 1, content), 1, 1, Qt::AlignTop);
     top->addWidget(Label(8122, "Step 2: Choose a point on the selected module", content), 2, 0);
     m_points = WithId(new TlvPointListControl(content), 8051);
+    pointpane::FitPickerHeight(m_modules, 1);
+    pointpane::FitPickerHeight(m_points, 2);
     top->addWidget(m_points, 3, 0);
-    top->addWidget(DescriptionBox(8059, 3, content), 2, 1, 2, 1);
+    top->addWidget(DescriptionBox(8059, 3, content), 2, 1, 2, 1, Qt::AlignTop);
     top->setColumnStretch(0, 2);
     top->setColumnStretch(1, 1);
     column->addLayout(top);
@@ -132,7 +136,9 @@ void TlvDlgInspectAnalogPoint::Build() {
     m_list->InsertColumn(0, QStringLiteral("Address"), Qt::AlignLeft, 120);
     m_list->InsertColumn(1, QStringLiteral("Description"), Qt::AlignLeft, 180);
     m_list->InsertColumn(2, QStringLiteral("Value"), Qt::AlignLeft, 100);
-    m_list->setMinimumHeight(6 * fontMetrics().height() + 12);
+    // Room for the five rows, no more: the write area below needs the space.
+    m_list->setFixedHeight(m_list->horizontalHeader()->sizeHint().height() +
+                           5 * m_list->verticalHeader()->defaultSectionSize() + 2 * m_list->frameWidth() + 2);
     readLayout->addWidget(m_list, 1);
     auto* buttons = new QVBoxLayout;
     auto* refresh = Button(8053, "&Refresh", readArea);
@@ -282,6 +288,8 @@ QWidget* TlvDlgInspectAnalogPoint::BuildTwoPointMethod() {
 
 void TlvDlgInspectAnalogPoint::OnInitDialog() {
     m_modules->InitColumns(m_host->GetSelectedModule());
+    pointpane::FitPickerHeight(m_modules, 1);
+    pointpane::FitPickerHeight(m_points, 2);
     m_points->InitColumns(m_host->GetSelectedPoint());
     // The default method is the one shown from the start.
     m_methods->setCurrentWidget(m_defaultPage);

@@ -65,11 +65,13 @@ void TlvDlgInspectDigitalPoint::Build() {
     top->addWidget(WithId(new QLabel(QStringLiteral("Step 1: Choose a module"), this), 8026), 0, 0);
     m_modules = WithId(new TlvModuleListControl(this), 8001);
     top->addWidget(m_modules, 1, 0);
-    top->addWidget(DescriptionBox(8002, 1, this), 1, 1);
+    top->addWidget(DescriptionBox(8002, 1, this), 1, 1, Qt::AlignTop);
     top->addWidget(WithId(new QLabel(QStringLiteral("Step 2: Choose a point on the selected module"), this), 8027), 2, 0);
     m_points = WithId(new TlvPointListControl(this), 8003);
+    pointpane::FitPickerHeight(m_modules, 1);
+    pointpane::FitPickerHeight(m_points, 2);
     top->addWidget(m_points, 3, 0);
-    top->addWidget(DescriptionBox(8004, 3, this), 2, 1, 2, 1);
+    top->addWidget(DescriptionBox(8004, 3, this), 2, 1, 2, 1, Qt::AlignTop);
     top->setColumnStretch(0, 2);
     top->setColumnStretch(1, 1);
     column->addLayout(top);
@@ -132,6 +134,8 @@ void TlvDlgInspectDigitalPoint::Build() {
 
 void TlvDlgInspectDigitalPoint::OnInitDialog() {
     m_modules->InitColumns(m_host->GetSelectedModule());
+    pointpane::FitPickerHeight(m_modules, 1);
+    pointpane::FitPickerHeight(m_points, 2);
     m_points->InitColumns(m_host->GetSelectedPoint());
     Classify();
 }
@@ -170,8 +174,10 @@ void TlvDlgInspectDigitalPoint::ReadFromDevice() {
                 if (m_snapshot.module != m_host->GetSelectedModule()) m_host->SetSelectedModule(m_snapshot.module);
                 if (m_snapshot.type88Unit) {
                     m_modules->SetModuleCount(32);
+                    pointpane::FitPickerHeight(m_modules, 2);
                 } else {
                     m_modules->SetModuleCount(16);
+                    pointpane::FitPickerHeight(m_modules, 1);
                     m_points->SetPointCount(32, m_snapshot.selectablePoints);
                 }
             }
