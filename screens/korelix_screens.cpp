@@ -278,6 +278,7 @@ QWidget* AnalogPointWriteArea(CTalvaneMorvApp& app) {
     return window;
 }
 QWidget* DigitalPointPane(CTalvaneMorvApp& app) { return PointPaneWindow(app, 41304, 2, 1); }
+QWidget* PointConfigPane(CTalvaneMorvApp& app) { return PointPaneWindow(app, 7712, 1, 2); }
 
 // The send dialog after a send of the rich sample's first unit to the device simulator.
 QWidget* SendDialog(CTalvaneMorvApp& app) {
@@ -321,6 +322,7 @@ const struct {
     {"analog-point-pane", AnalogPointPane},
     {"analog-point-write-area", AnalogPointWriteArea},
     {"digital-point-pane", DigitalPointPane},
+    {"point-config-pane", PointConfigPane},
 };
 
 }  // namespace

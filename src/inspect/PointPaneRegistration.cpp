@@ -4,6 +4,7 @@
 #include "app/DialogRegistry.h"
 #include "inspect/TlvDlgInspectAnalogPoint.h"
 #include "inspect/TlvDlgInspectDigitalPoint.h"
+#include "inspect/TlvDlgInspectPointConfig.h"
 
 namespace {
 
@@ -19,4 +20,5 @@ void Register(CTalvaneMorvApp& app) {
 void RegisterPointPanes(CTalvaneMorvApp& app) {
     Register<TlvDlgInspectAnalogPoint>(app);
     Register<TlvDlgInspectDigitalPoint>(app);
+    Register<TlvDlgInspectPointConfig>(app);
 }

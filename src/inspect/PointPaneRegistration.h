@@ -1,5 +1,5 @@
 #pragma once
-// Registers the point panes of the Inspect window (analog point, digital point) with the
+// Registers the point panes of the Inspect window (analog point, digital point, point configuration) with the
 // application's dialog registry, under their pane templates.
 
 class CTalvaneMorvApp;

@@ -15,6 +15,8 @@
 #include "inspect/PointPaneSupport.h"
 #include "inspect/TlvDlgInspectAnalogPoint.h"
 #include "inspect/TlvDlgInspectDigitalPoint.h"
+#include "inspect/TlvDlgInspectPointConfig.h"
+#include "definitions/ModuleRangeTables.h"
 #include "sim/PointBehaviour.h"
 #include "tests/inspect/InspectTestSupport.h"
 #include "tests/inspect/PointPaneTestSupport.h"
@@ -26,6 +28,7 @@ using inspecttest::InspectFixture;
 
 constexpr int kAnalogPointCommand = 41308;
 constexpr int kDigitalPointCommand = 41304;
+constexpr int kPointConfigCommand = 7712;
 
 class PointPanesTest : public InspectFixture {
 protected:
@@ -322,6 +325,44 @@ TEST_F(PointPanesTest, DigitalPaneOnAType88Unit) {
     EXPECT_FALSE(Shown(8003));
     EXPECT_EQ(5, List(8006)->rowCount());  // no counters
     EXPECT_FALSE(Enabled(8013));
+}
+
+TEST_F(PointPanesTest, PointConfigAsksBeforeAVoltageCurrentChange) {
+    devsim::PresetPointRecord(device, PointLayout::Points4096, 64, {207, 145, 0, 0, 1, 10, 0, 0, 0, 0, "Loop"});
+    auto* pane = Open<TlvDlgInspectPointConfig>(kPointConfigCommand, 1, 0);
+    ASSERT_TRUE(window->StatusText().startsWith("Point Configuration area last read at ")) << window->StatusText().toStdString();
+    const QString before = window->StatusText();
+    const int row = pane->RowOf(PointConfigRowKind::PointType);
+    ASSERT_GE(row, 0);
+    std::string current;
+    GetPointTypeDescription(207, 64, 148, &current);
+    List(8303)->SetItemText(row, 2, QString::fromLatin1(current.c_str()));
+
+    nextYesNo = platform::Answer::No;
+    device.ClearLog();
+    Click(8305);
+    ASSERT_EQ(std::vector<std::string>{"Are you sure you want to change the point type from Voltage to Current?"}, ShownTexts());
+    EXPECT_EQ(0u, Writes());
+    EXPECT_EQ(before, window->StatusText());
+
+    nextYesNo = platform::Answer::Yes;
+    Click(8305);
+    EXPECT_TRUE(window->StatusText().startsWith("Point Configuration area last written and read at "));
+    EXPECT_EQ(148u, device.GetQuadlet(0xF0100004 + 192 * 64));
+}
+
+TEST_F(PointPanesTest, PointConfigRefusesAnEditedCellThatIsNoNumber) {
+    devsim::PresetPointRecord(device, PointLayout::Points4096, 0, {0x41, 0x0C, 0, 0, 1, 10, 0, 0, 0, 0, "A"});
+    auto* pane = Open<TlvDlgInspectPointConfig>(kPointConfigCommand, 0, 0);
+    const int row = pane->RowOf(PointConfigRowKind::Gain);
+    ASSERT_GE(row, 0);
+    List(8303)->SetItemText(row, 2, "two");
+    device.ClearLog();
+    Click(8305);
+    EXPECT_EQ("Error with data in \"Gain\". Nothing written to brain.", window->StatusText());
+    EXPECT_EQ(0u, Writes());
+    EXPECT_EQ("two", List(8303)->GetItemText(row, 2));
+    EXPECT_TRUE(Enabled(8305));
 }
 
 }  // namespace

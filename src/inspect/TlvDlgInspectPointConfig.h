@@ -1,0 +1,63 @@
+#pragma once
+// The Inspect window's pane for the configuration record of one point: module and point
+// pickers and the fields the device supports in a name/value list, the suitable ones editable
+// in place; "&Apply" writes the edited fields and reads the area back. The device work is
+// TlvPointConfigOperations', run as jobs of the host.
+
+#include <QStringList>
+#include <functional>
+
+#include "app/TlvSelkinDialog.h"
+#include "inspect/TlvInspectHost.h"
+#include "inspect/TlvPointConfigOperations.h"
+#include "platform/Clock.h"
+
+class TlvHorizontalListControl;
+class TlvModuleListControl;
+class TlvPointListControl;
+
+class TlvDlgInspectPointConfig : public TlvSelkinDialog {
+public:
+    static const DialogDefinition kSpec;
+    static constexpr const char* kListName = "Point Config Settings List";
+
+    TlvDlgInspectPointConfig(CTalvaneMorvApp& app, TlvInspectHost* host, QWidget* parent = nullptr);
+
+    void ReadFromDevice() override;
+    void SetClock(platform::Clock* clock) { m_clock = clock; }
+    void SetShiftQuery(std::function<bool()> query) { m_shiftHeld = std::move(query); }
+    const PointConfigSnapshot& Snapshot() const { return m_snapshot; }
+    // The row of that kind (and coefficient); -1 when the list has none.
+    int RowOf(PointConfigRowKind kind, int coefficient = 0) const;
+
+protected:
+    void OnInitDialog() override;
+
+private:
+    void Build();
+    void ShowRead(int result);
+    void FillRows();
+    void EnableList(bool valid, bool clear);
+    void RowEdited(int row, const QString& text);
+    void Apply();
+    bool StartJob(std::function<int(TlvFrellIoMemMap4096&)> operation, std::function<void(int)> done);
+    void RunPendingRefresh();
+    bool Shift() const;
+
+    TlvInspectHost* m_host;
+    platform::Clock* m_clock = &platform::RealClock();
+    std::function<bool()> m_shiftHeld;
+    PointConfigSnapshot m_snapshot;
+    std::vector<PointConfigRow> m_rows;
+    std::string m_currentCurve;
+    bool m_refreshPending = false;
+
+    QStringList m_watchdogChoices{QStringLiteral("Enabled"), QStringLiteral("Disabled")};
+    QStringList m_moduleChoices;
+    QStringList m_pointTypeChoices;
+    QStringList m_curveChoices;
+
+    TlvModuleListControl* m_modules = nullptr;
+    TlvPointListControl* m_points = nullptr;
+    TlvHorizontalListControl* m_list = nullptr;
+};
