@@ -6,12 +6,17 @@
 
 #include "definitions/TlvDefinitionStore.h"
 #include "framework/util/ProgramFolders.h"
+#include "model/CAssemblyInstance.h"
 #include "model/CIoUnitData.h"
 #include "model/CVNXStorage.h"
 #include "model/TlvAnalogPoint.h"
 #include "model/TlvClockObject.h"
 #include "model/TlvDigitalAnalogIoUnit.h"
+#include "model/TlvDigitalIoUnit.h"
 #include "model/TlvDigitalPoint.h"
+#include "model/TlvEventReaction.h"
+#include "model/TlvEventReactionGroup.h"
+#include "model/TlvMemMapTag.h"
 #include "model/TlvModelContext.h"
 #include "model/TlvModelMasks.h"
 #include "model/TlvPidLoop.h"
@@ -21,7 +26,9 @@
 
 namespace benchdb {
 
-constexpr std::uint64_t kUnitType = 0x80000000;  // 512 positions on 16 modules
+constexpr std::uint64_t kUnitType = 0x80000000;       // 512 positions on 16 modules
+constexpr std::uint64_t kDigitalUnitType = 0x40000;   // 64 positions on 16 modules, 256 event/reactions
+constexpr int kMemMapTagsPerUnit = 1024;
 
 inline const TlvDefinitionStore* Definitions() {
     static const TlvDefinitionStore* store = [] {
@@ -34,6 +41,45 @@ inline const TlvDefinitionStore* Definitions() {
         return s;
     }();
     return store;
+}
+
+// The unit's assembly instances filled to the member limit (16 instances of 256 members), its
+// six wireless LAN network blocks and its memory-map tags of every kind.
+inline void AddAssembliesBlocksAndTags(CVNXStorage& s, int id) {
+    for (int n = 0; n < 16; ++n) {
+        auto instance = std::make_unique<CAssemblyInstance>(100 + n, id, "Image " + std::to_string(n));
+        for (int m = 0; m < 256; ++m)
+            instance->AddMember(std::make_unique<CAssemblyMember>(
+                m, static_cast<std::uint16_t>(8 + m % 3), "", static_cast<std::uint16_t>(m + 1), 3, "", 1,
+                "Member_" + std::to_string(m)));
+        s.AssemblyInstances().Add(std::move(instance));
+    }
+    for (int b = 0; b < CMM_WiFiConfig::kBlocks; ++b) {
+        auto block = std::make_unique<TlvWiFiConfigObject>(id, b, CMM_WiFiConfig::kBlocks);
+        CMM_WiFiConfig& a = block->GetArea();
+        a.wlanEnable.value = true;
+        a.blockInUse.value = true;
+        a.ipAddress.value = 0x0A020000u + static_cast<std::uint32_t>(b);
+        a.subnetMask.value = 0xFFFF0000u;
+        a.networkName.value = "Plant net " + std::to_string(b);
+        a.SetEncryptionKind(b % CMM_WiFiConfig::kKindCount);
+        a.wpaKey.value = "wpa passphrase";
+        a.wepKeys[0].value = "0A0B0C0D0E";
+        s.Objects<TlvWiFiConfigObject>().Add(std::move(block));
+    }
+    for (int t = 0; t < kMemMapTagsPerUnit; ++t) {
+        auto tag = std::make_unique<TlvMemMapTag>();
+        tag->SetValueType(1 + t % 4);
+        tag->SetIoUnitId(id);
+        tag->SetAddress(0xF0D80000u + 8u * static_cast<std::uint32_t>(t));
+        tag->SetDisplayFormat(1 + t % 2);
+        tag->SetFloatValue(static_cast<float>(t) * 0.5f);
+        tag->SetIntValue(-t);
+        tag->SetInt64Value(static_cast<std::uint32_t>(t), 1);
+        tag->SetStringValue(TlvTalvaneString("Text " + std::to_string(t)));
+        tag->SetDescription(TlvTalvaneString("Memory-map tag " + std::to_string(t)));
+        s.MemMapTags().Add(std::move(tag));
+    }
 }
 
 // Every table of feature objects of a unit filled, with values that change from entry to entry.
@@ -151,23 +197,14 @@ struct Database {
         unit.AssignPointSlot(point.GetTypeMask(), id, point.GetPointIndex(), typeId);
     }
 
+    // Even units: the large mixed type; odd units: a digital type with event/reactions, every
+    // position, event/reaction and group in use.
     void AddUnit(int n) {
+        if (n % 2) return AddDigitalUnit(n);
         const auto* type = Definitions()->IoUnitTypes().FindByMask64(static_cast<std::uint32_t>(kUnitType), 0);
         TlvDigitalAnalogIoUnit unit(1, 8, 0, false, 0.5f, true, false, &context);
-        int id = 0;
-        data.GetNextId(id, TlvModelMasks::kIoUnits);
-        const std::string name = "Unit_" + std::to_string(n);
-        unit.SetId(id);
-        unit.SetName(TlvTalvaneString(name));
-        unit.SetDescription("Generated unit");
-        unit.SetTypeKey(kUnitType);
-        unit.SetTypeMask(TlvTypeMask(0, 0, static_cast<std::uint32_t>(kUnitType), 0, 0));
-        unit.SetPointCount(type->GetPointCount());
-        unit.SetModuleCount(type->GetModuleCount());
-        unit.AllocPointSlots(type->GetPointCount(), true);
-        const std::string address = "10.1." + std::to_string(n / 250) + "." + std::to_string(n % 250 + 1);
-        unit.SetPrimaryAddress(TlvTalvaneString(address));
-        storage.Objects<TlvIPAddress>().Add(std::make_unique<TlvIPAddress>(id, address));
+        const int id = Begin(unit, *type, kUnitType, n);
+        const std::string name = unit.GetName().str();
         const int perModule = unit.GetPointsPerModule();
         for (int module = 0; module < 16; ++module) {
             const int channels = module < 12 ? 32 : 8;
@@ -175,14 +212,7 @@ struct Database {
                 const int position = module * perModule + channel;
                 const std::string pointName = name + "_P" + std::to_string(position);
                 if (module < 12) {
-                    TlvDigitalPoint point(1, &context);
-                    point.SetName(TlvTalvaneString(pointName));
-                    point.SetIoUnitId(id);
-                    point.SetPointIndex(position);
-                    point.SetModuleDefinitionId(640);
-                    point.SetTypeMask(TlvTypeMask(module < 8 ? 0x40000000u : 0x10000000u, 0, 0, 0, 0));
-                    point.SetEnabled(true);
-                    Place(unit, point, TlvModelMasks::kDigitalPoints, 640);
+                    AddDigitalPoint(unit, pointName, position, 640, module >= 8);
                 } else {
                     TlvAnalogPoint point(1, &context);
                     point.SetName(TlvTalvaneString(pointName));
@@ -201,6 +231,95 @@ struct Database {
         AddLoops(id, name, perModule);
         AddCommunication(id);
         AddFeatureTables(storage, id);
+        AddAssembliesBlocksAndTags(storage, id);
+    }
+
+    void AddDigitalUnit(int n) {
+        const auto* type = Definitions()->IoUnitTypes().FindByMask64(static_cast<std::uint32_t>(kDigitalUnitType), 0);
+        TlvDigitalIoUnit unit(1, 8, 0, false, 0.5f, true, false, &context);
+        const int id = Begin(unit, *type, kDigitalUnitType, n);
+        const std::string name = unit.GetName().str();
+        const int count = type->GetEventReactionCount();
+        unit.SetEventReactionCount(count);
+        unit.SetHasEventReactionGroups(true);
+        unit.AllocEventReactionGroupIds(count);
+        // Modules 0..7 inputs, 8..15 outputs.
+        for (int position = 0; position < unit.GetPointCount(); ++position)
+            AddDigitalPoint(unit, name + "_P" + std::to_string(position), position, 621, position >= 32);
+        for (int g = 0; g < count / 16; ++g) {
+            TlvEventReactionGroup group(1, &context);
+            group.SetName(TlvTalvaneString(name + "_G" + std::to_string(g)));
+            group.SetDescription("Generated group");
+            group.SetTypeMask(TlvEventReactionGroup::kKindMask);
+            group.ioUnitId = id;
+            group.firstIndex = static_cast<std::uint8_t>(16 * g);
+            group.lastIndex = static_cast<std::uint8_t>(16 * g + 15);
+            unit.SetEventReactionGroupId(g, Store(group));
+        }
+        data.AddItem(&unit);
+        // Point on -> turn on an output; every fourth enables the event/reaction after it.
+        int previous = -1;
+        for (int e = count - 1; e >= 0; --e) {
+            TlvEventReaction er(1, &context);
+            er.SetName(TlvTalvaneString(name + "_E" + std::to_string(e)));
+            er.SetDescription("Generated event/reaction");
+            er.SetTypeMask(TlvTypeMask(0, 0x08, 0, 0, 0));
+            er.ioUnitId = id;
+            er.index = static_cast<std::uint8_t>(e);
+            er.enabled = 1;
+            er.eventDefinitionId = 1;
+            er.eventItemId = PointId(name + "_P" + std::to_string(e % 32));
+            const bool chained = e % 4 == 0 && previous != -1;
+            er.reactionDefinitionId = chained ? 9 : 1;
+            er.reactionItemId = chained ? previous : PointId(name + "_P" + std::to_string(32 + e % 32));
+            previous = Store(er);
+        }
+        AddCommunication(id);
+        AddFeatureTables(storage, id);
+        AddAssembliesBlocksAndTags(storage, id);
+    }
+
+    // Names the unit, gives it its type's counts and its address; its id.
+    int Begin(TlvIoUnit& unit, const TlvIoUnitAddressDefinition& type, std::uint64_t typeKey, int n) {
+        int id = 0;
+        data.GetNextId(id, TlvModelMasks::kIoUnits);
+        unit.SetId(id);
+        unit.SetName(TlvTalvaneString("Unit_" + std::to_string(n)));
+        unit.SetDescription("Generated unit");
+        unit.SetTypeKey(typeKey);
+        unit.SetTypeMask(TlvTypeMask(0, 0, static_cast<std::uint32_t>(typeKey), 0, 0));
+        unit.SetPointCount(type.GetPointCount());
+        unit.SetModuleCount(type.GetModuleCount());
+        unit.AllocPointSlots(type.GetPointCount(), true);
+        const std::string address = "10.1." + std::to_string(n / 250) + "." + std::to_string(n % 250 + 1);
+        unit.SetPrimaryAddress(TlvTalvaneString(address));
+        storage.Objects<TlvIPAddress>().Add(std::make_unique<TlvIPAddress>(id, address));
+        return id;
+    }
+
+    void AddDigitalPoint(TlvIoUnit& unit, const std::string& name, int position, int typeId, bool output) {
+        TlvDigitalPoint point(1, &context);
+        point.SetName(TlvTalvaneString(name));
+        point.SetIoUnitId(unit.GetId());
+        point.SetPointIndex(position);
+        point.SetModuleDefinitionId(typeId);
+        point.SetTypeMask(TlvTypeMask(output ? 0x10000000u : 0x40000000u, 0, 0, 0, 0));
+        point.SetEnabled(true);
+        Place(unit, point, TlvModelMasks::kDigitalPoints, typeId);
+    }
+
+    int PointId(const std::string& name) {
+        std::unique_ptr<TlvSelkinItem> item;
+        data.GetItemByName(item, TlvTalvaneString(name), TlvModelMasks::kDigitalPoints);
+        return item ? item->GetId() : -1;
+    }
+
+    int Store(TlvSelkinItem& item) {
+        int id = 0;
+        data.GetNextId(id, item.GetTypeMask());
+        item.SetId(id);
+        data.AddItem(&item);
+        return id;
     }
 
     // Loops on the analog inputs of module 12, with the digital outputs of module 8 as outputs.

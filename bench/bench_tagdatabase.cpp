@@ -1,28 +1,42 @@
-// Writing and reading tag database files. A generator builds N large units through the model
-// (not through text): 512 positions on 16 modules each, 8 modules of 32 digital inputs, 4 of 32
-// digital outputs and 4 of 8 analog inputs; 8 PID loops of both kinds on those points; every
-// communication feature in use (e-mail, 4 event messages, PPP, 2 serial module ports, the SNMP
-// agent with 2 communities and 2 hosts, streaming); and the full feature tables of each unit: 64
-// alarm events, 128 old and 512 expanded digital events, 32 serial and 32 Wiegand events, 64 log
-// points, 16 of each module kind, 10,240 scratch-pad integers and floats, 1,024 64-bit integers,
-// 64 strings and one of every single setting. The counters give the file's lines and bytes; the
-// byte rate is the file size over the time of one write or one read.
+// Writing and reading tag database files. A generator builds N units through the model (not
+// through text). Even units are the large mixed type: 512 positions on 16 modules, 8 modules of
+// 32 digital inputs, 4 of 32 digital outputs and 4 of 8 analog inputs, and 8 PID loops of both
+// kinds on those points. Odd units are a digital type with event/reactions: all 64 positions,
+// all 256 event/reactions (each naming points or the event/reaction after it) and all 16 groups.
+// Every unit has every communication feature in use (e-mail, 4 event messages, PPP, 2 serial
+// module ports, the SNMP agent with 2 communities and 2 hosts, streaming); the full feature
+// tables: 64 alarm events, 128 old and 512 expanded digital events, 32 serial and 32 Wiegand
+// events, 64 log points, 16 of each module kind, 10,240 scratch-pad integers and floats, 1,024
+// 64-bit integers, 64 strings and one of every single setting; 16 assembly instances with 4,096
+// members (the limit), 6 wireless LAN network blocks and 1,024 memory-map tags.
+//
+// The counters give the file's lines and bytes; the byte rate is the file size over the time of
+// one write or one read. BM_ReadPeakMemory reads the file in a child process that does nothing
+// else and reports its maximum resident size, beside that of a child reading an empty file.
 
 #include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 
 #include "bench/GeneratedTagDatabase.h"
 #include "storage/TagDatabaseReader.h"
 
+extern char** environ;
+
 namespace {
 
 using benchdb::Database;
 using benchdb::Definitions;
 using benchdb::GeneratedText;
+
+constexpr char kReadOnly[] = "--read-only";
 
 void Report(benchmark::State& state, const std::string& text) {
     std::size_t lines = 0;
@@ -32,6 +46,15 @@ void Report(benchmark::State& state, const std::string& text) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 
+std::string WriteTemporary(const std::string& text, const char* tag) {
+    const std::string path = "/tmp/varnel-bench-" + std::string(tag) + "-" + std::to_string(::getpid()) + ".vnx";
+    if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
+        std::fwrite(text.data(), 1, text.size(), f);
+        std::fclose(f);
+    }
+    return path;
+}
+
 void BM_WriteTagDatabase(benchmark::State& state) {
     if (!Definitions()) return state.SkipWithError("the shipped definition files did not load");
     Database db;
@@ -39,21 +62,20 @@ void BM_WriteTagDatabase(benchmark::State& state) {
     std::string text;
     for (auto _ : state) {
         std::string reason;
-        WriteTagDatabaseText(db.model, text, &reason);
+        if (WriteTagDatabaseText(db.model, text, &reason) != 1) {
+            state.SkipWithError(reason.c_str());
+            break;
+        }
         benchmark::DoNotOptimize(text.data());
     }
     Report(state, text);
 }
-BENCHMARK(BM_WriteTagDatabase)->Arg(1)->Arg(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteTagDatabase)->Arg(1)->Arg(16)->Arg(32)->Unit(benchmark::kMillisecond);
 
 void BM_ReadTagDatabase(benchmark::State& state) {
     if (!Definitions()) return state.SkipWithError("the shipped definition files did not load");
     const std::string text = GeneratedText(static_cast<int>(state.range(0)));
-    const std::string path = "/tmp/varnel-bench-" + std::to_string(::getpid()) + ".vnx";
-    if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
-        std::fwrite(text.data(), 1, text.size(), f);
-        std::fclose(f);
-    }
+    const std::string path = WriteTemporary(text, "read");
     for (auto _ : state) {
         state.PauseTiming();
         auto db = std::make_unique<Database>();
@@ -71,8 +93,88 @@ void BM_ReadTagDatabase(benchmark::State& state) {
     std::remove(path.c_str());
     Report(state, text);
 }
-BENCHMARK(BM_ReadTagDatabase)->Arg(1)->Arg(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadTagDatabase)->Arg(1)->Arg(16)->Arg(32)->Unit(benchmark::kMillisecond);
+
+// The peak resident size (bytes) of this program started to read only the file; -1 when it
+// failed. The child reports its own high-water mark: the one the kernel keeps for a child would
+// also count the pages of the parent it was spawned from.
+long PeakOfReadingChild(const std::string& path) {
+    char self[4096] = {};
+    const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n <= 0) return -1;
+    int pipeEnds[2];
+    if (::pipe(pipeEnds) != 0) return -1;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+    std::string flag = kReadOnly;
+    std::string file = path;
+    char* argv[] = {self, flag.data(), file.data(), nullptr};
+    pid_t pid = 0;
+    const int spawned = ::posix_spawn(&pid, self, &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipeEnds[1]);
+    std::string out;
+    char buffer[256];
+    for (ssize_t got; (got = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;) out.append(buffer, static_cast<std::size_t>(got));
+    ::close(pipeEnds[0]);
+    if (spawned != 0) return -1;
+    int status = 0;
+    if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+    return std::atol(out.c_str());
+}
+
+void BM_ReadPeakMemory(benchmark::State& state) {
+    if (!Definitions()) return state.SkipWithError("the shipped definition files did not load");
+    const std::string text = GeneratedText(static_cast<int>(state.range(0)));
+    const std::string path = WriteTemporary(text, "peak");
+    const std::string empty = WriteTemporary("", "empty");
+    long peak = 0, base = 0;
+    for (auto _ : state) {
+        peak = PeakOfReadingChild(path);
+        base = PeakOfReadingChild(empty);
+        if (peak < 0 || base < 0) {
+            state.SkipWithError("the reading child failed");
+            break;
+        }
+    }
+    std::remove(path.c_str());
+    std::remove(empty.c_str());
+    state.counters["bytes"] = static_cast<double>(text.size());
+    state.counters["peak_MB"] = static_cast<double>(peak) / 1e6;
+    state.counters["empty_read_peak_MB"] = static_cast<double>(base) / 1e6;
+    state.counters["peak_per_file_byte"] = static_cast<double>(peak) / static_cast<double>(text.size());
+    state.counters["read_share_per_file_byte"] = static_cast<double>(peak - base) / static_cast<double>(text.size());
+}
+BENCHMARK(BM_ReadPeakMemory)->Arg(16)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The child of BM_ReadPeakMemory: reads the file into an empty database, prints its peak
+// resident size in bytes and exits.
+int ReadOnly(const char* path) {
+    if (!Definitions()) return 2;
+    {
+        Database db;
+        std::string report;
+        if (ReadTagDatabaseFile(db.model, path, &report, nullptr) != 0) return 1;
+    }
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    if (!status) return 3;
+    char line[256];
+    long kb = -1;
+    while (std::fgets(line, sizeof line, status))
+        if (std::strncmp(line, "VmHWM:", 6) == 0) kb = std::atol(line + 6);
+    std::fclose(status);
+    std::printf("%ld\n", kb * 1024L);
+    return kb < 0 ? 3 : 0;
+}
 
 }  // namespace
-
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], kReadOnly) == 0) return ReadOnly(argv[2]);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -24,6 +24,13 @@ bool ReadWholeFile(const std::string& path, std::string& text, std::string& reas
         reason = std::strerror(errno ? errno : ENOENT);
         return false;
     }
+    // The text is held while the model is built: room for exactly the file, not the doubling
+    // growth of appended blocks (up to twice the file).
+    if (std::fseek(file.get(), 0, SEEK_END) == 0) {
+        const long size = std::ftell(file.get());
+        if (size > 0) text.reserve(static_cast<std::size_t>(size) + 1);
+        std::rewind(file.get());
+    }
     char block[64 * 1024];
     for (;;) {
         const std::size_t n = std::fread(block, 1, sizeof block, file.get());

@@ -91,3 +91,16 @@ void TagReadContext::StoreCurrentUnit() {
     m_unit.reset();
     m_unitChanged = false;
 }
+
+bool TagReadState::RecordsRead::Insert(const void* record, int unitId, int index) {
+    // Indexes of records lie far below this; a file may still give any number.
+    constexpr int kBitLimit = 1 << 16;
+    const Key key{record, unitId};
+    if (index < -1 || index >= kBitLimit) return m_far[key].insert(index).second;
+    std::vector<bool>& bits = m_bits[key];
+    const auto slot = static_cast<std::size_t>(index + 1);
+    if (slot >= bits.size()) bits.resize(slot + 1);
+    if (bits[slot]) return false;
+    bits[slot] = true;
+    return true;
+}

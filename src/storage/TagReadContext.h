@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -69,21 +70,29 @@ struct TagReadState {
     CAssemblyInstance* currentAssemblyInstance = nullptr;
     int assemblyMemberPosition = 0;
     int assemblyMemberCount = 0;
-    // The records read so far, by record, unit and index (see TagReadContext::FirstOfItsKind).
-    struct RecordKey {
-        const void* record;
-        int unitId;
-        int index;
-        bool operator==(const RecordKey&) const = default;
+    // The records read so far, by record, unit and index (see TagReadContext::FirstOfItsKind):
+    // one bit per index, as a large file holds tens of thousands of indexed records per unit.
+    class RecordsRead {
+    public:
+        // True the first time.
+        bool Insert(const void* record, int unitId, int index);
+
+    private:
+        struct Key {
+            const void* record;
+            int unitId;
+            bool operator==(const Key&) const = default;
+        };
+        struct KeyHash {
+            std::size_t operator()(const Key& k) const noexcept {
+                return std::hash<const void*>()(k.record) ^
+                       (static_cast<std::size_t>(static_cast<unsigned>(k.unitId)) * 0x9E3779B97F4A7C15u);
+            }
+        };
+        std::unordered_map<Key, std::vector<bool>, KeyHash> m_bits;  // bit index + 1
+        std::unordered_map<Key, std::unordered_set<int>, KeyHash> m_far;  // indexes beyond the bits
     };
-    struct RecordKeyHash {
-        std::size_t operator()(const RecordKey& k) const noexcept {
-            const auto h = std::hash<const void*>()(k.record);
-            return h ^ (static_cast<std::size_t>(static_cast<unsigned>(k.unitId)) * 0x9E3779B97F4A7C15u) ^
-                   (static_cast<std::size_t>(static_cast<unsigned>(k.index)) << 17);
-        }
-    };
-    std::unordered_set<RecordKey, RecordKeyHash> recordsRead;
+    RecordsRead recordsRead;
     std::vector<PendingEventReaction> pendingEventReactions;
 };
 
@@ -153,7 +162,7 @@ public:
     // True the first time a record (any object that names the record kind) is read for that unit
     // and index (-1 for records without an index); false for every repetition.
     bool FirstOfItsKind(const void* record, int unitId, int index) {
-        return m_state.recordsRead.insert({record, unitId, index}).second;
+        return m_state.recordsRead.Insert(record, unitId, index);
     }
     // Whether the data set holds a unit with that id.
     bool UnitInStore(int unitId);
