@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string_view>
 #include <unordered_map>
@@ -26,10 +27,10 @@ bool ReadWholeFile(const std::string& path, std::string& text, std::string& reas
     }
     // The text is held while the model is built: room for exactly the file, not the doubling
     // growth of appended blocks (up to twice the file).
-    if (std::fseek(file.get(), 0, SEEK_END) == 0) {
-        const long size = std::ftell(file.get());
-        if (size > 0) text.reserve(static_cast<std::size_t>(size) + 1);
-        std::rewind(file.get());
+    std::error_code error;
+    if (std::filesystem::is_regular_file(path, error)) {
+        const auto size = std::filesystem::file_size(path, error);
+        if (!error && size < (std::uintmax_t{1} << 30)) text.reserve(static_cast<std::size_t>(size) + 1);
     }
     char block[64 * 1024];
     for (;;) {
