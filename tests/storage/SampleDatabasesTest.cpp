@@ -75,7 +75,7 @@ TEST(SampleDatabasesTest, SamplesReadBackAndWriteByteForByte) {
     EXPECT_EQ(demo->GetModuleSlot(4).value, 620);
 }
 
-TEST(SampleDatabasesTest, NewStyleUnitsKeepTheirPointsThroughEditAndSave) {
+TEST(SampleDatabasesTest, EditedPointsEventReactionsAndGroupsSurviveSaveAndReopen) {
     testsupport::ScratchFolder folder;
     const auto path = folder.Path() / "db.vnx";
     {
@@ -85,6 +85,18 @@ TEST(SampleDatabasesTest, NewStyleUnitsKeepTheirPointsThroughEditAndSave) {
         ASSERT_TRUE(lamp);
         lamp->SetDescription("Edited");
         ASSERT_EQ(db.data.UpdateItem(lamp.get()), 1);
+        // An event/reaction and its group edited the way their dialogs store them.
+        auto flow = db.EventReaction("Flow_High");
+        ASSERT_TRUE(flow);
+        flow->eventValue = 0x41A00000u;  // 20.0
+        flow->reactionItemId = db.Loop("Trim_Loop")->GetId();
+        flow->SetDescription("Edited too");
+        ASSERT_EQ(db.data.UpdateItem(flow.get()), 1);
+        std::unique_ptr<TlvSelkinItem> group;
+        db.data.GetItemByName(group, TlvTalvaneString("Tank_Spare"), TlvModelMasks::kEventReactionGroups);
+        ASSERT_TRUE(group);
+        group->SetSecurity(6);
+        ASSERT_EQ(db.data.UpdateItem(group.get()), 1);
         std::string reason;
         ASSERT_EQ(WriteTagDatabaseFile(db.model, path.string(), &reason), 1) << reason;
     }
@@ -94,6 +106,16 @@ TEST(SampleDatabasesTest, NewStyleUnitsKeepTheirPointsThroughEditAndSave) {
     ASSERT_TRUE(unit);
     EXPECT_EQ(unit->CountConfiguredPoints(), 3);
     EXPECT_EQ(db.Point<TlvDigitalPoint>("Lamp_Test", TlvModelMasks::kDigitalPoints)->GetDescription().str(), "Edited");
+    auto flow = db.EventReaction("Flow_High");
+    ASSERT_TRUE(flow);
+    EXPECT_EQ(flow->eventValue, 0x41A00000u);
+    EXPECT_EQ(flow->reactionItemId, db.Loop("Trim_Loop")->GetId());
+    EXPECT_EQ(flow->GetDescription().str(), "Edited too");
+    std::unique_ptr<TlvSelkinItem> group;
+    db.data.GetItemByName(group, TlvTalvaneString("Tank_Spare"), TlvModelMasks::kEventReactionGroups);
+    ASSERT_TRUE(group);
+    EXPECT_EQ(group->GetSecurity(), 6);
+    EXPECT_EQ(db.Unit("Tank_Analog")->GetEventReactionGroupId(1), group->GetId());
 }
 
 TEST(SampleDatabasesTest, SavingIsAtomicAndOwnerOnly) {
