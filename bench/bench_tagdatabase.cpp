@@ -37,6 +37,7 @@ using benchdb::Definitions;
 using benchdb::GeneratedText;
 
 constexpr char kReadOnly[] = "--read-only";
+constexpr char kWriteFile[] = "--write-file";
 
 void Report(benchmark::State& state, const std::string& text) {
     std::size_t lines = 0;
@@ -171,7 +172,17 @@ int ReadOnly(const char* path) {
 
 }  // namespace
 int main(int argc, char** argv) {
+    // By hand: "--write-file <units> <path>" writes the generated database of that many units,
+    // "--read-only <path>" reads a file and prints the peak resident size (for time(1) and the like).
     if (argc == 3 && std::strcmp(argv[1], kReadOnly) == 0) return ReadOnly(argv[2]);
+    if (argc == 4 && std::strcmp(argv[1], kWriteFile) == 0) {
+        if (!Definitions()) return 2;
+        const std::string text = GeneratedText(std::atoi(argv[2]));
+        std::FILE* f = std::fopen(argv[3], "wb");
+        if (!f) return 3;
+        const bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+        return std::fclose(f) == 0 && ok ? 0 : 3;
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
