@@ -14,6 +14,7 @@
 #include "framework/util/ProgramFolders.h"
 #include "inspect/InspectWindowEntry.h"
 #include "send/SendDialogs.h"
+#include "dialogs/units/UnitDialogs.h"
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
     CTalvaneMorvApp app(services);
     RegisterInspectDialogs(app);
     RegisterSendDialogs(app);
+    RegisterUnitDialogs(app);
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();
     const bool started = app.InitInstance(CTalvaneMorvApp::ParseCommandLine(arguments));

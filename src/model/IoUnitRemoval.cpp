@@ -71,6 +71,14 @@ int RemoveIoUnitWithDependents(CVNXStorage& store, int unitId, std::unique_ptr<T
 
     DeleteFeatureObjects(store, unitId, std::type_identity<TlvFeatureArrays>{});
     store.MemMapTags().DeleteOfUnit(unitId);
+    // The unit's device connection bears its name.
+    TlvOwningArray<TlvDeviceConnection>& connections = store.Connections();
+    for (int i = 0; i < connections.GetSize(); ++i)
+        if (const TlvDeviceConnection* connection = connections.GetAt(i);
+            connection != nullptr && connection->GetName() == unit->GetName().str()) {
+            connections.DeleteAt(i);
+            break;
+        }
     if (removed) *removed = std::move(unit);
     return 1;
 }

@@ -514,7 +514,7 @@ void TlvEventReaction::RunConfigureDialog(int ioUnitId) {
     const TlvModelContext* context = TlvModelContext::From(GetContext());
     if (context == nullptr || context->dialogs == nullptr) return;
     if (ioUnitId == -1)
-        context->dialogs->ConfigureIoUnits(0);
+        context->dialogs->ConfigureIoUnits(-1);
     else
         context->dialogs->ConfigureEventReactions(ioUnitId, -1);
 }

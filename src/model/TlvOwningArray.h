@@ -43,6 +43,10 @@ public:
     void DeleteAt(int index) {
         if (index >= 0 && index < GetSize()) m_entries[static_cast<std::size_t>(index)].reset();
     }
+    // Deletes the object at that index and puts the new one in its place.
+    void ReplaceAt(int index, std::unique_ptr<T> object) {
+        if (index >= 0 && index < GetSize()) m_entries[static_cast<std::size_t>(index)] = std::move(object);
+    }
     // Deletes every object and empties the array (no empty entries remain).
     void DeleteAll() { m_entries.clear(); }
 

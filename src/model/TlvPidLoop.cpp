@@ -134,7 +134,7 @@ void TlvPidLoop::ShowConfigureDialog(int ioUnitId) {
     TlvModelDialogs* dialogs = DialogsOf(GetContext());
     if (dialogs == nullptr) return;
     if (ioUnitId == -1)
-        dialogs->ConfigureIoUnits(0);
+        dialogs->ConfigureIoUnits(-1);
     else
         dialogs->ConfigurePidLoops(ioUnitId, -1);
 }

@@ -207,7 +207,7 @@ TEST_F(Commands, PidLoopCommands) {
     dialogs.opened.clear();
     loop.ShowConfigureDialog(-1);
     loop.ShowConfigureDialog(3);
-    EXPECT_EQ(dialogs.opened, (std::vector<std::string>{"units 0", "pid list 3 -1"}));
+    EXPECT_EQ(dialogs.opened, (std::vector<std::string>{"units -1", "pid list 3 -1"}));
 }
 
 TEST_F(Commands, EventReactionCommands) {
@@ -231,6 +231,6 @@ TEST_F(Commands, EventReactionCommands) {
     er.RunConfigureDialog(-1);
     er.RunConfigureDialog(3);
     const std::vector<std::string> expected = {"er add 3 " + std::to_string(count & 0xFF) + " -1", "er edit 3 1 12",
-                                               "er add 3 0 -1", "er edit 3 1 12", "units 0", "er list 3 -1"};
+                                               "er add 3 0 -1", "er edit 3 1 12", "units -1", "er list 3 -1"};
     EXPECT_EQ(dialogs.opened, expected);
 }

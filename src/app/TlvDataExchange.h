@@ -1,0 +1,68 @@
+#pragma once
+// Binds a dialog's controls to its members both ways, declared once per dialog: edit boxes (free
+// text with a length limit, integers and floats with their ranges), radio groups, check boxes
+// and drop-down lists. Load shows the members; Save reads every bound control back, in the order
+// the bindings were declared, and stops at the first refusal: one message says why, the box
+// gets the focus with its text selected, the members read so far keep their new values and the
+// dialog stays open (Save returns false).
+//
+// Numbers are read and shown in the C locale. A free-text box takes printable Latin-1
+// characters only, so no line break, tab or other control character can be typed or pasted
+// into a text the tag database file keeps.
+//
+// Controls are found by their ids (ControlIds.h); a binding whose control is missing does
+// nothing.
+
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+class QLineEdit;
+class QWidget;
+
+namespace platform {
+class UiHooks;
+}
+
+class TlvDataExchange {
+public:
+    TlvDataExchange(QWidget* dialog, platform::UiHooks& ui) : m_dialog(dialog), m_ui(ui) {}
+
+    // A free-text box of at most maxLength characters (Latin-1 bytes in the member).
+    void Text(int controlId, std::string& member, int maxLength);
+    // A decimal integer in minimum..maximum.
+    void Integer(int controlId, int& member, int minimum, int maximum);
+    // A floating point number in minimum..maximum.
+    void Float(int controlId, float& member, float minimum, float maximum);
+    // A radio group: the member is the index of the checked button in the list (-1: none).
+    void Radio(std::initializer_list<int> controlIds, int& member);
+    // A check box: 1 checked, 0 not.
+    void Check(int controlId, int& member);
+    // A drop-down list's selected index (-1: none).
+    void ComboIndex(int controlId, int& member);
+
+    void Load() const;
+    bool Save();
+
+    // Makes an edit box take printable Latin-1 only, at most maxLength characters.
+    static void RestrictToPrintable(QLineEdit* edit, int maxLength);
+
+    // The texts of the refusals.
+    static std::string IntegerMessage(int minimum, int maximum);
+    static std::string FloatMessage(float minimum, float maximum);
+    static constexpr const char* kNotInteger = "Please enter an integer.";
+    static constexpr const char* kNotNumber = "Please enter a number.";
+
+private:
+    struct Binding {
+        std::function<void()> load;
+        std::function<bool()> save;
+    };
+    QWidget* Control(int controlId) const;
+    bool Refuse(QLineEdit* edit, const std::string& message);
+
+    QWidget* m_dialog;
+    platform::UiHooks& m_ui;
+    std::vector<Binding> m_bindings;
+};

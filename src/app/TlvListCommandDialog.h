@@ -1,0 +1,78 @@
+#pragma once
+// The base of the dialogs that list items (units, points, PID loops) and run commands on one of
+// them. A dialog declares its list's columns as a table and its buttons' enabling as a table of
+// row states; the base keeps the remembered row, handles the list's keys and double clicks, and
+// restores and saves placement and column widths under the value names of its DialogDefinition
+// (placement name, first list name).
+//
+// The remembered row is the row the commands act on, not the list's live selection. It is taken
+// from the list's first selected row (-1 when none) when the list loses the focus, on every key
+// press in the list and on a double click; the commands set it themselves. Selection changes, a
+// click in the list and the list getting the focus update the buttons.
+//
+// Keys in the list: Delete runs the delete command; Tab moves the focus to the forward target,
+// Shift+Tab to the backward one; Enter and Esc act as in the dialog (close it). A double click on
+// no row runs the add command, on a row whose item datum is not -1 the modify command.
+
+#include <string>
+#include <vector>
+
+#include "app/TlvSelkinDialog.h"
+
+class TlvListViewControl;
+
+class TlvListCommandDialog : public TlvSelkinDialog {
+public:
+    struct Column {
+        unsigned titleId;  // the title's text number
+        const char* title;
+        int cell;          // which of the row's texts the column shows
+    };
+    // Row-state bits: the base knows the first; dialogs add their own from kFirstDialogState on.
+    static constexpr unsigned kRowSelected = 1u;
+    static constexpr unsigned kFirstDialogState = 2u;
+    // A control enabled when the selected row has every bit of needs.
+    struct ButtonRule {
+        int controlId;
+        unsigned needs;
+    };
+
+    int RememberedRow() const { return m_rememberedRow; }
+    TlvListViewControl* List() const { return m_list; }
+    // Enables the buttons from the list's current selection.
+    void UpdateButtons();
+
+protected:
+    TlvListCommandDialog(CTalvaneMorvApp& app, const DialogDefinition& spec, int listId, std::vector<Column> columns,
+                         QWidget* parent);
+
+    void SetButtonRules(std::vector<ButtonRule> rules) { m_rules = std::move(rules); }
+    void SetTabTargets(int forwardId, int backwardId) {
+        m_tabForward = forwardId;
+        m_tabBackward = backwardId;
+    }
+    // Makes the columns over the list's width (equal widths, the last takes the remainder).
+    void CreateColumns();
+    // Inserts a row of the texts (one per cell the columns name) at row; false when refused.
+    bool InsertRow(int row, const std::vector<std::string>& texts, int itemData);
+    void RememberRow(int row) { m_rememberedRow = row; }
+    void RememberSelectedRow();
+    // The item datum of the remembered row; -1 when there is none.
+    int RememberedItem() const;
+
+    // The states of a row (the list's selected row, never -1); the base gives kRowSelected.
+    virtual unsigned RowState(int row) const;
+    virtual void OnAddCommand() {}
+    virtual void OnModifyCommand() {}
+    virtual void OnDeleteCommand() {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    TlvListViewControl* m_list;
+    std::vector<Column> m_columns;
+    std::vector<ButtonRule> m_rules;
+    int m_rememberedRow = -1;
+    int m_tabForward = -1;
+    int m_tabBackward = -1;
+};

@@ -1,0 +1,28 @@
+#include "controls/TlvIpAddressEdit.h"
+
+#include <QStringList>
+
+#include "controls/TextCodec.h"
+#include "framework/util/NetworkUtils.h"
+
+TlvIpAddressEdit::TlvIpAddressEdit(QWidget* parent) : CInPlaceIP(QStringLiteral("0.0.0.0"), parent) { Clear(); }
+
+std::uint32_t TlvIpAddressEdit::Value() const {
+    const QStringList fields = AddressText().split(QLatin1Char('.'));
+    std::uint32_t value = 0;
+    for (int i = 0; i < 4; ++i) {
+        const unsigned field = i < fields.size() ? fields[i].trimmed().toUInt() : 0;
+        value = (value << 8) | (field > 255 ? 255 : field);
+    }
+    return value;
+}
+
+void TlvIpAddressEdit::SetValue(std::uint32_t address) {
+    setText(FromBytes(Ipv4ToText(address)).replace(QLatin1Char('.'), QStringLiteral(" . ")));
+    SelectFirstNumber();
+}
+
+void TlvIpAddressEdit::Clear() {
+    setText(QStringLiteral(" .  .  . "));
+    setCursorPosition(0);
+}

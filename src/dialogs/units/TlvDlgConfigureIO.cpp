@@ -1,0 +1,352 @@
+#include "dialogs/units/TlvDlgConfigureIO.h"
+
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "app/CTalvaneMorvApp.h"
+#include "app/CTalvaneMorvDoc.h"
+#include "app/CTalvaneMorvTree.h"
+#include "app/DialogRegistry.h"
+#include "app/ShellDialogs.h"
+#include "app/ToolDialogs.h"
+#include "controls/ControlIds.h"
+#include "controls/TlvListViewControl.h"
+#include "dialogs/units/TlvUnitFeatureCommands.h"
+#include "model/CIoUnitData.h"
+#include "model/CVNXStorage.h"
+#include "model/IoUnitEditing.h"
+#include "model/IoUnitRemoval.h"
+#include "model/TlvIoUnit.h"
+#include "model/TlvModelContext.h"
+#include "model/TlvModelMasks.h"
+
+namespace {
+
+const std::vector<TlvListCommandDialog::Column> kColumns{
+    {61336, "Name", 0}, {61342, "Type", 1}, {61343, "Port", 2},
+    {61344, "Address", 3}, {61345, "Watchdog", 4}, {61335, "Description", 5},
+};
+
+constexpr int kCloseId = 1;
+// The unit types that have PID loops.
+constexpr TlvTypeMask kPidLoopUnitTypes{0, 0, 0xBC685338u, 0, 7};
+
+}  // namespace
+
+const DialogDefinition TlvDlgConfigureIO::kSpec{
+    601, 0, "Configure I/O Units", "Configure I/O Unit", {"List I/O Units"}, 4001, true};
+
+TlvDlgConfigureIO::TlvDlgConfigureIO(CTalvaneMorvApp& app, int selectUnitId, QWidget* parent)
+    : TlvListCommandDialog(app, kSpec, kUnitList, kColumns, parent), m_selectUnitId(selectUnitId) {
+    BuildControls();
+    BuildMenus();
+    const unsigned selected = kRowSelected;
+    SetButtonRules({{kModify, selected},
+                    {kDelete, selected},
+                    {kPoints, selected | kHasPoints},
+                    {kEventReactions, selected | kHasEventReactions},
+                    {kPidLoops, selected | kHasPidLoops},
+                    {kModulesMenu, selected},
+                    {kEventsMenu, selected},
+                    {kScratchPadMenu, selected},
+                    {kCommunicationsMenu, selected},
+                    {kOthersMenu, selected}});
+    SetTabTargets(kAdd, kHelpButtonId);
+    CreateColumns();
+    FillUnitList();
+    if (selectUnitId == -1) {
+        if (List()->GetRowCount() > 0) List()->SelectRow(0);
+        RememberRow(List()->GetRowCount() > 0 ? 0 : -1);
+    } else {
+        for (int row = 0; row < List()->GetRowCount(); ++row)
+            if (List()->GetItemParam(row, 0) == selectUnitId) {
+                List()->SelectRow(row);
+                RememberRow(row);
+                break;
+            }
+    }
+    UpdateButtons();
+    connect(this, &TlvDlgConfigureIO::unitReferenceCountChanged, this, [this](int unitId) { RebuildUnitRow(unitId); });
+}
+
+void TlvDlgConfigureIO::BuildControls() {
+    setWindowTitle(QString::fromLatin1(kSpec.caption));
+    auto* layout = new QVBoxLayout(this);
+    auto* body = new QHBoxLayout;
+    body->addWidget(List(), 1);
+    auto* side = new QVBoxLayout;
+    const struct {
+        int id;
+        const char* text;
+        void (TlvDlgConfigureIO::*handler)();
+    } buttons[] = {
+        {kAdd, "&Add...", &TlvDlgConfigureIO::OnAddCommand},
+        {kModify, "&Modify...", &TlvDlgConfigureIO::OnModifyCommand},
+        {kDelete, "&Delete", &TlvDlgConfigureIO::OnDeleteCommand},
+        {kImportCopy, "Import/&Copy...", &TlvDlgConfigureIO::OnImportCopy},
+        {kPoints, "&I/O Points...", &TlvDlgConfigureIO::OnPoints},
+        {kPidLoops, "&PID Loops...", &TlvDlgConfigureIO::OnPidLoops},
+        {kEventReactions, "&Event/Reactions...", &TlvDlgConfigureIO::OnEventReactionsCommand},
+        {kMotionSetup, "Motion &Setup...", nullptr},
+    };
+    for (const auto& button : buttons) {
+        auto* push = WithId(new QPushButton(QString::fromLatin1(button.text), this), button.id);
+        push->setAutoDefault(false);
+        if (button.handler != nullptr)
+            connect(push, &QPushButton::clicked, this, [this, handler = button.handler] { (this->*handler)(); });
+        side->addWidget(push);
+    }
+    // Neither is offered: event/reactions are configured from the tree, motion has no dialog.
+    FindControl(this, kEventReactions)->hide();
+    FindControl(this, kMotionSetup)->hide();
+    side->addSpacing(12);
+    for (const auto& menu : {std::pair{kModulesMenu, "Modules"}, std::pair{kEventsMenu, "Events"},
+                             std::pair{kScratchPadMenu, "Scratch Pad"}, std::pair{kCommunicationsMenu, "Communications"},
+                             std::pair{kOthersMenu, "Others"}}) {
+        auto* tool = WithId(new QToolButton(this), menu.first);
+        tool->setText(QString::fromLatin1(menu.second));
+        tool->setPopupMode(QToolButton::InstantPopup);
+        tool->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        tool->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        side->addWidget(tool);
+    }
+    side->addStretch();
+    body->addLayout(side);
+    layout->addLayout(body, 1);
+
+    auto* bottom = new QHBoxLayout;
+    auto* close = WithId(new QPushButton(QStringLiteral("Close"), this), kCloseId);
+    close->setDefault(true);
+    connect(close, &QPushButton::clicked, this, [this] { accept(); });
+    auto* help = WithId(new QPushButton(QStringLiteral("&Help"), this), kHelpButtonId);
+    help->setAutoDefault(false);
+    bottom->addWidget(close);
+    bottom->addWidget(help);
+    bottom->addStretch();
+    layout->addLayout(bottom);
+    resize(760, 360);
+}
+
+void TlvDlgConfigureIO::BuildMenus() {
+    const TlvOptionSwitches& options = App().Options();
+    std::map<int, QMenu*> menus;
+    const std::pair<int, TlvUnitFeatureCommand::Menu> buttons[] = {
+        {kModulesMenu, TlvUnitFeatureCommand::Modules}, {kEventsMenu, TlvUnitFeatureCommand::Events},
+        {kScratchPadMenu, TlvUnitFeatureCommand::ScratchPad},
+        {kCommunicationsMenu, TlvUnitFeatureCommand::Communications}, {kOthersMenu, TlvUnitFeatureCommand::Others}};
+    for (const auto& [id, menu] : buttons) {
+        auto* popup = new QMenu(this);
+        MenuButton(id)->setMenu(popup);
+        menus[menu] = popup;
+    }
+    for (const TlvUnitFeatureCommand& command : kUnitFeatureCommands) {
+        if (command.option == TlvUnitFeatureCommand::NokiaOption && !options.nokiaEnabled) continue;
+        if (command.option == TlvUnitFeatureCommand::BrevantOption && !options.brevantEnabled) continue;
+        if (menus.find(command.menu) == menus.end()) {
+            // The sub-popup of the communications menu.
+            menus[command.menu] = menus[TlvUnitFeatureCommand::Communications]->addMenu(QStringLiteral("Nokia - M2M"));
+        }
+        QAction* action = menus[command.menu]->addAction(QString::fromLatin1(command.text));
+        action->setData(command.commandId);
+        connect(action, &QAction::triggered, this, [this, id = command.commandId] { OnFeatureCommand(id); });
+        if (command.separatorAfter) menus[command.menu]->addSeparator();
+    }
+    // Listed for the switch's sake; it has no dialog, so it is shown disabled.
+    if (options.gateDoorLockEnabled)
+        menus[TlvUnitFeatureCommand::Others]->addAction(QStringLiteral("Gate/Door Lock..."))->setEnabled(false);
+}
+
+QToolButton* TlvDlgConfigureIO::MenuButton(int controlId) const {
+    return qobject_cast<QToolButton*>(FindControl(this, controlId));
+}
+
+void TlvDlgConfigureIO::OnInitDialog() {
+    if (m_selectUnitId != -1 && RememberedRow() >= 0) List()->setFocus(Qt::OtherFocusReason);
+}
+
+std::unique_ptr<TlvIoUnit> TlvDlgConfigureIO::UnitCopy(int unitId) const {
+    if (unitId < 0) return nullptr;
+    std::unique_ptr<TlvSelkinItem> item;
+    App().IoUnitData().GetItemById(item, unitId, TlvModelMasks::kIoUnits);
+    return CIoUnitData::As<TlvIoUnit>(std::move(item));
+}
+
+void TlvDlgConfigureIO::AddUnitRow(const TlvIoUnit& unit, int row) {
+    const auto cells = IoUnitRowTexts(unit, App().Store());
+    InsertRow(row, std::vector<std::string>(cells.begin(), cells.end()), unit.GetId());
+}
+
+int TlvDlgConfigureIO::FillUnitList() {
+    List()->DeleteAllRows();
+    CIoUnitData& data = App().IoUnitData();
+    std::unique_ptr<TlvSelkinItem> item;
+    for (data.GetFirstItem(item, TlvModelMasks::kIoUnits, false); item;
+         data.GetNextItem(item, TlvModelMasks::kIoUnits, false))
+        if (const auto* unit = dynamic_cast<const TlvIoUnit*>(item.get())) AddUnitRow(*unit, List()->GetRowCount());
+    return List()->GetRowCount() > 0 ? 1 : 0;
+}
+
+int TlvDlgConfigureIO::StoreIndexOf(int unitId) {
+    CIoUnitData& data = App().IoUnitData();
+    std::unique_ptr<TlvSelkinItem> item;
+    int index = 0;
+    for (data.GetFirstItem(item, TlvModelMasks::kIoUnits, false); item;
+         data.GetNextItem(item, TlvModelMasks::kIoUnits, false), ++index)
+        if (item->GetId() == unitId) return index;
+    return -1;
+}
+
+unsigned TlvDlgConfigureIO::RowState(int row) const {
+    const auto unit = UnitCopy(List()->GetItemParam(row, 0));
+    if (!unit) return kRowSelected;
+    unsigned state = kRowSelected;
+    if (unit->GetPointSlotCount() > 0) state |= kHasPoints;
+    if (unit->GetHasEventReactionGroups()) state |= kHasEventReactions;
+    if (unit->GetTypeMask().Intersects(kPidLoopUnitTypes)) state |= kHasPidLoops;
+    return state;
+}
+
+void TlvDlgConfigureIO::OnAddCommand() {
+    TlvIoUnit unit(1, 0, 0, false, 0.5f, true, true, 0, 2001, 16, 4096, 500, &App().ModelContext());
+    if (unit.RunAddDialog() == 1) {
+        const int row = StoreIndexOf(unit.GetId());
+        if (row >= 0) {
+            AddUnitRow(unit, row);
+            List()->clearSelection();
+            List()->SelectRow(row);
+            RememberRow(row);
+        }
+    }
+    List()->setFocus(Qt::OtherFocusReason);
+    UpdateButtons();
+}
+
+void TlvDlgConfigureIO::OnModifyCommand() {
+    if (RememberedRow() < 0) return;
+    const int unitId = RememberedItem();
+    auto copy = UnitCopy(unitId);
+    if (!copy) return;
+    const int result = copy->RunEditDialog();
+    copy.reset();
+    if (result >= 0) {
+        const auto stored = UnitCopy(unitId);
+        List()->DeleteRow(RememberedRow());
+        const int row = stored ? StoreIndexOf(unitId) : -1;
+        if (row >= 0) {
+            AddUnitRow(*stored, row);
+            List()->clearSelection();
+            List()->SelectRow(row);
+            RememberRow(row);
+        } else {
+            RememberRow(-1);
+        }
+    }
+    List()->setFocus(Qt::OtherFocusReason);
+    UpdateButtons();
+}
+
+void TlvDlgConfigureIO::OnDeleteCommand() {
+    if (RememberedRow() < 0) {
+        App().Ui().Message("An I/O unit must be selected for deletion.\n", CTalvaneMorvApp::kCaption,
+                           platform::MessageIcon::Information, platform::Buttons::Ok);
+        return;
+    }
+    const int unitId = RememberedItem();
+    const auto copy = UnitCopy(unitId);
+    if (!copy) return;
+    if (copy->CountConfiguredPoints() > 0 &&
+        App().Ui().Message("Are you sure you want to delete this I/O Unit?", CTalvaneMorvApp::kCaption,
+                           platform::MessageIcon::Question, platform::Buttons::YesNo) != platform::Answer::Yes)
+        return;
+    std::unique_ptr<TlvIoUnit> removed;
+    CTalvaneMorvDoc* document = App().GetTagDatabaseDocument();
+    if (RemoveIoUnitWithDependents(App().Store(), unitId, &removed) == 1) {
+        if (document != nullptr && document->GetTree() != nullptr && removed->GetTreeItem())
+            document->GetTree()->DeleteItem(removed->GetTreeItem());
+        List()->DeleteRow(RememberedRow());
+        if (List()->GetRowCount() == 0) RememberRow(-1);
+        else if (RememberedRow() > 0) RememberRow(RememberedRow() - 1);
+        if (RememberedRow() >= 0) {
+            List()->clearSelection();
+            List()->SelectRow(RememberedRow());
+        }
+        List()->setFocus(Qt::OtherFocusReason);
+    }
+    if (document != nullptr) document->NoteDataChanged();
+    UpdateButtons();
+}
+
+void TlvDlgConfigureIO::OnPoints() {
+    const int unitId = RememberedItem();
+    auto copy = UnitCopy(unitId);
+    if (!copy) return;
+    DialogRequest request;
+    request.parent = this;
+    if (copy->IsModular()) {
+        request.spec = &shell_dialogs::kConfigurePointsTreeDialog;
+        // The tree form keeps the copy and may replace it; what it holds afterwards goes here.
+        request.args = {unitId, PointsTreeUnit(std::make_shared<std::unique_ptr<TlvIoUnit>>(std::move(copy)))};
+    } else {
+        request.spec = &shell_dialogs::kConfigurePointsDialog;
+        request.args = {unitId, -1};
+    }
+    App().Dialogs().RunModal(request);
+}
+
+void TlvDlgConfigureIO::OnPidLoops() {
+    const int unitId = RememberedItem();
+    if (unitId == -1) return;
+    DialogRequest request;
+    request.spec = &shell_dialogs::kConfigurePidDialog;
+    request.parent = this;
+    request.args = {unitId, -1};
+    App().Dialogs().RunModal(request);
+}
+
+void TlvDlgConfigureIO::OnEventReactionsCommand() {
+    const int unitId = RememberedItem();
+    if (unitId == -1 || !UnitCopy(unitId)) return;
+    DialogRequest request;
+    request.spec = &shell_dialogs::kConfigureEventReactionsDialog;
+    request.parent = this;
+    request.args = {unitId, -1};
+    App().Dialogs().RunModal(request);
+}
+
+void TlvDlgConfigureIO::OnImportCopy() {
+    DialogRequest request;
+    request.spec = &tool_dialogs::kImportCopyDialog;
+    request.args = {0};
+    App().Dialogs().RunModal(request);
+    FillUnitList();
+}
+
+void TlvDlgConfigureIO::OnFeatureCommand(int commandId) {
+    const TlvUnitFeatureCommand* command = FindUnitFeatureCommand(commandId);
+    const int unitId = RememberedItem();
+    if (command == nullptr || unitId == -1) return;
+    auto copy = UnitCopy(unitId);
+    if (!copy) return;
+    DialogRequest request;
+    request.spec = &command->spec;
+    request.parent = this;
+    request.mode = DialogMode::Configuration;
+    request.args = {copy.get()};
+    App().Dialogs().RunModal(request);
+}
+
+void TlvDlgConfigureIO::RebuildUnitRow(int unitId) {
+    for (int row = 0; row < List()->GetRowCount(); ++row) {
+        if (List()->GetItemParam(row, 0) != unitId) continue;
+        const auto unit = UnitCopy(unitId);
+        if (!unit) return;
+        const bool selected = List()->GetSelectedRow() == row;
+        List()->DeleteRow(row);
+        AddUnitRow(*unit, row);
+        if (selected) List()->SelectRow(row);
+        return;
+    }
+}

@@ -1,0 +1,108 @@
+#pragma once
+// The rules of the I/O unit list and the unit editor that need no window: the texts of a unit's
+// list row, the unit type families, the expansion of an address range, the device connection
+// built from the editor's values, and storing what the editor accepted (the unit, its
+// connection and its address list) in one step.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CVNXStorage;
+class TlvDeviceConnection;
+class TlvIoUnit;
+class TlvIoUnitAddressDefinition;
+struct TlvModelContext;
+
+// Unit type families, tested on the 64-bit unit type (low word = type mask word 2, high word =
+// word 4).
+struct IoUnitFamilies {
+    // Listed with the port "Ethernet" and their address text.
+    static bool IsEthernet(std::uint64_t key) { return Meets(key, 0xF3FC0031u, 0); }
+    // Kept by their address texts (IP address or host name), as the tag database file keeps
+    // them; every other type is reached over a serial line and kept by its serial address.
+    static bool HasAddressTexts(std::uint64_t key) { return Meets(key, 0xF7FC0031u, 0x7u); }
+    static bool IsSerialAddressed(std::uint64_t key) { return !HasAddressTexts(key); }
+    // Analog and mixed kinds, which keep a temperature unit.
+    static bool ShowsTemperature(std::uint64_t key) { return Meets(key, 0xF2E85338u, 0); }
+    // The unit classes a new unit is made of.
+    static bool IsDigital(std::uint64_t key) { return Meets(key, 0x01172007u, 0); }
+    static bool IsAnalog(std::uint64_t key) { return Meets(key, 0x02005008u, 0); }
+    static bool IsMixed(std::uint64_t key) { return Meets(key, 0xF0E80330u, 0); }
+
+    static bool Meets(std::uint64_t key, std::uint32_t low, std::uint32_t high) {
+        return (static_cast<std::uint32_t>(key) & low) != 0 || (static_cast<std::uint32_t>(key >> 32) & high) != 0;
+    }
+};
+
+// The six cells of a unit's row in the unit list: name, type, port, address, watchdog and
+// description (a blank for an empty one, the list refuses empty cells).
+std::array<std::string, 6> IoUnitRowTexts(const TlvIoUnit& unit, const CVNXStorage& store);
+
+// The most addresses one range may add.
+inline constexpr std::uint32_t kMaxAddressRange = 1024;
+// The dotted texts of from .. to, ascending, ending after to (also at 255.255.255.255).
+// False, with out untouched, when to is below from or the range holds more than
+// kMaxAddressRange addresses.
+bool ExpandAddressRange(std::uint32_t from, std::uint32_t to, std::vector<std::string>& out);
+
+// The number made by the leading decimal digits of a text ("9600x" 9600); 0 without any, and
+// saturated at the largest int.
+int LeadingNumber(const std::string& text);
+
+// How the editor reaches a unit.
+struct IoUnitConnectionValues {
+    enum class Kind { Network, SerialDirect, PassThrough };
+    Kind kind = Kind::Network;
+    std::string host = "0.0.0.0";  // network: the unit's host; pass-through: the controller
+    int port = 2001;               // network: the unit's port; pass-through: the controller's
+    int comPort = 1;               // serial direct: COM port number, 1-based
+    int controllerSerialPort = 2;  // pass-through: the controller's serial port, 0-based
+    int baud = 115200;
+    int serialAddress = 0;
+    bool twoWire = true;
+};
+
+// The connection named like the unit, with that time-out.
+std::unique_ptr<TlvDeviceConnection> MakeUnitConnection(const std::string& unitName,
+                                                        const IoUnitConnectionValues& values, unsigned timeoutMs);
+
+// The unit code byte a unit of that type gets: 8 for types kept by their address texts; for
+// the others the serial port choice (serial direct: COM port number - 1; pass-through: the
+// controller port) when it is 1, 2 or 3, else 0.
+std::uint8_t UnitCodeByte(std::uint64_t key, const IoUnitConnectionValues& values);
+
+// What the unit editor accepted.
+struct IoUnitEditValues {
+    std::string name;
+    std::string description;  // an empty one is stored as one blank
+    // The unit type; a new unit is made of the definition's class and counts.
+    std::uint64_t typeKey = 0;
+    const TlvIoUnitAddressDefinition* type = nullptr;
+    bool fahrenheit = true;
+    bool watchdog = false;
+    float watchdogSeconds = 0.5f;
+    std::string secondary;
+    IoUnitConnectionValues connection;
+    // Network units: the further addresses after the unit's own, in list order.
+    std::vector<std::string> furtherAddresses;
+};
+
+// Whether a new unit can be made of that type (it names one of the three unit classes).
+bool CanCreateUnitOfType(const TlvIoUnitAddressDefinition* type);
+
+// Whether a device connection other than the one named oldName (none when adding) already
+// bears the name.
+bool IsConnectionNameTaken(const CVNXStorage& store, const std::string& name, const std::string* oldName);
+
+// Stores what the editor accepted, in this order: the unit (add: a new unit of the type's class
+// with the next id, its tables from the type definition and its e-mail, PPP, SNMP agent and
+// stream objects, stored and given its tree node; edit: the given unit changed and stored);
+// the unit's device connection, replacing in place the one found by the old name (add: by the
+// new name) and keeping its time-out, else appended with the default time-out; for network
+// units the address list (the unit's own address, then the further ones). 1; 0 when adding a
+// unit of a type CanCreateUnitOfType refuses, or without the store's lists (nothing changed).
+int CommitIoUnitEdit(CVNXStorage& store, const TlvModelContext* context, const IoUnitEditValues& values,
+                     TlvIoUnit* edited, std::unique_ptr<TlvIoUnit>& created);
