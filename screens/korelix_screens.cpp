@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QPushButton>
@@ -24,6 +25,7 @@
 #include "app/TlvRichTextDocument.h"
 #include "app/DialogRegistry.h"
 #include "controls/CLinkButton.h"
+#include "controls/FillComboWithObjectNames.h"
 #include "controls/ControlIds.h"
 #include "controls/ResourceImages.h"
 #include "controls/TlvHDDListControl.h"
@@ -32,6 +34,10 @@
 #include "controls/TlvModuleListControl.h"
 #include "controls/TlvPointListControl.h"
 #include "framework/util/ProgramFolders.h"
+#include "definitions/TlvIoUnitAddressDefinition.h"
+#include "dialogs/units/TlvDlgConfigureIO.h"
+#include "dialogs/units/TlvDlgEditIOUnit.h"
+#include "dialogs/units/TlvDlgEditIPAddress.h"
 #include "inspect/InspectWindowEntry.h"
 #include "inspect/TlvDlgDeleteDeviceConnection.h"
 #include "inspect/TlvDlgInspectDeviceConnection.h"
@@ -304,6 +310,45 @@ QWidget* SendDialog(CTalvaneMorvApp& app) {
     return dialog;
 }
 
+CTalvaneMorvDoc* RichSample(CTalvaneMorvApp& app) {
+    if (!app.GetTagDatabaseDocument()) app.OpenDocumentFile(GetProgramFolder() + "/samples/rich.vnx");
+    return app.GetTagDatabaseDocument();
+}
+
+// The unit list on the rich sample.
+QWidget* UnitList(CTalvaneMorvApp& app) {
+    RichSample(app);
+    return new TlvDlgConfigureIO(app, -1);
+}
+
+// The unit editor on the rich sample's first unit (an Ethernet unit).
+QWidget* UnitEditorEthernet(CTalvaneMorvApp& app) {
+    RichSample(app);
+    static std::unique_ptr<TlvIoUnit> unit;
+    std::unique_ptr<TlvSelkinItem> item;
+    app.IoUnitData().GetFirstItem(item, TlvModelMasks::kIoUnits, false);
+    unit = CIoUnitData::As<TlvIoUnit>(std::move(item));
+    return new TlvDlgEditIOUnit(app, nullptr, false, unit.get());
+}
+
+// The add form of a unit on a serial line reached through a controller.
+QWidget* UnitEditorPassThrough(CTalvaneMorvApp& app) {
+    RichSample(app);
+    auto* dialog = new TlvDlgEditIOUnit(app, nullptr, true, nullptr);
+    auto* type = static_cast<QComboBox*>(FindControl(dialog, TlvDlgEditIOUnit::kType));
+    type->setCurrentIndex(FindComboDefinition(type, app.Definitions().IoUnitTypes().FindByMask64(0x100, 0)));
+    IoUnitConnectionValues preset;
+    preset.kind = IoUnitConnectionValues::Kind::PassThrough;
+    preset.host = "10.0.0.2";
+    preset.baud = 57600;
+    preset.serialAddress = 12;
+    dialog->PresetConnection(preset);
+    return dialog;
+}
+
+QWidget* AddressAdd(CTalvaneMorvApp& app) { return new TlvDlgEditIPAddress(app, nullptr, true, true, ""); }
+QWidget* AddressEdit(CTalvaneMorvApp& app) { return new TlvDlgEditIPAddress(app, nullptr, true, false, "10.0.0.6"); }
+
 const struct {
     const char* name;
     ScreenMaker make;
@@ -323,6 +368,11 @@ const struct {
     {"analog-point-write-area", AnalogPointWriteArea},
     {"digital-point-pane", DigitalPointPane},
     {"point-config-pane", PointConfigPane},
+    {"unit-list", UnitList},
+    {"unit-editor-ethernet", UnitEditorEthernet},
+    {"unit-editor-passthrough", UnitEditorPassThrough},
+    {"ip-address-add", AddressAdd},
+    {"ip-address-edit", AddressEdit},
 };
 
 }  // namespace
