@@ -63,6 +63,12 @@ QLabel* Label(QWidget* parent, const char* text, int id = -1) {
     return label;
 }
 
+// A label whose '&' letter moves the focus to its control.
+QLabel* Buddy(QLabel* label, QWidget* control) {
+    label->setBuddy(control);
+    return label;
+}
+
 QFrame* Line(QWidget* parent, int id) {
     auto* line = WithId(new QFrame(parent), id);
     line->setFrameShape(QFrame::HLine);
@@ -150,12 +156,12 @@ void TlvDlgEditIOUnit::BuildControls() {
     auto* layout = new QVBoxLayout(this);
 
     auto* top = new QGridLayout;
-    top->addWidget(Label(this, "&Name:"), 0, 0);
-    top->addWidget(WithId(new TlvAlphaNumericEditControl(this), kName), 0, 1, 1, 4);
-    top->addWidget(Label(this, "&Description:"), 1, 0);
-    top->addWidget(WithId(new QLineEdit(this), kDescription), 1, 1, 1, 4);
-    top->addWidget(Label(this, "&Type:"), 2, 0);
+    top->addWidget(Buddy(Label(this, "&Name:"), WithId(new TlvAlphaNumericEditControl(this), kName)), 0, 0);
+    top->addWidget(FindControl(this, kName), 0, 1, 1, 4);
+    top->addWidget(Buddy(Label(this, "&Description:"), WithId(new QLineEdit(this), kDescription)), 1, 0);
+    top->addWidget(FindControl(this, kDescription), 1, 1, 1, 4);
     auto* type = WithId(new QComboBox(this), kType);
+    top->addWidget(Buddy(Label(this, "&Type:"), type), 2, 0);
     QFont courier(QStringLiteral("Courier New"));
     courier.setPointSize(10);
     courier.setStyleHint(QFont::TypeWriter);
@@ -185,12 +191,16 @@ void TlvDlgEditIOUnit::BuildControls() {
     auto* addressPage = new QWidget(m_pages);
     auto* addressGrid = new QGridLayout(addressPage);
     addressGrid->setContentsMargins(0, 0, 0, 0);
-    addressGrid->addWidget(Label(addressPage, "&Port:", 1600), 0, 0);
-    addressGrid->addWidget(WithId(new QLineEdit(addressPage), kPort), 0, 1);
-    addressGrid->addWidget(Label(addressPage, "Add&ress:", 1601), 1, 0);
-    addressGrid->addWidget(WithId(new QLineEdit(addressPage), kHost), 1, 1);
-    addressGrid->addWidget(Label(addressPage, "&Secondary:", 1602), 2, 0);
-    addressGrid->addWidget(WithId(new QLineEdit(addressPage), kSecondary), 2, 1);
+    const struct {
+        int labelId;
+        const char* label;
+        int editId;
+    } addressRows[] = {{1600, "&Port:", kPort}, {1601, "Add&ress:", kHost}, {1602, "&Secondary:", kSecondary}};
+    for (int row = 0; row < 3; ++row) {
+        auto* edit = WithId(new QLineEdit(addressPage), addressRows[row].editId);
+        addressGrid->addWidget(Buddy(Label(addressPage, addressRows[row].label, addressRows[row].labelId), edit), row, 0);
+        addressGrid->addWidget(edit, row, 1);
+    }
     addressGrid->addWidget(Label(addressPage, "Address List", 1603), 3, 0, 1, 2);
     m_addresses = WithId(new QListWidget(addressPage), kAddressList);
     m_addresses->setSelectionMode(QAbstractItemView::ExtendedSelection);

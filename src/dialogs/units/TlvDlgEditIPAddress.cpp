@@ -1,5 +1,6 @@
 #include "dialogs/units/TlvDlgEditIPAddress.h"
 
+#include <QButtonGroup>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -95,6 +96,12 @@ void TlvDlgEditIPAddress::BuildControls() {
         // One entry: neither the range radios nor the From/To boxes.
         for (QWidget* control : std::initializer_list<QWidget*>{one, range, fromLabel, toLabel, m_fromEdit, m_toEdit})
             control->hide();
+    }
+    // Two independent pairs.
+    for (const auto& pair : {std::pair{one, range}, std::pair{ipMode, hostMode}}) {
+        auto* group = new QButtonGroup(this);
+        group->addButton(pair.first);
+        group->addButton(pair.second);
     }
     for (QRadioButton* radio : {one, range, ipMode, hostMode})
         connect(radio, &QRadioButton::clicked, this, [this] { EnableControls(); });
