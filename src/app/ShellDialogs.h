@@ -13,8 +13,9 @@
 // - kCalibrateDialog: QString point name as the tree shows it, int module, int channel,
 //   std::string the unit's own address text, int port, int time-out in milliseconds.
 // - kSendConfigurationDialog: int the unit of the tree's selected unit node, or -1.
-// - kEditIoUnitDialog: bool add, TlvIoUnit* the unit to edit (null when adding), CreatedUnit
-//   (an add stores the unit it built there).
+// - kEditIoUnitDialog: bool add, TlvIoUnit* the unit to edit (in the add form: the values to
+//   start from, or null), CreatedUnit (an add stores the unit it built there), and optionally
+//   const IoUnitConnectionValues* (add form: the connection preset; the type is then locked).
 // - kEditDigitalPointDialog, kEditAnalogPointDialog: TlvPointDialogArgs, int* the point id
 //   the dialog stored.
 // - kEditPidLoopDialog: bool add, int unit id, int loop position, int loop id (-1 when

@@ -4,6 +4,7 @@
 #include "app/CTalvaneMorvDoc.h"
 #include "app/DialogRegistry.h"
 #include "app/ShellDialogs.h"
+#include "model/CIoUnitData.h"
 #include "model/TlvIoUnit.h"
 
 namespace {
@@ -20,6 +21,16 @@ int Run(CTalvaneMorvApp& app, const DialogDefinition& spec, std::vector<std::any
 int ShellModelDialogs::EditIoUnit(bool add, bool, TlvIoUnit* unit, std::unique_ptr<TlvIoUnit>& created) {
     auto slot = std::make_shared<std::unique_ptr<TlvIoUnit>>();
     const int result = Run(m_app, shell_dialogs::kEditIoUnitDialog, {add, unit, CreatedUnit(slot)});
+    if (*slot) created = std::move(*slot);
+    return result == DialogRegistry::kOk ? 1 : result;
+}
+
+int ShellModelDialogs::EditIoUnitWithPresets(const TlvIoUnit& start, const IoUnitConnectionValues& connection,
+                                             std::unique_ptr<TlvIoUnit>& created) {
+    auto slot = std::make_shared<std::unique_ptr<TlvIoUnit>>();
+    const auto copy = CIoUnitData::As<TlvIoUnit>(start.CloneItem());
+    const int result =
+        Run(m_app, shell_dialogs::kEditIoUnitDialog, {true, copy.get(), CreatedUnit(slot), &connection});
     if (*slot) created = std::move(*slot);
     return result == DialogRegistry::kOk ? 1 : result;
 }

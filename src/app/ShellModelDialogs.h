@@ -12,6 +12,8 @@ public:
     explicit ShellModelDialogs(CTalvaneMorvApp& app) : m_app(app) {}
 
     int EditIoUnit(bool add, bool legacyLayout, TlvIoUnit* unit, std::unique_ptr<TlvIoUnit>& created) override;
+    int EditIoUnitWithPresets(const TlvIoUnit& start, const IoUnitConnectionValues& connection,
+                              std::unique_ptr<TlvIoUnit>& created) override;
     int EditDigitalPoint(const TlvPointDialogArgs& args, int& pointId) override;
     int EditAnalogPoint(const TlvPointDialogArgs& args, int& pointId) override;
     void ConfigurePoints(int ioUnitId, int selectPointId) override;

@@ -102,7 +102,8 @@ bool IsConnectionNameTaken(const CVNXStorage& store, const std::string& name, co
 // stream objects, stored and given its tree node; edit: the given unit changed and stored);
 // the unit's device connection, replacing in place the one found by the old name (add: by the
 // new name) and keeping its time-out, else appended with the default time-out; for network
-// units the address list (the unit's own address, then the further ones). 1; 0 when adding a
+// units the address list (the unit's own address, then the further ones). Network units keep
+// their serial address, serial-addressed units their address texts and port. 1; 0 when adding a
 // unit of a type CanCreateUnitOfType refuses, or without the store's lists (nothing changed).
 int CommitIoUnitEdit(CVNXStorage& store, const TlvModelContext* context, const IoUnitEditValues& values,
                      TlvIoUnit* edited, std::unique_ptr<TlvIoUnit>& created);

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "framework/objects/TlvTypeMask.h"
+#include "model/IoUnitEditing.h"
 
 class TlvIoUnit;
 
@@ -32,6 +33,13 @@ public:
     // "Edit I/O Unit". Add form (unit null): 1 on OK, with the unit the dialog built in
     // created. Edit form: changes the given unit and stores it. Other results: not OK.
     virtual int EditIoUnit(bool add, bool legacyLayout, TlvIoUnit* unit, std::unique_ptr<TlvIoUnit>& created) = 0;
+    // "Edit I/O Unit", add form, starting from the values of start (type, watchdog, temperature
+    // units, address) with the connection preset and the type locked: 1 on OK with the unit the
+    // dialog built and stored in created. Without an editor it answers Cancel.
+    virtual int EditIoUnitWithPresets(const TlvIoUnit& /*start*/, const IoUnitConnectionValues& /*connection*/,
+                                      std::unique_ptr<TlvIoUnit>& /*created*/) {
+        return 2;
+    }
     // "Edit Digital Point" and "Edit Analog Point": 1 on OK, having stored the point, with its
     // id in pointId.
     virtual int EditDigitalPoint(const TlvPointDialogArgs& args, int& pointId) = 0;

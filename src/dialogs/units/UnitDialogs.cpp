@@ -23,6 +23,10 @@ void RegisterUnitDialogs(CTalvaneMorvApp& app) {
     registry.RegisterModal(TlvDlgEditIOUnit::kSpec.templateId, [&app](const DialogRequest& request) {
         const bool add = request.Arg<bool>(0, false);
         TlvDlgEditIOUnit dialog(app, request.parent, add, request.Arg<TlvIoUnit*>(1, nullptr));
+        if (const auto* preset = request.Arg<const IoUnitConnectionValues*>(3, nullptr); preset != nullptr && add) {
+            dialog.PresetConnection(*preset);
+            dialog.LockType();
+        }
         const int answer = Answer(dialog.exec());
         if (answer == DialogRegistry::kOk)
             if (const auto slot = request.Arg<CreatedUnit>(2)) *slot = dialog.TakeCreatedUnit();

@@ -19,6 +19,7 @@
 #include "dialogs/units/UnitDialogs.h"
 #include "framework/util/NetworkUtils.h"
 #include "model/TlvAnalogIoUnit.h"
+#include "model/TlvDigitalAnalogIoUnit.h"
 
 namespace {
 
@@ -276,6 +277,45 @@ TEST_F(EditIOUnit, PresetsLockTheTypeAndTextsRefuseControlCharacters) {
     EXPECT_EQ(description->text(), "ab");
     QTest::keyClicks(description, QString(200, QLatin1Char('z')));
     EXPECT_EQ(description->text().size(), 127);
+}
+
+TEST_F(EditIOUnit, TheModelSeamOpensTheAddFormWithPresetsAndTheTypeLocked) {
+    RegisterUnitDialogs(App());
+    TlvDigitalAnalogIoUnit start(1, 8, 0, true, 2.5f, true, false, &App().ModelContext());
+    start.SetTypeKey(kSerialMixed);
+    start.SetTypeMask(TlvTypeMask(0, 0, static_cast<std::uint32_t>(kSerialMixed), 0, 0));
+    IoUnitConnectionValues preset;
+    preset.kind = IoUnitConnectionValues::Kind::PassThrough;
+    preset.host = "10.0.0.2";
+    preset.controllerSerialPort = 3;
+    preset.baud = 57600;
+    preset.serialAddress = 12;
+    bool locked = false;
+    WhenModal([&locked](QWidget* editor) {
+        locked = !FindControl(editor, Dlg::kType)->isEnabled();
+        static_cast<QLineEdit*>(FindControl(editor, Dlg::kName))->setText("FromImage");
+        static_cast<QDialog*>(editor)->accept();
+    });
+    std::unique_ptr<TlvIoUnit> created;
+    ASSERT_EQ(App().ModelContext().dialogs->EditIoUnitWithPresets(start, preset, created), 1);
+    EXPECT_TRUE(locked);
+    ASSERT_TRUE(created);
+    const auto stored = UnitNamed("FromImage");
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->GetTypeKey(), kSerialMixed);
+    EXPECT_TRUE(stored->GetWatchdogEnabled());
+    EXPECT_FLOAT_EQ(stored->GetWatchdogSeconds(), 2.5f);
+    EXPECT_EQ(stored->GetControllerPort(), 3);
+    const auto* pass = dynamic_cast<const TlvPassThroughConnection*>(App().Store().FindDeviceConnection("FromImage"));
+    ASSERT_NE(pass, nullptr);
+    EXPECT_EQ(pass->GetIPAddress(), "10.0.0.2");
+    EXPECT_EQ(pass->GetBaudRate(), 57600);
+    EXPECT_EQ(pass->GetSerialAddress(), 12);
+
+    WhenModal([](QWidget* editor) { static_cast<QDialog*>(editor)->reject(); });
+    std::unique_ptr<TlvIoUnit> none;
+    EXPECT_NE(App().ModelContext().dialogs->EditIoUnitWithPresets(start, preset, none), 1);
+    EXPECT_FALSE(none);
 }
 
 }  // namespace

@@ -1,0 +1,253 @@
+#include "tools/engine/UnitFromImage.h"
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "memmap/client/TlvDeviceConnection.h"
+#include "model/CIoUnitData.h"
+#include "model/CVNXStorage.h"
+#include "model/IoUnitEditing.h"
+#include "model/TlvAnalogPoint.h"
+#include "model/TlvDigitalAnalogIoUnit.h"
+#include "model/TlvDigitalPoint.h"
+#include "model/TlvModelContext.h"
+#include "model/TlvModelDialogs.h"
+#include "model/TlvModelMasks.h"
+#include "platform/UiHooks.h"
+#include "sim/DeviceSimulator.h"
+#include "support/ShippedDefinitions.h"
+
+namespace {
+
+constexpr std::uint32_t kArea = 0xF2200000;
+
+// A point record of the image: 192 bytes (4096-point layout) or 64.
+std::vector<std::uint8_t> Record(std::size_t size, std::uint32_t moduleType, std::uint32_t pointType,
+                                 const std::string& name = "", std::uint32_t feature = 0, float upper = 0,
+                                 float lower = 0, std::uint32_t watchdogEnable = 0) {
+    std::vector<std::uint8_t> r(size);
+    const auto put = [&r](std::size_t at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) r[at + i] = static_cast<std::uint8_t>(v >> (24 - 8 * i));
+    };
+    const auto putFloat = [&put](std::size_t at, float f) {
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &f, 4);
+        put(at, bits);
+    };
+    put(0, moduleType);
+    put(4, pointType);
+    put(8, feature);
+    putFloat(20, upper);
+    putFloat(24, lower);
+    put(40, watchdogEnable);
+    std::memcpy(r.data() + 48, name.data(), std::min(name.size(), size == 192 ? std::size_t{50} : std::size_t{16}));
+    return r;
+}
+
+std::vector<std::uint8_t> Join(const std::vector<std::vector<std::uint8_t>>& records) {
+    std::vector<std::uint8_t> all;
+    for (const auto& r : records) all.insert(all.end(), r.begin(), r.end());
+    return all;
+}
+
+// The unit editor's add form, played: records what it was given and stores the unit under the
+// name, or answers Cancel.
+class FakeEditor : public TlvModelDialogs {
+public:
+    explicit FakeEditor(CVNXStorage& store, const TlvModelContext& context) : m_store(store), m_context(context) {}
+    bool ok = true;
+    std::string name = "Copy";
+    std::vector<IoUnitConnectionValues> presets;
+    std::uint64_t startType = 0;
+    std::string startHost;
+
+    int EditIoUnitWithPresets(const TlvIoUnit& start, const IoUnitConnectionValues& preset,
+                              std::unique_ptr<TlvIoUnit>& created) override {
+        presets.push_back(preset);
+        startType = start.GetTypeKey();
+        startHost = start.GetPrimaryAddress().str();
+        if (!ok) return 2;
+        IoUnitEditValues values;
+        values.name = name;
+        values.typeKey = start.GetTypeKey();
+        values.type = m_context.definitions->IoUnitTypes().FindByMask64(static_cast<std::uint32_t>(values.typeKey), 0);
+        values.connection = preset;
+        return CommitIoUnitEdit(m_store, &m_context, values, nullptr, created);
+    }
+    int EditIoUnit(bool, bool, TlvIoUnit*, std::unique_ptr<TlvIoUnit>&) override { return 2; }
+    int EditDigitalPoint(const TlvPointDialogArgs&, int&) override { return 2; }
+    int EditAnalogPoint(const TlvPointDialogArgs&, int&) override { return 2; }
+    void ConfigurePoints(int, int) override {}
+    std::unique_ptr<TlvIoUnit> ConfigurePointsTree(int, std::unique_ptr<TlvIoUnit> unit) override { return unit; }
+    void ConfigureIoUnits(int) override {}
+    int EditPidLoop(bool, int, std::uint8_t, int, int&) override { return 2; }
+    void ConfigurePidLoops(int, int) override {}
+    int EditEventReaction(bool, int, std::uint8_t, int, int&) override { return 2; }
+    void ConfigureEventReactions(int, int) override {}
+    void NoteDocumentChanged() override {}
+
+private:
+    CVNXStorage& m_store;
+    const TlvModelContext& m_context;
+};
+
+class UnitFromImage : public ::testing::Test {
+public:
+    void SetUp() override {
+        ASSERT_TRUE(device.Start()) << device.ErrorText();
+        connection = TlvEthernetConnection("Unit 7", 1000, "127.0.0.1", device.TcpPort());
+        store.Attach(context);
+        store.GetIoUnitData().CreateItemLists();
+        context.dialogs = &editor;
+        device.SetQuadlet(0xF0300020, 0x4E);  // a mixed modular unit
+        device.SetQuadlet(0xF0300054, 2500);
+        device.SetQuadlet(0xF030004C, 1);
+    }
+
+    void StoreImage(const std::vector<std::pair<std::uint32_t, std::vector<std::uint8_t>>>& entries) {
+        std::uint32_t offset = 8;
+        for (const auto& [address, data] : entries) {
+            device.SetQuadlet(kArea + offset, address);
+            device.SetQuadlet(kArea + offset + 4, static_cast<std::uint32_t>(data.size()));
+            device.SetBytes(kArea + offset + 8, data);
+            offset += static_cast<std::uint32_t>(data.size()) + 8;
+        }
+        device.SetQuadlet(kArea, offset - 8);
+    }
+
+    std::vector<std::unique_ptr<TlvIoPoint>> Points() {
+        std::vector<std::unique_ptr<TlvIoPoint>> out;
+        for (const TlvTypeMask& list : {TlvModelMasks::kDigitalPoints, TlvModelMasks::kAnalogPoints}) {
+            std::unique_ptr<TlvSelkinItem> item;
+            for (Data().GetFirstItem(item, list, false); item; Data().GetNextItem(item, list, false))
+                out.push_back(CIoUnitData::As<TlvIoPoint>(item->CloneItem()));
+        }
+        return out;
+    }
+    CIoUnitData& Data() { return store.GetIoUnitData(); }
+    int UnitCount() {
+        int count = 0;
+        Data().GetItemCount(count, TlvModelMasks::kIoUnits, false);
+        return count;
+    }
+
+    devsim::DeviceSimulator device;
+    TlvEthernetConnection connection;
+    platform::SilentUiHooks ui;
+    DeviceAccessSettings access;
+    TlvModelContext context;
+    CVNXStorage store{testsupport::ShippedDefinitions(), ui};
+    FakeEditor editor{store, context};
+};
+
+TEST_F(UnitFromImage, DeviceHalfReadsTypeSettingsAndImage) {
+    StoreImage({{0xF0350000, {1, 2, 3}}});
+    UnitImage image;
+    ASSERT_EQ(ReadUnitImage(access, ui, &connection, image), 0);
+    EXPECT_EQ(image.typeBit, 0x80000000u);
+    EXPECT_TRUE(image.watchdog);
+    EXPECT_FLOAT_EQ(image.watchdogSeconds, 2.5f);
+    EXPECT_TRUE(image.mixed);
+    EXPECT_TRUE(image.fahrenheit);
+    ASSERT_EQ(image.entries.size(), 1u);
+    EXPECT_EQ(image.entries[0].data, (std::vector<std::uint8_t>{1, 2, 3}));
+
+    struct Case {
+        const char* name;
+        std::function<void(devsim::DeviceSimulator&)> arrange;
+        int result;
+    } cases[] = {
+        {"unsupported type", [](devsim::DeviceSimulator& d) { d.SetQuadlet(0xF0300020, 0x99); }, 5},
+        {"no image", [](devsim::DeviceSimulator& d) { d.SetQuadlet(kArea, 0xFFFFFFFF); }, 3},
+        {"an image too long", [](devsim::DeviceSimulator& d) { d.SetQuadlet(kArea, 0x0FFFFFFF); }, 2},
+        {"watchdog unreadable",
+         [](devsim::DeviceSimulator& d) { d.SetReadRcode(0xF0300054, 0xF0300057, devsim::kRcodeUndefinedError); }, 2},
+    };
+    for (const Case& c : cases) {  // the last one leaves the unit unreadable
+        device.SetQuadlet(0xF0300020, 0x4E);
+        StoreImage({{0xF0350000, {1, 2, 3}}});
+        c.arrange(device);
+        UnitImage failed;
+        EXPECT_EQ(ReadUnitImage(access, ui, &connection, failed), c.result) << c.name;
+    }
+    TlvEthernetConnection nowhere("Gone", 200, "127.0.0.1", 1);
+    EXPECT_EQ(ReadUnitImage(access, ui, &nowhere, image), 1);
+}
+
+TEST_F(UnitFromImage, TheEditorMakesTheUnitThenTheImageItsPoints) {
+    // Module 0: a named input, a generated name, an empty channel and a record with nothing to
+    // keep; module 1 an analog module without a point, module 2 an analog point; a 64-point
+    // entry whose record meets a taken position.
+    StoreImage({{0xF0100000, Join({Record(192, 0, 0x100, "Door", 2), Record(192, 0, 0x180, "", 0, 0, 0, 1),
+                                   Record(192, 0, 0, "Never"), Record(192, 0, 0x100)})},
+                {0xF0C00000, Record(64, 0, 0x100, "Dup")},
+                {0xF0103000, Join({Record(192, 4, 4, "", 0, 0, 0, 0)})},
+                {0xF0106000, Join({Record(192, 4, 4, "Temp", 0, 100, -273)})},
+                {0xF0350000, {9, 9}}});
+    UnitImage image;
+    ASSERT_EQ(ReadUnitImage(access, ui, &connection, image), 0);
+    UnitFromImageReport report;
+    ASSERT_EQ(CreateUnitFromImage(context, store, connection, image, &report), 0);
+
+    ASSERT_EQ(editor.presets.size(), 1u);
+    EXPECT_EQ(editor.presets[0].kind, IoUnitConnectionValues::Kind::Network);
+    EXPECT_EQ(editor.presets[0].host, "127.0.0.1");  // the host, not the connection's name
+    EXPECT_EQ(editor.startType, 0x80000000u);
+    EXPECT_EQ(UnitCount(), 1);
+    EXPECT_EQ(store.Objects<TlvEmailObject>().OfUnit(report.unitId).size(), 1u);
+    EXPECT_EQ(store.Objects<TlvPPPObject>().OfUnit(report.unitId).size(), 1u);
+    EXPECT_EQ(store.Objects<TlvSNMPAgent>().OfUnit(report.unitId).size(), 1u);
+    EXPECT_EQ(store.Objects<TlvStreamObject>().OfUnit(report.unitId).size(), 1u);
+    EXPECT_EQ(store.Objects<TlvIPAddress>().OfUnit(report.unitId).size(), 1u);
+
+    EXPECT_EQ(report.points, 3);
+    EXPECT_EQ(report.moduleSlots, 1);
+    EXPECT_EQ(report.skipped, 1);
+    std::map<std::string, int> positions;
+    for (const auto& point : Points()) {
+        positions[point->GetName().str()] = point->GetPointIndex();
+        EXPECT_EQ(point->GetIoUnitId(), report.unitId);
+        EXPECT_EQ(point->GetDescription().str(), " ");
+    }
+    const int perModule = [&] {
+        std::unique_ptr<TlvSelkinItem> item;
+        Data().GetItemById(item, report.unitId, TlvModelMasks::kIoUnits);
+        return CIoUnitData::As<TlvIoUnit>(std::move(item))->GetPointsPerModule();
+    }();
+    EXPECT_EQ(positions, (std::map<std::string, int>{{"Door", 0}, {"Point0_1_Copy", 1}, {"Temp", 2 * perModule}}));
+    std::unique_ptr<TlvSelkinItem> item;
+    Data().GetItemById(item, report.unitId, TlvModelMasks::kIoUnits);
+    const auto unit = CIoUnitData::As<TlvIoUnit>(std::move(item));
+    EXPECT_EQ(unit->CountConfiguredPoints(), 3);
+    EXPECT_EQ(unit->GetModuleSlot(1).mask, TlvTypeMask(0, 1, 0, 0, 0));
+}
+
+TEST_F(UnitFromImage, CancelChangesNothingAndNamesAreBounded) {
+    StoreImage({{0xF0C00000, Join({Record(64, 0, 0x100, "A_name_of_sixteen"), Record(64, 0, 0x100, "Line\nFeed")})}});
+    UnitImage image;
+    ASSERT_EQ(ReadUnitImage(access, ui, &connection, image), 0);
+    editor.ok = false;
+    EXPECT_EQ(CreateUnitFromImage(context, store, connection, image), 6);
+    EXPECT_EQ(UnitCount(), 0);
+    EXPECT_TRUE(store.Objects<TlvEmailObject>().Entries().empty());
+    EXPECT_TRUE(store.Connections().Entries().empty());
+
+    editor.ok = true;
+    ASSERT_EQ(CreateUnitFromImage(context, store, connection, image), 0);
+    std::vector<std::string> names;
+    for (const auto& point : Points()) names.push_back(point->GetName().str());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"A_name_of_sixte", "Line_Feed"}));
+
+    UnitImage unknown = image;
+    unknown.typeBit = 0x40;  // a bit no unit type definition carries
+    EXPECT_EQ(CreateUnitFromImage(context, store, connection, unknown), 5);
+}
+
+}  // namespace
