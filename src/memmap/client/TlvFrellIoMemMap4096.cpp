@@ -147,8 +147,11 @@ int TlvFrellIoMemMap4096::CalculateGain(int p, float* gain) {
 }
 
 int TlvFrellIoMemMap4096::ReadAllAnalogPointAreas(TlvAnalogPointSnapshot* snapshot,
-                                                  const ModuleChannelCountLookup& channelCount) {
+                                                  const ModuleChannelCountLookup& channelCount,
+                                                  const std::function<bool()>& stop) {
     if (!snapshot) return kMemMapIndexOutOfRange;
+    snapshot->channelRead.fill(false);
+    const auto stopped = [&stop] { return stop && stop(); };
     int firstFailure = 1;
     const auto note = [&firstFailure](int result) {
         if (result != 1 && firstFailure == 1) firstFailure = result;
@@ -157,6 +160,7 @@ int TlvFrellIoMemMap4096::ReadAllAnalogPointAreas(TlvAnalogPointSnapshot* snapsh
         const int first = m * 64;
         snapshot->channelCounts[static_cast<std::size_t>(m)] = 0;
         if (!PointInRange(first)) continue;
+        if (stopped()) return kMemMapCommunicationError;
         std::uint32_t type = 0;
         const int typeResult = ReadModuleType(first, &type);
         if (typeResult != 1) {
@@ -170,6 +174,7 @@ int TlvFrellIoMemMap4096::ReadAllAnalogPointAreas(TlvAnalogPointSnapshot* snapsh
         channels = std::clamp(channels, 0, 64);
         snapshot->channelCounts[static_cast<std::size_t>(m)] = channels;
         for (int c = 0; c < channels && PointInRange(first + c); ++c) {
+            if (stopped()) return kMemMapCommunicationError;
             TlvAnalogPointValues v;
             const int result = ReadAnalogPointArea(first + c, &v);
             note(result);
@@ -179,6 +184,7 @@ int TlvFrellIoMemMap4096::ReadAllAnalogPointAreas(TlvAnalogPointSnapshot* snapsh
             snapshot->counts[i] = v.counts;
             snapshot->minima[i] = v.minimum;
             snapshot->maxima[i] = v.maximum;
+            snapshot->channelRead[i] = true;
         }
     }
     return firstFailure;

@@ -27,6 +27,8 @@ struct TlvAnalogPointSnapshot {
     std::array<float, 4096> maxima{};
     std::array<std::int32_t, 16> channelCounts{};
     std::array<std::uint32_t, 16> moduleTypes{};
+    // Whether the channel's own read succeeded at the last ReadAllAnalogPointAreas.
+    std::array<bool, 4096> channelRead{};
 };
 
 // The module catalogue's channel count of a module type: the count for an unknown type is
@@ -86,9 +88,12 @@ public:
     // 0xE005 or 0xE007, or a module outside the layout, gives the module 0 channels and skips
     // it), its channel count from the look-up (default 64, no power-monitor rule, bounded to
     // 0..64), and each channel's analog read area. A failed channel read leaves its entries as
-    // they were. Returns the first failure (the rest is still read), else 1.
+    // they were and its channelRead flag false. Returns the first failure (the rest is still
+    // read), else 1. stop, when given, is asked before each request: true ends the read there
+    // with -9.
     int ReadAllAnalogPointAreas(TlvAnalogPointSnapshot* snapshot,
-                                const ModuleChannelCountLookup& channelCount);
+                                const ModuleChannelCountLookup& channelCount,
+                                const std::function<bool()>& stop = {});
 
 private:
     bool PointInRange(int p) const { return p >= 0 && p < PointCount(); }

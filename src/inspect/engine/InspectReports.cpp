@@ -1,0 +1,629 @@
+#include "inspect/engine/InspectReports.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <cstdio>
+#include <ctime>
+#include <memory>
+
+#include "definitions/ModuleCatalogue.h"
+#include "definitions/ModuleRangeTables.h"
+#include "framework/util/FirmwareVersion.h"
+#include "memmap/areas/CMM_BrevantStatus.h"
+#include "memmap/areas/CMM_NokiaTerminalStatus.h"
+#include "memmap/areas/CMM_StatusRead.h"
+#include "memmap/areas/MMValueText.h"
+#include "memmap/client/DeviceAddresses.h"
+#include "memmap/client/DeviceErrorText.h"
+#include "memmap/client/TlvFrellIoMemMap4096.h"
+
+namespace inspect_reports {
+
+namespace {
+
+constexpr const char* kEol = "\r\n";
+
+template <typename... Args>
+std::string Format(const char* format, Args... args) {
+    char text[256];
+    const int n = std::snprintf(text, sizeof text, format, args...);
+    return n < 0 ? std::string() : std::string(text, std::min<std::size_t>(static_cast<std::size_t>(n), sizeof text - 1));
+}
+
+// Fixed-point text in the C locale ("%.Nf"), right-aligned in width.
+std::string Fixed(float value, int precision, std::size_t width = 0) {
+    char text[64];
+    const auto r = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, precision);
+    std::string s(text, r.ec == std::errc() ? r.ptr : text);
+    if (s.size() < width) s.insert(0, width - s.size(), ' ');
+    return s;
+}
+
+std::string RightAligned(std::string_view text, std::size_t width) {
+    std::string s(text);
+    if (s.size() < width) s.insert(0, width - s.size(), ' ');
+    return s;
+}
+
+std::string Hyphens(std::size_t n) { return std::string(n, '-') + kEol; }
+
+// "0xFFFF HHHH LLLL" of a device address below the fixed upper 16 bits.
+std::string AddressText(std::uint32_t address) {
+    return Format("0xFFFF %04X %04X", address >> 16, address & 0xFFFF);
+}
+
+std::string Dotted(std::int32_t value) {
+    const auto v = static_cast<std::uint32_t>(value);
+    return Format("%d.%d.%d.%d", static_cast<int>(v >> 24), static_cast<int>((v >> 16) & 0xFF),
+                  static_cast<int>((v >> 8) & 0xFF), static_cast<int>(v & 0xFF));
+}
+
+// MAC addresses are held least significant byte first: shown in memory-map order.
+std::string MacText(const std::array<std::uint8_t, 6>& b) {
+    return Format("%02X-%02X-%02X-%02X-%02X-%02X", b[5], b[4], b[3], b[2], b[1], b[0]);
+}
+
+std::string Unsigned(std::int32_t value) { return Format("%u", static_cast<unsigned>(value)); }
+std::string Signed(std::int32_t value) { return Format("%d", value); }
+
+// A value line: the prefix (address and description) padded so the value starts at column
+// valueColumn (1-based).
+void ValueLine(std::string& out, std::string prefix, std::string_view value, std::size_t valueColumn) {
+    if (prefix.size() < valueColumn - 1) prefix.append(valueColumn - 1 - prefix.size(), ' ');
+    out += prefix;
+    out += value;
+    out += kEol;
+}
+
+// The Status Read report: groups of lines, each group followed by one empty line when it
+// printed anything.
+class StatusWriter {
+public:
+    template <typename T>
+    void Field(std::uint32_t address, const char* description, const MMValue<T>& field, std::string value) {
+        if (!field.valid) return;
+        ValueLine(out, AddressText(address) + (indented ? "     " : "   ") + description, value, 59);
+        printed = true;
+    }
+    void Heading(const char* text) {
+        out += "                   ";
+        out += text;
+        out += kEol;
+        printed = true;
+    }
+    void EndGroup() {
+        if (printed) out += kEol;
+        printed = false;
+    }
+
+    std::string out;
+    bool indented = false;
+
+private:
+    bool printed = false;
+};
+
+std::string VersionText(std::int32_t packed) { return FormatFirmwareVersion(static_cast<std::uint32_t>(packed)); }
+
+void Interface(StatusWriter& w, const char* heading, std::span<const std::pair<std::uint32_t, const char*>> rows,
+               const MMValue<std::array<std::uint8_t, 6>>& mac,
+               std::span<const MMValue<std::int32_t>* const> addresses) {
+    bool any = mac.valid;
+    for (const auto* a : addresses) any = any || a->valid;
+    if (!any) return;
+    w.Heading(heading);
+    w.indented = true;
+    w.Field(rows[0].first, rows[0].second, mac, MacText(mac.value));
+    for (std::size_t i = 0; i < addresses.size(); ++i)
+        w.Field(rows[i + 1].first, rows[i + 1].second, *addresses[i], Dotted(addresses[i]->value));
+    w.indented = false;
+}
+
+std::string FloatText(const MMValue<float>& v) { return Fixed(v.value, 3); }
+
+}  // namespace
+
+std::string ReportText(std::string_view raw, std::size_t limit) {
+    std::string out;
+    for (const char c : raw.substr(0, std::min(limit, raw.size()))) {
+        if (c == '\0') break;
+        const auto b = static_cast<unsigned char>(c);
+        out += b < 0x20 || b == 0x7F ? '?' : c;
+    }
+    return out;
+}
+
+std::string CompletionText(int mode, bool unitType88) {
+    const char* format = "";
+    switch (mode) {
+    case kStatusRead: format = "Status Read area last read at "; break;
+    case kDigitalBank:
+        format = unitType88 ? "Digital Bank Read area last read at " : "Digital Bank area last read at ";
+        break;
+    case kAnalogBank: format = "Analog Bank area last read at "; break;
+    case kDataLogSamples: format = "Data Logging Sample area last read at "; break;
+    case kBrevantStatus: format = "Brevant Status area last read at "; break;
+    case kNokiaTerminalStatus: format = "Nokia Terminal Status area last read at "; break;
+    default: break;
+    }
+    char stamp[128] = {};
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    std::strftime(stamp, sizeof stamp, "%c", &local);
+    return std::string(format) + stamp;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Status Read
+
+std::string StatusReadReport(const CMM_StatusRead& a) {
+    StatusWriter w;
+    w.out = "ADDRESS            DESCRIPTION                            VALUE\r\n" + Hyphens(69);
+
+    w.Field(0xF0300004, "Powerup Clear Flag PUC Needed", a.powerUpClearNeeded,
+            a.powerUpClearNeeded.value ? "PUC Needed (1)" : "PUC Received (0)");
+    w.Field(0xF0300008, "Busy Flag", a.busy, Signed(a.busy.value ? 1 : 0));
+    w.EndGroup();
+
+    w.Field(0xF0300018, "Loader Version", a.loaderVersion, VersionText(a.loaderVersion.value));
+    w.Field(0xF0300000, "Memory Map Version", a.memoryMapVersion, Signed(a.memoryMapVersion.value));
+    w.Field(0xF0300230, "Current Boot Device", a.bootDevice,
+            a.bootDevice.value == 0   ? "Flash Memory"
+            : a.bootDevice.value == 1 ? "MicroSD Card"
+                                      : Signed(a.bootDevice.value));
+    w.Field(0xF030001C, "Firmware Version", a.firmwareVersion, VersionText(a.firmwareVersion.value));
+    w.Field(0xF03000A0, "Firmware Version Date", a.firmwareDate, ReportText(a.firmwareDate.value));
+    w.Field(0xF03000B0, "Firmware Version Time", a.firmwareTime, ReportText(a.firmwareTime.value));
+    w.EndGroup();
+
+    w.Field(0xF0300020, "Unit Type", a.unitType, Format("0x%08X", static_cast<unsigned>(a.unitType.value)));
+    w.Field(0xF0300080, "Unit Description", a.unitDescription, ReportText(a.unitDescription.value));
+    w.Field(0xF0300024, "I/O Unit Hardware Revision (Month)", a.hardwareRevisionMonth,
+            Signed(a.hardwareRevisionMonth.value));
+    w.Field(0xF0300025, "I/O Unit Hardware Revision (Day)", a.hardwareRevisionDay, Signed(a.hardwareRevisionDay.value));
+    w.Field(0xF0300026, "I/O Unit Hardware Revision (Year)", a.hardwareRevisionYear,
+            Signed(a.hardwareRevisionYear.value));
+    w.Field(0xF030024C, "I/O Coprocessor Firmware Version", a.coprocessorFirmware,
+            VersionText(a.coprocessorFirmware.value));
+    w.Field(0xF0300028, "Installed Ram", a.installedRam, Signed(a.installedRam.value));
+    w.EndGroup();
+
+    using Row = std::pair<std::uint32_t, const char*>;
+    const Row e1[] = {{0xF030002E, "MAC Address"}, {0xF0300034, "IP Address"}, {0xF0300038, "Subnet Mask"},
+                      {0xF030003C, "Gateway"},     {0xF0300040, "DNS"}};
+    const MMValue<std::int32_t>* e1Values[] = {&a.ethernet1Ip, &a.ethernet1Mask, &a.ethernet1Gateway, &a.ethernet1Dns};
+    Interface(w, "ETHERNET 1 Interface", e1, a.ethernet1Mac, e1Values);
+    const Row e2[] = {{0xFFFFF060, "MAC Address"}, {0xFFFFF050, "IP Address"}, {0xFFFFF058, "Subnet Mask"},
+                      {0xFFFFF068, "Gateway"},     {0xFFFFF070, "DNS"}};
+    const MMValue<std::int32_t>* e2Values[] = {&a.ethernet2Ip, &a.ethernet2Mask, &a.ethernet2Gateway, &a.ethernet2Dns};
+    Interface(w, "ETHERNET 2 Interface", e2, a.ethernet2Mac, e2Values);
+    const Row wl[] = {{0xF7003002, "MAC Address"},       {0xF7004004, "IP Address"},
+                      {0xF7004008, "Subnet Mask"},       {0xF700400C, "Primary Gateway"},
+                      {0xF7004010, "Secondary Gateway"}, {0xF7004014, "Primary DNS"},
+                      {0xF7004018, "Secondary DNS"}};
+    const MMValue<std::int32_t>* wlValues[] = {&a.wlanIp,          &a.wlanMask,       &a.wlanPrimaryGateway,
+                                               &a.wlanSecondaryGateway, &a.wlanPrimaryDns, &a.wlanSecondaryDns};
+    Interface(w, "Wireless LAN Interface", wl, a.wlanMac, wlValues);
+    w.EndGroup();
+
+    w.Field(0xF0380154, "Host Name", a.hostName, ReportText(a.hostName.value));
+    w.Field(0xF0380194, "Domain Name", a.domainName, ReportText(a.domainName.value));
+    w.EndGroup();
+
+    w.Field(0xF030014C, "Product Serial Number", a.serialNumber, Unsigned(a.serialNumber.value));
+    w.Field(0xF0300150, "Address", a.serialAddress, Unsigned(a.serialAddress.value));
+    w.Field(0xF0300154, "Baud Rate", a.serialBaudRate, Unsigned(a.serialBaudRate.value));
+    w.Field(0xF0300158, "Number of Framing Errors", a.framingErrors, Unsigned(a.framingErrors.value));
+    w.Field(0xF030015C, "Number of FIFO Overrun Errors", a.fifoOverrunErrors, Unsigned(a.fifoOverrunErrors.value));
+    w.Field(0xF7002100, "Communications Debug Flag", a.commDebugFlag, Unsigned(a.commDebugFlag.value));
+    w.EndGroup();
+
+    w.Field(0xF0300048, "Always BootP/DHCP On Powerup", a.alwaysBootp, a.alwaysBootp.value ? "On (1)" : "Off (0)");
+    w.Field(0xF030004C, "Degrees F / C", a.degreesF, a.degreesF.value ? "F (1)" : "C (0)");
+    w.Field(0xF0300054, "Comm Watchdog Time (msec.)", a.commWatchdogTime, Signed(a.commWatchdogTime.value));
+    w.EndGroup();
+
+    w.Field(0xF0380298, "Out Of Range Value (16-Bit)", a.outOfRange16, FloatText(a.outOfRange16));
+    w.Field(0xF03802B0, "Out Of Range Value (32-Bit)", a.outOfRange32, FloatText(a.outOfRange32));
+    w.Field(0xF0380054, "Scanner Flags", a.scannerFlags, Format("0x%04X", a.scannerFlags.value));
+    w.Field(0xF030005C, "4-Channel Digital Scan Count", a.digital4ChannelScans, Unsigned(a.digital4ChannelScans.value));
+    w.Field(0xF0300060, "Analog & High Density Dig. Scan Count", a.analogScans, Unsigned(a.analogScans.value));
+    w.Field(0xF030010C, "Milliseconds Since Powerup", a.msSincePowerup, Unsigned(a.msSincePowerup.value));
+    if (a.elapsedSincePowerup.valid) {
+        const auto s = static_cast<std::uint32_t>(a.elapsedSincePowerup.value);
+        const unsigned days = s / 86400, hours = s / 3600 - 24 * days, minutes = s / 60 - 60 * (s / 3600);
+        const unsigned seconds = s % 60;
+        std::string value = days != 0 ? Format("%2.2u:%2.2u:%2.2u", days, hours, minutes)
+                                      : Format("%2.2u:%2.2u:%2.2u", hours, minutes, seconds);
+        w.Field(0xF0300160,
+                days != 0 ? "Elapsed Time Since Powerup (DD:HH:MM)" : "Elapsed Time Since Powerup (HH:MM:SS)",
+                a.elapsedSincePowerup, value);
+    }
+    w.EndGroup();
+
+    w.Field(0xF0300058, "TCP Minimum RTO (msec.)", a.tcpMinRto, Unsigned(a.tcpMinRto.value));
+    w.Field(0xF0300064, "TCP Initial RTO (msec.)", a.tcpInitialRto, Unsigned(a.tcpInitialRto.value));
+    w.Field(0xF0300068, "TCP Retransmits", a.tcpRetransmits, Unsigned(a.tcpRetransmits.value));
+    w.Field(0xF030006C, "TCP Idle Session Timeout (msec.)", a.tcpIdleTimeout, Unsigned(a.tcpIdleTimeout.value));
+    w.Field(0xF0300108, "TCP Idle Session Timeout Count", a.tcpIdleTimeoutCount, Unsigned(a.tcpIdleTimeoutCount.value));
+    w.EndGroup();
+
+    w.Field(0xF0300070, "Ethernet Errors: Late Collisions", a.lateCollisions, Unsigned(a.lateCollisions.value));
+    w.Field(0xF0300074, "Ethernet Errors: Excessive Collisions", a.excessiveCollisions,
+            Unsigned(a.excessiveCollisions.value));
+    w.Field(0xF0300078, "Ethernet Errors: Others", a.otherEthernetErrors, Unsigned(a.otherEthernetErrors.value));
+    w.EndGroup();
+
+    if (a.smartModulesPresent.valid) {
+        w.Field(0xF030007C, "Smart Modules Present", a.smartModulesPresent,
+                Format("0x%04X", a.smartModulesPresent.value));
+        w.out += "                   (analog, serial, etc.) \r\n";
+    }
+    w.Field(0xF030011C, "PID Loops Supported", a.pidLoopsSupported, Unsigned(a.pidLoopsSupported.value));
+    w.Field(0xF0300148, "Digital Modules Supported", a.digitalModulesSupported,
+            Unsigned(a.digitalModulesSupported.value));
+    w.EndGroup();
+
+    w.Field(0xF0300100, "Arcnet Reconfigs Detected", a.arcnetReconfigsDetected, Unsigned(a.arcnetReconfigsDetected.value));
+    w.Field(0xF0300104, "Arcnet Reconfigs Initiated by I/O Unit", a.arcnetReconfigsInitiated,
+            Unsigned(a.arcnetReconfigsInitiated.value));
+    w.Field(0xF0300120, "Arcnet Transmit Attempts Since Powerup", a.arcnetTransmitAttempts,
+            Unsigned(a.arcnetTransmitAttempts.value));
+    w.Field(0xF0300128, "Arcnet ACKs", a.arcnetAcks, Unsigned(a.arcnetAcks.value));
+    w.Field(0xF0300134, "Arcnet Timeouts", a.arcnetTimeouts, Unsigned(a.arcnetTimeouts.value));
+    w.Field(0xF0300124, "Arcnet Other (node not found, etc)", a.arcnetOther, Unsigned(a.arcnetOther.value));
+    w.Field(0xF0300130, "Arcnet Timeout Value (msec.)", a.arcnetTimeoutValue, Unsigned(a.arcnetTimeoutValue.value));
+    w.Field(0xF0300138, "Arcnet Receive Interrupts", a.arcnetReceiveInterrupts, Unsigned(a.arcnetReceiveInterrupts.value));
+    w.EndGroup();
+
+    w.Field(0xF0300110, "Ethernet MAC Resets Since Powerup", a.macResets, Unsigned(a.macResets.value));
+    w.Field(0xF0300114, "Dig. Output Point Resets Since Powerup", a.digitalOutputResets,
+            Unsigned(a.digitalOutputResets.value));
+    w.Field(0xF0300118, "Dig. Interrupt Failures Since Powerup", a.digitalInterruptFailures,
+            Unsigned(a.digitalInterruptFailures.value));
+    w.EndGroup();
+
+    w.Field(0xF0300140, "Analog & High Density Digital Scanner", a.analogScanTime,
+            FloatText(a.analogScanTime) + " msec/scan");
+    w.Field(0xF0300144, "4-Channel Digital Scanner", a.digital4ChannelScanTime,
+            FloatText(a.digital4ChannelScanTime) + " msec/scan");
+    w.EndGroup();
+
+    if (a.DiscoveryCountsValid()) {
+        for (int n = 0; n < 16; ++n)
+            w.out += Format("0xFFFF F030 %4.4X   Module %2d - Times Discovered           %d\r\n",
+                            (0xF03000C0u + 4u * static_cast<unsigned>(n)) & 0xFFFFu, n,
+                            a.timesDiscovered[static_cast<std::size_t>(n)].value);
+    }
+    return w.out;
+}
+
+AlertLevel StatusAlertLevel(const CMM_StatusRead& a) {
+    if (a.ruleWarnings) return AlertLevel::Rules;
+    if (a.fixedWarnings) return AlertLevel::Warnings;
+    return AlertLevel::None;
+}
+
+std::vector<std::string> StatusAlertLines(const CMM_StatusRead& a) {
+    std::vector<std::string> lines;
+    if (StatusAlertLevel(a) == AlertLevel::None) return lines;
+    const auto ip = static_cast<std::uint32_t>(a.ethernet1Ip.value);
+    lines.push_back(std::string("Device Type:\t") + ReportText(a.unitDescription.value) + "\r\nTCP/IP Address:\t" +
+                    Dotted(static_cast<std::int32_t>(ip)) + "\r\nFirmware Version:\t" +
+                    VersionText(a.firmwareVersion.value) + "\r\n\r\n");
+    if (a.ruleWarnings)
+        for (const auto& line : a.ruleWarningLines) lines.push_back(line);
+    if (a.fixedWarnings)
+        for (const auto& line : a.fixedWarningLines) lines.push_back(line);
+    return lines;
+}
+
+int ReadStatusReport(TlvFrellIoMemMap& client, CMM_StatusRead& area, std::string* text) {
+    const int result = area.Read(&client);
+    if (result != 1 && result != kMemMapPartlySupported) return result;
+    *text = StatusReadReport(area);
+    return result;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Digital Bank
+
+std::string DigitalBankReport(const DigitalBankData& d) {
+    const auto& b = d.bank;
+    if (d.unitType88) {
+        std::string out = "ADDRESS            DESCRIPTION               VALUE\r\n" + Hyphens(55);
+        out += Format("0xFFFF F040 0004   State of Digital Points   0x%08X\r\n", b[1]);
+        out += Format("0xFFFF F040 000C   State of On-Latches       0x%08X\r\n", b[3]);
+        out += Format("0xFFFF F040 0014   State of Off-Latches      0x%08X\r\n", b[5]);
+        return out;
+    }
+    std::string out = "ADDRESS            DESCRIPTION               VALUE\r\n" + Hyphens(64);
+    out += Format("0xFFFF F040 0000   State of Digital Points   0x%08X %08X\r\n", b[0], b[1]);
+    out += Format("0xFFFF F040 0008   State of On-Latches       0x%08X %08X\r\n", b[2], b[3]);
+    out += Format("0xFFFF F040 0010   State of Off-Latches      0x%08X %08X\r\n", b[4], b[5]);
+    out += Format("0xFFFF F040 0018   Active Counters           0x%08X %08X\r\n", b[6], b[7]);
+    out += "\r\n\r\nADDRESS           MODULE    POINT    COUNTER VALUE\r\n" + Hyphens(50);
+    for (int p = 0; p < 64; ++p) {
+        const auto i = static_cast<std::size_t>(p);
+        const std::uint32_t feature = d.features[i] & 0xFF;
+        // The quadrature counters count both ways.
+        const std::string counter = feature == 0x04 || feature == 0x41 ? Signed(d.counters[i]) : Unsigned(d.counters[i]);
+        out += Format("0xFFFF F040 %04X    %2d       %2d        %s\r\n", (mmaddr::kDigitalBank + 0x100u + 4u * i) & 0xFFFFu,
+                      p / 4, p, counter.c_str());
+    }
+    return out;
+}
+
+int ReadDigitalBankReport(TlvFrellIoMemMap& client, const StopQuery& stop, std::string* text, bool* unitType88) {
+    DigitalBankData data;
+    std::uint32_t unitType = 0;
+    data.unitType88 = client.ReadQuadlet(0xF0300020, &unitType) == 1 && unitType == 88;
+    if (unitType88) *unitType88 = data.unitType88;
+    if (stop && stop()) return kStopped;
+    int result = client.ReadDigitalBankArea(data.bank);
+    if (result != 1) return result;
+    if (!data.unitType88) {
+        if (stop && stop()) return kStopped;
+        result = client.ReadQuadletArray(mmaddr::kDigitalBank + 0x100, 64, data.counters.data());
+        if (result != 1) return result;
+        for (std::size_t p = 0; p < 64; ++p) {
+            if (stop && stop()) return kStopped;
+            result = client.ReadQuadlet(mmaddr::kPointRecords64 + 8 + 64 * static_cast<std::uint32_t>(p), &data.features[p]);
+            if (result != 1) return result;
+        }
+    }
+    *text = DigitalBankReport(data);
+    return 1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Analog Bank
+
+std::string AnalogModuleTypeText(std::uint32_t moduleType) {
+    std::string name;
+    GetModuleTypeName(static_cast<int>(moduleType), &name);
+    const auto blank = name.rfind(' ');
+    return blank == std::string::npos ? std::string() : name.substr(0, blank);
+}
+
+std::string AnalogBank4096Report(const TlvAnalogPointSnapshot& s) {
+    struct Table {
+        const char* heading;
+        std::size_t hyphens;
+        const std::array<float, 4096>* values;
+        int precision;
+        std::size_t width;
+    };
+    const Table tables[] = {
+        {"ADDRESS           MODULE    POINT     VALUE    TYPE\r\n", 53, &s.values, 3, 12},
+        {"\r\n\r\nADDRESS           MODULE    POINT    COUNTS    TYPE\r\n", 53, &s.counts, 0, 12},
+        {"\r\n\r\nADDRESS           MODULE    POINT    MIN VALUE    TYPE\r\n", 56, &s.minima, 3, 15},
+        {"\r\n\r\nADDRESS           MODULE    POINT    MAX VALUE    TYPE\r\n", 56, &s.maxima, 3, 15},
+    };
+    std::string types[16];
+    for (std::size_t m = 0; m < 16; ++m)
+        if (s.channelCounts[m] > 0) types[m] = AnalogModuleTypeText(s.moduleTypes[m]);
+    std::string out;
+    out.reserve(4 * 4096 * 64);
+    for (std::size_t k = 0; k < 4; ++k) {
+        const Table& t = tables[k];
+        out += t.heading;
+        out += Hyphens(t.hyphens);
+        for (int m = 0; m < 16; ++m) {
+            const int channels = std::clamp(s.channelCounts[static_cast<std::size_t>(m)], 0, 64);
+            for (int c = 0; c < channels; ++c) {
+                const auto point = static_cast<std::size_t>(64 * m + c);
+                const std::uint32_t a = mmaddr::kAnalogPointArea4096 + 64u * static_cast<std::uint32_t>(point) + 4u * k;
+                out += Format("0xFFFF %04X %04X    %2d       %2d", a >> 16, a & 0xFFFF, m, c);
+                const float v = (*t.values)[point];
+                if (!s.channelRead[point])
+                    out += RightAligned("n/a", t.width);
+                else if (IsNaN(v))
+                    out += RightAligned("NaN", t.width);
+                else
+                    out += Fixed(v, t.precision, t.width);
+                out += "    ";
+                out += types[static_cast<std::size_t>(m)];
+                out += kEol;
+            }
+        }
+    }
+    return out;
+}
+
+std::string AnalogBank64Report(std::span<const float, 256> bank) {
+    struct Table {
+        const char* heading;
+        std::size_t hyphens;
+        const char* row;
+        const char* nanRow;
+        int precision;
+    };
+    const Table tables[] = {
+        {"ADDRESS           MODULE    POINT     VALUE\r\n", 45, "0xFFFF F060 %04X    %2d       %2d       ",
+         "0xFFFF F060 %04X   %2d        %2d        NaN\r\n", 3},
+        {"\r\n\r\nADDRESS           MODULE    POINT    COUNTS\r\n", 45, "0xFFFF F060 %04X   %2d        %2d      ",
+         "0xFFFF F060 %04X   %2d        %2d         NaN\r\n", 0},
+        {"\r\n\r\nADDRESS           MODULE    POINT    MIN VALUE\r\n", 48, "0xFFFF F060 %04X   %2d        %2d       ",
+         "0xFFFF F060 %04X   %2d        %2d        NaN\r\n", 3},
+        {"\r\n\r\nADDRESS           MODULE    POINT    MAX VALUE\r\n", 48, "0xFFFF F060 %04X   %2d        %2d       ",
+         "0xFFFF F060 %04X   %2d        %2d        NaN\r\n", 3},
+    };
+    std::string out;
+    for (std::size_t k = 0; k < 4; ++k) {
+        const Table& t = tables[k];
+        out += t.heading;
+        out += Hyphens(t.hyphens);
+        for (int p = 0; p < 64; ++p) {
+            const unsigned offset = 0x100u * static_cast<unsigned>(k) + 4u * static_cast<unsigned>(p);
+            const float v = bank[64 * k + static_cast<std::size_t>(p)];
+            if (IsNaN(v)) {
+                out += Format(t.nanRow, offset, p / 4, p);
+                continue;
+            }
+            out += Format(t.row, offset, p / 4, p);
+            // Counts are "%6.f", the others "%0.3f".
+            out += Fixed(v, t.precision, k == 1 ? 6 : 0);
+            out += kEol;
+        }
+    }
+    return out;
+}
+
+int ReadAnalogBankReport(TlvFrellIoMemMap4096& client, const StopQuery& stop, std::string* text) {
+    bool is4096 = false;
+    client.DetectPointLayout(TlvFrellIoMemMap4096::kAnalogProbe, &is4096);
+    if (stop && stop()) return kStopped;
+    if (is4096) {
+        auto snapshot = std::make_unique<TlvAnalogPointSnapshot>();
+        const int result = client.ReadAllAnalogPointAreas(snapshot.get(), GetModuleChannelCount, stop);
+        if (stop && stop()) return kStopped;
+        // A channel the device refused shows "n/a"; a broken connection fails the whole report.
+        if (result < 0) return result;
+        *text = AnalogBank4096Report(*snapshot);
+        return 1;
+    }
+    std::array<float, 256> bank{};
+    const int result = client.ReadAnalogBankArea(bank);
+    if (result != 1) return result;
+    *text = AnalogBank64Report(bank);
+    return 1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Data Logging Samples
+
+std::string DataLogReport(std::span<const TlvDataLogSample> samples) {
+    std::string out = "  #  Address   YYYY-MM-DD  HH:MM:SS.hh   Src Addr   Type      Data\r\n" + Hyphens(73);
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const TlvDataLogSample& s = samples[i];
+        out += Format("%3d  %08X  ", static_cast<int>(i), 0xF3020000u + 20u * static_cast<unsigned>(i));
+        out += Format("%04d-%02d-%02d  %02d:%02d:%02d.%02d", s.year, s.month, s.day, s.hour, s.minute, s.second,
+                      s.hundredths);
+        switch (s.typeCode) {
+        case 102: {
+            float value;
+            static_assert(sizeof value == sizeof s.data);
+            std::memcpy(&value, &s.data, sizeof value);
+            out += Format("   %08X   Float     ", s.sourceAddress) + Fixed(value, 6);
+            break;
+        }
+        case 100: out += Format("   %08X   Integer   %d", s.sourceAddress, static_cast<std::int32_t>(s.data)); break;
+        case 120: out += Format("   %08X   Bitmask   0x%08X", s.sourceAddress, s.data); break;
+        default: out += Format("   %08X   Unknown   0x%08X", s.sourceAddress, s.data); break;
+        }
+        out += kEol;
+        if ((i + 1) % 10 == 0) out += kEol;
+    }
+    return out;
+}
+
+int ReadDataLogReport(TlvFrellIoMemMap& client, std::string* text) {
+    std::vector<TlvDataLogSample> samples(kDataLogSampleCount);
+    const int result = client.ReadDataLogSamples(0, kDataLogSampleCount, samples);
+    if (result != 1) return result;
+    *text = DataLogReport(samples);
+    return 1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Brevant and Nokia terminal status
+
+namespace {
+void StatusValueLine(std::string& out, std::uint32_t address, const char* description, std::string_view value,
+                     std::size_t valueColumn) {
+    ValueLine(out, "  " + AddressText(address) + "   " + description, value, valueColumn);
+}
+}  // namespace
+
+std::string BrevantStatusReport(const CMM_BrevantStatus& a) {
+    std::string out = "  ADDRESS            DESCRIPTION                          VALUE\r\n" + Hyphens(69) + kEol;
+    const auto text = [&out](std::uint32_t address, const char* d, const MMValue<std::string>& v) {
+        StatusValueLine(out, address, d, ReportText(v.value), 59);
+    };
+    const auto number = [&out](std::uint32_t address, const char* d, const MMValue<std::int32_t>& v) {
+        StatusValueLine(out, address, d, Signed(v.value), 59);
+    };
+    out += "Status\r\n";
+    text(0xF1571000, "Active", a.active);
+    text(0xF1571004, "Port Obtained By", a.portObtainedBy);
+    number(0xF1571008, "Keep-alive Timer (ms)", a.keepAliveTimer);
+    number(0xF157100C, "Comm Start Retries", a.commStartRetries);
+    number(0xF1571010, "Comm Start Retry Timer (ms)", a.commStartRetryTimer);
+    number(0xF1571014, "Pass-through Inactivity Timer (ms)", a.passThroughInactivityTimer);
+    text(0xF1571018, "State of Filter Logic", a.filterLogicState);
+    number(0xF157101C, "Number of Filter Cycles", a.filterCycles);
+    number(0xF1571020, "Filter Timer (ms)", a.filterTimer);
+    number(0xF1571024, "Filter, Last Command", a.filterLastCommand);
+    out += kEol;
+    out += "Strobe Status\r\n";
+    text(0xF1571038, "Active", a.strobe.active);
+    number(0xF1571034, "Timestamp", a.strobe.timestamp);
+    number(0xF1571028, "Flashes:1", a.strobe.flashes1);
+    number(0xF157102C, "Flashes:2", a.strobe.flashes2);
+    number(0xF1571030, "Flashes:3", a.strobe.flashes3);
+    out += kEol;
+    out += "Beacon Status\r\n";
+    text(0xF157104C, "Active", a.beacon.active);
+    number(0xF1571048, "Timestamp", a.beacon.timestamp);
+    number(0xF157103C, "Flashes:1", a.beacon.flashes1);
+    number(0xF1571040, "Flashes:2", a.beacon.flashes2);
+    number(0xF1571044, "Flashes:3", a.beacon.flashes3);
+    return out;
+}
+
+int ReadBrevantStatusReport(TlvFrellIoMemMap& client, std::string* text) {
+    CMM_BrevantStatus area;
+    const int result = area.Read(&client);
+    if (result != 1) return result;
+    *text = BrevantStatusReport(area);
+    return 1;
+}
+
+std::string NokiaTerminalStatusReport(const CMM_NokiaTerminalStatus& a) {
+    static const char* const kLock[] = {"PIN Required",           "PIN2 Required",    "PUK Required",
+                                        "PUK2 Required",          "Security Code Required",
+                                        "No Code Required",       "No SIM",           "SIM Not Ready"};
+    static const char* const kRegistration[] = {"Not Reg, Not Searching", "Registered Home", "Not Reg, Searching",
+                                                "Denied",                 "Unknown",         "Roaming"};
+    static const char* const kSimPin[] = {"Disabled", "Enabled", "", "Can't read, SIM locked"};
+    std::string out = "  ADDRESS            DESCRIPTION                      VALUE\r\n" + Hyphens(69) + kEol;
+    const auto line = [&out](std::uint32_t address, const char* d, std::string_view value) {
+        StatusValueLine(out, address, d, value, 55);
+    };
+    line(0xF0334000, "Comm Link With Nokia Terminal", a.link.value != 0 ? "Up" : "Down");
+    line(0xF0334004, "IMEI", ReportText(a.imei.value));
+    line(0xF033401C, "Signal Strength (dbm)", Signed(a.signalStrength.value));
+    line(0xF0334020, "Terminal Auto PIN Enabled", a.autoPin.value != 0 ? "Enabled" : "Disabled");
+    line(0xF0334024, "Lock Status", TableText(kLock, a.lockStatus.value));
+    line(0xF0334028, "Network Registration Status", TableText(kRegistration, a.registrationStatus.value));
+    line(0xF033402C, "Network Area Code", Signed(a.areaCode.value));
+    line(0xF033402E, "Network Cell ID", Signed(a.cellId.value));
+    line(0xF0334030, "SIM PIN Lock Enabled", TableText(kSimPin, a.simPinLock.value));
+    return out;
+}
+
+int ReadNokiaTerminalStatusReport(TlvFrellIoMemMap& client, std::string* text) {
+    CMM_NokiaTerminalStatus area;
+    const int result = area.Read(&client);
+    if (result != 1) return result;
+    *text = NokiaTerminalStatusReport(area);
+    return 1;
+}
+
+int ReadReport(int mode, TlvFrellIoMemMap4096& client, CMM_StatusRead& statusArea, const StopQuery& stop,
+               std::string* text, bool* unitType88) {
+    switch (mode) {
+    case kStatusRead: return ReadStatusReport(client, statusArea, text);
+    case kDigitalBank: return ReadDigitalBankReport(client, stop, text, unitType88);
+    case kAnalogBank: return ReadAnalogBankReport(client, stop, text);
+    case kDataLogSamples: return ReadDataLogReport(client, text);
+    case kBrevantStatus: return ReadBrevantStatusReport(client, text);
+    case kNokiaTerminalStatus: return ReadNokiaTerminalStatusReport(client, text);
+    default: return kMemMapIndexOutOfRange;
+    }
+}
+
+}  // namespace inspect_reports
