@@ -55,13 +55,18 @@ void PresetStatusPage(DeviceSimulator& device, const StatusPageOptions& o) {
     device.SetQuadlet(kStatus + 0x150, 1);
     device.SetQuadlet(kStatus + 0x154, 115200);
     device.SetQuadlet(kStatus + 0x230, o.bootDevice);
-    device.SetQuadlet(kStatus + 0x24C, 0x01020200);
+    device.SetQuadlet(kStatus + 0x24C, 0x03010200);
     device.SetText(kStatusWrite + 0x154, "plant-io", 64);
     device.SetText(kStatusWrite + 0x194, "example.local", 256);
     device.SetFloat(kStatusWrite + 0x298, -32768.0f);
     device.SetFloat(kStatusWrite + 0x2B0, -99999.0f);
-    // The usual ports, so that the built-in checks have nothing to say.
     device.SetQuadlet(kStatusWrite + 0x054, 1);
+    // The usual ports, so that the built-in checks have nothing to say.
+    device.SetQuadlet(0xF03A0004, 2001);
+    device.SetQuadlet(0xF03A0008, 502);
+    device.SetQuadlet(0xF03A000C, 161);
+    device.SetQuadlet(0xF03A0010, 21);
+    device.SetQuadlet(0xF03A0074, 22001);
     if (o.ethernet2) {
         SetMac(device, 0xFFFFF060, 0x06);
         device.SetQuadlet(0xFFFFF050, 0x0A000005);

@@ -6,6 +6,7 @@
 #include "app/CMainFrame.h"
 #include "app/CTalvaneMorvApp.h"
 #include "app/DialogRegistry.h"
+#include "inspect/InspectPanes.h"
 #include "inspect/TlvDlgDeleteDeviceConnection.h"
 #include "inspect/TlvDlgInspectCustom.h"
 #include "inspect/TlvDlgInspectDeviceConnection.h"
@@ -49,6 +50,7 @@ void RegisterInspectDialogs(CTalvaneMorvApp& app) {
     });
     RegisterCustomInspectPane(app);
     RegisterPointPanes(app);
+    RegisterInspectPanes(app);
 }
 
 void ConnectInspectCommand(CTalvaneMorvApp& app) {

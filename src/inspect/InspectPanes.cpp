@@ -1,0 +1,14 @@
+#include "inspect/InspectPanes.h"
+
+#include "app/CTalvaneMorvApp.h"
+#include "app/DialogRegistry.h"
+#include "inspect/TlvDlgGenericReadOnlyInspect.h"
+#include "inspect/TlvInspectHost.h"
+
+void RegisterInspectPanes(CTalvaneMorvApp& app) {
+    DialogRegistry& registry = app.Dialogs();
+    registry.RegisterModeless(TlvDlgGenericReadOnlyInspect::kSpec.templateId, [&app](const DialogRequest& request) -> QWidget* {
+        return new TlvDlgGenericReadOnlyInspect(app, request.parent, request.Arg<TlvInspectHost*>(1),
+                                                request.Arg<int>(2, 1));
+    });
+}
