@@ -3,6 +3,7 @@
 #include "app/CTalvaneMorvApp.h"
 #include "app/DialogRegistry.h"
 #include "inspect/TlvDlgGenericReadOnlyInspect.h"
+#include "inspect/TlvDlgInspectGenericReadWrite.h"
 #include "inspect/TlvInspectHost.h"
 
 void RegisterInspectPanes(CTalvaneMorvApp& app) {
@@ -10,5 +11,8 @@ void RegisterInspectPanes(CTalvaneMorvApp& app) {
     registry.RegisterModeless(TlvDlgGenericReadOnlyInspect::kSpec.templateId, [&app](const DialogRequest& request) -> QWidget* {
         return new TlvDlgGenericReadOnlyInspect(app, request.parent, request.Arg<TlvInspectHost*>(1),
                                                 request.Arg<int>(2, 1));
+    });
+    registry.RegisterModeless(TlvDlgInspectGenericReadWrite::kSpec.templateId, [&app](const DialogRequest& request) -> QWidget* {
+        return new TlvDlgInspectGenericReadWrite(app, request.parent, request.Arg<TlvInspectHost*>(1));
     });
 }

@@ -147,12 +147,16 @@ std::string CompletionText(int mode, bool unitType88) {
     case kNokiaTerminalStatus: format = "Nokia Terminal Status area last read at "; break;
     default: break;
     }
+    return std::string(format) + LocalTimeText();
+}
+
+std::string LocalTimeText() {
     char stamp[128] = {};
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
     std::strftime(stamp, sizeof stamp, "%c", &local);
-    return std::string(format) + stamp;
+    return stamp;
 }
 
 // ---------------------------------------------------------------------------------------------

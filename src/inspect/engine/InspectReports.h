@@ -47,6 +47,8 @@ enum Mode : int {
 // A device text as a report shows it (see above).
 std::string ReportText(std::string_view raw, std::size_t limit = kDeviceTextLimit);
 
+// The current local date and time as strftime's "%c" gives them.
+std::string LocalTimeText();
 // The status text of a finished report: "%c" of the format replaced by the local date and time.
 std::string CompletionText(int mode, bool unitType88);
 

@@ -1,0 +1,171 @@
+// The raw memory-map browser in the Inspect window against the simulator.
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <bit>
+
+#include "controls/TlvHorizontalListControl.h"
+#include "inspect/InspectPaneFixture.h"
+#include "inspect/TlvDlgInspectGenericReadWrite.h"
+#include "inspect/engine/RawMemoryCodec.h"
+#include "support/SimulatorClient.h"
+
+namespace {
+
+using namespace inspecttest;
+
+constexpr int kGenericReadWrite = 41345;
+
+class RawBrowserTest : public InspectPaneFixture {
+protected:
+    void TearDown() override {
+        TlvDlgInspectGenericReadWrite::shiftHeld = nullptr;
+        InspectPaneFixture::TearDown();
+    }
+    // Types the settings into the boxes as a user would, then leaves them.
+    static void Settings(TlvDlgInspectGenericReadWrite* pane, const QString& address, int type, const QString& length) {
+        pane->AddressEdit()->setText(address);
+        pane->TypeBox()->setCurrentIndex(type);
+        pane->LengthEdit()->setText(length);
+        pane->OnSettingsChange();
+    }
+    std::vector<std::string> Reads() const {
+        std::vector<std::string> out;
+        for (const auto& r : device.Log())
+            if (r.kind == devsim::RequestKind::Read) out.push_back(testsupport::R(r.address, r.length));
+        return out;
+    }
+};
+
+TEST_F(RawBrowserTest, SettingsAreCutToTheTypeAndKeptInTheWindow) {
+    auto* pane = OpenPane<TlvDlgInspectGenericReadWrite>(kGenericReadWrite);
+    ASSERT_NE(nullptr, pane);
+    EXPECT_EQ("F0300020", pane->AddressEdit()->text().toStdString());  // the window's defaults
+    EXPECT_EQ(raw_memory::kHex32, pane->DataType());
+    EXPECT_EQ(1, pane->List()->rowCount());
+
+    Settings(pane, "f0300020", raw_memory::kByte, "2000");
+    EXPECT_EQ("F0300020", pane->AddressEdit()->text().toStdString());
+    EXPECT_EQ("1024", pane->LengthEdit()->text().toStdString());
+    EXPECT_EQ(1024, pane->List()->rowCount());
+    EXPECT_EQ("0xFFFF F030 0023", pane->List()->GetItemText(3, 0).toStdString());
+
+    // Switching to Float with 300 cuts the length to 256 at once; the next read asks 1024 bytes.
+    Settings(pane, "xyz", raw_memory::kFloat, "300");
+    EXPECT_EQ("00000000", pane->AddressEdit()->text().toStdString());
+    EXPECT_EQ("256", pane->LengthEdit()->text().toStdString());
+    EXPECT_EQ(256, pane->LengthSpin()->maximum());
+    device.ClearLog();
+    pane->ReadFromDevice();
+    WaitForJob();
+    ASSERT_FALSE(Reads().empty());
+    EXPECT_EQ(testsupport::R(0, 1024), Reads().back());  // after the opener's own reads
+
+    for (const auto& [text, expected] : {std::pair{"0", "1"}, std::pair{"abc", "1"}, std::pair{"-5", "256"}}) {
+        Settings(pane, "0", raw_memory::kFloat, text);
+        EXPECT_EQ(expected, pane->LengthEdit()->text().toStdString()) << text;
+    }
+    EXPECT_EQ(raw_memory::kFloat, window->GetBrowserDataType());
+    EXPECT_EQ(256, window->GetBrowserCount());
+
+    // A new pane takes the settings the window kept.
+    window->OnCommand(kGenericReadWrite);
+    WaitForJob();
+    auto* again = dynamic_cast<TlvDlgInspectGenericReadWrite*>(window->CurrentPane());
+    ASSERT_NE(nullptr, again);
+    EXPECT_EQ("256", again->LengthEdit()->text().toStdString());
+    EXPECT_EQ("Float", again->TypeBox()->currentText().toStdString());
+}
+
+TEST_F(RawBrowserTest, StringsAnd64BitHexRoundTrip) {
+    device.SetText(0xF0D00000, "ABC", 16);
+    window = OpenWindow(false);
+    window->SetBrowserAddress(0xF0D00000);
+    window->SetBrowserDataType(raw_memory::kString);
+    window->SetBrowserCount(16);
+    window->OnCommand(kGenericReadWrite);
+    WaitForJob();
+    auto* pane = dynamic_cast<TlvDlgInspectGenericReadWrite*>(window->CurrentPane());
+    ASSERT_NE(nullptr, pane);
+    EXPECT_EQ("ABC", pane->List()->GetItemText(0, 1).toStdString());
+    EXPECT_TRUE(Status().startsWith("Custom area last read at "));
+    device.SetText(0xF0D00000, "0123456789abcdef", 16);
+    device.SetText(0xF0D00010, "tail", 4);
+    pane->ReadFromDevice();
+    WaitForJob();
+    EXPECT_EQ("0123456789abcdef", pane->List()->GetItemText(0, 1).toStdString());
+
+    const std::uint8_t eight[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    device.SetBytes(0xF0D00100, eight);
+    Settings(pane, "F0D00100", raw_memory::kHex64, "1");
+    EXPECT_EQ(QString(18, ' '), pane->List()->GetItemText(0, 1));
+    pane->ReadFromDevice();
+    WaitForJob();
+    EXPECT_EQ("01020304  05060708", pane->List()->GetItemText(0, 1).toStdString());
+    for (const char* entry : {"0A0B0C0D  0E0F1011", "0A0B0C0D0E0F1011"}) {
+        pane->List()->SetItemText(0, 1, entry);
+        device.ClearLog();
+        pane->OnApply();
+        WaitForJob();
+        EXPECT_TRUE(Status().startsWith("Custom area last written at ")) << Status().toStdString();
+        const auto log = device.Log();
+        ASSERT_FALSE(log.empty());
+        EXPECT_EQ((std::vector<std::uint8_t>{0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F, 0x10, 0x11}), log.back().data) << entry;
+    }
+}
+
+TEST_F(RawBrowserTest, ApplyRefusesABadElementAndKeepsUneditedFloatsBitForBit) {
+    const float precise = 3.14159274f;  // "%g" shows 3.14159
+    const std::uint32_t bits = std::bit_cast<std::uint32_t>(precise) + 1;
+    device.SetQuadlet(0xF0D00000, bits);
+    device.SetFloat(0xF0D00004, 2.0f);
+    window = OpenWindow(false);
+    window->SetBrowserAddress(0xF0D00000);
+    window->SetBrowserDataType(raw_memory::kFloat);
+    window->SetBrowserCount(2);
+    window->OnCommand(kGenericReadWrite);
+    WaitForJob();
+    auto* pane = dynamic_cast<TlvDlgInspectGenericReadWrite*>(window->CurrentPane());
+    ASSERT_NE(nullptr, pane);
+    pane->List()->SetItemText(1, 1, "7.5");
+    pane->OnApply();
+    WaitForJob();
+    EXPECT_EQ(bits, device.GetQuadlet(0xF0D00000));
+    EXPECT_FLOAT_EQ(7.5f, device.GetFloat(0xF0D00004));
+
+    // 31 binary digits: refused with the element's number, nothing sent.
+    Settings(pane, "F0D00000", raw_memory::kBinary32, "3");
+    pane->ReadFromDevice();
+    WaitForJob();
+    pane->List()->SetItemText(2, 1, "1111111111111111111111111111111");
+    device.ClearLog();
+    pane->OnApply();
+    EXPECT_EQ("Error with data at element 2. Nothing written to brain.", Status().toStdString());
+    EXPECT_TRUE(window->IsStatusRed());
+    EXPECT_FALSE(window->IsDeviceJobRunning());
+    EXPECT_TRUE(device.Log().empty());
+
+    // A failed read empties the values.
+    device.SetReadRcode(0xF0D00000, 0xF0D0000B, devsim::kRcodeUnsupportedArea);
+    pane->ReadFromDevice();
+    WaitForJob();
+    EXPECT_TRUE(Status().startsWith("Error reading area: "));
+    EXPECT_TRUE(pane->List()->GetItemText(0, 1).isEmpty());
+}
+
+TEST_F(RawBrowserTest, ShiftOnOpeningReadsNothing) {
+    TlvDlgInspectGenericReadWrite::shiftHeld = [] { return true; };
+    window = OpenWindow(false);
+    window->SetStatusText("before");
+    device.ClearLog();
+    window->OnCommand(kGenericReadWrite);
+    auto* pane = dynamic_cast<TlvDlgInspectGenericReadWrite*>(window->CurrentPane());
+    ASSERT_NE(nullptr, pane);
+    EXPECT_FALSE(window->IsDeviceJobRunning());
+    EXPECT_TRUE(Status().isEmpty());
+    EXPECT_TRUE(pane->List()->GetItemText(0, 1).isEmpty());
+    EXPECT_TRUE(device.Log().empty());
+}
+
+}  // namespace
