@@ -50,6 +50,7 @@
 #include "model/TlvModelMasks.h"
 #include "send/TlvDlgTagSend.h"
 #include "sim/DeviceSimulator.h"
+#include "sim/ReportImages.h"
 #include "support/OfflineAppServices.h"
 #include "support/RecordingUiHooks.h"
 
@@ -199,14 +200,51 @@ void FillDeviceList(CTalvaneMorvApp& app) {
     app.DeviceList().AddDevice(std::make_shared<TlvSerialConnection>("Line 3 (COM3)", 2000, 7, 3, 9600));
 }
 
-QWidget* InspectWindow(CTalvaneMorvApp& app) {
+// A simulated unit with a status page, high-density modules and a few raw words.
+devsim::DeviceSimulator& InspectedUnit() {
+    static devsim::DeviceSimulator device;
+    if (device.IsRunning()) return device;
+    devsim::PresetStatusPage(device);
+    devsim::HighDensityModuleImage input;
+    input.moduleType = 224;
+    input.states = 0x0F0F00A5;
+    input.onLatches = 0x00000021;
+    input.offLatches = 0x00000400;
+    for (std::uint32_t p = 0; p < 32; ++p) input.counters[p] = p * 17;
+    devsim::PresetHighDensityModule(device, 0, input);
+    device.SetText(0xF0D00000, "Line 3 batch 0042", 32);
+    device.Start();
+    return device;
+}
+
+// The Inspect window on the simulated unit with one area command run and its read done.
+QWidget* InspectWindowWith(CTalvaneMorvApp& app, int command, std::function<void(TlvDlgInspectMemMap&)> before = {}) {
     FillDeviceList(app);
-    auto* window = new TlvDlgInspectMemMap(app, std::nullopt, true, 2001, 3000, nullptr);
+    auto& device = InspectedUnit();
+    auto* window = new TlvDlgInspectMemMap(app, std::string("127.0.0.1"), false, device.TcpPort(), 3000, nullptr);
     window->setAttribute(Qt::WA_DeleteOnClose, false);
     window->show();
-    window->SetStatusText(QStringLiteral("Status Read area last read at Mon Dec 14 12:00:00 2026"));
+    if (before) before(*window);
+    window->OnCommand(command);
+    QElapsedTimer timer;
+    timer.start();
+    do QApplication::processEvents(QEventLoop::AllEvents, 50);
+    while (window->IsDeviceJobRunning() && timer.elapsed() < 10000);
+    QApplication::processEvents();
     return window;
 }
+
+QWidget* InspectWindow(CTalvaneMorvApp& app) { return InspectWindowWith(app, 41301); }
+
+QWidget* InspectRawBrowser(CTalvaneMorvApp& app) {
+    return InspectWindowWith(app, 41345, [](TlvDlgInspectMemMap& window) {
+        window.SetBrowserAddress(0xF0D00000);
+        window.SetBrowserDataType(0);
+        window.SetBrowserCount(24);
+    });
+}
+
+QWidget* InspectHighDensity(CTalvaneMorvApp& app) { return InspectWindowWith(app, 7723); }
 
 QWidget* DeviceConnectionEditor(CTalvaneMorvApp& app) {
     FillDeviceList(app);
@@ -361,6 +399,8 @@ const struct {
     {"send-dialog", SendDialog},
     {"name-value-list", NameValueList},
     {"inspect-window", InspectWindow},
+    {"inspect-raw-browser", InspectRawBrowser},
+    {"inspect-high-density", InspectHighDensity},
     {"device-connection-editor", DeviceConnectionEditor},
     {"delete-device", DeleteDevice},
     {"custom-inspect-pane", CustomInspectPane},

@@ -30,7 +30,7 @@ if port_in_use; then
   exit 1
 fi
 
-"$build/bin/devsim" --tcp-port 2001 --udp-port 2001 --demo &
+"$build/bin/devsim" --tcp-port 2001 --udp-port 2001 --status-page --demo &
 sim=$!
 stop_sim() { kill "$sim" 2>/dev/null || true; wait "$sim" 2>/dev/null || true; }
 trap stop_sim EXIT INT TERM

@@ -16,6 +16,7 @@
 #include "sim/PassThroughController.h"
 #include "sim/PointBehaviour.h"
 #include "sim/PointLayouts.h"
+#include "sim/ReportImages.h"
 #include "sim/SerialFrontEnd.h"
 
 namespace {
@@ -36,6 +37,8 @@ const char kUsage[] =
     "                        answer reads and writes of that range with response code 5\n"
     "  --error-data          answer a read with a response code other than 0 with the data\n"
     "                        area it asked for (length field and data), as some units do\n"
+    "  --status-page         preset a status page (versions, unit description, network\n"
+    "                        settings, counters), as the Inspect window's Status Read shows it\n"
     "  --point-layout 64|4096\n"
     "                        answer as a unit with that point layout (default 4096)\n"
     "  --demo                preset a demo unit: analog input, analog output and digital\n"
@@ -119,6 +122,8 @@ int main(int argc, char** argv) {
             (arg == "--tcp-port" ? options.tcpPort : options.udpPort) = static_cast<std::uint16_t>(number);
         } else if (arg == "--bind") {
             options.bindAddress = std::string(value());
+        } else if (arg == "--status-page") {
+            devsim::PresetStatusPage(device);
         } else if (arg == "--no-tcp") {
             options.tcp = false;
         } else if (arg == "--no-udp") {

@@ -4,6 +4,8 @@
 #include "app/DialogRegistry.h"
 #include "inspect/TlvDlgGenericReadOnlyInspect.h"
 #include "inspect/TlvDlgInspectGenericReadWrite.h"
+#include "inspect/TlvDlgInspectHighDensityDigital.h"
+#include "model/TlvIoUnit.h"
 #include "inspect/TlvInspectHost.h"
 
 void RegisterInspectPanes(CTalvaneMorvApp& app) {
@@ -14,5 +16,10 @@ void RegisterInspectPanes(CTalvaneMorvApp& app) {
     });
     registry.RegisterModeless(TlvDlgInspectGenericReadWrite::kSpec.templateId, [&app](const DialogRequest& request) -> QWidget* {
         return new TlvDlgInspectGenericReadWrite(app, request.parent, request.Arg<TlvInspectHost*>(1));
+    });
+    registry.RegisterModeless(TlvDlgInspectHighDensityDigital::kSpec.templateId, [&app](const DialogRequest& request) -> QWidget* {
+        const auto* unit = request.Arg<TlvIoUnit*>(0);
+        return new TlvDlgInspectHighDensityDigital(app, request.parent, request.Arg<TlvInspectHost*>(1),
+                                                   unit ? unit->GetId() : 0);
     });
 }
