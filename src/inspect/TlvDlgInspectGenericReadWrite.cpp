@@ -48,7 +48,7 @@ TlvDlgInspectGenericReadWrite::TlvDlgInspectGenericReadWrite(CTalvaneMorvApp& ap
     auto* typeLabel = new QLabel(QStringLiteral("Type:"), this);
     PlaceInDialogUnits(typeLabel, 124, 9, 20, 8);
     m_typeBox = WithId(new QComboBox(this), kType);
-    PlaceInDialogUnits(m_typeBox, 146, 7, 100, 80);
+    PlaceInDialogUnits(m_typeBox, 146, 7, 100, 13);
     auto* lengthLabel = new QLabel(QStringLiteral("Length:"), this);
     PlaceInDialogUnits(lengthLabel, 254, 9, 26, 8);
     m_lengthEdit = WithId(new QLineEdit(this), kLength);

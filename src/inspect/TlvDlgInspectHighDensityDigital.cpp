@@ -44,20 +44,20 @@ TlvDlgInspectHighDensityDigital::TlvDlgInspectHighDensityDigital(CTalvaneMorvApp
     ResizeInDialogUnits(437, 266);
 
     auto* moduleLabel = new QLabel(QStringLiteral("Module Number:"), this);
-    PlaceInDialogUnits(moduleLabel, 7, 9, 52, 8);
+    PlaceInDialogUnits(moduleLabel, 7, 9, 58, 8);
     m_moduleBox = WithId(new QComboBox(this), kModuleBox);
-    PlaceInDialogUnits(m_moduleBox, 60, 7, 30, 100);
+    PlaceInDialogUnits(m_moduleBox, 66, 7, 30, 13);
     m_kind = WithId(new QLabel(this), kKind);
-    PlaceInDialogUnits(m_kind, 100, 9, 140, 8);
+    PlaceInDialogUnits(m_kind, 104, 9, 136, 8);
     auto* typeLabel = new QLabel(QStringLiteral("Type:"), this);
     PlaceInDialogUnits(typeLabel, 246, 9, 20, 8);
     m_type = WithId(new QLabel(this), kType);
     PlaceInDialogUnits(m_type, 266, 9, 98, 8);
 
     m_masks = WithId(new TlvHorizontalListControl(this), kMasks);
-    PlaceInDialogUnits(m_masks, 7, 24, 357, 74);
+    PlaceInDialogUnits(m_masks, 7, 24, 357, 84);
     m_points = WithId(new TlvHDDListControl(this), kPoints);
-    PlaceInDialogUnits(m_points, 7, 102, 357, 157);
+    PlaceInDialogUnits(m_points, 7, 112, 357, 147);
     m_points->setSelectionMode(QAbstractItemView::ExtendedSelection);
 
     struct ButtonSpec {
@@ -245,6 +245,12 @@ void TlvDlgInspectHighDensityDigital::ShowValues() {
         m_masks->FillItemText(row, 0, QString::asprintf("0xFFFF %4.4X %4.4X", address >> 16, address & 0xFFFF));
         m_masks->FillItemText(row, 2, QString::asprintf("0x %8.8X  %8.8X", static_cast<unsigned>(value >> 32),
                                                         static_cast<unsigned>(value)));
+    }
+    // The addresses need more than the designed 100 pixels in most fixed-pitch fonts.
+    if (!m_maskRows.empty()) {
+        const int designed = m_masks->columnWidth(0);
+        m_masks->resizeColumnToContents(0);
+        if (m_masks->columnWidth(0) < designed) m_masks->setColumnWidth(0, designed);
     }
 
     const int points = std::min(m_points->rowCount(), std::clamp(a.pointCount, 0, 32));
