@@ -61,6 +61,11 @@ inline constexpr std::uint32_t kHddCounters = 0xF1809000;  // 256 bytes a high-d
 // --- scratch pad, events, tables -----------------------------------------------------------------
 inline constexpr std::uint32_t kScratchPadBits = 0xF0D80000;
 inline constexpr std::uint32_t kScratchPad64 = 0xF0DE0000;
+// 32-bit elements 0..1023, then 1024..10239 from the second block's start.
+inline constexpr std::uint32_t kScratchPadIntegers = 0xF0D81000;
+inline constexpr std::uint32_t kScratchPadIntegersHigh = 0xF0DA0000;
+inline constexpr std::uint32_t kScratchPadFloats = 0xF0D82000;
+inline constexpr std::uint32_t kScratchPadFloatsHigh = 0xF0DC0000;
 inline constexpr std::uint32_t kDigitalEvents = 0xF0D00000;
 inline constexpr std::uint32_t kTimers = 0xF0D40000;
 inline constexpr std::uint32_t kAlarmEvents = 0xF1100000;

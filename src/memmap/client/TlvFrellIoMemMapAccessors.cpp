@@ -21,10 +21,10 @@ constexpr std::uint32_t kDigitalPointWrite64 = 0xF0900000;
 
 constexpr std::uint32_t kCalibration4096 = 0xF01C0000;
 
-constexpr std::uint32_t kScratchPadIntegers = 0xF0D81000;
-constexpr std::uint32_t kScratchPadIntegersHigh = 0xF0DA0000;
-constexpr std::uint32_t kScratchPadFloats = 0xF0D82000;
-constexpr std::uint32_t kScratchPadFloatsHigh = 0xF0DC0000;
+using mmaddr::kScratchPadFloats;
+using mmaddr::kScratchPadFloatsHigh;
+using mmaddr::kScratchPadIntegers;
+using mmaddr::kScratchPadIntegersHigh;
 constexpr std::uint32_t kScratchPadStrings = 0xF0D83000;
 constexpr std::uint32_t kDataLog = 0xF3020000;
 

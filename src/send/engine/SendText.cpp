@@ -19,3 +19,7 @@ std::string SendText(const char* format, ...) {
     va_end(again);
     return text;
 }
+
+std::string IndexOutOfRangeText(const char* kind, int index) {
+    return SendText("    %s %d not sent: index out of range.", kind, index);
+}

@@ -5,3 +5,6 @@
 #include <string>
 
 std::string SendText(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// "    <kind> <index> not sent: index out of range." for an entry outside the device's table.
+std::string IndexOutOfRangeText(const char* kind, int index);
