@@ -4,6 +4,7 @@
 
 #include "send/engine/AreaSenders.h"
 #include "send/engine/FieldSenders.h"
+#include "send/engine/PointSenders.h"
 #include "send/engine/RawMemMapSenders.h"
 #include "send/engine/ScratchPadSenders.h"
 
@@ -48,8 +49,8 @@ constexpr AreaSingleSender kWirelessLan{"  Wireless LAN successfully configured.
 
 // The scratch-pad 64-bit integers follow the floats.
 constexpr std::array<SendFeatureStep, 38> kSteps{{
-    {1, "I/O points", nullptr},
-    {2, "PID loops", nullptr},
+    {1, "I/O points", &SendPoints},
+    {2, "PID loops", &SendPidLoops},
     {3, "Memory-map tags", &SendMemMapTags},
     {4, "SNMP", &SendSnmpAgent},
     {5, "Event messages", &SendEventMessages},
