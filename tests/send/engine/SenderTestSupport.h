@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,7 @@ protected:
                                                       static_cast<std::uint32_t>(options.timeoutMs)));
         device.sim.ClearLog();
         log.Clear();
+        if (beforeSender) beforeSender();
         const TlvSendUnitSnapshot* unitSnapshot = snapshot.Unit(id);
         EXPECT_TRUE(unitSnapshot);
         if (!unitSnapshot) return {};
@@ -80,6 +82,7 @@ protected:
     Device device;
     std::unique_ptr<TlvDigitalAnalogIoUnit> unit;
     int unitId = 0;
+    std::function<void()> beforeSender;  // runs once the client is open
     int failures = 0;
     bool lost = false;
 };
