@@ -50,6 +50,8 @@ public:
     virtual bool ShowHelp();
     // Reads the dialog's area(s) from the device and shows the result.
     virtual void ReadFromDevice() {}
+    // True while the user has edits that a read would overwrite (the auto-refresh waits).
+    virtual bool HasPendingEdits() const { return false; }
 
     // Column widths of a list: false when the control is missing or is not of the kind, has
     // no columns, or (restore) nothing is stored. A stored text sets the leading columns it

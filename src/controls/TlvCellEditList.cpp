@@ -304,6 +304,7 @@ QWidget* TlvCellEditList::CreateEditor(QWidget* parent, const QModelIndex& index
     switch (request.kind) {
     case EditorKind::Text: {
         auto* text = new CInPlaceEdit(request.text, request.parameter, parent);
+        if (request.masked) text->setEchoMode(QLineEdit::Password);
         if (const QTableWidgetItem* header = horizontalHeaderItem(index.column()))
             text->setAlignment(Qt::Alignment(header->textAlignment()) & Qt::AlignHorizontal_Mask);
         editor = text;

@@ -100,6 +100,7 @@ protected:
         int preselected = -1;    // drop-down list
         bool dropAtOnce = false; // drop-downs
         int shift = 0;           // pixels the editor starts further right
+        bool masked = false;     // text: a secret, typed with masked echo
     };
 
     // Opens the editor over the cell (the row scrolled into view). False when the cell does not

@@ -9,6 +9,7 @@ constexpr int kKindRole = Qt::UserRole + 1;
 constexpr int kParameterRole = Qt::UserRole + 2;
 constexpr int kNotifyRole = Qt::UserRole + 3;
 constexpr int kChoicesRole = Qt::UserRole + 4;
+constexpr int kSecretRole = Qt::UserRole + 5;
 
 const QString kHexPrefix = QStringLiteral("0x");
 
@@ -47,6 +48,15 @@ void TlvHorizontalListControl::SetRowNotify(int row) {
     if (row >= 0 && row < rowCount() && item(row, 0)) item(row, 0)->setData(kNotifyRole, true);
 }
 
+void TlvHorizontalListControl::SetRowSecret(int row) {
+    if (row >= 0 && row < rowCount() && item(row, 0)) item(row, 0)->setData(kSecretRole, true);
+}
+
+bool TlvHorizontalListControl::IsRowSecret(int row) const {
+    const QTableWidgetItem* first = item(row, 0);
+    return first && first->data(kSecretRole).toBool();
+}
+
 void TlvHorizontalListControl::SetRowData(int row, const QStringList* choices) {
     if (!choices || row < 0 || row >= rowCount() || !item(row, 0)) return;
     item(row, 0)->setData(kChoicesRole, *choices);
@@ -71,6 +81,11 @@ void TlvHorizontalListControl::EditCell(int row, int kind, int typed) {
         request.kind = EditorKind::Text;
         request.typed = typed >= 0;
         request.text = request.typed ? QString(QChar(typed)) : BeforeMarker(cell);
+        if (IsRowSecret(row)) {
+            // A secret is typed anew: the editor never holds the mask or the old value.
+            request.masked = true;
+            if (!request.typed) request.text.clear();
+        }
         break;
     case 2:
     case 3:
@@ -127,6 +142,10 @@ void TlvHorizontalListControl::CharacterTyped(QChar c) {
 }
 
 void TlvHorizontalListControl::FinishEdit(int row, int column, const QString& text) {
+    if (IsRowSecret(row)) {
+        Notify([this, row, text] { Q_EMIT secretEdited(row, text); });
+        return;
+    }
     const int kind = GetRowEditKind(row);
     const QString cell = GetItemText(row, column);
     QString written = text;

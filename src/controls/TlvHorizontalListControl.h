@@ -26,6 +26,11 @@ public:
     void SetRowEditKind(int row, int kind, int parameter = -1);
     int GetRowEditKind(int row) const;
     void SetRowNotify(int row);
+    // A secret row (kind 1): its editor opens empty with masked echo, and an accepted text is
+    // handed to secretEdited(row, text) instead of being written into the cell, which keeps
+    // showing the mask.
+    void SetRowSecret(int row);
+    bool IsRowSecret(int row) const;
     // The choices of a drop-down row (kinds 5 to 7), copied; ignored for null or a row outside
     // the list. A drop-down row without choices opens no editor.
     void SetRowData(int row, const QStringList* choices);
@@ -45,6 +50,7 @@ public:
 
 Q_SIGNALS:
     void valueEdited(int row, const QString& text);
+    void secretEdited(int row, const QString& text);
 
 protected:
     void CellClicked(int row, int column) override;

@@ -7,6 +7,7 @@
 #include "app/CTalvaneMorvApp.h"
 #include "app/DialogRegistry.h"
 #include "inspect/InspectPanes.h"
+#include "inspect/FeaturePanes.h"
 #include "inspect/TlvDlgDeleteDeviceConnection.h"
 #include "inspect/TlvDlgInspectCustom.h"
 #include "inspect/TlvDlgInspectDeviceConnection.h"
@@ -51,6 +52,7 @@ void RegisterInspectDialogs(CTalvaneMorvApp& app) {
     RegisterCustomInspectPane(app);
     RegisterPointPanes(app);
     RegisterInspectPanes(app);
+    RegisterFeaturePanes(app);
 }
 
 void ConnectInspectCommand(CTalvaneMorvApp& app) {

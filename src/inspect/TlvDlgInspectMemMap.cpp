@@ -677,6 +677,8 @@ void TlvDlgInspectMemMap::OnAutoRefreshToggled(bool on) {
 
 void TlvDlgInspectMemMap::OnTimer() {
     if (IsDeviceJobRunning()) return;  // the tick is skipped
+    // Nor does a tick overwrite what the user is typing into the pane.
+    if (auto* pane = dynamic_cast<TlvSelkinDialog*>(m_pane.data()); pane && pane->HasPendingEdits()) return;
     RefreshPane();
 }
 

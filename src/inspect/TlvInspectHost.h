@@ -14,6 +14,7 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "app/DeviceJobRunner.h"
 #include "memmap/client/DeviceAccessSettings.h"
@@ -57,6 +58,17 @@ public:
     virtual const DeviceAccessSettings& DeviceAccess() const = 0;
     virtual platform::UiHooks& JobUi() = 0;
 
+    // The warning that goes with refusing the newer controller family is shown once per window
+    // and device, however often a pane or the auto-refresh tries again.
+    bool RefusalWarningShown(const Connection& connection) const {
+        for (const auto& warned : m_refusalWarned)
+            if (connection && warned.lock() == connection) return true;
+        return false;
+    }
+    void SetRefusalWarningShown(const Connection& connection) {
+        if (connection && !RefusalWarningShown(connection)) m_refusalWarned.push_back(connection);
+    }
+
     // --- values the panes remember for each other
     int GetSelectedModule() const { return m_selectedModule; }
     // 0..31; other values are ignored.
@@ -84,4 +96,5 @@ private:
     int m_browserDataType = 2;
     int m_browserCount = 1;
     int m_displayFormat = 0;
+    std::vector<std::weak_ptr<TlvDeviceConnection>> m_refusalWarned;
 };

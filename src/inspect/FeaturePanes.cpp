@@ -1,0 +1,33 @@
+#include "inspect/FeaturePanes.h"
+
+#include "app/CTalvaneMorvApp.h"
+#include "app/DialogRegistry.h"
+#include "inspect/TlvDlgInspectEnetPhy.h"
+#include "inspect/TlvDlgInspectStatusWrite.h"
+#include "model/TlvIoUnit.h"
+
+namespace {
+
+int UnitIdOf(const DialogRequest& request) {
+    const TlvIoUnit* unit = request.Arg<TlvIoUnit*>(0);
+    return unit ? unit->GetId() : -1;
+}
+
+}  // namespace
+
+void RegisterFeaturePanes(CTalvaneMorvApp& app) {
+    DialogRegistry& registry = app.Dialogs();
+    registry.RegisterModeless(TlvDlgInspectEnetPhy::kSpec.templateId, [&app](const DialogRequest& request) -> QWidget* {
+        return new TlvDlgInspectEnetPhy(app, request.parent, request.Arg<TlvInspectHost*>(1), UnitIdOf(request));
+    });
+    registry.RegisterModeless(TlvDlgInspectStatusWrite::kSpec.templateId,
+                              [&app](const DialogRequest& request) -> QWidget* {
+                                  return new TlvDlgInspectStatusWrite(app, request.mode, request.parent,
+                                                                      request.Arg<TlvInspectHost*>(1),
+                                                                      UnitIdOf(request));
+                              });
+    registry.RegisterModal(TlvDlgInspectStatusWrite::kSpec.templateId, [&app](const DialogRequest& request) {
+        TlvDlgInspectStatusWrite dialog(app, DialogMode::Configuration, request.parent, nullptr, UnitIdOf(request));
+        return dialog.exec() == QDialog::Accepted ? DialogRegistry::kOk : DialogRegistry::kCancel;
+    });
+}

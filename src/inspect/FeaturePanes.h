@@ -1,0 +1,11 @@
+#pragma once
+// Registers the feature pages built on TlvFeaturePage in the application's dialog registry:
+// the Ethernet physical link pane (7951) and the status write page (7452: the configuration
+// dialog modally, the pane 7451 modeless).
+//
+// Registry arguments: a pane takes (TlvIoUnit* scratch unit, TlvInspectHost* host); the
+// configuration dialog takes (TlvIoUnit* unit).
+
+class CTalvaneMorvApp;
+
+void RegisterFeaturePanes(CTalvaneMorvApp& app);

@@ -1,0 +1,85 @@
+#pragma once
+// The read and write flows of every feature page, as functions a device job runs on a client it
+// opens from the connection it captured. They return a result record: the code, the status text
+// and how the page's controls are to be enabled, so the page only applies it on the GUI thread.
+//
+//   read:   open (restart check on), the area's Read; success codes per page ({1} or {1, -13})
+//   write:  open, beforeWrite hook, the area's Write, afterWrite hook, the settle wait on the
+//           injected clock, the area's Read
+//
+// Enabling (EnableControls(success, clearOnFailure)) after: a read (1, 1) or its failure (0, 1);
+// a write and read-back (1, 0); a write whose read-back failed (0, 1); a failed write (0, 0),
+// which keeps the edited values and the enabled list so the user can try again.
+//
+// No Qt here.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "memmap/areas/CMM_Base.h"
+#include "memmap/client/DeviceAccessSettings.h"
+#include "memmap/client/TlvDeviceConnection.h"
+#include "memmap/client/TlvFrellIoMemMap.h"
+#include "platform/Clock.h"
+#include "platform/UiHooks.h"
+
+namespace feature {
+
+inline constexpr const char* kAttemptingRead = "Attempting to read information...";
+inline constexpr const char* kAttemptingWrite = "Attempting to write information...";
+inline constexpr const char* kReadErrorPrefix = "Error reading area: ";
+inline constexpr const char* kWriteErrorPrefix = "Error writing area: ";
+inline constexpr const char* kReadBackFailed = "Write succeeded but read did not";
+// A refused gather: the caption without its blanks and the reason.
+inline constexpr const char* kDataRefusal = "Error with data in \"%s\": %s. Nothing written to brain.";
+
+struct FeatureFlowSetup {
+    std::string areaName;            // "Status Write": "Status Write area last read at %c"
+    std::vector<int> success{1};     // the read results that count as success
+    std::uint32_t settleMs = 250;    // between the write and the read-back
+    // Run around the area's Write on the open client (flash store, restart); a result other
+    // than 1 ends the write with that code.
+    std::function<int(TlvFrellIoMemMap&, CMM_Base&)> beforeWrite;
+    std::function<int(TlvFrellIoMemMap&, CMM_Base&)> afterWrite;
+
+    bool Succeeded(int code) const;
+};
+
+// What a job needs to reach the device; captured on the GUI thread.
+struct FeatureDevice {
+    DeviceAccessSettings settings;
+    platform::UiHooks* ui = nullptr;
+    std::shared_ptr<TlvDeviceConnection> connection;
+    platform::Clock* clock = nullptr;
+    // "%c" pieces of a completion text; the shell's completion-text function by default.
+    std::function<std::string(std::string_view)> completionText;
+    // The refusal warning of the newer controller family is shown at most once per window and
+    // device: false when it was shown already.
+    bool showRefusalWarning = true;
+};
+
+struct FeatureFlowResult {
+    int code = 1;
+    bool succeeded = false;      // the read (or the read-back) counts as success
+    bool wrote = false;          // the write reached the device and succeeded
+    bool enableSuccess = false;  // EnableControls arguments
+    bool clearOnFailure = true;
+    std::string status;
+};
+
+// The error text of a code as the status line shows it.
+std::string ErrorText(int code);
+// The refusal text of a gather ("Error with data in ...").
+std::string DataRefusalText(const std::string& caption, const std::string& reason);
+
+FeatureFlowResult ReadFeatureArea(const FeatureDevice& device, CMM_Base& area, const FeatureFlowSetup& setup);
+FeatureFlowResult WriteFeatureArea(const FeatureDevice& device, CMM_Base& area, const FeatureFlowSetup& setup);
+
+// Opens the client on the device's connection (restart check on), passing timeoutOverride when
+// given; the once-only refusal warning applies.
+int OpenFeatureClient(const FeatureDevice& device, TlvFrellIoMemMap& client, const int* timeoutOverride = nullptr);
+
+}  // namespace feature

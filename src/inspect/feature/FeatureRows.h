@@ -1,0 +1,273 @@
+#pragma once
+// The rows of a feature page as data. A page is a table of row declarations, as an area class is
+// a table of field declarations (memmap/areas/README.md): headings, blank rows and value rows,
+// each value row bound to one MMValue<T> of the page's working area and carrying its caption,
+// address, codec (how the value is shown and read back), when it is shown, and its flags.
+//
+// The table drives the three list operations of every page:
+//   BuildRows     which declared rows the list shows, with their address text, caption, edit
+//                 kind, parameter and choices (pane mode: a value row is shown when its rule
+//                 holds for the last read; configuration mode: every row);
+//   ShowValue     the Value text of one shown row from the working area;
+//   GatherValues  parses the edited rows back into a copy of the working area. Rows the user did
+//                 not touch are not parsed, so hidden rows and values outside the choices go
+//                 back exactly as read. One bad text refuses the whole gather with the row's
+//                 caption and the reason.
+//
+// No Qt here: texts are 8-bit bytes (the list shows them as Latin-1); a text from the device
+// is cut at its first zero and non-printable bytes read "?".
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "memmap/areas/CMM_Base.h"
+
+namespace platform {
+class HostResolver;
+}
+
+namespace feature {
+
+// The list's edit kinds (TlvHorizontalListControl).
+enum class EditKind : int { None = 0, Text = 1, Hex = 2, Binary = 3, Ip = 4, Dropdown = 5, HexDropdown = 6, Choice = 7 };
+
+// Reasons a typed value is refused.
+inline constexpr const char* kNotANumber = "not a number";
+inline constexpr const char* kOutOfRange = "out of range";
+inline constexpr const char* kTooLong = "too long";
+inline constexpr const char* kDoesNotResolve = "does not resolve";
+inline constexpr const char* kNotLatin1 = "has characters that the device cannot hold";
+
+// What a page's addresses and predicates may depend on besides the area: the instance index of
+// an indexed page and the module position of a module page.
+struct PageState {
+    int index = -1;
+    int module = 0;
+};
+
+// How one value type is shown and read back. parse returns false with the reason; a resolvable
+// address text that is no dotted address sets pendingName instead (resolved in the write job).
+template <class T>
+struct Codec {
+    EditKind kind = EditKind::Text;
+    int parameter = -1;  // text editor: maximum length
+    std::vector<std::string> choices;
+    std::function<std::string(const T&)> format;
+    std::function<bool(const std::string& text, T& value, std::string& reason)> parse;
+    bool resolvable = false;
+};
+
+// The codecs, written once.
+Codec<std::int32_t> Decimal();                // "%d"
+Codec<std::uint32_t> Unsigned();              // "%u"
+Codec<std::uint32_t> Hex32();                 // "0x %8.8X"
+Codec<std::uint64_t> Hex64();                 // "0x %8.8X  %8.8X", high word first
+Codec<float> Float(int decimals = 6);         // "%f" (6) or "%0.3f" (3); finite values only
+Codec<std::uint32_t> Ipv4();                  // dotted text in the IP address editor
+Codec<std::uint32_t> Ipv4OrHostName(int width = 255);  // text editor: dotted, or a name resolved in the job
+Codec<std::string> Text(int width);           // at most width bytes
+
+// A choice list: the codes with their texts in display order, the texts the editor offers (all
+// of them when empty), and the text of a value without one ("Out of range - %d"; empty: "<%d>").
+template <class T>
+struct ChoiceEntry {
+    T code;
+    const char* text;
+};
+Codec<std::int32_t> Choice(std::vector<ChoiceEntry<std::int32_t>> entries, std::vector<std::string> offered = {},
+                           std::string fallback = "Out of range - %d");
+// A 32-bit flag shown as one of two texts: on when non-zero.
+Codec<bool> Flag(const char* onText, const char* offText);
+
+// Formatting helpers the codecs share.
+std::string FormatDecimal(std::int64_t value);
+// The fallback text with its "%d" replaced by the number (the text is never a printf format).
+std::string WithNumber(const std::string& text, std::int64_t value);
+// A device text as the list shows it: up to the first zero, non-printable bytes as '?'.
+std::string DeviceText(const std::string& bytes);
+// The caption without leading and trailing blanks.
+std::string TrimmedCaption(const std::string& caption);
+// The address column's text: "0xFFFF %4.4X %4.4X".
+std::string AddressText(std::uint32_t address);
+
+// When a row is shown in pane mode.
+enum class Shown { Always, Answered, When };
+
+struct FeatureRow {
+    enum class Type { Heading, Blank, Value };
+    Type type = Type::Value;
+    std::string caption;
+    std::function<std::uint32_t(const PageState&)> address;
+    EditKind kind = EditKind::None;
+    int parameter = -1;
+    std::vector<std::string> choices;
+    Shown shown = Shown::Answered;
+    std::function<bool(const CMM_Base&)> when;      // Shown::When
+    std::function<bool(const CMM_Base&)> editable;  // null: editable by its kind
+    bool secret = false;
+    bool notify = false;
+    bool fullAddressAtOnce = true;
+
+    // --- bound value (value rows)
+    std::function<const void*(CMM_Base&)> member;  // the MMValue's value, to find its field flags
+    std::function<bool(const CMM_Base&)> answered;
+    std::function<std::string(const CMM_Base&)> show;
+    std::function<bool(CMM_Base&, const std::string&, std::string& reason, std::string& pendingName)> parse;
+    std::function<void(CMM_Base&, std::uint32_t)> setResolved;  // resolvable address rows
+};
+
+// Per-row options of a declaration: Answered() (the default), Always() or ShownWhen(predicate),
+// then any of .EditableWhen(predicate), .ReadOnly(), .Secret(), .Notify().
+struct RowOptions {
+    Shown shown = Shown::Answered;
+    std::function<bool(const CMM_Base&)> when;
+    std::function<bool(const CMM_Base&)> editable;
+    bool secret = false;  // besides fields declared mm::Secret
+    bool notify = false;
+    bool readOnly = false;  // shown with kind 0 whatever the codec's kind
+
+    RowOptions& EditableWhen(std::function<bool(const CMM_Base&)> predicate) {
+        editable = std::move(predicate);
+        return *this;
+    }
+    RowOptions& ReadOnly() {
+        readOnly = true;
+        return *this;
+    }
+    RowOptions& Secret() {
+        secret = true;
+        return *this;
+    }
+    RowOptions& Notify() {
+        notify = true;
+        return *this;
+    }
+};
+inline RowOptions Answered() { return {}; }
+inline RowOptions Always() {
+    RowOptions options;
+    options.shown = Shown::Always;
+    return options;
+}
+inline RowOptions ShownWhen(std::function<bool(const CMM_Base&)> predicate) {
+    RowOptions options;
+    options.shown = Shown::When;
+    options.when = std::move(predicate);
+    return options;
+}
+
+// A row the list shows: the declaration it comes from and what BuildRows inserted.
+struct ShownRow {
+    std::size_t decl = 0;
+    std::string address;  // the Address column
+    std::string caption;
+    EditKind kind = EditKind::None;
+    int parameter = -1;
+    std::vector<std::string> choices;
+    bool secret = false;
+    bool notify = false;
+    bool value = false;  // a value row (not a heading or blank)
+};
+
+// One edited cell handed to GatherValues: the shown row's position and the text.
+struct CellEdit {
+    std::size_t row = 0;
+    std::string text;
+};
+
+// A name typed in an address row, resolved in the write job before anything is sent.
+struct PendingName {
+    std::size_t decl = 0;
+    std::string name;
+    std::string caption;
+};
+
+struct GatherOutcome {
+    bool ok = true;
+    std::string caption;  // refused row, without its blanks
+    std::string reason;
+    std::vector<PendingName> names;
+};
+
+class FeatureRowTable {
+public:
+    FeatureRowTable& Heading(std::string caption, RowOptions options = Always());
+    FeatureRowTable& Blank(RowOptions options = Always());
+    FeatureRowTable& Add(FeatureRow row);
+
+    // A value row on a member (pointer to member, or a callable giving MMValue<T>& of an Area&).
+    template <class Area, class T, class Access>
+    FeatureRowTable& Value(std::string caption, std::uint32_t address, Access access, Codec<T> codec,
+                           RowOptions options = {}) {
+        return Value<Area, T>(
+            std::move(caption), [address](const PageState&) { return address; }, std::move(access), std::move(codec),
+            std::move(options));
+    }
+    template <class Area, class T, class Access>
+    FeatureRowTable& Value(std::string caption, std::function<std::uint32_t(const PageState&)> address,
+                           Access access, Codec<T> codec, RowOptions options = {});
+
+    const std::vector<FeatureRow>& Rows() const { return m_rows; }
+    std::size_t Size() const { return m_rows.size(); }
+
+    // The rows the list shows for this area, in declaration order.
+    std::vector<ShownRow> BuildRows(CMM_Base& area, const PageState& state, bool configurationMode) const;
+    // The Value text of a shown row; a secret shows mm::kSecretMask (empty when empty).
+    std::string ShowValue(const ShownRow& row, const CMM_Base& area) const;
+    // Parses the edited cells into area (a copy of the working area), in row order. Stops at
+    // the first refusal; area may then hold the rows parsed before it.
+    GatherOutcome GatherValues(const std::vector<ShownRow>& rows, const std::vector<CellEdit>& edits,
+                               CMM_Base& area) const;
+    // Resolves the names GatherValues left (in the job, before any write). nullopt when all
+    // resolved; else the refusal (caption and kDoesNotResolve).
+    std::optional<GatherOutcome> ResolveNames(const std::vector<PendingName>& names, CMM_Base& area,
+                                              platform::HostResolver& resolver) const;
+
+private:
+    std::vector<FeatureRow> m_rows;
+};
+
+template <class Area, class T, class Access>
+FeatureRowTable& FeatureRowTable::Value(std::string caption, std::function<std::uint32_t(const PageState&)> address,
+                                        Access access, Codec<T> codec, RowOptions options) {
+    auto value = [access](CMM_Base& a) -> MMValue<T>& { return std::invoke(access, static_cast<Area&>(a)); };
+    auto constValue = [value](const CMM_Base& a) -> const MMValue<T>& { return value(const_cast<CMM_Base&>(a)); };
+    FeatureRow row;
+    row.type = FeatureRow::Type::Value;
+    row.caption = std::move(caption);
+    row.address = std::move(address);
+    row.kind = options.readOnly ? EditKind::None : codec.kind;
+    row.parameter = codec.parameter;
+    row.choices = codec.choices;
+    row.shown = options.shown;
+    row.when = std::move(options.when);
+    row.editable = std::move(options.editable);
+    row.secret = options.secret;
+    row.notify = options.notify;
+    row.member = [value](CMM_Base& a) -> const void* { return &value(a).value; };
+    row.answered = [constValue](const CMM_Base& a) { return constValue(a).valid; };
+    row.show = [constValue, format = codec.format](const CMM_Base& a) { return format(constValue(a).value); };
+    row.parse = [value, parse = codec.parse, resolvable = codec.resolvable](
+                    CMM_Base& a, const std::string& text, std::string& reason, std::string& pendingName) {
+        T parsed = value(a).value;
+        if (!parse(text, parsed, reason)) {
+            // A resolvable address row takes a name as pending, not as a refusal.
+            if (resolvable && reason.empty()) {
+                pendingName = text;
+                return true;
+            }
+            return false;
+        }
+        value(a).value = parsed;
+        return true;
+    };
+    if constexpr (std::is_same_v<T, std::uint32_t>) {
+        if (codec.resolvable) row.setResolved = [value](CMM_Base& a, std::uint32_t ip) { value(a).value = ip; };
+    }
+    return Add(std::move(row));
+}
+
+}  // namespace feature

@@ -1,0 +1,382 @@
+#include "inspect/feature/TlvFeaturePage.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "app/CTalvaneMorvApp.h"
+#include "app/CTalvaneMorvDoc.h"
+#include "controls/ControlIds.h"
+#include "controls/TlvHorizontalListControl.h"
+#include "framework/util/CompletionText.h"
+#include "platform/HostResolver.h"
+
+namespace {
+
+QString Latin1(const std::string& text) { return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())); }
+
+// The text as bytes when every character is Latin-1.
+bool ToLatin1(const QString& text, std::string& out) {
+    out.clear();
+    out.reserve(static_cast<std::size_t>(text.size()));
+    for (const QChar c : text) {
+        if (c.unicode() > 0xFF) return false;
+        out.push_back(static_cast<char>(c.unicode()));
+    }
+    return true;
+}
+
+void Wipe(std::string& text) {
+    std::fill(text.begin(), text.end(), '\0');
+    text.clear();
+}
+
+}  // namespace
+
+TlvFeaturePage::TlvFeaturePage(CTalvaneMorvApp& app, const DialogDefinition& spec, DialogMode mode, QWidget* parent,
+                               TlvInspectHost* host, int unitId, const FeaturePageIds& ids)
+    : TlvSelkinDialog(app, spec, mode, parent), m_host(host), m_unitId(unitId), m_ids(ids),
+      m_table(std::make_shared<feature::FeatureRowTable>()) {
+    m_list = WithId(new TlvHorizontalListControl(this), ids.list);
+    m_list->InsertColumn(0, QStringLiteral("Address"), Qt::AlignLeft, 100);
+    m_list->InsertColumn(1, QStringLiteral("Description"), Qt::AlignLeft, 240);
+    m_list->InsertColumn(2, QStringLiteral("Value"), Qt::AlignLeft, 100);
+    m_list->horizontalHeader()->setStretchLastSection(true);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(m_list, 1);
+    auto* buttons = new QVBoxLayout;
+    m_refresh = WithId(new QPushButton(IsPane() ? QStringLiteral("&Refresh") : QStringLiteral("Read"), this), ids.refresh);
+    m_apply = WithId(new QPushButton(IsPane() ? QStringLiteral("&Apply") : QStringLiteral("Write"), this), ids.apply);
+    m_refresh->setAutoDefault(false);
+    m_apply->setAutoDefault(false);
+    buttons->addWidget(m_refresh);
+    buttons->addWidget(m_apply);
+    buttons->addStretch(1);
+    top->addLayout(buttons);
+
+    auto* main = new QVBoxLayout(this);
+    main->addLayout(top, 1);
+    m_extra = new QVBoxLayout;
+    main->addLayout(m_extra);
+
+    if (IsPane()) {
+        connect(m_refresh, &QPushButton::clicked, this, [this] { ReadFromDevice(); });
+        connect(m_apply, &QPushButton::clicked, this, [this] { OnApply(); });
+    } else {
+        // The configuration template keeps Read and Write hidden and disabled.
+        m_refresh->hide();
+        m_refresh->setEnabled(false);
+        m_apply->hide();
+        m_apply->setEnabled(false);
+        auto* bottom = new QHBoxLayout;
+        m_used = WithId(new QCheckBox(QStringLiteral("Used"), this), ids.used);
+        bottom->addWidget(m_used);
+        bottom->addStretch(1);
+        m_ok = WithId(new QPushButton(QStringLiteral("OK"), this), kOkId);
+        m_cancel = WithId(new QPushButton(QStringLiteral("Cancel"), this), kCancelId);
+        m_ok->setDefault(true);
+        bottom->addWidget(m_ok);
+        bottom->addWidget(m_cancel);
+        main->addLayout(bottom);
+        connect(m_ok, &QPushButton::clicked, this, [this] { accept(); });
+        connect(m_cancel, &QPushButton::clicked, this, [this] { reject(); });
+    }
+    connect(m_list, &TlvHorizontalListControl::valueEdited, this, [this](int, const QString&) { OnRowNotified(); });
+    connect(m_list, &TlvHorizontalListControl::secretEdited, this, [this](int row, const QString& text) {
+        std::string bytes;
+        if (!ToLatin1(text, bytes)) bytes = std::string(1, '\x01');  // refused when gathered
+        Wipe(m_secrets[row]);
+        m_secrets[row] = std::move(bytes);
+    });
+}
+
+TlvFeaturePage::~TlvFeaturePage() { WipeSecrets(); }
+
+void TlvFeaturePage::SetTable(feature::FeatureRowTable table) {
+    m_table = std::make_shared<const feature::FeatureRowTable>(std::move(table));
+}
+
+void TlvFeaturePage::SetColumnWidths(int address, int description, int value) {
+    m_list->setColumnWidth(0, address);
+    m_list->setColumnWidth(1, description);
+    m_list->setColumnWidth(2, value);
+}
+
+void TlvFeaturePage::SetListName(const char* name) { AddPersistentList(m_ids.list, name, kPlainList); }
+
+int TlvFeaturePage::RowOf(const std::string& caption) const {
+    const std::string wanted = feature::TrimmedCaption(caption);
+    for (std::size_t r = 0; r < m_rows.size(); ++r)
+        if (feature::TrimmedCaption(m_rows[r].caption) == wanted) return static_cast<int>(r);
+    return -1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Rows
+
+void TlvFeaturePage::OnInitDialog() {
+    if (!IsPane()) {
+        const bool found = m_work->Load(App().Store(), m_unitId);
+        m_used->setChecked(found);
+        BuildRows();
+        ShowValues();
+        return;
+    }
+    // A pane whose rows depend on the answers shows an empty list until its first read.
+    if (!m_rowsDependOnAnswers) BuildRows();
+}
+
+void TlvFeaturePage::BuildRows() {
+    WipeSecrets();
+    m_rows = m_table->BuildRows(m_work->Area(), m_state, !IsPane());
+    m_list->DeleteAllItems();
+    for (std::size_t r = 0; r < m_rows.size(); ++r) {
+        const feature::ShownRow& row = m_rows[r];
+        const int i = m_list->InsertItem(static_cast<int>(r), Latin1(row.value ? row.address : row.address));
+        m_list->FillItemText(i, 1, Latin1(row.caption));
+        m_list->FillItemText(i, 2, QString());
+        m_list->SetRowEditKind(i, static_cast<int>(row.kind), row.parameter);
+        if (!row.choices.empty()) {
+            QStringList choices;
+            for (const std::string& c : row.choices) choices << Latin1(c);
+            m_list->SetRowData(i, &choices);
+        }
+        if (row.notify) m_list->SetRowNotify(i);
+        if (row.secret) m_list->SetRowSecret(i);
+    }
+}
+
+void TlvFeaturePage::ShowValues() {
+    WipeSecrets();
+    for (std::size_t r = 0; r < m_rows.size(); ++r) {
+        const feature::ShownRow& row = m_rows[r];
+        if (!row.value) continue;
+        m_list->FillItemText(static_cast<int>(r), 0, Latin1(row.address));
+        m_list->FillItemText(static_cast<int>(r), 2, Latin1(m_table->ShowValue(row, m_work->Area())));
+    }
+    m_gatheredByNotify = false;
+}
+
+std::vector<feature::CellEdit> TlvFeaturePage::EditedCells(std::string* notLatin1Caption) const {
+    std::vector<feature::CellEdit> edits;
+    for (std::size_t r = 0; r < m_rows.size(); ++r) {
+        const int row = static_cast<int>(r);
+        std::string bytes;
+        if (m_rows[r].secret) {
+            const auto typed = m_secrets.find(row);
+            if (typed == m_secrets.end()) continue;
+            bytes = typed->second;
+            if (bytes == std::string(1, '\x01')) {
+                if (notLatin1Caption && notLatin1Caption->empty()) *notLatin1Caption = m_rows[r].caption;
+                continue;
+            }
+        } else {
+            if (!m_list->IsRowEdited(row)) continue;
+            if (!ToLatin1(m_list->GetItemText(row, 2), bytes)) {
+                if (notLatin1Caption && notLatin1Caption->empty()) *notLatin1Caption = m_rows[r].caption;
+                continue;
+            }
+        }
+        edits.push_back({r, std::move(bytes)});
+    }
+    return edits;
+}
+
+bool TlvFeaturePage::GatherValues(std::unique_ptr<FeatureWork>& gathered, feature::GatherOutcome& outcome) {
+    gathered = m_work->Clone();
+    std::string notLatin1;
+    const auto edits = EditedCells(&notLatin1);
+    if (!notLatin1.empty()) {
+        outcome = {};
+        outcome.ok = false;
+        outcome.caption = feature::TrimmedCaption(notLatin1);
+        outcome.reason = feature::kNotLatin1;
+        return false;
+    }
+    outcome = m_table->GatherValues(m_rows, edits, gathered->Area());
+    if (!outcome.ok) return false;
+    if (!gathered->SameValues(*m_work)) gathered->SetModified();
+    return true;
+}
+
+bool TlvFeaturePage::HasPendingEdits() const {
+    if (m_gatheredByNotify || !m_secrets.empty()) return true;
+    for (int r = 0; r < m_list->rowCount(); ++r)
+        if (m_list->IsRowEdited(r)) return true;
+    return false;
+}
+
+void TlvFeaturePage::EnableControls(bool success, bool clearOnFailure) {
+    const bool enable = success || !clearOnFailure;
+    m_list->setEnabled(enable);
+    m_apply->setEnabled(enable && IsPane());
+    if (!enable) {
+        m_list->ClearColumn(2);
+        WipeSecrets();
+    }
+}
+
+void TlvFeaturePage::OnRowNotified() {
+    // Rows that depend on an edited value: the value goes into the working object at once.
+    std::unique_ptr<FeatureWork> gathered;
+    feature::GatherOutcome outcome;
+    if (!GatherValues(gathered, outcome)) return;
+    m_work->AssignValues(*gathered);
+    BuildRows();
+    ShowValues();
+    m_gatheredByNotify = true;
+}
+
+void TlvFeaturePage::WipeSecrets() {
+    for (auto& [row, text] : m_secrets) Wipe(text);
+    m_secrets.clear();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Device jobs
+
+feature::FeatureDevice TlvFeaturePage::CaptureDevice() const {
+    feature::FeatureDevice device;
+    device.settings = m_host->DeviceAccess();
+    device.ui = &m_host->JobUi();
+    device.connection = m_host->GetDeviceConnection();
+    device.clock = m_clock ? m_clock : &platform::RealClock();
+    device.completionText = [](std::string_view text) { return FormatCompletionText(text); };
+    device.showRefusalWarning = !m_host->RefusalWarningShown(device.connection);
+    return device;
+}
+
+void TlvFeaturePage::NoteResult(int code, const TlvInspectHost::Connection& connection) {
+    if (code == kMemMapZantisDevice && m_host) m_host->SetRefusalWarningShown(connection);
+}
+
+void TlvFeaturePage::Box(const std::string& text, platform::MessageIcon icon) {
+    App().Ui().Message(text, "Talvane", icon, platform::Buttons::Ok);
+}
+
+void TlvFeaturePage::ReadFromDevice() {
+    if (!IsPane() || !m_host || m_host->IsDeviceJobRunning()) return;
+    StartRead();
+}
+
+void TlvFeaturePage::StartRead() {
+    m_host->SetStatusText(QString::fromLatin1(feature::kAttemptingRead));
+    const feature::FeatureDevice device = CaptureDevice();
+    std::shared_ptr<FeatureWork> copy = m_work->Clone();
+    auto result = std::make_shared<feature::FeatureFlowResult>();
+    const feature::FeatureFlowSetup setup = m_flow;
+    m_host->StartDeviceJob(
+        this,
+        [device, copy, result, setup](const JobContext&) {
+            *result = feature::ReadFeatureArea(device, copy->Area(), setup);
+            return result->code;
+        },
+        [this, copy, result, connection = device.connection](int) { OnReadDone(copy, *result, connection); });
+}
+
+void TlvFeaturePage::OnReadDone(std::shared_ptr<FeatureWork> copy, const feature::FeatureFlowResult& result,
+                                const TlvInspectHost::Connection& connection) {
+    NoteResult(result.code, connection);
+    if (result.succeeded) {
+        // The object read becomes the working object, its answered marks with it.
+        m_work = std::move(copy);
+        if (m_rowsDependOnAnswers || m_rows.empty()) BuildRows();
+        EnableControls(true, true);
+        ShowValues();
+    } else {
+        EnableControls(false, true);
+    }
+    m_host->SetStatusText(QString::fromLatin1(result.status.c_str()));
+}
+
+void TlvFeaturePage::OnApply() {
+    if (!IsPane() || !m_host || m_host->IsDeviceJobRunning()) return;
+    m_host->SetStatusText(QString::fromLatin1(feature::kAttemptingWrite));
+    std::unique_ptr<FeatureWork> gathered;
+    feature::GatherOutcome outcome;
+    if (!GatherValues(gathered, outcome)) {
+        // Nothing is sent and the edits stay.
+        m_host->SetStatusText(QString::fromLatin1(feature::DataRefusalText(outcome.caption, outcome.reason).c_str()));
+        return;
+    }
+    std::string refusal;
+    if (!CheckBeforeWrite(gathered->Area(), refusal)) {
+        Box(refusal, platform::MessageIcon::Warning);
+        m_host->SetStatusText(QString::fromLatin1((feature::kWriteErrorPrefix + refusal).c_str()));
+        return;
+    }
+    const feature::FeatureDevice device = CaptureDevice();
+    std::shared_ptr<FeatureWork> copy = std::move(gathered);
+    auto result = std::make_shared<feature::FeatureFlowResult>();
+    const feature::FeatureFlowSetup setup = m_flow;
+    platform::HostResolver* resolver = m_resolver ? m_resolver : &platform::SystemResolver();
+    m_host->StartDeviceJob(
+        this,
+        [device, copy, result, setup, table = m_table, names = outcome.names, resolver](const JobContext&) {
+            // Names typed in address rows resolve before anything is sent; one that does not
+            // refuses the write.
+            if (const auto refused = table->ResolveNames(names, copy->Area(), *resolver)) {
+                result->code = kMemMapWrongWriteResponse;
+                result->enableSuccess = false;
+                result->clearOnFailure = false;
+                result->status = feature::DataRefusalText(refused->caption, refused->reason);
+                return result->code;
+            }
+            *result = feature::WriteFeatureArea(device, copy->Area(), setup);
+            return result->code;
+        },
+        [this, copy, result, connection = device.connection](int) { OnWriteDone(copy, *result, connection); });
+}
+
+void TlvFeaturePage::OnWriteDone(std::shared_ptr<FeatureWork> copy, const feature::FeatureFlowResult& result,
+                                 const TlvInspectHost::Connection& connection) {
+    NoteResult(result.code, connection);
+    if (result.succeeded) {
+        m_work = std::move(copy);
+        if (m_rowsDependOnAnswers) BuildRows();
+        EnableControls(true, false);
+        ShowValues();
+    } else {
+        EnableControls(result.enableSuccess, result.clearOnFailure);
+    }
+    m_host->SetStatusText(QString::fromLatin1(result.status.c_str()));
+}
+
+void TlvFeaturePage::reject() {
+    if (IsPane()) {
+        // Cancel and Esc of a pane close the Inspect window.
+        if (m_host) m_host->CloseWindow();
+        return;
+    }
+    WipeSecrets();
+    TlvSelkinDialog::reject();
+}
+
+void TlvFeaturePage::accept() {
+    if (IsPane()) return;
+    std::unique_ptr<FeatureWork> gathered;
+    feature::GatherOutcome outcome;
+    if (!GatherValues(gathered, outcome)) {
+        Box("Error with data in \"" + outcome.caption + "\": " + outcome.reason + ".", platform::MessageIcon::Warning);
+        return;
+    }
+    const bool used = m_used && m_used->isChecked();
+    if (!used && gathered->IsModified()) {
+        const std::string question = UnusedQuestion();
+        if (!question.empty() && !App().Ui().AskYesNo(question)) return;
+    }
+    std::string refusal;
+    if (!CheckBeforeStore(gathered->Area(), refusal)) {
+        Box(refusal, platform::MessageIcon::Warning);
+        return;
+    }
+    m_work->AssignValues(*gathered);
+    m_work->Store(App().Store(), m_unitId, used);
+    if (CTalvaneMorvDoc* document = App().GetTagDatabaseDocument()) document->SetModifiedFlag(true);
+    WipeSecrets();
+    TlvSelkinDialog::accept();
+}

@@ -1,0 +1,148 @@
+#pragma once
+// The base of the feature pages: one class per device feature serves as the modal configuration
+// dialog on the tag database (mode fixed at construction) and as a pane of the Inspect window.
+// A page is its row table (FeatureRows.h) and a working object (FeatureWork.h); the base does
+// the rest: the Address / Description / Value list, Refresh and Apply (pane), OK, Cancel and
+// "Used" (configuration), building, showing and gathering the rows, the enabling rule, and the
+// read and write flows as device jobs through the host (FeatureFlows.h).
+//
+// Jobs: the page gathers and checks on the GUI thread, the job works on a copy of the working
+// object, and a copy that was read successfully becomes the working object. Gathering starts from
+// the working object and parses only the rows with an edit mark; one bad text refuses the whole
+// write (nothing is sent, the edits stay). Secret rows show the mask, are typed anew with masked
+// echo, and keep the typed text in the page (wiped when the page goes).
+//
+// Pane mode: Cancel and Esc close the Inspect window (Esc in an open cell editor only ends the
+// edit). The auto-refresh skips its tick while edits are pending (HasPendingEdits).
+//
+// See README.md in this folder for how a page is declared.
+
+#include <QString>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/TlvSelkinDialog.h"
+#include "inspect/TlvInspectHost.h"
+#include "inspect/feature/FeatureFlows.h"
+#include "inspect/feature/FeatureRows.h"
+#include "inspect/feature/FeatureWork.h"
+
+class QCheckBox;
+class QPushButton;
+class QVBoxLayout;
+class TlvHorizontalListControl;
+
+namespace platform {
+class HostResolver;
+}
+
+// The control ids of a page's template.
+struct FeaturePageIds {
+    int list = 0;
+    int refresh = 0;  // "&Refresh" (pane) / "Read" (configuration, hidden)
+    int apply = 0;    // "&Apply" (pane) / "Write" (configuration, hidden)
+    int used = 0;     // "Used" (configuration)
+};
+
+class TlvFeaturePage : public TlvSelkinDialog {
+public:
+    static constexpr int kOkId = 1;
+    static constexpr int kCancelId = 2;
+
+    // host: the Inspect window in pane mode, null in configuration mode. unitId: the owner id of
+    // the working objects.
+    TlvFeaturePage(CTalvaneMorvApp& app, const DialogDefinition& spec, DialogMode mode, QWidget* parent,
+                   TlvInspectHost* host, int unitId, const FeaturePageIds& ids);
+    ~TlvFeaturePage() override;
+
+    // --- the page operations
+    void BuildRows();
+    void ShowValues();
+    // Gathers the edited rows into a copy of the working object; false with the refusal (caption
+    // and reason) when a text is refused. The copy's modified mark is set when its values differ.
+    bool GatherValues(std::unique_ptr<FeatureWork>& gathered, feature::GatherOutcome& outcome);
+    // Enables the list and the write button when success is set or clearOnFailure is not;
+    // otherwise disables both and empties the Value column.
+    void EnableControls(bool success, bool clearOnFailure);
+    void ReadFromDevice() override;
+    void OnApply();
+    bool HasPendingEdits() const override;
+
+    // --- state, for tests and derived pages
+    TlvHorizontalListControl* List() const { return m_list; }
+    CMM_Base& WorkingArea() { return m_work->Area(); }
+    FeatureWork& Working() { return *m_work; }
+    const std::vector<feature::ShownRow>& ShownRows() const { return m_rows; }
+    // The shown row of a declared caption (blanks ignored); -1 when not shown.
+    int RowOf(const std::string& caption) const;
+    TlvInspectHost* Host() const { return m_host; }
+    int UnitId() const { return m_unitId; }
+    void SetClock(platform::Clock* clock) { m_clock = clock; }
+    void SetResolver(platform::HostResolver* resolver) { m_resolver = resolver; }
+
+public:
+    void reject() override;
+    void accept() override;
+
+protected:
+    void SetTable(feature::FeatureRowTable table);
+    void SetWork(std::unique_ptr<FeatureWork> work) { m_work = std::move(work); }
+    feature::FeatureFlowSetup& Flow() { return m_flow; }
+    // Pane rows that depend on what the device answered are built after each successful read.
+    void SetRowsDependOnAnswers(bool depend) { m_rowsDependOnAnswers = depend; }
+    void SetColumnWidths(int address, int description, int value);
+    // The list's column widths are kept under this name (none: not kept).
+    void SetListName(const char* name);
+    feature::PageState& State() { return m_state; }
+    // Controls of a derived page below the list.
+    QVBoxLayout* ExtraArea() const { return m_extra; }
+    // What the device job needs, captured now.
+    feature::FeatureDevice CaptureDevice() const;
+    // Notes a -26 result so the refusal warning is not shown again for this device.
+    void NoteResult(int code, const TlvInspectHost::Connection& connection);
+    // A message box on the GUI thread.
+    void Box(const std::string& text, platform::MessageIcon icon);
+
+    // Checks between gathering and the write (pane) or the store (configuration); false with the
+    // text to show.
+    virtual bool CheckBeforeWrite(CMM_Base& /*gathered*/, std::string& /*text*/) { return true; }
+    virtual bool CheckBeforeStore(CMM_Base& /*gathered*/, std::string& /*text*/) { return true; }
+    // The question of a single-object page when its modified object is not marked "Used".
+    virtual std::string UnusedQuestion() const { return {}; }
+
+    void OnInitDialog() override;
+
+private:
+    void StartRead();
+    void OnReadDone(std::shared_ptr<FeatureWork> copy, const feature::FeatureFlowResult& result,
+                    const TlvInspectHost::Connection& connection);
+    void OnWriteDone(std::shared_ptr<FeatureWork> copy, const feature::FeatureFlowResult& result,
+                     const TlvInspectHost::Connection& connection);
+    void OnRowNotified();
+    void WipeSecrets();
+    std::vector<feature::CellEdit> EditedCells(std::string* notLatin1Caption) const;
+
+    TlvInspectHost* m_host;
+    int m_unitId;
+    FeaturePageIds m_ids;
+    std::shared_ptr<const feature::FeatureRowTable> m_table;
+    std::shared_ptr<FeatureWork> m_work;
+    feature::FeatureFlowSetup m_flow;
+    feature::PageState m_state;
+    std::vector<feature::ShownRow> m_rows;
+    std::map<int, std::string> m_secrets;  // shown row -> the text typed (Latin-1 bytes)
+    bool m_rowsDependOnAnswers = false;
+    bool m_gatheredByNotify = false;  // a notify row's edit went into the working object
+    platform::Clock* m_clock = nullptr;
+    platform::HostResolver* m_resolver = nullptr;
+
+    TlvHorizontalListControl* m_list = nullptr;
+    QPushButton* m_refresh = nullptr;
+    QPushButton* m_apply = nullptr;
+    QPushButton* m_ok = nullptr;
+    QPushButton* m_cancel = nullptr;
+    QCheckBox* m_used = nullptr;
+    QVBoxLayout* m_extra = nullptr;
+};
