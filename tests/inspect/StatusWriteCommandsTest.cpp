@@ -5,6 +5,8 @@
 
 #include "inspect/StatusWriteCommands.h"
 #include "memmap/client/DeviceConnectionOpen.h"
+#include <atomic>
+
 #include "sim/DeviceCommandBehaviour.h"
 #include "support/RecordingUiHooks.h"
 
@@ -150,6 +152,33 @@ TEST_F(StatusWriteCommandsTest, LoaderModeNeedsItsGuardAndNoConnectionSaysWhy) {
     const CommandOutcome outcome = statuswrite::RunDeviceCommand(none, 5, "Restart", 0, std::nullopt);
     EXPECT_EQ("Not connected to I/O Unit yet", outcome.box);
     EXPECT_FALSE(outcome.sent);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(StatusWriteRestartCommands, RestartAndResetRestartTheDeviceOnce) {
+    devsim::DeviceSimulator device;
+    std::atomic<std::uint32_t> now{1000};
+    devsim::RebootBehaviour reboot(device, [&now] { return now.load(); }, 50);
+    reboot.Install();
+    devsim::DeviceCommandBehaviour commands(device, &reboot);
+    devsim::DeviceCommandBehaviour::ApplyPreset(device, {});
+    ASSERT_TRUE(device.Start());
+    testsupport::RecordingUiHooks ui;
+    feature::FeatureDevice d;
+    d.ui = &ui;
+    d.connection = std::make_shared<TlvEthernetConnection>("sim", 500, "127.0.0.1", device.TcpPort());
+    // The unit goes silent at once, so the result word is not read: the write's own result counts.
+    EXPECT_EQ("Restart\n\nCommand successfully performed.",
+              statuswrite::RunDeviceCommand(d, 5, "Restart", 0, std::nullopt).box);
+    EXPECT_EQ(1, reboot.Restarts());
+    now += 100;
+    statuswrite::RunDeviceCommand(d, 2, "Reset", 0, std::nullopt);
+    EXPECT_EQ(2, reboot.Restarts());
+    // Opening on the restarted unit cleared its power-up flag (1) before the reset went out.
+    EXPECT_EQ((std::vector<std::uint32_t>{5, 1, 2}), commands.Commands());
 }
 
 }  // namespace
