@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QStringList>
 #include <QVBoxLayout>
@@ -45,10 +46,12 @@
 #include "inspect/TlvDlgInspectMemMap.h"
 #include "inspect/engine/TlvCustomInspectWindow.h"
 #include "sim/PointBehaviour.h"
+#include "inspect/TlvDlgInspectStatusWrite.h"
 #include "model/CVNXStorage.h"
 #include "model/TlvModelContext.h"
 #include "model/TlvModelMasks.h"
 #include "send/TlvDlgTagSend.h"
+#include "sim/DeviceCommandBehaviour.h"
 #include "sim/DeviceSimulator.h"
 #include "sim/ReportImages.h"
 #include "support/OfflineAppServices.h"
@@ -387,6 +390,38 @@ QWidget* UnitEditorPassThrough(CTalvaneMorvApp& app) {
 QWidget* AddressAdd(CTalvaneMorvApp& app) { return new TlvDlgEditIPAddress(app, nullptr, true, true, ""); }
 QWidget* AddressEdit(CTalvaneMorvApp& app) { return new TlvDlgEditIPAddress(app, nullptr, true, false, "10.0.0.6"); }
 
+// An Inspect window on the demo unit of the simulator with the pane of that area command open.
+QWidget* InspectPane(CTalvaneMorvApp& app, int command) {
+    static devsim::DeviceSimulator device;
+    if (!device.IsRunning()) {
+        devsim::DeviceCommandBehaviour::ApplyPreset(device, {});
+        devsim::DeviceCommandBehaviour::ApplyDemoValues(device);
+        if (!device.Start()) return new QDialog;
+    }
+    app.DeviceList().UseDevice(std::make_shared<TlvEthernetConnection>("demo unit", 3000, "127.0.0.1", device.TcpPort()));
+    auto* window = new TlvDlgInspectMemMap(app, std::nullopt, false, 2001, 3000, nullptr);
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
+    window->show();
+    window->OnCommand(command);
+    QElapsedTimer timer;
+    timer.start();
+    while (window->IsDeviceJobRunning() && timer.elapsed() < 10000) QApplication::processEvents(QEventLoop::AllEvents, 50);
+    QApplication::processEvents();
+    return window;
+}
+
+QWidget* StatusWritePane(CTalvaneMorvApp& app) {
+    auto* window = static_cast<TlvDlgInspectMemMap*>(InspectPane(app, 41302));
+    if (auto* pane = dynamic_cast<TlvDlgInspectStatusWrite*>(window->CurrentPane())) pane->CommandList()->setCurrentRow(2);
+    return window;
+}
+
+QWidget* EthernetLinkPane(CTalvaneMorvApp& app) { return InspectPane(app, 32825); }
+
+QWidget* StatusWriteConfiguration(CTalvaneMorvApp& app) {
+    return new TlvDlgInspectStatusWrite(app, DialogMode::Configuration, nullptr, nullptr, -1);
+}
+
 const struct {
     const char* name;
     ScreenMaker make;
@@ -413,6 +448,9 @@ const struct {
     {"unit-editor-passthrough", UnitEditorPassThrough},
     {"ip-address-add", AddressAdd},
     {"ip-address-edit", AddressEdit},
+    {"status-write-pane", StatusWritePane},
+    {"status-write-configuration", StatusWriteConfiguration},
+    {"ethernet-link-pane", EthernetLinkPane},
 };
 
 }  // namespace

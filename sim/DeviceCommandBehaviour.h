@@ -45,6 +45,8 @@ public:
     explicit DeviceCommandBehaviour(DeviceSimulator& device, RebootBehaviour* reboot = nullptr);
 
     static void ApplyPreset(DeviceSimulator& device, const Preset& preset);
+    // Plausible general settings for trying the status write page (the unit type stays).
+    static void ApplyDemoValues(DeviceSimulator& device);
     // The value the result word takes after this command code.
     void SetResult(std::uint32_t code, std::int32_t result);
     std::vector<std::uint32_t> Commands() const;

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "sim/DeviceCommandBehaviour.h"
 #include "sim/DeviceSimulator.h"
 #include "sim/PassThroughController.h"
 #include "sim/PointBehaviour.h"
@@ -107,6 +108,9 @@ int main(int argc, char** argv) {
     bool printLog = false;
     bool serial = false;
     bool passThrough = false;
+    // The demo unit's general settings and its device commands; the presets below may change them.
+    devsim::DeviceCommandBehaviour::ApplyDemoValues(device);
+    devsim::DeviceCommandBehaviour commands(device);
 
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];

@@ -86,7 +86,7 @@ TlvDlgInspectStatusWrite::TlvDlgInspectStatusWrite(CTalvaneMorvApp& app, DialogM
     SetColumnWidths(100, 325, 120);
     SetListName(kSpec.listNames[0]);
     if (!IsPane()) {
-        ResizeInDialogUnits(380, 260);
+        ResizeInDialogUnits(440, 300);
         return;
     }
     auto* label = WithId(new QLabel(QStringLiteral("Operation Commands:"), this), kCommandLabelId);
@@ -95,7 +95,7 @@ TlvDlgInspectStatusWrite::TlvDlgInspectStatusWrite(CTalvaneMorvApp& app, DialogM
         auto* item = new QListWidgetItem(QString::fromLatin1(line.text), m_commands);
         item->setData(Qt::UserRole, line.code);
     }
-    m_commands->setMaximumHeight(150);
+    m_commands->setMaximumHeight(m_commands->fontMetrics().height() * 7 + 8);
     m_send = WithId(new QPushButton(QStringLiteral("Send Command"), this), kSendCommandId);
     m_send->setAutoDefault(false);
     ExtraArea()->addWidget(label);

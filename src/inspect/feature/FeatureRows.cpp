@@ -318,7 +318,8 @@ std::vector<ShownRow> FeatureRowTable::BuildRows(CMM_Base& area, const PageState
         row.decl = i;
         row.caption = decl.caption;
         if (decl.type != FeatureRow::Type::Value) {
-            row.address = decl.type == FeatureRow::Type::Heading ? " " : "";
+            // A heading shows one blank as its address, a blank row nothing.
+            row.address.assign(decl.type == FeatureRow::Type::Heading ? 1 : 0, ' ');
             out.push_back(std::move(row));
             continue;
         }

@@ -1,6 +1,7 @@
 #include "inspect/feature/TlvFeaturePage.h"
 
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
@@ -136,7 +137,7 @@ void TlvFeaturePage::BuildRows() {
     m_list->DeleteAllItems();
     for (std::size_t r = 0; r < m_rows.size(); ++r) {
         const feature::ShownRow& row = m_rows[r];
-        const int i = m_list->InsertItem(static_cast<int>(r), Latin1(row.value ? row.address : row.address));
+        const int i = m_list->InsertItem(static_cast<int>(r), Latin1(row.address));
         m_list->FillItemText(i, 1, Latin1(row.caption));
         m_list->FillItemText(i, 2, QString());
         m_list->SetRowEditKind(i, static_cast<int>(row.kind), row.parameter);
@@ -148,6 +149,19 @@ void TlvFeaturePage::BuildRows() {
         if (row.notify) m_list->SetRowNotify(i);
         if (row.secret) m_list->SetRowSecret(i);
     }
+    FitTextColumns();
+}
+
+void TlvFeaturePage::FitTextColumns() {
+    // The address and the captions are never clipped; the value column takes the rest.
+    const QFontMetrics metrics(m_list->font());
+    constexpr int kPadding = 16;
+    const int address = metrics.horizontalAdvance(QStringLiteral("0xFFFF FFFF FFFF")) + kPadding;
+    int caption = 0;
+    for (const feature::ShownRow& row : m_rows)
+        caption = std::max(caption, metrics.horizontalAdvance(Latin1(row.caption)) + kPadding);
+    if (m_list->columnWidth(0) < address) m_list->setColumnWidth(0, address);
+    if (m_list->columnWidth(1) < caption) m_list->setColumnWidth(1, caption);
 }
 
 void TlvFeaturePage::ShowValues() {

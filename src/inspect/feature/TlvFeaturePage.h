@@ -122,6 +122,7 @@ private:
                      const TlvInspectHost::Connection& connection);
     void OnRowNotified();
     void WipeSecrets();
+    void FitTextColumns();
     std::vector<feature::CellEdit> EditedCells(std::string* notLatin1Caption) const;
 
     TlvInspectHost* m_host;
