@@ -108,6 +108,7 @@ CommandOutcome RunDeviceCommand(const feature::FeatureDevice& device, std::int32
     const std::optional<int> timeout = CommandTimeoutOverride(code, connectionTimeout);
     TlvFrellIoMemMap client;
     const int opened = feature::OpenFeatureClient(device, client, timeout ? &*timeout : nullptr);
+    outcome.openResult = opened;
     if (opened != kMemMapSuccess) {
         client.Close();
         // Without a connection there is no name to give: the text of -7 says why.

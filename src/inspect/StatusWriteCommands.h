@@ -44,6 +44,7 @@ struct CommandOutcome {
     platform::MessageIcon icon = platform::MessageIcon::Information;
     std::string status;
     bool sent = false;
+    int openResult = 1;  // the connection's open (-26: the refusal warning was shown)
 };
 
 // Runs one command: opens the client on the device's connection (with the time-out override),

@@ -166,7 +166,8 @@ void TlvDlgInspectStatusWrite::OnSendCommand() {
             *outcome = statuswrite::RunDeviceCommand(device, code, name, method, guard);
             return outcome->sent ? 1 : 0;
         },
-        [this, outcome](int) {
+        [this, outcome, connection = device.connection](int) {
+            NoteResult(outcome->openResult, connection);
             if (!outcome->box.empty()) Box(outcome->box, outcome->icon);
             Host()->SetStatusText(QString::fromLatin1(outcome->status.c_str()));
         });

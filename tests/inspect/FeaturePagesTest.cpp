@@ -402,9 +402,11 @@ TEST_F(FeaturePaneWindowTest, AutoRefreshWaitsForPendingEditsAndWarnsOfARefusedD
     device.SetQuadlet(0xF0300020, 0x101);
     QTRY_VERIFY_WITH_TIMEOUT(window->StatusText().startsWith(QLatin1String("Error reading area: ")), 5000);
     QTest::qWait(1300);
+    static_cast<QCheckBox*>(FindControl(window, TlvDlgInspectMemMap::kAutoRefresh))->setChecked(false);
+    QTRY_VERIFY_WITH_TIMEOUT(!window->IsDeviceJobRunning(), 10000);
     std::string refused;
     FormatDeviceErrorText(kMemMapZantisDevice, &refused);
-    EXPECT_EQ(QString::fromStdString("Error reading area: " + refused), window->StatusText());
+    EXPECT_EQ("Error reading area: " + refused, window->StatusText().toStdString());
     const auto texts = ShownTexts();
     EXPECT_EQ(1, std::count(texts.begin(), texts.end(), ZantisWarningText()));
     delete window.data();
