@@ -75,6 +75,29 @@ std::string ItemName(const TagFileModel& model, const TlvEventReaction& er, int 
     return std::string(item->GetName().view());
 }
 
+// Whether another item of any list has the item's name. The reader refuses an event/reaction or
+// group whose name is already used, and points, modules and PID loops come first in the file, so
+// such a name would save fine and lose the item on reopening.
+bool NameSharedWithAnotherItem(const CIoUnitData& items, const TlvSelkinItem& item) {
+    const TlvItemListsManager* lists = items.GetItemLists();
+    if (!lists) return false;
+    for (int i = 0; i < lists->GetCount(); ++i) {
+        const TlvSelkinItemList* list = lists->GetAt(i);
+        const TlvSelkinItem* found = list ? list->FindByName(item.GetName()) : nullptr;
+        if (found && found != &item) return true;
+    }
+    return false;
+}
+
+// Fails the save when the item's name is another item's too; true when the save goes on.
+bool NameIsOwn(TagWriteContext& context, const TlvSelkinItem& item, std::string_view kind, std::string_view unitName) {
+    if (!NameSharedWithAnotherItem(context.Model().Items(), item)) return true;
+    std::string what("its ");
+    what.append(kind).append(" \"").append(item.GetName().view()).append("\" has the name of another item");
+    context.Fail(kUnitKind, unitName, what);
+    return false;
+}
+
 }  // namespace
 
 TagOutcome ReadEventReactionGroupRecord(TagReadContext& context) {
@@ -198,6 +221,7 @@ void WriteEventReactionRecords(TagWriteContext& context, const TlvIoUnit& unit) 
     for (const TlvSelkinItem* item : context.ItemsOfUnit<TlvEventReactionGroup>(TlvModelMasks::kEventReactionGroups, unitId)) {
         if (context.Failed()) return;
         const auto& group = static_cast<const TlvEventReactionGroup&>(*item);
+        if (!NameIsOwn(context, group, "event/reaction group", unitName)) return;
         TagLine line(context, "EVENTREACTIONGROUP", kUnitKind, unitName);
         line.ItemName(group.GetName().view(), "group name").Label(group.GetDescription().view(), "group description");
         line.Int(group.GetSecurity()).Int(group.firstIndex).Int(group.lastIndex);
@@ -205,6 +229,7 @@ void WriteEventReactionRecords(TagWriteContext& context, const TlvIoUnit& unit) 
     for (const TlvSelkinItem* item : context.ItemsOfUnit<TlvEventReaction>(TlvModelMasks::kEventReactions, unitId)) {
         if (context.Failed()) return;
         const auto& er = static_cast<const TlvEventReaction&>(*item);
+        if (!NameIsOwn(context, er, "event/reaction", unitName)) return;
         TagLine line(context, "EVENTREACTION", kUnitKind, unitName);
         line.ItemName(er.GetName().view(), "event/reaction name")
             .Label(er.GetDescription().view(), "event/reaction description");

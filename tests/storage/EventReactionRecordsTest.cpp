@@ -137,4 +137,26 @@ TEST_F(EventReactionRecordsTest, ReadingRules) {
     EXPECT_EQ(db().Count(TlvModelMasks::kEventReactions), 0);
 }
 
+// The reader refuses an event/reaction or group whose name an item read before it has, and
+// points come first in the file: a shared name fails the save instead of losing the item on
+// reopening.
+TEST_F(EventReactionRecordsTest, ANameSharedWithAnotherItemFailsTheSave) {
+    struct Case {
+        const char* pointName;
+        const char* reason;
+    } cases[] = {
+        {"Heat_Up", "Cannot save the I/O unit \"Plant\": its event/reaction \"Heat_Up\" has the name of another item."},
+        {"start_up",
+         "Cannot save the I/O unit \"Plant\": its event/reaction group \"Start_Up\" has the name of another item."},
+    };
+    for (const Case& c : cases) {
+        Reset();
+        BuildEventReactions(db());
+        db().AddDigital(*db().Unit("Second"), c.pointName, 2, 600, false);
+        std::string text, reason;
+        EXPECT_EQ(WriteTagDatabaseText(db().model, text, &reason), 0);
+        EXPECT_EQ(reason, c.reason);
+    }
+}
+
 }  // namespace
