@@ -30,7 +30,8 @@ void TlvClockObject::GetTime(int* hour, int* minute, int* second, int* hundredth
 }
 
 void TlvClockObject::SetDate(int year, int month, int day) {
-    if (year <= 1900) year = 1901;
+    // The text has room for four digits: a longer year would shift the time out of place.
+    if (year <= 1900 || year > 9999) year = 1901;
     if (month < 1 || month > 12) month = 1;
     if (day < 1 || day > 31) day = 1;
     std::string& text = GetArea().dateTime.value;

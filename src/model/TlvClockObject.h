@@ -14,7 +14,7 @@ public:
     void GetDate(int* year, int* month, int* day) const;
     // The numbers of characters 11-12, 14-15, 17-18 and 20-21.
     void GetTime(int* hour, int* minute, int* second, int* hundredths) const;
-    // A year of 1900 or less becomes 1901, a month outside 1..12 and a day outside 1..31 become 1.
+    // A year of 1900 or less or of more than 9999 becomes 1901, a month outside 1..12 and a day outside 1..31 become 1.
     void SetDate(int year, int month, int day);
     // A value outside 0..23, 0..59, 0..59 or 0..99 becomes 0.
     void SetTime(int hour, int minute, int second, int hundredths);

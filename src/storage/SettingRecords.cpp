@@ -37,9 +37,8 @@ constexpr Security kIpSecurityFields[] = {
 #undef FILTER
 
 // --- CLOCK: hour, minute, second, hundredths, year, month, day of the clock text. Each is set
-// through the object, which puts a value out of its range back in range; a year of more than
-// four digits would shift every later part of the text, so it becomes 1901 like one of 1900 or
-// less.
+// through the object, which puts a value out of its range back in range (a year of more than
+// four digits becomes 1901, as one of 1900 or less does, so the text keeps its shape).
 struct ClockParts {
     int hour = 0, minute = 0, second = 0, hundredths = 0, year = 0, month = 0, day = 0;
     explicit ClockParts(const TlvClockObject& o) {
@@ -47,7 +46,7 @@ struct ClockParts {
         o.GetDate(&year, &month, &day);
     }
     void Store(TlvClockObject& o) const {
-        o.SetDate(year > 9999 ? 1901 : year, month, day);
+        o.SetDate(year, month, day);
         o.SetTime(hour, minute, second, hundredths);
     }
 };

@@ -181,6 +181,30 @@ TEST(TlvClockObject, SetDateClampsAndKeepsTheTime) {
     EXPECT_EQ((std::array{y, mo, d, h, mi, s, hs}), (std::array{2024, 2, 29, 13, 45, 30, 12}));
 }
 
+TEST(TlvClockObject, SetDateKeepsTheTextWellFormedForEveryYear) {
+    struct Case {
+        int year;
+        const char* text;
+    };
+    const Case cases[] = {
+        {9999, "9999-06-15 13:45:30.12"},
+        {10000, "1901-06-15 13:45:30.12"},
+        {123456, "1901-06-15 13:45:30.12"},
+        {2147483647, "1901-06-15 13:45:30.12"},
+        {-2147483647 - 1, "1901-06-15 13:45:30.12"},
+        {1901, "1901-06-15 13:45:30.12"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.year);
+        TlvClockObject clock(1);
+        clock.SetTime(13, 45, 30, 12);
+        clock.SetDate(c.year, 6, 15);
+        EXPECT_EQ(clock.GetArea().dateTime.value, c.text);
+        clock.SetDate(c.year, 6, 15);  // setting again changes nothing
+        EXPECT_EQ(clock.GetArea().dateTime.value, c.text);
+    }
+}
+
 TEST(TlvClockObject, SetTimeClampsAndKeepsTheDate) {
     TlvClockObject clock(1);
     clock.SetDate(2019, 7, 4);
