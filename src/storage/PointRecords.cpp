@@ -147,6 +147,37 @@ std::unique_ptr<Point> FetchPoint(const TagFileModel& model, int id, const TlvTy
     return CIoUnitData::As<Point>(std::move(item));
 }
 
+// What a point already on the module says of the new point's type.
+enum class ModuleMate { Undecided, SameType, OtherType };
+
+// Whether the point at `position` may join the points already on its module: a point of the
+// other kind (analog beside digital) refuses it, and so does the first point whose type `judge`
+// decides on if it finds it an other type. The points of a module passed this test against each
+// other when they were read, so the first one decided on stands for all. An error is given for
+// a refusal.
+template <typename Point, typename Judge>
+bool MayShareModule(TagReadContext& context, const TlvIoUnit& unit, int position, int pointsPerModule,
+                    bool (*isOtherKind)(const TlvTypeMask&), const TlvTypeMask& list, Judge judge) {
+    const int module = position / pointsPerModule;
+    for (int q = module * pointsPerModule; q < (module + 1) * pointsPerModule; ++q) {
+        const TypeMaskWithValue slot = unit.GetPointSlot(q);
+        if (q == position || slot.IsFree()) continue;
+        if (isOtherKind(slot.mask)) {
+            context.Error(kMixedKinds, module);
+            return false;
+        }
+        const auto other = FetchPoint<Point>(context.Model(), slot.value, list);
+        if (!other) continue;
+        const ModuleMate mate = judge(*other);
+        if (mate == ModuleMate::OtherType) {
+            context.Error(kDifferentTypes, module);
+            return false;
+        }
+        if (mate == ModuleMate::SameType) break;
+    }
+    return true;
+}
+
 }  // namespace
 
 TagOutcome ReadDigitalPointRecord(TagReadContext& context) {
@@ -261,25 +292,15 @@ TagOutcome ReadDigitalPointRecord(TagReadContext& context) {
     }
 
     // 11. and 12. The other points of the module, and the point's place on it.
-    if (!newStyle && pointsPerModule > 1) {
-        for (int q = module * pointsPerModule; q < (module + 1) * pointsPerModule; ++q) {
-            const TypeMaskWithValue slot = unit->GetPointSlot(q);
-            if (q == position || slot.IsFree()) continue;
-            if (IsAnalogMask(slot.mask)) {
-                context.Error(kMixedKinds, module);
-                return TagOutcome::Refused;
-            }
-            auto other = FetchPoint<TlvDigitalPoint>(model, slot.value, TlvModelMasks::kDigitalPoints);
-            if (!other) continue;
-            const bool otherIsInput = (other->GetTypeMask().GetWord(0) & kDigitalInputBits) != 0;
-            if (other->GetModuleDefinitionId() != typeId || otherIsInput == output) {
-                context.Error(kDifferentTypes, module);
-                return TagOutcome::Refused;
-            }
-            // The points of a module passed this test against each other when they were read,
-            // so the first one decides for all.
-            break;
-        }
+    const auto digitalMate = [&](const TlvDigitalPoint& other) {
+        const bool otherIsInput = (other.GetTypeMask().GetWord(0) & kDigitalInputBits) != 0;
+        return other.GetModuleDefinitionId() == typeId && otherIsInput != output ? ModuleMate::SameType
+                                                                                 : ModuleMate::OtherType;
+    };
+    if (!newStyle && pointsPerModule > 1 &&
+        !MayShareModule<TlvDigitalPoint>(context, *unit, position, pointsPerModule, IsAnalogMask,
+                                         TlvModelMasks::kDigitalPoints, digitalMate)) {
+        return TagOutcome::Refused;
     }
     if (output && !newStyle && pointsPerModule > type->GetChannelCount() && channel >= type->GetChannelCount()) {
         context.Error(kWrongPosition, channel);
@@ -387,25 +408,17 @@ TagOutcome ReadAnalogPointRecord(TagReadContext& context) {
         context.Error(kPositionTaken, position);
         return TagOutcome::Failed;
     }
-    if (!newStyle && pointsPerModule > 1) {
-        for (int q = module * pointsPerModule; q < (module + 1) * pointsPerModule; ++q) {
-            const TypeMaskWithValue slot = unit->GetPointSlot(q);
-            if (q == position || slot.IsFree()) continue;
-            if (IsDigitalMask(slot.mask)) {
-                context.Error(kMixedKinds, module);
-                return TagOutcome::Refused;
-            }
-            auto other = FetchPoint<TlvAnalogPoint>(model, slot.value, TlvModelMasks::kAnalogPoints);
-            if (!other) continue;
-            const auto& otherList = (other->GetTypeMask().GetWord(1) & 1u) != 0 ? definitions.AnalogInputModules()
-                                                                                  : definitions.AnalogOutputModules();
-            const TlvAnalogModuleDefinition* otherType = otherList.FindById(other->GetModuleDefinitionId());
-            if (otherType && otherType->GetRangeCode() != type->GetRangeCode()) {
-                context.Error(kDifferentTypes, module);
-                return TagOutcome::Refused;
-            }
-            if (otherType) break;  // as for digital points: the first one decides for all
-        }
+    const auto analogMate = [&](const TlvAnalogPoint& other) {
+        const auto& otherList = (other.GetTypeMask().GetWord(1) & 1u) != 0 ? definitions.AnalogInputModules()
+                                                                             : definitions.AnalogOutputModules();
+        const TlvAnalogModuleDefinition* otherType = otherList.FindById(other.GetModuleDefinitionId());
+        if (!otherType) return ModuleMate::Undecided;  // a point whose type is gone says nothing
+        return otherType->GetRangeCode() == type->GetRangeCode() ? ModuleMate::SameType : ModuleMate::OtherType;
+    };
+    if (!newStyle && pointsPerModule > 1 &&
+        !MayShareModule<TlvAnalogPoint>(context, *unit, position, pointsPerModule, IsDigitalMask,
+                                        TlvModelMasks::kAnalogPoints, analogMate)) {
+        return TagOutcome::Refused;
     }
     if (!newStyle && pointsPerModule > type->GetChannelCount() && channel >= type->GetChannelCount()) {
         context.Error(kWrongPosition, channel);
