@@ -1,15 +1,17 @@
 #pragma once
 // A simulated unit that restarts: the transfer engine's simulated unit with the reboot behaviour
-// on the engine's own fast clock (a two-minute wait passes in milliseconds), "Krn" restarting it
-// into empty stores, the suite and program folders in the scratch folder, and a firmware image
-// and bridge images to install.
+// on a clock that only the engine and the unit move (a two-minute wait passes in milliseconds),
+// "Krn" restarting it into empty stores, the suite and program folders in the scratch folder,
+// and a firmware image and bridge images to install.
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <mutex>
 #include <string>
+#include <thread>
 
 #include "sim/RebootBehaviour.h"
 #include "tools/FileTransferFixture.h"
@@ -28,25 +30,23 @@ inline std::string FirmwareImage(std::size_t bytes = 2048, char fill = 'F') {
     return image;
 }
 
-// A clock on which real time runs `factor` times faster and every sleep is over at once (after
-// a real millisecond): the engine and the unit share it, so the restart of a unit takes
-// milliseconds while the moments between requests keep their order and proportions.
-class ScaledClock : public platform::Clock {
+// A clock that real time does not move: each look at it moves it on by `step` and each sleep by
+// `step` times the time asked for (after a real millisecond). The engine and the unit share it,
+// so the restart of a unit takes a few of the engine's waits, a two-minute wait passes in
+// milliseconds, and the uptime the unit shows still grows with every request between two
+// readings, however busy the machine is.
+class SteppingClock : public platform::Clock {
 public:
-    explicit ScaledClock(std::uint32_t factor = 100) : factor_(factor) {}
-    std::uint32_t Now() override {
-        const auto real = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start_);
-        return static_cast<std::uint32_t>(real.count()) * factor_ + slept_.load();
-    }
+    explicit SteppingClock(std::uint32_t step) : step_(step) {}
+    std::uint32_t Now() override { return now_ += step_; }
     void Sleep(std::uint32_t ms) override {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        slept_ += ms * factor_;
+        now_ += ms * step_;
     }
 
 private:
-    const std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
-    const std::uint32_t factor_;
-    std::atomic<std::uint32_t> slept_{0};
+    const std::uint32_t step_;
+    std::atomic<std::uint32_t> now_{0};
 };
 
 class RebootingUnit : public SimulatedUnit {
@@ -113,7 +113,7 @@ public:
         return s;
     }
 
-    ScaledClock clock{100};
+    SteppingClock clock{100};
     devsim::RebootBehaviour reboot;
     std::atomic<bool> kernelRestarts{true};
     std::atomic<int> questions{0};

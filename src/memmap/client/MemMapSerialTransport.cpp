@@ -80,10 +80,14 @@ int MemMapSerialTransport::Exchange(const MemMapPiece& piece, const MemMapDeadli
     std::uint8_t reply[kSerialReplyBufferBytes];
     std::size_t received = 0;
     while (received < expected && !SerialReplyComplete(reply, received)) {
-        if (deadline.Passed()) return kMemMapSerialTimeout;
+        // Zero once the deadline passed: a last look, so that a reply that came in time is taken
+        // even when this thread was held up past the deadline (the send counts against it).
         const int ready = port_->WaitReadable(deadline.RemainingMs());
         if (ready < 0) return -ready;
-        if (ready == 0) continue;  // the deadline decides
+        if (ready == 0) {
+            if (deadline.Passed()) return kMemMapSerialTimeout;
+            continue;
+        }
         const long n = port_->Read(reply + received, expected - received);
         if (n < 0) return static_cast<int>(-n);
         // Readable yet nothing to read (a line that hung up): don't spin on it.

@@ -34,15 +34,17 @@ constexpr std::uint32_t kCoarseMarginMs = 10;
 int SystemError() { return errno > 0 ? errno : kMemMapReceiveFailed; }
 
 // Waits until the socket shows one of the events, no longer than the deadline: 1 ready, 0 the
-// deadline passed (a remaining time of 0 included), or the system error.
+// deadline passed (a remaining time of 0 included), or the system error. The socket is looked
+// at once more after the deadline: a thread that was held up past it must not call an answer
+// that came in time a time-out.
 int WaitFor(int fd, short events, const MemMapDeadline& deadline) {
     for (;;) {
-        if (deadline.Passed()) return 0;
         pollfd entry{fd, events, 0};
-        const timespec wait = deadline.RemainingTimespec();
+        const timespec wait = deadline.RemainingTimespec();  // zero once passed: a mere look
         const int ready = ::ppoll(&entry, 1, &wait, nullptr);
         if (ready > 0) return 1;
         if (ready < 0 && errno != EINTR) return SystemError();
+        if (deadline.Passed()) return 0;
     }
 }
 
@@ -193,7 +195,6 @@ int MemMapSocketTransport::SendAll(const std::uint8_t* bytes, std::size_t count,
 int MemMapSocketTransport::Receive(std::uint8_t* buffer, std::size_t capacity, int flags,
                                    const MemMapDeadline& deadline, std::size_t* received) {
     for (;;) {
-        if (deadline.Passed()) return kMemMapTimeout;
         // Most answers come long before the deadline: a receive that blocks under the socket's
         // own time-out takes them with one system call. That time-out runs on a coarse clock
         // that may end up to an eighth late, so it is set to end well before the deadline;
@@ -298,7 +299,10 @@ int MemMapSocketTransport::DatagramReceive(const MemMapPiece& piece,
         if (result != kMemMapSuccess) return result;
         if (size == 0) return kMemMapPeerClosed;
         if (size < MemMapResponseCheck::kStartBytes) return kMemMapWrongLength;
-        if (TlvFrellIoMemMap::LabelOf(buffer) != piece.check.Label()) continue;
-        return piece.check.Check(buffer, size, piece.data);
+        if (TlvFrellIoMemMap::LabelOf(buffer) == piece.check.Label())
+            return piece.check.Check(buffer, size, piece.data);
+        // A stale answer: wait on for ours, but a peer that keeps sending stale ones past the
+        // deadline does not hold the request up.
+        if (deadline.Passed()) return kMemMapTimeout;
     }
 }

@@ -141,8 +141,8 @@ TEST_F(AreaBaseTest, ATimeOutInTheThirdLinkStopsTheReadWithLaterFieldsAtTheirDef
     noReply.kind = devsim::FaultKind::NoReply;
     noReply.first = noReply.last = b + 8;
     device.AddFault(noReply);
-    client.SetTimeout(100);
 
+    // The usual time-out: a shorter one could run out on an answered request of a busy machine.
     ChainArea area;
     EXPECT_EQ(-2, area.Read(&client));
     EXPECT_EQ(-2, area.GetStatus());

@@ -87,7 +87,7 @@ TEST_F(DataLoggingTest, AnUnreadAddressSkipsTheCurrentValue) {
     noReply.skip = 1;
     device.ClearRcodes();
     device.AddFault(noReply);
-    client.SetTimeout(100);
+    // The usual time-out: a shorter one could run out on an answered request of a busy machine.
     device.ClearLog();
     EXPECT_EQ(-2, log.Read(&client));
     const auto expected = Concat(ScanReads(kTable, 224, 8), {R(r, 8), R(r + 8, 8), R(r + 0x10, 4)});

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -64,6 +65,7 @@ TEST_F(GsmTerminalTest, ACommandWordThatTimesOutEndsTheReadBeforeAnyField) {
     client.SetTimeout(100);
     Connection c(2);
     EXPECT_EQ(-2, c.Read(&client));
+    ASSERT_TRUE(device.WaitForRequests(1, std::chrono::seconds(5)));  // the device may log after the client gave up
     EXPECT_EQ((Log{W(kCommand, 4)}), Requests());
     EXPECT_FALSE(c.commandValid);
 }

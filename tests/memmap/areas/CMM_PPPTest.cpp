@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -171,10 +173,15 @@ TEST_F(PppAreaTest, ATimeOutInTheFallBackStopsTheRead) {
     devsim::FaultRule rule;
     rule.first = rule.last = 0xF03E6050;
     device.AddFault(rule);
-    client.SetTimeout(100);
     CMM_PPP p;
+    // The usual time-out: a shorter one could run out on an answered request of a busy machine.
     EXPECT_EQ(-2, p.Read(&client));
-    EXPECT_EQ(R(0xF03E6050, 16), Requests().back());
+    // The chain up to the long form of the login, then its short form, and nothing after it.
+    const Log chain = PppReads();
+    Log expected(chain.begin(), std::find(chain.begin(), chain.end(), R(0xF03E60B0, 64)));
+    expected.push_back(R(0xF03E6050, 16));
+    ASSERT_TRUE(device.WaitForRequests(expected.size(), std::chrono::seconds(5)));  // the device may log after the client gave up
+    EXPECT_EQ(expected, Requests());
     EXPECT_EQ(0xF03E6050u, p.incomingLoginAddress);
 }
 

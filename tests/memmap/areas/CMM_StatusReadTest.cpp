@@ -241,7 +241,8 @@ TEST_F(StatusReadTest, ATimeOutInTheFixedChecksIsNotHiddenBehindSuccess) {
     noReply.kind = devsim::FaultKind::NoReply;
     noReply.first = noReply.last = 0xF03A0008;
     device.AddFault(noReply);
-    client.SetTimeout(100);
+    // The usual time-out: a shorter one could run out on one of the answered page reads of a
+    // busy machine.
     CMM_StatusRead status("");
     EXPECT_EQ(-2, status.Read(&client));
     EXPECT_EQ(-2, status.GetStatus());

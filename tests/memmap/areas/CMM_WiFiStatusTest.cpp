@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -109,9 +110,10 @@ TEST_F(WifiStatusTest, AMissingBlockEndsTheReadWithItsCode) {
     devsim::FaultRule rule;
     rule.first = rule.last = kStatus;
     device.AddFault(rule);
-    client.SetTimeout(100);
+    // The usual time-out: a shorter one could run out on an answered request of a busy machine.
     device.ClearLog();
     EXPECT_EQ(-2, t.Read(&client));
+    ASSERT_TRUE(device.WaitForRequests(2, std::chrono::seconds(5)));  // the device may log after the client gave up
     EXPECT_EQ((Log{R(kConfig, 88), R(kStatus, 144)}), Requests());
 }
 

@@ -80,8 +80,8 @@ TEST_F(PresenceScanTest, AFailureStopsTheScanWithItsCode) {
     noReply.kind = devsim::FaultKind::NoReply;
     noReply.first = noReply.last = kBase + 32;
     device.AddFault(noReply);
-    client.SetTimeout(100);
 
+    // The usual time-out: a shorter one could run out on an answered request of a busy machine.
     BareArea area;
     std::array<std::uint32_t, 1> mask{};
     bool complete = true;

@@ -7,8 +7,10 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "memmap/client/SerialFrame.h"
@@ -177,6 +179,22 @@ TEST_F(SerialLine, BadRepliesGiveTheirOwnCodes) {
         // The line works again for the next request.
         EXPECT_EQ(client.ReadQuadlet(kBase, &value), 1) << c.what;
     }
+}
+
+TEST_F(SerialLine, AReplyThatCameInTimeIsTakenThoughTheCallerWasHeldUpPastTheDeadline) {
+    device.SetQuadlet(kBase, 0x1234);
+    ASSERT_EQ(Open(), 1);
+    // The reply is queued the moment the frame is complete; the sending thread then loses the
+    // processor for longer than the whole time-out, as on a busy machine.
+    const auto answer = record->onWrite;
+    record->onWrite = [answer](Record& r, std::span<const std::uint8_t> bytes) {
+        answer(r, bytes);
+        if (!r.input.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    };
+    client.SetTimeout(20);
+    std::uint32_t value = 0;
+    EXPECT_EQ(client.ReadQuadlet(kBase, &value), 1);
+    EXPECT_EQ(value, 0x1234u);
 }
 
 TEST_F(SerialLine, PortErrorsAreReportedAsThemselves) {

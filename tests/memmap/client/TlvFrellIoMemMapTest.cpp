@@ -393,11 +393,13 @@ TEST_P(MemMapTransport, AnErrorReplyCarryingItsDataKeepsTheConnection) {
 }
 
 TEST_P(MemMapTransport, StopAnsweringAfterNRequests) {
-    client.SetTimeout(100);
     device.StopAnsweringAfter(2);
     std::uint32_t value;
     EXPECT_EQ(1, client.ReadQuadlet(kBase, &value));
     EXPECT_EQ(1, client.WriteQuadlet(kBase, 5));
+    // Only the request that goes unanswered waits for a short time-out: the answered ones keep
+    // the usual one, however busy the machine.
+    client.SetTimeout(100);
     EXPECT_EQ(-2, client.ReadQuadlet(kBase, &value));
     ASSERT_TRUE(device.WaitForRequests(3, std::chrono::seconds(5)));  // the device may log after the client gave up
     EXPECT_EQ(3u, device.RequestCount());
