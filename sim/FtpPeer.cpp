@@ -23,7 +23,9 @@ namespace devsim {
 
 namespace {
 
-constexpr auto kReplyWait = std::chrono::seconds(10);
+// Every wait ends as soon as the peer answers or ends; the bound only catches a peer that hangs.
+// It is generous because a fresh interpreter can take many seconds to start on a busy machine.
+constexpr auto kReplyWait = std::chrono::seconds(60);
 
 std::string Hex(const std::string& bytes) {
     static const char digits[] = "0123456789abcdef";
