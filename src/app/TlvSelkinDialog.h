@@ -77,6 +77,8 @@ public:
     void done(int result) override;
 
     int LastFocusedControl() const { return m_lastFocused; }
+    // Makes a control the last focused one, so that focusing it reports no move.
+    void SetLastFocusedControl(int controlId) { m_lastFocused = controlId; }
     bool UsedPlacementFallback() const { return m_placementFallback; }
     QRect InitialWindowRect() const { return m_initialRect; }
 

@@ -11,6 +11,7 @@
 #include "app/QtDocumentOpener.h"
 #include "app/QtSettings.h"
 #include "app/QtUiHooks.h"
+#include "dialogs/events/EventDialogs.h"
 #include "framework/util/ProgramFolders.h"
 #include "inspect/InspectWindowEntry.h"
 #include "send/SendDialogs.h"
@@ -43,6 +44,7 @@ int main(int argc, char** argv) {
     RegisterInspectDialogs(app);
     RegisterSendDialogs(app);
     RegisterUnitDialogs(app);
+    RegisterEventDialogs(app);
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();
     const bool started = app.InitInstance(CTalvaneMorvApp::ParseCommandLine(arguments));

@@ -103,6 +103,18 @@ public:
     // The first connection whose name equals the text exactly (letter case counts); null when none.
     TlvDeviceConnection* FindDeviceConnection(const std::string& name) const;
 
+    // --- the pending new item
+    // While the event/reaction editor runs a point or PID loop configuration to create a missing
+    // item, a plain item stands here: its type mask names the kinds wanted, its name the name
+    // to propose. An editor that stores a new point of a wanted kind gives it that point's id
+    // and name. None (null) otherwise.
+    TlvSelkinItem* GetPendingNewItem() const noexcept { return m_pendingNewItem.get(); }
+    // Puts item in place and hands back the one that stood there.
+    std::unique_ptr<TlvSelkinItem> ExchangePendingNewItem(std::unique_ptr<TlvSelkinItem> item) {
+        m_pendingNewItem.swap(item);
+        return item;
+    }
+
     // --- definitions (those of the application's definition store)
     const TlvDefinitionStore& Definitions() const noexcept { return m_definitions; }
     // Codes 1..127 among the analog inputs, 128..207 among the outputs; null otherwise.
@@ -140,4 +152,5 @@ private:
     TlvOwningArray<CAssemblyInstance> m_assemblyInstances;
     const TlvDefinitionStore& m_definitions;
     platform::UiHooks& m_ui;
+    std::unique_ptr<TlvSelkinItem> m_pendingNewItem;
 };
