@@ -4,10 +4,12 @@
 // to kScreens.
 
 #include <QApplication>
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -34,6 +36,8 @@
 #include "controls/TlvListViewControl.h"
 #include "controls/TlvModuleListControl.h"
 #include "controls/TlvPointListControl.h"
+#include "dialogs/events/TlvDlgConfigureMOMO.h"
+#include "dialogs/events/TlvDlgEditEventReaction.h"
 #include "framework/util/ProgramFolders.h"
 #include "definitions/TlvIoUnitAddressDefinition.h"
 #include "dialogs/units/TlvDlgConfigureIO.h"
@@ -48,6 +52,8 @@
 #include "sim/PointBehaviour.h"
 #include "inspect/TlvDlgInspectStatusWrite.h"
 #include "model/CVNXStorage.h"
+#include "model/TlvAnalogIoUnit.h"
+#include "model/TlvAnalogPoint.h"
 #include "model/TlvModelContext.h"
 #include "model/TlvModelMasks.h"
 #include "send/TlvDlgTagSend.h"
@@ -389,6 +395,106 @@ QWidget* UnitEditorPassThrough(CTalvaneMorvApp& app) {
 
 QWidget* AddressAdd(CTalvaneMorvApp& app) { return new TlvDlgEditIPAddress(app, nullptr, true, true, ""); }
 QWidget* AddressEdit(CTalvaneMorvApp& app) { return new TlvDlgEditIPAddress(app, nullptr, true, false, "10.0.0.6"); }
+// The rich sample with an analog rack added ("Boiler_Rack": an input and two outputs); the
+// rack's id.
+int AnalogRack(CTalvaneMorvApp& app) {
+    if (!app.GetTagDatabaseDocument()) app.OpenDocumentFile(GetProgramFolder() + "/samples/rich.vnx");
+    CIoUnitData& data = app.IoUnitData();
+    std::unique_ptr<TlvSelkinItem> found;
+    if (data.GetItemByName(found, TlvTalvaneString("Boiler_Rack"), TlvModelMasks::kIoUnits) && found)
+        return found->GetId();
+    constexpr std::uint64_t kAnalogRack = 0x4000;
+    TlvAnalogIoUnit unit(1, 8, 0, false, 0.5f, true, false, &app.ModelContext());
+    int id = 0;
+    data.GetNextId(id, TlvModelMasks::kIoUnits);
+    unit.SetId(id);
+    unit.SetName("Boiler_Rack");
+    unit.SetTypeMask(TlvTypeMask(0, 0, static_cast<std::uint32_t>(kAnalogRack), 0, 0));
+    unit.SetTypeKey(kAnalogRack);
+    unit.SetPointCount(64);
+    unit.SetModuleCount(16);
+    unit.SetEventReactionCount(256);
+    unit.AllocPointSlots(64, true);
+    const struct {
+        const char* name;
+        int position;
+        TlvTypeMask kind;
+    } points[] = {{"Steam_Pressure", 0, TlvModelMasks::kAnalogInputPoint},
+                  {"Feed_Valve", 8, TlvModelMasks::kAnalogOutputPoint},
+                  {"Burner_Rate", 9, TlvModelMasks::kAnalogOutputPoint}};
+    for (const auto& p : points) {
+        TlvAnalogPoint point(TlvTalvaneString(p.name), id, p.position, nullptr, 1, &app.ModelContext());
+        int pointId = 0;
+        data.GetNextId(pointId, TlvModelMasks::kAnalogPoints);
+        point.SetId(pointId);
+        point.SetTypeMask(p.kind);
+        point.SetFullScale(100);
+        data.AddItem(&point);
+        unit.AssignPointSlot(p.kind, pointId, p.position, -1);
+    }
+    data.AddItem(&unit);
+    return id;
+}
+
+// Adding a ramp on the analog rack: item, rate and endpoint rows.
+QWidget* EventReactionEditor(CTalvaneMorvApp& app) {
+    auto* dialog = new TlvDlgEditEventReaction(app, true, AnalogRack(app), 4, -1);
+    dialog->show();
+    const auto choose = [dialog](int id, const char* text) {
+        auto* combo = qobject_cast<QComboBox*>(FindControl(dialog, id));
+        if (combo) combo->setCurrentIndex(combo->findText(QString::fromLatin1(text)));
+    };
+    choose(TlvDlgEditEventReaction::kEventType, "Input >= Value");
+    dialog->OnSelchangeEventType();
+    choose(TlvDlgEditEventReaction::kReactionType, "Ramp Output to Endpoint");
+    dialog->OnSelchangeReactionType();
+    choose(TlvDlgEditEventReaction::kReactionItem, "Burner_Rate");
+    const struct {
+        int id;
+        const char* text;
+    } texts[] = {{TlvDlgEditEventReaction::kName, "Ramp_Burner"},
+                 {TlvDlgEditEventReaction::kDescription, "Ramps the burner up on high steam pressure"},
+                 {TlvDlgEditEventReaction::kEventValue, "85.5"},
+                 {TlvDlgEditEventReaction::kReactionValue, "2.5"},
+                 {TlvDlgEditEventReaction::kEndpoint, "60"}};
+    for (const auto& t : texts)
+        if (auto* edit = qobject_cast<QLineEdit*>(FindControl(dialog, t.id))) edit->setText(QString::fromLatin1(t.text));
+    return dialog;
+}
+
+// Mask pairs on both sides of a digital unit's event/reaction, the event's shown in hexadecimal.
+QWidget* EventReactionMasks(CTalvaneMorvApp& app) {
+    if (!app.GetTagDatabaseDocument()) app.OpenDocumentFile(GetProgramFolder() + "/samples/rich.vnx");
+    std::unique_ptr<TlvSelkinItem> unit;
+    app.IoUnitData().GetItemByName(unit, TlvTalvaneString("Line_Digital"), TlvModelMasks::kIoUnits);
+    auto* dialog = new TlvDlgEditEventReaction(app, true, unit ? unit->GetId() : -1, 0, -1);
+    dialog->show();
+    if (auto* name = qobject_cast<QLineEdit*>(FindControl(dialog, TlvDlgEditEventReaction::kName)))
+        name->setText(QStringLiteral("Door_Alarm"));
+    for (const bool reaction : {false, true}) {
+        auto* combo = qobject_cast<QComboBox*>(FindControl(
+            dialog, reaction ? TlvDlgEditEventReaction::kReactionType : TlvDlgEditEventReaction::kEventType));
+        if (!combo) continue;
+        combo->setCurrentIndex(combo->findText(reaction ? QStringLiteral("Set Outputs from Masks")
+                                                        : QStringLiteral("Points Match Masks")));
+        if (reaction)
+            dialog->OnSelchangeReactionType();
+        else
+            dialog->OnSelchangeEventType();
+    }
+    if (auto* hex = qobject_cast<QAbstractButton*>(FindControl(dialog, TlvDlgEditEventReaction::kEventHex)))
+        hex->click();
+    return dialog;
+}
+
+// The mask pair of a digital unit's reaction: inputs disabled, outputs set.
+QWidget* MaskDialog(CTalvaneMorvApp& app) {
+    if (!app.GetTagDatabaseDocument()) app.OpenDocumentFile(GetProgramFolder() + "/samples/rich.vnx");
+    std::unique_ptr<TlvSelkinItem> unit;
+    app.IoUnitData().GetItemByName(unit, TlvTalvaneString("Demo_Rack"), TlvModelMasks::kIoUnits);
+    static TlvEventReactionBuilder::MaskPair masks{0x0011, 0x0020};
+    return new TlvDlgConfigureMOMO(app, masks, unit ? unit->GetId() : -1, false);
+}
 
 // An Inspect window on the demo unit of the simulator with the pane of that area command open.
 QWidget* InspectPane(CTalvaneMorvApp& app, int command) {
@@ -451,6 +557,9 @@ const struct {
     {"status-write-pane", StatusWritePane},
     {"status-write-configuration", StatusWriteConfiguration},
     {"ethernet-link-pane", EthernetLinkPane},
+    {"event-reaction-editor", EventReactionEditor},
+    {"event-reaction-masks", EventReactionMasks},
+    {"momo-dialog", MaskDialog},
 };
 
 }  // namespace

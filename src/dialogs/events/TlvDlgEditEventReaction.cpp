@@ -108,6 +108,7 @@ TlvDlgEditEventReaction::TlvDlgEditEventReaction(CTalvaneMorvApp& app, bool add,
     auto* descriptionLabel = new QLabel(QStringLiteral("&Description:"), this);
     m_description = WithId(new QLineEdit(this), kDescription);
     m_description->setMaxLength(kDescriptionLength);
+    m_description->setMinimumWidth(DialogUnitsToPixels(font(), 230, 0).width());
     descriptionLabel->setBuddy(m_description);
     top->addWidget(nameLabel, 0, 0);
     top->addWidget(m_name, 0, 1, 1, 3);
@@ -115,8 +116,10 @@ TlvDlgEditEventReaction::TlvDlgEditEventReaction(CTalvaneMorvApp& app, bool add,
     top->addWidget(m_description, 1, 1, 1, 3);
     const auto radioPair = [this, top](int row, const char* label, int yesId, int noId, QRadioButton*& yes,
                                        QRadioButton*& no) {
-        top->addWidget(new QLabel(QString::fromLatin1(label), this), row, 0);
+        auto* caption = new QLabel(QString::fromLatin1(label), this);
+        top->addWidget(caption, row, 0);
         yes = WithId(new QRadioButton(QStringLiteral("Yes"), this), yesId);
+        caption->setBuddy(yes);
         no = WithId(new QRadioButton(QStringLiteral("No"), this), noId);
         auto* group = new QButtonGroup(this);
         group->addButton(yes);
@@ -152,7 +155,6 @@ TlvDlgEditEventReaction::TlvDlgEditEventReaction(CTalvaneMorvApp& app, bool add,
     connect(buttons, &QDialogButtonBox::accepted, this, [this] { accept(); });
     connect(buttons, &QDialogButtonBox::rejected, this, [this] { reject(); });
     layout->addWidget(buttons);
-    setMinimumWidth(DialogUnitsToPixels(font(), 300, 0).width());
 
     // Editing: the stored event/reaction names the unit, the slot and the current definitions.
     if (!add) {
@@ -265,6 +267,8 @@ void TlvDlgEditEventReaction::OnInitDialog() {
         side.maskMode = false;
         side.masks = {};
     }
+    // The dialog takes the size of the rows the definitions show.
+    adjustSize();
 
     if (m_add) {
         FillValueTypes(m_sides[0].valueType, 0);
@@ -417,6 +421,7 @@ void TlvDlgEditEventReaction::LayOutItemRow(Side& side, const TlvTalvaneString& 
         side.label1->setBuddy(side.configureMask);
         SetShown({side.label1, side.mask1, side.configureMask, side.radix}, true);
         side.item->hide();
+        ShowMask(side);
     } else {
         SetShown({side.label1, side.item, side.mask1, side.configureMask, side.radix}, false);
     }

@@ -269,10 +269,11 @@ TlvEventReactionBuilder::CommitResult TlvEventReactionBuilder::Commit(TlvEventRe
         }
         if (hooks.unitReferenceCountChanged) hooks.unitReferenceCountChanged(m_ioUnitId);
     } else {
-        stored->UpdateItemReferences(false);
-        // The stored tree node stays the event/reaction's.
+        // The stored tree node stays the event/reaction's. The values go in before the old
+        // references are dropped, so that an event/reaction acting on itself keeps its count.
         e.SetTreeItem(stored->GetTreeItem());
         m_data.UpdateItem(&e);
+        stored->UpdateItemReferences(false);
     }
     eventReactionId = e.GetId();
     e.UpdateItemReferences(true);

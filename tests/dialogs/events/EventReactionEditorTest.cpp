@@ -349,6 +349,21 @@ TEST_F(EventReactionEditor, NamesAreUniqueIgnoringCaseButNotAgainstThemselves) {
     EXPECT_EQ("PUMP_1", Stored<TlvEventReaction>(id, TlvModelMasks::kEventReactions)->GetName().str());
 }
 
+TEST_F(EventReactionEditor, AnEventReactionActingOnItselfKeepsOneReference) {
+    auto first = Filled("Self", "Always", nullptr);
+    first->accept();
+    const int id = StoredByName("Self")->GetId();
+    for (int round = 0; round < 2; ++round) {
+        auto edit = Edit(id);
+        ASSERT_TRUE(evtest::ChooseType(*edit, true, "Enable Event/Reaction"));
+        At<QComboBox>(*edit, Dlg::kReactionItem)->setCurrentIndex(
+            At<QComboBox>(*edit, Dlg::kReactionItem)->findText("Self"));
+        edit->accept();
+        ASSERT_EQ(QDialog::Accepted, edit->result());
+        EXPECT_EQ(1, References(id, TlvModelMasks::kEventReactions)) << round;
+    }
+}
+
 TEST_F(EventReactionEditor, AnUntouchedFloatKeepsItsBitsAndGoneItemsAreTold) {
     auto dialog = Add(rackId);
     SetText(*dialog, Dlg::kName, "Precise");
