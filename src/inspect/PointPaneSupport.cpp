@@ -10,6 +10,16 @@
 
 namespace pointpane {
 
+QPlainTextEdit* DescriptionBox(int id, int lines, QWidget* parent) {
+    auto* box = WithId(new QPlainTextEdit(parent), id);
+    box->setReadOnly(true);
+    box->setLineWrapMode(QPlainTextEdit::NoWrap);
+    box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    box->setTabStopDistance(box->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 8);
+    box->setFixedHeight(box->fontMetrics().lineSpacing() * lines + 10);
+    return box;
+}
+
 bool StartPointJob(TlvInspectHost& host, QObject* requester, std::function<int(TlvFrellIoMemMap4096&)> operation,
                    std::function<void(int)> done) {
     TlvInspectHost::Connection connection = host.GetDeviceConnection();

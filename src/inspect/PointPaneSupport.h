@@ -3,6 +3,7 @@
 // as a job on the host's worker with a point client opened from the captured connection, the
 // "More Info" balloons, and small control helpers.
 
+#include <QPlainTextEdit>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -27,6 +28,9 @@ QString BalloonHtml(const QString& title, const QString& text);
 
 // Gives a module or point picker the height of its heading and that many rows of cells.
 void FitPickerHeight(QWidget* picker, int rows);
+
+// A read-only box of that many lines; its texts keep their tabs as columns.
+QPlainTextEdit* DescriptionBox(int id, int lines, QWidget* parent);
 
 // The controls of these ids inside the parent.
 void EnableControls(QWidget* parent, std::initializer_list<int> ids, bool enabled);

@@ -55,16 +55,6 @@ CLinkButton* Link(int id, QWidget* parent) {
     link->SetImageIndex(2);
     return link;
 }
-// A read-only box of that many lines; its texts keep their tabs as columns.
-QPlainTextEdit* DescriptionBox(int id, int lines, QWidget* parent) {
-    auto* box = WithId(new QPlainTextEdit(parent), id);
-    box->setReadOnly(true);
-    box->setLineWrapMode(QPlainTextEdit::NoWrap);
-    box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    box->setTabStopDistance(box->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 8);
-    box->setFixedHeight(box->fontMetrics().lineSpacing() * lines + 10);
-    return box;
-}
 void SetBoxText(QWidget* parent, int id, const std::string& text) {
     if (auto* box = qobject_cast<QPlainTextEdit*>(FindControl(parent, id)))
         box->setPlainText(L1(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
@@ -118,13 +108,13 @@ void TlvDlgInspectAnalogPoint::Build() {
     top->addLayout(heading, 0, 0);
     m_modules = WithId(new TlvModuleListControl(content), 8098);
     top->addWidget(m_modules, 1, 0);
-    top->addWidget(DescriptionBox(8080, 1, content), 1, 1, Qt::AlignTop);
+    top->addWidget(pointpane::DescriptionBox(8080, 1, content), 1, 1, Qt::AlignTop);
     top->addWidget(Label(8122, "Step 2: Choose a point on the selected module", content), 2, 0);
     m_points = WithId(new TlvPointListControl(content), 8051);
     pointpane::FitPickerHeight(m_modules, 1);
     pointpane::FitPickerHeight(m_points, 2);
     top->addWidget(m_points, 3, 0);
-    top->addWidget(DescriptionBox(8059, 3, content), 2, 1, 2, 1, Qt::AlignTop);
+    top->addWidget(pointpane::DescriptionBox(8059, 3, content), 2, 1, 2, 1, Qt::AlignTop);
     top->setColumnStretch(0, 2);
     top->setColumnStretch(1, 1);
     column->addLayout(top);

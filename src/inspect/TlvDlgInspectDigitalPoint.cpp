@@ -27,15 +27,6 @@ using Outcome = TlvDigitalPointOperations::Outcome;
 
 QString L1(const std::string& bytes) { return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size())); }
 
-QPlainTextEdit* DescriptionBox(int id, int lines, QWidget* parent) {
-    auto* box = WithId(new QPlainTextEdit(parent), id);
-    box->setReadOnly(true);
-    box->setLineWrapMode(QPlainTextEdit::NoWrap);
-    box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    box->setTabStopDistance(box->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 8);
-    box->setFixedHeight(box->fontMetrics().lineSpacing() * lines + 10);
-    return box;
-}
 
 // The command buttons with their address boxes: (button, text, address box, command).
 struct CommandControl {
@@ -65,13 +56,13 @@ void TlvDlgInspectDigitalPoint::Build() {
     top->addWidget(WithId(new QLabel(QStringLiteral("Step 1: Choose a module"), this), 8026), 0, 0);
     m_modules = WithId(new TlvModuleListControl(this), 8001);
     top->addWidget(m_modules, 1, 0);
-    top->addWidget(DescriptionBox(8002, 1, this), 1, 1, Qt::AlignTop);
+    top->addWidget(pointpane::DescriptionBox(8002, 1, this), 1, 1, Qt::AlignTop);
     top->addWidget(WithId(new QLabel(QStringLiteral("Step 2: Choose a point on the selected module"), this), 8027), 2, 0);
     m_points = WithId(new TlvPointListControl(this), 8003);
     pointpane::FitPickerHeight(m_modules, 1);
     pointpane::FitPickerHeight(m_points, 2);
     top->addWidget(m_points, 3, 0);
-    top->addWidget(DescriptionBox(8004, 3, this), 2, 1, 2, 1, Qt::AlignTop);
+    top->addWidget(pointpane::DescriptionBox(8004, 3, this), 2, 1, 2, 1, Qt::AlignTop);
     top->setColumnStretch(0, 2);
     top->setColumnStretch(1, 1);
     column->addLayout(top);

@@ -34,15 +34,6 @@ QStringList ToList(const std::vector<std::string>& texts) {
     return list;
 }
 
-QPlainTextEdit* DescriptionBox(int id, int lines, QWidget* parent) {
-    auto* box = WithId(new QPlainTextEdit(parent), id);
-    box->setReadOnly(true);
-    box->setLineWrapMode(QPlainTextEdit::NoWrap);
-    box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    box->setTabStopDistance(box->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 8);
-    box->setFixedHeight(box->fontMetrics().lineSpacing() * lines + 10);
-    return box;
-}
 
 }  // namespace
 
@@ -61,13 +52,13 @@ void TlvDlgInspectPointConfig::Build() {
     top->addWidget(WithId(new QLabel(QStringLiteral("Step 1: Choose a module"), this), 8307), 0, 0);
     m_modules = WithId(new TlvModuleListControl(this), 8306);
     top->addWidget(m_modules, 1, 0);
-    top->addWidget(DescriptionBox(8002, 1, this), 1, 1, Qt::AlignTop);
+    top->addWidget(pointpane::DescriptionBox(8002, 1, this), 1, 1, Qt::AlignTop);
     top->addWidget(WithId(new QLabel(QStringLiteral("Step 2: Choose a point on the selected module"), this), 8308), 2, 0);
     m_points = WithId(new TlvPointListControl(this), 8301);
     pointpane::FitPickerHeight(m_modules, 1);
     pointpane::FitPickerHeight(m_points, 2);
     top->addWidget(m_points, 3, 0);
-    top->addWidget(DescriptionBox(8004, 3, this), 2, 1, 2, 1, Qt::AlignTop);
+    top->addWidget(pointpane::DescriptionBox(8004, 3, this), 2, 1, 2, 1, Qt::AlignTop);
     top->setColumnStretch(0, 2);
     top->setColumnStretch(1, 1);
     column->addLayout(top);
