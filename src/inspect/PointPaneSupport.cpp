@@ -6,7 +6,7 @@
 #include <QToolTip>
 
 #include "controls/ControlIds.h"
-#include "memmap/client/DeviceConnectionOpen.h"
+#include "inspect/InspectPaneJob.h"
 
 namespace pointpane {
 
@@ -22,19 +22,10 @@ QPlainTextEdit* DescriptionBox(int id, int lines, QWidget* parent) {
 
 bool StartPointJob(TlvInspectHost& host, QObject* requester, std::function<int(TlvFrellIoMemMap4096&)> operation,
                    std::function<void(int)> done) {
-    TlvInspectHost::Connection connection = host.GetDeviceConnection();
-    const DeviceAccessSettings& settings = host.DeviceAccess();
-    platform::UiHooks& ui = host.JobUi();
-    return host.StartDeviceJob(
-        requester,
-        [connection, &settings, &ui, operation = std::move(operation)](const JobContext&) {
-            TlvFrellIoMemMap4096 client;
-            int result = OpenDeviceConnection(settings, ui, client, connection.get(), nullptr, false, false);
-            if (result == 1) result = operation(client);
-            client.Close();
-            return result;
-        },
-        std::move(done));
+    return StartInspectPaneJob<TlvFrellIoMemMap4096>(
+        host, requester, false,
+        [operation = std::move(operation)](TlvFrellIoMemMap4096& client, const JobContext&) { return operation(client); },
+        [done = std::move(done)](int result, bool) { done(result); });
 }
 
 QString BalloonHtml(const QString& title, const QString& text) {

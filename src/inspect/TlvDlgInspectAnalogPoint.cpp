@@ -1,14 +1,11 @@
 #include "inspect/TlvDlgInspectAnalogPoint.h"
 
 #include <QFrame>
-#include <QGridLayout>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
@@ -55,10 +52,6 @@ CLinkButton* Link(int id, QWidget* parent) {
     link->SetImageIndex(2);
     return link;
 }
-void SetBoxText(QWidget* parent, int id, const std::string& text) {
-    if (auto* box = qobject_cast<QPlainTextEdit*>(FindControl(parent, id)))
-        box->setPlainText(L1(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-}
 QFrame* Rule(QWidget* parent) {
     auto* line = new QFrame(parent);
     line->setFrameShape(QFrame::VLine);
@@ -84,7 +77,7 @@ constexpr std::initializer_list<int> kTwoPointControls{8081, 8089, 8090, 10404, 
 }  // namespace
 
 TlvDlgInspectAnalogPoint::TlvDlgInspectAnalogPoint(CTalvaneMorvApp& app, TlvInspectHost* host, QWidget* parent)
-    : TlvSelkinDialog(app, kSpec, DialogMode::Pane, parent), m_host(host) {
+    : TlvPointPane(app, kSpec, host, parent) {
     Build();
     AddPersistentList(8054, kListName, kPlainList);
 }
@@ -101,23 +94,7 @@ void TlvDlgInspectAnalogPoint::Build() {
     auto* column = new QVBoxLayout(content);
 
     // Pickers and description boxes.
-    auto* top = new QGridLayout;
-    auto* heading = new QHBoxLayout;
-    heading->addWidget(Label(8121, "Step 1: Choose a module", content), 1);
-    heading->addWidget(Link(8123, content));
-    top->addLayout(heading, 0, 0);
-    m_modules = WithId(new TlvModuleListControl(content), 8098);
-    top->addWidget(m_modules, 1, 0);
-    top->addWidget(pointpane::DescriptionBox(8080, 1, content), 1, 1, Qt::AlignTop);
-    top->addWidget(Label(8122, "Step 2: Choose a point on the selected module", content), 2, 0);
-    m_points = WithId(new TlvPointListControl(content), 8051);
-    pointpane::FitPickerHeight(m_modules, 1);
-    pointpane::FitPickerHeight(m_points, 2);
-    top->addWidget(m_points, 3, 0);
-    top->addWidget(pointpane::DescriptionBox(8059, 3, content), 2, 1, 2, 1, Qt::AlignTop);
-    top->setColumnStretch(0, 2);
-    top->setColumnStretch(1, 1);
-    column->addLayout(top);
+    column->addLayout(BuildPickers(content, {8121, 8098, 8080, 8122, 8051, 8059}, Link(8123, content)));
 
     // Read area.
     auto* readArea = WithId(new QGroupBox(QStringLiteral("Read Area"), content), 8055);
@@ -155,8 +132,6 @@ void TlvDlgInspectAnalogPoint::Build() {
     column->addStretch();
 
     connect(refresh, &QPushButton::clicked, this, [this] { ReadFromDevice(); });
-    connect(m_modules, &TlvModuleListControl::moduleSelected, this, [this](int m) { ModuleChosen(m); });
-    connect(m_points, &TlvPointListControl::pointSelected, this, [this](int p) { PointChosen(p); });
     const std::pair<int, Action> actions[] = {{8063, Action::WriteScaled},     {8065, Action::WriteCounts},
                                               {8067, Action::WriteTpoPeriod},  {8057, Action::ClearMinimum},
                                               {8058, Action::ClearMaximum},    {8068, Action::CalculateOffset},
@@ -277,10 +252,7 @@ QWidget* TlvDlgInspectAnalogPoint::BuildTwoPointMethod() {
 }
 
 void TlvDlgInspectAnalogPoint::OnInitDialog() {
-    m_modules->InitColumns(m_host->GetSelectedModule());
-    pointpane::FitPickerHeight(m_modules, 1);
-    pointpane::FitPickerHeight(m_points, 2);
-    m_points->InitColumns(m_host->GetSelectedPoint());
+    InitPickers();
     // The default method is the one shown from the start.
     m_methods->setCurrentWidget(m_defaultPage);
     Step1(true);
@@ -301,28 +273,11 @@ void TlvDlgInspectAnalogPoint::OnControlFocus(int controlId) {
 // ---------------------------------------------------------------------------------------------
 // Reading
 
-bool TlvDlgInspectAnalogPoint::StartJob(std::function<int(TlvFrellIoMemMap4096&)> operation, std::function<void(int)> done) {
-    return pointpane::StartPointJob(*m_host, this, std::move(operation), [this, done = std::move(done)](int result) {
-        done(result);
-        RunPendingRefresh();
-    });
-}
-
-void TlvDlgInspectAnalogPoint::RunPendingRefresh() {
-    if (!m_refreshPending) return;
-    m_refreshPending = false;
-    ReadFromDevice();
-}
-
 void TlvDlgInspectAnalogPoint::ReadFromDevice() {
-    if (m_host->IsDeviceJobRunning()) {
-        m_refreshPending = true;
-        return;
-    }
+    if (DeferWhileBusy()) return;
     m_host->SetStatusText(QString::fromLatin1(pointpane::kAttemptRead));
     const int module = m_host->GetSelectedModule(), point = m_host->GetSelectedPoint();
-    const bool shift = m_shiftHeld ? m_shiftHeld()
-                                   : QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
+    const bool shift = ShiftHeld();
     auto snapshot = std::make_shared<AnalogPointSnapshot>(m_snapshot);
     snapshot->valid = false;
     snapshot->kind = {};
@@ -350,8 +305,8 @@ void TlvDlgInspectAnalogPoint::Show(int result, bool reading) {
         m_snapshot.kind = {};
         m_host->SetStatusText(QString::fromStdString(pointpane::ErrorStatus(!reading, result)));
     }
-    SetBoxText(this, 8080, TlvAnalogPointOperations::ModuleBoxText(m_snapshot));
-    SetBoxText(this, 8059, TlvAnalogPointOperations::PointBoxText(m_snapshot));
+    SetBoxText(8080, TlvAnalogPointOperations::ModuleBoxText(m_snapshot));
+    SetBoxText(8059, TlvAnalogPointOperations::PointBoxText(m_snapshot));
     Classify();
     FillValues();
     // A configured type 0 beyond the module's channels: its last channel, read next.
@@ -379,16 +334,7 @@ void TlvDlgInspectAnalogPoint::Classify() {
     pointpane::EnableControls(this, kCalculateControls, kind.input);
     pointpane::EnableControls(this, kTwoPointControls, kind.input);
     ReapplyStep();
-    ApplySinglePointLayout();
-}
-
-void TlvDlgInspectAnalogPoint::ApplySinglePointLayout() {
-    const bool single = m_snapshot.singlePointUnit;
-    static_cast<QLabel*>(FindControl(this, 8121))
-        ->setText(single ? QStringLiteral("Choose a module") : QStringLiteral("Step 1: Choose a module"));
-    pointpane::ShowControls(this, {8122, 8059, 8051}, !single);
-    auto* box = static_cast<QPlainTextEdit*>(FindControl(this, 8080));
-    box->setFixedHeight(box->fontMetrics().lineSpacing() * (single ? 3 : 1) + 10);
+    ApplyOneCellLayout(m_snapshot.singlePointUnit);
 }
 
 void TlvDlgInspectAnalogPoint::FillValues() {
@@ -597,17 +543,17 @@ void TlvDlgInspectAnalogPoint::SendValues() {
 // Pickers and balloons
 
 void TlvDlgInspectAnalogPoint::ModuleChosen(int module) {
-    m_host->SetSelectedModule(module);
-    ReadFromDevice();
+    TlvPointPane::ModuleChosen(module);
     FindControl(this, 8088)->hide();
-    Step1(true);
-    QWidget* clear = FindControl(this, 8074);
-    if (clear->isEnabled() && clear->isVisibleTo(this)) FindControl(this, 8075)->setEnabled(true);
+    RestartCalibration();
 }
 
 void TlvDlgInspectAnalogPoint::PointChosen(int point) {
-    m_host->SetSelectedPoint(point);
-    ReadFromDevice();
+    TlvPointPane::PointChosen(point);
+    RestartCalibration();
+}
+
+void TlvDlgInspectAnalogPoint::RestartCalibration() {
     Step1(true);
     QWidget* clear = FindControl(this, 8074);
     if (clear->isEnabled() && clear->isVisibleTo(this)) FindControl(this, 8075)->setEnabled(true);

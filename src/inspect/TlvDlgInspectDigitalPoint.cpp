@@ -6,7 +6,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <memory>
@@ -25,9 +24,6 @@ namespace {
 using Command = TlvDigitalPointOperations::Command;
 using Outcome = TlvDigitalPointOperations::Outcome;
 
-QString L1(const std::string& bytes) { return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size())); }
-
-
 // The command buttons with their address boxes: (button, text, address box, command).
 struct CommandControl {
     int button;
@@ -45,27 +41,14 @@ constexpr CommandControl kCommands[] = {
 }  // namespace
 
 TlvDlgInspectDigitalPoint::TlvDlgInspectDigitalPoint(CTalvaneMorvApp& app, TlvInspectHost* host, QWidget* parent)
-    : TlvSelkinDialog(app, kSpec, DialogMode::Pane, parent), m_host(host) {
+    : TlvPointPane(app, kSpec, host, parent) {
     Build();
     AddPersistentList(8006, kListName, kPlainList);
 }
 
 void TlvDlgInspectDigitalPoint::Build() {
     auto* column = new QVBoxLayout(this);
-    auto* top = new QGridLayout;
-    top->addWidget(WithId(new QLabel(QStringLiteral("Step 1: Choose a module"), this), 8026), 0, 0);
-    m_modules = WithId(new TlvModuleListControl(this), 8001);
-    top->addWidget(m_modules, 1, 0);
-    top->addWidget(pointpane::DescriptionBox(8002, 1, this), 1, 1, Qt::AlignTop);
-    top->addWidget(WithId(new QLabel(QStringLiteral("Step 2: Choose a point on the selected module"), this), 8027), 2, 0);
-    m_points = WithId(new TlvPointListControl(this), 8003);
-    pointpane::FitPickerHeight(m_modules, 1);
-    pointpane::FitPickerHeight(m_points, 2);
-    top->addWidget(m_points, 3, 0);
-    top->addWidget(pointpane::DescriptionBox(8004, 3, this), 2, 1, 2, 1, Qt::AlignTop);
-    top->setColumnStretch(0, 2);
-    top->setColumnStretch(1, 1);
-    column->addLayout(top);
+    column->addLayout(BuildPickers(this, {8026, 8001, 8002, 8027, 8003, 8004}));
 
     auto* readArea = WithId(new QGroupBox(QStringLiteral("Read Area"), this), 8009);
     auto* readLayout = new QHBoxLayout(readArea);
@@ -113,42 +96,15 @@ void TlvDlgInspectDigitalPoint::Build() {
     column->addWidget(writeArea);
 
     connect(refresh, &QPushButton::clicked, this, [this] { ReadFromDevice(); });
-    connect(m_modules, &TlvModuleListControl::moduleSelected, this, [this](int m) {
-        m_host->SetSelectedModule(m);
-        ReadFromDevice();
-    });
-    connect(m_points, &TlvPointListControl::pointSelected, this, [this](int p) {
-        m_host->SetSelectedPoint(p);
-        ReadFromDevice();
-    });
 }
 
 void TlvDlgInspectDigitalPoint::OnInitDialog() {
-    m_modules->InitColumns(m_host->GetSelectedModule());
-    pointpane::FitPickerHeight(m_modules, 1);
-    pointpane::FitPickerHeight(m_points, 2);
-    m_points->InitColumns(m_host->GetSelectedPoint());
+    InitPickers();
     Classify();
 }
 
-bool TlvDlgInspectDigitalPoint::StartJob(std::function<int(TlvFrellIoMemMap4096&)> operation, std::function<void(int)> done) {
-    return pointpane::StartPointJob(*m_host, this, std::move(operation), [this, done = std::move(done)](int result) {
-        done(result);
-        RunPendingRefresh();
-    });
-}
-
-void TlvDlgInspectDigitalPoint::RunPendingRefresh() {
-    if (!m_refreshPending) return;
-    m_refreshPending = false;
-    ReadFromDevice();
-}
-
 void TlvDlgInspectDigitalPoint::ReadFromDevice() {
-    if (m_host->IsDeviceJobRunning()) {
-        m_refreshPending = true;
-        return;
-    }
+    if (DeferWhileBusy()) return;
     m_host->SetStatusText(QString::fromLatin1(pointpane::kAttemptRead));
     const int module = m_host->GetSelectedModule(), point = m_host->GetSelectedPoint();
     auto snapshot = std::make_shared<DigitalPointSnapshot>(m_snapshot);
@@ -211,13 +167,9 @@ void TlvDlgInspectDigitalPoint::Show(int result, const char* completion, bool wr
         m_snapshot.valid = false;
         m_host->SetStatusText(QString::fromStdString(pointpane::ErrorStatus(writing, result)));
     }
-    auto setBox = [this](int id, const std::string& text) {
-        static_cast<QPlainTextEdit*>(FindControl(this, id))
-            ->setPlainText(L1(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-    };
     if (result == 1 || !writing) {
-        setBox(8002, TlvDigitalPointOperations::ModuleBoxText(m_snapshot));
-        setBox(8004, TlvDigitalPointOperations::PointBoxText(m_snapshot));
+        SetBoxText(8002, TlvDigitalPointOperations::ModuleBoxText(m_snapshot));
+        SetBoxText(8004, TlvDigitalPointOperations::PointBoxText(m_snapshot));
     }
     Classify();
 }
@@ -249,10 +201,5 @@ void TlvDlgInspectDigitalPoint::Classify() {
     pointpane::EnableControls(this, {8011, 8012, 8020, 8021}, input && s.countersShown && !s.highDensityInput);
     pointpane::EnableControls(this, {8025, 8014, 8023, 8017, 8024}, input);
 
-    const bool oneCell = s.type88Unit || s.type225Unit;
-    static_cast<QLabel*>(FindControl(this, 8026))
-        ->setText(oneCell ? QStringLiteral("Choose a module") : QStringLiteral("Step 1: Choose a module"));
-    pointpane::ShowControls(this, {8027, 8004, 8003}, !oneCell);
-    auto* box = static_cast<QPlainTextEdit*>(FindControl(this, 8002));
-    box->setFixedHeight(box->fontMetrics().lineSpacing() * (oneCell ? 3 : 1) + 10);
+    ApplyOneCellLayout(s.type88Unit || s.type225Unit);
 }

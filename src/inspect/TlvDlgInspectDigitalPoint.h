@@ -4,19 +4,12 @@
 // is TlvDigitalPointOperations', run as jobs of the host. Commands act on the point of the
 // last successful refresh and stay disabled until one succeeded.
 
-#include <functional>
-
-#include "app/TlvSelkinDialog.h"
 #include "inspect/TlvDigitalPointOperations.h"
-#include "memmap/client/TlvFrellIoMemMap4096.h"
-#include "inspect/TlvInspectHost.h"
-#include "platform/Clock.h"
+#include "inspect/TlvPointPane.h"
 
 class TlvHorizontalListControl;
-class TlvModuleListControl;
-class TlvPointListControl;
 
-class TlvDlgInspectDigitalPoint : public TlvSelkinDialog {
+class TlvDlgInspectDigitalPoint : public TlvPointPane {
 public:
     static const DialogDefinition kSpec;
     static constexpr const char* kListName = "Digital Point Settings List";
@@ -24,7 +17,6 @@ public:
     TlvDlgInspectDigitalPoint(CTalvaneMorvApp& app, TlvInspectHost* host, QWidget* parent = nullptr);
 
     void ReadFromDevice() override;
-    void SetClock(platform::Clock* clock) { m_clock = clock; }
     const DigitalPointSnapshot& Snapshot() const { return m_snapshot; }
 
 protected:
@@ -36,16 +28,6 @@ private:
     void Classify();
     void Run(TlvDigitalPointOperations::Command command);
 
-    // A refresh asked for while a job ran (a picker's report): it runs when the job ends.
-    void RunPendingRefresh();
-    // A device operation as a job of the host; a pending refresh follows its result.
-    bool StartJob(std::function<int(TlvFrellIoMemMap4096&)> operation, std::function<void(int)> done);
-
-    TlvInspectHost* m_host;
-    bool m_refreshPending = false;
-    platform::Clock* m_clock = &platform::RealClock();
     DigitalPointSnapshot m_snapshot;
-    TlvModuleListControl* m_modules = nullptr;
-    TlvPointListControl* m_points = nullptr;
     TlvHorizontalListControl* m_list = nullptr;
 };

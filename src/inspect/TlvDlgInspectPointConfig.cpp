@@ -1,7 +1,5 @@
 #include "inspect/TlvDlgInspectPointConfig.h"
 
-#include <QGridLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -38,7 +36,7 @@ QStringList ToList(const std::vector<std::string>& texts) {
 }  // namespace
 
 TlvDlgInspectPointConfig::TlvDlgInspectPointConfig(CTalvaneMorvApp& app, TlvInspectHost* host, QWidget* parent)
-    : TlvSelkinDialog(app, kSpec, DialogMode::Pane, parent), m_host(host) {
+    : TlvPointPane(app, kSpec, host, parent) {
     m_curveChoices << QStringLiteral("Unknown");
     const CSteinhartList& curves = app.Definitions().ThermistorCurves();
     for (int i = 0; i < curves.GetCount(); ++i) m_curveChoices << QString::fromLatin1(curves.GetAt(i)->name.GetString());
@@ -48,20 +46,7 @@ TlvDlgInspectPointConfig::TlvDlgInspectPointConfig(CTalvaneMorvApp& app, TlvInsp
 
 void TlvDlgInspectPointConfig::Build() {
     auto* column = new QVBoxLayout(this);
-    auto* top = new QGridLayout;
-    top->addWidget(WithId(new QLabel(QStringLiteral("Step 1: Choose a module"), this), 8307), 0, 0);
-    m_modules = WithId(new TlvModuleListControl(this), 8306);
-    top->addWidget(m_modules, 1, 0);
-    top->addWidget(pointpane::DescriptionBox(8002, 1, this), 1, 1, Qt::AlignTop);
-    top->addWidget(WithId(new QLabel(QStringLiteral("Step 2: Choose a point on the selected module"), this), 8308), 2, 0);
-    m_points = WithId(new TlvPointListControl(this), 8301);
-    pointpane::FitPickerHeight(m_modules, 1);
-    pointpane::FitPickerHeight(m_points, 2);
-    top->addWidget(m_points, 3, 0);
-    top->addWidget(pointpane::DescriptionBox(8004, 3, this), 2, 1, 2, 1, Qt::AlignTop);
-    top->setColumnStretch(0, 2);
-    top->setColumnStretch(1, 1);
-    column->addLayout(top);
+    column->addLayout(BuildPickers(this, {8307, 8306, 8002, 8308, 8301, 8004}));
 
     auto* body = new QHBoxLayout;
     m_list = WithId(new TlvHorizontalListControl(this), 8303);
@@ -81,37 +66,11 @@ void TlvDlgInspectPointConfig::Build() {
     connect(refresh, &QPushButton::clicked, this, [this] { ReadFromDevice(); });
     connect(apply, &QPushButton::clicked, this, [this] { Apply(); });
     connect(m_list, &TlvHorizontalListControl::valueEdited, this, [this](int row, const QString& text) { RowEdited(row, text); });
-    connect(m_modules, &TlvModuleListControl::moduleSelected, this, [this](int m) {
-        m_host->SetSelectedModule(m);
-        ReadFromDevice();
-    });
-    connect(m_points, &TlvPointListControl::pointSelected, this, [this](int p) {
-        m_host->SetSelectedPoint(p);
-        ReadFromDevice();
-    });
 }
 
 void TlvDlgInspectPointConfig::OnInitDialog() {
-    m_modules->InitColumns(m_host->GetSelectedModule());
-    m_points->InitColumns(m_host->GetSelectedPoint());
+    InitPickers();
     EnableList(false, true);
-}
-
-bool TlvDlgInspectPointConfig::Shift() const {
-    return m_shiftHeld ? m_shiftHeld() : QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
-}
-
-bool TlvDlgInspectPointConfig::StartJob(std::function<int(TlvFrellIoMemMap4096&)> operation, std::function<void(int)> done) {
-    return pointpane::StartPointJob(*m_host, this, std::move(operation), [this, done = std::move(done)](int result) {
-        done(result);
-        RunPendingRefresh();
-    });
-}
-
-void TlvDlgInspectPointConfig::RunPendingRefresh() {
-    if (!m_refreshPending) return;
-    m_refreshPending = false;
-    ReadFromDevice();
 }
 
 int TlvDlgInspectPointConfig::RowOf(PointConfigRowKind kind, int coefficient) const {
@@ -124,13 +83,10 @@ int TlvDlgInspectPointConfig::RowOf(PointConfigRowKind kind, int coefficient) co
 // Reading
 
 void TlvDlgInspectPointConfig::ReadFromDevice() {
-    if (m_host->IsDeviceJobRunning()) {
-        m_refreshPending = true;
-        return;
-    }
+    if (DeferWhileBusy()) return;
     m_host->SetStatusText(QString::fromLatin1(pointpane::kAttemptRead));
     const int module = m_host->GetSelectedModule(), point = m_host->GetSelectedPoint();
-    const bool shift = Shift();
+    const bool shift = ShiftHeld();
     auto snapshot = std::make_shared<PointConfigSnapshot>(m_snapshot);
     platform::Clock* clock = m_clock;
     StartJob(
@@ -160,12 +116,8 @@ void TlvDlgInspectPointConfig::ShowRead(int result) {
         EnableList(true, false);
         m_host->SetStatusText(QString::fromStdString(pointpane::CompletionStatus("Point Configuration area last read at %c")));
     }
-    auto setBox = [this](int id, const std::string& text) {
-        static_cast<QPlainTextEdit*>(FindControl(this, id))
-            ->setPlainText(L1(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-    };
-    setBox(8002, TlvPointConfigOperations::ModuleBoxText(m_snapshot));
-    setBox(8004, TlvPointConfigOperations::PointBoxText(m_snapshot));
+    SetBoxText(8002, TlvPointConfigOperations::ModuleBoxText(m_snapshot));
+    SetBoxText(8004, TlvPointConfigOperations::PointBoxText(m_snapshot));
     if (ok && m_snapshot.selectPoint >= 0) m_points->SelectPoint(m_snapshot.selectPoint);
 }
 
@@ -289,12 +241,8 @@ void TlvDlgInspectPointConfig::Apply() {
                 FillRows();
                 EnableList(true, false);
                 m_host->SetStatusText(status);
-                auto setBox = [this](int id, const std::string& text) {
-                    static_cast<QPlainTextEdit*>(FindControl(this, id))
-                        ->setPlainText(L1(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-                };
-                setBox(8002, TlvPointConfigOperations::ModuleBoxText(m_snapshot));
-                setBox(8004, TlvPointConfigOperations::PointBoxText(m_snapshot));
+                SetBoxText(8002, TlvPointConfigOperations::ModuleBoxText(m_snapshot));
+                SetBoxText(8004, TlvPointConfigOperations::PointBoxText(m_snapshot));
             } else if (result->outcome == Outcome::NotReadBack) {
                 m_snapshot.valid = false;
                 m_host->SetStatusText(QString::fromLatin1(pointpane::kWriteNotReadBack));

@@ -5,18 +5,13 @@
 // TlvPointConfigOperations', run as jobs of the host.
 
 #include <QStringList>
-#include <functional>
 
-#include "app/TlvSelkinDialog.h"
-#include "inspect/TlvInspectHost.h"
 #include "inspect/TlvPointConfigOperations.h"
-#include "platform/Clock.h"
+#include "inspect/TlvPointPane.h"
 
 class TlvHorizontalListControl;
-class TlvModuleListControl;
-class TlvPointListControl;
 
-class TlvDlgInspectPointConfig : public TlvSelkinDialog {
+class TlvDlgInspectPointConfig : public TlvPointPane {
 public:
     static const DialogDefinition kSpec;
     static constexpr const char* kListName = "Point Config Settings List";
@@ -24,8 +19,6 @@ public:
     TlvDlgInspectPointConfig(CTalvaneMorvApp& app, TlvInspectHost* host, QWidget* parent = nullptr);
 
     void ReadFromDevice() override;
-    void SetClock(platform::Clock* clock) { m_clock = clock; }
-    void SetShiftQuery(std::function<bool()> query) { m_shiftHeld = std::move(query); }
     const PointConfigSnapshot& Snapshot() const { return m_snapshot; }
     // The row of that kind (and coefficient); -1 when the list has none.
     int RowOf(PointConfigRowKind kind, int coefficient = 0) const;
@@ -40,24 +33,15 @@ private:
     void EnableList(bool valid, bool clear);
     void RowEdited(int row, const QString& text);
     void Apply();
-    bool StartJob(std::function<int(TlvFrellIoMemMap4096&)> operation, std::function<void(int)> done);
-    void RunPendingRefresh();
-    bool Shift() const;
 
-    TlvInspectHost* m_host;
-    platform::Clock* m_clock = &platform::RealClock();
-    std::function<bool()> m_shiftHeld;
     PointConfigSnapshot m_snapshot;
     std::vector<PointConfigRow> m_rows;
     std::string m_currentCurve;
-    bool m_refreshPending = false;
 
     QStringList m_watchdogChoices{QStringLiteral("Enabled"), QStringLiteral("Disabled")};
     QStringList m_moduleChoices;
     QStringList m_pointTypeChoices;
     QStringList m_curveChoices;
 
-    TlvModuleListControl* m_modules = nullptr;
-    TlvPointListControl* m_points = nullptr;
     TlvHorizontalListControl* m_list = nullptr;
 };
