@@ -122,6 +122,17 @@ TEST(CustomInspectWindowFile, GroupsRepeatTheirLinesAtIncreasingAddresses) {
     EXPECT_EQ((std::vector<std::string>{"DEV|10|3|4|1|1|x"}), Rows(*unquoted));
     ASSERT_EQ(1u, unquoted->Problems().size()) << "the ENDGROUP after it is stray";
     EXPECT_EQ("File problem at line 3: ENDGROUP without an open group is ignored", unquoted->Problems()[0]);
+
+    // A group line that opens nothing inside an open group leaves that group's repetition alone
+    // (it once made the copies count wrap around and never end).
+    for (const char* inner : {"ITERATIONS:0", "ITERATIONS:$4", "ITERATIONS:-2", "ITERATIONS:5000"}) {
+        const auto nested = Parse(std::string("BEGINGROUP=\"ADDRINC:0x40,ITERATIONS:2\"\n"
+                                              "dev,F0600000,FLOAT,FLOAT,R,Value\n"
+                                              "BEGINGROUP=\"ADDRINC:0x40,") + inner + "\"\nENDGROUP=\n");
+        EXPECT_EQ((std::vector<std::string>{"<begin>", "DEV|F0600000|4|4|3|1|Value", "<end>", "DEV|F0600040|4|4|3|1|Value"}),
+                  Rows(*nested))
+            << inner;
+    }
 }
 
 TEST(CustomInspectWindowFile, CountersNumberLabelsThroughTheWindow) {

@@ -349,24 +349,28 @@ void TlvCustomInspectWindow::BeginGroup(std::string line) {
     if (!Contains(line, kIncrement) || !Contains(line, kIterations)) return;
 
     const std::string iterationsText = After(line, kIterations);
-    std::int64_t iterations = 0;
-    ScanNumber(iterationsText, Contains(iterationsText, "X"), iterations);
-    m_iterations = Clamp32(iterations);
+    std::int64_t scanned = 0;
+    ScanNumber(iterationsText, Contains(iterationsText, "X"), scanned);
+    const std::int32_t iterations = Clamp32(scanned);
 
     const std::string incrementRest = After(line, kIncrement);
     const auto comma = incrementRest.find(',');
     if (comma == std::string::npos) return;
     const std::string incrementText = incrementRest.substr(0, comma);
-    std::int64_t increment = 0;
-    ScanNumber(incrementText, Contains(incrementText, "X"), increment);
-    m_addressIncrement = Clamp32(increment);
+    scanned = 0;
+    ScanNumber(incrementText, Contains(incrementText, "X"), scanned);
+    const std::int32_t increment = Clamp32(scanned);
 
-    if (m_iterations <= 0 || m_addressIncrement <= 0) return;
-    if (m_iterations > kMaxIterations) {
-        AddProblem("a group of " + std::to_string(m_iterations) + " iterations is more than 4096; no group is made");
+    // A line that opens no group leaves an open group's repetition as it was.
+    if (iterations <= 0 || increment <= 0) return;
+    if (iterations > kMaxIterations) {
+        AddProblem("a group of " + std::to_string(iterations) + " iterations is more than 4096; no group is made");
         return;
     }
-    if (AddLine(TlvCustomDataLine::Marker(true))) m_groupOpen = true;
+    if (!AddLine(TlvCustomDataLine::Marker(true))) return;
+    m_iterations = iterations;
+    m_addressIncrement = increment;
+    m_groupOpen = true;
 }
 
 void TlvCustomInspectWindow::EndGroup() {
@@ -380,9 +384,9 @@ void TlvCustomInspectWindow::EndGroup() {
     if (!AddLine(TlvCustomDataLine::Marker(false))) return;
     const std::size_t end = m_lines.size() - 1;  // the end marker
     const std::size_t count = end - begin;
+    if (count == 0 || m_iterations <= 1) return;
     const auto copies = static_cast<std::size_t>(m_iterations - 1);
-    if (count == 0 || copies == 0) return;
-    if (m_lines.size() + count * copies > kMaxLines) {
+    if (m_lines.size() > kMaxLines || copies > (kMaxLines - m_lines.size()) / count) {
         AddProblem("the group's copies would take the window past 10000 lines; they are not made");
         return;
     }
