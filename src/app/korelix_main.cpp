@@ -12,6 +12,7 @@
 #include "app/QtSettings.h"
 #include "app/QtUiHooks.h"
 #include "dialogs/events/EventDialogs.h"
+#include "dialogs/network/ScratchPadDialogs.h"
 #include "framework/util/ProgramFolders.h"
 #include "inspect/InspectWindowEntry.h"
 #include "send/SendDialogs.h"
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
     RegisterSendDialogs(app);
     RegisterUnitDialogs(app);
     RegisterEventDialogs(app);
+    RegisterScratchPadDialogs(app);
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();
     const bool started = app.InitInstance(CTalvaneMorvApp::ParseCommandLine(arguments));
