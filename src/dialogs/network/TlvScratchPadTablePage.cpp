@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
@@ -126,14 +127,10 @@ public:
                                                           : OverwriteFieldOptions::Binary(-1, initial),
                                                 parent);
             field->setText(initial);
-            field->setCursorPosition(0);
             editor = field;
             id = kind == 2 ? TlvCellEditList::kHexEditorId : TlvCellEditList::kBinaryEditorId;
         } else {
-            auto* text = new CInPlaceEdit(initial, -1, parent);
-            if (typed) text->setCursorPosition(static_cast<int>(initial.size()));
-            else text->selectAll();
-            editor = text;
+            editor = new CInPlaceEdit(initial, -1, parent);
         }
         editor->setObjectName(ControlName(id));
         editor->setFont(parent->font());
@@ -199,7 +196,14 @@ public:
         const QModelIndex index = model()->index(row, column);
         scrollTo(index);
         selectRow(row);
-        return edit(index, QAbstractItemView::AllEditTriggers, nullptr);
+        if (!edit(index, QAbstractItemView::AllEditTriggers, nullptr)) return false;
+        // The view selects an edit box's text when it opens; a typed start goes on after it.
+        if (auto* line = qobject_cast<QLineEdit*>(m_delegate->open.data())) {
+            if (m_delegate->typed) line->setCursorPosition(static_cast<int>(line->text().size()));
+            else if (m_delegate->kind == 1) line->selectAll();
+            else line->setCursorPosition(0);
+        }
+        return true;
     }
 
     QWidget* OpenEditor() const { return m_delegate->open; }
@@ -226,6 +230,13 @@ public:
     }
 
 protected:
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override {
+        if (editor == m_delegate->open) m_delegate->open = nullptr;
+        // A Tab ends the edit without opening the next cell's editor.
+        QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+        if (hint == QAbstractItemDelegate::EditNextItem) focusNextChild();
+        else if (hint == QAbstractItemDelegate::EditPreviousItem) focusPreviousChild();
+    }
     void mousePressEvent(QMouseEvent* event) override {
         QTableView::mousePressEvent(event);
         if (event->button() != Qt::LeftButton) return;
@@ -333,7 +344,10 @@ TlvScratchPadTablePage::TlvScratchPadTablePage(CTalvaneMorvApp& app, const Dialo
                 [this](bool on) { SetView(on ? scratchpad::kHex : scratchpad::kDecimal); });
 }
 
-TlvScratchPadTablePage::~TlvScratchPadTablePage() = default;
+TlvScratchPadTablePage::~TlvScratchPadTablePage() {
+    // The view goes first: it asks the model, which asks this page, while it is torn down.
+    delete m_view;
+}
 
 QTableView* TlvScratchPadTablePage::List() const { return m_view; }
 
