@@ -51,6 +51,9 @@
 #include "inspect/engine/TlvCustomInspectWindow.h"
 #include "sim/PointBehaviour.h"
 #include "inspect/TlvDlgInspectStatusWrite.h"
+#include "dialogs/network/ScratchPadDialogs.h"
+#include "dialogs/network/TlvDlgConfigureScratchPadIntegers.h"
+#include "dialogs/network/TlvDlgConfigureScratchPadStrings.h"
 #include "model/CVNXStorage.h"
 #include "model/TlvAnalogIoUnit.h"
 #include "model/TlvAnalogPoint.h"
@@ -58,6 +61,7 @@
 #include "model/TlvModelMasks.h"
 #include "send/TlvDlgTagSend.h"
 #include "sim/DeviceCommandBehaviour.h"
+#include "sim/ScratchPadBehaviour.h"
 #include "sim/DeviceSimulator.h"
 #include "sim/ReportImages.h"
 #include "support/OfflineAppServices.h"
@@ -502,6 +506,7 @@ QWidget* InspectPane(CTalvaneMorvApp& app, int command) {
     if (!device.IsRunning()) {
         devsim::DeviceCommandBehaviour::ApplyPreset(device, {});
         devsim::DeviceCommandBehaviour::ApplyDemoValues(device);
+        devsim::ScratchPadBehaviour::ApplyDemoValues(device);
         if (!device.Start()) return new QDialog;
     }
     app.DeviceList().UseDevice(std::make_shared<TlvEthernetConnection>("demo unit", 3000, "127.0.0.1", device.TcpPort()));
@@ -526,6 +531,26 @@ QWidget* EthernetLinkPane(CTalvaneMorvApp& app) { return InspectPane(app, 32825)
 
 QWidget* StatusWriteConfiguration(CTalvaneMorvApp& app) {
     return new TlvDlgInspectStatusWrite(app, DialogMode::Configuration, nullptr, nullptr, -1);
+}
+
+// The scratch-pad integers in the binary view.
+QWidget* ScratchPadIntegersPane(CTalvaneMorvApp& app) {
+    auto* window = static_cast<TlvDlgInspectMemMap*>(InspectPane(app, 41314));
+    if (auto* pane = dynamic_cast<TlvDlgConfigureScratchPadIntegers*>(window->CurrentPane()))
+        pane->SetView(scratchpad::kBinary);
+    return window;
+}
+QWidget* ScratchPadFloatsPane(CTalvaneMorvApp& app) { return InspectPane(app, 41315); }
+QWidget* ScratchPad64BitPane(CTalvaneMorvApp& app) { return InspectPane(app, 41371); }
+QWidget* ScratchPadBitsPane(CTalvaneMorvApp& app) { return InspectPane(app, 41313); }
+QWidget* ScratchPadStringsConfiguration(CTalvaneMorvApp& app) {
+    auto* page = new TlvDlgConfigureScratchPadStrings(app, DialogMode::Configuration, nullptr, nullptr, -1);
+    page->resize(560, 420);
+    page->show();
+    const char* const texts[] = {"Pump 1 running", "Tank level high", "", "Batch 2024-07"};
+    for (int slot = 0; slot < 4; ++slot) page->OnValueEdited(slot, QString::fromLatin1(texts[slot]));
+    page->SetTicked(2, false);
+    return page;
 }
 
 const struct {
@@ -560,6 +585,11 @@ const struct {
     {"event-reaction-editor", EventReactionEditor},
     {"event-reaction-masks", EventReactionMasks},
     {"momo-dialog", MaskDialog},
+    {"scratchpad-integers-pane", ScratchPadIntegersPane},
+    {"scratchpad-floats-pane", ScratchPadFloatsPane},
+    {"scratchpad-64bit-pane", ScratchPad64BitPane},
+    {"scratchpad-bits-pane", ScratchPadBitsPane},
+    {"scratchpad-strings-configuration", ScratchPadStringsConfiguration},
 };
 
 }  // namespace
@@ -579,6 +609,7 @@ int main(int argc, char** argv) {
     const AppServices services = offline.For(ui);
     CTalvaneMorvApp app(services);
     RegisterInspectDialogs(app);
+    RegisterScratchPadDialogs(app);
     if (!app.InitInstance(CTalvaneMorvApp::ParseCommandLine({QStringLiteral("--nosplash")}))) {
         for (const auto& message : ui.shown) std::fprintf(stderr, "%s\n", message.text.c_str());
         return 1;

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "sim/DeviceCommandBehaviour.h"
+#include "sim/ScratchPadBehaviour.h"
 #include "sim/DeviceSimulator.h"
 #include "sim/PassThroughController.h"
 #include "sim/PointBehaviour.h"
@@ -111,6 +112,8 @@ int main(int argc, char** argv) {
     // The demo unit's general settings and its device commands; the presets below may change them.
     devsim::DeviceCommandBehaviour::ApplyDemoValues(device);
     devsim::DeviceCommandBehaviour commands(device);
+    devsim::ScratchPadBehaviour::ApplyDemoValues(device);
+    devsim::ScratchPadBehaviour::ApplyMaskWrites(device);
 
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];

@@ -332,6 +332,10 @@ TlvScratchPadTablePage::TlvScratchPadTablePage(CTalvaneMorvApp& app, const Dialo
         bottom->addWidget(cancel);
         main->addLayout(bottom);
         connect(ok, &QPushButton::clicked, this, [this] { accept(); });
+        // Room for every column and the buttons beside the list.
+        int width = 160;
+        for (const int w : page.widths) width += w;
+        resize(std::max(width, 520), 440);
         connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
     }
     connect(clearAll, &QPushButton::clicked, this, [this] { OnClearAll(); });
