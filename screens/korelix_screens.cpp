@@ -38,6 +38,9 @@
 #include "controls/TlvPointListControl.h"
 #include "dialogs/events/TlvDlgConfigureMOMO.h"
 #include "dialogs/events/TlvDlgEditEventReaction.h"
+#include "dialogs/network/NetworkServiceDialogs.h"
+#include "dialogs/network/TlvDlgConfigureModbus.h"
+#include "dialogs/network/TlvDlgConnectToBrain.h"
 #include "framework/util/ProgramFolders.h"
 #include "definitions/TlvIoUnitAddressDefinition.h"
 #include "dialogs/units/TlvDlgConfigureIO.h"
@@ -63,6 +66,7 @@
 #include "sim/DeviceCommandBehaviour.h"
 #include "sim/ScratchPadBehaviour.h"
 #include "sim/DeviceSimulator.h"
+#include "sim/NetworkServiceAreas.h"
 #include "sim/ReportImages.h"
 #include "support/OfflineAppServices.h"
 #include "support/RecordingUiHooks.h"
@@ -500,6 +504,14 @@ QWidget* MaskDialog(CTalvaneMorvApp& app) {
     return new TlvDlgConfigureMOMO(app, masks, unit ? unit->GetId() : -1, false);
 }
 
+// Network security, Modbus, DNS and clock values for the network service panes.
+void ApplyNetworkServiceValues(devsim::DeviceSimulator& device) {
+    devsim::NetworkServiceAreas::ApplySecurity(device, {});
+    devsim::NetworkServiceAreas::ApplyModbus(device, 1);
+    devsim::NetworkServiceAreas::ApplyDns(device, {});
+    devsim::NetworkServiceAreas::ApplyClock(device, "2026-12-14 09:30:15.42");
+}
+
 // An Inspect window on the demo unit of the simulator with the pane of that area command open.
 QWidget* InspectPane(CTalvaneMorvApp& app, int command) {
     static devsim::DeviceSimulator device;
@@ -507,6 +519,7 @@ QWidget* InspectPane(CTalvaneMorvApp& app, int command) {
         devsim::DeviceCommandBehaviour::ApplyPreset(device, {});
         devsim::DeviceCommandBehaviour::ApplyDemoValues(device);
         devsim::ScratchPadBehaviour::ApplyDemoValues(device);
+        ApplyNetworkServiceValues(device);
         if (!device.Start()) return new QDialog;
     }
     app.DeviceList().UseDevice(std::make_shared<TlvEthernetConnection>("demo unit", 3000, "127.0.0.1", device.TcpPort()));
@@ -553,6 +566,21 @@ QWidget* ScratchPadStringsConfiguration(CTalvaneMorvApp& app) {
     return page;
 }
 
+// The Modbus configuration dialog with the address calculator shown and one conversion done.
+QWidget* ModbusConfiguration(CTalvaneMorvApp& app) {
+    auto* dialog = new TlvDlgConfigureModbus(app, DialogMode::Configuration, nullptr, nullptr, -1);
+    dialog->show();
+    dialog->OnToggleCalculator();
+    const std::pair<int, const char*> texts[] = {{TlvDlgConfigureModbus::kUnitIdEditId, "12"},
+                                                 {TlvDlgConfigureModbus::kRegisterEditId, "256"}};
+    for (const auto& [id, text] : texts)
+        if (auto* edit = qobject_cast<QLineEdit*>(FindControl(dialog, id))) edit->setText(QString::fromLatin1(text));
+    dialog->OnConvert(1);
+    return dialog;
+}
+
+QWidget* ConnectToUnit(CTalvaneMorvApp& app) { return new TlvDlgConnectToBrain(app, "", 0x0A000105, 2001, 5000); }
+
 const struct {
     const char* name;
     ScreenMaker make;
@@ -590,6 +618,11 @@ const struct {
     {"scratchpad-64bit-pane", ScratchPad64BitPane},
     {"scratchpad-bits-pane", ScratchPadBitsPane},
     {"scratchpad-strings-configuration", ScratchPadStringsConfiguration},
+    {"network-security-pane", [](CTalvaneMorvApp& app) { return InspectPane(app, 41336); }},
+    {"modbus-configuration", ModbusConfiguration},
+    {"dns-resolver-pane", [](CTalvaneMorvApp& app) { return InspectPane(app, 41380); }},
+    {"date-time-pane", [](CTalvaneMorvApp& app) { return InspectPane(app, 41337); }},
+    {"connect-to-unit", ConnectToUnit},
 };
 
 }  // namespace
@@ -610,6 +643,7 @@ int main(int argc, char** argv) {
     CTalvaneMorvApp app(services);
     RegisterInspectDialogs(app);
     RegisterScratchPadDialogs(app);
+    RegisterNetworkServiceDialogs(app);
     if (!app.InitInstance(CTalvaneMorvApp::ParseCommandLine({QStringLiteral("--nosplash")}))) {
         for (const auto& message : ui.shown) std::fprintf(stderr, "%s\n", message.text.c_str());
         return 1;

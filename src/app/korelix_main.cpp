@@ -13,6 +13,7 @@
 #include "app/QtUiHooks.h"
 #include "dialogs/events/EventDialogs.h"
 #include "dialogs/network/ScratchPadDialogs.h"
+#include "dialogs/network/NetworkServiceDialogs.h"
 #include "framework/util/ProgramFolders.h"
 #include "inspect/InspectWindowEntry.h"
 #include "send/SendDialogs.h"
@@ -47,6 +48,7 @@ int main(int argc, char** argv) {
     RegisterUnitDialogs(app);
     RegisterEventDialogs(app);
     RegisterScratchPadDialogs(app);
+    RegisterNetworkServiceDialogs(app);
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();
     const bool started = app.InitInstance(CTalvaneMorvApp::ParseCommandLine(arguments));

@@ -10,6 +10,7 @@
 
 #include "app/CTalvaneMorvApp.h"
 #include "app/CTalvaneMorvDoc.h"
+#include "app/DeviceJobRunner.h"
 #include "controls/ControlIds.h"
 #include "controls/TlvHorizontalListControl.h"
 #include "framework/util/CompletionText.h"
@@ -74,6 +75,7 @@ TlvFeaturePage::TlvFeaturePage(CTalvaneMorvApp& app, const DialogDefinition& spe
         m_apply->hide();
         m_apply->setEnabled(false);
         auto* bottom = new QHBoxLayout;
+        m_buttonRow = bottom;
         m_used = WithId(new QCheckBox(QStringLiteral("Used"), this), ids.used);
         bottom->addWidget(m_used);
         bottom->addStretch(1);
@@ -371,13 +373,41 @@ void TlvFeaturePage::reject() {
 }
 
 void TlvFeaturePage::accept() {
-    if (IsPane()) return;
+    if (IsPane() || (m_nameJobs && m_nameJobs->IsBusy())) return;
     std::unique_ptr<FeatureWork> gathered;
     feature::GatherOutcome outcome;
     if (!GatherValues(gathered, outcome)) {
         Box("Error with data in \"" + outcome.caption + "\": " + outcome.reason + ".", platform::MessageIcon::Warning);
         return;
     }
+    if (outcome.names.empty()) {
+        AcceptGathered(std::move(gathered));
+        return;
+    }
+    // Names typed in address rows are looked up on the dialog's own worker (the dialog shows
+    // busy meanwhile); one that does not resolve is refused, never stored as 0.0.0.0.
+    if (!m_nameJobs) m_nameJobs = std::make_unique<DeviceJobRunner>(this);
+    std::shared_ptr<FeatureWork> copy = std::move(gathered);
+    auto refused = std::make_shared<std::optional<feature::GatherOutcome>>();
+    platform::HostResolver* resolver = m_resolver ? m_resolver : &platform::SystemResolver();
+    m_nameJobs->Start(
+        [copy, refused, table = m_table, names = outcome.names, resolver](const JobContext&) {
+            *refused = table->ResolveNames(names, copy->Area(), *resolver);
+            return *refused ? 0 : 1;
+        },
+        [this, copy, refused](int) {
+            if (*refused) {
+                Box("Error with data in \"" + (*refused)->caption + "\": " + (*refused)->reason + ".",
+                    platform::MessageIcon::Warning);
+                return;
+            }
+            std::unique_ptr<FeatureWork> resolved = copy->Clone();
+            if (!resolved->SameValues(*m_work)) resolved->SetModified();
+            AcceptGathered(std::move(resolved));
+        });
+}
+
+void TlvFeaturePage::AcceptGathered(std::unique_ptr<FeatureWork> gathered) {
     const bool used = m_used && m_used->isChecked();
     if (!used && gathered->IsModified()) {
         const std::string question = UnusedQuestion();

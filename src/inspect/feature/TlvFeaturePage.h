@@ -29,7 +29,9 @@
 #include "inspect/feature/FeatureRows.h"
 #include "inspect/feature/FeatureWork.h"
 
+class DeviceJobRunner;
 class QCheckBox;
+class QHBoxLayout;
 class QPushButton;
 class QVBoxLayout;
 class TlvHorizontalListControl;
@@ -67,7 +69,8 @@ public:
     // otherwise disables both and empties the Value column.
     void EnableControls(bool success, bool clearOnFailure);
     void ReadFromDevice() override;
-    void OnApply();
+    // Apply of a pane; a page whose write differs from the common flow replaces it.
+    virtual void OnApply();
     bool HasPendingEdits() const override;
 
     // --- state, for tests and derived pages
@@ -89,6 +92,8 @@ public:
 protected:
     void SetTable(feature::FeatureRowTable table);
     void SetWork(std::unique_ptr<FeatureWork> work) { m_work = std::move(work); }
+    // An object a device job read becomes the working object, its answered marks with it.
+    void ReplaceWork(std::shared_ptr<FeatureWork> work) { m_work = std::move(work); }
     feature::FeatureFlowSetup& Flow() { return m_flow; }
     // Pane rows that depend on what the device answered are built after each successful read.
     void SetRowsDependOnAnswers(bool depend) { m_rowsDependOnAnswers = depend; }
@@ -98,6 +103,8 @@ protected:
     feature::PageState& State() { return m_state; }
     // Controls of a derived page below the list.
     QVBoxLayout* ExtraArea() const { return m_extra; }
+    // Configuration mode: the row of "Used", OK and Cancel (null in a pane).
+    QHBoxLayout* ButtonRow() const { return m_buttonRow; }
     // What the device job needs, captured now.
     feature::FeatureDevice CaptureDevice() const;
     // Notes a -26 result so the refusal warning is not shown again for this device.
@@ -124,6 +131,8 @@ private:
     void WipeSecrets();
     void FitTextColumns();
     std::vector<feature::CellEdit> EditedCells(std::string* notLatin1Caption) const;
+    // Configuration OK after gathering (and resolving): the question, the check, the store.
+    void AcceptGathered(std::unique_ptr<FeatureWork> gathered);
 
     TlvInspectHost* m_host;
     int m_unitId;
@@ -146,4 +155,7 @@ private:
     QPushButton* m_cancel = nullptr;
     QCheckBox* m_used = nullptr;
     QVBoxLayout* m_extra = nullptr;
+    QHBoxLayout* m_buttonRow = nullptr;
+    // Configuration mode: resolves names typed in address rows off the GUI thread.
+    std::unique_ptr<DeviceJobRunner> m_nameJobs;
 };

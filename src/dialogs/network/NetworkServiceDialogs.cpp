@@ -1,0 +1,55 @@
+#include "dialogs/network/NetworkServiceDialogs.h"
+
+#include <string>
+
+#include "app/CTalvaneMorvApp.h"
+#include "app/DialogRegistry.h"
+#include "dialogs/network/TlvDlgConfigureDNSResolver.h"
+#include "dialogs/network/TlvDlgConfigureDateAndTime.h"
+#include "dialogs/network/TlvDlgConfigureIPSecurity.h"
+#include "dialogs/network/TlvDlgConfigureModbus.h"
+#include "dialogs/network/TlvDlgConnectToBrain.h"
+#include "model/TlvIoUnit.h"
+
+namespace {
+
+int UnitIdOf(const DialogRequest& request) {
+    const TlvIoUnit* unit = request.Arg<TlvIoUnit*>(0);
+    return unit ? unit->GetId() : -1;
+}
+
+int Answer(int result) { return result == QDialog::Accepted ? DialogRegistry::kOk : DialogRegistry::kCancel; }
+
+// A page class serving both modes: (app, mode, parent, host, unit id).
+template <class Page>
+void RegisterBothModes(DialogRegistry& registry, CTalvaneMorvApp& app) {
+    registry.RegisterModeless(Page::kSpec.templateId, [&app](const DialogRequest& request) -> QWidget* {
+        return new Page(app, DialogMode::Pane, request.parent, request.Arg<TlvInspectHost*>(1), UnitIdOf(request));
+    });
+    registry.RegisterModal(Page::kSpec.templateId, [&app](const DialogRequest& request) {
+        Page dialog(app, DialogMode::Configuration, request.parent, nullptr, UnitIdOf(request));
+        return Answer(dialog.exec());
+    });
+}
+
+}  // namespace
+
+void RegisterNetworkServiceDialogs(CTalvaneMorvApp& app) {
+    DialogRegistry& registry = app.Dialogs();
+    RegisterBothModes<TlvDlgConfigureIPSecurity>(registry, app);
+    RegisterBothModes<TlvDlgConfigureModbus>(registry, app);
+    RegisterBothModes<TlvDlgConfigureDateAndTime>(registry, app);
+    registry.RegisterModeless(TlvDlgConfigureDNSResolver::kSpec.templateId,
+                              [&app](const DialogRequest& request) -> QWidget* {
+                                  return new TlvDlgConfigureDNSResolver(
+                                      app, request.parent, request.Arg<TlvInspectHost*>(1), UnitIdOf(request));
+                              });
+    registry.RegisterModal(TlvDlgConnectToBrain::kSpec.templateId, [&app](const DialogRequest& request) {
+        TlvDlgConnectToBrain dialog(app, request.Arg<std::string>(0), request.Arg<std::uint32_t>(1),
+                                    request.Arg<int>(2), request.Arg<int>(3), request.parent);
+        const int answer = Answer(dialog.exec());
+        if (answer == DialogRegistry::kOk)
+            if (auto* values = request.Arg<ConnectToBrainValues*>(4)) *values = {dialog.Address(), dialog.Port(), dialog.TimeoutMs()};
+        return answer;
+    });
+}

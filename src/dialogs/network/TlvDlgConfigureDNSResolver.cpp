@@ -1,0 +1,158 @@
+#include "dialogs/network/TlvDlgConfigureDNSResolver.h"
+
+#include <QPushButton>
+
+#include "app/TlvDlgRestartPrompt.h"
+#include "controls/ControlIds.h"
+#include "framework/util/CompletionText.h"
+#include "memmap/areas/CMM_DNSResolver.h"
+#include "memmap/client/DeviceErrorText.h"
+
+const DialogDefinition TlvDlgConfigureDNSResolver::kSpec{9502, 9502, "DNS Resolver", nullptr,
+                                                         {"DNS Resolver Settings List"}, 0, false};
+
+namespace {
+
+using Dns = CMM_DNSResolver;
+
+constexpr const char* kStoreFailed = "Error storing configuration to flash: ";
+constexpr const char* kRestartFailed = "Error restarting device: ";
+
+bool WriteAccepted(int code) { return code == kMemMapSuccess || code == kMemMapPartlySupported; }
+
+feature::FeatureRowTable DnsRows() {
+    using namespace feature;
+    FeatureRowTable rows;
+    rows.Value<Dns>("    Retries", Dns::kRetriesAddress, &Dns::retries, Decimal())
+        .Value<Dns>("    Timeout", Dns::kTimeoutAddress, &Dns::timeout, Decimal())
+        .Heading("DNS Address Servers In Use");
+    // One row per entry of the servers-in-use list the device answered.
+    for (int k = 0; k < Dns::kSlots; ++k) {
+        const auto entry = static_cast<std::size_t>(k);
+        rows.Value<Dns>("    DNS Address Server #" + FormatDecimal(k),
+                        Dns::kServerListAddress + 4u * static_cast<std::uint32_t>(k),
+                        [entry](Dns& a) -> MMValue<std::uint32_t>& { return a.servers[entry]; }, Ipv4());
+    }
+    return rows;
+}
+
+// What the first job of Apply did.
+struct WriteOutcome {
+    int code = kMemMapSuccess;  // open and write
+    int store = kMemMapSuccess;
+};
+
+}  // namespace
+
+TlvDlgConfigureDNSResolver::TlvDlgConfigureDNSResolver(CTalvaneMorvApp& app, QWidget* parent, TlvInspectHost* host,
+                                                       int unitId)
+    : TlvFeaturePage(app, kSpec, DialogMode::Pane, parent, host, unitId, {kListId, kRefreshId, kApplyId, 0}) {
+    SetTable(DnsRows());
+    SetWork(std::make_unique<FeatureAreaWork<Dns>>());
+    SetRowsDependOnAnswers(true);
+    Flow().areaName = "DNS Resolver";
+    Flow().success = {kMemMapSuccess, kMemMapPartlySupported};
+    SetColumnWidths(100, 240, 100);
+    SetListName(kSpec.listNames[0]);
+    if (auto* refresh = qobject_cast<QPushButton*>(FindControl(this, kRefreshId))) refresh->setDefault(true);
+}
+
+bool TlvDlgConfigureDNSResolver::HasPendingEdits() const { return m_prompt || TlvFeaturePage::HasPendingEdits(); }
+
+void TlvDlgConfigureDNSResolver::ReadFromDevice() {
+    if (m_prompt) return;  // Apply is still waiting for the answer
+    TlvFeaturePage::ReadFromDevice();
+}
+
+void TlvDlgConfigureDNSResolver::OnApply() {
+    if (!Host() || Host()->IsDeviceJobRunning() || m_prompt) return;
+    Host()->SetStatusText(QString::fromLatin1(feature::kAttemptingWrite));
+    std::unique_ptr<FeatureWork> gathered;
+    feature::GatherOutcome outcome;
+    if (!GatherValues(gathered, outcome)) {
+        Host()->SetStatusText(QString::fromLatin1(feature::DataRefusalText(outcome.caption, outcome.reason).c_str()));
+        return;
+    }
+    // The write puts the list entries into the slots the last read found.
+    auto& area = static_cast<Dns&>(gathered->Area());
+    const auto& read = static_cast<const Dns&>(WorkingArea());
+    for (std::size_t i = 0; i < area.slots.size(); ++i) area.slots[i].valid = read.slots[i].valid;
+
+    const feature::FeatureDevice device = CaptureDevice();
+    std::shared_ptr<FeatureWork> written = std::move(gathered);
+    auto outcomeOfWrite = std::make_shared<WriteOutcome>();
+    Host()->StartDeviceJob(
+        this,
+        [device, written, outcomeOfWrite](const JobContext&) {
+            TlvFrellIoMemMap client;
+            WriteOutcome& o = *outcomeOfWrite;
+            o.code = feature::OpenFeatureClient(device, client);
+            if (o.code == kMemMapSuccess) o.code = written->Area().Write(&client);
+            if (WriteAccepted(o.code)) {
+                o.store = client.SendCommand(kStoreCommand);
+                if (o.store == kMemMapSuccess) (device.clock ? *device.clock : platform::RealClock()).Sleep(kStoreWaitMs);
+            }
+            client.Close();
+            return o.code;
+        },
+        [this, written, outcomeOfWrite, connection = device.connection](int) {
+            const WriteOutcome& o = *outcomeOfWrite;
+            NoteResult(o.code, connection);
+            if (!WriteAccepted(o.code)) {
+                EnableControls(false, false);  // the edits stay for another try
+                Host()->SetStatusText(QString::fromLatin1((feature::kWriteErrorPrefix + feature::ErrorText(o.code)).c_str()));
+                return;
+            }
+            // The list keeps the values as written.
+            Working().AssignValues(*written);
+            ShowValues();
+            EnableControls(true, false);
+            if (o.store != kMemMapSuccess) {
+                Host()->SetStatusText(QString::fromLatin1((kStoreFailed + feature::ErrorText(o.store)).c_str()));
+                return;
+            }
+            m_prompt = new TlvDlgRestartPrompt(App(), this);
+            m_prompt->setAttribute(Qt::WA_DeleteOnClose);
+            m_prompt->setWindowModality(Qt::WindowModal);
+            connect(m_prompt, &QDialog::finished, this, [this, written](int answer) {
+                m_prompt = nullptr;
+                OnPromptAnswered(written, answer == TlvDlgRestartPrompt::kRestart);
+            });
+            m_prompt->open();
+        });
+}
+
+void TlvDlgConfigureDNSResolver::OnPromptAnswered(std::shared_ptr<FeatureWork> written, bool restart) {
+    if (!Host()) return;
+    const feature::FeatureDevice device = CaptureDevice();
+    std::shared_ptr<FeatureWork> readBack = written->Clone();
+    auto code = std::make_shared<int>(kMemMapSuccess);
+    const bool started = Host()->StartDeviceJob(
+        this,
+        [device, readBack, restart, code](const JobContext&) {
+            TlvFrellIoMemMap client;
+            *code = feature::OpenFeatureClient(device, client);
+            if (*code == kMemMapSuccess) *code = restart ? client.SendCommand(kRestartCommand) : readBack->Area().Read(&client);
+            client.Close();
+            return *code;
+        },
+        [this, readBack, restart, code, connection = device.connection](int) {
+            NoteResult(*code, connection);
+            std::string status;
+            if (restart) {
+                status = *code == kMemMapSuccess ? FormatCompletionText("DNS Resolver area last written at %c")
+                                                 : kRestartFailed + feature::ErrorText(*code);
+            } else if (WriteAccepted(*code)) {
+                ReplaceWork(readBack);
+                BuildRows();
+                EnableControls(true, false);
+                ShowValues();
+                status = FormatCompletionText("DNS Resolver area last written and read at %c");
+            } else {
+                EnableControls(false, true);
+                status = feature::kReadBackFailed;
+            }
+            Host()->SetStatusText(QString::fromLatin1(status.c_str()));
+        });
+    if (!started) Host()->SetStatusText(QString::fromLatin1(feature::kReadBackFailed));
+}

@@ -1,0 +1,135 @@
+// The DNS resolver pane: rows by the answered settings, and Apply in two jobs around the restart
+// prompt (store to flash, then restart or read back), with the command results checked.
+
+#include <QPushButton>
+#include <atomic>
+
+#include "app/TlvDlgRestartPrompt.h"
+#include "dialogs/network/TlvDlgConfigureDNSResolver.h"
+#include "sim/DeviceCommandBehaviour.h"
+#include "sim/RebootBehaviour.h"
+#include "tests/dialogs/network/NetworkPageFixture.h"
+
+namespace {
+
+using networktest::NetworkPageFixture;
+using networktest::NetworkServiceAreas;
+using Page = TlvDlgConfigureDNSResolver;
+
+constexpr std::uint32_t kCommandWord = devsim::DeviceCommandBehaviour::kCommandWord;
+
+class DnsResolverPaneTest : public NetworkPageFixture {
+protected:
+    Page* OpenDnsPane() {
+        NetworkServiceAreas::Dns preset;
+        preset.refuseRetries = true;
+        NetworkServiceAreas::ApplyDns(device, preset);
+        return OpenPane<Page>(41380);
+    }
+    // Applies and waits for the prompt (or the end of a failed first job).
+    void ApplyUntilPrompt(Page* page) {
+        page->OnApply();
+        WaitForJob();
+    }
+    void Answer(Page* page, int button) {
+        ASSERT_NE(nullptr, page->Prompt());
+        static_cast<QPushButton*>(FindControl(page->Prompt(), button))->click();
+        WaitForJob();
+    }
+    // The position of the first logged write to the address (-1: none).
+    std::ptrdiff_t WriteIndex(std::uint32_t address, std::uint32_t value) const {
+        const auto log = device.Log();
+        for (std::size_t i = 0; i < log.size(); ++i)
+            if (log[i].kind == devsim::RequestKind::Write && log[i].address == address && Quadlet(log[i]) == value)
+                return static_cast<std::ptrdiff_t>(i);
+        return -1;
+    }
+};
+
+TEST_F(DnsResolverPaneTest, RowsFollowWhatTheDeviceAnswered) {
+    Page* page = OpenDnsPane();
+    ASSERT_NE(nullptr, page);
+    EXPECT_TRUE(Status().startsWith(QLatin1String("DNS Resolver area last read at "))) << Status().toStdString();
+    EXPECT_EQ((std::vector<std::string>{"Timeout", "DNS Address Servers In Use", "DNS Address Server #0",
+                                        "DNS Address Server #1"}),
+              Captions(page));
+    EXPECT_EQ(QStringLiteral("5"), Value(page, "Timeout"));
+    EXPECT_EQ(QStringLiteral("10.0.0.1"), Value(page, "DNS Address Server #0"));
+    EXPECT_EQ(QStringLiteral("8.8.8.8"), Value(page, "DNS Address Server #1"));
+    const int first = page->RowOf("DNS Address Server #0");
+    EXPECT_EQ(QStringLiteral("0xFFFF F810 0300"), page->List()->GetItemText(first, 0));
+    EXPECT_EQ(QStringLiteral("0xFFFF F810 0304"), page->List()->GetItemText(first + 1, 0));
+    EXPECT_EQ(static_cast<int>(feature::EditKind::Ip), page->List()->GetRowEditKind(first));
+    auto* refresh = static_cast<QPushButton*>(FindControl(page, Page::kRefreshId));
+    EXPECT_TRUE(refresh->isDefault());
+}
+
+TEST_F(DnsResolverPaneTest, ApplyStoresAsksAndRestarts) {
+    std::atomic<std::uint32_t> now{1000};
+    devsim::RebootBehaviour reboot(device, [&now] { return now.load(); }, 60000);
+    reboot.Install();
+    devsim::DeviceCommandBehaviour commands(device, &reboot);
+    Page* page = OpenDnsPane();
+    ASSERT_NE(nullptr, page);
+    device.ClearLog();
+    Edit(page, "DNS Address Server #1", QStringLiteral("0.0.0.0"));
+    ApplyUntilPrompt(page);
+    ASSERT_NE(nullptr, page->Prompt());
+    EXPECT_EQ(Qt::WindowModal, page->Prompt()->windowModality());
+    EXPECT_EQ(std::vector<std::uint32_t>{3}, commands.Commands());
+    // The write went out before the store: the second server into the second slot, as 0.
+    const auto slotWrite = WriteIndex(NetworkServiceAreas::kDnsSlotWrite[1], 0);
+    ASSERT_GE(slotWrite, 0);
+    EXPECT_LT(slotWrite, WriteIndex(kCommandWord, 3));
+    // While the question is open the page is busy: no refresh, the auto-refresh waits.
+    EXPECT_TRUE(page->HasPendingEdits());
+    const std::size_t requests = device.RequestCount();
+    page->ReadFromDevice();
+    EXPECT_FALSE(window->IsDeviceJobRunning());
+    EXPECT_EQ(requests, device.RequestCount());
+
+    Answer(page, TlvDlgRestartPrompt::kRestart);
+    EXPECT_EQ((std::vector<std::uint32_t>{3, 5}), commands.Commands());
+    EXPECT_EQ(1, reboot.Restarts());
+    EXPECT_TRUE(Status().startsWith(QLatin1String("DNS Resolver area last written at "))) << Status().toStdString();
+    EXPECT_EQ(QStringLiteral("0.0.0.0"), Value(page, "DNS Address Server #1"));  // as typed, no read-back
+    EXPECT_FALSE(page->HasPendingEdits());
+
+    page->ReadFromDevice();  // the unit is still restarting
+    WaitForJob();
+    EXPECT_TRUE(Status().startsWith(QLatin1String("Error reading area: "))) << Status().toStdString();
+}
+
+TEST_F(DnsResolverPaneTest, CancelInThePromptReadsBack) {
+    devsim::DeviceCommandBehaviour commands(device);
+    Page* page = OpenDnsPane();
+    ASSERT_NE(nullptr, page);
+    device.ClearLog();
+    Edit(page, "Timeout", QStringLiteral("9"));
+    ApplyUntilPrompt(page);
+    Answer(page, TlvDlgRestartPrompt::kCancel);
+    EXPECT_EQ(std::vector<std::uint32_t>{3}, commands.Commands());
+    EXPECT_TRUE(Status().startsWith(QLatin1String("DNS Resolver area last written and read at ")))
+        << Status().toStdString();
+    EXPECT_EQ(9u, device.GetQuadlet(NetworkServiceAreas::kDnsTimeout));
+    // Retries have no row: written with what the read left (the area's 1), refused by the unit.
+    ASSERT_GE(WriteIndex(NetworkServiceAreas::kDnsRetries, 1), 0);
+    EXPECT_EQ(-1, page->RowOf("Retries"));
+    EXPECT_EQ(QStringLiteral("9"), Value(page, "Timeout"));
+    EXPECT_GT(device.Log().back().address, kCommandWord);  // the read-back came after the store
+}
+
+TEST_F(DnsResolverPaneTest, AFailedStoreEndsWithItsErrorAndNoPrompt) {
+    devsim::DeviceCommandBehaviour commands(device);
+    Page* page = OpenDnsPane();
+    ASSERT_NE(nullptr, page);
+    device.SetWriteRcode(kCommandWord, kCommandWord + 3, 7);
+    Edit(page, "Timeout", QStringLiteral("4"));
+    ApplyUntilPrompt(page);
+    EXPECT_EQ(nullptr, page->Prompt());
+    EXPECT_EQ("Error storing configuration to flash: " + feature::ErrorText(0xE007), Status().toStdString());
+    EXPECT_EQ(4u, device.GetQuadlet(NetworkServiceAreas::kDnsTimeout));
+    EXPECT_TRUE(page->List()->isEnabled());
+}
+
+}  // namespace

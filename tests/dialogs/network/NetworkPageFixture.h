@@ -1,0 +1,83 @@
+#pragma once
+// The network service pages against the device simulator: the Inspect window with the real
+// panes of this group registered, a tag database for the configuration dialogs, helpers to edit
+// a row, read a Value cell, type into a secret row, and pick the simulator's logged writes.
+
+#include <QCheckBox>
+#include <QTest>
+
+#include "app/CTalvaneMorvDoc.h"
+#include "controls/TlvHorizontalListControl.h"
+#include "dialogs/network/NetworkServiceDialogs.h"
+#include "inspect/InspectPaneFixture.h"
+#include "inspect/feature/TlvFeaturePage.h"
+#include "platform/HostResolver.h"
+#include "sim/NetworkServiceAreas.h"
+
+namespace networktest {
+
+using devsim::NetworkServiceAreas;
+
+class NetworkPageFixture : public inspecttest::InspectPaneFixture {
+protected:
+    void SetUp() override {
+        InspectPaneFixture::SetUp();
+        RegisterNetworkServiceDialogs(App());
+    }
+
+    // A tag database for the configuration dialogs.
+    void NewDocument() { App().InstallDocument(std::make_unique<CTalvaneMorvDoc>(App())); }
+
+    static void Edit(TlvFeaturePage* page, const std::string& caption, const QString& text) {
+        const int row = page->RowOf(caption);
+        ASSERT_GE(row, 0) << caption;
+        page->List()->SetItemText(row, 2, text);
+    }
+    // What the user typed into a masked row.
+    static void TypeSecret(TlvFeaturePage* page, const std::string& caption, const QString& text) {
+        const int row = page->RowOf(caption);
+        ASSERT_GE(row, 0) << caption;
+        Q_EMIT page->List()->secretEdited(row, text);
+    }
+    static QString Value(TlvFeaturePage* page, const std::string& caption) {
+        const int row = page->RowOf(caption);
+        return row < 0 ? QStringLiteral("<no row>") : page->List()->GetItemText(row, 2);
+    }
+    static std::vector<std::string> Captions(TlvFeaturePage* page) {
+        std::vector<std::string> out;
+        for (const auto& row : page->ShownRows()) out.push_back(feature::TrimmedCaption(row.caption));
+        return out;
+    }
+    static QCheckBox* Used(QWidget* dialog, int id) { return static_cast<QCheckBox*>(FindControl(dialog, id)); }
+
+    void Apply(TlvFeaturePage* page) {
+        page->OnApply();
+        WaitForJob();
+    }
+    // The writes the simulator logged in [first, last], in order.
+    std::vector<devsim::LoggedRequest> WritesIn(std::uint32_t first, std::uint32_t last) const {
+        std::vector<devsim::LoggedRequest> out;
+        for (const auto& r : device.Log())
+            if (r.kind == devsim::RequestKind::Write && r.address >= first && r.address <= last) out.push_back(r);
+        return out;
+    }
+    static std::uint32_t Quadlet(const devsim::LoggedRequest& r) {
+        return r.data.size() < 4 ? 0 : (std::uint32_t{r.data[0]} << 24 | std::uint32_t{r.data[1]} << 16 |
+                                        std::uint32_t{r.data[2]} << 8 | r.data[3]);
+    }
+};
+
+// Host names answered from a table.
+class FakeResolver : public platform::HostResolver {
+public:
+    std::map<std::string, std::uint32_t> names;
+    bool Lookup(const std::string& host, std::vector<platform::ResolvedAddress>& out) override {
+        const auto found = names.find(host);
+        if (found == names.end()) return false;
+        out.push_back(platform::ResolvedAddress::FromIpv4(found->second));
+        return true;
+    }
+    void Pause(std::uint32_t) override {}
+};
+
+}  // namespace networktest
