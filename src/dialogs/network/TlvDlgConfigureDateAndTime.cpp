@@ -95,6 +95,7 @@ TlvDlgConfigureDateAndTime::TlvDlgConfigureDateAndTime(CTalvaneMorvApp& app, Dia
     SetWork(std::make_unique<FeatureObjectWork<TlvClockObject>>(unitId));
     Flow().areaName = "Clock";
     Flow().success = {kMemMapSuccess};
+    Flow().writeSuccess = {kMemMapSuccess};
     SetColumnWidths(100, 240, 100);
     SetListName(kSpec.listNames[0]);
     if (!IsPane()) ResizeInDialogUnits(300, 170);

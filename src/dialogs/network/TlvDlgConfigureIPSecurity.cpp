@@ -71,6 +71,7 @@ TlvDlgConfigureIPSecurity::TlvDlgConfigureIPSecurity(CTalvaneMorvApp& app, Dialo
     SetTable(SecurityRows());
     SetWork(std::make_unique<FeatureObjectWork<TlvIPSecurity>>(unitId));
     SetRowsDependOnAnswers(true);
+    SetRowsRebuiltByWrite(false);  // a read builds them; a write's read-back only refreshes the values
     Flow().areaName = "Network Security";
     Flow().success = {kMemMapSuccess, kMemMapPartlySupported};
     SetColumnWidths(100, 240, 100);

@@ -113,7 +113,8 @@ TlvDlgConfigureModbus::TlvDlgConfigureModbus(CTalvaneMorvApp& app, DialogMode mo
     SetTable(ModbusRows());
     SetWork(std::make_unique<FeatureObjectWork<TlvModbusObject>>(unitId));
     Flow().areaName = "Modbus";
-    Flow().success = {kMemMapSuccess};  // a partly read area is an error here
+    Flow().success = {kMemMapSuccess};  // a partly read or written area is an error here
+    Flow().writeSuccess = {kMemMapSuccess};
     SetColumnWidths(100, 240, 100);
     SetListName(kSpec.listNames[0]);
     if (IsPane()) return;  // a pane has no calculator

@@ -28,7 +28,9 @@ private:
     bool m_show;
 };
 
-bool WriteSucceeded(int code) { return code == kMemMapSuccess || code == kMemMapPartlySupported; }
+bool WriteSucceeded(const FeatureFlowSetup& setup, int code) {
+    return std::find(setup.writeSuccess.begin(), setup.writeSuccess.end(), code) != setup.writeSuccess.end();
+}
 
 std::string Completion(const FeatureDevice& device, const std::string& text) {
     return device.completionText ? device.completionText(text) : FormatCompletionText(text);
@@ -83,11 +85,11 @@ FeatureFlowResult WriteFeatureArea(const FeatureDevice& device, CMM_Base& area, 
     int code = OpenFeatureClient(device, client);
     if (code == kMemMapSuccess && setup.beforeWrite) code = setup.beforeWrite(client, area);
     if (code == kMemMapSuccess) code = area.Write(&client);
-    if (WriteSucceeded(code) && setup.afterWrite) {
+    if (WriteSucceeded(setup, code) && setup.afterWrite) {
         const int after = setup.afterWrite(client, area);
         if (after != kMemMapSuccess) code = after;
     }
-    if (!WriteSucceeded(code)) {
+    if (!WriteSucceeded(setup, code)) {
         client.Close();
         result.code = code;
         result.enableSuccess = false;
@@ -101,7 +103,7 @@ FeatureFlowResult WriteFeatureArea(const FeatureDevice& device, CMM_Base& area, 
     code = area.Read(&client);
     client.Close();
     result.code = code;
-    if (WriteSucceeded(code)) {
+    if (WriteSucceeded(setup, code)) {
         result.succeeded = true;
         result.enableSuccess = true;
         result.clearOnFailure = false;

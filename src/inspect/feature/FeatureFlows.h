@@ -5,7 +5,7 @@
 //
 //   read:   open (restart check on), the area's Read; success codes per page ({1} or {1, -13})
 //   write:  open, beforeWrite hook, the area's Write, afterWrite hook, the settle wait on the
-//           injected clock, the area's Read
+//           injected clock, the area's Read; success codes per page ({1, -13} or {1})
 //
 // Enabling (EnableControls(success, clearOnFailure)) after: a read (1, 1) or its failure (0, 1);
 // a write and read-back (1, 0); a write whose read-back failed (0, 1); a failed write (0, 0),
@@ -39,6 +39,7 @@ inline constexpr const char* kDataRefusal = "Error with data in \"%s\": %s. Noth
 struct FeatureFlowSetup {
     std::string areaName;            // "Status Write": "Status Write area last read at %c"
     std::vector<int> success{1};     // the read results that count as success
+    std::vector<int> writeSuccess{1, -13};  // the write and read-back results that count as success
     std::uint32_t settleMs = 250;    // between the write and the read-back
     // Run around the area's Write on the open client (flash store, restart); a result other
     // than 1 ends the write with that code.

@@ -353,7 +353,7 @@ void TlvFeaturePage::OnWriteDone(std::shared_ptr<FeatureWork> copy, const featur
     NoteResult(result.code, connection);
     if (result.succeeded) {
         m_work = std::move(copy);
-        if (m_rowsDependOnAnswers) BuildRows();
+        if (m_rowsDependOnAnswers && m_rowsRebuiltByWrite) BuildRows();
         EnableControls(true, false);
         ShowValues();
     } else {

@@ -97,6 +97,8 @@ protected:
     feature::FeatureFlowSetup& Flow() { return m_flow; }
     // Pane rows that depend on what the device answered are built after each successful read.
     void SetRowsDependOnAnswers(bool depend) { m_rowsDependOnAnswers = depend; }
+    // Such rows are rebuilt after a write's read-back too, unless the page says otherwise.
+    void SetRowsRebuiltByWrite(bool rebuilt) { m_rowsRebuiltByWrite = rebuilt; }
     void SetColumnWidths(int address, int description, int value);
     // The list's column widths are kept under this name (none: not kept).
     void SetListName(const char* name);
@@ -144,6 +146,7 @@ private:
     std::vector<feature::ShownRow> m_rows;
     std::map<int, std::string> m_secrets;  // shown row -> the text typed (Latin-1 bytes)
     bool m_rowsDependOnAnswers = false;
+    bool m_rowsRebuiltByWrite = true;
     bool m_gatheredByNotify = false;  // a notify row's edit went into the working object
     platform::Clock* m_clock = nullptr;
     platform::HostResolver* m_resolver = nullptr;

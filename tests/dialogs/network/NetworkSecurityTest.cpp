@@ -76,7 +76,17 @@ TEST_F(NetworkSecurityTest, APaneHidesRefusedFieldsAndWritesEveryFieldBackAsRead
                                  NetworkServiceAreas::kHttps, NetworkServiceAreas::kFtpUser,
                                  NetworkServiceAreas::kFtpPassword})
         EXPECT_EQ(1u, WritesIn(hidden, hidden + 3).size()) << std::hex << hidden;
-    EXPECT_EQ(expected, Captions(page));  // the rows stay after the write
+    EXPECT_EQ(expected, Captions(page));
+
+    // A unit that answers the newer fields from now on: a write's read-back keeps the rows, the
+    // next read shows them.
+    device.ClearRcodes();
+    Apply(page);
+    EXPECT_EQ(expected, Captions(page));
+    page->ReadFromDevice();
+    WaitForJob();
+    EXPECT_GE(page->RowOf("Control Engine"), 0);
+    EXPECT_GE(page->RowOf("EtherNet/IP Protocol"), 0);
 }
 
 TEST_F(NetworkSecurityTest, TheFtpPasswordIsMaskedKeptWhenUntouchedAndClearedWhenEmptied) {
