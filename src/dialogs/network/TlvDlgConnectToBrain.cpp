@@ -52,6 +52,7 @@ TlvDlgConnectToBrain::TlvDlgConnectToBrain(CTalvaneMorvApp& app, const std::stri
     m_exchange->Integer(kTimeoutId, m_timeoutMs, 0, kMaxTimeoutMs);
     m_exchange->Load();
     m_addressEdit->SetValue(m_address);
+    ResizeInDialogUnits(190, 76);
 }
 
 TlvDlgConnectToBrain::~TlvDlgConnectToBrain() = default;
