@@ -582,7 +582,7 @@ void CTalvaneMorvTree::OnCalibrate() {
     request.spec = &shell_dialogs::kCalibrateDialog;
     request.args = {QString::fromLatin1(GetItemText(item).str().c_str()), pointIndex / perModule,
                     pointIndex % perModule, unit->GetPrimaryAddress().str(), static_cast<int>(unit->GetIpPort()),
-                    kCalibrateTimeoutMs};
+                    kCalibrateTimeoutMs, unitId};
     m_app.Dialogs().RunModal(request);
 }
 

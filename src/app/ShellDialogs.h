@@ -11,7 +11,8 @@
 // - kConfigureEventReactionsDialog: int unit id, int event/reaction id to select or -1.
 // - kConfigureTagsDialog (parent: the tree): int unit id.
 // - kCalibrateDialog: QString point name as the tree shows it, int module, int channel,
-//   std::string the unit's own address text, int port, int time-out in milliseconds.
+//   std::string the unit's own address text, int port, int time-out in milliseconds, int the
+//   unit id (its stored connection, named like the unit, is the road to the device).
 // - kSendConfigurationDialog: int the unit of the tree's selected unit node, or -1.
 // - kEditIoUnitDialog: bool add, TlvIoUnit* the unit to edit (in the add form: the values to
 //   start from, or null), CreatedUnit (an add stores the unit it built there), and optionally

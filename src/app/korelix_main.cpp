@@ -17,6 +17,7 @@
 #include "framework/util/ProgramFolders.h"
 #include "inspect/InspectWindowEntry.h"
 #include "send/SendDialogs.h"
+#include "dialogs/units/PointDialogs.h"
 #include "dialogs/units/UnitDialogs.h"
 
 int main(int argc, char** argv) {
@@ -46,6 +47,7 @@ int main(int argc, char** argv) {
     RegisterInspectDialogs(app);
     RegisterSendDialogs(app);
     RegisterUnitDialogs(app);
+    RegisterPointDialogs(app);
     RegisterEventDialogs(app);
     RegisterScratchPadDialogs(app);
     RegisterNetworkServiceDialogs(app);

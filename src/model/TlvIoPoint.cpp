@@ -111,7 +111,8 @@ std::unique_ptr<TlvIoUnit> TlvIoPoint::UnitCopy(int ioUnitId) const {
     return data != nullptr ? FetchUnit(*data, ioUnitId) : nullptr;
 }
 
-std::unique_ptr<TlvIoPoint> TlvIoPoint::RecordInUnit(bool digital, int pointId, int ioUnitId) {
+std::unique_ptr<TlvIoPoint> TlvIoPoint::RecordInUnit(bool digital, int pointId, int ioUnitId, SlotStep step,
+                                                     const TlvIoPoint* before) {
     const TlvModelContext* context = ModelContext();
     CIoUnitData* data = context != nullptr ? context->GetIoUnitData() : nullptr;
     if (data == nullptr) return nullptr;
@@ -119,9 +120,14 @@ std::unique_ptr<TlvIoPoint> TlvIoPoint::RecordInUnit(bool digital, int pointId, 
     data->GetItemById(item, pointId, digital ? TlvModelMasks::kDigitalPoints : TlvModelMasks::kAnalogPoints);
     auto point = CIoUnitData::As<TlvIoPoint>(std::move(item));
     if (!point) return nullptr;
+    if (step == SlotStep::None) return point;
     // The dialog may have stored the unit: record the point in the unit as it is now.
     auto unit = UnitCopy(ioUnitId);
     if (!unit) return nullptr;
+    // One release per assignment keeps the unit's reference count and lets a flat unit's
+    // module entry follow a changed module.
+    if (step == SlotStep::ReleaseAndAssign && before != nullptr)
+        unit->ReleasePointSlot(before->GetTypeMask(), before->GetPointIndex(), before->GetModuleDefinitionId());
     unit->AssignPointSlot(point->GetTypeMask(), point->GetId(), point->GetPointIndex(), point->GetModuleDefinitionId());
     data->UpdateItem(unit.get());
     return point;
@@ -130,13 +136,13 @@ std::unique_ptr<TlvIoPoint> TlvIoPoint::RecordInUnit(bool digital, int pointId, 
 int TlvIoPoint::AddThroughDialog(bool digital, TlvPointDialogArgs args, TlvIoUnit& unit, const UnitNotify& notify) {
     TlvModelDialogs* dialogs = ModelContext()->dialogs;
     if (dialogs == nullptr) return -1;
-    args.add = true;
+    args.isAdd = true;
     args.ioUnitId = unit.GetId();
     args.pointId = -1;
     int pointId = -1;
     const int result = digital ? dialogs->EditDigitalPoint(args, pointId) : dialogs->EditAnalogPoint(args, pointId);
     if (result != 1) return -1;
-    if (!RecordInUnit(digital, pointId, unit.GetId())) return -1;
+    if (!RecordInUnit(digital, pointId, unit.GetId(), SlotStep::Assign, nullptr)) return -1;
     if (notify) notify(unit.GetId());
     return pointId;
 }
@@ -152,7 +158,8 @@ int TlvIoPoint::RunAddDialog(int ioUnitId, int pointPosition, const UnitNotify& 
     else if (!kind.Intersects(TlvModelMasks::kAnalogUnitTypes))
         return -1;
     TlvPointDialogArgs args;
-    args.pointPosition = pointPosition;
+    args.pointIndex = pointPosition;
+    args.altTemplate = true;
     return AddThroughDialog(digital, args, *unit, notify);
 }
 
@@ -163,9 +170,10 @@ int TlvIoPoint::RunAddDialogForType(const TlvTypeMask& pointType, int moduleDefi
     const bool digital = pointType.GetWord(0) >= 0x10000000u;
     if (!digital && (pointType.GetWord(1) & 3u) == 0) return -1;
     TlvPointDialogArgs args;
-    args.pointPosition = pointPosition;
+    args.pointIndex = pointPosition;
     args.pointType = pointType;
     args.moduleDefinitionId = moduleDefinitionId;
+    args.modularLayout = true;
     return AddThroughDialog(digital, args, *unit, notify);
 }
 
@@ -197,15 +205,27 @@ int TlvIoPoint::RunEditDialog(int ioUnitId, int pointPosition) {
         digital = true;
     else if ((entry.GetWord(1) & 3u) == 0)
         return -1;
+    const bool modular = unit->GetTypeMask().Intersects(TlvModelMasks::kModularUnitTypes);
     TlvPointDialogArgs args;
     args.ioUnitId = ioUnitId;
-    args.pointPosition = pointPosition;
+    args.pointIndex = pointPosition;
     args.pointId = GetId();
+    args.altTemplate = !modular;
+    args.modularLayout = modular;
+    // The stored point as it was before the dialog: its slot is released before the edited
+    // point is placed.
+    std::unique_ptr<TlvSelkinItem> before;
+    if (!digital)
+        context->GetIoUnitData()->GetItemById(before, GetId(), TlvModelMasks::kAnalogPoints);
     int pointId = -1;
     const int result =
         digital ? context->dialogs->EditDigitalPoint(args, pointId) : context->dialogs->EditAnalogPoint(args, pointId);
     if (result != 1) return -1;
-    auto point = RecordInUnit(digital, pointId, ioUnitId);
+    // The digital editor places the point in its unit itself.
+    const auto* old = dynamic_cast<const TlvIoPoint*>(before.get());
+    auto point = RecordInUnit(digital, pointId, ioUnitId,
+                              digital ? SlotStep::None : (old != nullptr ? SlotStep::ReleaseAndAssign : SlotStep::Assign),
+                              old);
     if (!point) return -1;
     if (context->tree != nullptr) context->tree->SetItemText(point->GetTreeItem(), point->GetName());
     return pointId;

@@ -78,8 +78,10 @@ public:
     // point list form. An id that names no unit opens nothing.
     void RunConfigureDialog(int ioUnitId);
     // The point dialog of the unit's point entry at the position, in its edit form for this
-    // point; on OK the point is recorded in the unit and its tree node shows its name. The
-    // point id; -1 on cancel or failure; 0 when the unit does not exist.
+    // point; on OK its tree node shows its name. The digital editor places the edited point in
+    // the unit itself; for an analog point this command frees the slot of the point as it was
+    // stored before the dialog and places the edited one. The point id; -1 on cancel or
+    // failure; 0 when the unit does not exist.
     int RunEditDialog(int ioUnitId, int pointPosition);
 
     // Schema 3: ioUnitId, moduleDefinitionId, pointIndex, enabled, watchdogEnabled; from
@@ -99,9 +101,14 @@ private:
     std::unique_ptr<TlvIoUnit> UnitCopy(int ioUnitId) const;
     // Runs the add form of the digital or analog dialog and records the new point.
     int AddThroughDialog(bool digital, TlvPointDialogArgs args, TlvIoUnit& unit, const UnitNotify& notify);
-    // Fetches the point a dialog stored and records it in the unit as it is stored now (the
-    // dialog may have stored the unit itself); null when the point or unit cannot be fetched.
-    std::unique_ptr<TlvIoPoint> RecordInUnit(bool digital, int pointId, int ioUnitId);
+    // What a command does to the unit's point table after the dialog: nothing (the dialog did
+    // it), place the point, or free the slot of the point as it was and place it anew.
+    enum class SlotStep { None, Assign, ReleaseAndAssign };
+    // Fetches the point a dialog stored and applies the step to the unit as it is stored now
+    // (the dialog may have stored the unit itself); null when the point or unit cannot be
+    // fetched.
+    std::unique_ptr<TlvIoPoint> RecordInUnit(bool digital, int pointId, int ioUnitId, SlotStep step,
+                                             const TlvIoPoint* before);
 
 private:
     std::int32_t m_ioUnitId = -1;

@@ -13,17 +13,26 @@
 
 class TlvIoUnit;
 
-// What the point dialogs are opened with.
+// What the point editors are opened with, built by the model's point commands.
 struct TlvPointDialogArgs {
-    bool add = false;
+    // The window that opens the editor; the model's commands have none (null).
+    void* parent = nullptr;
+    bool isAdd = false;
     int ioUnitId = -1;
-    int pointPosition = 0;
+    // Module position x points per module + channel.
+    int pointIndex = 0;
     // The point edited; -1 when adding.
     int pointId = -1;
-    // The point type and module definition the point must have; empty and -1 when the dialog
-    // lets the user choose.
+    // The older layout of the analog editor; set by the edit command for units without
+    // modules, which the editors lay out flat all the same.
+    bool altTemplate = false;
+    // The point type and module definition the point must have (the module tree's add); empty
+    // and -1 when the dialog lets the user choose.
     TlvTypeMask pointType;
     int moduleDefinitionId = -1;
+    // The unit has modules: the editor shows the module and point type instead of the
+    // direction list.
+    bool modularLayout = false;
 };
 
 class TlvModelDialogs {

@@ -37,21 +37,21 @@ public:
         return 1;
     }
     int StorePoint(const TlvPointDialogArgs& args, int& pointId, bool digital) {
-        opened.push_back(std::string(digital ? "digital " : "analog ") + (args.add ? "add " : "edit ") +
-                         std::to_string(args.ioUnitId) + " " + std::to_string(args.pointPosition) + " " +
+        opened.push_back(std::string(digital ? "digital " : "analog ") + (args.isAdd ? "add " : "edit ") +
+                         std::to_string(args.ioUnitId) + " " + std::to_string(args.pointIndex) + " " +
                          std::to_string(args.pointId));
         if (!ok) return 2;
-        pointId = args.add ? nextPointId++ : args.pointId;
+        pointId = args.isAdd ? nextPointId++ : args.pointId;
         std::unique_ptr<TlvIoPoint> point;
         if (digital)
-            point = std::make_unique<TlvDigitalPoint>("P", args.ioUnitId, args.pointPosition, nullptr, 1, context);
+            point = std::make_unique<TlvDigitalPoint>("P", args.ioUnitId, args.pointIndex, nullptr, 1, context);
         else
-            point = std::make_unique<TlvAnalogPoint>("P", args.ioUnitId, args.pointPosition, nullptr, 1, context);
+            point = std::make_unique<TlvAnalogPoint>("P", args.ioUnitId, args.pointIndex, nullptr, 1, context);
         point->SetName(("P" + std::to_string(pointId)).c_str());
         point->SetId(pointId);
         point->SetTypeMask(digital ? TlvModelMasks::kDigitalInputPoint : TlvModelMasks::kAnalogInputPoint);
         point->SetTreeItem(reinterpret_cast<TlvTreeItem>(0x55));
-        if (args.add ? data->AddItem(point.get()) != 1 : data->UpdateItem(point.get()) != 1) return 2;
+        if (args.isAdd ? data->AddItem(point.get()) != 1 : data->UpdateItem(point.get()) != 1) return 2;
         return 1;
     }
     int EditDigitalPoint(const TlvPointDialogArgs& args, int& pointId) override { return StorePoint(args, pointId, true); }

@@ -1,0 +1,56 @@
+#include "model/TlvAnalogScaling.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "framework/util/NumberTextChecks.h"
+
+std::string FormatScaleValue(float value) {
+    char buffer[32];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 7);
+    return ec == std::errc() ? std::string(buffer, end) : std::string();
+}
+
+bool ParseScaleNumber(const std::string& text, double& value) {
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) return false;
+    const std::size_t last = text.find_last_not_of(" \t");
+    std::string_view s(text.data() + first, last - first + 1);
+    if (!IsNumberText(s, kNumberFloat)) return false;
+    if (s.front() == '+') s.remove_prefix(1);
+    double parsed = 0.0;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), parsed, std::chars_format::general);
+    if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(parsed)) return false;
+    value = parsed;
+    return true;
+}
+
+TlvScaleRefusal ApplyCustomScale(TlvAnalogScaling& scaling, const TlvScaleEntry& entry) {
+    static constexpr const char* kNotNumber[4] = {
+        "Invalid float value entered for zero-scale actual value.",
+        "Invalid float value entered for zero-scale scaled value.",
+        "Invalid float value entered for full-scale actual value.",
+        "Invalid float value entered for full-scale scaled value.",
+    };
+    double v[4] = {};
+    for (int i = 0; i < 4; ++i)
+        if (!ParseScaleNumber(entry.values[static_cast<std::size_t>(i)], v[i])) return {i, kNotNumber[i]};
+    const double a0 = v[0], s0 = v[1], a1 = v[2], s1 = v[3];
+    if (entry.units.empty()) return {TlvScaleRefusal::kUnits, "Please specify the name of the units to be scaled to.\n"};
+    if (!(a0 < a1)) return {0, "The zero-scale actual value must be less than the full-scale actual value.\n"};
+    if (s0 == s1) return {1, "The zero-scale and full-scale scaled values cannot be equal."};
+
+    const double k = (s1 - s0) / (a1 - a0);
+    const double minimum = scaling.rangeMinimum;
+    const double maximum = scaling.rangeMaximum;
+    const double zero = a0 == minimum ? s0 : s0 - (a0 - minimum) * k;
+    const double full = a1 == maximum ? s1 : (maximum - a1) * k + s1;
+    scaling.zeroScale = static_cast<float>(zero);
+    scaling.fullScale = static_cast<float>(full);
+    scaling.units = entry.units;
+    scaling.lowerActual = static_cast<float>(a0);
+    scaling.lowerScaled = static_cast<float>(s0);
+    scaling.upperActual = static_cast<float>(a1);
+    scaling.upperScaled = static_cast<float>(s1);
+    return {};
+}
