@@ -43,7 +43,12 @@
 #include "dialogs/network/TlvDlgConnectToBrain.h"
 #include "framework/util/ProgramFolders.h"
 #include "definitions/TlvIoUnitAddressDefinition.h"
+#include "dialogs/units/PointDialogs.h"
+#include "dialogs/units/TlvDlgCalibrate.h"
 #include "dialogs/units/TlvDlgConfigureIO.h"
+#include "dialogs/units/TlvDlgEditAnalogPoint.h"
+#include "dialogs/units/TlvDlgEditDigitalPoint.h"
+#include "dialogs/units/TlvDlgScaleAnalogReadings.h"
 #include "dialogs/units/TlvDlgEditIOUnit.h"
 #include "dialogs/units/TlvDlgEditIPAddress.h"
 #include "inspect/InspectWindowEntry.h"
@@ -60,6 +65,7 @@
 #include "model/CVNXStorage.h"
 #include "model/TlvAnalogIoUnit.h"
 #include "model/TlvAnalogPoint.h"
+#include "model/TlvDigitalIoUnit.h"
 #include "model/TlvModelContext.h"
 #include "model/TlvModelMasks.h"
 #include "send/TlvDlgTagSend.h"
@@ -580,6 +586,119 @@ QWidget* ModbusConfiguration(CTalvaneMorvApp& app) {
 }
 
 QWidget* ConnectToUnit(CTalvaneMorvApp& app) { return new TlvDlgConnectToBrain(app, "", 0x0A000105, 2001, 5000); }
+// A unit of the shipped type for the point editors, added to the rich sample once.
+template <typename Unit>
+int PointEditorUnit(CTalvaneMorvApp& app, const char* name, std::uint64_t type) {
+    if (!app.GetTagDatabaseDocument()) app.OpenDocumentFile(GetProgramFolder() + "/samples/rich.vnx");
+    CIoUnitData& data = app.IoUnitData();
+    std::unique_ptr<TlvSelkinItem> found;
+    if (data.GetItemByName(found, TlvTalvaneString(name), TlvModelMasks::kIoUnits) && found) return found->GetId();
+    Unit unit(1, 8, 0, false, 0.5f, true, false, &app.ModelContext());
+    int id = 0;
+    data.GetNextId(id, TlvModelMasks::kIoUnits);
+    unit.SetId(id);
+    unit.SetName(name);
+    unit.SetTypeMask(TlvTypeMask(0, 0, static_cast<std::uint32_t>(type), 0, 0));
+    unit.SetTypeKey(type);
+    unit.SetPointCount(16);
+    unit.SetModuleCount(16);
+    unit.AllocPointSlots(16, true);
+    data.AddItem(&unit);
+    return id;
+}
+
+void ChooseText(QWidget* dialog, int id, const char* text) {
+    if (auto* combo = qobject_cast<QComboBox*>(FindControl(dialog, id)))
+        combo->setCurrentIndex(combo->findText(QString::fromLatin1(text)));
+}
+
+void SetEditText(QWidget* dialog, int id, const char* text) {
+    if (auto* edit = qobject_cast<QLineEdit*>(FindControl(dialog, id))) edit->setText(QString::fromLatin1(text));
+}
+
+// Adding a pulse train output: every timing row shown.
+QWidget* DigitalPointEditor(CTalvaneMorvApp& app) {
+    TlvPointDialogArgs args;
+    args.isAdd = true;
+    args.ioUnitId = PointEditorUnit<TlvDigitalIoUnit>(app, "Packing_Line", 0x1);
+    args.pointIndex = 4;
+    auto* dialog = new TlvDlgEditDigitalPoint(app, args);
+    auto* direction = qobject_cast<QComboBox*>(FindControl(dialog, TlvDlgEditDigitalPoint::kDirection));
+    direction->setCurrentIndex(1);
+    Q_EMIT direction->activated(1);
+    ChooseText(dialog, TlvDlgEditDigitalPoint::kModules, "DC Output 5-60 VDC: DC Output");
+    ChooseText(dialog, TlvDlgEditDigitalPoint::kFeatures, "Pulse Train");
+    SetEditText(dialog, TlvDlgEditDigitalPoint::kName, "Label_Pulser");
+    SetEditText(dialog, TlvDlgEditDigitalPoint::kDescription, "Pulses the label printer");
+    SetEditText(dialog, TlvDlgEditDigitalPoint::kPeriod, "0.5");
+    SetEditText(dialog, TlvDlgEditDigitalPoint::kPulses, "12");
+    if (auto* yes = qobject_cast<QAbstractButton*>(FindControl(dialog, TlvDlgEditDigitalPoint::kWatchdogYes)))
+        yes->setChecked(true);
+    return dialog;
+}
+
+TlvAnalogScaling& ScreenScaling() {
+    static TlvAnalogScaling scaling;
+    return scaling;
+}
+
+// Adding an analog input with custom scaling in psi.
+QWidget* AnalogPointEditor(CTalvaneMorvApp& app) {
+    TlvPointDialogArgs args;
+    args.isAdd = true;
+    args.ioUnitId = PointEditorUnit<TlvAnalogIoUnit>(app, "Pump_House", 0x2000000);
+    args.pointIndex = 2;
+    app.Dialogs().RegisterModal(TlvDlgScaleAnalogReadings::kSpec.templateId, [](const DialogRequest& request) {
+        auto* scaling = request.Arg<TlvAnalogScaling*>(0, nullptr);
+        return scaling && !ApplyCustomScale(*scaling, {"psi", {"1", "0", "5", "150"}}).Refused() ? DialogRegistry::kOk
+                                                                                               : DialogRegistry::kCancel;
+    });
+    auto* dialog = new TlvDlgEditAnalogPoint(app, args);
+    ChooseText(dialog, TlvDlgEditAnalogPoint::kModules, "QM-020 / QM-021 / QM-022: 0 - 5 VDC");
+    dialog->OnCustomScaling();
+    SetEditText(dialog, TlvDlgEditAnalogPoint::kName, "Discharge_Pressure");
+    SetEditText(dialog, TlvDlgEditAnalogPoint::kDescription, "Pump discharge, 1-5 V transmitter");
+    return dialog;
+}
+
+QWidget* ScaleReadings(CTalvaneMorvApp& app) {
+    TlvAnalogScaling& scaling = ScreenScaling();
+    scaling.units = "psi";
+    scaling.defaultUnits = "VDC";
+    scaling.rangeMinimum = 0.0f;
+    scaling.rangeMaximum = 5.0f;
+    scaling.lowerActual = 1.0f;
+    scaling.lowerScaled = 0.0f;
+    scaling.upperActual = 5.0f;
+    scaling.upperScaled = 150.0f;
+    return new TlvDlgScaleAnalogReadings(app, scaling);
+}
+
+// The calibration dialog expanded on a simulated unit, with the values it read.
+QWidget* CalibrateExpanded(CTalvaneMorvApp& app) {
+    static devsim::DeviceSimulator device;
+    if (!device.IsRunning()) {
+        devsim::InstallPointBehaviour(device);
+        devsim::PresetPointRecord(device, devsim::PointLayout::Points4096, 1 * 64 + 2,
+                                  {.offset = -0.0125f, .gain = 1.0042f, .name = ""});
+        if (!device.Start()) return new QDialog;
+    }
+    TlvCalibrationTarget target;
+    target.pointName = "Tank_Temp";
+    target.module = 1;
+    target.channel = 2;
+    target.host = "127.0.0.1";
+    target.port = device.TcpPort();
+    target.timeoutMs = 3000;
+    auto* dialog = new TlvDlgCalibrate(app, target);
+    dialog->show();
+    dialog->OnMore();
+    QElapsedTimer timer;
+    timer.start();
+    while (dialog->IsBusy() && timer.elapsed() < 10000) QApplication::processEvents(QEventLoop::AllEvents, 50);
+    QApplication::processEvents();
+    return dialog;
+}
 
 const struct {
     const char* name;
@@ -623,6 +742,10 @@ const struct {
     {"dns-resolver-pane", [](CTalvaneMorvApp& app) { return InspectPane(app, 41380); }},
     {"date-time-pane", [](CTalvaneMorvApp& app) { return InspectPane(app, 41337); }},
     {"connect-to-unit", ConnectToUnit},
+    {"digital-point-pulse-train", DigitalPointEditor},
+    {"analog-point-custom-scaling", AnalogPointEditor},
+    {"scale-analog-readings", ScaleReadings},
+    {"calibrate-expanded", CalibrateExpanded},
 };
 
 }  // namespace
@@ -644,6 +767,7 @@ int main(int argc, char** argv) {
     RegisterInspectDialogs(app);
     RegisterScratchPadDialogs(app);
     RegisterNetworkServiceDialogs(app);
+    RegisterPointDialogs(app);
     if (!app.InitInstance(CTalvaneMorvApp::ParseCommandLine({QStringLiteral("--nosplash")}))) {
         for (const auto& message : ui.shown) std::fprintf(stderr, "%s\n", message.text.c_str());
         return 1;

@@ -113,11 +113,11 @@ int TlvPointEditor::AddSharedRows(QGridLayout* grid, QWidget* parent) {
     auto* nameLabel = new QLabel(QStringLiteral("&Name:"), parent);
     nameLabel->setBuddy(name);
     grid->addWidget(nameLabel, 0, 0);
-    grid->addWidget(name, 0, 1);
+    grid->addWidget(name, 0, 1, 1, 2);
     auto* autoAdd = WithId(new QPushButton(QStringLiteral("&Auto Add..."), parent), m_ids.autoAdd);
     autoAdd->hide();  // nothing shows it
     connect(autoAdd, &QPushButton::clicked, this, [this] { OnAutoAdd(); });
-    grid->addWidget(autoAdd, 0, 2);
+    grid->addWidget(autoAdd, 0, 3);
     auto* description = WithId(new QLineEdit(parent), m_ids.description);
     auto* descriptionLabel = new QLabel(QStringLiteral("&Description:"), parent);
     descriptionLabel->setBuddy(description);
