@@ -17,3 +17,9 @@ int FindComboDefinition(const QComboBox* combo, const TlvDefinition* definition)
         if (combo->itemData(i).value<void*>() == static_cast<const void*>(definition)) return i;
     return -1;
 }
+
+int FillComboWithChoices(QComboBox* combo, const TlvDefinitionChoices& choices) {
+    TlvComboNameSink sink(combo);
+    for (const TlvDefinitionChoice& choice : choices) sink.SetItemData(sink.AddName(choice.text), choice.definition);
+    return static_cast<int>(choices.size());
+}

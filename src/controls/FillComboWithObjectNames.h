@@ -5,6 +5,7 @@
 #include <QComboBox>
 
 #include "definitions/TlvDefinition.h"
+#include "definitions/TlvDefinitionChoices.h"
 
 // The sink through which a definition list adds its names to a combo box.
 class TlvComboNameSink : public TlvDefinitionNameSink {
@@ -23,6 +24,9 @@ int FillComboWithObjectNames(QComboBox* combo, TlvDefinitionList<T>& list) {
     TlvComboNameSink sink(combo);
     return list.FillComboWithObjectNames(sink);
 }
+
+// Adds the entries of a selection (TlvDefinitionChoices.h) in its order; returns how many.
+int FillComboWithChoices(QComboBox* combo, const TlvDefinitionChoices& choices);
 
 // The definition of an entry; null for an index without one.
 template <typename T>

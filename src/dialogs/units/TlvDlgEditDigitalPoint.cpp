@@ -299,8 +299,7 @@ void TlvDlgEditDigitalPoint::FillFeatureList(const TlvDefinition* preselect) {
     auto* list = static_cast<QComboBox*>(FindControl(this, kFeatures));
     const QSignalBlocker block(list);
     list->clear();
-    for (const TlvDefinitionChoice& choice : choices)
-        list->addItem(FromBytes(choice.text.str()), QVariant::fromValue(static_cast<void*>(choice.definition)));
+    FillComboWithChoices(list, choices);
     const int at = FindComboDefinition(list, preselect);
     list->setCurrentIndex(at >= 0 ? at : (list->count() > 0 ? 0 : -1));
     m_feature = ComboDefinition<TlvDigitalFeatureDefinition>(list, list->currentIndex());

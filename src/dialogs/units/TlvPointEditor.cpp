@@ -190,8 +190,7 @@ TlvIoModuleDefinition* TlvPointEditor::FillModuleChoices(const TlvDefinitionChoi
     QComboBox* list = ModuleList();
     const QSignalBlocker block(list);
     list->clear();
-    for (const TlvDefinitionChoice& choice : choices)
-        list->addItem(FromBytes(choice.text.str()), QVariant::fromValue(static_cast<void*>(choice.definition)));
+    FillComboWithChoices(list, choices);
     const int at = FindComboDefinition(list, preselect);
     list->setCurrentIndex(at >= 0 ? at : (list->count() > 0 ? 0 : -1));
     ShowModuleName();
