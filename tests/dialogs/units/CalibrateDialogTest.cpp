@@ -5,6 +5,9 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include "controls/ControlIds.h"
 #include "dialogs/DialogTestFixture.h"
@@ -139,8 +142,15 @@ TEST_F(Calibrate, ManualValuesFollowTheFocusAndRefusalsSendNothing) {
 }
 
 TEST_F(Calibrate, ASlowDeviceLeavesTheWindowRunningAndClosingWaitsForTheRequest) {
-    device.AddFault({.kind = devsim::FaultKind::Delay, .onlyKind = devsim::RequestKind::Read, .first = 0xF01C0000,
-                     .last = 0xF01C7FFF, .times = 0, .delayMs = 500});
+    // The device holds its answer to the calculation until the test lets it go (the simulator
+    // stays locked meanwhile, so the test asks it nothing until then).
+    std::atomic<bool> asked{false};
+    std::atomic<bool> answer{false};
+    device.BeforeRead(0xF01C0000, 0xF01C7FFF, [&](devsim::DeviceSimulator&, const devsim::HookCall&) {
+        asked = true;
+        for (int i = 0; i < 2000 && !answer; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return std::uint8_t{0};
+    });
     Dlg dialog(App(), Target());
     dialog.show();
     int ticks = 0;
@@ -150,14 +160,15 @@ TEST_F(Calibrate, ASlowDeviceLeavesTheWindowRunningAndClosingWaitsForTheRequest)
     Button(&dialog, Dlg::kSet)->click();
     ASSERT_TRUE(dialog.IsBusy());
     EXPECT_EQ(dialog.cursor().shape(), Qt::BusyCursor);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return asked.load(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ticks >= 3; }, 5000));  // the GUI thread keeps running
     dialog.OnSet();  // refused while the first runs
     dialog.OnMore();
     EXPECT_FALSE(dialog.IsManual());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return device.Log().size() >= 3; }, 5000));
-    QTest::qWait(200);
-    EXPECT_GE(ticks, 3);  // the GUI thread kept running
-    dialog.reject();      // closing during the request
+    dialog.reject();  // closing during the request
     EXPECT_TRUE(dialog.isVisible());
+    EXPECT_TRUE(dialog.IsBusy());
+    answer = true;
     ASSERT_TRUE(WaitIdle(dialog));
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
