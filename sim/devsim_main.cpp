@@ -20,6 +20,7 @@
 #include "sim/PointLayouts.h"
 #include "sim/ReportImages.h"
 #include "sim/SerialFrontEnd.h"
+#include "sim/WirelessStatusArea.h"
 
 namespace {
 
@@ -114,6 +115,7 @@ int main(int argc, char** argv) {
     devsim::DeviceCommandBehaviour commands(device);
     devsim::ScratchPadBehaviour::ApplyDemoValues(device);
     devsim::ScratchPadBehaviour::ApplyMaskWrites(device);
+    devsim::WirelessStatus{}.ApplyTo(device);
 
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];

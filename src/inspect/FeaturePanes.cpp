@@ -4,6 +4,7 @@
 #include "app/DialogRegistry.h"
 #include "inspect/TlvDlgInspectEnetPhy.h"
 #include "inspect/TlvDlgInspectStatusWrite.h"
+#include "inspect/TlvDlgInspectWifiStatus.h"
 #include "model/TlvIoUnit.h"
 
 namespace {
@@ -19,6 +20,9 @@ void RegisterFeaturePanes(CTalvaneMorvApp& app) {
     DialogRegistry& registry = app.Dialogs();
     registry.RegisterModeless(TlvDlgInspectEnetPhy::kSpec.templateId, [&app](const DialogRequest& request) -> QWidget* {
         return new TlvDlgInspectEnetPhy(app, request.parent, request.Arg<TlvInspectHost*>(1), UnitIdOf(request));
+    });
+    registry.RegisterModeless(TlvDlgInspectWifiStatus::kSpec.templateId, [&app](const DialogRequest& request) -> QWidget* {
+        return new TlvDlgInspectWifiStatus(app, request.parent, request.Arg<TlvInspectHost*>(1), UnitIdOf(request));
     });
     registry.RegisterModeless(TlvDlgInspectStatusWrite::kSpec.templateId,
                               [&app](const DialogRequest& request) -> QWidget* {

@@ -53,10 +53,12 @@ std::string DataRefusalText(const std::string& caption, const std::string& reaso
     return "Error with data in \"" + caption + "\": " + reason + ". Nothing written to brain.";
 }
 
-int OpenFeatureClient(const FeatureDevice& device, TlvFrellIoMemMap& client, const int* timeoutOverride) {
+int OpenFeatureClient(const FeatureDevice& device, TlvFrellIoMemMap& client, const int* timeoutOverride,
+                      bool skipRestartCheck) {
     platform::SilentUiHooks silent;
     RefusalWarningFilter ui(device.ui ? *device.ui : silent, device.showRefusalWarning);
-    return OpenDeviceConnection(device.settings, ui, client, device.connection.get(), timeoutOverride, false, false);
+    return OpenDeviceConnection(device.settings, ui, client, device.connection.get(), timeoutOverride, false,
+                                skipRestartCheck);
 }
 
 FeatureFlowResult ReadFeatureArea(const FeatureDevice& device, CMM_Base& area, const FeatureFlowSetup& setup) {
