@@ -44,7 +44,7 @@ std::string FtpPeer::Script() { return VARNEL_FTP_PEER_SCRIPT; }
 
 FtpPeer::~FtpPeer() { Stop(); }
 
-bool FtpPeer::Start(const std::string& ramFolder, const std::string& flashFolder) {
+bool FtpPeer::Start(const std::string& ramFolder, const std::string& flashFolder, const std::string& bindAddress) {
     if (pid_ > 0) {
         error_ = "already running";
         return false;
@@ -62,7 +62,7 @@ bool FtpPeer::Start(const std::string& ramFolder, const std::string& flashFolder
         return false;
     }
     const std::vector<std::string> argv{Interpreter(), Script(), "--ram", ramFolder,
-                                        "--flash", flashFolder};
+                                        "--flash", flashFolder, "--bind", bindAddress};
     std::vector<char*> args;
     for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);

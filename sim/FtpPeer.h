@@ -1,7 +1,8 @@
 #pragma once
-// The FTP server of a simulated unit (sim/ftp_peer.py) as a child process: started on 127.0.0.1
-// on a port the system picks, with its RAM and flash stores in folders of the caller's choice,
-// steered over its control channel (standard input and output) and stopped when the object goes.
+// The FTP server of a simulated unit (sim/ftp_peer.py) as a child process: started on a loopback
+// address (127.0.0.1 unless told otherwise) on a port the system picks, with its RAM and flash
+// stores in folders of the caller's choice, steered over its control channel (standard input
+// and output) and stopped when the object goes.
 //
 // Events the peer reports (the command files it ran) are collected by a reader thread; a
 // listener, when set, is called on that thread for each.
@@ -41,9 +42,11 @@ public:
     FtpPeer(const FtpPeer&) = delete;
     FtpPeer& operator=(const FtpPeer&) = delete;
 
-    // Starts the peer with the stores in these (existing) folders. False with ErrorText when
-    // it cannot start or tells no port within a few seconds.
-    bool Start(const std::string& ramFolder, const std::string& flashFolder);
+    // Starts the peer with the stores in these (existing) folders, listening on the loopback
+    // address given. False with ErrorText when it cannot start or tells no port within a few
+    // seconds.
+    bool Start(const std::string& ramFolder, const std::string& flashFolder,
+               const std::string& bindAddress = "127.0.0.1");
     void Stop();
     std::uint16_t Port() const { return port_; }
     const std::string& ErrorText() const { return error_; }

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """The FTP server of a simulated I/O unit, for the transfer engine's tests and benchmark.
 
-It listens on 127.0.0.1 on a port the system picks and prints "port <n>" as its first line.
+It listens on 127.0.0.1 (or the loopback address of --bind) on a port the system picks and
+prints "port <n>" as its first line.
 The unit's RAM store is the FTP folder (--ram, sub-folders allowed); its flash store (--flash)
 is not reachable over FTP. An upload of "commandfile" into the FTP folder runs the command it
 holds and writes "commandfileresponse" as the controller chose.
@@ -340,6 +341,7 @@ def main():
     parser.add_argument("--ram", required=True)
     parser.add_argument("--flash", required=True)
     parser.add_argument("--port", type=int, default=0)
+    parser.add_argument("--bind", default="127.0.0.1")
     options = parser.parse_args()
     STATE = State(os.path.abspath(options.ram), os.path.abspath(options.flash))
     import logging
@@ -349,7 +351,7 @@ def main():
     # A session's thread may miss the wake-up of a new data connection until its poll times out:
     # a short poll keeps each step quick.
     ThreadedFTPServer.poll_timeout = 0.02
-    server = ThreadedFTPServer(("127.0.0.1", options.port), PeerHandler)
+    server = ThreadedFTPServer((options.bind, options.port), PeerHandler)
     STATE.emit("port %d" % server.address[1])
     threading.Thread(target=control_loop, args=(server,), daemon=True).start()
     server.serve_forever(handle_exit=False)

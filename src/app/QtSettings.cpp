@@ -13,6 +13,15 @@ QString EscapeKey(const std::string& key) {
     return out;
 }
 
+std::string UnescapeKey(const QString& key) {
+    QString out = key;
+    out.replace(QLatin1String("%2F"), QLatin1String("/"));
+    out.replace(QLatin1String("%5C"), QLatin1String("\\"));
+    out.replace(QLatin1String("%25"), QLatin1String("%"));
+    const QByteArray bytes = out.toUtf8();
+    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
 QString Path(const std::string& group, const std::string& key) {
     return QString::fromUtf8(group.data(), static_cast<qsizetype>(group.size())) + QLatin1Char('/') + EscapeKey(key);
 }
@@ -55,6 +64,15 @@ bool QtSettings::WriteNumber(const std::string& group, const std::string& key, s
 bool QtSettings::Remove(const std::string& group, const std::string& key) {
     m_settings->remove(Path(group, key));
     return m_settings->status() == QSettings::NoError;
+}
+
+std::vector<std::string> QtSettings::Keys(const std::string& group) const {
+    m_settings->beginGroup(QString::fromUtf8(group.data(), static_cast<qsizetype>(group.size())));
+    const QStringList keys = m_settings->childKeys();
+    m_settings->endGroup();
+    std::vector<std::string> names;
+    for (const QString& key : keys) names.push_back(UnescapeKey(key));
+    return names;
 }
 
 bool QtSettings::Store(const std::string& group, const std::string& key, const QVariant& value) {

@@ -20,6 +20,7 @@ public:
     std::optional<std::uint32_t> ReadNumber(const std::string& group, const std::string& key) const override;
     bool WriteNumber(const std::string& group, const std::string& key, std::uint32_t value) override;
     bool Remove(const std::string& group, const std::string& key) override;
+    std::vector<std::string> Keys(const std::string& group) const override;
 
     // Writes pending changes to storage.
     void Sync();

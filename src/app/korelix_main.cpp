@@ -19,6 +19,7 @@
 #include "send/SendDialogs.h"
 #include "dialogs/units/PointDialogs.h"
 #include "dialogs/units/UnitDialogs.h"
+#include "tools/ToolDialogsRegistration.h"
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
@@ -51,6 +52,7 @@ int main(int argc, char** argv) {
     RegisterEventDialogs(app);
     RegisterScratchPadDialogs(app);
     RegisterNetworkServiceDialogs(app);
+    RegisterToolDialogs(app);
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();
     const bool started = app.InitInstance(CTalvaneMorvApp::ParseCommandLine(arguments));

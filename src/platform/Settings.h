@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -25,6 +26,10 @@ public:
 
     // Removes the value; true also when there was none.
     virtual bool Remove(const std::string& group, const std::string& key) = 0;
+
+    // The names of the values directly in the group (not those of its sub-groups), in the
+    // store's order; none when the store cannot list them.
+    virtual std::vector<std::string> Keys(const std::string& /*group*/) const { return {}; }
 };
 
 }  // namespace platform

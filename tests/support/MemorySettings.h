@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/Settings.h"
 
@@ -41,6 +42,12 @@ public:
     bool Remove(const std::string& group, const std::string& key) override {
         values.erase({group, key});
         return true;
+    }
+    std::vector<std::string> Keys(const std::string& group) const override {
+        std::vector<std::string> keys;
+        for (const auto& [name, value] : values)
+            if (name.first == group) keys.push_back(name.second);
+        return keys;
     }
     bool Has(const std::string& group, const std::string& key) const { return values.count({group, key}) != 0; }
 };

@@ -76,10 +76,10 @@ public:
 
     // Starts both servers; the login area holds user and password (empty user: anonymous).
     ::testing::AssertionResult Start(const std::string& user = "unit7", const std::string& password = "s3cret!") {
-        if (!device.Start()) return ::testing::AssertionFailure() << device.ErrorText();
+        if (!device.Start(options)) return ::testing::AssertionFailure() << device.ErrorText();
         device.SetText(kLoginUser, user, 64);
         device.SetText(kLoginPassword, password, 64);
-        if (!peer.Start(Ram().string(), Flash().string())) return ::testing::AssertionFailure() << peer.ErrorText();
+        if (!peer.Start(Ram().string(), Flash().string(), options.bindAddress)) return ::testing::AssertionFailure() << peer.ErrorText();
         if (!peer.SetLogin(user, password)) return ::testing::AssertionFailure() << "login not taken";
         // A unit that takes a new kernel restarts: its power-up flag is set again.
         peer.OnCommand([this](const std::string& line) {
@@ -120,6 +120,8 @@ public:
 
     int MemMapPort() const { return device.TcpPort(); }
 
+    // Where both servers listen (set before Start): the loopback address and the simulator's ports.
+    devsim::SimulatorOptions options;
     testsupport::ScratchFolder scratch;
     ThreadSafeUiHooks ui;
     devsim::DeviceSimulator device;

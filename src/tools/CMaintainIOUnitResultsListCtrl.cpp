@@ -1,0 +1,114 @@
+#include "tools/CMaintainIOUnitResultsListCtrl.h"
+
+#include <QTableWidgetItem>
+
+#include "tools/engine/TlvTransferEngine.h"
+
+namespace {
+QString Latin1(const std::string& text) {
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+}  // namespace
+
+CMaintainIOUnitResultsListCtrl::CMaintainIOUnitResultsListCtrl(QWidget* parent) : TlvListViewControl(parent) {}
+
+CMaintainIOUnitResultsListCtrl::~CMaintainIOUnitResultsListCtrl() = default;
+
+int CMaintainIOUnitResultsListCtrl::AddResultRow(const std::string& text, std::uint32_t colour) {
+    const int row = GetRowCount();
+    InsertResultRow(row, text, colour);
+    scrollToItem(item(row, 0));
+    return row;
+}
+
+void CMaintainIOUnitResultsListCtrl::InsertResultRow(int index, const std::string& text, std::uint32_t colour) {
+    index = std::clamp(index, 0, GetRowCount());
+    const QStringList texts{Latin1(text.empty() ? std::string(" ") : text)};
+    const std::vector<std::uint32_t> colours{colour};
+    if (!AddRow(index, &texts, false, 0, &colours)) return;
+    m_rows.insert(m_rows.begin() + index, RowData{});
+}
+
+void CMaintainIOUnitResultsListCtrl::RemoveRows(int first, int count) {
+    if (first < 0 || count <= 0 || first >= GetRowCount()) return;
+    count = std::min(count, GetRowCount() - first);
+    for (int i = first + count - 1; i >= first; --i) DeleteRow(i);
+    // The engines go after their rows, so no poll meets a row without its engine.
+    m_rows.erase(m_rows.begin() + first, m_rows.begin() + first + count);
+}
+
+void CMaintainIOUnitResultsListCtrl::RemoveAllRows() { RemoveRows(0, GetRowCount()); }
+
+std::string CMaintainIOUnitResultsListCtrl::RowText(int row) const {
+    const QByteArray bytes = GetCellText(row, 0).toLatin1();
+    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+bool CMaintainIOUnitResultsListCtrl::SetRowText(int row, const std::string& text) {
+    if (row < 0 || row >= GetRowCount()) return false;
+    const QString value = Latin1(text);
+    if (GetCellText(row, 0) == value) return false;
+    return SetCellText(row, 0, value);
+}
+
+void CMaintainIOUnitResultsListCtrl::Follow(int row, std::unique_ptr<TlvTransferEngine> engine, int command) {
+    if (row < 0 || row >= static_cast<int>(m_rows.size())) return;
+    m_rows[static_cast<std::size_t>(row)].engine = std::move(engine);
+    m_rows[static_cast<std::size_t>(row)].command = command;
+}
+
+TlvTransferEngine* CMaintainIOUnitResultsListCtrl::EngineAt(int row) const {
+    if (row < 0 || row >= static_cast<int>(m_rows.size())) return nullptr;
+    return m_rows[static_cast<std::size_t>(row)].engine.get();
+}
+
+int CMaintainIOUnitResultsListCtrl::CommandAt(int row) const {
+    if (row < 0 || row >= static_cast<int>(m_rows.size())) return -1;
+    return m_rows[static_cast<std::size_t>(row)].command;
+}
+
+void CMaintainIOUnitResultsListCtrl::StopFollowing(int row) {
+    if (row < 0 || row >= static_cast<int>(m_rows.size())) return;
+    m_rows[static_cast<std::size_t>(row)].engine.reset();
+}
+
+int CMaintainIOUnitResultsListCtrl::FollowingCount() const {
+    int count = 0;
+    for (const RowData& data : m_rows)
+        if (data.engine) ++count;
+    return count;
+}
+
+void CMaintainIOUnitResultsListCtrl::ClearCompleted() {
+    int row = 0;
+    for (;;) {
+        while (row < GetRowCount() && !IsHeaderText(RowText(row))) ++row;
+        if (row >= GetRowCount()) return;
+        int end = row + 1;
+        bool following = false;
+        while (end < GetRowCount() && !IsHeaderText(RowText(end))) {
+            if (EngineAt(end)) following = true;
+            ++end;
+        }
+        if (following)
+            row = end;
+        else
+            RemoveRows(row, end - row);
+    }
+}
+
+std::string CMaintainIOUnitResultsListCtrl::SelectedText() const {
+    std::vector<int> rows;
+    GetSelectedRows(rows);
+    std::string text;
+    for (int row : rows) {
+        text += RowText(row);
+        if (row != GetRowCount() - 1) text += "\r\n";
+    }
+    return text;
+}
+
+void CMaintainIOUnitResultsListCtrl::SelectAllRows() {
+    selectAll();
+    if (GetRowCount() > 0) setCurrentCell(GetRowCount() - 1, 0, QItemSelectionModel::NoUpdate);
+}

@@ -1,0 +1,17 @@
+#include "tools/ToolDialogsRegistration.h"
+
+#include <string>
+#include <vector>
+
+#include "app/CTalvaneMorvApp.h"
+#include "app/DialogRegistry.h"
+#include "app/ToolDialogs.h"
+#include "tools/TlvDlgMaintainIOUnit.h"
+
+void RegisterToolDialogs(CTalvaneMorvApp& app) {
+    app.Dialogs().RegisterModal(tool_dialogs::kMaintenanceDialog.templateId, [&app](const DialogRequest& request) {
+        TlvDlgMaintainIOUnit dialog(app, request.Arg<std::vector<std::string>>(0),
+                                    TlvDlgMaintainIOUnit::ProgramEngineFactory(app), request.parent);
+        return dialog.exec() == QDialog::Accepted ? DialogRegistry::kOk : DialogRegistry::kCancel;
+    });
+}

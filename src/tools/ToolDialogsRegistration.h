@@ -1,0 +1,6 @@
+#pragma once
+// Registers the device-tool dialogs of this folder in the application's dialog registry.
+
+class CTalvaneMorvApp;
+
+void RegisterToolDialogs(CTalvaneMorvApp& app);
