@@ -16,10 +16,14 @@
 #include <QListWidget>
 #include <QMainWindow>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
+#include <thread>
 
 #include "app/CMainFrame.h"
 #include "app/CTalvaneMorvApp.h"
@@ -69,6 +73,10 @@
 #include "model/TlvModelContext.h"
 #include "model/TlvModelMasks.h"
 #include "send/TlvDlgTagSend.h"
+#include "sim/FtpPeer.h"
+#include "support/UnusedLoopbackPort.h"
+#include "tools/TlvDlgMaintainIOUnit.h"
+#include "tools/engine/TlvTransferEngine.h"
 #include "sim/DeviceCommandBehaviour.h"
 #include "sim/ScratchPadBehaviour.h"
 #include "sim/DeviceSimulator.h"
@@ -700,6 +708,96 @@ QWidget* CalibrateExpanded(CTalvaneMorvApp& app) {
     return dialog;
 }
 
+// Three simulated units on 127.0.0.2 .. 127.0.0.4 (one memory-map port, an FTP peer each); the
+// dialog after "Save Files To Flash" on all three and "Read Filenames" on the first.
+QWidget* MaintenanceDialog(CTalvaneMorvApp& app) {
+    struct Unit {
+        devsim::DeviceSimulator device;
+        devsim::FtpPeer peer;
+    };
+    static QTemporaryDir folder;
+    static std::vector<std::unique_ptr<Unit>> units;
+    int port = 0;
+    for (int attempt = 0; attempt < 8 && units.size() < 3; ++attempt) {
+        units.clear();
+        port = testsupport::UnusedLoopbackPort();
+        for (int i = 0; i < 3; ++i) {
+            auto unit = std::make_unique<Unit>();
+            devsim::SimulatorOptions options;
+            options.bindAddress = "127.0.0." + std::to_string(2 + i);
+            options.tcpPort = options.udpPort = static_cast<std::uint16_t>(port);
+            const std::string base = folder.path().toStdString() + "/unit" + std::to_string(i);
+            std::filesystem::create_directories(base + "/ram");
+            std::filesystem::create_directories(base + "/flash");
+            if (!unit->device.Start(options) ||
+                !unit->peer.Start(base + "/ram", base + "/flash", options.bindAddress)) {
+                units.clear();
+                break;
+            }
+            if (i == 0) {
+                for (const char* name : {"config.txt", "startup.ini", "trend.log"})
+                    std::ofstream(base + "/ram/" + name) << "1234";
+            }
+            units.push_back(std::move(unit));
+        }
+    }
+    auto factory = [](const MaintenanceEngineRequest& request) -> std::unique_ptr<TlvTransferEngine> {
+        CFileManagerSettings settings;
+        settings.ui = request.ui;
+        settings.question = request.question;
+        for (std::size_t i = 0; i < units.size(); ++i)
+            if (request.address == "127.0.0." + std::to_string(2 + i)) settings.ftpPort = units[i]->peer.Port();
+        return std::make_unique<CFileManagerTransferEngine>(std::move(settings));
+    };
+    std::vector<std::string> addresses{"127.0.0.2", "127.0.0.3", "127.0.0.4", "10.20.0.17", "plant-gateway"};
+    auto* dialog = new TlvDlgMaintainIOUnit(app, addresses, factory);
+    dialog->show();
+    QApplication::processEvents();
+    auto waitIdle = [dialog] {
+        QElapsedTimer timer;
+        timer.start();
+        while ((dialog->IsPolling() || dialog->IsJobRunning()) && timer.elapsed() < 30000) {
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    };
+    auto select = [dialog](int count) {
+        TlvListViewControl* list = dialog->AddressList();
+        list->clearSelection();
+        for (int row = 0; row < list->GetRowCount(); ++row)
+            for (int i = 0; i < count; ++i)
+                if (list->GetCellText(row, 0) == QStringLiteral("127.0.0.%1").arg(2 + i))
+                    list->selectionModel()->select(list->model()->index(row, 0),
+                                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    };
+    static_cast<QLineEdit*>(FindControl(dialog, TlvDlgMaintainIOUnit::kPort))->setText(QString::number(port));
+    waitIdle();  // the host name's sort key is looked up first
+    dialog->SelectCommand(MaintenanceCommand::kSaveToFlash);
+    select(3);
+    dialog->OnExecute();
+    waitIdle();
+    dialog->SelectCommand(MaintenanceCommand::kReadFilenames);
+    select(1);
+    dialog->OnExecute();
+    waitIdle();
+    return dialog;
+}
+
+// The parameter rows of "Install CA Root Certificate" and of "Install Firmware".
+QWidget* MaintenanceCertificate(CTalvaneMorvApp& app) {
+    auto* dialog = new TlvDlgMaintainIOUnit(app, {"10.20.0.17"}, {});
+    dialog->show();
+    dialog->SelectCommand(MaintenanceCommand::kInstallCertificate);
+    return dialog;
+}
+
+QWidget* MaintenanceFirmware(CTalvaneMorvApp& app) {
+    auto* dialog = new TlvDlgMaintainIOUnit(app, {"10.20.0.17"}, {});
+    dialog->show();
+    dialog->SelectCommand(MaintenanceCommand::kInstallFirmware);
+    return dialog;
+}
+
 const struct {
     const char* name;
     ScreenMaker make;
@@ -746,6 +844,9 @@ const struct {
     {"analog-point-custom-scaling", AnalogPointEditor},
     {"scale-analog-readings", ScaleReadings},
     {"calibrate-expanded", CalibrateExpanded},
+    {"maintenance-dialog", MaintenanceDialog},
+    {"maintenance-firmware", MaintenanceFirmware},
+    {"maintenance-certificate", MaintenanceCertificate},
 };
 
 }  // namespace

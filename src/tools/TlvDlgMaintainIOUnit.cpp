@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QSignalBlocker>
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -53,7 +54,9 @@ constexpr const char* kAddressListFilter = "IP Address List Files (*.ipl)|*.ipl|
 constexpr const char* kPreservedMark = " - preserved files are in ";
 constexpr const char* kIndent = "    ";
 
-QString Latin1(const std::string& text) { return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())); }
+QString Latin1(const std::string& text) {
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 std::string FromLatin1(const QString& text) {
     const QByteArray bytes = text.toLatin1();
@@ -107,7 +110,8 @@ bool IsDottedAddress(const std::string& text) {
 
 std::string Lower(const std::string& text) {
     std::string out = text;
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return out;
 }
 
@@ -181,9 +185,9 @@ void TlvDlgMaintainIOUnit::BuildControls() {
     auto textWidth = [&](const char* text) { return metrics.horizontalAdvance(QString::fromLatin1(text)); };
 
     int labelWidth = 0;
-    for (const char* text : {"I/O Coprocessor Firmware Filename:", "CA Root Certificate Filename:",
-                             "Module Firmware Filename:", "Restart Confirmation Interval (sec) :", "Module Position:",
-                             "Destination:", "Port:"})
+    for (const char* text :
+         {"I/O Coprocessor Firmware Filename:", "CA Root Certificate Filename:", "Module Firmware Filename:",
+          "Restart Confirmation Interval (sec) :", "Module Position:", "Destination:", "Port:"})
         labelWidth = std::max(labelWidth, textWidth(text));
     labelWidth += 8;
     int buttonWidth = 0;
@@ -255,7 +259,8 @@ void TlvDlgMaintainIOUnit::BuildControls() {
     m_note = WithId(new QLabel(QStringLiteral("* Required for certificates to take effect"), this), kCertificateNote);
     place(m_note, x0, row5, textWidth("* Required for certificates to take effect") + 10);
     m_link = WithId(new CLinkButton(QStringLiteral("Get Latest Firmware"), this), kLink);
-    m_link->move(groupX + groupWidth - 10 - m_link->sizeHint().width(), row4 + (rowHeight - m_link->sizeHint().height()) / 2);
+    m_link->move(groupX + groupWidth - 10 - m_link->sizeHint().width(),
+                 row4 + (rowHeight - m_link->sizeHint().height()) / 2);
     m_link->resize(m_link->sizeHint());
 
     // The address list and its buttons.
@@ -339,9 +344,9 @@ void TlvDlgMaintainIOUnit::BuildControls() {
     m_results->viewport()->installEventFilter(this);
     m_destination->installEventFilter(this);
 
-    for (QWidget* control : std::initializer_list<QWidget*>{m_execute, m_add, m_modify, m_delete, m_save, m_load,
-                                                             m_commands, m_fileBrowse, m_destinationBrowse,
-                                                             m_clearCompleted})
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{m_execute, m_add, m_modify, m_delete, m_save, m_load, m_commands, m_fileBrowse,
+                                         m_destinationBrowse, m_clearCompleted})
         AddActionControl(control);
 }
 
@@ -355,8 +360,8 @@ void TlvDlgMaintainIOUnit::MoveToRow(QWidget* control, const QRect& row) const {
 void TlvDlgMaintainIOUnit::OnInitDialog() {
     // Anchors, at the designed size.
     m_layout.AddControl(kCommandGroup, this, 0, 1);
-    for (int id : {kAddressList, kAdd, kModify, kDelete, kSave, kLoad, kExecute, kFileBrowse, kDestinationBrowse,
-                   kCopy, kSelectAll, kClearCompleted, kLink})
+    for (int id : {kAddressList, kAdd, kModify, kDelete, kSave, kLoad, kExecute, kFileBrowse, kDestinationBrowse, kCopy,
+                   kSelectAll, kClearCompleted, kLink})
         m_layout.AddControl(id, this, 2, 1);
     m_layout.AddControl(kCommandList, this, 0, 1);
     m_layout.AddControl(kFileName, this, 0, 1);
@@ -436,9 +441,7 @@ void TlvDlgMaintainIOUnit::LayoutCommand() {
             m_moduleLabel->show();
             m_modulePosition->show();
             break;
-        case Command::SecondRow::DestinationWithBrowse:
-            m_destinationBrowse->show();
-            [[fallthrough]];
+        case Command::SecondRow::DestinationWithBrowse: m_destinationBrowse->show(); [[fallthrough]];
         case Command::SecondRow::Destination:
             m_destinationLabel->show();
             m_destination->show();
@@ -469,8 +472,8 @@ void TlvDlgMaintainIOUnit::ReadFields(Fields& fields) const {
     fields.destination = FromLatin1(m_destination->text());
 }
 
-bool TlvDlgMaintainIOUnit::CheckNumber(QLineEdit* box, std::int64_t minimum, std::int64_t maximum,
-                                       const char* message, std::int64_t& value) {
+bool TlvDlgMaintainIOUnit::CheckNumber(QLineEdit* box, std::int64_t minimum, std::int64_t maximum, const char* message,
+                                       std::int64_t& value) {
     const NumberText kind = ParseNumberText(FromLatin1(box->text()), value);
     if (kind == NumberText::NotInteger) {
         App().Ui().Message(TlvDataExchange::kNotInteger, CTalvaneMorvApp::kCaption, platform::MessageIcon::Warning,
@@ -544,8 +547,7 @@ void TlvDlgMaintainIOUnit::OnExecute() {
     if (!CheckNumber(m_port, 0, 65535, nullptr, value)) return;
     args.port = static_cast<int>(value);
     if (!CheckNumber(m_timeout, kMaintenanceMinTimeoutMs, command.maxTimeoutMs,
-                     index == Command::kInstallFirmware ? "Timeout must be between 100 msec and 120000 msec."
-                                                        : nullptr,
+                     index == Command::kInstallFirmware ? "Timeout must be between 100 msec and 120000 msec." : nullptr,
                      value))
         return;
     args.timeoutMs = static_cast<int>(value);
@@ -559,8 +561,7 @@ void TlvDlgMaintainIOUnit::OnExecute() {
                                platform::Buttons::Ok);
             return;
         }
-        args.remoteCertificateName =
-            "/pki/root-certs/" + std::filesystem::path(args.fileName).filename().string();
+        args.remoteCertificateName = "/pki/root-certs/" + std::filesystem::path(args.fileName).filename().string();
     }
 
     m_results->AddResultRow(command.text, CMaintainIOUnitResultsListCtrl::kHeaderColour);
@@ -603,9 +604,8 @@ void TlvDlgMaintainIOUnit::RunInstallChecks(const MaintenanceStartArgs& args,
                 if (check.kindResult == 1) continue;
                 std::string error;
                 FormatDeviceErrorText(check.kindResult, &error);
-                m_results->AddResultRow(
-                    Format("    Error connecting to %s, %s", addresses[i], error),
-                    CMaintainIOUnitResultsListCtrl::kDetailColour);
+                m_results->AddResultRow(Format("    Error connecting to %s, %s", addresses[i], error),
+                                        CMaintainIOUnitResultsListCtrl::kDetailColour);
                 failed = true;
             }
             if (failed) return UpdateResultButtons();
@@ -616,7 +616,7 @@ void TlvDlgMaintainIOUnit::RunInstallChecks(const MaintenanceStartArgs& args,
                     if (check.isController) allBrains = false;
                     if (!check.isController || check.hasIo) allControllersWithoutIo = false;
                 }
-                const char* question = allBrains                  ? kBrainQuestion
+                const char* question = allBrains                 ? kBrainQuestion
                                        : allControllersWithoutIo ? kControllerQuestion
                                                                  : kControllerWithIoQuestion;
                 if (App().Ui().Message(question, CTalvaneMorvApp::kCaption, platform::MessageIcon::Warning,
@@ -660,9 +660,10 @@ void TlvDlgMaintainIOUnit::RunClockSync(const MaintenanceStartArgs& args, const 
         },
         [this, results, addresses](int) {
             for (std::size_t i = 0; i < addresses.size(); ++i)
-                m_results->AddResultRow(Format((*results)[i] == 1 ? "    %s synchronized." : "    %s synchronization failed.",
-                                               addresses[i]),
-                                        CMaintainIOUnitResultsListCtrl::kDetailColour);
+                m_results->AddResultRow(
+                    Format((*results)[i] == 1 ? "    %s synchronized." : "    %s synchronization failed.",
+                           addresses[i]),
+                    CMaintainIOUnitResultsListCtrl::kDetailColour);
             UpdateResultButtons();
         });
 }
@@ -708,8 +709,9 @@ void TlvDlgMaintainIOUnit::StartEngines(const MaintenanceCommand& command, int i
             m_results->Follow(row, std::move(engine), index);
             started = true;
         } else {
-            m_results->SetRowText(row, Format("    %s - Failed. %s", address,
-                                              engine ? engine->GetStatusText(result) : std::string("Object failed to initialize")));
+            m_results->SetRowText(
+                row, Format("    %s - Failed. %s", address,
+                            engine ? engine->GetStatusText(result) : std::string("Object failed to initialize")));
             engine.reset();
         }
     }
@@ -736,8 +738,8 @@ void TlvDlgMaintainIOUnit::OnPoll() {
             m_results->SetRowText(row, Format("    %s - %s", address, step));
             continue;
         }
-        std::string text = status == CFileManager::kResponseError ? engine->GetErrorDetail()
-                                                                   : engine->GetStatusText(status);
+        std::string text =
+            status == CFileManager::kResponseError ? engine->GetErrorDetail() : engine->GetStatusText(status);
         // A failed install that kept copies of the unit's files names their folder.
         const std::size_t mark = step.find(kPreservedMark);
         if (mark != std::string::npos && text.find(kPreservedMark) == std::string::npos) text += step.substr(mark);
@@ -799,9 +801,12 @@ void TlvDlgMaintainIOUnit::ShowResultsMenu(const QPoint& global) {
     QAction* clear = menu.addAction(QStringLiteral("Clear Completed Results"));
     clear->setEnabled(!IsBusy());
     QAction* chosen = menu.exec(global);
-    if (chosen == copy) OnCopy();
-    else if (chosen == all) OnSelectAll();
-    else if (chosen == clear) OnClearCompleted();
+    if (chosen == copy)
+        OnCopy();
+    else if (chosen == all)
+        OnSelectAll();
+    else if (chosen == clear)
+        OnClearCompleted();
 }
 
 bool TlvDlgMaintainIOUnit::eventFilter(QObject* watched, QEvent* event) {
@@ -826,7 +831,8 @@ bool TlvDlgMaintainIOUnit::eventFilter(QObject* watched, QEvent* event) {
 
 std::vector<std::string> TlvDlgMaintainIOUnit::AddressTexts() const {
     std::vector<std::string> texts;
-    for (int row = 0; row < m_addresses->GetRowCount(); ++row) texts.push_back(FromLatin1(m_addresses->GetCellText(row, 0)));
+    for (int row = 0; row < m_addresses->GetRowCount(); ++row)
+        texts.push_back(FromLatin1(m_addresses->GetCellText(row, 0)));
     return texts;
 }
 
@@ -869,7 +875,8 @@ void TlvDlgMaintainIOUnit::ResolveKeys() {
     auto keys = std::make_shared<std::vector<std::uint32_t>>(names.size(), 0);
     m_resolving = RunDeviceJob(
         [names, keys](const JobContext& context) {
-            for (std::size_t i = 0; i < names.size() && !context.StopRequested(); ++i) (*keys)[i] = ResolveHost(names[i]);
+            for (std::size_t i = 0; i < names.size() && !context.StopRequested(); ++i)
+                (*keys)[i] = ResolveHost(names[i]);
             return 1;
         },
         [this, names, keys](int) {
@@ -897,28 +904,38 @@ void TlvDlgMaintainIOUnit::OnAdd() {
     } else {
         texts.push_back(Ipv4ToText(entry.address));
     }
-    m_addresses->clearSelection();
+    std::unordered_set<std::string> wanted;
     int last = -1;
-    for (const std::string& text : texts) {
-        if (!IsMaintenanceAddress(text)) {
-            App().Ui().Message(Format("%s is not an IP address or host name.", text), CTalvaneMorvApp::kCaption,
-                               platform::MessageIcon::Warning, platform::Buttons::Ok);
-            continue;
-        }
-        last = AddAddress(text);
-        AddToSelection(m_addresses, last);
-    }
-    // Rows added after a selected one moved it down: select by text once all are in.
-    if (texts.size() > 1) {
-        std::unordered_set<std::string> wanted;
-        for (const std::string& text : texts) wanted.insert(Lower(text));
+    {
+        // One selection change at the end, not one per row of a long range.
+        const QSignalBlocker blockList(m_addresses);
+        const QSignalBlocker blockSelection(m_addresses->selectionModel());
         m_addresses->clearSelection();
+        std::unordered_set<std::string> present;
+        for (const std::string& text : AddressTexts()) present.insert(Lower(text));
+        for (const std::string& text : texts) {
+            if (!IsMaintenanceAddress(text)) {
+                App().Ui().Message(Format("%s is not an IP address or host name.", text), CTalvaneMorvApp::kCaption,
+                                   platform::MessageIcon::Warning, platform::Buttons::Ok);
+                continue;
+            }
+            wanted.insert(Lower(text));
+            if (present.insert(Lower(text)).second) {
+                const bool dotted = IsDottedAddress(text);
+                AddRowSorted(text, dotted ? ResolveHost(text) : 0);
+                if (!dotted) m_resolveAgain = true;
+            }
+        }
         QItemSelection selection;
         for (int row = 0; row < m_addresses->GetRowCount(); ++row)
-            if (wanted.count(Lower(FromLatin1(m_addresses->GetCellText(row, 0)))))
+            if (wanted.count(Lower(FromLatin1(m_addresses->GetCellText(row, 0))))) {
                 selection.select(m_addresses->model()->index(row, 0), m_addresses->model()->index(row, 0));
+                last = row;
+            }
         m_addresses->selectionModel()->select(selection, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        if (last >= 0) m_addresses->setCurrentCell(last, 0, QItemSelectionModel::NoUpdate);
     }
+    m_addresses->viewport()->update();
     if (last >= 0) m_addresses->scrollToItem(m_addresses->item(last, 0));
     UpdateAddressButtons();
     m_execute->setFocus(Qt::OtherFocusReason);
@@ -970,9 +987,8 @@ void TlvDlgMaintainIOUnit::OnSortByKey() {
         entries.push_back({m_addresses->GetCellText(row, 0), SortKey(row),
                            m_addresses->selectionModel()->isRowSelected(row, QModelIndex())});
     const bool ascending = m_sortDirection == 1;
-    std::stable_sort(entries.begin(), entries.end(), [ascending](const Entry& a, const Entry& b) {
-        return ascending ? a.key < b.key : a.key > b.key;
-    });
+    std::stable_sort(entries.begin(), entries.end(),
+                     [ascending](const Entry& a, const Entry& b) { return ascending ? a.key < b.key : a.key > b.key; });
     m_addresses->DeleteAllRows();
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const QStringList texts{entries[i].text};
@@ -1001,8 +1017,8 @@ void TlvDlgMaintainIOUnit::UpdateActions() {
 void TlvDlgMaintainIOUnit::OnSaveList() {
     FileDialogs* dialogs = App().GetFileDialogs();
     if (!dialogs) return;
-    const QString chosen = dialogs->GetSaveFileName(this, QStringLiteral("Save As"), QString::fromLocal8Bit(m_listFolder.c_str()),
-                                                    QtFilter(kAddressListFilter));
+    const QString chosen = dialogs->GetSaveFileName(
+        this, QStringLiteral("Save As"), QString::fromLocal8Bit(m_listFolder.c_str()), QtFilter(kAddressListFilter));
     if (chosen.isEmpty()) return;
     QString path = chosen;
     if (std::filesystem::path(path.toLocal8Bit().toStdString()).extension().empty()) path += QStringLiteral(".ipl");
@@ -1019,8 +1035,8 @@ void TlvDlgMaintainIOUnit::OnSaveList() {
 void TlvDlgMaintainIOUnit::OnLoadList() {
     FileDialogs* dialogs = App().GetFileDialogs();
     if (!dialogs) return;
-    const QString chosen = dialogs->GetOpenFileName(this, QStringLiteral("Open"), QString::fromLocal8Bit(m_listFolder.c_str()),
-                                                    QtFilter(kAddressListFilter));
+    const QString chosen = dialogs->GetOpenFileName(
+        this, QStringLiteral("Open"), QString::fromLocal8Bit(m_listFolder.c_str()), QtFilter(kAddressListFilter));
     if (chosen.isEmpty()) return;
     m_listFolder = FolderOf(chosen);
     const std::string path = chosen.toLocal8Bit().toStdString();
@@ -1030,15 +1046,21 @@ void TlvDlgMaintainIOUnit::OnLoadList() {
                            platform::Buttons::Ok);
         return;
     }
-    m_addresses->DeleteAllRows();
-    for (const std::string& address : file.addresses) {
-        const bool dotted = IsDottedAddress(address);
-        const QStringList texts{Latin1(address)};
-        const int row = m_addresses->GetRowCount();
-        m_addresses->AddRow(row, &texts, false, static_cast<std::int32_t>(dotted ? ResolveHost(address) : 0));
-        AddToSelection(m_addresses, row);
-        if (!dotted) m_resolveAgain = true;
+    {
+        // One selection change at the end.
+        const QSignalBlocker blockList(m_addresses);
+        const QSignalBlocker blockSelection(m_addresses->selectionModel());
+        m_addresses->DeleteAllRows();
+        for (const std::string& address : file.addresses) {
+            const bool dotted = IsDottedAddress(address);
+            const QStringList texts{Latin1(address)};
+            const int row = m_addresses->GetRowCount();
+            m_addresses->AddRow(row, &texts, false, static_cast<std::int32_t>(dotted ? ResolveHost(address) : 0));
+            AddToSelection(m_addresses, row);
+            if (!dotted) m_resolveAgain = true;
+        }
     }
+    m_addresses->viewport()->update();
     UpdateAddressButtons();
     if (file.skippedLines > 0) {
         char text[96];
@@ -1061,8 +1083,8 @@ void TlvDlgMaintainIOUnit::OnBrowseFile() {
     if (!dialogs || m_command < 0) return;
     const Command& command = MaintenanceCommands()[static_cast<std::size_t>(m_command)];
     std::string& folder = FolderFor(command.folder);
-    const QString chosen = dialogs->GetOpenFileName(this, QStringLiteral("Open"), QString::fromLocal8Bit(folder.c_str()),
-                                                    QtFilter(command.filter));
+    const QString chosen = dialogs->GetOpenFileName(this, QStringLiteral("Open"),
+                                                    QString::fromLocal8Bit(folder.c_str()), QtFilter(command.filter));
     if (chosen.isEmpty()) return;
     m_fileName->setText(chosen);
     folder = FolderOf(chosen);
@@ -1072,10 +1094,11 @@ void TlvDlgMaintainIOUnit::OnBrowseDestination() {
     FileDialogs* dialogs = App().GetFileDialogs();
     if (!dialogs) return;
     const QString proposal = m_destination->text().isEmpty() ? m_fileName->text() : m_destination->text();
-    const std::filesystem::path start =
-        std::filesystem::path(m_downloadFolder) / std::filesystem::path(proposal.toLocal8Bit().toStdString()).filename();
-    const QString chosen = dialogs->GetSaveFileName(this, QStringLiteral("Save As"), QString::fromLocal8Bit(start.string().c_str()),
-                                                    QtFilter("All Files (*.*)|*.*||"));
+    const std::filesystem::path start = std::filesystem::path(m_downloadFolder) /
+                                        std::filesystem::path(proposal.toLocal8Bit().toStdString()).filename();
+    const QString chosen =
+        dialogs->GetSaveFileName(this, QStringLiteral("Save As"), QString::fromLocal8Bit(start.string().c_str()),
+                                 QtFilter("All Files (*.*)|*.*||"));
     if (chosen.isEmpty()) return;
     m_destination->setText(chosen);
     m_downloadFolder = FolderOf(chosen);

@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "support/UnusedLoopbackPort.h"
+#include "tools/FirmwareInstallFixture.h"
 #include "tools_ui/MaintenanceFixture.h"
 #include "tools/engine/MaintenanceInput.h"
 
@@ -122,26 +123,63 @@ TEST_F(MaintainIOUnit, ExecuteRefusesBadInputBeforeAnyRow) {
         const char* message;  // null: a beep
         int focus;
     } cases[] = {
-        {"no address", Command::kSaveToFlash, {}, {}, "You must select one or more IP Addresses for this command.",
+        {"no address",
+         Command::kSaveToFlash,
+         {},
+         {},
+         "You must select one or more IP Addresses for this command.",
          Dlg::kAddressList},
-        {"download from two", Command::kDownloadFile, {"10.0.0.1", "10.0.0.2"}, {{Dlg::kFileName, "a"}, {Dlg::kDestination, "b"}},
-         "You must select a single IP Address for this command.", Dlg::kAddressList},
-        {"filenames of two", Command::kReadFilenames, {"10.0.0.1", "10.0.0.2"}, {},
-         "You must select a single IP Address for this command.", Dlg::kAddressList},
-        {"module 16", Command::kInstallModuleFirmware, {"10.0.0.1"}, {{Dlg::kFileName, "m.kvo"}, {Dlg::kModulePosition, "16"}},
-         "Module Position must be 0 - 15", Dlg::kModulePosition},
-        {"module -1", Command::kInstallModuleFirmware, {"10.0.0.1"}, {{Dlg::kFileName, "m.kvo"}, {Dlg::kModulePosition, "-1"}},
-         "Module Position must be 0 - 15", Dlg::kModulePosition},
-        {"module time-out 110000", Command::kInstallModuleFirmware, {"10.0.0.1"},
-         {{Dlg::kFileName, "m.kvo"}, {Dlg::kModulePosition, "1"}, {Dlg::kTimeout, "110000"}}, nullptr, Dlg::kTimeout},
-        {"firmware time-out 130000", Command::kInstallFirmware, {"10.0.0.1"}, {{Dlg::kFileName, "f.bin"}, {Dlg::kTimeout, "130000"}},
-         "Timeout must be between 100 msec and 120000 msec.", Dlg::kTimeout},
-        {"port 12abc", Command::kSaveToFlash, {"10.0.0.1"}, {{Dlg::kPort, "12abc"}}, "Please enter an integer.", Dlg::kPort},
+        {"download from two",
+         Command::kDownloadFile,
+         {"10.0.0.1", "10.0.0.2"},
+         {{Dlg::kFileName, "a"}, {Dlg::kDestination, "b"}},
+         "You must select a single IP Address for this command.",
+         Dlg::kAddressList},
+        {"filenames of two",
+         Command::kReadFilenames,
+         {"10.0.0.1", "10.0.0.2"},
+         {},
+         "You must select a single IP Address for this command.",
+         Dlg::kAddressList},
+        {"module 16",
+         Command::kInstallModuleFirmware,
+         {"10.0.0.1"},
+         {{Dlg::kFileName, "m.kvo"}, {Dlg::kModulePosition, "16"}},
+         "Module Position must be 0 - 15",
+         Dlg::kModulePosition},
+        {"module -1",
+         Command::kInstallModuleFirmware,
+         {"10.0.0.1"},
+         {{Dlg::kFileName, "m.kvo"}, {Dlg::kModulePosition, "-1"}},
+         "Module Position must be 0 - 15",
+         Dlg::kModulePosition},
+        {"module time-out 110000",
+         Command::kInstallModuleFirmware,
+         {"10.0.0.1"},
+         {{Dlg::kFileName, "m.kvo"}, {Dlg::kModulePosition, "1"}, {Dlg::kTimeout, "110000"}},
+         nullptr,
+         Dlg::kTimeout},
+        {"firmware time-out 130000",
+         Command::kInstallFirmware,
+         {"10.0.0.1"},
+         {{Dlg::kFileName, "f.bin"}, {Dlg::kTimeout, "130000"}},
+         "Timeout must be between 100 msec and 120000 msec.",
+         Dlg::kTimeout},
+        {"port 12abc",
+         Command::kSaveToFlash,
+         {"10.0.0.1"},
+         {{Dlg::kPort, "12abc"}},
+         "Please enter an integer.",
+         Dlg::kPort},
         {"empty port", Command::kSaveToFlash, {"10.0.0.1"}, {{Dlg::kPort, ""}}, nullptr, Dlg::kPort},
         {"no file name", Command::kDeleteFile, {"10.0.0.1"}, {}, nullptr, Dlg::kFileName},
         {"no destination", Command::kUploadFile, {"10.0.0.1"}, {{Dlg::kFileName, "a"}}, nullptr, Dlg::kDestination},
-        {"two certificates", Command::kInstallCertificate, {"10.0.0.1"}, {{Dlg::kFileName, twoCertificates}},
-         "The file must not have more than one certificate.", -1},
+        {"two certificates",
+         Command::kInstallCertificate,
+         {"10.0.0.1"},
+         {{Dlg::kFileName, twoCertificates}},
+         "The file must not have more than one certificate.",
+         -1},
     };
     Open({"10.0.0.1", "10.0.0.2"});
     for (const Case& c : cases) {
@@ -237,10 +275,12 @@ TEST_F(MaintainIOUnit, LayoutPerCommand) {
         int portRow;  // 1 file row, 2 second row, 3 its own
     } cases[] = {
         {Command::kInstallFirmware, "Firmware Filename:", true, true, true, false, false, false, true, false, 3},
-        {Command::kInstallModuleFirmware, "Module Firmware Filename:", true, true, false, true, false, false, false, false, 3},
-        {Command::kInstallIoCoprocessorFirmware, "I/O Coprocessor Firmware Filename:", true, true, false, false, false, false,
-         false, false, 2},
-        {Command::kInstallCertificate, "CA Root Certificate Filename:", true, false, false, false, false, false, false, true, 2},
+        {Command::kInstallModuleFirmware, "Module Firmware Filename:", true, true, false, true, false, false, false,
+         false, 3},
+        {Command::kInstallIoCoprocessorFirmware, "I/O Coprocessor Firmware Filename:", true, true, false, false, false,
+         false, false, false, 2},
+        {Command::kInstallCertificate, "CA Root Certificate Filename:", true, false, false, false, false, false, false,
+         true, 2},
         {Command::kDownloadFile, "Filename:", false, false, false, false, true, true, false, false, 3},
         {Command::kUploadFile, "Filename:", true, false, false, false, true, false, false, false, 3},
         {Command::kDeleteFile, "Filename:", false, false, false, false, false, false, false, false, 2},
@@ -339,8 +379,8 @@ TEST_F(MaintainIOUnit, AddressListFilesAndSettings) {
     fileDialogs.answers.push_back(QString::fromStdString(file.string()));
     dialog->OnLoadList();
     EXPECT_EQ(dialog->AddressTexts(), (std::vector<std::string>{"10.0.0.1", "plant-a", "192.168.0.9"}));
-    EXPECT_EQ(Messages().back(), "2 lines of " + file.string() +
-                                     " were not loaded: they are not IP addresses or host names.");
+    EXPECT_EQ(Messages().back(),
+              "2 lines of " + file.string() + " were not loaded: they are not IP addresses or host names.");
 
     const auto saved = folder.Path() / "out.ipl";
     fileDialogs.answers.push_back(QString::fromStdString(saved.string()));
@@ -359,8 +399,9 @@ TEST_F(MaintainIOUnit, AddressListFilesAndSettings) {
     App().Options().dontBeAnnoying = 1;
     dialog->reject();
     EXPECT_EQ(settings.Keys(Dlg::kAddressGroup), (std::vector<std::string>{"10.0.0.1", "192.168.0.9", "plant-a"}));
-    EXPECT_EQ(settings.values[(std::pair<std::string, std::string>{Dlg::kMaintenanceGroup, "Last Upload File Directory"})],
-              "/fw");
+    EXPECT_EQ(
+        settings.values[(std::pair<std::string, std::string>{Dlg::kMaintenanceGroup, "Last Upload File Directory"})],
+        "/fw");
 }
 
 TEST_F(MaintainIOUnit, SyncClockReportsEachUnit) {
@@ -425,6 +466,47 @@ TEST_F(MaintainIOUnit, ClosingWhileEnginesRunAsksAndAbortsThem) {
     EXPECT_EQ(dialog->Results()->FollowingCount(), 0);
     EXPECT_EQ(dialog->result(), QDialog::Rejected);
     farm.Unit(0).peer.SetStall(false);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace maintenancetest;
+
+class MaintainInstall : public MaintenanceFixture {};
+
+TEST_F(MaintainInstall, AFullInstallTalksTcpWhileTheApplicationKeepsUdp) {
+    transfertest::RebootingUnit unit;
+    ASSERT_TRUE(unit.Start());
+    App().DeviceAccess().socketType = DeviceAccessSettings::kSocketDatagram;
+    Open({"127.0.0.1"}, [&unit](const MaintenanceEngineRequest& request) -> std::unique_ptr<TlvTransferEngine> {
+        CFileManagerSettings settings = unit.InstallSettings();
+        EXPECT_TRUE(request.installFirmware);
+        settings.access.socketType = DeviceAccessSettings::kSocketStream;
+        settings.ui = request.ui;
+        settings.question = request.question;
+        return std::make_unique<CFileManagerTransferEngine>(std::move(settings));
+    });
+    dialog->SelectCommand(MaintenanceCommand::kInstallFirmware);
+    SetText(TlvDlgMaintainIOUnit::kFileName, unit.Image().string());
+    SetText(TlvDlgMaintainIOUnit::kPort, std::to_string(unit.MemMapPort()));
+    SetText(TlvDlgMaintainIOUnit::kTimeout, "500");
+    SelectAddresses({"127.0.0.1"});
+    unit.device.ClearLog();
+    dialog->OnExecute();
+    ASSERT_TRUE(WaitFor([this] { return !dialog->IsPolling() && !dialog->IsJobRunning(); }));
+    EXPECT_EQ(ResultTexts(), (std::vector<std::string>{"Install Firmware", "    127.0.0.1 - Success"}));
+    ASSERT_EQ(ui.shown.size(), 1u);  // the one question after the kind check
+    EXPECT_NE(ui.shown[0].text.find("will ERASE all configuration information"), std::string::npos);
+    EXPECT_EQ(unit.reboot.Restarts(), 1);
+    std::size_t tcp = 0;
+    for (const auto& request : unit.device.Log()) {
+        EXPECT_NE(request.transport, devsim::Transport::Udp);
+        if (request.transport == devsim::Transport::Tcp) ++tcp;
+    }
+    EXPECT_GT(tcp, 0u);
+    EXPECT_EQ(App().DeviceAccess().socketType, DeviceAccessSettings::kSocketDatagram);
 }
 
 }  // namespace

@@ -116,7 +116,8 @@ protected:
     // The dialog, opened (first show) with these preset addresses, polling engines of the factory.
     TlvDlgMaintainIOUnit& Open(const std::vector<std::string>& presets = {}, MaintenanceEngineFactory factory = {}) {
         dialog = std::make_unique<TlvDlgMaintainIOUnit>(App(), presets, std::move(factory));
-        dialog->SetMessageListPresenter([this](const std::vector<std::string>& lines) { messageLists.push_back(lines); });
+        dialog->SetMessageListPresenter(
+            [this](const std::vector<std::string>& lines) { messageLists.push_back(lines); });
         dialog->show();
         QApplication::processEvents();
         return *dialog;
@@ -142,7 +143,8 @@ protected:
 
     std::vector<std::string> ResultTexts() const {
         std::vector<std::string> rows;
-        for (int row = 0; row < dialog->Results()->GetRowCount(); ++row) rows.push_back(dialog->Results()->RowText(row));
+        for (int row = 0; row < dialog->Results()->GetRowCount(); ++row)
+            rows.push_back(dialog->Results()->RowText(row));
         return rows;
     }
 
