@@ -4,7 +4,6 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QContextMenuEvent>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -341,7 +340,10 @@ void TlvDlgMaintainIOUnit::BuildControls() {
     connect(m_results, &QTableWidget::cellDoubleClicked, this, [this](int, int) { OnSelectAll(); });
     m_addresses->installEventFilter(this);
     m_results->installEventFilter(this);
-    m_results->viewport()->installEventFilter(this);
+    // The list itself offers no menu; the dialog's popup does.
+    m_results->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_results, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { ShowResultsMenu(m_results->viewport()->mapToGlobal(at)); });
     m_destination->installEventFilter(this);
 
     for (QWidget* control :
@@ -810,10 +812,6 @@ void TlvDlgMaintainIOUnit::ShowResultsMenu(const QPoint& global) {
 }
 
 bool TlvDlgMaintainIOUnit::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_results->viewport() && event->type() == QEvent::ContextMenu) {
-        ShowResultsMenu(static_cast<QContextMenuEvent*>(event)->globalPos());
-        return true;
-    }
     if (watched == m_addresses && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
         if (!IsBusy()) OnDelete();
