@@ -594,6 +594,7 @@ QWidget* ModbusConfiguration(CTalvaneMorvApp& app) {
 }
 
 QWidget* ConnectToUnit(CTalvaneMorvApp& app) { return new TlvDlgConnectToBrain(app, "", 0x0A000105, 2001, 5000); }
+
 // A unit of the shipped type for the point editors, added to the rich sample once.
 template <typename Unit>
 int PointEditorUnit(CTalvaneMorvApp& app, const char* name, std::uint64_t type) {
