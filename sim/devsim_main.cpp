@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "sim/DeviceCommandBehaviour.h"
+#include "sim/FeaturePanePresets.h"
 #include "sim/ScratchPadBehaviour.h"
 #include "sim/DeviceSimulator.h"
 #include "sim/PassThroughController.h"
@@ -112,6 +113,7 @@ int main(int argc, char** argv) {
     bool passThrough = false;
     // The demo unit's general settings and its device commands; the presets below may change them.
     devsim::DeviceCommandBehaviour::ApplyDemoValues(device);
+    devsim::FeaturePanePresets::ApplyDemoValues(device);
     devsim::DeviceCommandBehaviour commands(device);
     devsim::ScratchPadBehaviour::ApplyDemoValues(device);
     devsim::ScratchPadBehaviour::ApplyMaskWrites(device);

@@ -2,8 +2,13 @@
 
 #include "app/CTalvaneMorvApp.h"
 #include "app/DialogRegistry.h"
+#include "inspect/TlvDlgInspectEmailObject.h"
 #include "inspect/TlvDlgInspectEnetPhy.h"
+#include "inspect/TlvDlgInspectEventMessage.h"
+#include "inspect/TlvDlgInspectPIDLoop.h"
+#include "inspect/TlvDlgInspectSNMP.h"
 #include "inspect/TlvDlgInspectStatusWrite.h"
+#include "inspect/TlvDlgInspectStreaming.h"
 #include "inspect/TlvDlgInspectWifiStatus.h"
 #include "model/TlvIoUnit.h"
 
@@ -12,6 +17,14 @@ namespace {
 int UnitIdOf(const DialogRequest& request) {
     const TlvIoUnit* unit = request.Arg<TlvIoUnit*>(0);
     return unit ? unit->GetId() : -1;
+}
+
+// A pane-only page: (app, parent, host, unit id).
+template <class Pane>
+void RegisterPane(CTalvaneMorvApp& app) {
+    app.Dialogs().RegisterModeless(Pane::kSpec.templateId, [&app](const DialogRequest& request) -> QWidget* {
+        return new Pane(app, request.parent, request.Arg<TlvInspectHost*>(1), UnitIdOf(request));
+    });
 }
 
 }  // namespace
@@ -34,4 +47,9 @@ void RegisterFeaturePanes(CTalvaneMorvApp& app) {
         TlvDlgInspectStatusWrite dialog(app, DialogMode::Configuration, request.parent, nullptr, UnitIdOf(request));
         return dialog.exec() == QDialog::Accepted ? DialogRegistry::kOk : DialogRegistry::kCancel;
     });
+    RegisterPane<TlvDlgInspectPIDLoop>(app);
+    RegisterPane<TlvDlgInspectEventMessage>(app);
+    RegisterPane<TlvDlgInspectEmailObject>(app);
+    RegisterPane<TlvDlgInspectSNMP>(app);
+    RegisterPane<TlvDlgInspectStreaming>(app);
 }

@@ -86,7 +86,8 @@ FeatureFlowResult WriteFeatureArea(const FeatureDevice& device, CMM_Base& area, 
     TlvFrellIoMemMap client;
     int code = OpenFeatureClient(device, client);
     if (code == kMemMapSuccess && setup.beforeWrite) code = setup.beforeWrite(client, area);
-    if (code == kMemMapSuccess) code = area.Write(&client);
+    platform::Clock& clock = device.clock ? *device.clock : platform::RealClock();
+    if (code == kMemMapSuccess) code = setup.writeSteps ? setup.writeSteps(client, area, clock) : area.Write(&client);
     if (WriteSucceeded(setup, code) && setup.afterWrite) {
         const int after = setup.afterWrite(client, area);
         if (after != kMemMapSuccess) code = after;
@@ -100,9 +101,8 @@ FeatureFlowResult WriteFeatureArea(const FeatureDevice& device, CMM_Base& area, 
         return result;
     }
     result.wrote = true;
-    if (device.clock) device.clock->Sleep(setup.settleMs);
-    else platform::RealClock().Sleep(setup.settleMs);
-    code = area.Read(&client);
+    clock.Sleep(setup.settleMs);
+    code = setup.readBack ? setup.readBack(client, area) : area.Read(&client);
     client.Close();
     result.code = code;
     if (WriteSucceeded(setup, code)) {

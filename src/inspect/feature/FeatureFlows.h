@@ -45,6 +45,11 @@ struct FeatureFlowSetup {
     // than 1 ends the write with that code.
     std::function<int(TlvFrellIoMemMap&, CMM_Base&)> beforeWrite;
     std::function<int(TlvFrellIoMemMap&, CMM_Base&)> afterWrite;
+    // A page whose write is more than one Write of its area (two records with a wait between
+    // them) gives the steps here, with the flow's clock; empty: the area's Write.
+    std::function<int(TlvFrellIoMemMap&, CMM_Base&, platform::Clock&)> writeSteps;
+    // The read after the settle wait; empty: the area's Read.
+    std::function<int(TlvFrellIoMemMap&, CMM_Base&)> readBack;
 
     bool Succeeded(int code) const;
 };

@@ -145,6 +145,20 @@ Codec<std::uint32_t> Hex32() {
     return c;
 }
 
+Codec<std::int32_t> HexInt32() {
+    const Codec<std::uint32_t> hex = Hex32();
+    Codec<std::int32_t> c;
+    c.kind = hex.kind;
+    c.format = [format = hex.format](const std::int32_t& v) { return format(static_cast<std::uint32_t>(v)); };
+    c.parse = [parse = hex.parse](const std::string& text, std::int32_t& v, std::string& reason) {
+        std::uint32_t value = static_cast<std::uint32_t>(v);
+        if (!parse(text, value, reason)) return false;
+        v = static_cast<std::int32_t>(value);
+        return true;
+    };
+    return c;
+}
+
 Codec<std::uint64_t> Hex64() {
     Codec<std::uint64_t> c;
     c.kind = EditKind::Hex;
@@ -332,7 +346,7 @@ std::vector<ShownRow> FeatureRowTable::BuildRows(CMM_Base& area, const PageState
         row.secret = decl.secret;
         if (decl.member) {
             const auto found = flags.find(decl.member(area));
-            if (found != flags.end() && (found->second & mm::Secret)) row.secret = true;
+            if (found != flags.end() && (found->second & mm::Secret) && !decl.inClear) row.secret = true;
         }
         if (row.secret && row.kind != EditKind::None) row.kind = EditKind::Text;
         out.push_back(std::move(row));

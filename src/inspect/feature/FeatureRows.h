@@ -64,6 +64,7 @@ struct Codec {
 Codec<std::int32_t> Decimal();                // "%d"
 Codec<std::uint32_t> Unsigned();              // "%u"
 Codec<std::uint32_t> Hex32();                 // "0x %8.8X"
+Codec<std::int32_t> HexInt32();               // "0x %8.8X" of a signed word (addresses kept as int32)
 Codec<std::uint64_t> Hex64();                 // "0x %8.8X  %8.8X", high word first
 Codec<float> Float(int decimals = 6);         // "%f" (6) or "%0.3f" (3); finite values only
 Codec<std::uint32_t> Ipv4();                  // dotted text in the IP address editor
@@ -108,6 +109,7 @@ struct FeatureRow {
     std::function<bool(const CMM_Base&)> when;      // Shown::When
     std::function<bool(const CMM_Base&)> editable;  // null: editable by its kind
     bool secret = false;
+    bool inClear = false;  // shown in clear although the area declares the field secret
     bool notify = false;
     bool fullAddressAtOnce = true;
 
@@ -120,12 +122,13 @@ struct FeatureRow {
 };
 
 // Per-row options of a declaration: Answered() (the default), Always() or ShownWhen(predicate),
-// then any of .EditableWhen(predicate), .ReadOnly(), .Secret(), .Notify().
+// then any of .EditableWhen(predicate), .ReadOnly(), .Secret(), .InClear(), .Notify().
 struct RowOptions {
     Shown shown = Shown::Answered;
     std::function<bool(const CMM_Base&)> when;
     std::function<bool(const CMM_Base&)> editable;
     bool secret = false;  // besides fields declared mm::Secret
+    bool inClear = false;  // a field declared mm::Secret that names its row (SNMP communities)
     bool notify = false;
     bool readOnly = false;  // shown with kind 0 whatever the codec's kind
 
@@ -143,6 +146,12 @@ struct RowOptions {
     }
     RowOptions& Notify() {
         notify = true;
+        return *this;
+    }
+    // Shown and edited in clear although the area declares it secret: only for values that
+    // identify their row (the SNMP community strings); they still never reach a log or report.
+    RowOptions& InClear() {
+        inClear = true;
         return *this;
     }
 };
@@ -246,6 +255,7 @@ FeatureRowTable& FeatureRowTable::Value(std::string caption, std::function<std::
     row.when = std::move(options.when);
     row.editable = std::move(options.editable);
     row.secret = options.secret;
+    row.inClear = options.inClear;
     row.notify = options.notify;
     row.member = [value](CMM_Base& a) -> const void* { return &value(a).value; };
     row.answered = [constValue](const CMM_Base& a) { return constValue(a).valid; };

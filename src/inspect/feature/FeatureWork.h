@@ -86,3 +86,25 @@ private:
     AreaClass m_area;
     bool m_modified = false;
 };
+
+// The model object of an Inspect pane (TlvInspectAreaObject: an id, a changed mark and its own
+// area objects for one instance); the page works on its first area.
+template <class Object>
+class InspectObjectWork final : public FeatureWork {
+public:
+    explicit InspectObjectWork(const Object& object) : m_object(object) {}
+    CMM_Base& Area() override { return m_object.template Area<0>(); }
+    std::unique_ptr<FeatureWork> Clone() const override { return std::make_unique<InspectObjectWork>(m_object); }
+    void AssignValues(const FeatureWork& other) override {
+        m_object = static_cast<const InspectObjectWork&>(other).m_object;
+    }
+    bool SameValues(const FeatureWork& other) const override {
+        return m_object.template Area<0>() == static_cast<const InspectObjectWork&>(other).m_object.template Area<0>();
+    }
+    bool IsModified() const override { return m_object.GetChanged() != 0; }
+    void SetModified() override { m_object.SetChanged(1); }
+    Object& Get() { return m_object; }
+
+private:
+    Object m_object;
+};

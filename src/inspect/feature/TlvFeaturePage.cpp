@@ -1,6 +1,8 @@
 #include "inspect/feature/TlvFeaturePage.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -61,6 +63,7 @@ TlvFeaturePage::TlvFeaturePage(CTalvaneMorvApp& app, const DialogDefinition& spe
     top->addLayout(buttons);
 
     auto* main = new QVBoxLayout(this);
+    m_main = main;
     main->addLayout(top, 1);
     m_extra = new QVBoxLayout;
     main->addLayout(m_extra);
@@ -166,7 +169,88 @@ void TlvFeaturePage::FitTextColumns() {
     if (m_list->columnWidth(1) < caption) m_list->setColumnWidth(1, caption);
 }
 
+void TlvFeaturePage::SetNumberCombo(int comboId, const char* label) {
+    if (m_number) return;
+    auto* row = new QHBoxLayout;
+    m_numberLabel = new QLabel(QString::fromLatin1(label), this);
+    m_number = WithId(new QComboBox(this), comboId);
+    m_number->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    m_number->setMinimumContentsLength(6);
+    row->addWidget(m_numberLabel);
+    row->addWidget(m_number);
+    row->addStretch(1);
+    m_main->insertLayout(0, row);
+    m_numberLabel->setBuddy(m_number);
+    if (m_state.index < 0) m_state.index = 0;
+    connect(m_number, &QComboBox::currentIndexChanged, this, [this](int) { OnSelchangeNumber(); });
+}
+
+FeatureWork* TlvFeaturePage::InstanceWork(int number) {
+    if (number == m_state.index) return m_work.get();
+    const auto found = m_instances.find(number);
+    return found == m_instances.end() ? nullptr : found->second.get();
+}
+
+void TlvFeaturePage::FillNumbers() {
+    // A pane lists the numbers only once a read told it what the device has.
+    if (!m_number || !IsPane()) return;
+    const NumberList numbers = Numbers();
+    const QSignalBlocker block(m_number);
+    m_number->clear();
+    for (int n = 0; n < numbers.count; ++n) {
+        const bool used = static_cast<std::size_t>(n) < numbers.inUse.size() && numbers.inUse[static_cast<std::size_t>(n)];
+        m_number->addItem(QString::number(n) + (used ? QStringLiteral(" *") : QString()), n);
+    }
+    m_number->setCurrentIndex(m_number->findData(m_state.index));
+}
+
+void TlvFeaturePage::OnSelchangeNumber() {
+    if (!m_number || m_number->currentIndex() < 0) return;
+    // The entry's number ("5 *" is 5).
+    const int number = m_number->currentData().toInt();
+    const auto back = [this] {
+        const QSignalBlocker block(m_number);
+        m_number->setCurrentIndex(m_number->findData(m_state.index));
+    };
+    if (m_host && m_host->IsDeviceJobRunning()) {
+        back();
+        return;
+    }
+    if (m_gatherOnSwitch) {
+        // The edits stay with the number they were made on; a refused text keeps it on show.
+        std::unique_ptr<FeatureWork> gathered;
+        feature::GatherOutcome outcome;
+        if (!GatherValues(gathered, outcome)) {
+            if (m_host)
+                m_host->SetStatusText(
+                    QString::fromLatin1(feature::DataRefusalText(outcome.caption, outcome.reason).c_str()));
+            back();
+            return;
+        }
+        m_work->AssignValues(*gathered);
+    }
+    m_list->ResetEditMarks();
+    m_gatheredByNotify = false;
+    WipeSecrets();
+    if (m_makeInstance && number != m_state.index) {
+        m_instances[m_state.index] = m_work;
+        std::shared_ptr<FeatureWork>& next = m_instances[number];
+        if (!next) next = m_makeInstance(number);
+        m_work = next;
+        m_instances.erase(number);
+    }
+    m_state.index = number;
+    OnNumberChosen(number);
+    if (IsPane()) {
+        ReadFromDevice();
+    } else {
+        if (m_rowsDependOnAnswers) BuildRows();
+        ShowValues();
+    }
+}
+
 void TlvFeaturePage::ShowValues() {
+    FillNumbers();
     WipeSecrets();
     for (std::size_t r = 0; r < m_rows.size(); ++r) {
         const feature::ShownRow& row = m_rows[r];
@@ -300,6 +384,7 @@ void TlvFeaturePage::OnReadDone(std::shared_ptr<FeatureWork> copy, const feature
     if (result.succeeded) {
         // The object read becomes the working object, its answered marks with it.
         m_work = std::move(copy);
+        OnWorkReplaced();
         if (m_rowsDependOnAnswers || m_rows.empty()) BuildRows();
         EnableControls(true, true);
         ShowValues();
@@ -353,6 +438,7 @@ void TlvFeaturePage::OnWriteDone(std::shared_ptr<FeatureWork> copy, const featur
     NoteResult(result.code, connection);
     if (result.succeeded) {
         m_work = std::move(copy);
+        OnWorkReplaced();
         if (m_rowsDependOnAnswers && m_rowsRebuiltByWrite) BuildRows();
         EnableControls(true, false);
         ShowValues();

@@ -12,6 +12,12 @@
 // write (nothing is sent, the edits stay). Secret rows show the mask, are typed anew with masked
 // echo, and keep the typed text in the page (wiped when the page goes).
 //
+// Indexed pages (one instance of an indexed area at a time) add the number combo above the list:
+// it lists "%d", and "%d *" for the instances in use, is refilled by ShowValues after every
+// successful read and write (in pane mode; marks only from a complete presence scan) and selects
+// the current number (PageState::index). A choice gathers the edits into the instance being left
+// where the page says so, then reads the new number.
+//
 // Pane mode: Cancel and Esc close the Inspect window (Esc in an open cell editor only ends the
 // edit). The auto-refresh skips its tick while edits are pending (HasPendingEdits).
 //
@@ -32,6 +38,8 @@
 class DeviceJobRunner;
 class QCheckBox;
 class QHBoxLayout;
+class QComboBox;
+class QLabel;
 class QPushButton;
 class QVBoxLayout;
 class TlvHorizontalListControl;
@@ -72,6 +80,8 @@ public:
     // Apply of a pane; a page whose write differs from the common flow replaces it.
     virtual void OnApply();
     bool HasPendingEdits() const override;
+    // The number combo's choice (indexed pages).
+    void OnSelchangeNumber();
 
     // --- state, for tests and derived pages
     TlvHorizontalListControl* List() const { return m_list; }
@@ -83,6 +93,11 @@ public:
     TlvInspectHost* Host() const { return m_host; }
     int UnitId() const { return m_unitId; }
     void SetClock(platform::Clock* clock) { m_clock = clock; }
+    QComboBox* NumberCombo() const { return m_number; }
+    // The working object of a number: the one on show, or one kept for a number left (pages
+    // with a working object per number); null when the number has none yet.
+    FeatureWork* InstanceWork(int number);
+    int CurrentNumber() const { return m_state.index; }
     void SetResolver(platform::HostResolver* resolver) { m_resolver = resolver; }
 
 public:
@@ -114,6 +129,27 @@ protected:
     // A message box on the GUI thread.
     void Box(const std::string& text, platform::MessageIcon icon);
 
+    // --- indexed pages
+    // Adds the label and the number combo above the list; the current number is State().index.
+    void SetNumberCombo(int comboId, const char* label);
+    // The numbers the combo lists (0 .. count - 1) and those in use (empty: no marks).
+    struct NumberList {
+        int count = 0;
+        std::vector<bool> inUse;
+    };
+    virtual NumberList Numbers() { return {}; }
+    // Each number keeps its own working object, made on first use; without this one working
+    // object serves every number.
+    void SetInstanceWork(std::function<std::unique_ptr<FeatureWork>(int number)> make) {
+        m_makeInstance = std::move(make);
+    }
+    // Whether a change of number first gathers the edits into the instance being left.
+    void SetGatherOnSwitch(bool gather) { m_gatherOnSwitch = gather; }
+    // The number chosen, before it is read (the working object is the new number's).
+    virtual void OnNumberChosen(int /*number*/) {}
+    // A read or a write-back made a new working object; called before the rows are built.
+    virtual void OnWorkReplaced() {}
+
     // Checks between gathering and the write (pane) or the store (configuration); false with the
     // text to show.
     virtual bool CheckBeforeWrite(CMM_Base& /*gathered*/, std::string& /*text*/) { return true; }
@@ -132,6 +168,7 @@ private:
     void OnRowNotified();
     void WipeSecrets();
     void FitTextColumns();
+    void FillNumbers();
     std::vector<feature::CellEdit> EditedCells(std::string* notLatin1Caption) const;
     // Configuration OK after gathering (and resolving): the question, the check, the store.
     void AcceptGathered(std::unique_ptr<FeatureWork> gathered);
@@ -150,6 +187,9 @@ private:
     bool m_gatheredByNotify = false;  // a notify row's edit went into the working object
     platform::Clock* m_clock = nullptr;
     platform::HostResolver* m_resolver = nullptr;
+    std::function<std::unique_ptr<FeatureWork>(int)> m_makeInstance;
+    std::map<int, std::shared_ptr<FeatureWork>> m_instances;  // the numbers not on show
+    bool m_gatherOnSwitch = false;
 
     TlvHorizontalListControl* m_list = nullptr;
     QPushButton* m_refresh = nullptr;
@@ -161,4 +201,7 @@ private:
     QHBoxLayout* m_buttonRow = nullptr;
     // Configuration mode: resolves names typed in address rows off the GUI thread.
     std::unique_ptr<DeviceJobRunner> m_nameJobs;
+    QVBoxLayout* m_main = nullptr;
+    QLabel* m_numberLabel = nullptr;
+    QComboBox* m_number = nullptr;
 };

@@ -25,7 +25,7 @@ bool CMM_PidLoopArea::ScanLoops(TlvFrellIoMemMap* client, std::array<std::uint32
             kConfigBase + kConfigStride * static_cast<std::uint32_t>(i) + kAlgorithmOffset;
         if (ReadField(client, address, &algorithm, &valid)) return true;
         all = all && valid;
-        if (valid && algorithm >= 1 && algorithm <= 5) mask[i / 32] |= 1u << (i % 32);
+        if (valid && algorithm >= 1 && algorithm <= kLastAlgorithm) mask[i / 32] |= 1u << (i % 32);
     }
     complete = all;
     return false;

@@ -20,6 +20,8 @@ public:
     static constexpr std::uint32_t kAlgorithmOffset = 0x50;
     static constexpr std::uint32_t kStatusBase = 0xF2000000;  // + 80 * N
     static constexpr std::uint32_t kStatusStride = 80;
+    // Algorithm codes 1 .. 8 run a loop (the obsolete 1 .. 4 and the current 5 .. 8); 0 is none.
+    static constexpr std::int32_t kLastAlgorithm = 8;
 
     // The loops of the unit that this object knows (0 .. 256).
     int GetLoopCount() const { return loopCount_; }
@@ -36,7 +38,7 @@ protected:
         : CMM_Base(other, tag), loopCount_(other.loopCount_) {}
 
     // The presence scan: the algorithm word of every loop of the table, one quadlet each, folded
-    // like any field. Bit i of mask is set when loop i runs algorithm 1 .. 5; complete tells
+    // like any field. Bit i of mask is set when loop i runs one of the algorithms 1 .. 8; complete tells
     // whether every word was read. Returns true when a read stopped the scan.
     bool ScanLoops(TlvFrellIoMemMap* client, std::array<std::uint32_t, 8>& mask, bool& complete);
 

@@ -3,7 +3,7 @@
 // error and terms, its scan counter and the status flags with their on and off masks.
 //
 // Read first runs the presence scan over the unit's loops and keeps which loops run one of the
-// algorithms 1 .. 5 (configuredLoops) and whether every loop's word could be read
+// algorithms 1 .. 8 (configuredLoops) and whether every loop's word could be read
 // (scanComplete); the panes mark configured loops only when the scan was complete.
 
 #include <array>

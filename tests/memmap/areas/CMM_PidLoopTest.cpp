@@ -79,9 +79,10 @@ TEST_F(PidLoopTest, ConfigWriteSendsTheTwentyFiveWritableWords) {
     EXPECT_EQ(0x11u, device.GetQuadlet(r + 0x60));
 }
 
-TEST_F(PidLoopTest, StatusScanMarksLoopsWithAlgorithmsOneToFive) {
+TEST_F(PidLoopTest, StatusScanMarksLoopsWithAlgorithmsOneToEight) {
     device.SetQuadlet(kConfig + 40 * 128 + 0x50, 5);
-    device.SetQuadlet(kConfig + 41 * 128 + 0x50, 6);
+    device.SetQuadlet(kConfig + 41 * 128 + 0x50, 8);
+    device.SetQuadlet(kConfig + 42 * 128 + 0x50, 9);
     device.SetQuadlet(kConfig + 0 * 128 + 0x50, 1);
     device.SetQuadlet(kConfig + 255 * 128 + 0x50, 3);
     const std::uint32_t s = kStatus + 7 * 80;
@@ -97,10 +98,10 @@ TEST_F(PidLoopTest, StatusScanMarksLoopsWithAlgorithmsOneToFive) {
     EXPECT_EQ(expected, Requests());
 
     EXPECT_EQ(0x1u, status.configuredLoops[0]);
-    EXPECT_EQ(1u << 8, status.configuredLoops[1]);  // loop 40; loop 41 (algorithm 6) is not marked
+    EXPECT_EQ(3u << 8, status.configuredLoops[1]);  // loops 40 and 41; loop 42 (algorithm 9) is not marked
     EXPECT_EQ(0x80000000u, status.configuredLoops[7]);
-    EXPECT_TRUE(status.IsLoopConfigured(40));
-    EXPECT_FALSE(status.IsLoopConfigured(41));
+    EXPECT_TRUE(status.IsLoopConfigured(41));
+    EXPECT_FALSE(status.IsLoopConfigured(42));
     EXPECT_TRUE(status.scanComplete);
     EXPECT_EQ(-0.5f, status.error.value);
     EXPECT_EQ(1234, status.scanCounter.value);
