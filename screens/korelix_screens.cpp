@@ -66,6 +66,7 @@
 #include "dialogs/network/ScratchPadDialogs.h"
 #include "dialogs/network/TlvDlgConfigureScratchPadIntegers.h"
 #include "dialogs/network/TlvDlgConfigureScratchPadStrings.h"
+#include "inspect/feature/TlvFeaturePage.h"
 #include "model/CVNXStorage.h"
 #include "model/TlvAnalogIoUnit.h"
 #include "model/TlvAnalogPoint.h"
@@ -81,6 +82,7 @@
 #include "sim/ScratchPadBehaviour.h"
 #include "sim/DeviceSimulator.h"
 #include "sim/NetworkServiceAreas.h"
+#include "sim/FeaturePanePresets.h"
 #include "sim/ReportImages.h"
 #include "support/OfflineAppServices.h"
 #include "support/RecordingUiHooks.h"
@@ -534,6 +536,7 @@ QWidget* InspectPane(CTalvaneMorvApp& app, int command) {
         devsim::DeviceCommandBehaviour::ApplyDemoValues(device);
         devsim::ScratchPadBehaviour::ApplyDemoValues(device);
         ApplyNetworkServiceValues(device);
+        devsim::FeaturePanePresets::ApplyDemoValues(device);
         if (!device.Start()) return new QDialog;
     }
     app.DeviceList().UseDevice(std::make_shared<TlvEthernetConnection>("demo unit", 3000, "127.0.0.1", device.TcpPort()));
@@ -555,6 +558,25 @@ QWidget* StatusWritePane(CTalvaneMorvApp& app) {
 }
 
 QWidget* EthernetLinkPane(CTalvaneMorvApp& app) { return InspectPane(app, 32825); }
+
+// An indexed pane with another number chosen after its first read.
+QWidget* IndexedPane(CTalvaneMorvApp& app, int command, int number) {
+    auto* window = static_cast<TlvDlgInspectMemMap*>(InspectPane(app, command));
+    auto* pane = dynamic_cast<TlvFeaturePage*>(window->CurrentPane());
+    if (!pane || !pane->NumberCombo()) return window;
+    pane->NumberCombo()->setCurrentIndex(pane->NumberCombo()->findData(number));
+    QElapsedTimer timer;
+    timer.start();
+    while (window->IsDeviceJobRunning() && timer.elapsed() < 10000) QApplication::processEvents(QEventLoop::AllEvents, 50);
+    QApplication::processEvents();
+    return window;
+}
+
+QWidget* PidLoopPane(CTalvaneMorvApp& app) { return IndexedPane(app, 41353, 2); }
+QWidget* EventMessagePane(CTalvaneMorvApp& app) { return IndexedPane(app, 41331, 3); }
+QWidget* EmailPane(CTalvaneMorvApp& app) { return InspectPane(app, 41322); }
+QWidget* SnmpPane(CTalvaneMorvApp& app) { return InspectPane(app, 41339); }
+QWidget* StreamingPane(CTalvaneMorvApp& app) { return InspectPane(app, 41319); }
 
 QWidget* StatusWriteConfiguration(CTalvaneMorvApp& app) {
     return new TlvDlgInspectStatusWrite(app, DialogMode::Configuration, nullptr, nullptr, -1);
@@ -828,6 +850,11 @@ const struct {
     {"status-write-pane", StatusWritePane},
     {"status-write-configuration", StatusWriteConfiguration},
     {"ethernet-link-pane", EthernetLinkPane},
+    {"pid-loop-pane", PidLoopPane},
+    {"event-message-pane", EventMessagePane},
+    {"email-pane", EmailPane},
+    {"snmp-pane", SnmpPane},
+    {"streaming-pane", StreamingPane},
     {"event-reaction-editor", EventReactionEditor},
     {"event-reaction-masks", EventReactionMasks},
     {"momo-dialog", MaskDialog},
