@@ -6,7 +6,6 @@
 #include <QComboBox>
 #include <cstring>
 #include <map>
-#include <mutex>
 
 #include "controls/TlvHorizontalListControl.h"
 #include "inspect/FeaturePanes.h"
@@ -20,6 +19,7 @@
 #include "inspect/feature/IndexedQuestions.h"
 #include "platform/HostResolver.h"
 #include "sim/FeaturePanePresets.h"
+#include "support/RecordingClock.h"
 #include "tests/inspect/InspectPaneFixture.h"
 
 namespace {
@@ -37,16 +37,6 @@ constexpr int kStreaming = 41319;
 constexpr std::uint32_t Cfg(std::uint32_t loop) { return 0xF2100000 + 128 * loop; }
 constexpr std::uint32_t Sts(std::uint32_t loop) { return 0xF2000000 + 80 * loop; }
 constexpr std::uint32_t Msg(std::uint32_t n) { return 0xF1200000 + 192 * n; }
-
-class RecordingClock : public platform::Clock {
-public:
-    void Sleep(std::uint32_t ms) override {
-        std::lock_guard lock(mutex);
-        sleeps.push_back(ms);
-    }
-    std::mutex mutex;
-    std::vector<std::uint32_t> sleeps;
-};
 
 class NameTable : public platform::HostResolver {
 public:
@@ -116,7 +106,7 @@ protected:
         return false;
     }
 
-    RecordingClock clock;
+    testsupport::RecordingClock clock;
     NameTable resolver;
 };
 
@@ -186,7 +176,7 @@ TEST_F(IndexedFeaturePanesTest, PidApplyWritesInOrderWithItsWaitsAndKeepsUntouch
     std::vector<std::uint32_t> expected = {Sts(0) + 0x2C, Sts(0) + 0x30, Sts(0) + 0x34};
     for (std::uint32_t off = 0; off <= 0x60; off += 4) expected.push_back(Cfg(0) + off);
     EXPECT_EQ(expected, WriteAddresses());
-    EXPECT_EQ((std::vector<std::uint32_t>{250, 250}), clock.sleeps);
+    EXPECT_EQ((std::vector<std::uint32_t>{250, 250}), clock.Sleeps());
     EXPECT_FALSE(Read(TlvPidLoopPaneArea::kLoopCountAddress));
     EXPECT_TRUE(Read(Sts(0)));
     EXPECT_TRUE(Read(Cfg(0)));
@@ -262,7 +252,7 @@ TEST_F(IndexedFeaturePanesTest, EventMessagesMarkTheUsedAndWithoutTheOptionKeepT
     EXPECT_EQ("+4915112345678", device.GetText(gsm, 128));
     EXPECT_EQ(1u, device.GetQuadlet(gsm + 0x80));
     EXPECT_EQ(64u, device.GetQuadlet(gsm + 0x88));
-    EXPECT_EQ(std::vector<std::uint32_t>{250}, clock.sleeps);
+    EXPECT_EQ(std::vector<std::uint32_t>{250}, clock.Sleeps());
 }
 
 TEST_F(IndexedFeaturePanesTest, EventMessageGsmSectionWithTheOptionAndEditsKeptPerNumber) {
@@ -340,7 +330,7 @@ TEST_F(IndexedFeaturePanesTest, EmailApplyWritesInAreaOrderAndRefusesALongText) 
     ASSERT_TRUE(Status().startsWith(QLatin1String("E-mail area last written and read at "))) << Status().toStdString();
     EXPECT_EQ((std::vector<std::uint32_t>{0xF1300000, 0xF1300004, 0xF1300008, 0xF130003A, 0xF130006C, 0xF13000A0}),
               WriteAddresses());
-    EXPECT_EQ(std::vector<std::uint32_t>{250}, clock.sleeps);
+    EXPECT_EQ(std::vector<std::uint32_t>{250}, clock.Sleeps());
     EXPECT_EQ(QStringLiteral("10.0.0.99"), Value(pane, "Server IP Address"));
     EXPECT_EQ(std::string(49, 'a'), device.GetText(0xF1300008, 50));
     EXPECT_EQ(30000u, device.GetQuadlet(0xF13000A0));
