@@ -34,7 +34,9 @@ TlvDlgInspectEmailObject::TlvDlgInspectEmailObject(CTalvaneMorvApp& app, QWidget
     SetTable(EmailRows());
     SetWork(std::make_unique<InspectObjectWork<TlvInspectEmailObject>>(TlvInspectEmailObject(unitId)));
     Flow().areaName = "E-mail";
+    // A partly supported area counts as a failure of the read, the write and the read-back.
     Flow().success = {kMemMapSuccess};
+    Flow().writeSuccess = {kMemMapSuccess};
     SetColumnWidths(100, 200, 140);
     SetListName(kSpec.listNames[0]);
 }

@@ -93,6 +93,7 @@ TlvDlgInspectPIDLoop::TlvDlgInspectPIDLoop(CTalvaneMorvApp& app, QWidget* parent
     SetWork(std::make_unique<FeatureAreaWork<TlvPidLoopPaneArea>>(
         TlvPidLoopPaneArea(unitId, 0, TlvPidLoopPaneArea::kDefaultLoopCount)));
     SetRowsDependOnAnswers(true);
+    SetRowsRebuiltByWrite(false);  // Apply shows the values read back in the rows it had
     SetNumberCombo(kNumberId, "PID Loop Number:");
     Flow().areaName = "PID Loop";
     Flow().success = {kMemMapSuccess, kMemMapPartlySupported};

@@ -39,7 +39,9 @@ TlvDlgInspectStreaming::TlvDlgInspectStreaming(CTalvaneMorvApp& app, QWidget* pa
     SetTable(StreamingRows());
     SetWork(std::make_unique<InspectObjectWork<TlvInspectStreaming>>(TlvInspectStreaming(unitId)));
     Flow().areaName = "Streaming";
+    // A partly supported area counts as a failure of the read, the write and the read-back.
     Flow().success = {kMemMapSuccess};
+    Flow().writeSuccess = {kMemMapSuccess};
     SetColumnWidths(100, 240, 100);
     SetListName(kSpec.listNames[0]);
 }

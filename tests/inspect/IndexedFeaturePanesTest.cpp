@@ -323,7 +323,15 @@ TEST_F(IndexedFeaturePanesTest, EmailApplyWritesInAreaOrderAndRefusesALongText) 
     EXPECT_EQ("Error with data in \"TO: E-mail Address\": too long. Nothing written to brain.", Status().toStdString());
     EXPECT_TRUE(Writes().empty());
 
+    // A write the device takes only in part is a failure: the edits stay for another try.
     Edit(pane, "TO: E-mail Address", QString(49, QLatin1Char('a')));
+    device.SetWriteRcode(0xF130006C, 0xF130006C + 49, devsim::kRcodeUnsupportedArea);
+    Apply(pane);
+    EXPECT_EQ("Error writing area: 0xFFFFFFF3", Status().toStdString());
+    EXPECT_TRUE(pane->List()->isEnabled());
+    EXPECT_EQ(QString(49, QLatin1Char('a')), Value(pane, "TO: E-mail Address"));
+    device.ClearRcodes();
+
     Edit(pane, "Server IP Address", "mail-relay");
     resolver.names["mail-relay"] = 0x0A000063;
     Apply(pane);
