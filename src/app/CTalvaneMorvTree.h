@@ -78,6 +78,7 @@ public:
     void SetItemText(TlvTreeItem item, const TlvTalvaneString& text) override {
         TlvTreeControl::SetItemText(item, text);
     }
+    void DeleteObjectNode(TlvTreeItem item) override { DeleteItem(item); }
 
     // The sibling after which the object's node belongs: a node, kFirst or kLast.
     TlvTreeItem FindInsertAfter(const TlvSelkinItem& object);

@@ -46,7 +46,7 @@ public:
     // --- storing and changing
     // Stores a clone of the item in the list of its own mask, in name order; the caller keeps
     // its object. Neither the id nor the name is checked. Moves the walk of that list.
-    int AddItem(const TlvSelkinItem* item);
+    virtual int AddItem(const TlvSelkinItem* item);
     // Copies the caller's item into the stored item with its id in the list of its mask, by
     // the stored item's own class (an item of another class is refused); a changed name moves
     // the stored item to its place in name order. The caller keeps its object.

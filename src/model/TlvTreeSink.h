@@ -17,4 +17,6 @@ public:
     virtual void InsertObjectNode(TlvSelkinObject* object) = 0;
     // Sets the text of a tree node.
     virtual void SetItemText(TlvTreeItem item, const TlvTalvaneString& text) = 0;
+    // Deletes the node (with its children) of an object that left the data set.
+    virtual void DeleteObjectNode(TlvTreeItem /*item*/) {}
 };

@@ -49,6 +49,8 @@ public:
         object->SetTreeItem(reinterpret_cast<TlvTreeItem>(static_cast<std::uintptr_t>(0x1000 + insertedIds.size() - 1)));
     }
     void SetItemText(TlvTreeItem, const TlvTalvaneString& text) override { texts.push_back(text.str()); }
+    std::vector<TlvTreeItem> deleted;
+    void DeleteObjectNode(TlvTreeItem item) override { deleted.push_back(item); }
 };
 
 inline TlvTypeMask UnitMask(std::uint64_t key) {
