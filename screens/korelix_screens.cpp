@@ -18,12 +18,14 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "app/CMainFrame.h"
 #include "app/CTalvaneMorvApp.h"
@@ -40,7 +42,9 @@
 #include "controls/TlvListViewControl.h"
 #include "controls/TlvModuleListControl.h"
 #include "controls/TlvPointListControl.h"
+#include "dialogs/events/TlvDlgConfigureER.h"
 #include "dialogs/events/TlvDlgConfigureMOMO.h"
+#include "dialogs/events/TlvDlgEventReactionGroup.h"
 #include "dialogs/events/TlvDlgEditEventReaction.h"
 #include "dialogs/network/NetworkServiceDialogs.h"
 #include "dialogs/network/TlvDlgConfigureModbus.h"
@@ -67,6 +71,7 @@
 #include "dialogs/network/TlvDlgConfigureScratchPadIntegers.h"
 #include "dialogs/network/TlvDlgConfigureScratchPadStrings.h"
 #include "inspect/feature/TlvFeaturePage.h"
+#include "model/EventReactionEditing.h"
 #include "model/CVNXStorage.h"
 #include "model/TlvAnalogIoUnit.h"
 #include "model/TlvAnalogPoint.h"
@@ -528,6 +533,38 @@ void ApplyNetworkServiceValues(devsim::DeviceSimulator& device) {
     devsim::NetworkServiceAreas::ApplyClock(device, "2026-12-14 09:30:15.42");
 }
 
+// The id of the rich sample's first unit that has event/reactions; -1 when none has.
+int FirstUnitWithEventReactions(CTalvaneMorvApp& app) {
+    RichSample(app);
+    EventReactionEditing editing(app.IoUnitData(), &app.Definitions());
+    std::vector<int> units;
+    std::unique_ptr<TlvSelkinItem> item;
+    for (app.IoUnitData().GetFirstItem(item, TlvModelMasks::kIoUnits, false); item;
+         app.IoUnitData().GetNextItem(item, TlvModelMasks::kIoUnits, false))
+        units.push_back(item->GetId());
+    for (const int id : units) {
+        const std::vector<int> slots = editing.SlotIds(id);
+        if (std::any_of(slots.begin(), slots.end(), [](int slot) { return slot != -1; })) return id;
+    }
+    return -1;
+}
+
+// The event/reaction list of that unit, its second event/reaction selected.
+QWidget* EventReactionList(CTalvaneMorvApp& app) {
+    auto* dialog = new TlvDlgConfigureER(app, FirstUnitWithEventReactions(app), -1);
+    for (int row = 0, found = 0; row < dialog->List()->GetRowCount(); ++row)
+        if (dialog->List()->GetItemParam(row, 0) != -1 && ++found == 2) {
+            dialog->List()->SelectRow(row);
+            break;
+        }
+    return dialog;
+}
+
+// The group names of that unit with its first (named) group selected.
+QWidget* EventReactionGroups(CTalvaneMorvApp& app) {
+    return new TlvDlgEventReactionGroup(app, FirstUnitWithEventReactions(app), 0);
+}
+
 // An Inspect window on the demo unit of the simulator with the pane of that area command open.
 QWidget* InspectPane(CTalvaneMorvApp& app, int command) {
     static devsim::DeviceSimulator device;
@@ -875,6 +912,8 @@ const struct {
     {"maintenance-dialog", MaintenanceDialog},
     {"maintenance-firmware", MaintenanceFirmware},
     {"maintenance-certificate", MaintenanceCertificate},
+    {"event-reaction-list", EventReactionList},
+    {"event-reaction-groups", EventReactionGroups},
 };
 
 }  // namespace

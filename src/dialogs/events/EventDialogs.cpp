@@ -1,9 +1,46 @@
 #include "dialogs/events/EventDialogs.h"
 
+#include <QMetaMethod>
+
 #include "app/CTalvaneMorvApp.h"
+#include "app/CTalvaneMorvDoc.h"
+#include "app/CTalvaneMorvTree.h"
 #include "app/DialogRegistry.h"
 #include "dialogs/events/TlvDlgConfigureMOMO.h"
+#include "dialogs/events/TlvDlgConfigureER.h"
 #include "dialogs/events/TlvDlgEditEventReaction.h"
+#include "dialogs/events/TlvDlgEventReactionGroup.h"
+
+namespace {
+
+// The owner hears of a unit's reference count when it has the signal of its own (the
+// "Configure I/O Units" dialog); other owners are left alone.
+void ForwardUnitReferenceCount(QObject& dialog, QObject* owner) {
+    if (owner == nullptr) return;
+    const QMetaObject* from = dialog.metaObject();
+    const QMetaObject* to = owner->metaObject();
+    const int signal = from->indexOfSignal("unitReferenceCountChanged(int)");
+    const int target = to->indexOfSignal("unitReferenceCountChanged(int)");
+    if (signal >= 0 && target >= 0) QObject::connect(&dialog, from->method(signal), owner, to->method(target));
+}
+
+}  // namespace
+
+EventReactionEditHooks EventReactionDocumentHooks(CTalvaneMorvApp& app) {
+    EventReactionEditHooks hooks;
+    CTalvaneMorvDoc* document = app.GetTagDatabaseDocument();
+    if (document == nullptr) return hooks;
+    hooks.tree = document->GetTree();
+    hooks.checkPosition = [document](const TlvTypeMask& kind, int unitId, int index) {
+        return document->CheckItemPosition(kind, unitId, index);
+    };
+    hooks.checkName = [document](const std::string& name, const TlvTypeMask& kind) {
+        return document->CheckItemName(name, kind);
+    };
+    hooks.objectRemoved = [document](const TlvSelkinObject& object) { document->OnObjectRemoved(&object); };
+    hooks.markModified = [document] { document->NoteDataChanged(); };
+    return hooks;
+}
 
 void RegisterEventDialogs(CTalvaneMorvApp& app) {
     app.Dialogs().RegisterModal(TlvDlgEditEventReaction::kSpec.templateId, [&app](const DialogRequest& request) {
@@ -21,5 +58,19 @@ void RegisterEventDialogs(CTalvaneMorvApp& app) {
         if (masks == nullptr) return DialogRegistry::kCancel;
         TlvDlgConfigureMOMO dialog(app, *masks, request.Arg<int>(0, -1), request.Arg<bool>(1), request.parent);
         return dialog.exec() == QDialog::Accepted ? DialogRegistry::kOk : DialogRegistry::kCancel;
+    });
+    app.Dialogs().RegisterModal(TlvDlgConfigureER::kSpec.templateId, [&app](const DialogRequest& request) {
+        TlvDlgConfigureER dialog(app, request.Arg<int>(0, -1), request.Arg<int>(1, -1), request.parent);
+        ForwardUnitReferenceCount(dialog, request.parent);
+        return dialog.exec() == QDialog::Accepted ? DialogRegistry::kOk : DialogRegistry::kCancel;
+    });
+    app.Dialogs().RegisterModal(TlvDlgEventReactionGroup::kSpec.templateId, [&app](const DialogRequest& request) {
+        TlvDlgEventReactionGroup dialog(app, request.Arg<int>(0, -1), request.Arg<int>(1, -1), request.parent);
+        if (const auto notify = request.Arg<EventReactionUnitNotify>(3))
+            QObject::connect(&dialog, &TlvDlgEventReactionGroup::unitReferenceCountChanged, &dialog,
+                             [notify](int unitId) { notify(unitId); });
+        const bool closed = dialog.exec() == QDialog::Accepted;
+        if (bool* changed = request.Arg<bool*>(2)) *changed = dialog.Changed();
+        return closed ? DialogRegistry::kOk : DialogRegistry::kCancel;
     });
 }
