@@ -64,6 +64,10 @@ TlvDlgConfigureER::TlvDlgConfigureER(CTalvaneMorvApp& app, int ioUnitId, int sel
                     {kUpDown, kRowSelected | kTakenRow | kUnitHasFreeSlot},
                     {kDeleteGroup, kRowSelected | kNamedGroup}});
     CreateColumns();
+    // Room for the definition names and the description; stored widths replace these.
+    const int widths[] = {60, 110, 130, 170, 170, 70, 200};
+    for (int column = 0; column < List()->GetColumnCount() && column < 7; ++column)
+        List()->setColumnWidth(column, widths[column]);
     // The commands act on the list's selection as it changes.
     connect(List(), &QTableWidget::itemSelectionChanged, this, [this] { RememberSelectedRow(); });
 
@@ -159,7 +163,7 @@ void TlvDlgConfigureER::BuildControls() {
     bottom->addWidget(help);
     bottom->addStretch(1);
     layout->addLayout(bottom);
-    resize(900, 420);
+    resize(1100, 440);
 }
 
 std::uint32_t TlvDlgConfigureER::GetControlHelpId(int controlId) const {
