@@ -14,6 +14,7 @@ struct DialogDefinition {
     std::array<const char*, 4> listNames{};  // value names of the lists' column widths
     std::uint32_t helpId = 0;      // 0: no help topic
     bool resizable = false;        // a fixed-size dialog takes only a stored position
+    bool keepsPlacement = true;    // false: the configuration dialog's placement is not kept
 
     const char* PlacementName() const { return placementName ? placementName : caption; }
 };

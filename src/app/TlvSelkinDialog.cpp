@@ -183,7 +183,7 @@ void TlvSelkinDialog::showEvent(QShowEvent* event) {
     OnInitDialog();
     for (const PersistentList& list : m_lists) RestoreColumnWidths(list.controlId, list.valueName, list.kind);
     if (IsPane()) ReadFromDevice();  // a pane shows the device's values from the start
-    else RestoreWindowPlacement(m_spec.PlacementName());
+    else if (m_spec.keepsPlacement) RestoreWindowPlacement(m_spec.PlacementName());
 }
 
 void TlvSelkinDialog::done(int result) {
@@ -194,6 +194,6 @@ void TlvSelkinDialog::done(int result) {
 void TlvSelkinDialog::SaveSettingsOnce() {
     if (m_saved || !m_initialised) return;
     m_saved = true;
-    if (!IsPane()) SaveWindowPlacement(m_spec.PlacementName());
+    if (!IsPane() && m_spec.keepsPlacement) SaveWindowPlacement(m_spec.PlacementName());
     for (const PersistentList& list : m_lists) SaveColumnWidths(list.controlId, list.valueName, list.kind);
 }

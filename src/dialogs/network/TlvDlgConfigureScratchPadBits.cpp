@@ -8,7 +8,7 @@
 #include "model/TlvScratchPadBitsObject.h"
 
 const DialogDefinition TlvDlgConfigureScratchPadBits::kSpec{
-    7601, 7602, "Configure Scratch Pad Bits", nullptr, {"Scratchpad Bits Settings List"}, 0, true};
+    7601, 7602, "Configure Scratch Pad Bits", nullptr, {"Scratchpad Bits Settings List"}, 0, true, false};
 
 namespace {
 

@@ -285,6 +285,7 @@ TlvScratchPadTablePage::TlvScratchPadTablePage(CTalvaneMorvApp& app, const Dialo
     m_view->setModel(m_model);
     for (std::size_t c = 0; c < page.widths.size(); ++c) m_view->setColumnWidth(static_cast<int>(c), page.widths[c]);
     m_view->horizontalHeader()->setStretchLastSection(true);
+    if (spec.listNames[0] != nullptr) AddPersistentList(page.ids.list, spec.listNames[0], kPlainList);
 
     auto* top = new QHBoxLayout;
     top->addWidget(m_view, 1);
@@ -406,7 +407,6 @@ void TlvScratchPadTablePage::OnInitDialog() {
     m_viewMode = InitialView();
     if (m_viewCombo) m_viewCombo->setCurrentIndex(m_viewMode);
     if (m_viewHex) m_viewHex->setChecked(m_viewMode == scratchpad::kHex);
-    if (!m_page.widths.empty()) AddPersistentList(m_page.ids.list, Spec().listNames[0], kPlainList);
     BuildRows();
     if (!IsPane()) {
         m_table->Load(App().Store(), m_unitId);

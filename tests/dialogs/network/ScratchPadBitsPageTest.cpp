@@ -97,6 +97,9 @@ TEST_F(ScratchPadBitsPageTest, ConfigurationWithoutUsedRemovesTheObjectWithoutAQ
     EXPECT_TRUE(ui.shown.empty());
     EXPECT_TRUE(App().Store().Objects<TlvScratchPadBitsObject>().OfUnit(unitId).empty());
     EXPECT_TRUE(Doc()->IsModified());
+    // The list's widths are kept, the window's placement is not.
+    EXPECT_TRUE(App().GetSettings().ReadText("Dialogs", "Scratchpad Bits Settings List"));
+    EXPECT_FALSE(App().GetSettings().ReadText("Dialogs", "Configure Scratch Pad Bits"));
 }
 
 }  // namespace

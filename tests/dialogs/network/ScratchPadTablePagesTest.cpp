@@ -276,6 +276,8 @@ TEST_F(ScratchPadTablePagesTest, OkKeepsTheTickedElementsAndElementsItDoesNotLis
         stored[object->index] = object->value;
     EXPECT_EQ((std::map<int, std::int32_t>{{5, 55}, {2000, 20000}}), stored);
     EXPECT_TRUE(Doc()->IsModified());
+    EXPECT_TRUE(App().GetSettings().ReadText("Dialogs", "Configure Scratchpad Integer 32"));
+    EXPECT_TRUE(App().GetSettings().ReadText("Dialogs", "Scratchpad 32-Bit Integers Settings List"));
 }
 
 TEST_F(ScratchPadTablePagesTest, UntouchedFloatSurvivesOkBitForBit) {
