@@ -70,6 +70,19 @@ void IntegersDeviceRead(benchmark::State& state) {
 }
 BENCHMARK(IntegersDeviceRead)->Unit(benchmark::kMillisecond);
 
+// The three block reads alone, on a client that stays open (the connect's share of the above).
+void IntegersBlockReads(benchmark::State& state) {
+    auto table = TlvScratchPadTable::Create(scratchpad::Kind::Integers);
+    TlvFrellIoMemMap client;
+    client.OpenEthernet("127.0.0.1", Device().TcpPort(), 1000, false, TlvFrellIoMemMap::kSocketStream);
+    client.PollUntilConnected();
+    client.SetTimeout(1000);
+    for (auto _ : state) {
+        if (table->Read(client) != 1) state.SkipWithError("read failed");
+    }
+}
+BENCHMARK(IntegersBlockReads)->Unit(benchmark::kMillisecond);
+
 struct Pane {
     Pane() {
         host.connection = std::make_shared<TlvEthernetConnection>("sim", 1000, "127.0.0.1", Device().TcpPort());

@@ -19,7 +19,8 @@ void Store64(DeviceSimulator& device, std::uint32_t address, std::uint64_t value
 
 }  // namespace
 
-void ScratchPadBehaviour::SetStringSlot(DeviceSimulator& device, int slot, std::uint16_t count, std::string_view bytes) {
+void ScratchPadBehaviour::SetStringSlot(DeviceSimulator& device, int slot, std::uint16_t count,
+                                        std::string_view bytes) {
     const std::uint32_t address = kStrings + kStringSlotBytes * static_cast<std::uint32_t>(slot);
     device.SetU16(address, count);
     std::vector<std::uint8_t> text(128, 0);

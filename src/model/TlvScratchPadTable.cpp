@@ -75,7 +75,8 @@ bool ParseSigned(std::string_view text, std::int64_t low, std::int64_t high, std
 bool ParseHex(std::string_view text, int maxDigits, std::uint64_t& value, std::string* reason) {
     std::string digits = WithoutBlanks(text);
     if (digits.size() >= 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X')) digits.erase(0, 2);
-    if (digits.empty() || !std::all_of(digits.begin(), digits.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); })) {
+    if (digits.empty() || !std::all_of(digits.begin(), digits.end(),
+                                       [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); })) {
         *reason = kNotANumber;
         return false;
     }
@@ -162,8 +163,8 @@ struct FloatTraits {
         text = Trimmed(text);
         if (!text.empty() && text.front() == '+') text.remove_prefix(1);
         double parsed = 0;
-        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), parsed,
-                                                  std::chars_format::general);
+        const auto [end, error] =
+            std::from_chars(text.data(), text.data() + text.size(), parsed, std::chars_format::general);
         if (text.empty() || end != text.data() + text.size() ||
             (error != std::errc() && error != std::errc::result_out_of_range)) {
             *reason = kNotANumber;
@@ -237,7 +238,9 @@ public:
         }
     }
 
-    std::string Text(int e, int view) const override { return Valid(e) ? Traits::Text(m_values[Index(e)], view) : std::string(); }
+    std::string Text(int e, int view) const override {
+        return Valid(e) ? Traits::Text(m_values[Index(e)], view) : std::string();
+    }
 
     bool TakeText(int e, std::string_view text, int view, bool, bool* changed, std::string* reason) override {
         if (changed) *changed = false;
@@ -332,7 +335,9 @@ public:
 
     Kind GetKind() const override { return Kind::Strings; }
     std::unique_ptr<TlvScratchPadTable> Clone() const override { return std::make_unique<StringTable>(*this); }
-    std::uint32_t Address(int e) const override { return kStrings + 2 + kStringSlotBytes * static_cast<std::uint32_t>(e); }
+    std::uint32_t Address(int e) const override {
+        return kStrings + 2 + kStringSlotBytes * static_cast<std::uint32_t>(e);
+    }
 
     std::string Text(int e, int) const override {
         if (!Valid(e)) return {};
@@ -447,10 +452,14 @@ private:
 
 std::unique_ptr<TlvScratchPadTable> TlvScratchPadTable::Create(Kind kind) {
     switch (kind) {
-    case Kind::Integers: return std::make_unique<NumericTable<IntegerTraits>>();
-    case Kind::Floats: return std::make_unique<NumericTable<FloatTraits>>();
-    case Kind::Integers64: return std::make_unique<NumericTable<Integer64Traits>>();
-    case Kind::Strings: return std::make_unique<StringTable>();
+        case Kind::Integers:
+            return std::make_unique<NumericTable<IntegerTraits>>();
+        case Kind::Floats:
+            return std::make_unique<NumericTable<FloatTraits>>();
+        case Kind::Integers64:
+            return std::make_unique<NumericTable<Integer64Traits>>();
+        case Kind::Strings:
+            return std::make_unique<StringTable>();
     }
     return nullptr;
 }

@@ -136,7 +136,8 @@ public:
     static std::string NumberList(const std::vector<int>& numbers);
 
 protected:
-    explicit TlvScratchPadTable(int count) : m_used(static_cast<std::size_t>(count)), m_modified(static_cast<std::size_t>(count)) {}
+    explicit TlvScratchPadTable(int count)
+        : m_used(static_cast<std::size_t>(count)), m_modified(static_cast<std::size_t>(count)) {}
     static std::size_t Index(int element) { return static_cast<std::size_t>(element); }
     void SetModified(int element) { m_modified[Index(element)] = 1; }
     void CopyMarks(const TlvScratchPadTable& other) {

@@ -44,7 +44,8 @@ TEST(ScratchPadTableTest, TextsAreTakenInTheirViewOrRefused) {
         {Kind::Integers, kHex, "1a", "0x 0000001A", nullptr},
         {Kind::Integers, kHex, "1FFFFFFFF", nullptr, kOutOfRange},
         {Kind::Integers, kHex, "G1", nullptr, kNotANumber},
-        {Kind::Integers, kBinary, "10000000  00000000  00000000  00000001", "10000000  00000000  00000000  00000001", nullptr},
+        {Kind::Integers, kBinary, "10000000  00000000  00000000  00000001", "10000000  00000000  00000000  00000001",
+         nullptr},
         {Kind::Integers, kBinary, "1000000000000000000000000000001", nullptr, kNotBinary},
         {Kind::Integers, kBinary, "20000000000000000000000000000001", nullptr, kNotBinary},
         {Kind::Floats, kDecimal, "0.333333343", "0.33333334", nullptr},
@@ -60,10 +61,8 @@ TEST(ScratchPadTableTest, TextsAreTakenInTheirViewOrRefused) {
         {Kind::Integers64, kHex, "1  00000000", "0x 00000001  00000000", nullptr},
         {Kind::Integers64, kHex, "1 FFFFFFFF FFFFFFFF", nullptr, kOutOfRange},
         {Kind::Strings, kDecimal, "Pump, 1", "Pump, 1", nullptr},
-        {Kind::Strings, kDecimal, std::string(128, 'x').c_str(), nullptr, nullptr},
     };
     for (const TextCase& c : cases) {
-        if (c.kind == Kind::Strings && c.shown == nullptr) continue;  // see the string test
         auto table = Make(c.kind);
         bool changed = false;
         std::string reason;
@@ -158,13 +157,15 @@ TEST_F(ScratchPadDeviceTest, BlockReadsSetTheFlagsByWhatTheDeviceAnswers) {
     EXPECT_EQ(R(0xF0DA2000, 1024), log[12]);
 
     // A device without the second block: partly supported, the first block only.
-    device.SetReadRcode(ScratchPadBehaviour::kIntegersSecond, ScratchPadBehaviour::kIntegersEnd, devsim::kRcodeUnsupportedArea);
+    device.SetReadRcode(ScratchPadBehaviour::kIntegersSecond, ScratchPadBehaviour::kIntegersEnd,
+                        devsim::kRcodeUnsupportedArea);
     EXPECT_EQ(kMemMapPartlySupported, table->Read(client));
     EXPECT_TRUE(table->ReadSucceeded(kMemMapPartlySupported));
     EXPECT_EQ(1024, table->Listed());
 
     // Without the scratch pad at all the read fails.
-    device.SetReadRcode(ScratchPadBehaviour::kIntegers, ScratchPadBehaviour::kIntegers + 0xFFF, devsim::kRcodeUnsupportedArea);
+    device.SetReadRcode(ScratchPadBehaviour::kIntegers, ScratchPadBehaviour::kIntegers + 0xFFF,
+                        devsim::kRcodeUnsupportedArea);
     EXPECT_EQ(kMemMapNotSupported, table->Read(client));
     EXPECT_FALSE(table->ReadSucceeded(kMemMapNotSupported));
 }
@@ -233,7 +234,7 @@ TEST_F(ScratchPadDeviceTest, StringSlotsKeepTheCountRulesAndWriteWholeSlots) {
     ScratchPadBehaviour::SetStringSlot(device, 0, 200, long200);
     ScratchPadBehaviour::SetStringSlot(device, 1, 0xFFFF, "negative");
     ScratchPadBehaviour::SetStringSlot(device, 2, 10, std::string("abc\0defghij", 11));
-    ScratchPadBehaviour::SetStringSlot(device, 3, 5, std::string("a\x01" "b\x7F" "c", 5));
+    ScratchPadBehaviour::SetStringSlot(device, 3, 5, std::string{'a', '\x01', 'b', '\x7F', 'c'});
     auto strings = Make(Kind::Strings);
     ASSERT_EQ(1, strings->Read(client));
     // Eight reads of eight slots (1040 bytes, two requests each).

@@ -10,7 +10,8 @@ public:
     static const DialogDefinition kSpec;
     static const ScratchPadPageDeclaration kPage;
 
-    TlvDlgConfigureScratchPad64BitIntegers(CTalvaneMorvApp& app, DialogMode mode, QWidget* parent, TlvInspectHost* host, int unitId);
+    TlvDlgConfigureScratchPad64BitIntegers(CTalvaneMorvApp& app, DialogMode mode, QWidget* parent, TlvInspectHost* host,
+                                           int unitId);
 
 protected:
     int InitialView() const override;

@@ -11,7 +11,8 @@ public:
     static const DialogDefinition kSpec;
     static const ScratchPadPageDeclaration kPage;
 
-    TlvDlgConfigureScratchPadIntegers(CTalvaneMorvApp& app, DialogMode mode, QWidget* parent, TlvInspectHost* host, int unitId);
+    TlvDlgConfigureScratchPadIntegers(CTalvaneMorvApp& app, DialogMode mode, QWidget* parent, TlvInspectHost* host,
+                                      int unitId);
 
 protected:
     int InitialView() const override;

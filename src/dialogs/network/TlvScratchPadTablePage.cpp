@@ -31,7 +31,9 @@
 
 namespace {
 
-QString Latin1(const std::string& text) { return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())); }
+QString Latin1(const std::string& text) {
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 bool ToLatin1(const QString& text, std::string& out) {
     out.clear();
@@ -67,7 +69,8 @@ public:
     QVariant data(const QModelIndex& index, int role) const override {
         if (!index.isValid() || index.row() >= m_rows) return {};
         const int row = index.row();
-        if (role == Qt::CheckStateRole && index.column() == 0) return m_page.IsTicked(row) ? Qt::Checked : Qt::Unchecked;
+        if (role == Qt::CheckStateRole && index.column() == 0)
+            return m_page.IsTicked(row) ? Qt::Checked : Qt::Unchecked;
         if (role == Qt::DisplayRole) return m_page.CellText(row, index.column());
         return {};
     }
@@ -89,11 +92,16 @@ public:
         if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
         const bool strings = m_page.m_page.kind == scratchpad::Kind::Strings;
         switch (section) {
-        case 0: return m_page.IsPane() ? QStringLiteral("Apply") : QStringLiteral("Used");
-        case 1: return QStringLiteral("Address");
-        case 2: return strings ? QStringLiteral("Length") : QStringLiteral("Value");
-        case 3: return QStringLiteral("Value");
-        default: return {};
+            case 0:
+                return m_page.IsPane() ? QStringLiteral("Apply") : QStringLiteral("Used");
+            case 1:
+                return QStringLiteral("Address");
+            case 2:
+                return strings ? QStringLiteral("Length") : QStringLiteral("Value");
+            case 3:
+                return QStringLiteral("Value");
+            default:
+                return {};
         }
     }
 
@@ -123,9 +131,9 @@ public:
         QWidget* editor = nullptr;
         int id = TlvCellEditList::kTextEditorId;
         if (kind == 2 || kind == 3) {
-            auto* field = new TlvOverwriteField(kind == 2 ? OverwriteFieldOptions::Hex(-1, initial, true)
-                                                          : OverwriteFieldOptions::Binary(-1, initial),
-                                                parent);
+            auto* field = new TlvOverwriteField(
+                kind == 2 ? OverwriteFieldOptions::Hex(-1, initial, true) : OverwriteFieldOptions::Binary(-1, initial),
+                parent);
             field->setText(initial);
             editor = field;
             id = kind == 2 ? TlvCellEditList::kHexEditorId : TlvCellEditList::kBinaryEditorId;
@@ -149,7 +157,8 @@ public:
         QRect r = option.rect.adjusted(4, 0, 0, 0);
         if (kind == 2 && hexPrefix) r.setLeft(r.left() + option.fontMetrics.horizontalAdvance(kHexPrefix));
         const int wanted = editor->minimumSizeHint().height();
-        if (wanted > r.height()) r.adjust(0, -(wanted - r.height()) / 2, 0, wanted - r.height() - (wanted - r.height()) / 2);
+        if (wanted > r.height())
+            r.adjust(0, -(wanted - r.height()) / 2, 0, wanted - r.height() - (wanted - r.height()) / 2);
         editor->setGeometry(r);
     }
 
@@ -190,18 +199,24 @@ public:
         m_delegate->kind = m_page.EditorKind();
         m_delegate->typed = typed >= 0 && m_delegate->kind == 1;
         m_delegate->hexPrefix = m_delegate->kind == 2 && cell.startsWith(kHexPrefix);
-        if (m_delegate->typed) m_delegate->initial = QString(QChar(typed));
-        else if (m_delegate->hexPrefix) m_delegate->initial = cell.mid(kHexPrefix.size());
-        else m_delegate->initial = cell;
+        if (m_delegate->typed)
+            m_delegate->initial = QString(QChar(typed));
+        else if (m_delegate->hexPrefix)
+            m_delegate->initial = cell.mid(kHexPrefix.size());
+        else
+            m_delegate->initial = cell;
         const QModelIndex index = model()->index(row, column);
         scrollTo(index);
         selectRow(row);
         if (!edit(index, QAbstractItemView::AllEditTriggers, nullptr)) return false;
         // The view selects an edit box's text when it opens; a typed start goes on after it.
         if (auto* line = qobject_cast<QLineEdit*>(m_delegate->open.data())) {
-            if (m_delegate->typed) line->setCursorPosition(static_cast<int>(line->text().size()));
-            else if (m_delegate->kind == 1) line->selectAll();
-            else line->setCursorPosition(0);
+            if (m_delegate->typed)
+                line->setCursorPosition(static_cast<int>(line->text().size()));
+            else if (m_delegate->kind == 1)
+                line->selectAll();
+            else
+                line->setCursorPosition(0);
         }
         return true;
     }
@@ -234,8 +249,10 @@ protected:
         if (editor == m_delegate->open) m_delegate->open = nullptr;
         // A Tab ends the edit without opening the next cell's editor.
         QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
-        if (hint == QAbstractItemDelegate::EditNextItem) focusNextChild();
-        else if (hint == QAbstractItemDelegate::EditPreviousItem) focusPreviousChild();
+        if (hint == QAbstractItemDelegate::EditNextItem)
+            focusNextChild();
+        else if (hint == QAbstractItemDelegate::EditPreviousItem)
+            focusPreviousChild();
     }
     void mousePressEvent(QMouseEvent* event) override {
         QTableView::mousePressEvent(event);
@@ -277,7 +294,10 @@ private:
 TlvScratchPadTablePage::TlvScratchPadTablePage(CTalvaneMorvApp& app, const DialogDefinition& spec,
                                                const ScratchPadPageDeclaration& page, DialogMode mode, QWidget* parent,
                                                TlvInspectHost* host, int unitId)
-    : TlvSelkinDialog(app, spec, mode, parent), m_page(page), m_host(host), m_unitId(unitId),
+    : TlvSelkinDialog(app, spec, mode, parent),
+      m_page(page),
+      m_host(host),
+      m_unitId(unitId),
       m_table(TlvScratchPadTable::Create(page.kind)) {
     m_ticked.assign(static_cast<std::size_t>(m_table->Count()), 0);
     m_model = new ScratchPadTableModel(*this);
@@ -303,8 +323,8 @@ TlvScratchPadTablePage::TlvScratchPadTablePage(CTalvaneMorvApp& app, const Dialo
     QPushButton* unselectAll = button(QStringLiteral("Unselect All"), page.ids.unselectAll);
     if (page.viewControl == ScratchPadPageDeclaration::ViewControl::Combo) {
         m_viewCombo = WithId(new QComboBox(this), page.ids.view);
-        m_viewCombo->addItems({QStringLiteral("View As Decimal"), QStringLiteral("View As Hex"),
-                               QStringLiteral("View As Binary")});
+        m_viewCombo->addItems(
+            {QStringLiteral("View As Decimal"), QStringLiteral("View As Hex"), QStringLiteral("View As Binary")});
         buttons->addWidget(m_viewCombo);
     } else if (page.viewControl == ScratchPadPageDeclaration::ViewControl::HexCheck) {
         m_viewHex = WithId(new QCheckBox(QStringLiteral("View As Hex"), this), page.ids.view);
@@ -342,8 +362,7 @@ TlvScratchPadTablePage::TlvScratchPadTablePage(CTalvaneMorvApp& app, const Dialo
     connect(clearAll, &QPushButton::clicked, this, [this] { OnClearAll(); });
     connect(selectAll, &QPushButton::clicked, this, [this] { OnSelectAll(); });
     connect(unselectAll, &QPushButton::clicked, this, [this] { OnUnselectAll(); });
-    if (m_viewCombo)
-        connect(m_viewCombo, &QComboBox::activated, this, [this](int index) { SetView(index); });
+    if (m_viewCombo) connect(m_viewCombo, &QComboBox::activated, this, [this](int index) { SetView(index); });
     if (m_viewHex)
         connect(m_viewHex, &QCheckBox::clicked, this,
                 [this](bool on) { SetView(on ? scratchpad::kHex : scratchpad::kDecimal); });
@@ -445,7 +464,9 @@ void TlvScratchPadTablePage::EnableControls(bool success, bool clearOnFailure) {
 }
 
 bool TlvScratchPadTablePage::HasPendingEdits() const {
-    return m_editedSinceRead || std::any_of(m_ticked.begin(), m_ticked.end(), [](std::uint8_t t) { return t != 0; });
+    // An open editor counts: its text is not taken yet.
+    if (m_editedSinceRead || m_view->OpenEditor() != nullptr) return true;
+    return std::any_of(m_ticked.begin(), m_ticked.end(), [](std::uint8_t t) { return t != 0; });
 }
 
 void TlvScratchPadTablePage::OnValueEdited(int row, const QString& text) {
@@ -455,6 +476,7 @@ void TlvScratchPadTablePage::OnValueEdited(int row, const QString& text) {
     bool changed = false;
     if (!ToLatin1(text, bytes)) {
         Refuse(row, scratchpad::kNotLatin1);
+        m_model->RefreshRow(row);
         return;
     }
     if (!m_table->TakeText(row, bytes, m_viewMode, !IsPane(), &changed, &reason)) {
@@ -588,8 +610,10 @@ void TlvScratchPadTablePage::OnApply() {
             TlvFrellIoMemMap client;
             int code = feature::OpenFeatureClient(device, client);
             TlvScratchPadTable::WriteOutcome outcome;
-            if (code == kMemMapSuccess) outcome = copy->WriteTicked(client, ticked, *device.clock);
-            else outcome.writeCode = code;
+            if (code == kMemMapSuccess)
+                outcome = copy->WriteTicked(client, ticked, *device.clock);
+            else
+                outcome.writeCode = code;
             client.Close();
             if (!outcome.Wrote()) {
                 result->code = outcome.writeCode;

@@ -44,7 +44,7 @@ struct ScratchPadPageIds {
     int clearAll = 0;
     int selectAll = 0;
     int unselectAll = 0;
-    int view = 0;     // the view combo or "View As Hex"; 0: none
+    int view = 0;  // the view combo or "View As Hex"; 0: none
 };
 
 // The ids of a page's controls, numbered on from base in the order above.
@@ -56,11 +56,11 @@ struct ScratchPadPageDeclaration {
     enum class ViewControl { None, Combo, HexCheck };
 
     scratchpad::Kind kind = scratchpad::Kind::Integers;
-    const char* readArea = "";     // "<readArea> area last read at %c"
-    const char* writtenArea = "";  // "<writtenArea> area last written and read at %c"
-    const char* elementName = "";  // refusals name "<elementName> <number>"
+    const char* readArea = "";        // "<readArea> area last read at %c"
+    const char* writtenArea = "";     // "<writtenArea> area last written and read at %c"
+    const char* elementName = "";     // refusals name "<elementName> <number>"
     const char* unusedQuestion = "";  // its "%s" takes the numbers
-    std::vector<int> widths;       // per column, in pixels
+    std::vector<int> widths;          // per column, in pixels
     ViewControl viewControl = ViewControl::None;
     ScratchPadPageIds ids;
 };

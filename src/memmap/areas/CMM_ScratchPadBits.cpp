@@ -22,8 +22,8 @@ int CMM_ScratchPadBits::Write(TlvFrellIoMemMap* client) {
         FoldStatus(result, nullptr);
         if (result != kMemMapSuccess) return result;
     }
-    const int result = client->WriteScratchPadBitMasks(High(onMask.value), Low(onMask.value), High(offMask.value),
-                                                       Low(offMask.value));
+    const int result =
+        client->WriteScratchPadBitMasks(High(onMask.value), Low(onMask.value), High(offMask.value), Low(offMask.value));
     FoldStatus(result, nullptr);
     return result;
 }

@@ -3,6 +3,8 @@
 // refusals that keep the value, the views, the in-place editors, and the configuration OK on
 // the tag database.
 
+#include <QApplication>
+#include <QClipboard>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTableView>
@@ -167,6 +169,9 @@ TEST_F(ScratchPadTablePagesTest, TheInPlaceEditorsWriteTheirTextBack) {
     QCoreApplication::processEvents();
     EXPECT_EQ("0x 00AB0000", page->ValueText(2).toStdString());
     EXPECT_TRUE(page->IsTicked(2));
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(" 2  |  0xFFFF F0D8 1008  |  0x 00AB0000", QApplication::clipboard()->text().toStdString());
 
     // A typed character opens the text editor on it in the decimal view.
     page->SetView(scratchpad::kDecimal);
@@ -248,8 +253,9 @@ TEST_F(ScratchPadTablePagesTest, ClearAllThenOkAsksAboutEveryClearedUnusedElemen
     page->accept();
     ASSERT_FALSE(ui.shown.empty());
     const std::string question = ui.shown.back().text;
-    EXPECT_TRUE(StartsWith(question, "The following Scratch Pad Integers have been modified but not marked as used. "
-                                     "Unused elements will not be saved.\n\n(0, 2, 3, "))
+    EXPECT_TRUE(StartsWith(question,
+                           "The following Scratch Pad Integers have been modified but not marked as used. "
+                           "Unused elements will not be saved.\n\n(0, 2, 3, "))
         << question.substr(0, 160);
     EXPECT_NE(std::string::npos, question.find(", 1023)\n\nAre you sure you want to continue?"));
     EXPECT_TRUE(page->isVisible());
@@ -298,9 +304,10 @@ TEST_F(ScratchPadTablePagesTest, ConfigurationStringsRefuseWhatTheFileCannotHold
     auto page = Configuration<Strings>();
     page->OnValueEdited(0, "a,b");
     ASSERT_FALSE(ui.shown.empty());
-    EXPECT_EQ("Error with data in \"Scratch Pad String 0\": has a comma or a line break, which the tag database "
-              "cannot hold.",
-              ui.shown.back().text);
+    EXPECT_EQ(
+        "Error with data in \"Scratch Pad String 0\": has a comma or a line break, which the tag database "
+        "cannot hold.",
+        ui.shown.back().text);
     EXPECT_EQ("", page->ValueText(0).toStdString());
     page->OnValueEdited(0, "Pump 1");
     EXPECT_EQ("6", page->CellText(0, 2).toStdString());
