@@ -67,6 +67,8 @@
 #include "inspect/engine/TlvCustomInspectWindow.h"
 #include "sim/PointBehaviour.h"
 #include "inspect/TlvDlgInspectStatusWrite.h"
+#include "inspect/TlvDlgInspectNokiaTerminalSimSecurity.h"
+#include "sim/WirelessStatusArea.h"
 #include "dialogs/network/ScratchPadDialogs.h"
 #include "dialogs/network/TlvDlgConfigureScratchPadIntegers.h"
 #include "dialogs/network/TlvDlgConfigureScratchPadStrings.h"
@@ -574,6 +576,7 @@ QWidget* InspectPane(CTalvaneMorvApp& app, int command) {
         devsim::ScratchPadBehaviour::ApplyDemoValues(device);
         ApplyNetworkServiceValues(device);
         devsim::FeaturePanePresets::ApplyDemoValues(device);
+        devsim::WirelessStatus{}.ApplyTo(device);
         if (!device.Start()) return new QDialog;
     }
     app.DeviceList().UseDevice(std::make_shared<TlvEthernetConnection>("demo unit", 3000, "127.0.0.1", device.TcpPort()));
@@ -914,6 +917,14 @@ const struct {
     {"maintenance-certificate", MaintenanceCertificate},
     {"event-reaction-list", EventReactionList},
     {"event-reaction-groups", EventReactionGroups},
+    {"wireless-status-pane", [](CTalvaneMorvApp& app) { return InspectPane(app, 41376); }},
+    {"sim-security-pane",
+     [](CTalvaneMorvApp& app) {
+         auto* window = static_cast<TlvDlgInspectMemMap*>(InspectPane(app, 41352));
+         if (auto* pane = dynamic_cast<TlvDlgInspectNokiaTerminalSimSecurity*>(window->CurrentPane()))
+             pane->CommandList()->setCurrentRow(6);  // both code lines
+         return static_cast<QWidget*>(window);
+     }},
 };
 
 }  // namespace

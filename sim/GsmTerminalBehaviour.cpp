@@ -10,6 +10,9 @@ struct GsmTerminalBehaviour::State {
     std::vector<std::uint8_t> bearers = std::vector<std::uint8_t>(kBearerBytes, 0);
     std::vector<std::uint32_t> commands;
     std::size_t restarts = 0;
+    std::string pin = "1234";
+    std::string puk = "12345678";
+    std::vector<WrittenCode> codes;
 };
 
 GsmTerminalBehaviour::GsmTerminalBehaviour(DeviceSimulator& device)
@@ -22,6 +25,26 @@ GsmTerminalBehaviour::GsmTerminalBehaviour(DeviceSimulator& device)
                        if (command == 1) ++state->restarts;
                        if (command == 2) d.SetBytes(kBearerTable, state->bearers);
                        if (command == 3) state->bearers = d.GetBytes(kBearerTable, kBearerBytes);
+                       return 0;
+                   });
+    device.OnWrite(kSimMailboxes, kSimMailboxesEnd,
+                   [state = m_state](DeviceSimulator& d, const HookCall& call) -> std::uint8_t {
+                       const std::uint32_t field = call.address < kChangePinMailbox
+                                                       ? kSimMailboxes + (call.address - kSimMailboxes) / 16 * 16
+                                                       : kChangePinMailbox;
+                       const std::size_t width = field == kChangePinMailbox ? 32 : 16;
+                       const std::string code = d.GetText(field, width);
+                       std::lock_guard lock(state->mutex);
+                       state->codes.push_back({field, code});
+                       bool ok = false;
+                       if (field == kChangePinMailbox) {
+                           const std::size_t colon = code.find(':');
+                           ok = colon != std::string::npos && code.substr(0, colon) == state->pin && colon + 1 < code.size();
+                           if (ok) state->pin = code.substr(colon + 1);
+                       } else {
+                           ok = code == (field == kSimMailboxes + 16 ? state->puk : state->pin);
+                       }
+                       d.SetText(field, ok ? "OK" : "ERROR", width);
                        return 0;
                    });
 }
@@ -44,6 +67,26 @@ std::vector<std::uint32_t> GsmTerminalBehaviour::Commands() const {
 std::size_t GsmTerminalBehaviour::Restarts() const {
     std::lock_guard lock(m_state->mutex);
     return m_state->restarts;
+}
+
+}  // namespace devsim
+
+namespace devsim {
+
+void GsmTerminalBehaviour::SetSimCodes(const std::string& pin, const std::string& puk) {
+    std::lock_guard lock(m_state->mutex);
+    m_state->pin = pin;
+    m_state->puk = puk;
+}
+
+std::string GsmTerminalBehaviour::Pin() const {
+    std::lock_guard lock(m_state->mutex);
+    return m_state->pin;
+}
+
+std::vector<GsmTerminalBehaviour::WrittenCode> GsmTerminalBehaviour::WrittenCodes() const {
+    std::lock_guard lock(m_state->mutex);
+    return m_state->codes;
 }
 
 }  // namespace devsim

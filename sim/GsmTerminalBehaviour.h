@@ -7,6 +7,11 @@
 //   0 does nothing.
 // Every command word written is recorded in order.
 //
+// The SIM security mailboxes (0xF0334100, seven fields of 16 bytes, the last "old:new" of 32
+// bytes): a code written to a field makes it read back "OK" when the command fits the terminal's
+// PIN or PUK (a right "old:new" also changes the PIN), else "ERROR". Every code written is
+// recorded with its field. Refusals (0xE005) come from the simulator's per-range answers.
+//
 // The behaviour installs a write hook on the simulator; its state lives as long as the hook, so
 // the object may be destroyed before the simulator.
 
@@ -14,6 +19,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "sim/DeviceSimulator.h"
@@ -25,6 +31,14 @@ public:
     static constexpr std::uint32_t kCommandWord = 0xF033423C;
     static constexpr std::uint32_t kBearerTable = 0xF0334300;
     static constexpr std::size_t kBearerBytes = 5 * 144;
+    static constexpr std::uint32_t kSimMailboxes = 0xF0334100;
+    static constexpr std::uint32_t kChangePinMailbox = 0xF0334160;
+    static constexpr std::uint32_t kSimMailboxesEnd = 0xF033417F;
+
+    struct WrittenCode {
+        std::uint32_t address;
+        std::string code;  // the text up to its first zero
+    };
 
     explicit GsmTerminalBehaviour(DeviceSimulator& device);
 
@@ -35,6 +49,11 @@ public:
     // The command words written so far, in order.
     std::vector<std::uint32_t> Commands() const;
     std::size_t Restarts() const;
+
+    // The terminal's SIM codes ("1234" and "12345678" at the start).
+    void SetSimCodes(const std::string& pin, const std::string& puk);
+    std::string Pin() const;
+    std::vector<WrittenCode> WrittenCodes() const;
 
 private:
     struct State;

@@ -5,6 +5,7 @@
 #include "inspect/TlvDlgInspectEmailObject.h"
 #include "inspect/TlvDlgInspectEnetPhy.h"
 #include "inspect/TlvDlgInspectEventMessage.h"
+#include "inspect/TlvDlgInspectNokiaTerminalSimSecurity.h"
 #include "inspect/TlvDlgInspectPIDLoop.h"
 #include "inspect/TlvDlgInspectSNMP.h"
 #include "inspect/TlvDlgInspectStatusWrite.h"
@@ -34,6 +35,11 @@ void RegisterFeaturePanes(CTalvaneMorvApp& app) {
     registry.RegisterModeless(TlvDlgInspectEnetPhy::kSpec.templateId, [&app](const DialogRequest& request) -> QWidget* {
         return new TlvDlgInspectEnetPhy(app, request.parent, request.Arg<TlvInspectHost*>(1), UnitIdOf(request));
     });
+    registry.RegisterModeless(TlvDlgInspectNokiaTerminalSimSecurity::kSpec.templateId,
+                              [&app](const DialogRequest& request) -> QWidget* {
+                                  return new TlvDlgInspectNokiaTerminalSimSecurity(
+                                      app, request.parent, request.Arg<TlvInspectHost*>(1), UnitIdOf(request));
+                              });
     registry.RegisterModeless(TlvDlgInspectWifiStatus::kSpec.templateId, [&app](const DialogRequest& request) -> QWidget* {
         return new TlvDlgInspectWifiStatus(app, request.parent, request.Arg<TlvInspectHost*>(1), UnitIdOf(request));
     });

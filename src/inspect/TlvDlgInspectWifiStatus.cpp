@@ -159,13 +159,9 @@ TlvDlgInspectWifiStatus::TlvDlgInspectWifiStatus(CTalvaneMorvApp& app, QWidget* 
 
 TlvDlgInspectWifiStatus::~TlvDlgInspectWifiStatus() {
     m_timer->stop();
-    // The client closes in a job of the window's worker. A running job of this pane holds the
-    // client and closes it when it lets go; with no worker to ask, closing a road does not wait.
-    std::shared_ptr<Kept> kept = std::move(m_kept);
-    if (Host() && Host()->IsDeviceJobRunning()) return;
-    if (Host() && Host()->StartDeviceJob(nullptr, [kept](const JobContext&) { return kept->client.Close(); }, {}))
-        return;
-    kept->client.Close();
+    // The client closes with its last holder: here, or after a running job of this pane on the
+    // worker. A close does not wait for the device, and a job started now would keep the next
+    // pane from its first read.
 }
 
 void TlvDlgInspectWifiStatus::OnInitDialog() {

@@ -6,6 +6,9 @@
 
 #include "controls/TlvHorizontalListControl.h"
 #include "framework/util/OptionSwitches.h"
+#include "inspect/FeaturePanes.h"
+#include "inspect/TlvDlgInspectMemMap.h"
+#include "inspect/TlvDlgInspectNokiaTerminalSimSecurity.h"
 #include "inspect/TlvDlgInspectWifiStatus.h"
 #include "inspect/WifiSignalQuality.h"
 #include "memmap/client/DeviceErrorText.h"
@@ -223,6 +226,24 @@ TEST_F(WifiStatusPaneTest, ARefusedDeviceWarnsOnceUnderTheTicks) {
     FormatDeviceErrorText(kMemMapZantisDevice, &refused);
     EXPECT_EQ("Could not connect to sim - " + refused, host->status.toStdString());
     EXPECT_EQ(std::vector<BarColour>(5, BarColour::Grey), Bars());
+}
+
+TEST_F(WifiStatusPaneTest, TheWindowOpensTheWirelessAndSimPanes) {
+    RegisterFeaturePanes(App());
+    UseEthernet("sim", "127.0.0.1", device.TcpPort(), 1000);
+    QPointer<TlvDlgInspectMemMap> window = OpenWindow(false);
+    window->OnCommand(41376);
+    QTRY_VERIFY_WITH_TIMEOUT(!window->IsDeviceJobRunning(), 10000);
+    EXPECT_NE(nullptr, dynamic_cast<TlvDlgInspectWifiStatus*>(window->CurrentPane()));
+    EXPECT_EQ(QStringLiteral("Wireless LAN Status"), PaneCaption(window));
+    window->OnCommand(41352);
+    EXPECT_NE(nullptr, dynamic_cast<TlvDlgInspectNokiaTerminalSimSecurity*>(window->CurrentPane()));
+    EXPECT_EQ(QStringLiteral("M2M Nokia Terminal SIM Security"), PaneCaption(window));
+    window->ShowWirelessLanStatus();
+    QTRY_VERIFY_WITH_TIMEOUT(dynamic_cast<TlvDlgInspectWifiStatus*>(window->CurrentPane()) != nullptr, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!window->IsDeviceJobRunning(), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(device.OpenConnections(), std::size_t{1}, 5000);  // the first pane's went with it
+    delete window.data();
 }
 
 }  // namespace

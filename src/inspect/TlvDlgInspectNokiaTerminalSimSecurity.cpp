@@ -1,0 +1,207 @@
+#include "inspect/TlvDlgInspectNokiaTerminalSimSecurity.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <algorithm>
+
+#include "controls/ControlIds.h"
+#include "controls/TlvHorizontalListControl.h"
+
+const DialogDefinition TlvDlgInspectNokiaTerminalSimSecurity::kSpec{8151, 8151, "M2M Nokia Terminal SIM Security",
+                                                                    nullptr, {}, 0, false};
+
+namespace {
+
+using Sim = CMM_NokiaTerminalSimConfig;
+
+void Wipe(std::string& text) {
+    std::fill(text.begin(), text.end(), '\0');
+    text.clear();
+}
+
+// The typed code as bytes; empty when it holds anything but digits.
+bool DigitsOnly(const QString& text) {
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+// Writes the code to the command's mailbox, waits and reads the answer: 1 when it reads "OK"
+// (up to its first zero, exact case), else the failing result (0 for another answer).
+int SendCode(TlvFrellIoMemMap& client, platform::Clock& clock, Sim::Command command, const std::string& code) {
+    Sim area;
+    int result = area.WriteCommand(&client, command, code);
+    if (result != kMemMapSuccess) return result;
+    clock.Sleep(250);
+    std::string answer;
+    result = area.ReadCommand(&client, command, &answer);
+    if (result != kMemMapSuccess) return result;
+    const std::string text = answer.substr(0, answer.find('\0'));
+    return text == "OK" ? kMemMapSuccess : 0;
+}
+
+}  // namespace
+
+TlvDlgInspectNokiaTerminalSimSecurity::TlvDlgInspectNokiaTerminalSimSecurity(CTalvaneMorvApp& app, QWidget* parent,
+                                                                             TlvInspectHost* host, int unitId)
+    : TlvFeaturePage(app, kSpec, DialogMode::Pane, parent, host, unitId, {kListId, kRefreshId, kApplyId, 0}) {
+    SetWork(std::make_unique<FeatureAreaWork<Sim>>());
+    List()->hide();
+    FindControl(this, kRefreshId)->hide();
+    FindControl(this, kApplyId)->hide();
+
+    m_commands = WithId(new QListWidget(this), kCommandListId);
+    m_commands->setSelectionMode(QAbstractItemView::SingleSelection);
+    for (int k = 0; k < Sim::kCommandCount; ++k)
+        m_commands->addItem(QString::fromLatin1(Sim::CommandName(static_cast<Sim::Command>(k))));
+    m_commands->setFixedHeight(m_commands->sizeHintForRow(0) * Sim::kCommandCount + 2 * m_commands->frameWidth() + 4);
+    m_commands->setMinimumWidth(200);
+    m_send = WithId(new QPushButton(QStringLiteral("Send Command"), this), kSendId);
+    m_send->setAutoDefault(false);
+
+    const auto codeBox = [this](int id) {
+        auto* box = WithId(new QLineEdit(this), id);
+        box->setEchoMode(QLineEdit::Password);
+        box->setMaxLength(16);
+        box->setFixedWidth(120);
+        box->hide();
+        return box;
+    };
+    m_pin = codeBox(kPinBoxId);
+    m_puk = codeBox(kPukBoxId);
+    m_oldPin = codeBox(kOldPinBoxId);
+    m_firstLabel = WithId(new QLabel(QStringLiteral("PIN Code:"), this), kFirstLabelId);
+    m_oldPinLabel = WithId(new QLabel(QStringLiteral("Old PIN:"), this), kOldPinLabelId);
+    m_firstLabel->hide();
+    m_oldPinLabel->hide();
+
+    auto* grid = new QGridLayout;
+    grid->addWidget(new QLabel(QStringLiteral("Command:"), this), 0, 0, Qt::AlignLeft | Qt::AlignTop);
+    grid->addWidget(m_commands, 1, 0, 3, 1, Qt::AlignTop);
+    grid->addWidget(m_firstLabel, 1, 1);
+    grid->addWidget(m_pin, 1, 2);
+    grid->addWidget(m_puk, 1, 2);  // the same line: only one of the two is shown
+    grid->addWidget(m_oldPinLabel, 2, 1);
+    grid->addWidget(m_oldPin, 2, 2);
+    grid->addWidget(m_send, 4, 0, Qt::AlignLeft);
+    grid->setColumnMinimumWidth(1, 80);
+    grid->setColumnStretch(3, 1);
+    grid->setRowStretch(3, 1);
+    ExtraArea()->addLayout(grid);
+    ExtraArea()->addStretch(1);
+
+    connect(m_commands, &QListWidget::currentRowChanged, this, [this](int) { ShowCommandControls(); });
+    connect(m_send, &QPushButton::clicked, this, [this] { OnSendCommand(); });
+    m_commands->setCurrentRow(Sim::kSendPinCode);
+    ShowCommandControls();
+}
+
+TlvDlgInspectNokiaTerminalSimSecurity::~TlvDlgInspectNokiaTerminalSimSecurity() { ClearCodes(); }
+
+void TlvDlgInspectNokiaTerminalSimSecurity::ShowCommandControls() {
+    m_command = m_commands->currentRow();
+    for (QWidget* w : {static_cast<QWidget*>(m_firstLabel), static_cast<QWidget*>(m_oldPinLabel),
+                       static_cast<QWidget*>(m_pin), static_cast<QWidget*>(m_puk), static_cast<QWidget*>(m_oldPin)})
+        w->hide();
+    if (m_command < 0 || m_command >= Sim::kCommandCount) return;
+    m_firstLabel->show();
+    if (m_command == Sim::kSendPukCode) {
+        m_firstLabel->setText(QStringLiteral("PUK Code:"));
+        m_puk->show();
+    } else if (m_command == Sim::kChangePinCode) {
+        m_firstLabel->setText(QStringLiteral("New PIN: "));
+        m_pin->show();
+        m_oldPinLabel->show();
+        m_oldPin->show();
+    } else {
+        m_firstLabel->setText(QStringLiteral("PIN Code:"));
+        m_pin->show();
+    }
+}
+
+void TlvDlgInspectNokiaTerminalSimSecurity::ClearCodes() {
+    m_pin->clear();
+    m_puk->clear();
+    m_oldPin->clear();
+}
+
+void TlvDlgInspectNokiaTerminalSimSecurity::OnSendCommand() {
+    if (!Host() || Host()->IsDeviceJobRunning()) return;
+    if (m_command < 0 || m_command >= Sim::kCommandCount) return;
+    const auto command = static_cast<Sim::Command>(m_command);
+    std::vector<QLineEdit*> needed;
+    if (command == Sim::kSendPukCode) needed = {m_puk};
+    else if (command == Sim::kChangePinCode) needed = {m_pin, m_oldPin};
+    else needed = {m_pin};
+    for (QLineEdit* box : needed) {
+        if (box->text().isEmpty()) {
+            QApplication::beep();
+            box->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+    // A wrong code never reaches the terminal: a few wrong PINs lock the SIM.
+    for (QLineEdit* box : needed) {
+        const bool puk = box == m_puk;
+        const qsizetype n = box->text().size();
+        if (!DigitsOnly(box->text()) || (puk ? n != 8 : n < 4 || n > 8)) {
+            Box(puk ? "The PUK code must be 8 digits." : "The PIN code must be 4 to 8 digits.",
+                platform::MessageIcon::Warning);
+            box->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+    const std::string name = Sim::CommandName(command);
+    const feature::FeatureDevice device = CaptureDevice();
+    if (!device.connection) {
+        Box("Cannot connect to " + feature::ErrorText(kMemMapNotConnected) + ".", platform::MessageIcon::Warning);
+        return;
+    }
+    // The codes go to the job and leave the boxes.
+    auto codes = std::make_shared<std::vector<std::string>>();
+    for (QLineEdit* box : needed) codes->push_back(box->text().toStdString());
+    ClearCodes();
+    struct Outcome {
+        int openCode = 1;
+        bool performed = false;
+    };
+    auto outcome = std::make_shared<Outcome>();
+    Host()->StartDeviceJob(
+        this,
+        [device, command, codes, outcome](const JobContext&) {
+            TlvFrellIoMemMap client;
+            outcome->openCode = feature::OpenFeatureClient(device, client);
+            int result = outcome->openCode;
+            if (result == kMemMapSuccess) {
+                platform::Clock& clock = *device.clock;
+                if (command == Sim::kChangePinCode) {
+                    // The old PIN first: the change is sent only when the terminal accepted it.
+                    const std::string& newPin = (*codes)[0];
+                    const std::string& oldPin = (*codes)[1];
+                    result = SendCode(client, clock, Sim::kEnableSimLock, oldPin);
+                    if (result == kMemMapSuccess) {
+                        std::string change = Sim::ChangePinText(oldPin, newPin);
+                        result = SendCode(client, clock, Sim::kChangePinCode, change);
+                        Wipe(change);
+                    }
+                } else {
+                    result = SendCode(client, clock, command, (*codes)[0]);
+                }
+                outcome->performed = result == kMemMapSuccess;
+            }
+            client.Close();
+            for (std::string& code : *codes) Wipe(code);
+            return result;
+        },
+        [this, outcome, name, connection = device.connection](int) {
+            NoteResult(outcome->openCode, connection);
+            if (outcome->openCode != kMemMapSuccess)
+                Box("Cannot connect to " + connection->GetName() + ".", platform::MessageIcon::Warning);
+            else if (outcome->performed)
+                Box(name + "\n\nCommand successfully performed.", platform::MessageIcon::Information);
+            else
+                Box(name + "\n\nCommand failed.", platform::MessageIcon::Warning);
+        });
+}
