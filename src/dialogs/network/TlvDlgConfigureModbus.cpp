@@ -16,7 +16,7 @@
 #include "memmap/client/DeviceErrorText.h"
 
 const DialogDefinition TlvDlgConfigureModbus::kSpec{7701, 7702, "Configure Modbus", nullptr, {"Modbus Settings List"},
-                                                    0, true};
+                                                    0, true, false};  // the toggle sizes it, no kept placement
 
 namespace {
 

@@ -62,7 +62,7 @@ TlvDigitalFeatureDefinition* FeatureWithMask(const TlvDigitalFeatureDefinitionLi
 
 }  // namespace
 
-const DialogDefinition TlvDlgEditDigitalPoint::kSpec{2053, 0, "Edit Digital Point", nullptr, {}, 13026, false};
+const DialogDefinition TlvDlgEditDigitalPoint::kSpec{2053, 0, "Edit Digital Point", nullptr, {}, 13026, false, false};
 
 TlvDlgEditDigitalPoint::TlvDlgEditDigitalPoint(CTalvaneMorvApp& app, const TlvPointDialogArgs& args)
     : TlvPointEditor(app, kSpec, args, true,
