@@ -1,6 +1,7 @@
 #include "app/TlvListCommandDialog.h"
 
 #include <QAbstractButton>
+#include <QBoxLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -109,4 +110,13 @@ bool TlvListCommandDialog::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return TlvSelkinDialog::eventFilter(watched, event);
+}
+
+void TlvListCommandDialog::AddCommandButtons(QBoxLayout* column, std::initializer_list<CommandButton> buttons) {
+    for (const CommandButton& button : buttons) {
+        auto* push = WithId(new QPushButton(QString::fromLatin1(button.text), this), button.id);
+        push->setAutoDefault(false);
+        if (button.handler) connect(push, &QPushButton::clicked, this, button.handler);
+        column->addWidget(push);
+    }
 }

@@ -14,10 +14,14 @@
 // Shift+Tab to the backward one; Enter and Esc act as in the dialog (close it). A double click on
 // no row runs the add command, on a row whose item datum is not -1 the modify command.
 
+#include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "app/TlvSelkinDialog.h"
+
+class QBoxLayout;
 
 class TlvListViewControl;
 
@@ -45,6 +49,15 @@ public:
 protected:
     TlvListCommandDialog(CTalvaneMorvApp& app, const DialogDefinition& spec, int listId, std::vector<Column> columns,
                          QWidget* parent);
+
+    // A command button beside the list; without a handler the button does nothing.
+    struct CommandButton {
+        int id;
+        const char* text;
+        std::function<void()> handler;
+    };
+    // Adds the command buttons (not auto-default) to the column, in order.
+    void AddCommandButtons(QBoxLayout* column, std::initializer_list<CommandButton> buttons);
 
     void SetButtonRules(std::vector<ButtonRule> rules) { m_rules = std::move(rules); }
     void SetTabTargets(int forwardId, int backwardId) {

@@ -118,23 +118,13 @@ void TlvDlgConfigureER::BuildControls() {
     List()->setMinimumSize(200, 120);
     body->addWidget(List(), 1);
     auto* side = new QVBoxLayout;
-    const struct {
-        int id;
-        const char* text;
-        void (TlvDlgConfigureER::*handler)();
-    } buttons[] = {
-        {kAdd, "&Add...", &TlvDlgConfigureER::OnAddCommand},
-        {kModify, "&Modify...", &TlvDlgConfigureER::OnModifyCommand},
-        {kDelete, "&Delete", &TlvDlgConfigureER::OnDeleteCommand},
-        {kNameGroups, "&Name Groups...", &TlvDlgConfigureER::OnNameGroups},
-        {kDeleteGroup, "Delete &Group", &TlvDlgConfigureER::OnDeleteGroup},
-    };
-    for (const auto& button : buttons) {
-        auto* push = WithId(new QPushButton(QString::fromLatin1(button.text), this), button.id);
-        push->setAutoDefault(false);
-        connect(push, &QPushButton::clicked, this, [this, handler = button.handler] { (this->*handler)(); });
-        side->addWidget(push);
-    }
+    AddCommandButtons(side, {
+                                {kAdd, "&Add...", [this] { OnAddCommand(); }},
+                                {kModify, "&Modify...", [this] { OnModifyCommand(); }},
+                                {kDelete, "&Delete", [this] { OnDeleteCommand(); }},
+                                {kNameGroups, "&Name Groups...", [this] { OnNameGroups(); }},
+                                {kDeleteGroup, "Delete &Group", [this] { OnDeleteGroup(); }},
+                            });
     side->addSpacing(12);
     // The up/down control: the upper arrow moves up, the lower one down.
     m_upDown = WithId(new QWidget(this), kUpDown);

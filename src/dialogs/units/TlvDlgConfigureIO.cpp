@@ -78,27 +78,16 @@ void TlvDlgConfigureIO::BuildControls() {
     auto* body = new QHBoxLayout;
     body->addWidget(List(), 1);
     auto* side = new QVBoxLayout;
-    const struct {
-        int id;
-        const char* text;
-        void (TlvDlgConfigureIO::*handler)();
-    } buttons[] = {
-        {kAdd, "&Add...", &TlvDlgConfigureIO::OnAddCommand},
-        {kModify, "&Modify...", &TlvDlgConfigureIO::OnModifyCommand},
-        {kDelete, "&Delete", &TlvDlgConfigureIO::OnDeleteCommand},
-        {kImportCopy, "Import/&Copy...", &TlvDlgConfigureIO::OnImportCopy},
-        {kPoints, "&I/O Points...", &TlvDlgConfigureIO::OnPoints},
-        {kPidLoops, "&PID Loops...", &TlvDlgConfigureIO::OnPidLoops},
-        {kEventReactions, "&Event/Reactions...", &TlvDlgConfigureIO::OnEventReactionsCommand},
-        {kMotionSetup, "Motion &Setup...", nullptr},
-    };
-    for (const auto& button : buttons) {
-        auto* push = WithId(new QPushButton(QString::fromLatin1(button.text), this), button.id);
-        push->setAutoDefault(false);
-        if (button.handler != nullptr)
-            connect(push, &QPushButton::clicked, this, [this, handler = button.handler] { (this->*handler)(); });
-        side->addWidget(push);
-    }
+    AddCommandButtons(side, {
+                                {kAdd, "&Add...", [this] { OnAddCommand(); }},
+                                {kModify, "&Modify...", [this] { OnModifyCommand(); }},
+                                {kDelete, "&Delete", [this] { OnDeleteCommand(); }},
+                                {kImportCopy, "Import/&Copy...", [this] { OnImportCopy(); }},
+                                {kPoints, "&I/O Points...", [this] { OnPoints(); }},
+                                {kPidLoops, "&PID Loops...", [this] { OnPidLoops(); }},
+                                {kEventReactions, "&Event/Reactions...", [this] { OnEventReactionsCommand(); }},
+                                {kMotionSetup, "Motion &Setup...", {}},
+                            });
     // Neither is offered: event/reactions are configured from the tree, motion has no dialog.
     FindControl(this, kEventReactions)->hide();
     FindControl(this, kMotionSetup)->hide();
