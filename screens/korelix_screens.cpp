@@ -42,7 +42,10 @@
 #include "controls/TlvListViewControl.h"
 #include "controls/TlvModuleListControl.h"
 #include "controls/TlvPointListControl.h"
+#include "dialogs/events/IndexedEventDialogs.h"
 #include "dialogs/events/TlvDlgConfigureER.h"
+#include "dialogs/events/TlvDlgConfigureSerialEvents.h"
+#include "dialogs/events/TlvDlgConfigureWiegandEvents.h"
 #include "dialogs/events/TlvDlgConfigureMOMO.h"
 #include "dialogs/events/TlvDlgEventReactionGroup.h"
 #include "dialogs/events/TlvDlgEditEventReaction.h"
@@ -75,6 +78,7 @@
 #include "inspect/feature/TlvFeaturePage.h"
 #include "model/EventReactionEditing.h"
 #include "model/CVNXStorage.h"
+#include "model/TlvFeatureObjects.h"
 #include "model/TlvAnalogIoUnit.h"
 #include "model/TlvAnalogPoint.h"
 #include "model/TlvDigitalIoUnit.h"
@@ -618,6 +622,27 @@ QWidget* EmailPane(CTalvaneMorvApp& app) { return InspectPane(app, 41322); }
 QWidget* SnmpPane(CTalvaneMorvApp& app) { return InspectPane(app, 41339); }
 QWidget* StreamingPane(CTalvaneMorvApp& app) { return InspectPane(app, 41319); }
 
+// A serial or Wiegand events configuration dialog on one stored event of a unit, shown.
+template <class Page, class Object>
+QWidget* PortEventsConfiguration(CTalvaneMorvApp& app, int number, const char* pattern, const char* result) {
+    constexpr int kUnit = 9001;
+    auto event = std::make_unique<Object>(kUnit, number);
+    auto& area = event->GetArea();
+    area.portsMask.value = 0x3;
+    area.patternString.value = pattern;
+    area.resultingString.value = result;
+    area.trapPeriod.value = 60;
+    area.trapType.value = 6;
+    area.trapPriority.value = 1;
+    area.bitsOn.value = 0x10;
+    app.Store().Objects<Object>().Add(std::move(event));
+    auto* page = new Page(app, DialogMode::Configuration, nullptr, nullptr, kUnit);
+    page->show();
+    QApplication::processEvents();
+    page->NumberCombo()->setCurrentIndex(page->NumberCombo()->findData(number));
+    return page;
+}
+
 QWidget* StatusWriteConfiguration(CTalvaneMorvApp& app) {
     return new TlvDlgInspectStatusWrite(app, DialogMode::Configuration, nullptr, nullptr, -1);
 }
@@ -895,6 +920,16 @@ const struct {
     {"email-pane", EmailPane},
     {"snmp-pane", SnmpPane},
     {"streaming-pane", StreamingPane},
+    {"alarm-events-pane", [](CTalvaneMorvApp& app) { return IndexedPane(app, 41333, 3); }},
+    {"digital-events-old-pane", [](CTalvaneMorvApp& app) { return IndexedPane(app, 41332, 2); }},
+    {"serial-events-configuration",
+     [](CTalvaneMorvApp& app) {
+         return PortEventsConfiguration<TlvDlgConfigureSerialEvents, TlvSerialEvent>(app, 3, "ALARM*", "ACK");
+     }},
+    {"wiegand-events-configuration",
+     [](CTalvaneMorvApp& app) {
+         return PortEventsConfiguration<TlvDlgConfigureWiegandEvents, TlvWiegandEvent>(app, 5, "12345*", "DOOR OPEN");
+     }},
     {"event-reaction-editor", EventReactionEditor},
     {"event-reaction-masks", EventReactionMasks},
     {"momo-dialog", MaskDialog},
@@ -947,6 +982,7 @@ int main(int argc, char** argv) {
     RegisterScratchPadDialogs(app);
     RegisterNetworkServiceDialogs(app);
     RegisterPointDialogs(app);
+    RegisterIndexedEventDialogs(app);
     if (!app.InitInstance(CTalvaneMorvApp::ParseCommandLine({QStringLiteral("--nosplash")}))) {
         for (const auto& message : ui.shown) std::fprintf(stderr, "%s\n", message.text.c_str());
         return 1;

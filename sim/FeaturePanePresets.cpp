@@ -1,5 +1,7 @@
 #include "sim/FeaturePanePresets.h"
 
+#include "sim/EventAreaPresets.h"
+
 namespace devsim {
 
 namespace {
@@ -121,6 +123,7 @@ void FeaturePanePresets::ApplyDemoValues(DeviceSimulator& device) {
     Email(device);
     Snmp(device);
     Streaming(device);
+    EventAreaPresets::ApplyDemoValues(device);
 }
 
 }  // namespace devsim

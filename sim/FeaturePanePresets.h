@@ -25,7 +25,7 @@ struct FeaturePanePresets {
     // Every field; with refuseOneFlag the write flag of community 2 answers 0xE005.
     static void Snmp(DeviceSimulator& device, bool refuseOneFlag = false);
     static void Streaming(DeviceSimulator& device);
-    // All of the above for the demo unit (24 PID loops).
+    // All of the above for the demo unit (24 PID loops), and the event areas (EventAreaPresets).
     static void ApplyDemoValues(DeviceSimulator& device);
 };
 

@@ -6,6 +6,7 @@
 #include "app/CTalvaneMorvDoc.h"
 #include "app/CTalvaneMorvTree.h"
 #include "app/DialogRegistry.h"
+#include "dialogs/events/IndexedEventDialogs.h"
 #include "dialogs/events/TlvDlgConfigureMOMO.h"
 #include "dialogs/events/TlvDlgConfigureER.h"
 #include "dialogs/events/TlvDlgEditEventReaction.h"
@@ -43,6 +44,7 @@ EventReactionEditHooks EventReactionDocumentHooks(CTalvaneMorvApp& app) {
 }
 
 void RegisterEventDialogs(CTalvaneMorvApp& app) {
+    RegisterIndexedEventDialogs(app);
     app.Dialogs().RegisterModal(TlvDlgEditEventReaction::kSpec.templateId, [&app](const DialogRequest& request) {
         TlvDlgEditEventReaction dialog(app, request.Arg<bool>(0), request.Arg<int>(1, -1), request.Arg<int>(2),
                                        request.Arg<int>(3, -1), request.parent);

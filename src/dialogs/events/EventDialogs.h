@@ -11,6 +11,7 @@
 // - "Name E/R Groups" (1101): int unit id, int selected slot or -1, bool* set to whether a group
 //   changed, and optionally an EventReactionUnitNotify told when the unit's reference count
 //   changed. 1 on "Close", 2 on Escape.
+// - the indexed event pages: alarm, old digital, serial and Wiegand events (IndexedEventDialogs.h).
 
 #include <functional>
 

@@ -338,10 +338,13 @@ std::vector<ShownRow> FeatureRowTable::BuildRows(CMM_Base& area, const PageState
             continue;
         }
         row.value = true;
-        row.address = AddressText(decl.address ? decl.address(state) : 0);
+        row.address = AddressText(decl.addressFrom ? decl.addressFrom(area, state)
+                                  : decl.address   ? decl.address(state)
+                                                   : 0);
+        if (decl.captionFrom) row.caption = decl.captionFrom(area);
         row.kind = decl.editable && !decl.editable(area) ? EditKind::None : decl.kind;
         row.parameter = decl.parameter;
-        row.choices = decl.choices;
+        row.choices = decl.choicesFrom ? decl.choicesFrom(state) : decl.choices;
         row.notify = decl.notify;
         row.secret = decl.secret;
         if (decl.member) {

@@ -112,6 +112,11 @@ struct FeatureRow {
     bool inClear = false;  // shown in clear although the area declares the field secret
     bool notify = false;
     bool fullAddressAtOnce = true;
+    // Rows whose address, caption or choices follow the area or the number on show; they
+    // replace address, caption and choices when set.
+    std::function<std::uint32_t(const CMM_Base&, const PageState&)> addressFrom;
+    std::function<std::string(const CMM_Base&)> captionFrom;
+    std::function<std::vector<std::string>(const PageState&)> choicesFrom;
 
     // --- bound value (value rows)
     std::function<const void*(CMM_Base&)> member;  // the MMValue's value, to find its field flags
@@ -122,7 +127,8 @@ struct FeatureRow {
 };
 
 // Per-row options of a declaration: Answered() (the default), Always() or ShownWhen(predicate),
-// then any of .EditableWhen(predicate), .ReadOnly(), .Secret(), .InClear(), .Notify().
+// then any of .EditableWhen(predicate), .ReadOnly(), .Secret(), .InClear(), .Notify(), and
+// .AddressFrom(f), .CaptionFrom(f), .ChoicesFrom(f) for rows that follow the area or the number.
 struct RowOptions {
     Shown shown = Shown::Answered;
     std::function<bool(const CMM_Base&)> when;
@@ -131,6 +137,9 @@ struct RowOptions {
     bool inClear = false;  // a field declared mm::Secret that names its row (SNMP communities)
     bool notify = false;
     bool readOnly = false;  // shown with kind 0 whatever the codec's kind
+    std::function<std::uint32_t(const CMM_Base&, const PageState&)> addressFrom;
+    std::function<std::string(const CMM_Base&)> captionFrom;
+    std::function<std::vector<std::string>(const PageState&)> choicesFrom;
 
     RowOptions& EditableWhen(std::function<bool(const CMM_Base&)> predicate) {
         editable = std::move(predicate);
@@ -152,6 +161,21 @@ struct RowOptions {
     // identify their row (the SNMP community strings); they still never reach a log or report.
     RowOptions& InClear() {
         inClear = true;
+        return *this;
+    }
+    // The address from the area (a record size it learnt, a watched address it holds).
+    RowOptions& AddressFrom(std::function<std::uint32_t(const CMM_Base&, const PageState&)> address) {
+        addressFrom = std::move(address);
+        return *this;
+    }
+    // The Description text from the area, taken whenever the rows are built.
+    RowOptions& CaptionFrom(std::function<std::string(const CMM_Base&)> caption) {
+        captionFrom = std::move(caption);
+        return *this;
+    }
+    // The choices (suggestions of a drop-down) for the number on show.
+    RowOptions& ChoicesFrom(std::function<std::vector<std::string>(const PageState&)> choices) {
+        choicesFrom = std::move(choices);
         return *this;
     }
 };
@@ -257,6 +281,9 @@ FeatureRowTable& FeatureRowTable::Value(std::string caption, std::function<std::
     row.secret = options.secret;
     row.inClear = options.inClear;
     row.notify = options.notify;
+    row.addressFrom = std::move(options.addressFrom);
+    row.captionFrom = std::move(options.captionFrom);
+    row.choicesFrom = std::move(options.choicesFrom);
     row.member = [value](CMM_Base& a) -> const void* { return &value(a).value; };
     row.answered = [constValue](const CMM_Base& a) { return constValue(a).valid; };
     row.show = [constValue, format = codec.format](const CMM_Base& a) { return format(constValue(a).value); };

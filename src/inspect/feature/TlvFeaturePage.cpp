@@ -259,6 +259,7 @@ void TlvFeaturePage::ShowValues() {
         m_list->FillItemText(static_cast<int>(r), 2, Latin1(m_table->ShowValue(row, m_work->Area())));
     }
     m_gatheredByNotify = false;
+    OnValuesShown();
 }
 
 std::vector<feature::CellEdit> TlvFeaturePage::EditedCells(std::string* notLatin1Caption) const {
@@ -318,6 +319,7 @@ void TlvFeaturePage::EnableControls(bool success, bool clearOnFailure) {
         m_list->ClearColumn(2);
         WipeSecrets();
     }
+    OnControlsEnabled(enable);
 }
 
 void TlvFeaturePage::OnRowNotified() {

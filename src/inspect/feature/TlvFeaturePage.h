@@ -149,6 +149,12 @@ protected:
     virtual void OnNumberChosen(int /*number*/) {}
     // A read or a write-back made a new working object; called before the rows are built.
     virtual void OnWorkReplaced() {}
+    // Called at the end of ShowValues (controls beside the list that show values too) and of
+    // EnableControls with whether the list is now enabled (they empty with the Value column).
+    virtual void OnValuesShown() {}
+    virtual void OnControlsEnabled(bool /*enabled*/) {}
+    // Configuration mode: the "Used" check box (null in a pane).
+    QCheckBox* UsedBox() const { return m_used; }
 
     // Checks between gathering and the write (pane) or the store (configuration); false with the
     // text to show.

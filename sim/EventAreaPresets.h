@@ -1,0 +1,45 @@
+#pragma once
+// Simulated units for the alarm, old digital, serial and Wiegand event pages. Presets only: the
+// memory map and per-range answers do the rest.
+
+#include <cstdint>
+
+#include "sim/DeviceSimulator.h"
+
+namespace devsim {
+
+struct EventAreaPresets {
+    static constexpr std::uint32_t kAlarms = 0xF1100000;         // + 128 x alarm
+    static constexpr std::uint32_t kDigitalEvents = 0xF0D00000;  // + 64 x event
+    static constexpr std::uint32_t kDigitalOccurring = 0xF0D10000;  // + event, one byte
+    static constexpr std::uint32_t kSerialEvents = 0xF1540000;   // + 116 (112 on type 156) x event
+    static constexpr std::uint32_t kWiegandEvents = 0xF1560000;  // + 116 x event
+    static constexpr std::uint32_t kScratchPadBits = 0xF0D80000;
+    static constexpr std::uint32_t kUnitType = 0xF0300020;
+    static constexpr std::uint32_t kShortSerialRecordType = 156;
+    static constexpr float kHighLimitOfAlarm3 = 0.0001234f;
+    static constexpr float kValueOfAlarm3 = 42.5f;
+
+    // Alarms 3 (deviation alarm enabled, watching analog point 3's value 42.5 as a float, high
+    // limit 0.0001234) and 17 (high alarm enabled, watching point 17's value, a NaN). With
+    // refuseLow every alarm's low alarm fields answer 0xE005.
+    static void Alarms(DeviceSimulator& device, bool refuseLow = false);
+    // Events 0 and 2 with trigger and reaction masks; event 2 is occurring.
+    static void DigitalEvents(DeviceSimulator& device);
+    // The unit type, and events 0 and 3 in records of its size. On type 156 the e-mail flag and
+    // the per-event trap words answer 0xE005; elsewhere event 3 has them set.
+    static void SerialEvents(DeviceSimulator& device, std::uint32_t unitType);
+    // Event 5 (ports mask, strings, low priority, trap disabled).
+    static void WiegandEvents(DeviceSimulator& device);
+    // The scratch-pad bit word 0x12345678 9ABCDEF0.
+    static void ScratchPadBits(DeviceSimulator& device);
+    // Every event area answers 0xE005 to reads and writes.
+    static void RefuseEventAreas(DeviceSimulator& device);
+    // The presence scan's second block of alarms (alarms 8 .. 15) cannot be read.
+    static void RefuseAlarmScanBlock(DeviceSimulator& device);
+    // Alarms, digital, serial (records of the unit's type as set) and Wiegand events of the demo
+    // unit; the unit type and the scratch-pad bits stay as they are.
+    static void ApplyDemoValues(DeviceSimulator& device);
+};
+
+}  // namespace devsim

@@ -1,0 +1,9 @@
+#pragma once
+// The factories of the indexed event pages in the application's dialog registry, under their
+// configuration templates: alarm events (6301), old digital events (6401), serial events (6451)
+// and Wiegand events (6951). Modal (configuration): the unit as TlvIoUnit*. Modeless (an Inspect
+// pane): the scratch unit as TlvIoUnit* and the TlvInspectHost*.
+
+class CTalvaneMorvApp;
+
+void RegisterIndexedEventDialogs(CTalvaneMorvApp& app);

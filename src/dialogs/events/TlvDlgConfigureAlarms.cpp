@@ -1,0 +1,130 @@
+#include "dialogs/events/TlvDlgConfigureAlarms.h"
+
+#include <bit>
+#include <cmath>
+#include <cstdio>
+
+#include "dialogs/events/IndexedEventRows.h"
+#include "model/TlvFeatureObjects.h"
+
+const DialogDefinition TlvDlgConfigureAlarms::kSpec{
+    6301, 6302, "Configure Alarm Events", "Configure Alarm Events", {"Alarms Settings List"}, 0, true};
+
+namespace {
+
+using M = CMM_AlarmEvent;
+using eventrows::InRecord;
+
+constexpr std::uint32_t kAnalogValues = 0xF0A00000;   // + 64 x point
+constexpr std::uint32_t kDigitalCounters = 0xF0800010;  // + 64 x point
+
+std::function<std::uint32_t(const feature::PageState&)> At(std::uint32_t offset) {
+    return InRecord(M::kTableAddress, M::kRecordBytes, offset);
+}
+
+std::string Suggestion(std::uint32_t address, const char* what) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%8.8X - %s", static_cast<unsigned>(address), what);
+    return text;
+}
+
+// The watched address of the alarm on show: an analog point's value or a digital counter.
+std::vector<std::string> AddressSuggestions(const feature::PageState& state) {
+    const auto n = static_cast<std::uint32_t>(state.index);
+    return {Suggestion(kAnalogValues + 64 * n, "Analog Point"), Suggestion(kDigitalCounters + 64 * n, "Digital Counter")};
+}
+
+// "Value being alarmed": the quadlet at the watched address, as a float ("%lf" or "NaN") when
+// "Is Value a Float?" is set, else as a signed integer.
+std::string AlarmedValue(const CMM_Base& base) {
+    const auto& a = static_cast<const M&>(base);
+    if (!a.valueIsFloat.value) return feature::FormatDecimal(a.currentValue.value);
+    return eventrows::FloatOrNaN().format(std::bit_cast<float>(a.currentValue.value));
+}
+
+void DeclareAlarm(feature::FeatureRowTable& rows, const char* heading, M::Alarm M::*alarm, std::uint32_t at,
+                  const char* levelCaption, const char* bandCaption, bool configuration) {
+    using namespace feature;
+    const auto field = [alarm](auto member) {
+        return [alarm, member](M& a) -> decltype(auto) { return (a.*alarm).*member; };
+    };
+    rows.Heading(heading);
+    if (configuration)
+        rows.Value<M>("    In Alarm State?", At(at), field(&M::Alarm::inAlarm), eventrows::NotApplicable<bool>(), Always());
+    else
+        rows.Value<M>("    In Alarm State?", At(at), field(&M::Alarm::inAlarm), eventrows::YesNo(), Answered().ReadOnly());
+    rows.Value<M>("    Enable/Disable Alarm", At(at + 0x04), field(&M::Alarm::enabled), eventrows::EnabledFlag())
+        .Value<M>(levelCaption, At(at + 0x08), field(&M::Alarm::level), eventrows::FloatOrNaN())
+        .Value<M>(bandCaption, At(at + 0x0C), field(&M::Alarm::band), eventrows::FloatOrNaN())
+        .Value<M>("    Scratch Pad Bits ON", At(at + 0x10), field(&M::Alarm::bitsOn), Hex64())
+        .Value<M>("    Scratch Pad Bits OFF", At(at + 0x18), field(&M::Alarm::bitsOff), Hex64());
+}
+
+feature::FeatureRowTable AlarmRows(bool configuration) {
+    using namespace feature;
+    FeatureRowTable rows;
+    DeclareAlarm(rows, "DEVIATION ALARM", &M::deviation, 0x00, "    Middle of deviation range",
+                 "    Deviation Amount (Scaled Units)", configuration);
+    DeclareAlarm(rows, "HIGH ALARM", &M::high, 0x20, "    Limit (Scaled Units)", "    Limit Deadband (Scaled Units)",
+                 configuration);
+    DeclareAlarm(rows, "LOW ALARM", &M::low, 0x40, "    Limit (Scaled Units)", "    Limit Deadband (Scaled Units)",
+                 configuration);
+
+    auto address = HexInt32();
+    address.kind = EditKind::HexDropdown;
+    auto isFloat = Flag("Yes", "No");
+    rows.Heading("ADVANCED VALUE SELECTION")
+        .Value<M>("    Address of value to check", At(0x60), &M::watchedAddress, address,
+                  Answered().ChoicesFrom(&AddressSuggestions))
+        .Value<M>("    Is Value a Float?", At(0x64), &M::valueIsFloat, isFloat)
+        .Heading("CURRENT VALUE");
+
+    // The watched value's row: its address is the watched address, its text depends on two
+    // fields; a pane names the value as the area describes its address.
+    const auto watched = [](const CMM_Base& a, const PageState&) {
+        return static_cast<std::uint32_t>(static_cast<const M&>(a).watchedAddress.value);
+    };
+    FeatureRowTable value;
+    if (configuration) {
+        value.Value<M>("    Value being alarmed", At(0x60), &M::currentValue, eventrows::NotApplicable<std::int32_t>(),
+                       Always().AddressFrom(watched));
+    } else {
+        value.Value<M>("    Value being alarmed", At(0x60), &M::currentValue, Decimal(),
+                       Answered().ReadOnly().AddressFrom(watched).CaptionFrom([](const CMM_Base& a) {
+                           const auto& description = static_cast<const M&>(a).addressDescription;
+                           return description.valid ? "    " + description.value : std::string("    Value being alarmed");
+                       }));
+    }
+    FeatureRow row = value.Rows().front();
+    if (!configuration) row.show = &AlarmedValue;
+    rows.Add(std::move(row));
+    return rows;
+}
+
+IndexedEventDeclaration AlarmDeclaration() {
+    IndexedEventDeclaration d;
+    d.count = M::kCount;
+    d.ids = {TlvDlgConfigureAlarms::kListId, TlvDlgConfigureAlarms::kRefreshId, TlvDlgConfigureAlarms::kApplyId,
+             TlvDlgConfigureAlarms::kUsedId};
+    d.numberId = TlvDlgConfigureAlarms::kNumberId;
+    d.scratchPadIds[0] = TlvDlgConfigureAlarms::kScratchPadHighId;
+    d.scratchPadIds[1] = TlvDlgConfigureAlarms::kScratchPadLowId;
+    d.paneNumberLabel = "Alarm &Number:";
+    d.areaName = "Alarm Event";
+    d.unusedQuestion =
+        "The following Alarm Events have been modified but not marked as used. Unused events will not be "
+        "saved.\n\n%s)\n\nAre you sure you want to continue?";
+    d.height = 330;
+    return d;
+}
+
+}  // namespace
+
+TlvDlgConfigureAlarms::TlvDlgConfigureAlarms(CTalvaneMorvApp& app, DialogMode mode, QWidget* parent,
+                                             TlvInspectHost* host, int unitId)
+    : TlvIndexedEventPage(app, kSpec, mode, parent, host, unitId, AlarmDeclaration(),
+                          std::make_unique<IndexedEventObjectsOf<TlvAlarmEvent>>(
+                              unitId, M::kCount, [](int unit, int n) { return TlvAlarmEvent(unit, n); }),
+                          AlarmRows(mode == DialogMode::Configuration)) {}
+
+CMM_AlarmEvent& TlvDlgConfigureAlarms::Alarm() { return static_cast<CMM_AlarmEvent&>(WorkingArea()); }
