@@ -6,12 +6,23 @@
 #include "app/CTalvaneMorvApp.h"
 #include "app/DialogRegistry.h"
 #include "app/ToolDialogs.h"
+#include "tools/TlvDlgChangeIPAddress.h"
 #include "tools/TlvDlgMaintainIOUnit.h"
+#include "tools/TlvDlgModbusCalculator.h"
 
 void RegisterToolDialogs(CTalvaneMorvApp& app) {
     app.Dialogs().RegisterModal(tool_dialogs::kMaintenanceDialog.templateId, [&app](const DialogRequest& request) {
         TlvDlgMaintainIOUnit dialog(app, request.Arg<std::vector<std::string>>(0),
                                     TlvDlgMaintainIOUnit::ProgramEngineFactory(app), request.parent);
         return dialog.exec() == QDialog::Accepted ? DialogRegistry::kOk : DialogRegistry::kCancel;
+    });
+    app.Dialogs().RegisterModal(tool_dialogs::kChangeIpDialog.templateId, [&app](const DialogRequest& request) {
+        TlvDlgChangeIPAddress dialog(app, request.parent);
+        return dialog.exec() == QDialog::Accepted ? DialogRegistry::kOk : DialogRegistry::kCancel;
+    });
+    app.Dialogs().RegisterModal(tool_dialogs::kModbusCalculatorDialog.templateId, [&app](const DialogRequest& request) {
+        TlvDlgModbusCalculator dialog(app, request.parent);
+        dialog.exec();
+        return DialogRegistry::kCancel;
     });
 }
