@@ -6,7 +6,10 @@
 #include "app/CTalvaneMorvApp.h"
 #include "app/DialogRegistry.h"
 #include "app/ToolDialogs.h"
+#include <QGuiApplication>
+
 #include "tools/TlvDlgChangeIPAddress.h"
+#include "tools/TlvDlgFindTalvaneDevices.h"
 #include "tools/TlvDlgMaintainIOUnit.h"
 #include "tools/TlvDlgModbusCalculator.h"
 
@@ -19,6 +22,14 @@ void RegisterToolDialogs(CTalvaneMorvApp& app) {
     app.Dialogs().RegisterModal(tool_dialogs::kChangeIpDialog.templateId, [&app](const DialogRequest& request) {
         TlvDlgChangeIPAddress dialog(app, request.parent);
         return dialog.exec() == QDialog::Accepted ? DialogRegistry::kOk : DialogRegistry::kCancel;
+    });
+    // A new finder each time; Shift held while it opens adds the module search.
+    app.Dialogs().RegisterModeless(tool_dialogs::kFindDevicesDialog.templateId, [&app](const DialogRequest& request) {
+        const bool shift = QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
+        auto* window = new TlvDlgFindTalvaneDevices(app, shift, request.parent);
+        window->SetDeleteOnClose(true);
+        window->show();
+        return static_cast<QWidget*>(window);
     });
     app.Dialogs().RegisterModal(tool_dialogs::kModbusCalculatorDialog.templateId, [&app](const DialogRequest& request) {
         TlvDlgModbusCalculator dialog(app, request.parent);
