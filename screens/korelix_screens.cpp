@@ -52,6 +52,11 @@
 #include "dialogs/network/NetworkServiceDialogs.h"
 #include "dialogs/network/TlvDlgConfigureModbus.h"
 #include "dialogs/network/TlvDlgConnectToBrain.h"
+#include "controls/TlvIpAddressEdit.h"
+#include "sim/DiscoveryPresets.h"
+#include "tools/TlvDlgChangeIPAddress.h"
+#include "tools/TlvDlgFindTalvaneDevices.h"
+#include "tools/TlvDlgModbusCalculator.h"
 #include "framework/util/ProgramFolders.h"
 #include "definitions/TlvIoUnitAddressDefinition.h"
 #include "dialogs/units/PointDialogs.h"
@@ -886,6 +891,84 @@ QWidget* MaintenanceFirmware(CTalvaneMorvApp& app) {
     return dialog;
 }
 
+// Waits (bounded) until the device-tool dialog's job has ended and its results are shown.
+void WaitForDeviceJob(TlvDeviceToolDialog* dialog) {
+    QElapsedTimer timer;
+    timer.start();
+    while (dialog->IsJobRunning() && timer.elapsed() < 15000) QApplication::processEvents(QEventLoop::AllEvents, 50);
+    QApplication::processEvents();
+}
+
+// Five simulated units on 127.0.0.2 .. 127.0.0.6 found by a search (given as targets, so nothing
+// is broadcast), sorted by address.
+QWidget* FindDevices(CTalvaneMorvApp& app) {
+    static std::vector<std::unique_ptr<devsim::DeviceSimulator>> units;
+    int port = 0;
+    for (int attempt = 0; attempt < 8 && units.size() < 5; ++attempt) {
+        units.clear();
+        port = testsupport::UnusedLoopbackPort(SOCK_DGRAM);
+        for (int i = 0; i < 5; ++i) {
+            auto unit = std::make_unique<devsim::DeviceSimulator>();
+            devsim::SimulatorOptions options;
+            options.bindAddress = "127.0.0." + std::to_string(2 + i);
+            options.tcpPort = options.udpPort = static_cast<std::uint16_t>(port);
+            if (!unit->Start(options)) {
+                units.clear();
+                break;
+            }
+            devsim::PresetDiscoveredUnit(*unit, devsim::DiscoveredUnitNumber(i));
+            units.push_back(std::move(unit));
+        }
+    }
+    auto* dialog = new TlvDlgFindTalvaneDevices(app, false, nullptr, [] {
+        auto locator = std::make_unique<TlvDeviceLocator>();
+        std::vector<std::uint32_t> targets;
+        for (std::uint32_t i = 0; i < 5; ++i) targets.push_back(0x7F000002u + i);
+        locator->SetTargets(targets);
+        return locator;
+    });
+    dialog->show();
+    QApplication::processEvents();
+    SetEditText(dialog, TlvDlgFindTalvaneDevices::kPortId, std::to_string(port).c_str());
+    SetEditText(dialog, TlvDlgFindTalvaneDevices::kTimeoutId, "500");
+    dialog->OnFind();
+    WaitForDeviceJob(dialog);
+    dialog->OnSort(1);
+    return dialog;
+}
+
+// The settings of a simulated unit read into the dialog.
+QWidget* ChangeIpAfterRead(CTalvaneMorvApp& app) {
+    static devsim::DeviceSimulator device;
+    if (!device.IsRunning()) {
+        device.SetQuadlet(TlvDlgChangeIPAddress::kMaskRead, 0xFFFFFF00);
+        device.SetQuadlet(TlvDlgChangeIPAddress::kGatewayRead, 0xC0A80101);
+        device.SetQuadlet(TlvDlgChangeIPAddress::kDnsRead, 0xC0A80102);
+        if (!device.Start()) return new QDialog;
+    }
+    auto* dialog = new TlvDlgChangeIPAddress(app);
+    dialog->show();
+    QApplication::processEvents();
+    if (auto* current = dynamic_cast<TlvIpAddressEdit*>(FindControl(dialog, TlvDlgChangeIPAddress::kCurrentAddressId)))
+        current->SetValue(0x7F000001);
+    SetEditText(dialog, TlvDlgChangeIPAddress::kPortId, std::to_string(device.TcpPort()).c_str());
+    SetEditText(dialog, TlvDlgChangeIPAddress::kTimeoutId, "3000");
+    dialog->OnReadCurrentSettings();
+    WaitForDeviceJob(dialog);
+    if (auto* address = dynamic_cast<TlvIpAddressEdit*>(FindControl(dialog, TlvDlgChangeIPAddress::kNewAddressId)))
+        address->SetValue(0xC0A8010A);
+    return dialog;
+}
+
+// Unit ID 10, register 100 converted to its memory-map address.
+QWidget* ModbusCalculator(CTalvaneMorvApp& app) {
+    auto* dialog = new TlvDlgModbusCalculator(app);
+    SetEditText(dialog, TlvDlgModbusCalculator::kUnitId, "10");
+    SetEditText(dialog, TlvDlgModbusCalculator::kRegisterId, "100");
+    dialog->ConvertToAddress();
+    return dialog;
+}
+
 const struct {
     const char* name;
     ScreenMaker make;
@@ -960,6 +1043,9 @@ const struct {
              pane->CommandList()->setCurrentRow(6);  // both code lines
          return static_cast<QWidget*>(window);
      }},
+    {"find-devices", FindDevices},
+    {"change-ip-settings", ChangeIpAfterRead},
+    {"modbus-calculator", ModbusCalculator},
 };
 
 }  // namespace
