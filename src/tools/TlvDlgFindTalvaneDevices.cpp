@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <mutex>
 
 #include "app/CTalvaneMorvApp.h"
 #include "app/DialogRegistry.h"
@@ -21,6 +22,34 @@
 #include "controls/TlvListViewControl.h"
 #include "framework/util/CIpv4Address.h"
 #include "tools/engine/DescribeToolError.h"
+
+// What the search job has found and the window has not shown yet.
+class TlvDlgFindTalvaneDevices::SearchFeed {
+public:
+    void PutRows(std::vector<FoundDeviceRow> rows) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_rows = std::move(rows);
+    }
+    void PutModules(const std::string& mac, const std::string& text) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_modules.emplace_back(mac, text);
+    }
+    // Moves out what is waiting; false when nothing is.
+    bool Take(std::vector<FoundDeviceRow>& rows, std::vector<std::pair<std::string, std::string>>& modules) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_rows.empty() && m_modules.empty()) return false;
+        rows = std::move(m_rows);
+        modules = std::move(m_modules);
+        m_rows.clear();
+        m_modules.clear();
+        return true;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::vector<FoundDeviceRow> m_rows;
+    std::vector<std::pair<std::string, std::string>> m_modules;
+};
 
 namespace {
 
@@ -113,6 +142,8 @@ TlvDlgFindTalvaneDevices::TlvDlgFindTalvaneDevices(CTalvaneMorvApp& app, bool mo
             [this] { m_copy->setEnabled(!m_list->selectionModel()->selectedRows().isEmpty()); });
     connect(m_list->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) { OnSort(column); });
     m_list->viewport()->installEventFilter(this);
+    m_feedTimer.setInterval(kFeedMs);
+    connect(&m_feedTimer, &QTimer::timeout, this, [this] { DrainFeed(); });
     resize(m_moduleSearch ? 640 : 560, 320);
 }
 
@@ -180,53 +211,52 @@ void TlvDlgFindTalvaneDevices::OnFind() {
     const DeviceAccessSettings access = App().DeviceAccess();
     platform::UiHooks* ui = &WorkerUi();
     const int port = m_port, timeoutMs = m_timeoutMs;
-    QPointer<TlvDlgFindTalvaneDevices> self(this);
-    RunDeviceJob(
+    // The job hands its findings over through the feed, which the window drains on its GUI
+    // thread; the job never touches the window.
+    auto feed = std::make_shared<SearchFeed>();
+    m_feed = feed;
+    const bool started = RunDeviceJob(
         [=](const JobContext& context) {
             locator->SetCancelCheck([&context] { return context.StopRequested(); });
             const int result = locator->Search(timeoutMs, port);
             if (result < 0) return result;
-            auto found = std::make_shared<std::vector<FoundDeviceRow>>();
+            std::vector<FoundDeviceRow> found;
             for (int i = 0; i < locator->GetCount(); ++i) {
                 const TlvLocatedDevice& d = *locator->Record(i);
-                found->push_back(MakeFoundDeviceRow(d.AddressText(), d.firmwareWord, d.unitType, d.mac));
+                found.push_back(MakeFoundDeviceRow(d.AddressText(), d.firmwareWord, d.unitType, d.mac));
             }
-            // The rows go to the window now; the module texts follow one by one.
-            QMetaObject::invokeMethod(
-                self.data(),
-                [self, found] {
-                    if (!self) return;
-                    for (const FoundDeviceRow& row : *found) self->AddRow(row);
-                    self->m_list->horizontalHeader()->setStretchLastSection(true);
-                },
-                Qt::QueuedConnection);
+            feed->PutRows(found);
             if (!findModules) return result;
-            for (std::size_t row = 0; row < found->size() && !context.StopRequested(); ++row) {
-                const auto text =
-                    FindModulePositions(access, *ui, (*found)[row].address, port, timeoutMs, moduleCode);
-                if (!text) continue;
-                const std::string address = (*found)[row].address;
-                const std::string mac = (*found)[row].mac;
-                QMetaObject::invokeMethod(
-                    self.data(),
-                    [self, mac, text = *text] {
-                        if (!self) return;
-                        // The row may have moved by a sort: it is found by its MAC address.
-                        for (std::size_t i = 0; i < self->m_rows.size(); ++i)
-                            if (self->m_rows[i].mac == mac) {
-                                self->m_modules[i] = text;
-                                self->FillRow(static_cast<int>(i));
-                            }
-                    },
-                    Qt::QueuedConnection);
+            for (const FoundDeviceRow& row : found) {
+                if (context.StopRequested()) break;
+                if (const auto text = FindModulePositions(access, *ui, row.address, port, timeoutMs, moduleCode))
+                    feed->PutModules(row.mac, *text);
             }
             return result;
         },
         [this](int result) {
+            DrainFeed();
+            m_feedTimer.stop();
             if (result >= 0 || result == tool_errors::kSearchCancelled) return;
             App().Ui().Message(DescribeToolError(result).message, CTalvaneMorvApp::kCaption,
                                platform::MessageIcon::Warning, platform::Buttons::Ok);
         });
+    if (started) m_feedTimer.start();
+}
+
+void TlvDlgFindTalvaneDevices::DrainFeed() {
+    if (!m_feed) return;
+    std::vector<FoundDeviceRow> rows;
+    std::vector<std::pair<std::string, std::string>> modules;
+    if (!m_feed->Take(rows, modules)) return;
+    for (const FoundDeviceRow& row : rows) AddRow(row);
+    // The row may have moved by a sort: it is found by its MAC address.
+    for (const auto& [mac, text] : modules)
+        for (std::size_t i = 0; i < m_rows.size(); ++i)
+            if (m_rows[i].mac == mac) {
+                m_modules[i] = text;
+                FillRow(static_cast<int>(i));
+            }
 }
 
 void TlvDlgFindTalvaneDevices::OnCopy() {

@@ -9,6 +9,7 @@
 // clipboard. The window deletes itself once closed (when made with deleteOnClose).
 
 #include <QPointer>
+#include <QTimer>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +39,7 @@ public:
     static const DialogDefinition kSpec;
     static constexpr int kDefaultPort = 2001;
     static constexpr int kDefaultTimeoutMs = 5000;
+    static constexpr int kFeedMs = 50;  // how often the window shows what the search found
     static constexpr const char* kCopiedText = "Selected items copied to the clipboard.";
 
     // How the window looks for devices; the program's searches the network interfaces.
@@ -72,6 +74,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    class SearchFeed;
+    void DrainFeed();
     void ClearRows();
     void ShowCount();
     void FillRow(int row);
@@ -89,6 +93,8 @@ private:
     std::vector<ModuleSearchChoice> m_choices;
     QPointer<QWidget> m_lastInspect;
     std::unique_ptr<TlvDataExchange> m_exchange;
+    std::shared_ptr<SearchFeed> m_feed;
+    QTimer m_feedTimer;
 
     QLineEdit* m_portEdit = nullptr;
     QLineEdit* m_timeoutEdit = nullptr;

@@ -190,6 +190,12 @@ TEST_F(FindTalvaneDevices, BoxesAreCheckedAndClosingCancelsTheSearch) {
     ASSERT_TRUE(WaitFor([&] { return !dialog->IsJobRunning(); }));
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
     EXPECT_FALSE(dialog->isVisible());
+
+    // Destroyed while it searches: the search ends first and nothing it found reaches the window.
+    Open(false, 1000000);
+    dialog->OnFind();
+    ASSERT_TRUE(dialog->IsJobRunning());
+    dialog.reset();
 }
 
 }  // namespace
