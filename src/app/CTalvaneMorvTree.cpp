@@ -416,12 +416,7 @@ int CTalvaneMorvTree::RunEditor(int kind, int unitId, int datum) {
 
 void CTalvaneMorvTree::OpenPointDialog(int unitId, int selectPoint) {
     TlvModelDialogs* dialogs = m_app.ModelContext().dialogs;
-    auto unit = UnitCopy(unitId);
-    if (!dialogs || !unit) return;
-    if (unit->IsModular())
-        dialogs->ConfigurePointsTree(unitId, std::move(unit)).reset();
-    else
-        dialogs->ConfigurePoints(unitId, selectPoint);
+    if (dialogs) ::OpenPointDialog(*dialogs, UnitCopy(unitId), selectPoint);
 }
 
 void CTalvaneMorvTree::OnOpenNode(TlvTreeItem item) {
@@ -491,7 +486,13 @@ void CTalvaneMorvTree::OnConfigure() {
         case TREENODE_IOUNITS: dialogs->ConfigureIoUnits(-1); break;
         case TREENODE_IOUNIT: dialogs->ConfigureIoUnits(datum); break;
         case TREENODE_POINTS: OpenPointDialog(unitId, -1); break;
-        case TREENODE_POINT: OpenPointDialog(unitId, datum); break;
+        case TREENODE_POINT: {
+            // The node holds the point's position; the list form selects by the point's id.
+            const auto unit = UnitCopy(unitId);
+            const TypeMaskWithValue slot = unit && datum >= 0 ? unit->GetPointSlot(datum) : TypeMaskWithValue{};
+            OpenPointDialog(unitId, slot.IsFree() ? -1 : slot.value);
+            break;
+        }
         case TREENODE_ERGROUP: dialogs->ConfigureEventReactions(unitId, -1); break;
         case TREENODE_ER: dialogs->ConfigureEventReactions(unitId, datum); break;
         case TREENODE_PIDS: dialogs->ConfigurePidLoops(unitId, -1); break;

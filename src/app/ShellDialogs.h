@@ -4,7 +4,7 @@
 // until then the registry's placeholder opens. The arguments each request carries, in order:
 //
 // - kConfigureIoDialog: int unit id to select or -1.
-// - kConfigurePointsDialog: int unit id, int point index to select or -1.
+// - kConfigurePointsDialog: int unit id, int point id to select or -1.
 // - kConfigurePointsTreeDialog: int unit id, PointsTreeUnit (the unit copy the dialog keeps and
 //   may replace; the caller deletes what it holds afterwards).
 // - kConfigurePidDialog: int unit id, int PID loop id to select or -1.

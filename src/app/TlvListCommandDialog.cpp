@@ -76,7 +76,7 @@ bool TlvListCommandDialog::eventFilter(QObject* watched, QEvent* event) {
             case Qt::Key_Tab:
             case Qt::Key_Backtab: {
                 const bool back = key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
-                if (QWidget* target = FindControl(this, back ? m_tabBackward : m_tabForward)) {
+                if (QWidget* target = FindControl(this, TabTarget(back))) {
                     target->setFocus(back ? Qt::BacktabFocusReason : Qt::TabFocusReason);
                     return true;
                 }
@@ -104,12 +104,16 @@ bool TlvListCommandDialog::eventFilter(QObject* watched, QEvent* event) {
                    static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
             const int row = m_list->rowAt(static_cast<QMouseEvent*>(event)->position().toPoint().y());
             RememberSelectedRow();
-            if (row < 0) OnAddCommand();
-            else if (m_list->GetItemParam(row, 0) != -1) OnModifyCommand();
+            OnListDoubleClick(row);
             return true;
         }
     }
     return TlvSelkinDialog::eventFilter(watched, event);
+}
+
+void TlvListCommandDialog::OnListDoubleClick(int row) {
+    if (row < 0) OnAddCommand();
+    else if (m_list->GetItemParam(row, 0) != -1) OnModifyCommand();
 }
 
 void TlvListCommandDialog::AddCommandButtons(QBoxLayout* column, std::initializer_list<CommandButton> buttons) {

@@ -11,8 +11,9 @@
 // click in the list and the list getting the focus update the buttons.
 //
 // Keys in the list: Delete runs the delete command; Tab moves the focus to the forward target,
-// Shift+Tab to the backward one; Enter and Esc act as in the dialog (close it). A double click on
-// no row runs the add command, on a row whose item datum is not -1 the modify command.
+// Shift+Tab to the backward one (a dialog may choose them by the row); Enter and Esc act as in
+// the dialog (close it). A double click on no row runs the add command, on a row whose item
+// datum is not -1 the modify command (a dialog may choose otherwise).
 
 #include <functional>
 #include <initializer_list>
@@ -66,6 +67,8 @@ protected:
     }
     // Makes the columns over the list's width (equal widths, the last takes the remainder).
     void CreateColumns();
+    // Another column table, for the next CreateColumns.
+    void SetColumnTable(std::vector<Column> columns) { m_columns = std::move(columns); }
     // Inserts a row of the texts (one per cell the columns name) at row; false when refused.
     bool InsertRow(int row, const std::vector<std::string>& texts, int itemData);
     void RememberRow(int row) { m_rememberedRow = row; }
@@ -78,6 +81,10 @@ protected:
     virtual void OnAddCommand() {}
     virtual void OnModifyCommand() {}
     virtual void OnDeleteCommand() {}
+    // A double click on the row (-1: below the rows), after the row was remembered.
+    virtual void OnListDoubleClick(int row);
+    // The control Tab (or Shift+Tab with back) moves the focus to from the list.
+    virtual int TabTarget(bool back) const { return back ? m_tabBackward : m_tabForward; }
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 

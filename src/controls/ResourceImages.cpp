@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QBitmap>
 #include <QPixmap>
 
 namespace {
@@ -57,11 +58,58 @@ QImage DrawLinkImages() {
     return image;
 }
 
+// 22 images of 18 x 18 on cyan: modules (0 digital input DC, 1 digital input AC, 2 digital
+// output DC, 3 digital output AC, 4 analog input, 5 analog output, 6 a free position), 7 to 13
+// blank, points (14 to 17 by the same four kinds) and free channels (18 to 21, greyed).
+QImage DrawPointTreeImages() {
+    constexpr int size = 18;
+    QImage image(22 * size, size, QImage::Format_RGB32);
+    image.fill(QColor(0x00, 0xFF, 0xFF));
+    QPainter p(&image);
+    const QColor kinds[] = {QColor(0x20, 0x80, 0x30), QColor(0xC0, 0x40, 0x20), QColor(0x20, 0x50, 0xB0),
+                            QColor(0x80, 0x30, 0xA0)};
+    const auto module = [&](int index, QColor colour, bool ac) {
+        const int x = index * size;
+        p.setPen(Qt::black);
+        p.setBrush(colour);
+        p.drawRect(x + 2, 1, 13, 15);
+        p.fillRect(x + 5, 4, 7, 2, Qt::white);
+        if (ac) p.fillRect(x + 5, 10, 7, 2, Qt::yellow);
+    };
+    module(0, kinds[0], false);
+    module(1, kinds[0], true);
+    module(2, kinds[1], false);
+    module(3, kinds[1], true);
+    module(4, kinds[2], false);
+    module(5, kinds[3], false);
+    p.setPen(QPen(Qt::gray, 1, Qt::DashLine));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(6 * size + 2, 1, 13, 15);
+    for (int kind = 0; kind < 4; ++kind) {
+        for (const bool free : {false, true}) {
+            const int x = (free ? 18 + kind : 14 + kind) * size;
+            p.setPen(free ? QPen(Qt::gray) : QPen(Qt::black));
+            p.setBrush(free ? QColor(0xE0, 0xE0, 0xE0) : kinds[kind]);
+            p.drawEllipse(QRect(x + 4, 4, 10, 10));
+        }
+    }
+    return image;
+}
+
 }  // namespace
+
+QIcon StripIcon(int resourceId, int index, int size, const QColor& background) {
+    const QImage strip = LoadResourceImage(resourceId);
+    if (strip.isNull() || index < 0 || (index + 1) * size > strip.width()) return {};
+    QPixmap pixmap = QPixmap::fromImage(strip.copy(index * size, 0, size, size));
+    pixmap.setMask(pixmap.createMaskFromColor(background));
+    return QIcon(pixmap);
+}
 
 QImage LoadResourceImage(int resourceId) {
     switch (resourceId) {
         case resource_images::kProgramIcon: return DrawProgramIcon();
+        case resource_images::kPointTreeImages: return DrawPointTreeImages();
         case resource_images::kLinkImages: return DrawLinkImages();
         default: return {};
     }

@@ -184,12 +184,27 @@ void TlvIoPoint::RunConfigureDialog(int ioUnitId) {
         context->dialogs->ConfigureIoUnits(-1);
         return;
     }
-    auto unit = UnitCopy(ioUnitId);
+    OpenPointDialog(*context->dialogs, UnitCopy(ioUnitId), -1);
+}
+
+void OpenPointDialog(std::unique_ptr<TlvIoUnit> unit, int selectPointId, const PointListOpener& list,
+                     const PointTreeOpener& tree) {
     if (!unit) return;
-    if (unit->GetTypeMask().Intersects(TlvModelMasks::kModularUnitTypes))
-        context->dialogs->ConfigurePointsTree(ioUnitId, std::move(unit)).reset();
-    else
-        context->dialogs->ConfigurePoints(ioUnitId, -1);
+    const int unitId = unit->GetId();
+    if (unit->GetTypeMask().Intersects(TlvModelMasks::kModularUnitTypes)) {
+        tree(unitId, std::move(unit)).reset();
+    } else {
+        unit.reset();
+        list(unitId, selectPointId);
+    }
+}
+
+void OpenPointDialog(TlvModelDialogs& dialogs, std::unique_ptr<TlvIoUnit> unit, int selectPointId) {
+    OpenPointDialog(
+        std::move(unit), selectPointId, [&dialogs](int unitId, int select) { dialogs.ConfigurePoints(unitId, select); },
+        [&dialogs](int unitId, std::unique_ptr<TlvIoUnit> copy) {
+            return dialogs.ConfigurePointsTree(unitId, std::move(copy));
+        });
 }
 
 int TlvIoPoint::RunEditDialog(int ioUnitId, int pointPosition) {

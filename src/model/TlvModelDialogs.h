@@ -6,6 +6,7 @@
 // itself before it returns OK.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "framework/objects/TlvTypeMask.h"
@@ -73,3 +74,14 @@ public:
     // flag, after a command added something through a dialog.
     virtual void NoteDocumentChanged() = 0;
 };
+
+// The point dialog a unit gets: units built of module positions (type mask word 2 with a bit
+// of 0xF0FE6330) the module and point tree form, which takes the unit copy (what it holds when
+// it closes is deleted here); every other unit the list form, with the point id to select or -1.
+// Every opener (the unit list, the model's command, the tree) decides through this one rule.
+using PointListOpener = std::function<void(int ioUnitId, int selectPointId)>;
+using PointTreeOpener = std::function<std::unique_ptr<TlvIoUnit>(int ioUnitId, std::unique_ptr<TlvIoUnit> unit)>;
+void OpenPointDialog(std::unique_ptr<TlvIoUnit> unit, int selectPointId, const PointListOpener& list,
+                     const PointTreeOpener& tree);
+// The same through the model's dialogs.
+void OpenPointDialog(TlvModelDialogs& dialogs, std::unique_ptr<TlvIoUnit> unit, int selectPointId);

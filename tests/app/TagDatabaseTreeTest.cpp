@@ -32,7 +32,7 @@ protected:
         Data().UpdateItem(line.get());
         lineId = line->GetId();
         AddPoint<TlvDigitalPoint>("Door", lineId, 0, kDigitalIn, 600);
-        AddPoint<TlvDigitalPoint>("Motor", lineId, 3, kDigitalOut, 600);
+        motorId = AddPoint<TlvDigitalPoint>("Motor", lineId, 3, kDigitalOut, 600)->GetId();
         AddEventReaction("Late", lineId, 7);
         AddEventReaction("Early", lineId, 2);
 
@@ -68,6 +68,7 @@ protected:
 
     int lineId = -1;
     int rackId = -1;
+    int motorId = -1;
 };
 
 TEST_F(DatabaseTree, FillShowsGroupsAndChildrenInOrderWithTheirImagesAndData) {
@@ -298,7 +299,8 @@ TEST_F(DatabaseTree, EachCommandOpensItsDialogWithItsArguments) {
         {UnitNode("Rack"), CTalvaneMorvTree::kConfigure, 601, {rackId}},
         {Group("Line", "Points"), 0, 701, {lineId, -1}},
         {Group("Rack", "Points"), CTalvaneMorvTree::kAdd, 3101, {rackId}},
-        {Node("Line", "Points", "Motor"), CTalvaneMorvTree::kConfigure, 701, {lineId, 3}},
+        // The list form selects the point by its id.
+        {Node("Line", "Points", "Motor"), CTalvaneMorvTree::kConfigure, 701, {lineId, motorId}},
         {Node("Line", "Points", "Motor"), 0, 2053, {}},
         {Node("Rack", "Points", "Temp"), CTalvaneMorvTree::kModify, 754, {}},
         {Group("Line", "Event/Reactions"), 0, 1001, {lineId, -1}},

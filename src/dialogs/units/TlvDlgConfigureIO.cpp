@@ -21,6 +21,7 @@
 #include "model/IoUnitRemoval.h"
 #include "model/TlvIoUnit.h"
 #include "model/TlvModelContext.h"
+#include "model/TlvModelDialogs.h"
 #include "model/TlvModelMasks.h"
 
 namespace {
@@ -269,20 +270,23 @@ void TlvDlgConfigureIO::OnDeleteCommand() {
 }
 
 void TlvDlgConfigureIO::OnPoints() {
-    const int unitId = RememberedItem();
-    auto copy = UnitCopy(unitId);
-    if (!copy) return;
-    DialogRequest request;
-    request.parent = this;
-    if (copy->IsModular()) {
-        request.spec = &shell_dialogs::kConfigurePointsTreeDialog;
-        // The tree form keeps the copy and may replace it; what it holds afterwards goes here.
-        request.args = {unitId, PointsTreeUnit(std::make_shared<std::unique_ptr<TlvIoUnit>>(std::move(copy)))};
-    } else {
-        request.spec = &shell_dialogs::kConfigurePointsDialog;
-        request.args = {unitId, -1};
-    }
-    App().Dialogs().RunModal(request);
+    // The point dialogs open with this dialog as parent, so that it hears of point changes.
+    const auto run = [this](const DialogDefinition& spec, std::vector<std::any> args) {
+        DialogRequest request;
+        request.spec = &spec;
+        request.parent = this;
+        request.args = std::move(args);
+        App().Dialogs().RunModal(request);
+    };
+    OpenPointDialog(
+        UnitCopy(RememberedItem()), -1,
+        [&run](int unitId, int select) { run(shell_dialogs::kConfigurePointsDialog, {unitId, select}); },
+        [&run](int unitId, std::unique_ptr<TlvIoUnit> copy) {
+            // The tree form keeps the copy and may replace it; what it holds afterwards comes back.
+            const auto held = std::make_shared<std::unique_ptr<TlvIoUnit>>(std::move(copy));
+            run(shell_dialogs::kConfigurePointsTreeDialog, {unitId, PointsTreeUnit(held)});
+            return std::move(*held);
+        });
 }
 
 void TlvDlgConfigureIO::OnPidLoops() {

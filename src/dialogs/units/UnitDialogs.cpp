@@ -6,6 +6,8 @@
 #include "app/DialogRegistry.h"
 #include "app/ShellDialogs.h"
 #include "dialogs/units/TlvDlgConfigureIO.h"
+#include "dialogs/units/TlvDlgConfigurePoint.h"
+#include "dialogs/units/TlvDlgConfigurePoint2.h"
 #include "dialogs/units/TlvDlgEditIOUnit.h"
 #include "dialogs/units/TlvDlgEditIPAddress.h"
 #include "model/TlvIoUnit.h"
@@ -19,6 +21,18 @@ void RegisterUnitDialogs(CTalvaneMorvApp& app) {
     registry.RegisterModal(TlvDlgConfigureIO::kSpec.templateId, [&app](const DialogRequest& request) {
         TlvDlgConfigureIO dialog(app, request.Arg<int>(0, -1), request.parent);
         return Answer(dialog.exec());
+    });
+    registry.RegisterModal(TlvDlgConfigurePoint::kSpec.templateId, [&app](const DialogRequest& request) {
+        TlvDlgConfigurePoint dialog(app, request.Arg<int>(0, -1), request.Arg<int>(1, -1), request.parent);
+        return Answer(dialog.exec());
+    });
+    registry.RegisterModal(TlvDlgConfigurePoint2::kSpec.templateId, [&app](const DialogRequest& request) {
+        const auto held = request.Arg<PointsTreeUnit>(1);
+        if (!held) return DialogRegistry::kCancel;
+        TlvDlgConfigurePoint2 dialog(app, request.Arg<int>(0, -1), std::move(*held), request.parent);
+        const int answer = Answer(dialog.exec());
+        *held = dialog.TakeUnit();
+        return answer;
     });
     registry.RegisterModal(TlvDlgEditIOUnit::kSpec.templateId, [&app](const DialogRequest& request) {
         const bool add = request.Arg<bool>(0, false);

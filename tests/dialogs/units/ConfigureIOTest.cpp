@@ -199,6 +199,14 @@ TEST_F(ConfigureIO, DeleteRemovesTheUnitWithWhatBelongsToIt) {
 
 TEST_F(ConfigureIO, PointAndLoopCommandsAndReferenceCountChanges) {
     AddThreeUnits();
+    // The tree form is handed the unit copy; what it holds when it closes is deleted.
+    std::string handed;
+    PointsTreeUnit held;
+    registry->RegisterModal(shell_dialogs::kConfigurePointsTreeDialog.templateId, [&](const DialogRequest& request) {
+        held = request.Arg<PointsTreeUnit>(1);
+        if (held && *held) handed = (*held)->GetName().str();
+        return DialogRegistry::kCancel;
+    });
     Dlg dialog(App(), -1);
     static_cast<QAbstractButton*>(FindControl(&dialog, Dlg::kPoints))->click();
     dialog.List()->clearSelection();
@@ -210,9 +218,10 @@ TEST_F(ConfigureIO, PointAndLoopCommandsAndReferenceCountChanges) {
     EXPECT_EQ(registry->requests[0].templateId, shell_dialogs::kConfigurePointsDialog.templateId);
     EXPECT_EQ(registry->requests[0].request.Arg<int>(1, 0), -1);
     EXPECT_EQ(registry->requests[1].templateId, shell_dialogs::kConfigurePointsTreeDialog.templateId);
-    const auto held = registry->requests[1].request.Arg<PointsTreeUnit>(1);
-    ASSERT_TRUE(held && *held);
-    EXPECT_EQ((*held)->GetName().str(), "B");
+    EXPECT_EQ(handed, "B");
+    ASSERT_TRUE(held);
+    EXPECT_FALSE(*held);
+    EXPECT_EQ(registry->requests[1].request.parent, &dialog);
     EXPECT_EQ(registry->requests[2].templateId, shell_dialogs::kConfigurePidDialog.templateId);
     EXPECT_EQ(registry->requests[2].request.Arg<int>(0, -1), UnitNamed("B")->GetId());
 

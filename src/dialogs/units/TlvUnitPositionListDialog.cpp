@@ -1,0 +1,183 @@
+#include "dialogs/units/TlvUnitPositionListDialog.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMetaObject>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "app/CTalvaneMorvApp.h"
+#include "controls/ControlIds.h"
+#include "controls/TextCodec.h"
+#include "controls/TlvListViewControl.h"
+#include "definitions/TlvIoUnitAddressDefinition.h"
+#include "model/CIoUnitData.h"
+#include "model/IoPointPlacement.h"
+#include "model/TlvIoUnit.h"
+#include "model/TlvModelMasks.h"
+
+TlvUnitPositionListDialog::TlvUnitPositionListDialog(CTalvaneMorvApp& app, const DialogDefinition& spec,
+                                                     const Ids& ids, std::vector<Column> columns, QWidget* parent)
+    : TlvListCommandDialog(app, spec, ids.list, std::move(columns), parent), m_ids(ids), m_notifyParent(parent) {
+    m_unitCombo = WithId(new QComboBox(this), ids.unitCombo);
+    m_type = WithId(new QLineEdit(this), ids.type);
+    m_type->setReadOnly(true);
+    m_type->setFocusPolicy(Qt::NoFocus);
+    connect(m_unitCombo, &QComboBox::activated, this, [this](int index) {
+        if (index < 0) return;
+        m_unitId = m_unitCombo->itemData(index).toInt();
+        OnUnitChanged();
+    });
+}
+
+void TlvUnitPositionListDialog::BuildLayout(std::initializer_list<CommandButton> buttons) {
+    setWindowTitle(QString::fromLatin1(Spec().caption));
+    auto* layout = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    auto* unitLabel = new QLabel(QStringLiteral("&I/O Unit:"), this);
+    unitLabel->setBuddy(m_unitCombo);
+    m_unitCombo->setMinimumWidth(200);
+    m_unitCombo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    m_type->setMinimumWidth(240);
+    top->addWidget(unitLabel);
+    top->addWidget(m_unitCombo);
+    top->addSpacing(16);
+    top->addWidget(new QLabel(QStringLiteral("Type:"), this));
+    top->addWidget(m_type, 1);
+    layout->addLayout(top);
+
+    auto* body = new QHBoxLayout;
+    List()->setMinimumSize(200, 120);
+    body->addWidget(List(), 1);
+    // In place of an up-down control: the upper arrow moves the item up the list, the lower
+    // one down.
+    auto* arrows = new QVBoxLayout;
+    arrows->setSpacing(0);
+    for (const auto& arrow : {std::pair{m_ids.up, Qt::UpArrow}, std::pair{m_ids.down, Qt::DownArrow}}) {
+        auto* button = WithId(new QToolButton(this), arrow.first);
+        button->setArrowType(arrow.second);
+        connect(button, &QToolButton::clicked, this,
+                [this, backwards = arrow.second == Qt::UpArrow] { OnMoveSelected(backwards); });
+        arrows->addWidget(button);
+    }
+    arrows->addStretch(1);
+    body->addLayout(arrows);
+    m_commands = new QVBoxLayout;
+    AddCommandButtons(m_commands, buttons);
+    m_commands->addStretch(1);
+    body->addLayout(m_commands);
+    layout->addLayout(body, 1);
+
+    auto* bottom = new QHBoxLayout;
+    auto* close = WithId(new QPushButton(QStringLiteral("Close"), this), kCloseId);
+    close->setDefault(true);
+    connect(close, &QPushButton::clicked, this, [this] { accept(); });
+    auto* help = WithId(new QPushButton(QStringLiteral("&Help"), this), kHelpButtonId);
+    help->setAutoDefault(false);
+    connect(help, &QPushButton::clicked, this, [this] { ShowHelp(); });
+    bottom->addWidget(close);
+    bottom->addWidget(help);
+    bottom->addStretch(1);
+    layout->addLayout(bottom);
+}
+
+QString TlvUnitPositionListDialog::TypeText() const { return m_type->text(); }
+
+void TlvUnitPositionListDialog::FillUnitCombo(int unitId, const UnitFilter& offered) {
+    struct Entry {
+        std::string name;
+        int id;
+    };
+    std::vector<Entry> entries;
+    CIoUnitData& data = App().IoUnitData();
+    std::unique_ptr<TlvSelkinItem> item;
+    for (data.GetFirstItem(item, TlvModelMasks::kIoUnits, false); item;
+         data.GetNextItem(item, TlvModelMasks::kIoUnits, false))
+        if (const auto* unit = dynamic_cast<const TlvIoUnit*>(item.get()); unit && offered(*unit))
+            entries.push_back({unit->GetName().str(), unit->GetId()});
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });
+    m_unitCombo->clear();
+    for (const Entry& entry : entries) m_unitCombo->addItem(FromBytes(entry.name), entry.id);
+    int index = m_unitCombo->findData(unitId);
+    if (index < 0) {
+        index = 0;
+        m_unitId = m_unitCombo->count() > 0 ? m_unitCombo->itemData(0).toInt() : -1;
+    } else {
+        m_unitId = unitId;
+    }
+    m_unitCombo->setCurrentIndex(m_unitCombo->count() > 0 ? index : -1);
+    ShowUnitType();
+}
+
+std::unique_ptr<TlvIoUnit> TlvUnitPositionListDialog::ShownUnit() const {
+    if (m_unitId < 0) return nullptr;
+    std::unique_ptr<TlvSelkinItem> item;
+    App().IoUnitData().GetItemById(item, m_unitId, TlvModelMasks::kIoUnits);
+    return CIoUnitData::As<TlvIoUnit>(std::move(item));
+}
+
+void TlvUnitPositionListDialog::ShowUnitType() {
+    const auto unit = ShownUnit();
+    if (!unit) {
+        m_type->setText(QString::fromLatin1(kTypeUnknown));
+        return;
+    }
+    const TlvIoUnitAddressDefinition* type = unit->GetUnitDefinition();
+    m_type->setText(type != nullptr ? FromBytes(type->GetName().str()) : QString());
+}
+
+void TlvUnitPositionListDialog::OnUnitChanged() {
+    FillPositions(0);
+    ShowUnitType();
+}
+
+unsigned TlvUnitPositionListDialog::RowState(int row) const {
+    unsigned state = TlvListCommandDialog::RowState(row);
+    const int item = List()->GetItemParam(row, 0);
+    if (item == kFreeRow) state |= kRowFree;
+    else if (item == kTakenRow) state |= kRowTaken;
+    else if (item >= 0) state |= kRowHoldsItem;
+    if ((state & kRowHoldsItem) != 0 && CanMove(row)) state |= kRowMovable;
+    return state;
+}
+
+void TlvUnitPositionListDialog::OnListDoubleClick(int row) {
+    if (row < 0) return;
+    const int item = List()->GetItemParam(row, 0);
+    if (item == kFreeRow) OnAddCommand();
+    else if (item >= 0) OnModifyCommand();
+}
+
+std::vector<int> TlvUnitPositionListDialog::RowItems() const {
+    std::vector<int> items(static_cast<std::size_t>(List()->GetRowCount()));
+    for (int row = 0; row < List()->GetRowCount(); ++row)
+        items[static_cast<std::size_t>(row)] = List()->GetItemParam(row, 0);
+    return items;
+}
+
+int TlvUnitPositionListDialog::FindFreeRow(int count, int start, bool backwards) const {
+    return point_positions::FindFreeRow(RowItems(), count, start, backwards);
+}
+
+void TlvUnitPositionListDialog::SetRow(int row, const std::vector<std::string>& texts, int itemData) {
+    if (row < 0) return;
+    if (row < List()->GetRowCount()) List()->DeleteRow(row);
+    InsertRow(row, texts, itemData);
+}
+
+void TlvUnitPositionListDialog::SelectPosition(int row) {
+    List()->clearSelection();
+    if (List()->GetRowCount() > 0) List()->SelectRow(row);
+    RememberSelectedRow();
+    UpdateButtons();
+}
+
+void TlvUnitPositionListDialog::NotifyUnitChanged(QWidget* target, int unitId) {
+    if (target == nullptr) return;
+    if (target->metaObject()->indexOfSignal("unitReferenceCountChanged(int)") < 0) return;
+    QMetaObject::invokeMethod(target, "unitReferenceCountChanged", Qt::DirectConnection, Q_ARG(int, unitId));
+}

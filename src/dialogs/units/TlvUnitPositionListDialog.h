@@ -1,0 +1,115 @@
+#pragma once
+// The base of the dialogs that list the positions of one I/O unit (its point channels, its PID
+// loop positions) with one row per position, whatever stands there: a unit combo box (the units
+// a dialog's filter offers, sorted by name) with the unit type's name beside it, the list, the
+// dialog's command buttons, two arrow buttons that move the selected item up or down the list,
+// and Close and Help.
+//
+// Every row carries as item datum the id of the item at the position, kFreeRow when the
+// position is free or kTakenRow when it is free but not usable (a partner unit takes it). The
+// row states the buttons are enabled by follow from that datum; a dialog tells which items the
+// arrows can move. Free positions are searched cyclically over the unit's positions.
+//
+// A dialog opened from the "Configure I/O Units" dialog tells it when a unit's items changed
+// (NotifyUnitChanged): the parent hears unitReferenceCountChanged.
+
+#include <memory>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/TlvListCommandDialog.h"
+
+class QComboBox;
+class QLineEdit;
+class QVBoxLayout;
+class TlvIoUnit;
+
+class TlvUnitPositionListDialog : public TlvListCommandDialog {
+public:
+    static constexpr int kFreeRow = -1;
+    static constexpr int kTakenRow = -2;
+    static constexpr int kCloseId = 1;
+    static constexpr const char* kTypeUnknown = "Type Unknown";
+
+    // The control ids of the parts every such dialog has.
+    struct Ids {
+        int unitCombo;
+        int type;
+        int list;
+        int up;
+        int down;
+    };
+
+    // The unit shown; -1 when no unit can be shown.
+    int UnitId() const { return m_unitId; }
+    QComboBox* UnitCombo() const { return m_unitCombo; }
+    QString TypeText() const;
+    // Runs the arrows' command: backwards moves the item up the list (to a lower position).
+    void MoveSelected(bool backwards) { OnMoveSelected(backwards); }
+
+protected:
+    enum : unsigned {
+        kRowHoldsItem = kFirstDialogState,
+        kRowFree = kFirstDialogState << 1,
+        kRowTaken = kFirstDialogState << 2,
+        kRowMovable = kFirstDialogState << 3,
+    };
+
+    TlvUnitPositionListDialog(CTalvaneMorvApp& app, const DialogDefinition& spec, const Ids& ids,
+                              std::vector<Column> columns, QWidget* parent);
+
+    // Lays the dialog out: the unit combo and type box on top, the list with the arrows and the
+    // column of the buttons given beside it, Close and Help below.
+    void BuildLayout(std::initializer_list<CommandButton> buttons);
+    QVBoxLayout* CommandColumn() const { return m_commands; }
+
+    // Fills the combo with the offered units of the store (sorted by name) and selects the
+    // unit's entry; when it has none, entry 0, whose unit becomes the one shown (-1 when the
+    // combo is empty). Sets the type box.
+    using UnitFilter = std::function<bool(const TlvIoUnit&)>;
+    void FillUnitCombo(int unitId, const UnitFilter& offered);
+    // The type box: the name of the shown unit's type definition; empty when no definition
+    // matches; "Type Unknown" when the unit is gone.
+    void ShowUnitType();
+    std::unique_ptr<TlvIoUnit> ShownUnit() const;
+
+    // Rebuilds every row and selects the row (row 0 when it is out of range).
+    virtual void FillPositions(int selectRow) = 0;
+    // The arrows' command on the remembered row.
+    virtual void OnMoveSelected(bool /*backwards*/) {}
+    // Whether the arrows can move the item of the row.
+    virtual bool CanMove(int /*row*/) const { return false; }
+    // The unit combo chose another unit: the rows are rebuilt with row 0 and the type box set.
+    virtual void OnUnitChanged();
+
+    unsigned RowState(int row) const override;
+    // A row taken by the partner does nothing; a free row adds, an item row modifies.
+    void OnListDoubleClick(int row) override;
+
+    // The item data of every row, in row order.
+    std::vector<int> RowItems() const;
+    // The first free row from start on (tested first), cyclic over count positions; rows
+    // beyond the list count as free. -1 when none.
+    int FindFreeRow(int count, int start, bool backwards) const;
+    // Replaces the row (or appends it at the end) with the texts and the item datum.
+    void SetRow(int row, const std::vector<std::string>& texts, int itemData);
+    // Selects only the row, remembers it and updates the buttons.
+    void SelectPosition(int row);
+    // Tells the opening "Configure I/O Units" dialog that the unit's items changed.
+    void NotifyUnitChanged(int unitId) { NotifyUnitChanged(m_notifyParent, unitId); }
+    QWidget* NotifyParent() const { return m_notifyParent; }
+
+public:
+    // Emits unitReferenceCountChanged on the target when it has that signal (the "Configure
+    // I/O Units" dialog); any other target, or none, hears nothing.
+    static void NotifyUnitChanged(QWidget* target, int unitId);
+
+private:
+    Ids m_ids;
+    QWidget* m_notifyParent;
+    QComboBox* m_unitCombo = nullptr;
+    QLineEdit* m_type = nullptr;
+    QVBoxLayout* m_commands = nullptr;
+    int m_unitId = -1;
+};
