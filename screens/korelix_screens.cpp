@@ -54,7 +54,9 @@
 #include "dialogs/network/TlvDlgConnectToBrain.h"
 #include "controls/TlvIpAddressEdit.h"
 #include "sim/DiscoveryPresets.h"
+#include "tools/TlvDlgAssignIP.h"
 #include "tools/TlvDlgChangeIPAddress.h"
+#include "tools/TlvDlgEditMacToIpMapping.h"
 #include "tools/TlvDlgFindTalvaneDevices.h"
 #include "tools/TlvDlgModbusCalculator.h"
 #include "framework/util/ProgramFolders.h"
@@ -960,6 +962,54 @@ QWidget* ChangeIpAfterRead(CTalvaneMorvApp& app) {
     return dialog;
 }
 
+// Two units asking (one of them Mapped) and three mappings from a map file, served by a server
+// on the loopback interface that nothing talks to.
+QWidget* AssignIp(CTalvaneMorvApp& app) {
+    static std::string mapPath = (std::filesystem::temp_directory_path() / "korelix-screens-MacToIP.map").string();
+    std::ofstream(mapPath, std::ios::binary)
+        << "mac=02-56-4E-00-00-01, addr=192.168.1.50, subnet=255.255.255.0, gateway=192.168.1.1, dns=192.168.1.2, "
+           "hostname=\"pump-house\"\r\n"
+           "mac=02-56-4E-00-00-07, addr=192.168.1.57, subnet=255.255.255.0, gateway=192.168.1.1, dns=0.0.0.0, "
+           "hostname=\"\"\r\n"
+           "mac=02-56-4E-00-00-09, addr=192.168.1.59, subnet=255.255.255.0, gateway=0.0.0.0, dns=0.0.0.0, "
+           "hostname=\"tank-farm\"\r\n";
+    app.GetSettings().WriteText(TlvDlgAssignIP::kSettingsGroup, TlvDlgAssignIP::kMapFileKey, mapPath);
+    app.GetSettings().WriteText("Defaults", "Vendor MAC Prefix", "02-56-4E");
+    TlvDlgAssignIP::Engine engine;
+    engine.interfaces = [] {
+        return std::vector<Ipv4InterfaceInfo>{{"lo", 1, CIpv4Address("127.0.0.1"), CIpv4Address("255.0.0.0"), {}, true}};
+    };
+    engine.makeServer = [](const std::string& name, TlvDhcpBootpServer::ReportCallback report) {
+        TlvDhcpServerSettings settings;
+        settings.interfaceName = name;
+        settings.vendorMacPrefix = "02-56-4E";
+        settings.serverPort = 0;
+        return std::make_unique<TlvDhcpBootpServer>(std::move(report), settings);
+    };
+    engine.probe = [](std::uint32_t) { return platform::TlvAddressProbe::Result{}; };
+    auto* dialog = new TlvDlgAssignIP(app, std::move(engine));
+    dialog->show();
+    QApplication::processEvents();
+    const std::uint8_t macs[2][6] = {{0x02, 0x56, 0x4E, 0x00, 0x00, 0x01}, {0x02, 0x56, 0x4E, 0x00, 0x00, 0x04}};
+    const char* names[2] = {"pump-7", "QXR-0004"};
+    for (int i = 0; i < 2; ++i) {
+        TlvDhcpUnitRecord record(macs[i]);
+        record.protocol = kDhcpProtocolDhcp;
+        record.state = kDhcpStateDiscovered;
+        record.hostName = names[i];
+        dialog->OnServerReport(record);
+    }
+    dialog->UnitsList()->selectRow(0);
+    return dialog;
+}
+
+// Adding a mapping for a unit that asked, with its MAC picked from the choices.
+QWidget* EditMacToIpMapping(CTalvaneMorvApp& app) {
+    app.GetSettings().WriteText("Defaults", "Vendor MAC Prefix", "02-56-4E");
+    MacToIpMapping mapping{"02-56-4E-00-00-04", "192.168.1.54", "255.255.255.0", "QXR-0004", "192.168.1.1", ""};
+    return new TlvDlgEditMacToIpMapping(app, true, mapping, {"02-56-4E-00-00-04", "02-56-4E-00-00-05"});
+}
+
 // Unit ID 10, register 100 converted to its memory-map address.
 QWidget* ModbusCalculator(CTalvaneMorvApp& app) {
     auto* dialog = new TlvDlgModbusCalculator(app);
@@ -1045,6 +1095,8 @@ const struct {
      }},
     {"find-devices", FindDevices},
     {"change-ip-settings", ChangeIpAfterRead},
+    {"assign-ip-address", AssignIp},
+    {"mac-to-ip-mapping", EditMacToIpMapping},
     {"modbus-calculator", ModbusCalculator},
 };
 

@@ -6,6 +6,9 @@
 
 class QWidget;
 
+// A filter in the form "Name (*.a)|*.a|All Files (*.*)|*.*||" as Qt's "Name (*.a);;All Files (*.*)".
+QString QtFileFilter(const char* filter);
+
 class FileDialogs {
 public:
     virtual ~FileDialogs() = default;

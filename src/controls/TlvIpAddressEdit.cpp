@@ -17,6 +17,13 @@ std::uint32_t TlvIpAddressEdit::Value() const {
     return value;
 }
 
+int TlvIpAddressEdit::FilledFields() const {
+    int filled = 0;
+    for (const QString& field : AddressText().split(QLatin1Char('.')))
+        if (!field.trimmed().isEmpty()) ++filled;
+    return filled;
+}
+
 void TlvIpAddressEdit::SetValue(std::uint32_t address) {
     setText(FromBytes(Ipv4ToText(address)).replace(QLatin1Char('.'), QStringLiteral(" . ")));
     SelectFirstNumber();

@@ -16,6 +16,8 @@ public:
 
     std::uint32_t Value() const;
     void SetValue(std::uint32_t address);
+    // How many of the four fields hold a number (the dialogs beep when one is blank).
+    int FilledFields() const;
     // Empties the four fields.
     void Clear();
 };

@@ -33,13 +33,6 @@ constexpr const char* kConfirmText =
 constexpr const char* kSuccessText =
     "New IP Settings for ETHERNET 1 successfully sent!\n\nYour device will restart after a short delay.";
 
-int FilledFields(const TlvIpAddressEdit* box) {
-    int filled = 0;
-    for (const QString& field : box->AddressText().split(QLatin1Char('.')))
-        if (!field.trimmed().isEmpty()) ++filled;
-    return filled;
-}
-
 std::string Dotted(std::uint32_t address) { return FormatIpv4Address(address); }
 
 }  // namespace
@@ -154,10 +147,10 @@ void TlvDlgChangeIPAddress::UpdateActions() {
         m_change->setEnabled(false);
         return;
     }
-    m_read->setEnabled(FilledFields(m_current) == 4 && m_current->Value() != 0 &&
+    m_read->setEnabled(m_current->FilledFields() == 4 && m_current->Value() != 0 &&
                        !m_port->text().trimmed().isEmpty() && !m_timeout->text().trimmed().isEmpty());
-    m_change->setEnabled(FilledFields(m_newAddress) == 4 && FilledFields(m_mask) == 4 &&
-                         FilledFields(m_gateway) == 4 && FilledFields(m_dns) == 4);
+    m_change->setEnabled(m_newAddress->FilledFields() == 4 && m_mask->FilledFields() == 4 &&
+                         m_gateway->FilledFields() == 4 && m_dns->FilledFields() == 4);
 }
 
 bool TlvDlgChangeIPAddress::NetworksConflict(std::uint32_t newIp, std::uint32_t newMask, std::uint32_t otherIp,
@@ -181,7 +174,7 @@ bool TlvDlgChangeIPAddress::Refuse(QWidget* box, const std::string& message, pla
 }
 
 bool TlvDlgChangeIPAddress::CheckFilled(TlvIpAddressEdit* box) {
-    return FilledFields(box) == 4 || Refuse(box, {}, platform::MessageIcon::None);
+    return box->FilledFields() == 4 || Refuse(box, {}, platform::MessageIcon::None);
 }
 
 bool TlvDlgChangeIPAddress::CheckCommon(platform::MessageIcon icon, Entry& entry) {

@@ -76,21 +76,6 @@ std::string Format(const char* format, const std::string& a, const std::string& 
     return out;
 }
 
-// "Name (*.a)|*.a|All Files (*.*)|*.*||" as Qt's "Name (*.a);;All Files (*.*)".
-QString QtFilter(const char* filter) {
-    const QStringList parts = QString::fromLatin1(filter).split(QLatin1Char('|'), Qt::SkipEmptyParts);
-    QStringList out;
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        QString pattern = parts[i + 1];
-        pattern.replace(QLatin1Char(';'), QLatin1Char(' '));
-        QString name = parts[i];
-        const qsizetype open = name.indexOf(QLatin1Char('('));
-        if (open >= 0) name = name.left(open).trimmed();
-        out << name + QStringLiteral(" (") + pattern + QLatin1Char(')');
-    }
-    return out.join(QStringLiteral(";;"));
-}
-
 std::string FolderOf(const QString& path) {
     return std::filesystem::path(path.toLocal8Bit().toStdString()).parent_path().string();
 }
@@ -1016,7 +1001,7 @@ void TlvDlgMaintainIOUnit::OnSaveList() {
     FileDialogs* dialogs = App().GetFileDialogs();
     if (!dialogs) return;
     const QString chosen = dialogs->GetSaveFileName(
-        this, QStringLiteral("Save As"), QString::fromLocal8Bit(m_listFolder.c_str()), QtFilter(kAddressListFilter));
+        this, QStringLiteral("Save As"), QString::fromLocal8Bit(m_listFolder.c_str()), QtFileFilter(kAddressListFilter));
     if (chosen.isEmpty()) return;
     QString path = chosen;
     if (std::filesystem::path(path.toLocal8Bit().toStdString()).extension().empty()) path += QStringLiteral(".ipl");
@@ -1034,7 +1019,7 @@ void TlvDlgMaintainIOUnit::OnLoadList() {
     FileDialogs* dialogs = App().GetFileDialogs();
     if (!dialogs) return;
     const QString chosen = dialogs->GetOpenFileName(
-        this, QStringLiteral("Open"), QString::fromLocal8Bit(m_listFolder.c_str()), QtFilter(kAddressListFilter));
+        this, QStringLiteral("Open"), QString::fromLocal8Bit(m_listFolder.c_str()), QtFileFilter(kAddressListFilter));
     if (chosen.isEmpty()) return;
     m_listFolder = FolderOf(chosen);
     const std::string path = chosen.toLocal8Bit().toStdString();
@@ -1082,7 +1067,7 @@ void TlvDlgMaintainIOUnit::OnBrowseFile() {
     const Command& command = MaintenanceCommands()[static_cast<std::size_t>(m_command)];
     std::string& folder = FolderFor(command.folder);
     const QString chosen = dialogs->GetOpenFileName(this, QStringLiteral("Open"),
-                                                    QString::fromLocal8Bit(folder.c_str()), QtFilter(command.filter));
+                                                    QString::fromLocal8Bit(folder.c_str()), QtFileFilter(command.filter));
     if (chosen.isEmpty()) return;
     m_fileName->setText(chosen);
     folder = FolderOf(chosen);
@@ -1096,7 +1081,7 @@ void TlvDlgMaintainIOUnit::OnBrowseDestination() {
                                         std::filesystem::path(proposal.toLocal8Bit().toStdString()).filename();
     const QString chosen =
         dialogs->GetSaveFileName(this, QStringLiteral("Save As"), QString::fromLocal8Bit(start.string().c_str()),
-                                 QtFilter("All Files (*.*)|*.*||"));
+                                 QtFileFilter("All Files (*.*)|*.*||"));
     if (chosen.isEmpty()) return;
     m_destination->setText(chosen);
     m_downloadFolder = FolderOf(chosen);

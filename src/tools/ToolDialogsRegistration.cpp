@@ -8,7 +8,9 @@
 #include "app/ToolDialogs.h"
 #include <QGuiApplication>
 
+#include "tools/TlvDlgAssignIP.h"
 #include "tools/TlvDlgChangeIPAddress.h"
+#include "tools/TlvDlgEditMacToIpMapping.h"
 #include "tools/TlvDlgFindTalvaneDevices.h"
 #include "tools/TlvDlgMaintainIOUnit.h"
 #include "tools/TlvDlgModbusCalculator.h"
@@ -18,6 +20,19 @@ void RegisterToolDialogs(CTalvaneMorvApp& app) {
         TlvDlgMaintainIOUnit dialog(app, request.Arg<std::vector<std::string>>(0),
                                     TlvDlgMaintainIOUnit::ProgramEngineFactory(app), request.parent);
         return dialog.exec() == QDialog::Accepted ? DialogRegistry::kOk : DialogRegistry::kCancel;
+    });
+    app.Dialogs().RegisterModal(tool_dialogs::kAssignIpDialog.templateId, [&app](const DialogRequest& request) {
+        TlvDlgAssignIP dialog(app, TlvDlgAssignIP::ProgramEngine(app), request.parent);
+        return dialog.exec() == QDialog::Accepted ? DialogRegistry::kOk : DialogRegistry::kCancel;
+    });
+    app.Dialogs().RegisterModal(TlvDlgEditMacToIpMapping::kSpec.templateId, [&app](const DialogRequest& request) {
+        auto* mapping = request.Arg<MacToIpMapping*>(2, nullptr);
+        if (!mapping) return DialogRegistry::kCancel;
+        TlvDlgEditMacToIpMapping dialog(app, request.Arg<bool>(0, true), *mapping,
+                                        request.Arg<std::vector<std::string>>(1), request.parent);
+        if (dialog.exec() != QDialog::Accepted) return DialogRegistry::kCancel;
+        *mapping = dialog.Mapping();
+        return DialogRegistry::kOk;
     });
     app.Dialogs().RegisterModal(tool_dialogs::kChangeIpDialog.templateId, [&app](const DialogRequest& request) {
         TlvDlgChangeIPAddress dialog(app, request.parent);
