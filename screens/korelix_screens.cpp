@@ -628,6 +628,7 @@ QWidget* EventMessagePane(CTalvaneMorvApp& app) { return IndexedPane(app, 41331,
 QWidget* EmailPane(CTalvaneMorvApp& app) { return InspectPane(app, 41322); }
 QWidget* SnmpPane(CTalvaneMorvApp& app) { return InspectPane(app, 41339); }
 QWidget* StreamingPane(CTalvaneMorvApp& app) { return InspectPane(app, 41319); }
+QWidget* SerialModulePane(CTalvaneMorvApp& app) { return IndexedPane(app, 41317, 3); }
 
 // A serial or Wiegand events configuration dialog on one stored event of a unit, shown.
 template <class Page, class Object>
@@ -1053,6 +1054,7 @@ const struct {
     {"email-pane", EmailPane},
     {"snmp-pane", SnmpPane},
     {"streaming-pane", StreamingPane},
+    {"serial-module-pane", SerialModulePane},
     {"alarm-events-pane", [](CTalvaneMorvApp& app) { return IndexedPane(app, 41333, 3); }},
     {"digital-events-old-pane", [](CTalvaneMorvApp& app) { return IndexedPane(app, 41332, 2); }},
     {"serial-events-configuration",

@@ -117,12 +117,114 @@ void FeaturePanePresets::Streaming(DeviceSimulator& device) {
     device.SetQuadlet(0xF03FFFE4, 0x0A000015);
 }
 
+void FeaturePanePresets::SerialModules(DeviceSimulator& device) {
+    struct Module {
+        std::uint32_t position;
+        std::uint32_t type;
+        std::uint8_t subtype;
+    };
+    const Module modules[] = {{0, 240, 1}, {1, 240, 0}, {2, 241, 0}, {3, 241, 2}, {4, 243, 0}, {5, 0xFC, 0}, {6, 240, 0}};
+    const char parities[] = {'N', 'E', 'O', 'M', 'S'};
+    for (const Module& m : modules) {
+        const std::uint32_t n = m.position;
+        device.SetQuadlet(kModuleTypes + 256 * n, m.type);
+        const std::uint32_t info = kModuleInfo + 16 * n;
+        // Module 1 keeps no hardware date and no loader version.
+        const std::uint8_t dated = n == 1 ? 0 : 1;
+        const std::uint8_t record[14] = {0x01, m.subtype, 0x07, static_cast<std::uint8_t>(4 + n),
+                                         static_cast<std::uint8_t>(dated * 0x07), static_cast<std::uint8_t>(dated * 0xE3),
+                                         static_cast<std::uint8_t>(dated * 0x01), static_cast<std::uint8_t>(dated * 0x02),
+                                         0x00, 0x00,  // loader 1.2
+                                         0x03, 0x01, 0x00, static_cast<std::uint8_t>(n)};  // firmware 3.1
+        device.SetBytes(info, record);
+        for (std::uint32_t port = 0; port < 2; ++port) {
+            const std::uint32_t p = kSerialPorts + 32 * n + 0x10 * port;
+            device.SetQuadlet(p + 0x00, 22500 + 2 * n + port);
+            device.SetQuadlet(p + 0x04, port == 0 ? 9600 : 19200);
+            const std::uint8_t settings[5] = {
+                static_cast<std::uint8_t>(n == 4 && port == 0 ? 0 : parities[(n + port) % 5]), 8,
+                static_cast<std::uint8_t>(port == 0 ? 1 : 2), static_cast<std::uint8_t>(port), 1};
+            device.SetBytes(p + 0x08, settings);
+            const std::uint8_t eom[4] = {0x0D, 0x0A, 0x00, 0x00};
+            device.SetBytes(kSerialEom + 32 * n + 0x10 * port, eom);
+        }
+        device.SetBytes(kSerialModes + n, std::vector<std::uint8_t>{static_cast<std::uint8_t>(n == 3 ? 1 : 0)});
+    }
+    device.SetReadRcode(kSerialEom + 32 * 6, kSerialEom + 32 * 6 + 0x1F, kRcodeUnsupportedArea);
+}
+
+void FeaturePanePresets::Ppp(DeviceSimulator& device, PppLogins logins) {
+    device.SetQuadlet(0xF03E0000, 0xC0A80A01);  // 192.168.10.1
+    device.SetQuadlet(0xF03E0004, 0xC0A80A02);
+    device.SetQuadlet(0xF03E0008, 57600);
+    device.SetQuadlet(0xF03E000C, 1);  // no code of the lists: shown "Even"
+    device.SetQuadlet(0xF03E0010, 1);
+    device.SetQuadlet(0xF03E0014, 8);
+    device.SetText(0xF03E0018, "AT&D0^M~~~~", 64);
+    device.SetQuadlet(0xF03E0058, 0xFFFFFF00);
+    device.SetQuadlet(0xF03E005C, 3);
+    device.SetQuadlet(0xF03E0060, 2);  // shown "Hardware"
+    device.SetText(0xF03E0064, "~~~+++~~~ATH0^M~~~", 64);
+    device.SetQuadlet(0xF03E00A8, 10);
+    device.SetQuadlet(0xF03E00AC, 3);
+    device.SetQuadlet(0xF03E00B0, 60);
+    device.SetQuadlet(0xF03E6000, 1);
+    device.SetQuadlet(0xF03E6004, 0);
+    device.SetText(0xF03E600C, "ATS0=1^M~", 64);
+    device.SetQuadlet(0xF03E604C, 30);
+    device.SetQuadlet(0xF03EB000, 1);
+    device.SetQuadlet(0xF03EB004, 0);
+    device.SetQuadlet(0xF03EB008, 1);
+    device.SetQuadlet(0xF03EB030, 30);
+    device.SetText(0xF03EB034, "5551234", 64);
+    device.SetQuadlet(0xF03EB074, 3600);
+    device.SetQuadlet(0xF03EB078, 3);
+    device.SetQuadlet(0xF03EB07C, 60);
+    device.SetQuadlet(0xF03EB080, 300);
+    device.SetQuadlet(0xF03EB084, 0);
+    // Login and password fields: incoming login, password, outgoing login, password.
+    const std::uint32_t longFields[] = {0xF03E6070, 0xF03E60B0, 0xF03EB088, 0xF03EB0C8};
+    const std::uint32_t shortFields[] = {0xF03E6050, 0xF03E6060, 0xF03EB010, 0xF03EB020};
+    const char* const texts[] = {"dialin", "in-secret", "dialout", "out-secret"};
+    for (int i = 0; i < 4; ++i) {
+        if (logins != PppLogins::Short) device.SetText(longFields[i], texts[i], 64);
+        if (logins != PppLogins::Long) device.SetText(shortFields[i], texts[i], 16);
+        if (logins == PppLogins::Short) device.SetReadRcode(longFields[i], longFields[i] + 63, kRcodeUnsupportedArea);
+    }
+}
+
+void FeaturePanePresets::PppStatus(DeviceSimulator& device, std::uint32_t unitType, bool withAddress) {
+    if (unitType != 0) device.SetQuadlet(kUnitType, unitType);
+    const std::uint32_t words[] = {3, 0, 2, 15, 0, 0, 42, 1, 0, 0x0A000105};  // ... 10.0.1.5
+    for (std::uint32_t i = 0; i < 10; ++i) device.SetQuadlet(kPppStatus + 4 * i, words[i]);
+    if (!withAddress) device.SetReadRcode(kPppStatus + 0x24, kPppStatus + 0x27, kRcodeUnsupportedArea);
+}
+
+FeaturePanePresets::PppCommands::PppCommands(DeviceSimulator& device) {
+    device.OnWrite(kPppCommand, kPppCommand + 3, [state = m_state](DeviceSimulator&, const HookCall& call) {
+        if (call.address == kPppCommand && call.data.size() == 4) {
+            const std::lock_guard lock(state->mutex);
+            state->words.push_back(std::uint32_t{call.data[0]} << 24 | std::uint32_t{call.data[1]} << 16 |
+                                   std::uint32_t{call.data[2]} << 8 | call.data[3]);
+        }
+        return std::uint8_t{0};
+    });
+}
+
+std::vector<std::uint32_t> FeaturePanePresets::PppCommands::Words() const {
+    const std::lock_guard lock(m_state->mutex);
+    return m_state->words;
+}
+
 void FeaturePanePresets::ApplyDemoValues(DeviceSimulator& device) {
     PidLoops(device, 24);
     EventMessages(device);
     Email(device);
     Snmp(device);
     Streaming(device);
+    SerialModules(device);
+    Ppp(device);
+    PppStatus(device, 0);
     EventAreaPresets::ApplyDemoValues(device);
 }
 

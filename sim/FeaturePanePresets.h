@@ -4,6 +4,9 @@
 // streaming areas. Presets only: the memory map and per-range answers do the rest.
 
 #include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
 
 #include "sim/DeviceSimulator.h"
 
@@ -15,6 +18,45 @@ struct FeaturePanePresets {
     static constexpr std::uint32_t kPidStatus = 0xF2000000;   // + 80 * loop
     static constexpr std::uint32_t kEventMessages = 0xF1200000;  // + 192 * message
     static constexpr std::uint32_t kSnmpCommunities = 0xF03C0068;  // + 32 * group
+    static constexpr std::uint32_t kModuleTypes = 0xF0C00000;      // + 256 * module
+    static constexpr std::uint32_t kModuleInfo = 0xF03A7F00;       // + 16 * module
+    static constexpr std::uint32_t kSerialPorts = 0xF03A8000;      // + 32 * module, port B + 0x10
+    static constexpr std::uint32_t kSerialEom = 0xF03A8200;        // + 32 * module, port B + 0x10
+    static constexpr std::uint32_t kSerialModes = 0xF03A8400;      // + module
+    static constexpr std::uint32_t kPppIncomingLoginShort = 0xF03E6050;
+    static constexpr std::uint32_t kPppCommand = 0xF03E00A4;
+    static constexpr std::uint32_t kPppStatus = 0xF03EB800;
+    static constexpr std::uint32_t kUnitType = 0xF0300020;
+
+    // Modules of the serial module pane, with information records and port settings:
+    //   0: type 240, subtype 1 (hardware flow control)   1: 240/0, hardware date and loader 0
+    //   2: 241/0                                          3: 241/2 (2-wire / 4-wire, set to 4)
+    //   4: 243/0, port A's parity byte 0                  5: a CAN module (0xFC)
+    //   6: 240/0 that refuses to read its end-of-message blocks
+    static void SerialModules(DeviceSimulator& device);
+    // The PPP settings. Long logins: the device has the 64-byte login and password fields only
+    // (the 16-byte ones read empty); ShortLogins: it refuses to read the 64-byte fields, so the
+    // 16-byte ones answer; BothLogins: both forms hold texts. Parity code 1, flow control 2.
+    enum class PppLogins { Long, Short, Both };
+    static void Ppp(DeviceSimulator& device, PppLogins logins = PppLogins::Long);
+    // The PPP link state of a unit of that type (151 numbers its states with the short list, 78
+    // with the long one; 0 keeps the unit type); without the current local address word when
+    // withAddress is false.
+    static void PppStatus(DeviceSimulator& device, std::uint32_t unitType, bool withAddress = true);
+
+    // The words written to the PPP command word, in order.
+    class PppCommands {
+    public:
+        explicit PppCommands(DeviceSimulator& device);
+        std::vector<std::uint32_t> Words() const;
+
+    private:
+        struct State {
+            mutable std::mutex mutex;
+            std::vector<std::uint32_t> words;
+        };
+        std::shared_ptr<State> m_state = std::make_shared<State>();
+    };
 
     // The count word and every loop below it: algorithm codes cycling through 0, 5, 6, 7, 8, 1,
     // 2, 3 and 4 (loop 0 runs 5), with tuning, scaling and addresses that look like a plant's.
@@ -25,7 +67,7 @@ struct FeaturePanePresets {
     // Every field; with refuseOneFlag the write flag of community 2 answers 0xE005.
     static void Snmp(DeviceSimulator& device, bool refuseOneFlag = false);
     static void Streaming(DeviceSimulator& device);
-    // All of the above for the demo unit (24 PID loops), and the event areas (EventAreaPresets).
+    // All of the above for the demo unit (its PPP status for the unit type it has) (24 PID loops), and the event areas (EventAreaPresets).
     static void ApplyDemoValues(DeviceSimulator& device);
 };
 

@@ -8,6 +8,7 @@
 #include "inspect/TlvDlgInspectNokiaTerminalSimSecurity.h"
 #include "inspect/TlvDlgInspectPIDLoop.h"
 #include "inspect/TlvDlgInspectSNMP.h"
+#include "inspect/TlvDlgInspectSerialModule.h"
 #include "inspect/TlvDlgInspectStatusWrite.h"
 #include "inspect/TlvDlgInspectStreaming.h"
 #include "inspect/TlvDlgInspectWifiStatus.h"
@@ -58,4 +59,5 @@ void RegisterFeaturePanes(CTalvaneMorvApp& app) {
     RegisterPane<TlvDlgInspectEmailObject>(app);
     RegisterPane<TlvDlgInspectSNMP>(app);
     RegisterPane<TlvDlgInspectStreaming>(app);
+    RegisterPane<TlvDlgInspectSerialModule>(app);
 }

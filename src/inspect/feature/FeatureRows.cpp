@@ -305,6 +305,20 @@ FeatureRowTable& FeatureRowTable::Blank(RowOptions options) {
     return Add(std::move(row));
 }
 
+FeatureRowTable& FeatureRowTable::Getter(std::string caption, std::function<std::uint32_t(const PageState&)> address,
+                                         std::function<bool(const CMM_Base&)> answered,
+                                         std::function<std::string(const CMM_Base&)> show) {
+    FeatureRow row;
+    row.type = FeatureRow::Type::Value;
+    row.caption = std::move(caption);
+    row.address = std::move(address);
+    row.kind = EditKind::None;
+    row.shown = Shown::Answered;
+    row.answered = std::move(answered);
+    row.show = std::move(show);
+    return Add(std::move(row));
+}
+
 FeatureRowTable& FeatureRowTable::Add(FeatureRow row) {
     m_rows.push_back(std::move(row));
     return *this;

@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -82,6 +83,37 @@ Codec<std::int32_t> Choice(std::vector<ChoiceEntry<std::int32_t>> entries, std::
                            std::string fallback = "Out of range - %d");
 // A 32-bit flag shown as one of two texts: on when non-zero.
 Codec<bool> Flag(const char* onText, const char* offText);
+
+// The entries of a list of code-and-text records (the settings tables of the model).
+template <class Record, std::size_t N>
+std::vector<ChoiceEntry<std::int32_t>> Entries(const Record (&records)[N]) {
+    std::vector<ChoiceEntry<std::int32_t>> out;
+    for (const Record& r : records) out.push_back({static_cast<std::int32_t>(r.code), r.text});
+    return out;
+}
+
+// A 32-bit codec over a narrower integer (a byte the device keeps): shown and parsed as the
+// 32-bit value; a parsed value outside T is refused.
+template <class T>
+Codec<T> Narrowed(Codec<std::int32_t> wide) {
+    Codec<T> c;
+    c.kind = wide.kind;
+    c.parameter = wide.parameter;
+    c.choices = std::move(wide.choices);
+    c.format = [format = std::move(wide.format)](const T& v) { return format(static_cast<std::int32_t>(v)); };
+    c.parse = [parse = std::move(wide.parse)](const std::string& text, T& v, std::string& reason) {
+        std::int32_t value = static_cast<std::int32_t>(v);
+        if (!parse(text, value, reason)) return false;
+        if (value < static_cast<std::int32_t>(std::numeric_limits<T>::min()) ||
+            value > static_cast<std::int32_t>(std::numeric_limits<T>::max())) {
+            reason = kOutOfRange;
+            return false;
+        }
+        v = static_cast<T>(value);
+        return true;
+    };
+    return c;
+}
 
 // Formatting helpers the codecs share.
 std::string FormatDecimal(std::int64_t value);
@@ -230,6 +262,11 @@ public:
     FeatureRowTable& Heading(std::string caption, RowOptions options = Always());
     FeatureRowTable& Blank(RowOptions options = Always());
     FeatureRowTable& Add(FeatureRow row);
+    // A read-only row whose text a getter of the area gives (a text over several fields);
+    // answered decides when a pane shows it.
+    FeatureRowTable& Getter(std::string caption, std::function<std::uint32_t(const PageState&)> address,
+                            std::function<bool(const CMM_Base&)> answered,
+                            std::function<std::string(const CMM_Base&)> show);
 
     // A value row on a member (pointer to member, or a callable giving MMValue<T>& of an Area&).
     template <class Area, class T, class Access>

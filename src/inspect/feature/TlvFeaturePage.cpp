@@ -185,6 +185,18 @@ void TlvFeaturePage::SetNumberCombo(int comboId, const char* label) {
     connect(m_number, &QComboBox::currentIndexChanged, this, [this](int) { OnSelchangeNumber(); });
 }
 
+void TlvFeaturePage::SetModuleCombo(int comboId, const char* label, int positions) {
+    SetNumberCombo(comboId, label);
+    m_modulePositions = positions;
+    // The window keeps selections up to 31; a module page opens position 0 for one past its last.
+    const int selected = m_host ? m_host->GetSelectedModule() : 0;
+    m_state.index = m_state.module = selected >= 0 && selected < positions ? selected : 0;
+    SetGatherOnSwitch(true);
+    const QSignalBlocker block(m_number);
+    for (int n = 0; n < positions; ++n) m_number->addItem(QString::number(n), n);
+    m_number->setCurrentIndex(m_number->findData(m_state.index));
+}
+
 FeatureWork* TlvFeaturePage::InstanceWork(int number) {
     if (number == m_state.index) return m_work.get();
     const auto found = m_instances.find(number);
@@ -194,8 +206,13 @@ FeatureWork* TlvFeaturePage::InstanceWork(int number) {
 void TlvFeaturePage::FillNumbers() {
     // A pane lists the numbers only once a read told it what the device has.
     if (!m_number || !IsPane()) return;
-    const NumberList numbers = Numbers();
     const QSignalBlocker block(m_number);
+    if (m_modulePositions > 0) {
+        // The positions are listed from the start.
+        m_number->setCurrentIndex(m_number->findData(m_state.index));
+        return;
+    }
+    const NumberList numbers = Numbers();
     m_number->clear();
     for (int n = 0; n < numbers.count; ++n) {
         const bool used = static_cast<std::size_t>(n) < numbers.inUse.size() && numbers.inUse[static_cast<std::size_t>(n)];
@@ -240,6 +257,11 @@ void TlvFeaturePage::OnSelchangeNumber() {
         m_instances.erase(number);
     }
     m_state.index = number;
+    if (m_modulePositions > 0) {
+        m_state.module = number;
+        // Other module panes open on it.
+        if (m_host) m_host->SetSelectedModule(number);
+    }
     OnNumberChosen(number);
     if (IsPane()) {
         ReadFromDevice();

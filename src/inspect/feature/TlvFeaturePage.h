@@ -85,6 +85,9 @@ public:
 
     // --- state, for tests and derived pages
     TlvHorizontalListControl* List() const { return m_list; }
+    // "&Apply" (pane) / "Write" (configuration): a page that forbids writing disables it in
+    // OnControlsEnabled.
+    QPushButton* ApplyButton() const { return m_apply; }
     CMM_Base& WorkingArea() { return m_work->Area(); }
     FeatureWork& Working() { return *m_work; }
     const std::vector<feature::ShownRow>& ShownRows() const { return m_rows; }
@@ -138,6 +141,11 @@ protected:
         std::vector<bool> inUse;
     };
     virtual NumberList Numbers() { return {}; }
+    // A page on a module position: the combo lists the positions 0 .. positions - 1 at once and
+    // opens (pane) on the Inspect window's selected module, position 0 when that is past the
+    // last. A choice gathers the edits into the module left, makes the new number the window's
+    // selected module, then reads it. State().module and State().index are the position.
+    void SetModuleCombo(int comboId, const char* label, int positions = 16);
     // Each number keeps its own working object, made on first use; without this one working
     // object serves every number.
     void SetInstanceWork(std::function<std::unique_ptr<FeatureWork>(int number)> make) {
@@ -196,6 +204,7 @@ private:
     std::function<std::unique_ptr<FeatureWork>(int)> m_makeInstance;
     std::map<int, std::shared_ptr<FeatureWork>> m_instances;  // the numbers not on show
     bool m_gatherOnSwitch = false;
+    int m_modulePositions = 0;  // a page on a module position: the positions it lists
 
     TlvHorizontalListControl* m_list = nullptr;
     QPushButton* m_refresh = nullptr;
