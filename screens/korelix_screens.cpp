@@ -629,6 +629,8 @@ QWidget* EmailPane(CTalvaneMorvApp& app) { return InspectPane(app, 41322); }
 QWidget* SnmpPane(CTalvaneMorvApp& app) { return InspectPane(app, 41339); }
 QWidget* StreamingPane(CTalvaneMorvApp& app) { return InspectPane(app, 41319); }
 QWidget* SerialModulePane(CTalvaneMorvApp& app) { return IndexedPane(app, 41317, 3); }
+QWidget* PppPane(CTalvaneMorvApp& app) { return InspectPane(app, 41318); }
+QWidget* PppStatusPane(CTalvaneMorvApp& app) { return InspectPane(app, 41346); }
 
 // A serial or Wiegand events configuration dialog on one stored event of a unit, shown.
 template <class Page, class Object>
@@ -1055,6 +1057,8 @@ const struct {
     {"snmp-pane", SnmpPane},
     {"streaming-pane", StreamingPane},
     {"serial-module-pane", SerialModulePane},
+    {"ppp-pane", PppPane},
+    {"ppp-status-pane", PppStatusPane},
     {"alarm-events-pane", [](CTalvaneMorvApp& app) { return IndexedPane(app, 41333, 3); }},
     {"digital-events-old-pane", [](CTalvaneMorvApp& app) { return IndexedPane(app, 41332, 2); }},
     {"serial-events-configuration",

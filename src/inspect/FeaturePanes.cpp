@@ -7,6 +7,8 @@
 #include "inspect/TlvDlgInspectEventMessage.h"
 #include "inspect/TlvDlgInspectNokiaTerminalSimSecurity.h"
 #include "inspect/TlvDlgInspectPIDLoop.h"
+#include "inspect/TlvDlgInspectPPP.h"
+#include "inspect/TlvDlgInspectPPPStatus.h"
 #include "inspect/TlvDlgInspectSNMP.h"
 #include "inspect/TlvDlgInspectSerialModule.h"
 #include "inspect/TlvDlgInspectStatusWrite.h"
@@ -60,4 +62,6 @@ void RegisterFeaturePanes(CTalvaneMorvApp& app) {
     RegisterPane<TlvDlgInspectSNMP>(app);
     RegisterPane<TlvDlgInspectStreaming>(app);
     RegisterPane<TlvDlgInspectSerialModule>(app);
+    RegisterPane<TlvDlgInspectPPP>(app);
+    RegisterPane<TlvDlgInspectPPPStatus>(app);
 }

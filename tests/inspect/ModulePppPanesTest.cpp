@@ -4,13 +4,25 @@
 // read), the PPP passwords, and the status report with its command group.
 
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
+#include <map>
+#include <variant>
 
 #include "controls/TlvHorizontalListControl.h"
 #include "inspect/FeaturePanes.h"
+#include "controls/WarningBeep.h"
+#include "inspect/TlvDlgInspectPPP.h"
+#include "inspect/TlvDlgInspectPPPStatus.h"
 #include "inspect/TlvDlgInspectSerialModule.h"
+#include "inspect/engine/PppStatusReport.h"
+#include "model/PppSettings.h"
+#include "platform/HostResolver.h"
 #include "memmap/areas/CMM_SerialModule.h"
 #include "model/SerialPortSettings.h"
 #include "sim/FeaturePanePresets.h"
@@ -24,6 +36,8 @@ using devsim::LoggedRequest;
 using devsim::RequestKind;
 
 constexpr int kSerialModules = 41317;
+constexpr int kPpp = 41318;
+constexpr int kPppStatus = 41346;
 
 constexpr std::uint32_t PortRecord(std::uint32_t module, std::uint32_t port) { return 0xF03A8000 + 32 * module + 0x10 * port; }
 constexpr std::uint32_t EomBlock(std::uint32_t module, std::uint32_t port) { return 0xF03A8200 + 32 * module + 0x10 * port; }
@@ -283,6 +297,247 @@ TEST(SerialPortSettings, EomTextsAndTheirParse) {
     EXPECT_EQ("0x 0D0A0000", serial_port::EomText(serial_port::kDefaultEom));
     EXPECT_EQ(22500, serial_port::DefaultTcpPort(0, 0));
     EXPECT_EQ(22507, serial_port::DefaultTcpPort(3, 1));
+}
+
+
+// --- PPP --------------------------------------------------------------------------------------
+
+class NoNames : public platform::HostResolver {
+public:
+    bool Lookup(const std::string&, std::vector<platform::ResolvedAddress>&) override { return false; }
+    void Pause(std::uint32_t) override {}
+};
+
+TEST(PppSettingsTable, EverySettingIsTheAreaFieldAtItsAddress) {
+    CMM_PPP area;
+    std::map<const void*, MMFieldInfo> fields;
+    for (const MMFieldInfo& f : area.DescribeFields()) fields[f.value] = f;
+    int row = 0;
+    for (const ppp_settings::Setting& s : ppp_settings::Settings()) {
+        SCOPED_TRACE(s.caption);
+        EXPECT_EQ(++row, s.row);
+        const void* value = std::visit([&area](auto member) -> const void* { return &(area.*member).value; }, s.member);
+        const auto found = fields.find(value);
+        ASSERT_NE(fields.end(), found);
+        EXPECT_EQ(s.address, found->second.address);
+        EXPECT_EQ(feature::TrimmedCaption(s.caption), found->second.label);
+        EXPECT_EQ(s.width, s.editor == ppp_settings::Editor::Login || s.editor == ppp_settings::Editor::Password ||
+                                   s.editor == ppp_settings::Editor::Text
+                               ? found->second.width
+                               : found->second.width * 8);
+        EXPECT_EQ(s.usedAddress != nullptr, s.shortAddress != 0);
+        EXPECT_EQ(s.editor == ppp_settings::Editor::Choice, !s.choices.empty());
+    }
+    EXPECT_EQ(32, row);
+}
+
+TEST_F(ModulePppPanesTest, PppListsOnlyTheHeadingsUntilARead) {
+    device.SetReadRcode(0xF03E0000, 0xF03EBFFF, devsim::kRcodeUnsupportedArea);
+    auto* pane = Open<TlvDlgInspectPPP>(kPpp);
+    ASSERT_NE(nullptr, pane);
+    ASSERT_EQ(3, pane->List()->rowCount());
+    EXPECT_EQ(QStringLiteral("GENERAL PPP"), pane->List()->GetItemText(0, 1));
+    EXPECT_EQ(QStringLiteral("INCOMING PPP"), pane->List()->GetItemText(1, 1));
+    EXPECT_EQ(QStringLiteral("OUTGOING PPP"), pane->List()->GetItemText(2, 1));
+    EXPECT_TRUE(Status().startsWith(QLatin1String("Error reading area: "))) << Status().toStdString();
+
+    device.ClearRcodes();
+    FeaturePanePresets::Ppp(device);
+    pane->ReadFromDevice();
+    WaitForJob();
+    EXPECT_EQ(3 + 32, pane->List()->rowCount());
+    EXPECT_TRUE(Status().startsWith(QLatin1String("PPP area last read at "))) << Status().toStdString();
+}
+
+TEST_F(ModulePppPanesTest, OlderLoginFieldsAreShownAndWrittenInBothForms) {
+    FeaturePanePresets::Ppp(device, FeaturePanePresets::PppLogins::Short);
+    auto* pane = Open<TlvDlgInspectPPP>(kPpp);
+    ASSERT_NE(nullptr, pane);
+    EXPECT_EQ(QStringLiteral("0xFFFF F03E 6050"), Address(pane, "Login"));
+    EXPECT_EQ(QStringLiteral("dialin"), Value(pane, "Login"));
+    EXPECT_EQ(QStringLiteral("0xFFFF F03E 6060"), Address(pane, "Password"));
+    EXPECT_EQ(QStringLiteral("********"), Value(pane, "Password"));
+    EXPECT_EQ(QStringLiteral("0xFFFF F03E B010"), Address(pane, "Login", 1));
+    EXPECT_EQ(15, pane->ShownRows()[static_cast<std::size_t>(RowOf(pane, "Login"))].parameter);
+    // Codes outside the lists are shown by the device's rule and go back as read.
+    EXPECT_EQ(QStringLiteral("Even"), Value(pane, "Serial Port Parity"));
+    EXPECT_EQ(QStringLiteral("Hardware"), Value(pane, "Serial Port Flow Control"));
+
+    Type(pane, RowOf(pane, "Login"), QStringLiteral("operator"));
+    Apply(pane);
+    EXPECT_TRUE(Status().startsWith(QLatin1String("PPP area last written and read at "))) << Status().toStdString();
+    EXPECT_EQ("operator", device.GetText(0xF03E6050, 16));
+    EXPECT_EQ("operator", device.GetText(0xF03E6070, 64));
+    EXPECT_EQ((Bytes{'o', 'p'}), Written(0xF03E6050, 2));
+    EXPECT_EQ((Bytes{'o', 'p'}), Written(0xF03E6070, 2));
+    // The passwords were not touched: the device keeps them, in both forms.
+    EXPECT_EQ("in-secret", device.GetText(0xF03E6060, 16));
+    EXPECT_EQ("in-secret", device.GetText(0xF03E60B0, 64));
+    EXPECT_EQ(1u, device.GetQuadlet(0xF03E000C));
+    EXPECT_EQ(2u, device.GetQuadlet(0xF03E0060));
+    EXPECT_EQ((Bytes{0, 0, 0, 1}), Written(0xF03E000C, 4));
+    EXPECT_EQ(QStringLiteral("operator"), Value(pane, "Login"));
+}
+
+TEST_F(ModulePppPanesTest, APasswordLeftMaskedIsKeptAndAnEmptiedOneCleared) {
+    FeaturePanePresets::Ppp(device, FeaturePanePresets::PppLogins::Long);
+    auto* pane = Open<TlvDlgInspectPPP>(kPpp);
+    ASSERT_NE(nullptr, pane);
+    EXPECT_EQ(QStringLiteral("0xFFFF F03E 60B0"), Address(pane, "Password"));
+    EXPECT_EQ(QStringLiteral("0xFFFF F03E B0C8"), Address(pane, "Password", 1));
+    EXPECT_EQ(63, pane->ShownRows()[static_cast<std::size_t>(RowOf(pane, "Login"))].parameter);
+    Type(pane, RowOf(pane, "Password"), QString());
+    EXPECT_EQ(QStringLiteral("********"), Value(pane, "Password"));  // the cell never holds the text
+    Apply(pane);
+    EXPECT_EQ("", device.GetText(0xF03E60B0, 64));
+    EXPECT_EQ("", device.GetText(0xF03E6060, 16));
+    EXPECT_EQ("out-secret", device.GetText(0xF03EB0C8, 64));
+    EXPECT_EQ(QString(), Value(pane, "Password"));
+    EXPECT_EQ(QStringLiteral("********"), Value(pane, "Password", 1));
+
+    Type(pane, RowOf(pane, "Password", 1), QStringLiteral("n3w-pass"));
+    Apply(pane);
+    EXPECT_EQ("n3w-pass", device.GetText(0xF03EB0C8, 64));
+    EXPECT_FALSE(Status().contains(QLatin1String("n3w-pass")));
+}
+
+TEST_F(ModulePppPanesTest, PppRefusesAddressesThatDoNotResolveAndNumbersThatAreNot) {
+    FeaturePanePresets::Ppp(device);
+    auto* pane = Open<TlvDlgInspectPPP>(kPpp);
+    ASSERT_NE(nullptr, pane);
+    NoNames resolver;
+    pane->SetResolver(&resolver);
+    struct Case {
+        const char* caption;
+        const char* text;
+        const char* status;
+    } const cases[] = {
+        {"Local IP Address for PPP Interface", "no-such-host",
+         "Error with data in \"Local IP Address for PPP Interface\": does not resolve. Nothing written to brain."},
+        {"Echo Request Period", "ten",
+         "Error with data in \"Echo Request Period\": not a number. Nothing written to brain."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        Type(pane, RowOf(pane, c.caption), QString::fromLatin1(c.text));
+        Apply(pane);
+        EXPECT_EQ(QString::fromLatin1(c.status), Status());
+        const auto log = device.Log();
+        EXPECT_TRUE(std::none_of(log.begin(), log.end(), [](const LoggedRequest& r) { return r.kind == RequestKind::Write; }));
+        EXPECT_EQ(QString::fromLatin1(c.text), Value(pane, c.caption));
+        pane->ReadFromDevice();
+        WaitForJob();
+    }
+    EXPECT_EQ(0xC0A80A01u, device.GetQuadlet(0xF03E0000));
+}
+
+// --- PPP status -----------------------------------------------------------------------------
+
+TEST(PppStatusReportText, GoldenLines) {
+    CMM_PPPStatus status;
+    status.stateText = {CMM_PPPStatus::StateText(3, true), true};
+    status.connectionTypeText = {CMM_PPPStatus::ConnectionTypeText(0), true};
+    status.retries = {2, true};
+    status.idleTimer = {15, true};
+    status.retryTimer = {0, true};
+    status.disableTimer = {0, true};
+    status.outgoingConnectTimer = {42, true};
+    status.bufferedOutgoingFrames = {1, true};
+    status.uartTxBufferOverruns = {0, true};
+    const std::string head =
+        "  ADDRESS            DESCRIPTION                   VALUE\r\n"
+        "---------------------------------------------------------------------\r\n";
+    const std::string counters =
+        "  0xFFFF F03E B80C   Idle Timer                    15\r\n"
+        "  0xFFFF F03E B810   Retry Timer                   0\r\n"
+        "  0xFFFF F03E B808   Number Of Retries             2\r\n"
+        "  0xFFFF F03E B814   Disable Timer                 0\r\n"
+        "  0xFFFF F03E B818   Outgoing Connect Timer        42\r\n"
+        "  0xFFFF F03E B81C   Buffered Outgoing Frames      1\r\n"
+        "  0xFFFF F03E B820   Uart TX Buffer Overruns       0\r\n";
+    EXPECT_EQ(head +
+                  "  0xFFFF F03E B800   Status                        Connected\r\n"
+                  "  0xFFFF F03E B804   Connection Type               Outgoing\r\n" +
+                  counters,
+              PppStatusReport(status));
+
+    status.stateText = {CMM_PPPStatus::StateText(6, false), true};
+    status.connectionTypeText = {CMM_PPPStatus::ConnectionTypeText(7), true};
+    status.currentLocalIp = {static_cast<std::int32_t>(0x0A000105), true};
+    EXPECT_EQ(head +
+                  "  0xFFFF F03E B800   Status                        Incoming Connected\r\n"
+                  "  0xFFFF F03E B804   Connection Type               <7>\r\n" +
+                  counters + "  0xFFFF F03E B824   Current Local IP Address      10.0.1.5\r\n",
+              PppStatusReport(status));
+}
+
+TEST_F(ModulePppPanesTest, PppStatusReportsTheStateListOfTheUnitType) {
+    struct Case {
+        std::uint32_t unitType;
+        bool withAddress;
+        const char* state;
+        bool commands;
+    } const cases[] = {{151, true, "Connected", true}, {78, false, "Outgoing Disconnecting", true}, {90, true, "Outgoing Disconnecting", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.unitType);
+        device.ClearRcodes();
+        FeaturePanePresets::PppStatus(device, c.unitType, c.withAddress);
+        auto* pane = Open<TlvDlgInspectPPPStatus>(kPppStatus);
+        ASSERT_NE(nullptr, pane);
+        const QString report = pane->Report()->toPlainText();
+        EXPECT_TRUE(report.contains(QStringLiteral("Status                        %1\n").arg(QLatin1String(c.state))))
+            << report.toStdString();
+        EXPECT_EQ(c.withAddress, report.contains(QLatin1String("Current Local IP Address      10.0.1.5")));
+        EXPECT_EQ(c.commands, !pane->CommandGroup()->isHidden());
+        EXPECT_TRUE(Status().startsWith(QLatin1String("PPP Status area last read at "))) << Status().toStdString();
+        delete window.data();
+    }
+}
+
+TEST_F(ModulePppPanesTest, PppCommandsAreWrittenAndReportedInABox) {
+    FeaturePanePresets::PppStatus(device, 151);
+    FeaturePanePresets::PppCommands commands(device);
+    auto* pane = Open<TlvDlgInspectPPPStatus>(kPppStatus);
+    ASSERT_NE(nullptr, pane);
+    ASSERT_FALSE(pane->CommandGroup()->isHidden());
+
+    // Nothing chosen, or "None": a beep and nothing else.
+    const int beeps = WarningBeepCount();
+    QTest::mouseClick(pane->SendButton(), Qt::LeftButton);
+    pane->CommandList()->setCurrentRow(0);
+    QTest::mouseClick(pane->SendButton(), Qt::LeftButton);
+    EXPECT_EQ(beeps + 2, WarningBeepCount());
+    EXPECT_FALSE(window->IsDeviceJobRunning());
+
+    pane->CommandList()->setCurrentRow(2);
+    const QString report = pane->Report()->toPlainText();
+    QTest::mouseClick(pane->SendButton(), Qt::LeftButton);
+    WaitForJob();
+    EXPECT_EQ((std::vector<std::uint32_t>{2}), commands.Words());
+    ASSERT_FALSE(ShownTexts().empty());
+    EXPECT_EQ("Stop PPP\n\nCommand successfully performed.", ShownTexts().back());
+    EXPECT_EQ(QStringLiteral("Stop PPP - Command successfully performed."), Status());
+    EXPECT_EQ(report, pane->Report()->toPlainText());
+
+    device.SetWriteRcode(0xF03E00A4, 0xF03E00A7, devsim::kRcodeUnsupportedArea);
+    pane->CommandList()->setCurrentRow(1);
+    QTest::mouseClick(pane->SendButton(), Qt::LeftButton);
+    WaitForJob();
+    EXPECT_EQ("Start PPP\n\nCommand failed.", ShownTexts().back());
+}
+
+TEST_F(ModulePppPanesTest, AFailedStatusReadEmptiesTheReportAndKeepsTheCommands) {
+    FeaturePanePresets::PppStatus(device, 78);
+    auto* pane = Open<TlvDlgInspectPPPStatus>(kPppStatus);
+    ASSERT_NE(nullptr, pane);
+    EXPECT_FALSE(pane->Report()->toPlainText().isEmpty());
+    EXPECT_FALSE(pane->CommandGroup()->isHidden());
+    device.SetReadRcode(0xF03EB800, 0xF03EB827, devsim::kRcodeUnsupportedArea);
+    pane->ReadFromDevice();
+    WaitForJob();
+    EXPECT_TRUE(pane->Report()->toPlainText().isEmpty());
+    EXPECT_FALSE(pane->CommandGroup()->isHidden());
+    EXPECT_TRUE(Status().startsWith(QLatin1String("Error reading area: "))) << Status().toStdString();
 }
 
 }  // namespace

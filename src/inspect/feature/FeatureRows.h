@@ -84,11 +84,12 @@ Codec<std::int32_t> Choice(std::vector<ChoiceEntry<std::int32_t>> entries, std::
 // A 32-bit flag shown as one of two texts: on when non-zero.
 Codec<bool> Flag(const char* onText, const char* offText);
 
-// The entries of a list of code-and-text records (the settings tables of the model).
-template <class Record, std::size_t N>
-std::vector<ChoiceEntry<std::int32_t>> Entries(const Record (&records)[N]) {
+// The entries of a list of code-and-text records (the settings tables of the model: an array
+// or a span of them).
+template <class Records>
+std::vector<ChoiceEntry<std::int32_t>> Entries(const Records& records) {
     std::vector<ChoiceEntry<std::int32_t>> out;
-    for (const Record& r : records) out.push_back({static_cast<std::int32_t>(r.code), r.text});
+    for (const auto& r : records) out.push_back({static_cast<std::int32_t>(r.code), r.text});
     return out;
 }
 

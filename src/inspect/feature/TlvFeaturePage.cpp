@@ -51,6 +51,7 @@ TlvFeaturePage::TlvFeaturePage(CTalvaneMorvApp& app, const DialogDefinition& spe
     m_list->horizontalHeader()->setStretchLastSection(true);
 
     auto* top = new QHBoxLayout;
+    m_top = top;
     top->addWidget(m_list, 1);
     auto* buttons = new QVBoxLayout;
     m_refresh = WithId(new QPushButton(IsPane() ? QStringLiteral("&Refresh") : QStringLiteral("Read"), this), ids.refresh);
@@ -110,6 +111,11 @@ void TlvFeaturePage::SetColumnWidths(int address, int description, int value) {
     m_list->setColumnWidth(0, address);
     m_list->setColumnWidth(1, description);
     m_list->setColumnWidth(2, value);
+}
+
+void TlvFeaturePage::ReplaceList(QWidget* widget) {
+    m_list->hide();
+    m_top->insertWidget(0, widget, 1);
 }
 
 void TlvFeaturePage::SetListName(const char* name) { AddPersistentList(m_ids.list, name, kPlainList); }

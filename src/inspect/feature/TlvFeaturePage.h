@@ -123,6 +123,9 @@ protected:
     feature::PageState& State() { return m_state; }
     // Controls of a derived page below the list.
     QVBoxLayout* ExtraArea() const { return m_extra; }
+    // A page without rows (a text report) puts its control where the list stands; the list
+    // stays, hidden and empty.
+    void ReplaceList(QWidget* widget);
     // Configuration mode: the row of "Used", OK and Cancel (null in a pane).
     QHBoxLayout* ButtonRow() const { return m_buttonRow; }
     // What the device job needs, captured now.
@@ -217,6 +220,7 @@ private:
     // Configuration mode: resolves names typed in address rows off the GUI thread.
     std::unique_ptr<DeviceJobRunner> m_nameJobs;
     QVBoxLayout* m_main = nullptr;
+    QHBoxLayout* m_top = nullptr;
     QLabel* m_numberLabel = nullptr;
     QComboBox* m_number = nullptr;
 };
