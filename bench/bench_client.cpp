@@ -10,14 +10,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdio>
-#include <map>
 #include <string>
 #include <vector>
 
-#include "memmap/client/TlvFrellIoMemMap.h"
-#include "sim/DeviceSimulator.h"
+#include "bench/BenchSupport.h"
 
 namespace {
 
@@ -26,25 +23,12 @@ constexpr std::uint32_t kMiB = 1 << 20;
 constexpr std::uint16_t kPiece = 1024;
 
 devsim::DeviceSimulator& Device() {
-    static devsim::DeviceSimulator* device = [] {
-        auto* d = new devsim::DeviceSimulator;
-        d->EnableLog(false);
+    static devsim::DeviceSimulator& device = benchsupport::StartSimulator([](devsim::DeviceSimulator& d) {
         std::vector<std::uint8_t> pattern(kMiB);
         for (std::uint32_t i = 0; i < kMiB; ++i) pattern[i] = static_cast<std::uint8_t>(i * 13);
-        d->SetBytes(kBase, pattern);
-        if (!d->Start()) std::fprintf(stderr, "simulator: %s\n", d->ErrorText().c_str());
-        return d;
-    }();
-    return *device;
-}
-
-bool OpenClient(TlvFrellIoMemMap& client, int socketType) {
-    auto& device = Device();
-    const int port = socketType == TlvFrellIoMemMap::kSocketStream ? device.TcpPort() : device.UdpPort();
-    client.OpenEthernet("127.0.0.1", port, 1000, false, socketType);
-    const int result = client.PollUntilConnected();
-    client.SetTimeout(1000);
-    return result == kMemMapSuccess;
+        d.SetBytes(kBase, pattern);
+    });
+    return device;
 }
 
 // A blocking socket connected to the simulator.
@@ -84,7 +68,7 @@ bool RawRead(int fd, bool tcp, std::uint8_t label, std::uint32_t address, std::u
 
 void ClientReadMiB(benchmark::State& state, int socketType) {
     TlvFrellIoMemMap client;
-    if (!OpenClient(client, socketType)) return state.SkipWithError("open failed");
+    if (!benchsupport::OpenLoopback(client, Device(), socketType)) return state.SkipWithError("open failed");
     std::vector<std::uint8_t> buffer(kPiece);
     for (auto _ : state) {
         for (std::uint32_t done = 0; done < kMiB; done += kPiece) {
@@ -121,7 +105,7 @@ void RawReadMiB(benchmark::State& state, int socketType) {
 
 void ClientQuadlet(benchmark::State& state, int socketType) {
     TlvFrellIoMemMap client;
-    if (!OpenClient(client, socketType)) return state.SkipWithError("open failed");
+    if (!benchsupport::OpenLoopback(client, Device(), socketType)) return state.SkipWithError("open failed");
     std::uint32_t value = 0;
     for (auto _ : state) {
         if (client.ReadQuadlet(kBase, &value) != kMemMapSuccess) return state.SkipWithError("read failed");
@@ -160,46 +144,20 @@ BENCHMARK_CAPTURE(RawQuadlet, tcp, kTcp)->UseRealTime()->Unit(benchmark::kMicros
 BENCHMARK_CAPTURE(ClientQuadlet, udp, kUdp)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(RawQuadlet, udp, kUdp)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
-// Prints, after the table, each client benchmark's request rate beside its raw twin's.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            const auto it = run.counters.find("items_per_second");
-            if (it == run.counters.end() || run.error_occurred || run.run_type != Run::RT_Iteration) continue;
-            // With repetitions, the best one stands for the benchmark: a busy machine only
-            // ever makes a run slower.
-            double& best = rates_[run.run_name.str()];
-            best = std::max(best, it->second.value);
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        std::printf("\n%-26s %14s %14s %8s\n", "requests per second", "client", "raw loop", "ratio");
-        for (const auto& [name, rate] : rates_) {
-            if (name.rfind("Client", 0) != 0) continue;
-            const std::string raw = "Raw" + name.substr(6);
-            const auto twin = rates_.find(raw);
-            if (twin == rates_.end() || twin->second <= 0) continue;
-            std::printf("%-26s %14.0f %14.0f %7.1f%%\n", name.substr(6).c_str(), rate, twin->second,
-                        100.0 * rate / twin->second);
-        }
-    }
-
-private:
-    std::map<std::string, double> rates_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    Device();
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    benchsupport::FigureReporter reporter;
+    if (const int rc = benchsupport::RunBenchmarks(argc, argv, &reporter)) return rc;
+    // Each client benchmark's request rate beside its raw twin's.
+    std::printf("\n%-26s %14s %14s %8s\n", "requests per second", "client", "raw loop", "ratio");
+    for (const auto& [name, figure] : reporter.Figures()) {
+        if (name.rfind("Client", 0) != 0) continue;
+        const benchsupport::Figure* twin = reporter.Find("Raw" + name.substr(6));
+        const double rate = figure.Counter("items_per_second");
+        const double raw = twin ? twin->Counter("items_per_second") : 0.0;
+        if (raw <= 0) continue;
+        std::printf("%-26s %14.0f %14.0f %7.1f%%\n", name.substr(6).c_str(), rate, raw, 100.0 * rate / raw);
+    }
     return 0;
 }

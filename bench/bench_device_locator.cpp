@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "sim/DeviceSimulator.h"
 #include "sim/DiscoveryPresets.h"
 #include "tests/support/UnusedLoopbackPort.h"
@@ -59,8 +60,8 @@ void BM_LocatorSweep(benchmark::State& state) {
         sent += locator.RequestsSent();
         heard += locator.RepliesReceived();
     }
-    state.counters["requests"] = benchmark::Counter(static_cast<double>(sent), benchmark::Counter::kAvgIterations);
-    state.counters["replies"] = benchmark::Counter(static_cast<double>(heard), benchmark::Counter::kAvgIterations);
+    state.counters["requests"] = benchsupport::PerIteration(static_cast<double>(sent));
+    state.counters["replies"] = benchsupport::PerIteration(static_cast<double>(heard));
 }
 BENCHMARK(BM_LocatorSweep)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 

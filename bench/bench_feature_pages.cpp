@@ -6,11 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-#include <cstdio>
-#include <cstdlib>
-
 #include "app/CTalvaneMorvApp.h"
+#include "bench/GuiBenchSupport.h"
 #include "controls/TlvHorizontalListControl.h"
 #include "inspect/TlvDlgInspectStatusWrite.h"
 #include "inspect/feature/FeatureFlows.h"
@@ -21,33 +18,14 @@
 namespace {
 
 devsim::DeviceSimulator& Device() {
-    static devsim::DeviceSimulator* device = [] {
-        auto* d = new devsim::DeviceSimulator;
-        d->EnableLog(false);
-        devsim::DeviceCommandBehaviour::ApplyPreset(*d, {});
-        devsim::DeviceCommandBehaviour::ApplyDemoValues(*d);
-        if (!d->Start()) std::fprintf(stderr, "simulator: %s\n", d->ErrorText().c_str());
-        return d;
-    }();
-    return *device;
+    static devsim::DeviceSimulator& device = benchsupport::StartSimulator([](devsim::DeviceSimulator& d) {
+        devsim::DeviceCommandBehaviour::ApplyPreset(d, {});
+        devsim::DeviceCommandBehaviour::ApplyDemoValues(d);
+    });
+    return device;
 }
 
-double g_roundTripNs = 0;
-double g_refreshNs = 0;
-double g_requestsPerRefresh = 0;
-
-void QuadletRoundTrip(benchmark::State& state) {
-    TlvFrellIoMemMap client;
-    client.OpenEthernet("127.0.0.1", Device().TcpPort(), 1000, false, TlvFrellIoMemMap::kSocketStream);
-    client.PollUntilConnected();
-    client.SetTimeout(1000);
-    std::uint32_t value = 0;
-    for (auto _ : state) {
-        if (client.ReadQuadlet(0xF0380010, &value) != 1) state.SkipWithError("read failed");
-    }
-    state.SetItemsProcessed(state.iterations());
-}
-BENCHMARK(QuadletRoundTrip)->Unit(benchmark::kMicrosecond);
+[[maybe_unused]] const auto* const g_roundTrip = benchsupport::RegisterQuadletRoundTrip(Device, 0xF0380010);
 
 void StatusWriteRefresh(benchmark::State& state) {
     platform::SilentUiHooks ui;
@@ -58,13 +36,12 @@ void StatusWriteRefresh(benchmark::State& state) {
     feature::FeatureFlowSetup setup;
     setup.areaName = "Status Write";
     setup.success = {1, -13};
-    const std::size_t before = Device().RequestCount();
+    const benchsupport::SimulatorTraffic traffic(Device());
     for (auto _ : state) {
         CMM_StatusWrite area;
         if (!feature::ReadFeatureArea(device, area, setup).succeeded) state.SkipWithError("read failed");
     }
-    state.counters["requests"] =
-        static_cast<double>(Device().RequestCount() - before) / static_cast<double>(state.iterations());
+    traffic.Record(state);
 }
 BENCHMARK(StatusWriteRefresh)->Unit(benchmark::kMicrosecond);
 
@@ -87,38 +64,11 @@ void StatusWriteGuiPart(benchmark::State& state) {
 }
 BENCHMARK(StatusWriteGuiPart)->Unit(benchmark::kMillisecond);
 
-// Keeps the figures the summary needs while printing as usual.
-class Reporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            const double ns = run.GetAdjustedRealTime() * (run.time_unit == benchmark::kMicrosecond   ? 1e3
-                                                           : run.time_unit == benchmark::kMillisecond ? 1e6
-                                                                                                      : 1.0);
-            if (run.benchmark_name().rfind("QuadletRoundTrip", 0) == 0) g_roundTripNs = ns;
-            if (run.benchmark_name().rfind("StatusWriteRefresh", 0) == 0) {
-                g_refreshNs = ns;
-                if (const auto found = run.counters.find("requests"); found != run.counters.end())
-                    g_requestsPerRefresh = found->second;
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    Reporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    if (g_roundTripNs > 0 && g_requestsPerRefresh > 0) {
-        std::printf("status write refresh: %.0f requests, %.1f round trips' time (goal at most %.1f): %.2f x\n",
-                    g_requestsPerRefresh, g_refreshNs / g_roundTripNs, 1.2 * g_requestsPerRefresh,
-                    g_refreshNs / (g_roundTripNs * g_requestsPerRefresh));
-    }
+    benchsupport::FigureReporter reporter;
+    if (const int rc = benchsupport::RunGuiBenchmarks(argc, argv, &reporter)) return rc;
+    benchsupport::PrintRoundTripRatio(reporter, "StatusWriteRefresh", "status write refresh");
     return 0;
 }

@@ -9,9 +9,8 @@
 
 #include <QApplication>
 #include <QPlainTextEdit>
-#include <cstdio>
-#include <cstdlib>
 
+#include "bench/GuiBenchSupport.h"
 #include "inspect/engine/InspectReports.h"
 #include "memmap/areas/CMM_StatusRead.h"
 #include "memmap/client/DeviceConnectionOpen.h"
@@ -21,16 +20,12 @@
 namespace {
 
 devsim::DeviceSimulator& Device() {
-    static devsim::DeviceSimulator* device = [] {
-        auto* d = new devsim::DeviceSimulator;
-        d->EnableLog(false);
-        devsim::PresetStatusPage(*d);
-        devsim::PresetDigitalBank(*d, 0x98);
-        devsim::PresetAnalogUnit4096(*d, 16, 0x7777);  // a type without a catalogue row: 64 channels
-        if (!d->Start()) std::fprintf(stderr, "simulator: %s\n", d->ErrorText().c_str());
-        return d;
-    }();
-    return *device;
+    static devsim::DeviceSimulator& device = benchsupport::StartSimulator([](devsim::DeviceSimulator& d) {
+        devsim::PresetStatusPage(d);
+        devsim::PresetDigitalBank(d, 0x98);
+        devsim::PresetAnalogUnit4096(d, 16, 0x7777);  // a type without a catalogue row: 64 channels
+    });
+    return device;
 }
 
 class SilentUi : public platform::UiHooks {
@@ -40,11 +35,6 @@ public:
     }
 };
 
-struct Figures {
-    double seconds = 0;
-    double requests = 0;
-};
-Figures g_roundTrip, g_digital, g_analog;
 std::string g_analogReport;
 
 int Refresh(int mode, std::string* text) {
@@ -59,39 +49,24 @@ int Refresh(int mode, std::string* text) {
     return result;
 }
 
-void RecordRun(benchmark::State& state, Figures& figures, std::size_t requestsBefore) {
-    const double iterations = static_cast<double>(state.iterations());
-    figures.requests = static_cast<double>(Device().RequestCount() - requestsBefore) / iterations;
-    state.counters["requests"] = figures.requests;
-}
-
-void SingleQuadletRoundTrip(benchmark::State& state) {
-    TlvFrellIoMemMap client;
-    client.OpenEthernet("127.0.0.1", Device().TcpPort(), 1000, false, TlvFrellIoMemMap::kSocketStream);
-    client.PollUntilConnected();
-    client.SetTimeout(1000);
-    std::uint32_t value = 0;
-    for (auto _ : state) benchmark::DoNotOptimize(client.ReadQuadlet(0xF0300020, &value));
-}
-
 void DigitalBankRefresh(benchmark::State& state) {
-    const std::size_t before = Device().RequestCount();
+    const benchsupport::SimulatorTraffic traffic(Device());
     for (auto _ : state) {
         std::string text;
         if (Refresh(inspect_reports::kDigitalBank, &text) != 1) state.SkipWithError("refresh failed");
         benchmark::DoNotOptimize(text);
     }
-    RecordRun(state, g_digital, before);
+    traffic.Record(state);
 }
 
 void AnalogBankRefresh(benchmark::State& state) {
-    const std::size_t before = Device().RequestCount();
+    const benchsupport::SimulatorTraffic traffic(Device());
     for (auto _ : state) {
         std::string text;
         if (Refresh(inspect_reports::kAnalogBank, &text) != 1) state.SkipWithError("refresh failed");
         g_analogReport = std::move(text);
     }
-    RecordRun(state, g_analog, before);
+    traffic.Record(state);
 }
 
 void AnalogReportIntoTheTextBox(benchmark::State& state) {
@@ -105,42 +80,17 @@ void AnalogReportIntoTheTextBox(benchmark::State& state) {
     state.counters["lines"] = static_cast<double>(text.count(QLatin1Char('\n')));
 }
 
-BENCHMARK(SingleQuadletRoundTrip)->Unit(benchmark::kMicrosecond);
+[[maybe_unused]] const auto* const g_roundTrip = benchsupport::RegisterQuadletRoundTrip(Device, 0xF0300020);
 BENCHMARK(DigitalBankRefresh)->Unit(benchmark::kMillisecond);
 BENCHMARK(AnalogBankRefresh)->Unit(benchmark::kMillisecond);
 BENCHMARK(AnalogReportIntoTheTextBox)->Unit(benchmark::kMillisecond);
 
-// Keeps each run's mean real time per iteration.
-class Reporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            const double perIteration = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-            if (run.run_name.function_name == "SingleQuadletRoundTrip") g_roundTrip.seconds = perIteration;
-            if (run.run_name.function_name == "DigitalBankRefresh") g_digital.seconds = perIteration;
-            if (run.run_name.function_name == "AnalogBankRefresh") g_analog.seconds = perIteration;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
-void PrintRatio(const char* name, const Figures& figures) {
-    if (g_roundTrip.seconds <= 0 || figures.requests <= 0) return;
-    std::printf("%s: %.0f requests, %.3f ms, %.2f x (requests x round trip of %.1f us)\n", name, figures.requests,
-                figures.seconds * 1e3, figures.seconds / (figures.requests * g_roundTrip.seconds),
-                g_roundTrip.seconds * 1e6);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    Reporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    PrintRatio("digital bank refresh", g_digital);
-    PrintRatio("4096-point analog bank refresh", g_analog);
+    benchsupport::FigureReporter reporter;
+    if (const int rc = benchsupport::RunGuiBenchmarks(argc, argv, &reporter)) return rc;
+    benchsupport::PrintRoundTripRatio(reporter, "DigitalBankRefresh", "digital bank refresh");
+    benchsupport::PrintRoundTripRatio(reporter, "AnalogBankRefresh", "4096-point analog bank refresh");
     return 0;
 }

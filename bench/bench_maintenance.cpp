@@ -6,11 +6,11 @@
 
 #include <QApplication>
 #include <QLineEdit>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "app/CTalvaneMorvApp.h"
+#include "bench/GuiBenchSupport.h"
 #include "controls/ControlIds.h"
 #include "tests/support/OfflineAppServices.h"
 #include "tools/CMaintainIOUnitResultsListCtrl.h"
@@ -97,11 +97,4 @@ BENCHMARK(PollTick)->Arg(0)->Arg(4)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return benchsupport::RunGuiBenchmarks(argc, argv); }

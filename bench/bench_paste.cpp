@@ -7,13 +7,13 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <cstdlib>
 #include <filesystem>
 
 #include "app/CTalvaneMorvApp.h"
 #include "app/CTalvaneMorvDoc.h"
 #include "app/CTalvaneMorvDocTemplate.h"
 #include "app/IoUnitPaste.h"
+#include "bench/GuiBenchSupport.h"
 #include "framework/objects/TlvCopyPasteItems.h"
 #include "framework/util/ProgramFolders.h"
 #include "model/CIoUnitData.h"
@@ -145,11 +145,4 @@ BENCHMARK(PasteLargestUnit)->Arg(16)->Arg(32)->Iterations(3)->Unit(benchmark::kM
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return benchsupport::RunGuiBenchmarks(argc, argv); }

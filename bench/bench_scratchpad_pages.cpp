@@ -6,13 +6,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-#include <QElapsedTimer>
 #include <QTableView>
-#include <cstdio>
-#include <cstdlib>
 
 #include "app/CTalvaneMorvApp.h"
+#include "bench/GuiBenchSupport.h"
 #include "dialogs/network/TlvDlgConfigureScratchPadIntegers.h"
 #include "model/TlvScratchPadTable.h"
 #include "sim/ScratchPadBehaviour.h"
@@ -22,15 +19,11 @@
 namespace {
 
 devsim::DeviceSimulator& Device() {
-    static devsim::DeviceSimulator* device = [] {
-        auto* d = new devsim::DeviceSimulator;
-        d->EnableLog(false);
-        devsim::ScratchPadBehaviour::ApplyDemoValues(*d);
-        for (std::uint32_t i = 0; i < 10240; i += 7) d->SetQuadlet(devsim::ScratchPadBehaviour::kIntegers + 4 * i, i);
-        if (!d->Start()) std::fprintf(stderr, "simulator: %s\n", d->ErrorText().c_str());
-        return d;
-    }();
-    return *device;
+    static devsim::DeviceSimulator& device = benchsupport::StartSimulator([](devsim::DeviceSimulator& d) {
+        devsim::ScratchPadBehaviour::ApplyDemoValues(d);
+        for (std::uint32_t i = 0; i < 10240; i += 7) d.SetQuadlet(devsim::ScratchPadBehaviour::kIntegers + 4 * i, i);
+    });
+    return device;
 }
 
 CTalvaneMorvApp& App() {
@@ -40,33 +33,17 @@ CTalvaneMorvApp& App() {
     return app;
 }
 
-double g_roundTripNs = 0;
-double g_readNs = 0;
-double g_requestsPerRead = 0;
-
-void QuadletRoundTrip(benchmark::State& state) {
-    TlvFrellIoMemMap client;
-    client.OpenEthernet("127.0.0.1", Device().TcpPort(), 1000, false, TlvFrellIoMemMap::kSocketStream);
-    client.PollUntilConnected();
-    client.SetTimeout(1000);
-    std::uint32_t value = 0;
-    for (auto _ : state) {
-        if (client.ReadQuadlet(0xF0D81000, &value) != 1) state.SkipWithError("read failed");
-    }
-}
-BENCHMARK(QuadletRoundTrip)->Unit(benchmark::kMicrosecond);
+[[maybe_unused]] const auto* const g_roundTrip = benchsupport::RegisterQuadletRoundTrip(Device, 0xF0D81000);
 
 // What the pane's job does: open a client, read the three blocks.
 void IntegersDeviceRead(benchmark::State& state) {
     auto table = TlvScratchPadTable::Create(scratchpad::Kind::Integers);
-    const std::size_t before = Device().RequestCount();
+    const benchsupport::SimulatorTraffic traffic(Device());
     for (auto _ : state) {
         TlvFrellIoMemMap client;
-        client.OpenEthernet("127.0.0.1", Device().TcpPort(), 1000, false, TlvFrellIoMemMap::kSocketStream);
-        if (client.PollUntilConnected() != 1 || table->Read(client) != 1) state.SkipWithError("read failed");
+        if (!benchsupport::OpenLoopback(client, Device()) || table->Read(client) != 1) state.SkipWithError("read failed");
     }
-    state.counters["requests"] =
-        static_cast<double>(Device().RequestCount() - before) / static_cast<double>(state.iterations());
+    traffic.Record(state);
 }
 BENCHMARK(IntegersDeviceRead)->Unit(benchmark::kMillisecond);
 
@@ -74,9 +51,7 @@ BENCHMARK(IntegersDeviceRead)->Unit(benchmark::kMillisecond);
 void IntegersBlockReads(benchmark::State& state) {
     auto table = TlvScratchPadTable::Create(scratchpad::Kind::Integers);
     TlvFrellIoMemMap client;
-    client.OpenEthernet("127.0.0.1", Device().TcpPort(), 1000, false, TlvFrellIoMemMap::kSocketStream);
-    client.PollUntilConnected();
-    client.SetTimeout(1000);
+    if (!benchsupport::OpenLoopback(client, Device())) return state.SkipWithError("open failed");
     for (auto _ : state) {
         if (table->Read(client) != 1) state.SkipWithError("read failed");
     }
@@ -123,37 +98,11 @@ void IntegersViewChange(benchmark::State& state) {
 }
 BENCHMARK(IntegersViewChange)->Unit(benchmark::kMillisecond);
 
-class Reporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            const double ns = run.GetAdjustedRealTime() * (run.time_unit == benchmark::kMicrosecond   ? 1e3
-                                                           : run.time_unit == benchmark::kMillisecond ? 1e6
-                                                                                                      : 1.0);
-            if (run.benchmark_name().rfind("QuadletRoundTrip", 0) == 0) g_roundTripNs = ns;
-            if (run.benchmark_name().rfind("IntegersDeviceRead", 0) == 0) {
-                g_readNs = ns;
-                if (const auto found = run.counters.find("requests"); found != run.counters.end())
-                    g_requestsPerRead = found->second;
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    Reporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    if (g_roundTripNs > 0 && g_requestsPerRead > 0) {
-        std::printf("integer read: %.0f requests, %.1f round trips' time (goal at most %.1f): %.2f x\n",
-                    g_requestsPerRead, g_readNs / g_roundTripNs, 1.2 * g_requestsPerRead,
-                    g_readNs / (g_roundTripNs * g_requestsPerRead));
-    }
+    benchsupport::FigureReporter reporter;
+    if (const int rc = benchsupport::RunGuiBenchmarks(argc, argv, &reporter)) return rc;
+    benchsupport::PrintRoundTripRatio(reporter, "IntegersDeviceRead", "integer read");
     return 0;
 }

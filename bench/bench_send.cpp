@@ -13,22 +13,17 @@
 #include <memory>
 #include <string>
 
+#include "bench/BenchSupport.h"
 #include "bench/GeneratedTagDatabase.h"
 #include "send/engine/RecordingSendLog.h"
 #include "send/engine/SendPlan.h"
 #include "send/engine/TlvSendEngine.h"
-#include "sim/DeviceSimulator.h"
 
 namespace {
 
 devsim::DeviceSimulator& Device() {
-    static devsim::DeviceSimulator* device = [] {
-        auto* d = new devsim::DeviceSimulator;
-        d->EnableLog(false);
-        if (!d->Start()) std::fprintf(stderr, "simulator: %s\n", d->ErrorText().c_str());
-        return d;
-    }();
-    return *device;
+    static devsim::DeviceSimulator& device = benchsupport::StartSimulator();
+    return device;
 }
 
 // The generated unit with the rest of every table filled.
@@ -91,7 +86,6 @@ struct FullUnit {
 
 double g_sendSeconds = std::numeric_limits<double>::max();
 double g_requests = 0;
-double g_roundTripSeconds = std::numeric_limits<double>::max();
 
 void SendFullUnit(benchmark::State& state) {
     static FullUnit unit;
@@ -119,35 +113,19 @@ void SendFullUnit(benchmark::State& state) {
     state.counters["requests"] = g_requests;
 }
 
-void QuadletRoundTrip(benchmark::State& state) {
-    devsim::DeviceSimulator& device = Device();
-    TlvFrellIoMemMap client;
-    client.OpenEthernet("127.0.0.1", device.TcpPort(), 1000, false, TlvFrellIoMemMap::kSocketStream);
-    if (client.PollUntilConnected() != kMemMapSuccess) state.SkipWithError("open failed");
-    client.SetTimeout(1000);
-    std::uint32_t value = 0;
-    const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) benchmark::DoNotOptimize(client.WriteQuadlet(0xF0D81000, ++value));
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (state.iterations() > 0) g_roundTripSeconds = std::min(g_roundTripSeconds, seconds / static_cast<double>(state.iterations()));
-    state.SetItemsProcessed(state.iterations());
-    client.Close();
-}
-
-BENCHMARK(QuadletRoundTrip)->UseRealTime()->Unit(benchmark::kMicrosecond);
+[[maybe_unused]] const auto* const g_roundTrip =
+    benchsupport::RegisterQuadletRoundTrip(Device, 0xF0D81000, benchsupport::QuadletAccess::Write)->UseRealTime();
 BENCHMARK(SendFullUnit)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    Device();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    if (g_requests > 0 && g_roundTripSeconds < 1.0)
-        std::printf("\nfull unit: %.1f ms, %.0f requests, round trip %.1f us: wall / (requests x round trip) = %.2f\n",
-                    g_sendSeconds * 1e3, g_requests, g_roundTripSeconds * 1e6,
-                    g_sendSeconds / (g_requests * g_roundTripSeconds));
+    benchsupport::FigureReporter reporter;
+    if (const int rc = benchsupport::RunBenchmarks(argc, argv, &reporter)) return rc;
+    // The best single send, against the round trip of the fastest repetition.
+    if (const auto* roundTrip = reporter.Find(benchsupport::kRoundTrip); roundTrip && g_requests > 0) {
+        std::printf("\n");
+        benchsupport::PrintRoundTripRatio("full unit", g_sendSeconds * 1e9, g_requests, roundTrip->ns);
+    }
     return 0;
 }

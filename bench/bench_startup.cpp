@@ -4,9 +4,9 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <cstdlib>
 
 #include "app/CTalvaneMorvApp.h"
+#include "bench/GuiBenchSupport.h"
 #include "framework/util/ProgramFolders.h"
 #include "platform/UiHooks.h"
 #include "tests/support/OfflineAppServices.h"
@@ -31,11 +31,4 @@ BENCHMARK(StartUpToShownMainWindow)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return benchsupport::RunGuiBenchmarks(argc, argv); }

@@ -25,6 +25,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/BenchSupport.h"
 #include "bench/GeneratedTagDatabase.h"
 #include "storage/TagDatabaseReader.h"
 
@@ -183,9 +184,5 @@ int main(int argc, char** argv) {
         const bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
         return std::fclose(f) == 0 && ok ? 0 : 3;
     }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchsupport::RunBenchmarks(argc, argv);
 }

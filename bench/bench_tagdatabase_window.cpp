@@ -7,11 +7,11 @@
 
 #include <QApplication>
 #include <cstdio>
-#include <cstdlib>
 
 #include "app/CTalvaneMorvApp.h"
 #include "app/CTalvaneMorvDoc.h"
 #include "bench/GeneratedTagDatabase.h"
+#include "bench/GuiBenchSupport.h"
 #include "tests/support/OfflineAppServices.h"
 
 namespace {
@@ -69,11 +69,4 @@ BENCHMARK(BM_OpenWithoutWindow)->Arg(16)->Arg(32)->Unit(benchmark::kMillisecond)
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return benchsupport::RunGuiBenchmarks(argc, argv); }

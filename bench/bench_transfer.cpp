@@ -11,17 +11,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "sim/DeviceSimulator.h"
 #include "sim/FtpPeer.h"
 #include "tools/engine/CFileManager.h"
@@ -117,41 +116,18 @@ void CurlWriteFile(benchmark::State& state) {
 BENCHMARK(EngineWriteFile)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(CurlWriteFile)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-// Prints, after the table, the engine's throughput beside curl's.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            const auto it = run.counters.find("bytes_per_second");
-            if (it == run.counters.end() || run.error_occurred || run.run_type != Run::RT_Iteration) continue;
-            double& best = rates_[run.run_name.function_name];
-            best = std::max(best, it->second.value);
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        const double engine = rates_["EngineWriteFile"];
-        const double curl = rates_["CurlWriteFile"];
-        if (engine > 0 && curl > 0) {
-            std::printf("\nupload MiB/s: engine %.1f, curl %.1f, engine/curl %.1f%%\n", engine / (1 << 20),
-                        curl / (1 << 20), 100.0 * engine / curl);
-        }
-    }
-
-private:
-    std::map<std::string, double> rates_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    TheUnit();
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    benchsupport::FigureReporter reporter;
+    if (const int rc = benchsupport::RunBenchmarks(argc, argv, &reporter)) return rc;
+    const benchsupport::Figure* engine = reporter.Find("EngineWriteFile");
+    const benchsupport::Figure* curl = reporter.Find("CurlWriteFile");
+    const double engineRate = engine ? engine->Counter("bytes_per_second") : 0.0;
+    const double curlRate = curl ? curl->Counter("bytes_per_second") : 0.0;
+    if (engineRate > 0 && curlRate > 0) {
+        std::printf("\nupload MiB/s: engine %.1f, curl %.1f, engine/curl %.1f%%\n", engineRate / (1 << 20),
+                    curlRate / (1 << 20), 100.0 * engineRate / curlRate);
+    }
     return 0;
 }
