@@ -21,7 +21,7 @@ std::uint32_t PassThroughController::CommandAddress(int port) {
 }
 
 PassThroughController::PassThroughController(SerialFrontEnd& serialDevice)
-    : m_serialDevice(serialDevice) {
+    : m_serialDevices{&serialDevice} {
     for (int port = 0; port <= 5; ++port) {
         const std::uint32_t data = DataAddress(port);
         m_controller.OnWrite(
@@ -31,6 +31,10 @@ PassThroughController::PassThroughController(SerialFrontEnd& serialDevice)
 }
 
 PassThroughController::~PassThroughController() { Stop(); }
+
+void PassThroughController::AddSerialDevice(SerialFrontEnd& another) {
+    m_serialDevices.push_back(&another);
+}
 
 bool PassThroughController::Start(const SimulatorOptions& options) {
     return m_controller.Start(options);
@@ -60,7 +64,13 @@ std::uint8_t PassThroughController::Forward(int port, const HookCall& call) {
     }
     const auto frame = MakeSerialRequestFrame(static_cast<std::uint8_t>(address),
                                               call.data.subspan(kDataHeaderBytes, packetLength));
-    const Reply reply = m_serialDevice.HandleFrame(frame);
+    // A multidrop line: every device sees the frame, the one at its address answers.
+    Reply reply;
+    reply.noReply = true;
+    for (SerialFrontEnd* device : m_serialDevices) {
+        Reply answer = device->HandleFrame(frame);
+        if (!answer.noReply && reply.noReply) reply = std::move(answer);
+    }
 
     Exchange exchange;
     exchange.port = port;

@@ -8,7 +8,8 @@
 // to a data area while word 0 of the port's command block is 1, the controller sends the
 // request to the serial device as a serial frame and leaves the device's answer in the data
 // area, behind a 4-byte word holding the answer's length, for the client to read. When the
-// device does not answer, the data area holds zeros.
+// device does not answer, the data area holds zeros. Every serial port leads to the same line,
+// which may carry more than one device (AddSerialDevice, before Start).
 
 #include <cstddef>
 #include <cstdint>
@@ -41,6 +42,9 @@ public:
     PassThroughController(const PassThroughController&) = delete;
     PassThroughController& operator=(const PassThroughController&) = delete;
 
+    // Another device on the serial line, at its own address.
+    void AddSerialDevice(SerialFrontEnd& another);
+
     bool Start(const SimulatorOptions& options = {});
     void Stop();
     DeviceSimulator& Controller() { return m_controller; }
@@ -52,7 +56,7 @@ public:
 private:
     std::uint8_t Forward(int port, const HookCall& call);
 
-    SerialFrontEnd& m_serialDevice;
+    std::vector<SerialFrontEnd*> m_serialDevices;
     DeviceSimulator m_controller;
     mutable std::mutex m_mutex;
     std::vector<Exchange> m_exchanges;

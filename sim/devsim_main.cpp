@@ -14,6 +14,7 @@
 
 #include "sim/DeviceCommandBehaviour.h"
 #include "sim/FeaturePanePresets.h"
+#include "sim/FirmwareTransferBehaviour.h"
 #include "sim/ScratchPadBehaviour.h"
 #include "sim/DeviceSimulator.h"
 #include "sim/PassThroughController.h"
@@ -51,13 +52,22 @@ const char kUsage[] =
     "                        at serial address 1; prints the terminal's path\n"
     "  --pass-through        put the unit behind a simulated controller: the controller is\n"
     "                        served over TCP and UDP (the port and bind options apply to it)\n"
-    "                        and each of its serial ports leads to the unit at serial\n"
-    "                        address 1; the preset options set up the unit\n"
+    "                        and each of its serial ports leads to a line with the unit at\n"
+    "                        serial address 1 and a plain second unit at address 2; the\n"
+    "                        preset options set up the first unit\n"
+    "  --firmware-absent     the unit has no firmware transfer block of the program\n"
+    "  --firmware-bad-crc    the unit's first CRC read-back after a transfer is wrong\n"
+    "  --firmware-silent-after N\n"
+    "                        the unit stops answering after N pieces of a firmware image\n"
+    "  --firmware-slow-install N\n"
+    "                        the unit says \"installing\" for N state reads after an install\n"
     "  --log                 print every request the unit answers\n"
     "  --help                show this text\n";
 
 // The unit's address on the serial line, for the serial and the pass-through faces.
 constexpr std::uint8_t kSerialAddress = 1;
+// The plain second unit on the controller's serial line.
+constexpr std::uint8_t kSecondSerialAddress = 2;
 
 bool ParseNumber(std::string_view text, std::uint64_t* value) {
     int base = 10;
@@ -111,6 +121,7 @@ int main(int argc, char** argv) {
     bool printLog = false;
     bool serial = false;
     bool passThrough = false;
+    devsim::FirmwareTransferOptions firmware;
     // The demo unit's general settings and its device commands; the presets below may change them.
     devsim::DeviceCommandBehaviour::ApplyDemoValues(device);
     devsim::FeaturePanePresets::ApplyDemoValues(device);
@@ -174,6 +185,17 @@ int main(int argc, char** argv) {
             serial = true;
         } else if (arg == "--pass-through") {
             passThrough = true;
+        } else if (arg == "--firmware-absent") {
+            firmware.blockPresent = false;
+        } else if (arg == "--firmware-bad-crc") {
+            firmware.wrongCrcReadBacks = 1;
+        } else if (arg == "--firmware-silent-after" || arg == "--firmware-slow-install") {
+            if (!ParseNumber(value(), &number) || number > 1000000) return Fail("bad count for " + std::string(arg));
+            if (arg == "--firmware-silent-after") {
+                firmware.silentAfterPieces = static_cast<std::size_t>(number);
+            } else {
+                firmware.installBusyReads = static_cast<int>(number);
+            }
         } else if (arg == "--log") {
             printLog = true;
         } else {
@@ -190,8 +212,13 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
     device.EnableLog(printLog);
-    // Declared after the device they lead to, so that they stop before it goes.
-    std::optional<devsim::SerialFrontEnd> front;
+    devsim::FirmwareTransferBehaviour transferBlock(device, firmware);
+    transferBlock.Install();
+    devsim::DeviceSimulator secondUnit;
+    devsim::FirmwareTransferBehaviour secondTransferBlock(secondUnit);
+    secondTransferBlock.Install();
+    // Declared after the devices they lead to, so that they stop before those go.
+    std::optional<devsim::SerialFrontEnd> front, secondFront;
     std::optional<devsim::PassThroughController> controller;
     if (serial || passThrough) front.emplace(device, kSerialAddress);
     if (serial) {
@@ -201,14 +228,18 @@ int main(int argc, char** argv) {
                     front->TerminalPath().c_str(), front->ComPortNumber(),
                     devsim::SerialFrontEnd::kPtyDevicePrefix, unsigned{kSerialAddress});
     }
-    devsim::DeviceSimulator& served = passThrough ? controller.emplace(*front).Controller() : device;
+    if (passThrough) {
+        controller.emplace(*front);
+        controller->AddSerialDevice(secondFront.emplace(secondUnit, kSecondSerialAddress));
+    }
+    devsim::DeviceSimulator& served = passThrough ? controller->Controller() : device;
     if (!served.Start(options)) return Fail(served.ErrorText());
     const char* what = passThrough ? "Pass-through controller " : "";
     if (options.tcp) std::printf("%sTCP port %u\n", what, unsigned{served.TcpPort()});
     if (options.udp) std::printf("%sUDP port %u\n", what, unsigned{served.UdpPort()});
     if (passThrough) {
-        std::printf("Each controller serial port leads to serial address %u\n",
-                    unsigned{kSerialAddress});
+        std::printf("Each controller serial port leads to serial addresses %u and %u\n",
+                    unsigned{kSerialAddress}, unsigned{kSecondSerialAddress});
     }
     std::fflush(stdout);
 

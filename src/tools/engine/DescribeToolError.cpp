@@ -26,6 +26,8 @@ constexpr std::array kEntries{
           "The transfer was interrupted. It may succeed when it is tried again."},
     Entry{tool_errors::kTransferFailed, "Transfer Failed", "The firmware transfer failed."},
     Entry{tool_errors::kTransferAborted, "Transfer Aborted", "The firmware transfer was aborted."},
+    Entry{tool_errors::kTransferNotAccepted, "Firmware Not Accepted",
+          "This device does not accept firmware from this program."},
 };
 
 }  // namespace

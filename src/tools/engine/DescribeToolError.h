@@ -23,6 +23,8 @@ inline constexpr int kReceiveFailed = -30005;
 inline constexpr int kTransferRetry = -9;       // a failure worth another attempt
 inline constexpr int kTransferFailed = -8616;
 inline constexpr int kTransferAborted = -13051;
+// The device has no transfer block of this program (or answers it with something else).
+inline constexpr int kTransferNotAccepted = -30010;
 
 }  // namespace tool_errors
 

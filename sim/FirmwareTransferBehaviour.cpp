@@ -1,0 +1,101 @@
+#include "sim/FirmwareTransferBehaviour.h"
+
+#include "src/tools/engine/FirmwareTransferBlock.h"
+
+namespace devsim {
+
+FirmwareTransferBehaviour::FirmwareTransferBehaviour(DeviceSimulator& device,
+                                                     FirmwareTransferOptions options)
+    : device_(device), options_(options), wrongCrcLeft_(options.wrongCrcReadBacks) {}
+
+void FirmwareTransferBehaviour::Install() {
+    using namespace fwxfer;
+    const std::uint32_t blockLast = kBlockAddress + kBlockBytes - 1;
+    const std::uint32_t windowLast = kWindowAddress + kWindowLimitBytes - 1;
+    if (!options_.blockPresent) {
+        for (auto [first, last] : {std::pair{kBlockAddress, blockLast}, {kWindowAddress, windowLast}}) {
+            device_.SetReadRcode(first, last, kRcodeUnsupportedArea);
+            device_.SetWriteRcode(first, last, kRcodeUnsupportedArea);
+        }
+        return;
+    }
+    device_.SetQuadlet(kIdentWord, kMagic);
+    device_.SetQuadlet(kWindowBytesWord, options_.windowBytes);
+    device_.SetQuadlet(kStateWord, kStateReady);
+
+    device_.OnWrite(kCommandWord, kCommandWord + 3,
+                    [this](DeviceSimulator& device, const HookCall&) { return OnCommand(device); });
+    device_.BeforeRead(kReceivedCrcWord, kReceivedCrcWord + 3,
+                       [this](DeviceSimulator& device, const HookCall&) {
+                           std::uint32_t crc = ReceivedCrc(device);
+                           std::lock_guard lock(mutex_);
+                           if (wrongCrcLeft_ > 0) {
+                               --wrongCrcLeft_;
+                               crc = ~crc;
+                           }
+                           device.SetQuadlet(kReceivedCrcWord, crc);
+                           return std::uint8_t{0};
+                       });
+    device_.BeforeRead(kStateWord, kStateWord + 3, [this](DeviceSimulator& device, const HookCall&) {
+        std::lock_guard lock(mutex_);
+        if (device.GetQuadlet(kStateWord) == kStateInstalling && busyLeft_-- <= 0)
+            device.SetQuadlet(kStateWord, kStateReady);
+        return std::uint8_t{0};
+    });
+    if (options_.silentAfterPieces) {
+        FaultRule silence;
+        silence.kind = FaultKind::NoReply;
+        silence.onlyKind = RequestKind::Write;
+        silence.first = kWindowAddress;
+        silence.last = windowLast;
+        silence.skip = *options_.silentAfterPieces;
+        silence.times = 0;
+        device_.AddFault(silence);
+    }
+}
+
+std::uint32_t FirmwareTransferBehaviour::ReceivedCrc(DeviceSimulator& device) const {
+    std::uint32_t size;
+    {
+        std::lock_guard lock(mutex_);
+        size = size_;
+    }
+    const auto bytes = device.GetBytes(fwxfer::kWindowAddress, size);
+    return fwxfer::Crc32(bytes.data(), bytes.size());
+}
+
+// Runs on the server thread after the command word was written.
+std::uint8_t FirmwareTransferBehaviour::OnCommand(DeviceSimulator& device) {
+    using namespace fwxfer;
+    const std::uint32_t command = device.GetQuadlet(kCommandWord);
+    if (command == kCommandBegin) {
+        const std::uint32_t size = device.GetQuadlet(kImageSizeWord);
+        const bool fits = size <= options_.windowBytes;
+        std::lock_guard lock(mutex_);
+        size_ = fits ? size : 0;
+        device.SetQuadlet(kStateWord, fits ? kStateReceiving : kStateFailed);
+        return fits ? 0 : kRcodeUndefinedError;
+    }
+    if (command == kCommandInstall) {
+        const bool receiving = device.GetQuadlet(kStateWord) == kStateReceiving;
+        const std::uint32_t crc = ReceivedCrc(device);
+        const bool good = receiving && crc == device.GetQuadlet(kImageCrcWord);
+        std::lock_guard lock(mutex_);
+        if (!good) {
+            device.SetQuadlet(kStateWord, kStateFailed);
+            return 0;
+        }
+        installed_.push_back(device.GetBytes(kWindowAddress, size_));
+        busyLeft_ = options_.installBusyReads;
+        device.SetQuadlet(kStateWord, kStateInstalling);
+        return 0;
+    }
+    return kRcodeUndefinedCommand;
+}
+
+std::vector<std::vector<std::uint8_t>> FirmwareTransferBehaviour::InstalledImages() const {
+    std::lock_guard lock(mutex_);
+    return installed_;
+}
+
+}  // namespace devsim
