@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "memmap/client/DeviceConnectionOpen.h"
+#include "memmap/client/SerialFrame.h"
 #include "sim/DeviceSimulator.h"
 #include "sim/FirmwareTransferBehaviour.h"
 #include "sim/PassThroughController.h"
@@ -110,7 +111,9 @@ void WriteLoop(benchmark::State& state) {
                                             record.controllerPort, 0, 1, record.baud, true, record.timeoutMs, true)
                 : OpenSerialConnection(roads.settings, roads.ui, client, 1, 1, record.baud, record.timeoutMs, true);
         if (opened != 1) return state.SkipWithError("open failed");
-        const std::uint32_t piece = client.GetPieceBytes();
+        const std::uint32_t piece = record.mode == SerialFirmwareTransferRecord::kModePassThrough
+                                        ? kPassThroughMaxPieceBytes
+                                        : static_cast<std::uint32_t>(TlvFrellIoMemMap::kMaxPieceBytes);
         for (std::uint32_t sent = 0; sent < kImageBytes;) {
             const auto length = static_cast<std::uint16_t>(std::min<std::size_t>(piece, kImageBytes - sent));
             if (client.WriteBlock(fwxfer::kWindowAddress + sent, length, roads.image.data() + sent) != 1) {

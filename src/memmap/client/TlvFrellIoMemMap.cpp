@@ -217,11 +217,6 @@ int TlvFrellIoMemMap::SetTimeout(std::uint32_t ms, int /*ignored*/) {
     return kMemMapSuccess;
 }
 
-std::uint16_t TlvFrellIoMemMap::GetPieceBytes() const {
-    const MemMapTransport* road = ActiveTransport();
-    return road ? std::min<std::uint16_t>(road->PieceBytes(), kMaxPieceBytes) : 0;
-}
-
 // ---------------------------------------------------------------------------------------------
 // Blocks
 

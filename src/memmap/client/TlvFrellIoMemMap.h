@@ -170,9 +170,6 @@ public:
     int GetSocketType() const;
     int GetSerialHandle() const;
     int GetTransportKind() const { return transportKind_; }
-    // The data bytes one request of the open road carries at most (a block call of this size
-    // is one request); 0 without a road.
-    std::uint16_t GetPieceBytes() const;
     std::uint32_t GetRequestTimeout() const { return requestTimeoutMs_; }
     std::uint32_t GetConnectTimeout() const { return connectTimeoutMs_; }
     std::uint8_t GetTransactionLabel() const { return transactionLabel_; }

@@ -7,6 +7,7 @@
 #include "memmap/client/BigEndian.h"
 #include "memmap/client/DeviceConnectionOpen.h"
 #include "memmap/client/DeviceErrorText.h"
+#include "memmap/client/SerialFrame.h"
 #include "memmap/client/TlvFrellIoMemMap.h"
 #include "platform/Clock.h"
 #include "tools/engine/DescribeToolError.h"
@@ -19,6 +20,13 @@ namespace {
 int FailureOf(int requestResult) {
     return requestResult >= kMemMapDeviceErrorBase ? tool_errors::kTransferFailed
                                                    : tool_errors::kTransferRetry;
+}
+
+// The data one request of the client's road carries at most: each piece is one request.
+std::uint32_t PieceBytes(const TlvFrellIoMemMap& client) {
+    return client.GetTransportKind() == TlvFrellIoMemMap::kTransportPassThrough
+               ? kPassThroughMaxPieceBytes
+               : static_cast<std::uint32_t>(TlvFrellIoMemMap::kMaxPieceBytes);
 }
 
 }  // namespace
@@ -119,7 +127,7 @@ int TlvSerialFirmwareTransfer::Run(TlvFrellIoMemMap& client,
     if (result != kMemMapSuccess) return FailureOf(result);
 
     // 3. The image, one request per piece.
-    const std::uint32_t piece = std::max<std::uint32_t>(client.GetPieceBytes(), 1);
+    const std::uint32_t piece = PieceBytes(client);
     char line[64];
     for (std::uint32_t sent = 0; sent < size;) {
         if (abort_.load()) return tool_errors::kTransferAborted;
