@@ -11,11 +11,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "memmap/client/DeviceConnectionOpen.h"
 #include "memmap/client/SerialFrame.h"
 #include "sim/DeviceSimulator.h"
@@ -128,42 +128,21 @@ void WriteLoop(benchmark::State& state) {
 BENCHMARK(Transfer)->ArgName("controller")->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(WriteLoop)->ArgName("controller")->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            const auto it = run.counters.find("bytes_per_second");
-            if (it == run.counters.end() || run.error_occurred || run.run_type != Run::RT_Iteration) continue;
-            double& best = rates_[run.run_name.function_name][run.run_name.args];
-            best = std::max(best, it->second.value);
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        for (const auto& [args, road] : {std::pair{"controller:0", "pty"}, {"controller:1", "controller"}}) {
-            const double transfer = rates_["Transfer"][args];
-            const double loop = rates_["WriteLoop"][args];
-            if (transfer > 0 && loop > 0) {
-                std::printf("%s KiB/s: transfer %.1f, write loop %.1f, transfer/loop %.1f%%\n", road,
-                            transfer / 1024, loop / 1024, 100.0 * transfer / loop);
-            }
-        }
-    }
-
-private:
-    std::map<std::string, std::map<std::string, double>> rates_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     TheRoads();
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    benchsupport::FigureReporter reporter;
+    if (const int rc = benchsupport::RunBenchmarks(argc, argv, &reporter)) return rc;
+    for (const auto& [args, road] : {std::pair{"/controller:0", "pty"}, {"/controller:1", "controller"}}) {
+        const benchsupport::Figure* transfer = reporter.Find(std::string("Transfer") + args);
+        const benchsupport::Figure* loop = reporter.Find(std::string("WriteLoop") + args);
+        const double transferRate = transfer ? transfer->Counter("bytes_per_second") : 0.0;
+        const double loopRate = loop ? loop->Counter("bytes_per_second") : 0.0;
+        if (transferRate > 0 && loopRate > 0) {
+            std::printf("%s KiB/s: transfer %.1f, write loop %.1f, transfer/loop %.1f%%\n", road, transferRate / 1024,
+                        loopRate / 1024, 100.0 * transferRate / loopRate);
+        }
+    }
     return 0;
 }
