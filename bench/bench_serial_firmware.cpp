@@ -66,8 +66,7 @@ struct Roads {
         if (!folder.empty()) std::filesystem::remove_all(folder, ec);
     }
 
-    SerialFirmwareTransferRecord Record(bool passThrough) const {
-        SerialFirmwareTransferRecord record;
+    void FillRecord(SerialFirmwareTransferRecord& record, bool passThrough) const {
         record.firmwarePath = folder + "/image.bin";
         record.serialAddress = 1;
         record.timeoutMs = 3000;
@@ -77,7 +76,6 @@ struct Roads {
             record.controllerHost = "127.0.0.1";
             record.controllerPort = controller.TcpPort();
         }
-        return record;
     }
 };
 
@@ -89,7 +87,8 @@ Roads& TheRoads() {
 void Transfer(benchmark::State& state) {
     Roads& roads = TheRoads();
     if (!roads.ready) return state.SkipWithError("simulators not started");
-    const auto record = roads.Record(state.range(0) == 1);
+    SerialFirmwareTransferRecord record;
+    roads.FillRecord(record, state.range(0) == 1);
     TlvSerialFirmwareTransfer transfer(roads.settings, roads.ui);
     transfer.SetInstallPolling(1, 10000);
     transfer.Open();
@@ -102,7 +101,8 @@ void Transfer(benchmark::State& state) {
 void WriteLoop(benchmark::State& state) {
     Roads& roads = TheRoads();
     if (!roads.ready) return state.SkipWithError("simulators not started");
-    const auto record = roads.Record(state.range(0) == 1);
+    SerialFirmwareTransferRecord record;
+    roads.FillRecord(record, state.range(0) == 1);
     for (auto _ : state) {
         TlvFrellIoMemMap client;
         const int opened =

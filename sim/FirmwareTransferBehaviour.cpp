@@ -25,10 +25,19 @@ void FirmwareTransferBehaviour::Install() {
 
     device_.OnWrite(kCommandWord, kCommandWord + 3,
                     [this](DeviceSimulator& device, const HookCall&) { return OnCommand(device); });
+    device_.OnWrite(kWindowAddress, windowLast, [this](DeviceSimulator&, const HookCall& call) {
+        // Pieces in order are kept as they come, so the unit never reads its window back.
+        std::lock_guard lock(mutex_);
+        if (call.address == kWindowAddress + received_.size())
+            received_.insert(received_.end(), call.data.begin(), call.data.end());
+        else
+            inOrder_ = false;
+        return std::uint8_t{0};
+    });
     device_.BeforeRead(kReceivedCrcWord, kReceivedCrcWord + 3,
                        [this](DeviceSimulator& device, const HookCall&) {
-                           std::uint32_t crc = ReceivedCrc(device);
                            std::lock_guard lock(mutex_);
+                           std::uint32_t crc = ReceivedCrc(device);
                            if (wrongCrcLeft_ > 0) {
                                --wrongCrcLeft_;
                                crc = ~crc;
@@ -54,13 +63,15 @@ void FirmwareTransferBehaviour::Install() {
     }
 }
 
+// With mutex_ held.
+std::vector<std::uint8_t> FirmwareTransferBehaviour::Received(DeviceSimulator& device) const {
+    if (inOrder_ && received_.size() >= size_)
+        return std::vector<std::uint8_t>(received_.begin(), received_.begin() + size_);
+    return device.GetBytes(fwxfer::kWindowAddress, size_);
+}
+
 std::uint32_t FirmwareTransferBehaviour::ReceivedCrc(DeviceSimulator& device) const {
-    std::uint32_t size;
-    {
-        std::lock_guard lock(mutex_);
-        size = size_;
-    }
-    const auto bytes = device.GetBytes(fwxfer::kWindowAddress, size);
+    const auto bytes = Received(device);
     return fwxfer::Crc32(bytes.data(), bytes.size());
 }
 
@@ -68,24 +79,27 @@ std::uint32_t FirmwareTransferBehaviour::ReceivedCrc(DeviceSimulator& device) co
 std::uint8_t FirmwareTransferBehaviour::OnCommand(DeviceSimulator& device) {
     using namespace fwxfer;
     const std::uint32_t command = device.GetQuadlet(kCommandWord);
+    std::lock_guard lock(mutex_);
     if (command == kCommandBegin) {
         const std::uint32_t size = device.GetQuadlet(kImageSizeWord);
         const bool fits = size <= options_.windowBytes;
-        std::lock_guard lock(mutex_);
         size_ = fits ? size : 0;
+        received_.clear();
+        received_.reserve(size_);
+        inOrder_ = true;
         device.SetQuadlet(kStateWord, fits ? kStateReceiving : kStateFailed);
         return fits ? 0 : kRcodeUndefinedError;
     }
     if (command == kCommandInstall) {
         const bool receiving = device.GetQuadlet(kStateWord) == kStateReceiving;
-        const std::uint32_t crc = ReceivedCrc(device);
-        const bool good = receiving && crc == device.GetQuadlet(kImageCrcWord);
-        std::lock_guard lock(mutex_);
+        auto image = Received(device);
+        const bool good = receiving && Crc32(image.data(), image.size()) == device.GetQuadlet(kImageCrcWord);
         if (!good) {
             device.SetQuadlet(kStateWord, kStateFailed);
             return 0;
         }
-        installed_.push_back(device.GetBytes(kWindowAddress, size_));
+        ++installs_;
+        lastInstalled_ = std::move(image);
         busyLeft_ = options_.installBusyReads;
         device.SetQuadlet(kStateWord, kStateInstalling);
         return 0;
@@ -93,9 +107,14 @@ std::uint8_t FirmwareTransferBehaviour::OnCommand(DeviceSimulator& device) {
     return kRcodeUndefinedCommand;
 }
 
-std::vector<std::vector<std::uint8_t>> FirmwareTransferBehaviour::InstalledImages() const {
+int FirmwareTransferBehaviour::Installs() const {
     std::lock_guard lock(mutex_);
-    return installed_;
+    return installs_;
+}
+
+std::vector<std::uint8_t> FirmwareTransferBehaviour::LastInstalledImage() const {
+    std::lock_guard lock(mutex_);
+    return lastInstalled_;
 }
 
 }  // namespace devsim

@@ -30,11 +30,13 @@ public:
 
     void Install();
 
-    // Images the unit took with a matching CRC, in order.
-    std::vector<std::vector<std::uint8_t>> InstalledImages() const;
+    // How many images the unit took (with a matching CRC), and the last of them.
+    int Installs() const;
+    std::vector<std::uint8_t> LastInstalledImage() const;
 
 private:
     std::uint8_t OnCommand(DeviceSimulator& device);
+    std::vector<std::uint8_t> Received(DeviceSimulator& device) const;
     std::uint32_t ReceivedCrc(DeviceSimulator& device) const;
 
     DeviceSimulator& device_;
@@ -43,7 +45,10 @@ private:
     std::uint32_t size_ = 0;
     int wrongCrcLeft_ = 0;
     int busyLeft_ = 0;
-    std::vector<std::vector<std::uint8_t>> installed_;
+    std::vector<std::uint8_t> received_;  // the pieces written in order since the begin
+    bool inOrder_ = true;
+    int installs_ = 0;
+    std::vector<std::uint8_t> lastInstalled_;
 };
 
 }  // namespace devsim

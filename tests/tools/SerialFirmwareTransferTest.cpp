@@ -104,9 +104,9 @@ TEST_P(SerialFirmwareTransfer, SendsTheImageInTheRoadsLargestPiecesAndInstallsIt
     Prepare(With([](Options& o) { o.installBusyReads = 3; }));
     ASSERT_EQ(transfer.Transfer(record), 0);
 
-    const auto installed = behaviour->InstalledImages();
-    ASSERT_EQ(installed.size(), 1u);
-    EXPECT_EQ(std::string(installed[0].begin(), installed[0].end()), image);
+    ASSERT_EQ(behaviour->Installs(), 1);
+    const auto installed = behaviour->LastInstalledImage();
+    EXPECT_EQ(std::string(installed.begin(), installed.end()), image);
     std::uint16_t largest = 0;
     EXPECT_EQ(ImageWrites(unit, &largest), (image.size() + Piece() - 1) / Piece());
     EXPECT_EQ(largest, Piece());
@@ -118,9 +118,9 @@ TEST_P(SerialFirmwareTransfer, SendsTheImageInTheRoadsLargestPiecesAndInstallsIt
 TEST_P(SerialFirmwareTransfer, AWrongCrcIsWorthARetryWhichThenSucceeds) {
     Prepare(With([](Options& o) { o.wrongCrcReadBacks = 1; }));
     EXPECT_EQ(transfer.Transfer(record), tool_errors::kTransferRetry);
-    EXPECT_TRUE(behaviour->InstalledImages().empty());
+    EXPECT_EQ(behaviour->Installs(), 0);
     EXPECT_EQ(transfer.Transfer(record), 0);
-    EXPECT_EQ(behaviour->InstalledImages().size(), 1u);
+    EXPECT_EQ(behaviour->Installs(), 1);
 }
 
 TEST_P(SerialFirmwareTransfer, ADeviceWithoutTheBlockIsRefusedBeforeAnythingIsWritten) {
@@ -142,7 +142,7 @@ TEST_P(SerialFirmwareTransfer, AbortStopsBetweenPieces) {
                  });
     EXPECT_EQ(transfer.Transfer(record), tool_errors::kTransferAborted);
     EXPECT_EQ(ImageWrites(unit), 2u);
-    EXPECT_TRUE(behaviour->InstalledImages().empty());
+    EXPECT_EQ(behaviour->Installs(), 0);
     // The flag belongs to one transfer: the next one runs through.
     EXPECT_EQ(transfer.Transfer(record), 0);
 }
