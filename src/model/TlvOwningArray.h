@@ -63,6 +63,12 @@ public:
             if (entry && OwnerUnitIdOf(*entry) == unitId) entry.reset();
     }
 
+    // Deletes the objects the predicate picks and closes up the array behind them.
+    template <class Pick>
+    void RemoveIf(Pick pick) {
+        std::erase_if(m_entries, [&pick](const std::unique_ptr<T>& entry) { return entry && pick(*entry); });
+    }
+
     // Every entry, empty ones included.
     const std::vector<std::unique_ptr<T>>& Entries() const noexcept { return m_entries; }
 
