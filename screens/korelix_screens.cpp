@@ -51,7 +51,9 @@
 #include "dialogs/events/TlvDlgEditEventReaction.h"
 #include "dialogs/network/NetworkServiceDialogs.h"
 #include "dialogs/network/TlvDlgConfigureModbus.h"
+#include "dialogs/network/TlvDlgConfigureTag.h"
 #include "dialogs/network/TlvDlgConnectToBrain.h"
+#include "dialogs/network/TlvDlgEditTag.h"
 #include "controls/TlvIpAddressEdit.h"
 #include "sim/DiscoveryPresets.h"
 #include "tools/TlvDlgAssignIP.h"
@@ -677,6 +679,24 @@ QWidget* ScratchPadStringsConfiguration(CTalvaneMorvApp& app) {
     return page;
 }
 
+// The memory-map tags of the rich sample's unit that has them, the second row selected.
+QWidget* MemMapTags(CTalvaneMorvApp& app) {
+    RichSample(app);
+    int unitId = -1;
+    for (const auto& tag : app.Store().MemMapTags().Entries())
+        if (tag) {
+            unitId = tag->GetIoUnitId();
+            break;
+        }
+    auto* dialog = new TlvDlgConfigureTag(app, unitId);
+    dialog->List()->SelectRow(1);
+    return dialog;
+}
+
+QWidget* MemMapTagEditor(CTalvaneMorvApp& app) {
+    return new TlvDlgEditTag(app, memmaptags::Entry{"F0D81000", "0xDEADBEEF", "Status word", 1}, false);
+}
+
 // The Modbus configuration dialog with the address calculator shown and one conversion done.
 QWidget* ModbusConfiguration(CTalvaneMorvApp& app) {
     auto* dialog = new TlvDlgConfigureModbus(app, DialogMode::Configuration, nullptr, nullptr, -1);
@@ -1081,6 +1101,9 @@ const struct {
     {"modbus-configuration", ModbusConfiguration},
     {"dns-resolver-pane", [](CTalvaneMorvApp& app) { return InspectPane(app, 41380); }},
     {"date-time-pane", [](CTalvaneMorvApp& app) { return InspectPane(app, 41337); }},
+    {"memory-map-tags", MemMapTags},
+    {"memory-map-tag-editor", MemMapTagEditor},
+    {"data-logging-pane", [](CTalvaneMorvApp& app) { return IndexedPane(app, 41325, 0); }},
     {"connect-to-unit", ConnectToUnit},
     {"digital-point-pulse-train", DigitalPointEditor},
     {"analog-point-custom-scaling", AnalogPointEditor},

@@ -1,5 +1,6 @@
 #include "sim/FeaturePanePresets.h"
 
+#include "sim/DataLoggingPresets.h"
 #include "sim/EventAreaPresets.h"
 
 namespace devsim {
@@ -226,6 +227,7 @@ void FeaturePanePresets::ApplyDemoValues(DeviceSimulator& device) {
     Ppp(device);
     PppStatus(device, 0);
     EventAreaPresets::ApplyDemoValues(device);
+    DataLoggingPresets::LogPoints(device);
 }
 
 }  // namespace devsim

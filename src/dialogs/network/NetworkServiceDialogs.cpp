@@ -5,10 +5,13 @@
 #include "app/CTalvaneMorvApp.h"
 #include "app/DialogRegistry.h"
 #include "dialogs/network/TlvDlgConfigureDNSResolver.h"
+#include "dialogs/network/TlvDlgConfigureDataLogging.h"
 #include "dialogs/network/TlvDlgConfigureDateAndTime.h"
 #include "dialogs/network/TlvDlgConfigureIPSecurity.h"
 #include "dialogs/network/TlvDlgConfigureModbus.h"
+#include "dialogs/network/TlvDlgConfigureTag.h"
 #include "dialogs/network/TlvDlgConnectToBrain.h"
+#include "dialogs/network/TlvDlgEditTag.h"
 #include "model/TlvIoUnit.h"
 
 namespace {
@@ -39,6 +42,7 @@ void RegisterNetworkServiceDialogs(CTalvaneMorvApp& app) {
     RegisterBothModes<TlvDlgConfigureIPSecurity>(registry, app);
     RegisterBothModes<TlvDlgConfigureModbus>(registry, app);
     RegisterBothModes<TlvDlgConfigureDateAndTime>(registry, app);
+    RegisterBothModes<TlvDlgConfigureDataLogging>(registry, app);
     registry.RegisterModeless(TlvDlgConfigureDNSResolver::kSpec.templateId,
                               [&app](const DialogRequest& request) -> QWidget* {
                                   return new TlvDlgConfigureDNSResolver(
@@ -50,6 +54,17 @@ void RegisterNetworkServiceDialogs(CTalvaneMorvApp& app) {
         const int answer = Answer(dialog.exec());
         if (answer == DialogRegistry::kOk)
             if (auto* values = request.Arg<ConnectToBrainValues*>(4)) *values = {dialog.Address(), dialog.Port(), dialog.TimeoutMs()};
+        return answer;
+    });
+    registry.RegisterModal(TlvDlgConfigureTag::kSpec.templateId, [&app](const DialogRequest& request) {
+        TlvDlgConfigureTag dialog(app, request.Arg<int>(0, -1), request.parent);
+        return Answer(dialog.exec());
+    });
+    registry.RegisterModal(TlvDlgEditTag::kSpec.templateId, [&app](const DialogRequest& request) {
+        TlvDlgEditTag dialog(app, request.Arg<memmaptags::Entry>(0), request.Arg<bool>(1), request.parent);
+        const int answer = Answer(dialog.exec());
+        if (answer == DialogRegistry::kOk)
+            if (auto* result = request.Arg<memmaptags::Entry*>(2)) *result = dialog.Result();
         return answer;
     });
 }

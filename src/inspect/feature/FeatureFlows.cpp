@@ -109,7 +109,8 @@ FeatureFlowResult WriteFeatureArea(const FeatureDevice& device, CMM_Base& area, 
         result.succeeded = true;
         result.enableSuccess = true;
         result.clearOnFailure = false;
-        result.status = Completion(device, setup.areaName + " area last written and read at %c");
+        result.status = Completion(device, (setup.writtenAreaName.empty() ? setup.areaName : setup.writtenAreaName) +
+                                                   " area last written and read at %c");
     } else {
         result.enableSuccess = false;
         result.clearOnFailure = true;

@@ -1,14 +1,16 @@
 // The "Configure I/O Units" commands open the network service dialogs in configuration mode on
-// the unit they are given.
+// the unit they are given; the Inspect command opens the data logging pane.
 
 #include <QTimer>
 #include <functional>
 
+#include "dialogs/network/TlvDlgConfigureDataLogging.h"
 #include "dialogs/network/TlvDlgConfigureDateAndTime.h"
 #include "dialogs/network/TlvDlgConfigureIPSecurity.h"
 #include "dialogs/network/TlvDlgConfigureModbus.h"
 #include "dialogs/units/TlvUnitFeatureCommands.h"
 #include "model/TlvDigitalAnalogIoUnit.h"
+#include "sim/DataLoggingPresets.h"
 #include "tests/dialogs/network/NetworkPageFixture.h"
 
 namespace {
@@ -29,6 +31,7 @@ TEST_F(NetworkRegistrationTest, UnitCommandsOpenTheirDialogsOnTheUnit) {
         {32796, "Configure Network Security", [](QWidget* w) { return dynamic_cast<TlvDlgConfigureIPSecurity*>(w) != nullptr; }},
         {32808, "Configure Modbus", [](QWidget* w) { return dynamic_cast<TlvDlgConfigureModbus*>(w) != nullptr; }},
         {32797, "Configure Date And Time", [](QWidget* w) { return dynamic_cast<TlvDlgConfigureDateAndTime*>(w) != nullptr; }},
+        {32794, "Configure Data Logging", [](QWidget* w) { return dynamic_cast<TlvDlgConfigureDataLogging*>(w) != nullptr; }},
     };
     for (const auto& c : cases) {
         const TlvUnitFeatureCommand* command = FindUnitFeatureCommand(c.command);
@@ -47,6 +50,14 @@ TEST_F(NetworkRegistrationTest, UnitCommandsOpenTheirDialogsOnTheUnit) {
         EXPECT_EQ(DialogRegistry::kCancel, App().Dialogs().RunModal(request)) << c.command;
         EXPECT_TRUE(seen) << c.command;
     }
+}
+
+TEST_F(NetworkRegistrationTest, TheInspectCommandOpensTheDataLoggingPaneOnTheDevice) {
+    devsim::DataLoggingPresets::LogPoints(device);
+    auto* page = OpenPane<TlvDlgConfigureDataLogging>(41325);
+    ASSERT_NE(nullptr, page);
+    EXPECT_TRUE(page->IsPane());
+    EXPECT_TRUE(Status().startsWith(QStringLiteral("Data Logging Configuration area last read at "))) << Status().toStdString();
 }
 
 }  // namespace

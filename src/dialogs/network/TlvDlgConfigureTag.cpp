@@ -1,0 +1,141 @@
+#include "dialogs/network/TlvDlgConfigureTag.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "app/CTalvaneMorvApp.h"
+#include "app/CTalvaneMorvDoc.h"
+#include "app/DialogRegistry.h"
+#include "app/StringTable.h"
+#include "controls/ControlIds.h"
+#include "controls/TextCodec.h"
+#include "controls/TlvListViewControl.h"
+#include "dialogs/network/TlvDlgEditTag.h"
+#include "model/CVNXStorage.h"
+
+const DialogDefinition TlvDlgConfigureTag::kSpec{
+    5601, 0, "Configure Memory Map Tags", "Configure Memory Map Tags", {"Memory Map Tags List"}, 501, true};
+
+namespace {
+
+const std::vector<TlvListCommandDialog::Column> kColumns{
+    {0, "Address", 0}, {0, "Value", 1}, {0, "Type", 2}, {0, "Description", 3}};
+
+std::vector<std::string> TextsOf(const memmaptags::Row& row) { return {row.address, row.value, row.type, row.description}; }
+
+}  // namespace
+
+TlvDlgConfigureTag::TlvDlgConfigureTag(CTalvaneMorvApp& app, int unitId, QWidget* parent)
+    : TlvListCommandDialog(app, kSpec, kListId, kColumns, parent), m_unitId(unitId) {
+    setWindowTitle(QStringLiteral("Configure ") + LoadText(strings::kMemMapValuesNode));
+    List()->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    List()->setMinimumSize(200, 120);
+
+    auto* layout = new QVBoxLayout(this);
+    auto* body = new QHBoxLayout;
+    body->addWidget(List(), 1);
+    auto* side = new QVBoxLayout;
+    AddCommandButtons(side, {{kAddId, "&Add...", [this] { OnAdd(); }},
+                             {kModifyId, "&Modify...", [this] { OnModify(); }},
+                             {kDeleteId, "&Delete", [this] { OnDelete(); }}});
+    side->addStretch(1);
+    body->addLayout(side);
+    layout->addLayout(body, 1);
+    auto* bottom = new QHBoxLayout;
+    auto* ok = WithId(new QPushButton(QStringLiteral("OK"), this), kOkId);
+    auto* cancel = WithId(new QPushButton(QStringLiteral("Cancel"), this), kCancelId);
+    auto* help = WithId(new QPushButton(QStringLiteral("&Help"), this), kHelpButtonId);
+    ok->setDefault(true);
+    cancel->setAutoDefault(false);
+    help->setAutoDefault(false);
+    connect(ok, &QPushButton::clicked, this, [this] { accept(); });
+    connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
+    bottom->addWidget(ok);
+    bottom->addWidget(cancel);
+    bottom->addWidget(help);
+    bottom->addStretch(1);
+    layout->addLayout(bottom);
+    setMinimumSize(437, 255);
+    resize(560, 300);
+
+    SetButtonRules({{kModifyId, kRowSelected | kOneRowSelected}, {kDeleteId, kRowSelected}});
+    CreateColumns();
+    m_rows = memmaptags::RowsOfUnit(App().Store().MemMapTags(), m_unitId);
+    for (std::size_t row = 0; row < m_rows.size(); ++row)
+        InsertRow(static_cast<int>(row), TextsOf(m_rows[row]), m_unitId);
+    UpdateButtons();
+}
+
+TlvDlgConfigureTag::~TlvDlgConfigureTag() = default;
+
+unsigned TlvDlgConfigureTag::RowState(int row) const {
+    std::vector<int> selected;
+    return TlvListCommandDialog::RowState(row) | (List()->GetSelectedRows(selected) == 1 ? kOneRowSelected : 0u);
+}
+
+bool TlvDlgConfigureTag::Edit(memmaptags::Entry& entry, bool add) {
+    memmaptags::Entry result;
+    DialogRequest request;
+    request.spec = &TlvDlgEditTag::kSpec;
+    request.parent = this;
+    request.args = {entry, add, &result};
+    if (App().Dialogs().RunModal(request) != DialogRegistry::kOk) return false;
+    entry = result;
+    return true;
+}
+
+void TlvDlgConfigureTag::ShowRow(int row) {
+    const std::vector<std::string> texts = TextsOf(m_rows[static_cast<std::size_t>(row)]);
+    for (int column = 0; column < 4; ++column)
+        List()->SetCellText(row, column, FromBytes(texts[static_cast<std::size_t>(column)]));
+}
+
+void TlvDlgConfigureTag::OnAdd() {
+    memmaptags::Entry entry;
+    if (!Edit(entry, true)) return;
+    m_rows.push_back(memmaptags::RowOf(entry));
+    const int row = static_cast<int>(m_rows.size()) - 1;
+    if (!InsertRow(row, TextsOf(m_rows.back()), m_unitId)) {
+        m_rows.pop_back();  // the list refused it: nothing changed
+        return;
+    }
+    m_modified = true;
+    UpdateButtons();
+}
+
+void TlvDlgConfigureTag::OnModify() {
+    const int row = List()->GetSelectedRow();
+    if (row < 0 || row >= static_cast<int>(m_rows.size())) return;
+    memmaptags::Entry entry = memmaptags::EntryOf(m_rows[static_cast<std::size_t>(row)]);
+    const memmaptags::Entry before = entry;
+    if (!Edit(entry, false)) return;
+    if (entry.address == before.address && entry.value == before.value && entry.description == before.description &&
+        entry.typeIndex == before.typeIndex)
+        return;
+    m_rows[static_cast<std::size_t>(row)] = memmaptags::RowOf(entry);
+    ShowRow(row);
+    List()->InvalidateSelectedRows();
+    m_modified = true;
+}
+
+void TlvDlgConfigureTag::OnDelete() {
+    std::vector<int> selected;
+    if (List()->GetSelectedRows(selected) == 0) return;
+    std::sort(selected.rbegin(), selected.rend());
+    for (const int row : selected) {
+        List()->DeleteRow(row);
+        if (row < static_cast<int>(m_rows.size())) m_rows.erase(m_rows.begin() + row);
+    }
+    m_modified = true;
+    UpdateButtons();
+}
+
+void TlvDlgConfigureTag::accept() {
+    if (m_modified) {
+        memmaptags::StoreRows(App().Store().MemMapTags(), m_unitId, m_rows);
+        if (CTalvaneMorvDoc* document = App().GetTagDatabaseDocument()) document->SetModifiedFlag(true);
+    }
+    TlvListCommandDialog::accept();
+}
