@@ -20,7 +20,8 @@
 // - kEditDigitalPointDialog, kEditAnalogPointDialog: TlvPointDialogArgs, int* the point id
 //   the dialog stored.
 // - kEditPidLoopDialog: bool add, int unit id, int loop position, int loop id (-1 when
-//   adding), int* the dialog's result value.
+//   adding), int* the dialog's result value, and optionally QWidget* the window told of an
+//   added loop (the opener's own opener).
 // - kEditEventReactionDialog: bool add, int unit id, int group, int event/reaction id (-1
 //   when adding), int* the id the dialog reports.
 

@@ -17,6 +17,7 @@
 #include "framework/util/ProgramFolders.h"
 #include "inspect/InspectWindowEntry.h"
 #include "send/SendDialogs.h"
+#include "dialogs/units/PidDialogs.h"
 #include "dialogs/units/PointDialogs.h"
 #include "dialogs/units/UnitDialogs.h"
 #include "tools/ToolDialogsRegistration.h"
@@ -49,6 +50,7 @@ int main(int argc, char** argv) {
     RegisterSendDialogs(app);
     RegisterUnitDialogs(app);
     RegisterPointDialogs(app);
+    RegisterPidDialogs(app);
     RegisterEventDialogs(app);
     RegisterScratchPadDialogs(app);
     RegisterNetworkServiceDialogs(app);

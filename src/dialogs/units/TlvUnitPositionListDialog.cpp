@@ -87,7 +87,7 @@ void TlvUnitPositionListDialog::BuildLayout(std::initializer_list<CommandButton>
 
 QString TlvUnitPositionListDialog::TypeText() const { return m_type->text(); }
 
-void TlvUnitPositionListDialog::FillUnitCombo(int unitId, const UnitFilter& offered) {
+void TlvUnitPositionListDialog::FillUnitCombo(int unitId, const UnitFilter& offered, bool keepGiven) {
     struct Entry {
         std::string name;
         int id;
@@ -105,7 +105,9 @@ void TlvUnitPositionListDialog::FillUnitCombo(int unitId, const UnitFilter& offe
     int index = m_unitCombo->findData(unitId);
     if (index < 0) {
         index = 0;
-        m_unitId = m_unitCombo->count() > 0 ? m_unitCombo->itemData(0).toInt() : -1;
+        m_unitId = keepGiven && unitId >= 0 ? unitId
+                   : m_unitCombo->count() > 0 ? m_unitCombo->itemData(0).toInt()
+                                              : -1;
     } else {
         m_unitId = unitId;
     }

@@ -66,9 +66,10 @@ protected:
 
     // Fills the combo with the offered units of the store (sorted by name) and selects the
     // unit's entry; when it has none, entry 0, whose unit becomes the one shown (-1 when the
-    // combo is empty). Sets the type box.
+    // combo is empty), unless keepGiven: then a given unit (id 0 or above) stays the one shown.
+    // Sets the type box.
     using UnitFilter = std::function<bool(const TlvIoUnit&)>;
-    void FillUnitCombo(int unitId, const UnitFilter& offered);
+    void FillUnitCombo(int unitId, const UnitFilter& offered, bool keepGiven = false);
     // The type box: the name of the shown unit's type definition; empty when no definition
     // matches; "Type Unknown" when the unit is gone.
     void ShowUnitType();
