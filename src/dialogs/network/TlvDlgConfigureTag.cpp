@@ -70,6 +70,15 @@ TlvDlgConfigureTag::TlvDlgConfigureTag(CTalvaneMorvApp& app, int unitId, QWidget
 
 TlvDlgConfigureTag::~TlvDlgConfigureTag() = default;
 
+void TlvDlgConfigureTag::OnInitDialog() {
+    // The columns share the list's width as laid out (equal widths, the last takes the
+    // remainder); stored widths are restored after this.
+    const int width = List()->viewport()->width();
+    if (width <= 100) return;
+    const int each = width / 4;
+    for (int column = 0; column < 4; ++column) List()->setColumnWidth(column, column < 3 ? each : width - 3 * each);
+}
+
 unsigned TlvDlgConfigureTag::RowState(int row) const {
     std::vector<int> selected;
     return TlvListCommandDialog::RowState(row) | (List()->GetSelectedRows(selected) == 1 ? kOneRowSelected : 0u);

@@ -28,6 +28,7 @@ public:
     void accept() override;
 
 protected:
+    void OnInitDialog() override;
     unsigned RowState(int row) const override;
     void OnAddCommand() override { OnAdd(); }
     void OnModifyCommand() override { OnModify(); }
