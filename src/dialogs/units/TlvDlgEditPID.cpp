@@ -486,7 +486,9 @@ void TlvDlgEditPID::FillOutputCombo() {
         m_outputKind = m_outputs[static_cast<std::size_t>(select)].kind;
         m_outputId = m_outputs[static_cast<std::size_t>(select)].id;
     }
-    ApplyOutputPointDefaults(apply);
+    // An edited loop whose output point is not offered (it is gone) keeps its stored range:
+    // defaults of a point nobody chose would change the loop behind the user's back.
+    ApplyOutputPointDefaults(apply && select >= 0);
 }
 
 void TlvDlgEditPID::ShowOutputControls() {

@@ -328,13 +328,26 @@ TEST_F(PidLoopDialogs, AnEditWithoutChangeStoresNothing) {
     loop->setpointLowRange = 7.0f;  // shown nowhere, kept
     loop->SetDescription(TlvTalvaneString("Pump loop"));
     Data().UpdateItem(loop.get());
+    // A loop whose time-proportional output point is gone keeps its stored range.
+    AddPoint<TlvDigitalPoint>("Heater", unit->GetId(), 8, kTimeProportional);
+    auto orphan = AddLoop("Orphan", unit->GetId(), 2, TlvPidLoop::kCurrentKindMask);
+    orphan->inputSource = orphan->setpointSource = TlvPidLoop::kFromHost;
+    orphan->input = TlvPidLoop::FloatBits(0.0f);
+    orphan->inputHighRange = 10.0f;
+    orphan->outputTypeMask = kTimeProportional;
+    orphan->outputPointId = 999;
+    orphan->outputLowerClamp = 4.0f;
+    orphan->outputUpperClamp = 20.0f;
+    orphan->SetDescription(TlvTalvaneString("Orphan"));
+    Data().UpdateItem(orphan.get());
     Doc()->SetModifiedFlag(false);
-    {
-        Edit dialog(App(), nullptr, nullptr, false, unit->GetId(), 0, loop->GetId());
-        EXPECT_EQ(Control<QComboBox>(dialog, Edit::kAlgorithm)->currentText(), "ISA");
+    for (const auto* unchanged : {loop.get(), orphan.get()}) {
+        Edit dialog(App(), nullptr, nullptr, false, unit->GetId(), unchanged->loopIndex, unchanged->GetId());
+        EXPECT_EQ(Control<QComboBox>(dialog, Edit::kAlgorithm)->currentText(), unchanged == loop.get() ? "ISA" : "");
+        EXPECT_EQ(Text(dialog, Edit::kUpperClamp), unchanged == loop.get() ? "0" : "20");
         dialog.accept();
         EXPECT_TRUE(Accepted(dialog));
-        EXPECT_EQ(dialog.LoopId(), loop->GetId());
+        EXPECT_EQ(dialog.LoopId(), unchanged->GetId());
     }
     EXPECT_FALSE(Doc()->IsModified());
     {
