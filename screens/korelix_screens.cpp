@@ -66,6 +66,8 @@
 #include "dialogs/units/PointDialogs.h"
 #include "dialogs/units/TlvDlgCalibrate.h"
 #include "dialogs/units/TlvDlgConfigureIO.h"
+#include "dialogs/units/TlvDlgConfigurePID.h"
+#include "dialogs/units/TlvDlgEditPID.h"
 #include "dialogs/units/TlvDlgEditAnalogPoint.h"
 #include "dialogs/units/TlvDlgEditDigitalPoint.h"
 #include "dialogs/units/TlvDlgScaleAnalogReadings.h"
@@ -90,9 +92,12 @@
 #include "model/TlvFeatureObjects.h"
 #include "model/TlvAnalogIoUnit.h"
 #include "model/TlvAnalogPoint.h"
+#include "model/TlvDigitalAnalogIoUnit.h"
 #include "model/TlvDigitalIoUnit.h"
+#include "model/TlvDigitalPoint.h"
 #include "model/TlvModelContext.h"
 #include "model/TlvModelMasks.h"
+#include "model/TlvPidLoop.h"
 #include "send/TlvDlgTagSend.h"
 #include "sim/FtpPeer.h"
 #include "support/UnusedLoopbackPort.h"
@@ -439,45 +444,121 @@ QWidget* UnitEditorPassThrough(CTalvaneMorvApp& app) {
 
 QWidget* AddressAdd(CTalvaneMorvApp& app) { return new TlvDlgEditIPAddress(app, nullptr, true, true, ""); }
 QWidget* AddressEdit(CTalvaneMorvApp& app) { return new TlvDlgEditIPAddress(app, nullptr, true, false, "10.0.0.6"); }
-// The rich sample with an analog rack added ("Boiler_Rack": an input and two outputs); the
-// rack's id.
-int AnalogRack(CTalvaneMorvApp& app) {
-    if (!app.GetTagDatabaseDocument()) app.OpenDocumentFile(GetProgramFolder() + "/samples/rich.vnx");
+struct SamplePoint {
+    const char* name;
+    int position;
+    TlvTypeMask kind;
+};
+// A unit of the class and type added to the rich sample with its points (analog ones scaled 0
+// to 100), unless a unit of that name is there already; the unit's id.
+template <typename Unit>
+int SampleUnit(CTalvaneMorvApp& app, const char* name, std::uint64_t type, int pointCount,
+               std::initializer_list<SamplePoint> points) {
+    RichSample(app);
     CIoUnitData& data = app.IoUnitData();
     std::unique_ptr<TlvSelkinItem> found;
-    if (data.GetItemByName(found, TlvTalvaneString("Boiler_Rack"), TlvModelMasks::kIoUnits) && found)
-        return found->GetId();
-    constexpr std::uint64_t kAnalogRack = 0x4000;
-    TlvAnalogIoUnit unit(1, 8, 0, false, 0.5f, true, false, &app.ModelContext());
+    if (data.GetItemByName(found, TlvTalvaneString(name), TlvModelMasks::kIoUnits) && found) return found->GetId();
+    Unit unit(1, 8, 0, false, 0.5f, true, false, &app.ModelContext());
     int id = 0;
     data.GetNextId(id, TlvModelMasks::kIoUnits);
     unit.SetId(id);
-    unit.SetName("Boiler_Rack");
-    unit.SetTypeMask(TlvTypeMask(0, 0, static_cast<std::uint32_t>(kAnalogRack), 0, 0));
-    unit.SetTypeKey(kAnalogRack);
-    unit.SetPointCount(64);
+    unit.SetName(name);
+    unit.SetTypeMask(TlvTypeMask(0, 0, static_cast<std::uint32_t>(type), 0, 0));
+    unit.SetTypeKey(type);
+    unit.SetPointCount(pointCount);
     unit.SetModuleCount(16);
     unit.SetEventReactionCount(256);
-    unit.AllocPointSlots(64, true);
-    const struct {
-        const char* name;
-        int position;
-        TlvTypeMask kind;
-    } points[] = {{"Steam_Pressure", 0, TlvModelMasks::kAnalogInputPoint},
-                  {"Feed_Valve", 8, TlvModelMasks::kAnalogOutputPoint},
-                  {"Burner_Rate", 9, TlvModelMasks::kAnalogOutputPoint}};
-    for (const auto& p : points) {
-        TlvAnalogPoint point(TlvTalvaneString(p.name), id, p.position, nullptr, 1, &app.ModelContext());
+    unit.AllocPointSlots(pointCount, true);
+    for (const SamplePoint& p : points) {
+        const bool analog = p.kind.Intersects(TlvModelMasks::kAnalogPoints);
+        const TlvTypeMask& list = analog ? TlvModelMasks::kAnalogPoints : TlvModelMasks::kDigitalPoints;
         int pointId = 0;
-        data.GetNextId(pointId, TlvModelMasks::kAnalogPoints);
-        point.SetId(pointId);
-        point.SetTypeMask(p.kind);
-        point.SetFullScale(100);
-        data.AddItem(&point);
+        data.GetNextId(pointId, list);
+        std::unique_ptr<TlvIoPoint> point;
+        if (analog) {
+            auto made = std::make_unique<TlvAnalogPoint>(TlvTalvaneString(p.name), id, p.position, nullptr, 1,
+                                                         &app.ModelContext());
+            made->SetFullScale(100);
+            point = std::move(made);
+        } else {
+            point = std::make_unique<TlvDigitalPoint>(TlvTalvaneString(p.name), id, p.position, nullptr, 1,
+                                                      &app.ModelContext());
+        }
+        point->SetId(pointId);
+        point->SetTypeMask(p.kind);
+        data.AddItem(point.get());
         unit.AssignPointSlot(p.kind, pointId, p.position, -1);
     }
     data.AddItem(&unit);
     return id;
+}
+
+// The rich sample with an analog rack added ("Boiler_Rack": an input and two outputs); the
+// rack's id.
+int AnalogRack(CTalvaneMorvApp& app) {
+    return SampleUnit<TlvAnalogIoUnit>(app, "Boiler_Rack", 0x4000, 64,
+                                       {{"Steam_Pressure", 0, TlvModelMasks::kAnalogInputPoint},
+                                        {"Feed_Valve", 8, TlvModelMasks::kAnalogOutputPoint},
+                                        {"Burner_Rate", 9, TlvModelMasks::kAnalogOutputPoint}});
+}
+
+// The rich sample with a kiln unit added ("Kiln": a temperature input, a setpoint input and a
+// time-proportional heater output); the unit's id.
+int KilnUnit(CTalvaneMorvApp& app) {
+    return SampleUnit<TlvDigitalAnalogIoUnit>(app, "Kiln", 0x80000000u, 512,
+                                              {{"Chamber_Temp", 0, TlvModelMasks::kAnalogInputPoint},
+                                               {"Kiln_Setpoint", 1, TlvModelMasks::kAnalogInputPoint},
+                                               {"Kiln_Heater", 4, TlvTypeMask(0x10010000u, 0, 0, 0, 0)}});
+}
+
+// The PID loop list of the kiln unit with two loops: one on its points, one cascaded.
+QWidget* PidLoopList(CTalvaneMorvApp& app) {
+    const int unitId = KilnUnit(app);
+    CIoUnitData& data = app.IoUnitData();
+    const auto pointId = [&data](const char* name) {
+        std::unique_ptr<TlvSelkinItem> point;
+        data.GetItemByName(point, TlvTalvaneString(name), TlvModelMasks::kAnalogPoints);
+        return point ? static_cast<std::uint32_t>(point->GetId()) : 0u;
+    };
+    int first = -1;
+    for (const int position : {0, 2}) {
+        TlvPidLoop loop(1, &app.ModelContext());
+        int id = 0;
+        data.GetNextId(id, TlvModelMasks::kPidLoops);
+        loop.SetId(id);
+        loop.SetTypeMask(TlvPidLoop::kCurrentKindMask);
+        loop.ioUnitId = unitId;
+        loop.loopIndex = static_cast<std::uint8_t>(position);
+        loop.input = pointId("Chamber_Temp");
+        if (position == 0) {
+            first = id;
+            loop.SetName("Kiln_Loop");
+            loop.SetDescription("Chamber temperature");
+            loop.setpoint = pointId("Kiln_Setpoint");
+            loop.outputTypeMask = TlvTypeMask(0x10010000u, 0, 0, 0, 0);
+            std::unique_ptr<TlvSelkinItem> heater;
+            data.GetItemByName(heater, TlvTalvaneString("Kiln_Heater"), TlvModelMasks::kDigitalPoints);
+            loop.outputPointId = heater ? heater->GetId() : -1;
+        } else {
+            loop.SetName("Zone_Trim");
+            loop.SetDescription("Cascaded from Kiln_Loop");
+            loop.setpointSource = TlvPidLoop::kFromPidLoop;
+            loop.setpoint = static_cast<std::uint32_t>(first);
+            loop.outputSource = TlvPidLoop::kFromHost;
+            loop.mode = 1;
+        }
+        data.AddItem(&loop);
+    }
+    auto* dialog = new TlvDlgConfigurePID(app, unitId, first);
+    dialog->resize(1000, 360);
+    return dialog;
+}
+
+// A new loop on the kiln unit: the first input in name order, the time-proportional output.
+QWidget* PidLoopEditor(CTalvaneMorvApp& app) {
+    auto* dialog = new TlvDlgEditPID(app, nullptr, nullptr, true, KilnUnit(app), 1, -1);
+    static_cast<QLineEdit*>(FindControl(dialog, TlvDlgEditPID::kName))->setText(QStringLiteral("Kiln_Loop_2"));
+    return dialog;
 }
 
 // Adding a ramp on the analog rack: item, rate and endpoint rows.
@@ -1127,6 +1208,8 @@ const struct {
     {"assign-ip-address", AssignIp},
     {"mac-to-ip-mapping", EditMacToIpMapping},
     {"modbus-calculator", ModbusCalculator},
+    {"pid-loop-list", PidLoopList},
+    {"pid-loop-editor", PidLoopEditor},
 };
 
 }  // namespace
