@@ -442,6 +442,23 @@ TEST_F(PidLoopDialogs, AnAddStoresTheLoopWithItsNodeAndReferenceAndTellsTheOwner
     App().Store().ExchangePendingNewItem(nullptr);
 }
 
+TEST_F(PidLoopDialogs, TheModelsCommandsRunTheEditorThroughTheRegistry) {
+    const auto unit = Unit("Rack");
+    TlvPidLoop command(1, &App().ModelContext());
+    command.SetTypeMask(TlvPidLoop::kCurrentKindMask);
+    WhenEditorNamed("Added");
+    const int added = command.RunAddDialog(unit->GetId(), 5);
+    const auto loop = LoopNamed("Added");
+    ASSERT_TRUE(loop);
+    EXPECT_EQ(added, loop->GetId());
+    EXPECT_EQ(loop->loopIndex, 5);
+    WhenEditorNamed("Edited");
+    EXPECT_EQ(loop->Edit(unit->GetId(), 5), loop->GetId());
+    EXPECT_EQ(Loop(loop->GetId())->GetName().str(), "Edited");
+    WhenModal([](QWidget* modal) { static_cast<QDialog*>(modal)->reject(); });
+    EXPECT_EQ(loop->Edit(unit->GetId(), 5), -1);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Configure PID Loops
 
