@@ -49,6 +49,8 @@
 #include "dialogs/events/TlvDlgConfigureMOMO.h"
 #include "dialogs/events/TlvDlgEventReactionGroup.h"
 #include "dialogs/events/TlvDlgEditEventReaction.h"
+#include "dialogs/modules/SerialPortDialogs.h"
+#include "dialogs/modules/TlvDlgConfigurePPP.h"
 #include "dialogs/network/NetworkServiceDialogs.h"
 #include "dialogs/network/TlvDlgConfigureModbus.h"
 #include "dialogs/network/TlvDlgConfigureTag.h"
@@ -736,6 +738,9 @@ QWidget* PortEventsConfiguration(CTalvaneMorvApp& app, int number, const char* p
     return page;
 }
 
+// The PPP configuration of a new unit (a unit without a stored object shows the defaults).
+QWidget* PppConfiguration(CTalvaneMorvApp& app) { return new TlvDlgConfigurePPP(app, 9002); }
+
 QWidget* StatusWriteConfiguration(CTalvaneMorvApp& app) {
     return new TlvDlgInspectStatusWrite(app, DialogMode::Configuration, nullptr, nullptr, -1);
 }
@@ -1160,6 +1165,7 @@ const struct {
     {"serial-module-pane", SerialModulePane},
     {"ppp-pane", PppPane},
     {"ppp-status-pane", PppStatusPane},
+    {"ppp-configuration", PppConfiguration},
     {"alarm-events-pane", [](CTalvaneMorvApp& app) { return IndexedPane(app, 41333, 3); }},
     {"digital-events-old-pane", [](CTalvaneMorvApp& app) { return IndexedPane(app, 41332, 2); }},
     {"serial-events-configuration",
@@ -1231,6 +1237,7 @@ int main(int argc, char** argv) {
     RegisterInspectDialogs(app);
     RegisterScratchPadDialogs(app);
     RegisterNetworkServiceDialogs(app);
+    RegisterSerialPortDialogs(app);
     RegisterPointDialogs(app);
     RegisterIndexedEventDialogs(app);
     if (!app.InitInstance(CTalvaneMorvApp::ParseCommandLine({QStringLiteral("--nosplash")}))) {

@@ -13,6 +13,7 @@
 #include "app/QtUiHooks.h"
 #include "dialogs/events/EventDialogs.h"
 #include "dialogs/network/ScratchPadDialogs.h"
+#include "dialogs/modules/SerialPortDialogs.h"
 #include "dialogs/network/NetworkServiceDialogs.h"
 #include "framework/util/ProgramFolders.h"
 #include "inspect/InspectWindowEntry.h"
@@ -54,6 +55,7 @@ int main(int argc, char** argv) {
     RegisterEventDialogs(app);
     RegisterScratchPadDialogs(app);
     RegisterNetworkServiceDialogs(app);
+    RegisterSerialPortDialogs(app);
     RegisterToolDialogs(app);
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();

@@ -1,5 +1,8 @@
 #include "model/PppSettings.h"
 
+#include <cstdio>
+#include <stdexcept>
+
 namespace ppp_settings {
 
 namespace {
@@ -83,9 +86,50 @@ const Setting kSettings[] = {
      "0", &P::disableTime, kNoUsed},
 };
 
+using Obj = TlvPPPObject;
+
+// The object's field of each row, in row order.
+const ObjectMember kObjectFields[] = {
+    &Obj::localAddress, &Obj::subnetMask, &Obj::baudRate, &Obj::parity, &Obj::stopBits, &Obj::dataBits, &Obj::flowControl,
+    &Obj::modemInitString, &Obj::maxAuthenticationRetries, &Obj::modemHangupString, &Obj::echoRequestPeriod,
+    &Obj::echoRequestRetries, &Obj::connectTimeout, &Obj::incomingEnabled, &Obj::incomingDefaultGateway, &Obj::remoteAddress,
+    &Obj::modemListenString, &Obj::incomingInactivityTimeout, &Obj::incomingLogin, &Obj::incomingPassword,
+    &Obj::outgoingEnabled, &Obj::useLocalAddress, &Obj::outgoingDefaultGateway, &Obj::alwaysConnected, &Obj::outgoingLogin,
+    &Obj::outgoingPassword, &Obj::outgoingInactivityTimeout, &Obj::phoneNumber, &Obj::maxConnectTime, &Obj::maxDialRetries,
+    &Obj::retryInterval, &Obj::disableTime,
+};
+static_assert(std::size(kObjectFields) == std::size(kSettings));
+
+std::string DottedOrBlank(std::uint32_t address) {
+    if (address == 0) return {};
+    char text[16];
+    std::snprintf(text, sizeof text, "%u.%u.%u.%u", address >> 24, (address >> 16) & 0xFF, (address >> 8) & 0xFF,
+                  address & 0xFF);
+    return text;
+}
+
 }  // namespace
 
 std::span<const Setting> Settings() { return kSettings; }
+
+const Setting& SettingOfRow(int row) {
+    if (row < 1 || row > static_cast<int>(std::size(kSettings))) throw std::out_of_range("PPP setting row");
+    return kSettings[row - 1];
+}
+
+ObjectMember ObjectFieldOf(const Setting& setting) { return kObjectFields[setting.row - 1]; }
+
+std::string ObjectText(const TlvPPPObject& object, const Setting& setting) {
+    const ObjectMember field = ObjectFieldOf(setting);
+    if (const auto* text = std::get_if<std::string Obj::*>(&field)) return object.*(*text);
+    if (const auto* address = std::get_if<std::uint32_t Obj::*>(&field)) return DottedOrBlank(object.*(*address));
+    const int value = object.*std::get<int Obj::*>(field);
+    if (setting.editor == Editor::Choice) {
+        const char* text = TextOf(setting, value);
+        return text != nullptr ? text : setting.otherText;
+    }
+    return std::to_string(value);
+}
 
 const char* SectionHeading(Section section) {
     switch (section) {

@@ -11,6 +11,7 @@
 #include <variant>
 
 #include "memmap/areas/CMM_PPP.h"
+#include "model/TlvPPPObject.h"
 #include "model/SerialPortSettings.h"
 
 namespace ppp_settings {
@@ -67,6 +68,17 @@ std::span<const Setting> Settings();
 inline const char* TextOf(const Setting& setting, std::int32_t code) {
     return serial_port::TextOf(setting.choices, code);
 }
+// The setting of a row (1 .. 32).
+const Setting& SettingOfRow(int row);
+
+// The field of the tag database's PPP object that keeps a setting.
+using ObjectMember = std::variant<int TlvPPPObject::*, std::uint32_t TlvPPPObject::*, std::string TlvPPPObject::*>;
+ObjectMember ObjectFieldOf(const Setting& setting);
+// A setting's value in the object as the configuration dialog shows it: an address dotted (0 as
+// ""), a choice's code as its text, a number in decimal, a text as kept. A new object's texts
+// are the table's defaults.
+std::string ObjectText(const TlvPPPObject& object, const Setting& setting);
+
 // "GENERAL PPP", "INCOMING PPP", "OUTGOING PPP".
 const char* SectionHeading(Section section);
 

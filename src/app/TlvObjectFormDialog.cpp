@@ -1,0 +1,61 @@
+#include "app/TlvObjectFormDialog.h"
+
+#include <QBoxLayout>
+#include <QDialogButtonBox>
+#include <QPushButton>
+
+#include "app/CTalvaneMorvDoc.h"
+#include "app/TlvDataExchange.h"
+#include "controls/ControlIds.h"
+#include "controls/TextCodec.h"
+#include "memmap/areas/MMFields.h"
+#include "platform/UiHooks.h"
+
+TlvPasswordBox::TlvPasswordBox(QWidget* parent) : QLineEdit(parent) {
+    setEchoMode(QLineEdit::Password);
+    connect(this, &QLineEdit::textEdited, this, [this] { m_edited = true; });
+}
+
+void TlvPasswordBox::ShowHeld(const std::string& held) {
+    setText(held.empty() ? QString() : QString::fromLatin1(mm::kSecretMask));
+    m_edited = false;
+}
+
+std::string TlvPasswordBox::Result(const std::string& held) const { return m_edited ? ToBytes(text()) : held; }
+
+TlvObjectFormDialog::TlvObjectFormDialog(CTalvaneMorvApp& app, const DialogDefinition& spec, QWidget* parent)
+    : TlvSelkinDialog(app, spec, DialogMode::Configuration, parent),
+      m_exchange(std::make_unique<TlvDataExchange>(this, app.Ui())) {}
+
+TlvObjectFormDialog::~TlvObjectFormDialog() = default;
+
+void TlvObjectFormDialog::AddButtons(QBoxLayout* layout) {
+    auto* buttons = new QDialogButtonBox(this);
+    auto* ok = WithId(buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole), 1);
+    ok->setDefault(true);
+    WithId(buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole), 2);
+    WithId(buttons->addButton(QStringLiteral("&Help"), QDialogButtonBox::HelpRole), kHelpButtonId);
+    connect(buttons, &QDialogButtonBox::accepted, this, [this] { accept(); });
+    connect(buttons, &QDialogButtonBox::rejected, this, [this] { reject(); });
+    layout->addWidget(buttons);
+}
+
+bool TlvObjectFormDialog::CheckText(int controlId, const std::string& fieldName, const std::string& text,
+                                    tagtext::Field field) {
+    const std::string refusal = tagtext::Refusal(text, field);
+    if (refusal.empty()) return true;
+    App().Ui().Message("\"" + fieldName + "\" " + refusal + ".", CTalvaneMorvApp::kCaption,
+                       platform::MessageIcon::Warning, platform::Buttons::Ok);
+    if (auto* edit = qobject_cast<QLineEdit*>(FindControl(this, controlId))) {
+        edit->setFocus(Qt::OtherFocusReason);
+        edit->selectAll();
+    }
+    return false;
+}
+
+void TlvObjectFormDialog::accept() {
+    if (!m_exchange->Save() || !CheckForm()) return;  // the refusal was shown; nothing is stored
+    StoreForm();
+    if (CTalvaneMorvDoc* document = App().GetTagDatabaseDocument()) document->SetModifiedFlag(true);
+    TlvSelkinDialog::accept();
+}

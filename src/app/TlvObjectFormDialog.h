@@ -1,0 +1,94 @@
+#pragma once
+// The base of the form dialogs that edit one configuration object of an I/O unit in the open tag
+// database (PPP, SNMP agent, streaming, e-mail): boxes bound by data exchange, OK, Cancel and
+// Help, no row list and no "Used" box.
+//
+// The object is the first of the unit's in the store's array (empty entries skipped) and is
+// edited in place. Every unit is created with one; a unit without one gets a new object with
+// the defaults, appended to the array when OK stores it.
+//
+// OK takes the boxes by data exchange, runs the form's own checks, then stores, sets the
+// object's used flag, marks the document modified and closes. A refusal shows its message,
+// focuses the box and keeps the dialog open with nothing stored. Cancel changes nothing.
+
+#include <QLineEdit>
+#include <memory>
+#include <string>
+
+#include "app/CTalvaneMorvApp.h"
+#include "app/TlvSelkinDialog.h"
+#include "model/CVNXStorage.h"
+#include "storage/TagTextCheck.h"
+
+class QBoxLayout;
+class TlvDataExchange;
+
+// A password box: a held password shows as the fixed mask (never one character per letter of
+// it) with masked echo; an untouched box keeps the held password, an edited one gives what was
+// typed (emptied: no password).
+class TlvPasswordBox : public QLineEdit {
+public:
+    explicit TlvPasswordBox(QWidget* parent = nullptr);
+    void ShowHeld(const std::string& held);
+    bool Edited() const { return m_edited; }
+    // The password to store.
+    std::string Result(const std::string& held) const;
+
+private:
+    bool m_edited = false;
+};
+
+class TlvObjectFormDialog : public TlvSelkinDialog {
+public:
+    ~TlvObjectFormDialog() override;
+    void accept() override;
+
+protected:
+    TlvObjectFormDialog(CTalvaneMorvApp& app, const DialogDefinition& spec, QWidget* parent);
+
+    TlvDataExchange& Exchange() { return *m_exchange; }
+    // OK, Cancel and "&Help" at the bottom of the layout.
+    void AddButtons(QBoxLayout* layout);
+    // A text the tag database keeps: false, after a message naming the field with the box
+    // focused, when the field cannot hold it.
+    bool CheckText(int controlId, const std::string& fieldName, const std::string& text, tagtext::Field field);
+
+    // The form's checks after the data exchange; false keeps the dialog open.
+    virtual bool CheckForm() { return true; }
+    // Stores the values into the object and sets its used flag.
+    virtual void StoreForm() = 0;
+
+private:
+    std::unique_ptr<TlvDataExchange> m_exchange;
+};
+
+// The form base over one object class (members ownerUnitId and used).
+template <class Object>
+class TlvSingleObjectForm : public TlvObjectFormDialog {
+protected:
+    TlvSingleObjectForm(CTalvaneMorvApp& app, const DialogDefinition& spec, int unitId, QWidget* parent)
+        : TlvObjectFormDialog(app, spec, parent) {
+        const auto stored = App().Store().template Objects<Object>().OfUnit(unitId);
+        if (stored.empty()) {
+            m_new = std::make_unique<Object>(unitId);
+            m_object = m_new.get();
+        } else {
+            m_object = stored.front();
+        }
+    }
+
+    // The object the form shows and stores into.
+    const Object& Target() const { return *m_object; }
+    // Puts the form's values into the object (after every check passed).
+    virtual void StoreValues(Object& object) = 0;
+
+private:
+    void StoreForm() final {
+        StoreValues(*m_object);
+        m_object->used = 1;
+        if (m_new) App().Store().template Objects<Object>().Add(std::move(m_new));
+    }
+
+    Object* m_object = nullptr;
+    std::unique_ptr<Object> m_new;
+};
