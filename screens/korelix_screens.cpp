@@ -70,6 +70,11 @@
 #include "dialogs/units/TlvDlgConfigureIO.h"
 #include "dialogs/units/TlvDlgConfigurePID.h"
 #include "dialogs/units/TlvDlgEditPID.h"
+#include "dialogs/units/UnitDialogs.h"
+#include "dialogs/units/TlvDlgConfigureModule.h"
+#include "dialogs/units/TlvDlgConfigurePoint.h"
+#include "dialogs/units/TlvDlgConfigurePoint2.h"
+#include "dialogs/units/TlvDlgMovePoint.h"
 #include "dialogs/units/TlvDlgEditAnalogPoint.h"
 #include "dialogs/units/TlvDlgEditDigitalPoint.h"
 #include "dialogs/units/TlvDlgScaleAnalogReadings.h"
@@ -819,6 +824,116 @@ int PointEditorUnit(CTalvaneMorvApp& app, const char* name, std::uint64_t type) 
     return id;
 }
 
+// A unit with its type definition's counts and modules at the address, added to the rich sample
+// (SampleUnit) without points.
+template <typename Unit>
+int RackUnit(CTalvaneMorvApp& app, const char* name, std::uint64_t type, int address) {
+    const auto* definition = app.Definitions().IoUnitTypes().FindByMask64(static_cast<std::uint32_t>(type), 0);
+    const int id = SampleUnit<Unit>(app, name, type, definition ? definition->GetPointCount() : 16, {});
+    std::unique_ptr<TlvSelkinItem> item;
+    app.IoUnitData().GetItemById(item, id, TlvModelMasks::kIoUnits);
+    if (auto unit = CIoUnitData::As<TlvIoUnit>(std::move(item))) {
+        unit->SetSerialAddress(static_cast<std::uint16_t>(address));
+        if (definition != nullptr) unit->SetModuleCount(definition->GetModuleCount());
+        unit->AllocModuleSlots();
+        app.IoUnitData().UpdateItem(unit.get());
+    }
+    return id;
+}
+
+// A module and named points at the positions given, on a unit of RackUnit.
+void RackModule(CTalvaneMorvApp& app, int unitId, int module, const TlvTypeMask& mask, int definition,
+                std::initializer_list<std::pair<int, const char*>> points) {
+    CIoUnitData& data = app.IoUnitData();
+    std::unique_ptr<TlvSelkinItem> item;
+    data.GetItemById(item, unitId, TlvModelMasks::kIoUnits);
+    auto unit = CIoUnitData::As<TlvIoUnit>(std::move(item));
+    if (!unit) return;
+    unit->SetModuleSlot(module, {mask, definition});
+    const bool analog = mask.Intersects(TlvModelMasks::kAnalogPoints);
+    for (const auto& [position, name] : points) {
+        std::unique_ptr<TlvIoPoint> point;
+        if (analog) point = std::make_unique<TlvAnalogPoint>(1, &app.ModelContext());
+        else point = std::make_unique<TlvDigitalPoint>(1, &app.ModelContext());
+        int id = 0;
+        data.GetNextId(id, analog ? TlvModelMasks::kAnalogPoints : TlvModelMasks::kDigitalPoints);
+        point->SetId(id);
+        point->SetName(name);
+        point->SetTypeMask(mask);
+        point->SetIoUnitId(unitId);
+        point->SetPointIndex(position);
+        point->SetModuleDefinitionId(definition);
+        point->SetEnabled(true);
+        data.AddItem(point.get());
+        unit->AssignPointSlot(mask, id, position, definition);
+    }
+    data.UpdateItem(unit.get());
+}
+
+// A shared rack on the rich sample: digital units at addresses 4 and 5, the analog unit at 6.
+int SharedRack(CTalvaneMorvApp& app) {
+    const TlvTypeMask in{0x40000000u, 0, 0, 0, 0};
+    const TlvTypeMask out{0x10000000u, 0, 0, 0, 0};
+    const TlvTypeMask analogIn{0, 1, 0, 0, 0};
+    std::unique_ptr<TlvSelkinItem> found;
+    if (app.GetTagDatabaseDocument() &&
+        app.IoUnitData().GetItemByName(found, TlvTalvaneString("Rack_Digital_4"), TlvModelMasks::kIoUnits) && found)
+        return found->GetId();
+    const int d4 = RackUnit<TlvDigitalIoUnit>(app, "Rack_Digital_4", 0x2000, 4);
+    RackUnit<TlvDigitalIoUnit>(app, "Rack_Digital_5", 0x2000, 5);
+    const int a6 = RackUnit<TlvAnalogIoUnit>(app, "Rack_Analog_6", 0x4000, 6);
+    RackModule(app, d4, 1, in, 620, {{4, "Door_Closed"}, {5, "Door_Open"}, {7, "Estop"}});
+    RackModule(app, d4, 3, out, 620, {{12, "Horn"}, {13, "Beacon"}});
+    RackModule(app, a6, 0, analogIn, 1004, {{0, "Tank_Level"}, {1, "Tank_Pressure"}});
+    RackModule(app, a6, 2, analogIn, 1001, {{4, "Oven_Temp"}});
+    return d4;
+}
+
+// A modular unit with modules of each kind, on the rich sample.
+int ModularUnit(CTalvaneMorvApp& app) {
+    std::unique_ptr<TlvSelkinItem> found;
+    if (app.GetTagDatabaseDocument() &&
+        app.IoUnitData().GetItemByName(found, TlvTalvaneString("Mixing_Station"), TlvModelMasks::kIoUnits) && found)
+        return found->GetId();
+    const int id = RackUnit<TlvDigitalAnalogIoUnit>(app, "Mixing_Station", 0x80000000, 0);
+    RackModule(app, id, 0, {0x40000000u, 0, 0, 0, 0}, 620, {{0, "Mixer_Running"}, {1, "Mixer_Fault"}});
+    RackModule(app, id, 1, {0x40000002u, 0, 0, 0, 0}, 605, {{32, "Agitator_Encoder"}});
+    RackModule(app, id, 2, {0x10000000u, 0, 0, 0, 0}, 620, {{64, "Feed_Pump"}});
+    RackModule(app, id, 3, {0, 1, 0, 0, 0}, 1001, {{96, "Batch_Temp"}});
+    RackModule(app, id, 4, {0, 2, 0, 0, 0}, 2020, {{128, "Valve_Position"}});
+    return id;
+}
+
+QWidget* PointListForm(CTalvaneMorvApp& app) { return new TlvDlgConfigurePoint(app, SharedRack(app), -1); }
+
+QWidget* PointTreeForm(CTalvaneMorvApp& app) {
+    const int id = ModularUnit(app);
+    std::unique_ptr<TlvSelkinItem> item;
+    app.IoUnitData().GetItemById(item, id, TlvModelMasks::kIoUnits);
+    auto* dialog = new TlvDlgConfigurePoint2(app, id, CIoUnitData::As<TlvIoUnit>(std::move(item)));
+    dialog->ExpandAll();
+    return dialog;
+}
+
+QWidget* AddModule(CTalvaneMorvApp& app) {
+    static std::unique_ptr<TlvIoUnit> unit;
+    std::unique_ptr<TlvSelkinItem> item;
+    app.IoUnitData().GetItemById(item, ModularUnit(app), TlvModelMasks::kIoUnits);
+    unit = CIoUnitData::As<TlvIoUnit>(std::move(item));
+    return new TlvDlgConfigureModule(app, true, *unit, 6);
+}
+
+QWidget* MovePoint(CTalvaneMorvApp& app) {
+    const int id = SharedRack(app);
+    std::unique_ptr<TlvSelkinItem> item;
+    app.IoUnitData().GetItemById(item, id, TlvModelMasks::kIoUnits);
+    const auto unit = CIoUnitData::As<TlvIoUnit>(std::move(item));
+    const TypeMaskWithValue slot = unit->GetPointSlot(12);
+    auto* dialog = new TlvDlgMovePoint(app, id, slot.value, slot.mask, false);
+    dialog->PointList()->setCurrentRow(14);
+    return dialog;
+}
+
 void ChooseText(QWidget* dialog, int id, const char* text) {
     if (auto* combo = qobject_cast<QComboBox*>(FindControl(dialog, id)))
         combo->setCurrentIndex(combo->findText(QString::fromLatin1(text)));
@@ -1216,6 +1331,10 @@ const struct {
     {"modbus-calculator", ModbusCalculator},
     {"pid-loop-list", PidLoopList},
     {"pid-loop-editor", PidLoopEditor},
+    {"point-list-form", PointListForm},
+    {"point-tree-form", PointTreeForm},
+    {"add-module", AddModule},
+    {"move-point", MovePoint},
 };
 
 }  // namespace
@@ -1239,6 +1358,7 @@ int main(int argc, char** argv) {
     RegisterNetworkServiceDialogs(app);
     RegisterSerialPortDialogs(app);
     RegisterPointDialogs(app);
+    RegisterUnitDialogs(app);
     RegisterIndexedEventDialogs(app);
     if (!app.InitInstance(CTalvaneMorvApp::ParseCommandLine({QStringLiteral("--nosplash")}))) {
         for (const auto& message : ui.shown) std::fprintf(stderr, "%s\n", message.text.c_str());

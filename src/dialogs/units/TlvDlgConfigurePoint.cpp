@@ -89,7 +89,7 @@ TlvDlgConfigurePoint::TlvDlgConfigurePoint(CTalvaneMorvApp& app, int unitId, int
         row = unit ? FindFreeRow(unit->GetPointCount(), -1, false) : -1;
     }
     if (row > -1) SelectPosition(row);
-    resize(820, 420);
+    resize(960, 440);
 }
 
 TlvDlgConfigurePoint::~TlvDlgConfigurePoint() = default;
@@ -144,7 +144,12 @@ void TlvDlgConfigurePoint::FillPositions(int selectRow) {
         if (m_digitalColumns != -1) SaveWidths(m_digitalColumns == 1);
         SetColumnTable(Columns(kind == Kind::Analog));
         CreateColumns();
-        RestoreColumnWidths(kList, kind == Kind::Digital ? kDigitalWidths : kAnalogWidths, kListViewControl);
+        if (!RestoreColumnWidths(kList, kind == Kind::Digital ? kDigitalWidths : kAnalogWidths, kListViewControl)) {
+            // Nothing stored yet: room for the partner's message in the name column.
+            const int widths[] = {60, 300, 110, 90, 70, 70, 160};
+            for (int column = 0; column < List()->GetColumnCount() && column < 7; ++column)
+                List()->setColumnWidth(column, widths[column]);
+        }
         m_digitalColumns = kind == Kind::Digital ? 1 : 0;
     }
     if (unit) {

@@ -171,6 +171,8 @@ void TlvDlgConfigurePoint2::BuildControls() {
     connect(m_tree, &QTreeWidget::currentItemChanged, this, [this] { UpdateButtons(); });
     connect(m_tree, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
         const Node node = NodeOf(item);
+        if (node.id == -2) return;
+        m_tree->setCurrentItem(item);
         if (node.id == -1) OnAdd();
         else if (node.id != -2) OnModify();
     });

@@ -37,7 +37,7 @@ TlvDlgMovePoint::TlvDlgMovePoint(CTalvaneMorvApp& app, int sourceUnitId, int poi
         lists->addLayout(column, 1);
     }
     m_units->setMinimumWidth(180);
-    m_points->setMinimumWidth(260);
+    m_points->setMinimumWidth(340);
     layout->addLayout(lists, 1);
     auto* buttons = new QHBoxLayout;
     auto* ok = WithId(new QPushButton(QStringLiteral("OK"), this), kOk);
@@ -60,7 +60,7 @@ TlvDlgMovePoint::TlvDlgMovePoint(CTalvaneMorvApp& app, int sourceUnitId, int poi
     connect(m_points, &QListWidget::itemDoubleClicked, this, [this] { OnOK(); });
     m_units->setFocus(Qt::OtherFocusReason);
     FillPointList();
-    resize(520, 420);
+    resize(600, 420);
 }
 
 TlvDlgMovePoint::~TlvDlgMovePoint() = default;

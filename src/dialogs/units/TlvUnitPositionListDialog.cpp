@@ -147,6 +147,12 @@ unsigned TlvUnitPositionListDialog::RowState(int row) const {
     return state;
 }
 
+void TlvUnitPositionListDialog::OnInitDialog() {
+    List()->scrollToTop();
+    const int row = List()->GetSelectedRow();
+    if (row >= 0) List()->scrollTo(List()->model()->index(row, 0));
+}
+
 void TlvUnitPositionListDialog::OnListDoubleClick(int row) {
     if (row < 0) return;
     const int item = List()->GetItemParam(row, 0);

@@ -85,6 +85,8 @@ protected:
     virtual void OnUnitChanged();
 
     unsigned RowState(int row) const override;
+    // Shows the list from its first row down to the selected one.
+    void OnInitDialog() override;
     // A row taken by the partner does nothing; a free row adds, an item row modifies.
     void OnListDoubleClick(int row) override;
 

@@ -141,8 +141,12 @@ TEST_F(ConfigurePointTree, ButtonsFollowTheRowAndThePartnerTakesItsPositions) {
         EXPECT_FALSE(Enabled(*dialog, PointTree::kCalibrate));
     }
     tree->setCurrentItem(tree->topLevelItem(0));
-    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(tree->topLevelItem(0)).center());
+    Q_EMIT tree->itemDoubleClicked(tree->topLevelItem(0), 0);  // taken by the partner: nothing
     EXPECT_TRUE(registry->requests.empty());
+    Q_EMIT tree->itemDoubleClicked(tree->topLevelItem(1)->child(1), 0);  // a free channel adds
+    ASSERT_EQ(registry->requests.size(), 1u);
+    EXPECT_EQ(registry->requests[0].templateId, shell_dialogs::kEditDigitalPointDialog.templateId);
+    registry->requests.clear();
 
     // The analog unit: the position facing the digital module is taken; an input calibrates
     // with the unit id, so that the unit's own connection is used.
@@ -216,6 +220,55 @@ TEST_F(ConfigurePointTree, DeleteAndKeysAndExpand) {
         EXPECT_EQ(dialog.RowLines(), k.rows);
         EXPECT_EQ(tree->selectionBehavior(), k.selection);
     }
+}
+
+TEST_F(ConfigurePointTree, PointsAreAddedForTheModuleAndMovedWithTheirRows) {
+    const auto unit = Unit("M", kEthernetMixed);
+    const int id = unit->GetId();
+    SetModule(id, 0, kDigitalIn, 620);
+    SetModule(id, 1, kDigitalIn, 620);
+    const int perModule = UnitCopy(id)->GetPointsPerModule();
+    // The editor stores a point of the type and module it was opened for.
+    TlvPointDialogArgs opened;
+    registry->RegisterModal(shell_dialogs::kEditDigitalPointDialog.templateId, [&](const DialogRequest& request) {
+        opened = request.Arg<TlvPointDialogArgs>(0);
+        auto point = std::make_unique<TlvDigitalPoint>(TlvTalvaneString("Fresh"), opened.ioUnitId, opened.pointIndex,
+                                                       nullptr, 1, &App().ModelContext());
+        point->SetId(NextId(TlvModelMasks::kDigitalPoints));
+        point->SetTypeMask(opened.pointType);
+        point->SetModuleDefinitionId(opened.moduleDefinitionId);
+        Data().AddItem(point.get());
+        *request.Arg<int*>(1) = point->GetId();
+        return DialogRegistry::kOk;
+    });
+    TlvDlgConfigureIO hub(App(), -1);
+    std::vector<int> heard;
+    QObject::connect(&hub, &TlvDlgConfigureIO::unitReferenceCountChanged, [&](int unitId) { heard.push_back(unitId); });
+    PointTree dialog(App(), id, UnitCopy(id), &hub);
+    QTreeWidget* tree = dialog.Tree();
+    tree->setCurrentItem(tree->topLevelItem(0)->child(2));
+    Click(dialog, PointTree::kAdd);
+    EXPECT_EQ(opened.pointIndex, 2);
+    EXPECT_EQ(opened.moduleDefinitionId, 620);
+    EXPECT_EQ(opened.pointType, kDigitalIn);
+    EXPECT_EQ(tree->topLevelItem(0)->child(2)->text(0), "2  Fresh");
+    EXPECT_EQ(tree->currentItem(), tree->topLevelItem(0)->child(2));
+    EXPECT_EQ(heard, std::vector<int>{id});
+    ASSERT_NE(dialog.Unit(), nullptr);
+    EXPECT_NE(dialog.Unit()->GetPointSlot(2).value, -1);  // the copy was read again
+
+    // Move it to the next module: both rows follow.
+    WhenModal([&](QWidget* move) {
+        auto* dialog = static_cast<TlvDlgMovePoint*>(move);
+        for (int row = 0; row < dialog->PointList()->count(); ++row)
+            if (dialog->PointList()->item(row)->text() == "[01] [01] : Not Used") dialog->PointList()->setCurrentRow(row);
+        dialog->OnOK();
+    });
+    Click(dialog, PointTree::kMoveTo);
+    EXPECT_EQ(tree->topLevelItem(0)->child(2)->text(0), "2  Not Used");
+    EXPECT_EQ(tree->topLevelItem(1)->child(1)->text(0), "1  Fresh");
+    EXPECT_NE(UnitCopy(id)->GetPointSlot(perModule + 1).value, -1);
+    EXPECT_EQ(tree->currentItem(), tree->topLevelItem(0)->child(2));
 }
 
 TEST_F(ConfigurePointTree, AddModuleThroughTheTreeAndTheOpenerGetsTheCopyBack) {
