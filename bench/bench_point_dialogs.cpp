@@ -5,16 +5,14 @@
 // units cost at most 2.2 times 16 (the partner rule looks its partners up once per fill, never
 // once per row). The ratios are printed at the end. Offscreen, Release.
 
-#include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <QApplication>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <map>
+#include <string>
 
 #include "app/CTalvaneMorvApp.h"
+#include "bench/GuiBenchSupport.h"
 #include "dialogs/units/TlvDlgConfigurePoint.h"
 #include "dialogs/units/TlvDlgConfigurePoint2.h"
 #include "model/CIoUnitData.h"
@@ -140,8 +138,6 @@ struct Program {
     }
 };
 
-std::map<std::string, std::map<int, double>> g_seconds;
-
 void BM_OpenListForm(benchmark::State& state) {
     Program program(static_cast<int>(state.range(0)));
     if (!program.app) return state.SkipWithError("start-up failed (is def/ beside the benchmark?)");
@@ -164,33 +160,16 @@ void BM_OpenTreeForm(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenTreeForm)->Arg(16)->Arg(32)->Unit(benchmark::kMillisecond);
 
-// Keeps each run's time per open, to print the 32-to-16 ratios at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.iterations > 0) {
-                const std::string name = run.benchmark_name();
-                const auto slash = name.find('/');
-                g_seconds[name.substr(0, slash)][std::atoi(name.c_str() + slash + 1)] =
-                    run.GetAdjustedRealTime() / 1000.0;
-            }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    for (const auto& [form, times] : g_seconds)
-        if (times.count(16) != 0 && times.count(32) != 0 && times.at(16) > 0)
-            std::printf("%s: 32 units cost %.2f times 16 (goal: at most 2.2)\n", form.c_str(),
-                        times.at(32) / times.at(16));
-    return 0;
+    benchsupport::FigureReporter reporter;
+    const int result = benchsupport::RunGuiBenchmarks(argc, argv, &reporter);
+    for (const char* form : {"BM_OpenListForm", "BM_OpenTreeForm"}) {
+        const benchsupport::Figure* small = reporter.Find(std::string(form) + "/16");
+        const benchsupport::Figure* large = reporter.Find(std::string(form) + "/32");
+        if (small != nullptr && large != nullptr && small->ns > 0)
+            std::printf("%s: 32 units cost %.2f times 16 (goal: at most 2.2)\n", form, large->ns / small->ns);
+    }
+    return result;
 }
