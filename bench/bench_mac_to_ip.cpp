@@ -1,6 +1,6 @@
 // The IP assignment window's map: loading a map file of 10,000 mappings and matching 1,000
-// requesting units against it (each unit's mapping found through the MAC index). Goal: linear in
-// units plus mappings, the whole well under 100 ms.
+// requesting units against it as the window does (each unit's mapping found through the MAC
+// index). Goal: linear in units plus mappings, the whole well under 100 ms.
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "framework/util/CMacAddress.h"
+#include "tools/engine/AssignIpUnitRows.h"
 #include "tools/engine/TlvMacToIpMapFile.h"
 
 namespace {
@@ -50,16 +51,24 @@ private:
 
 void LoadAndMatch(benchmark::State& state) {
     const MapFile file;
-    std::vector<CMacAddress> units;
-    for (int i = 0; i < kUnits; ++i) units.emplace_back(MacText(i * 7 + 3));
+    AssignIpUnitRows units;
+    for (int i = 0; i < kUnits; ++i) {
+        const CMacAddress mac(MacText(i * 7 + 3));
+        std::uint8_t bytes[6];
+        mac.GetBytes(bytes);
+        TlvDhcpUnitRecord record(bytes);
+        record.protocol = kDhcpProtocolDhcp;
+        record.state = kDhcpStateDiscovered;
+        units.Apply(record);
+    }
     for (auto _ : state) {
         MacToIpMapText map;
         TlvMacToIpMapFile::Load(file.Path(), map);
-        const MacToIpMatcher matcher(map.mappings);
-        int matched = 0;
-        for (const CMacAddress& unit : units) matched += matcher.Find(unit) >= 0;
-        benchmark::DoNotOptimize(matched);
-        if (map.mappings.size() != kMappings || matched != kUnits) state.SkipWithError("the map did not load whole");
+        AssignIpUnitRows rows = units;
+        const std::vector<int> matched = rows.Match(map.mappings);
+        benchmark::DoNotOptimize(matched.data());
+        if (map.mappings.size() != kMappings || static_cast<int>(matched.size()) != kUnits)
+            state.SkipWithError("the map did not load whole");
     }
 }
 BENCHMARK(LoadAndMatch)->Unit(benchmark::kMillisecond);

@@ -34,6 +34,8 @@ QtSettings::QtSettings(const QString& iniFile) : m_settings(std::make_unique<QSe
 
 QtSettings::~QtSettings() { m_settings->sync(); }
 
+std::string QtSettings::Location() const { return m_settings->fileName().toLocal8Bit().toStdString(); }
+
 std::optional<std::string> QtSettings::ReadText(const std::string& group, const std::string& key) const {
     const QVariant value = m_settings->value(Path(group, key));
     if (!value.isValid()) return std::nullopt;

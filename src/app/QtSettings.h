@@ -21,6 +21,7 @@ public:
     bool WriteNumber(const std::string& group, const std::string& key, std::uint32_t value) override;
     bool Remove(const std::string& group, const std::string& key) override;
     std::vector<std::string> Keys(const std::string& group) const override;
+    std::string Location() const override;
 
     // Writes pending changes to storage.
     void Sync();

@@ -30,6 +30,10 @@ public:
     // The names of the values directly in the group (not those of its sub-groups), in the
     // store's order; none when the store cannot list them.
     virtual std::vector<std::string> Keys(const std::string& /*group*/) const { return {}; }
+
+    // Where the values are kept (a file path), for texts that send the user there; empty when
+    // they are kept in no file.
+    virtual std::string Location() const { return {}; }
 };
 
 }  // namespace platform

@@ -91,6 +91,7 @@ TlvDlgAssignIP::Engine TlvDlgAssignIP::ProgramEngine(CTalvaneMorvApp& app) {
         TlvDhcpServerSettings settings;
         settings.interfaceName = interfaceName;
         settings.vendorMacPrefix = TlvVendorMacPrefix::ReadSetting(app.GetSettings());
+        settings.settingsLocation = app.GetSettings().Location();
         return std::make_unique<TlvDhcpBootpServer>(std::move(report), settings);
     };
     engine.probe = [](std::uint32_t address) { return TlvAddressProbe::Probe(address, kInspectPort); };
@@ -119,6 +120,13 @@ void TlvDlgAssignIP::BuildControls() {
     grid->addLayout(top, 0, 0);
     grid->addWidget(new QLabel(QStringLiteral("Units Requesting IP Addresses"), this), 1, 0);
 
+    // The given widths, or what the titles and a MAC address need in this font.
+    const QFontMetrics metrics = fontMetrics();
+    const int macWidth = metrics.horizontalAdvance(QStringLiteral("00-00-00-00-00-00")) + 16;
+    const auto width = [&](const char* title, int given) {
+        const int needed = metrics.horizontalAdvance(QString::fromLatin1(title)) + 20;
+        return std::max({given, needed, std::string(title) == "MAC Address" ? macWidth : 0});
+    };
     const auto makeList = [this](int id) {
         auto* list = WithId(new TlvListViewControl(this), id);
         list->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -133,7 +141,8 @@ void TlvDlgAssignIP::BuildControls() {
         {"Status", 72},      {"MAC Address", 104},     {"IP Address", 96},  {"Subnet Mask", 96},
         {"Hostname", 88},    {"Gateway Address", 96},  {"DNS Address", 96}, {"Protocol", 80}};
     for (int i = 0; i < kUnitColumns; ++i)
-        m_units->InsertColumn(i, unitColumns[i].second, QString::fromLatin1(unitColumns[i].first));
+        m_units->InsertColumn(i, width(unitColumns[i].first, unitColumns[i].second),
+                              QString::fromLatin1(unitColumns[i].first));
     grid->addWidget(m_units, 2, 0);
     grid->setRowStretch(2, 1);
 
@@ -170,7 +179,8 @@ void TlvDlgAssignIP::BuildControls() {
         {"MAC Address", 104}, {"IP Address", 96},      {"Subnet Mask", 96},
         {"Hostname", 88},     {"Gateway Address", 96}, {"DNS Address", 96}};
     for (int i = 0; i < kMappingColumns; ++i)
-        m_mappingsList->InsertColumn(i, mappingColumns[i].second, QString::fromLatin1(mappingColumns[i].first));
+        m_mappingsList->InsertColumn(i, width(mappingColumns[i].first, mappingColumns[i].second),
+                                     QString::fromLatin1(mappingColumns[i].first));
     m_mappingsList->setFixedHeight(m_mappingsList->verticalHeader()->defaultSectionSize() * 5 +
                                    m_mappingsList->horizontalHeader()->sizeHint().height() + 4);
     m_mappingsList->installEventFilter(this);
@@ -217,7 +227,7 @@ void TlvDlgAssignIP::BuildControls() {
         UpdateActions();
     });
     connect(m_mappingsList, &QTableWidget::itemSelectionChanged, this, [this] { UpdateActions(); });
-    resize(kMinWidth + 96, kMinHeight + 80);
+    resize(kMinWidth + 220, kMinHeight + 80);
 }
 
 void TlvDlgAssignIP::OnInitDialog() {

@@ -40,6 +40,7 @@ void ShowAddress(TlvIpAddressEdit* box, const std::string& text) {
     std::uint32_t value = 0;
     if (CheckIpv4Text(text, &value) != Ipv4TextFault::Ok) value = 0;
     box->SetValue(value);
+    box->deselect();
 }
 
 }  // namespace
@@ -107,9 +108,10 @@ TlvDlgEditMacToIpMapping::TlvDlgEditMacToIpMapping(CTalvaneMorvApp& app, bool ad
 
 void TlvDlgEditMacToIpMapping::OnInitDialog() {
     // A whole address given: the user goes on with the IP address.
-    if (m_mapping.mac.size() > 9)
+    if (m_mapping.mac.size() > 9) {
         m_ip->setFocus(Qt::OtherFocusReason);
-    else
+        m_ip->SelectFirstNumber();
+    } else
         m_mac->setFocus(Qt::OtherFocusReason);
 }
 

@@ -206,6 +206,11 @@ TEST(DhcpServerStart, Reasons) {
     const Case cases[] = {
         {"no vendor prefix", without([](auto& s) { s.vendorMacPrefix.clear(); }), "\"Vendor MAC Prefix\""},
         {"a prefix that is not one", without([](auto& s) { s.vendorMacPrefix = "02-56"; }), "\"Vendor MAC Prefix\""},
+        {"the settings file named", without([](auto& s) {
+             s.vendorMacPrefix.clear();
+             s.settingsLocation = "/home/u/.config/Talvane/Varnel.conf";
+         }),
+         "\"Defaults\" of the settings (/home/u/.config/Talvane/Varnel.conf) to the first three bytes"},
         {"no interface", without([](auto& s) { s.interfaceName.clear(); }), "Choose the network interface"},
         {"an unknown interface", without([](auto& s) { s.interfaceName = "nosuch0"; }),
          "The network interface \"nosuch0\" does not exist."},

@@ -82,9 +82,11 @@ bool TlvDhcpBootpServer::Start(std::string* reason) {
 bool TlvDhcpBootpServer::CheckSettings(std::string& reason) {
     const auto prefix = TlvVendorMacPrefix::Parse(settings_.vendorMacPrefix);
     if (!prefix) {
+        const std::string& file = settings_.settingsLocation;
         reason = "IP Addresses are given only to units whose MAC address begins with the vendor MAC prefix, and "
-                 "that prefix is not set. Set \"Vendor MAC Prefix\" in the group \"Defaults\" of the settings to the "
-                 "first three bytes of the units' MAC addresses, as XX-XX-XX.";
+                 "that prefix is not set. Set \"Vendor MAC Prefix\" in the group \"Defaults\" of the settings" +
+                 (file.empty() ? std::string() : " (" + file + ")") +
+                 " to the first three bytes of the units' MAC addresses, as XX-XX-XX.";
         return false;
     }
     prefix_ = *prefix;

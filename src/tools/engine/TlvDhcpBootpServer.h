@@ -42,6 +42,8 @@ struct TlvDhcpServerSettings {
     // TlvVendorMacPrefix::ReadSetting gives it. There is no default: while it is unset the server
     // does not start.
     std::string vendorMacPrefix;
+    // The file the settings are kept in, named when the prefix is missing (Settings::Location).
+    std::string settingsLocation;
     std::uint16_t serverPort = 67;   // 0: a port the system picks (tests)
     std::uint16_t clientPort = 68;
     std::uint16_t devicePort = 2001;  // where a unit's settings are stored
