@@ -63,6 +63,14 @@
 #include "tools/TlvDlgEditMacToIpMapping.h"
 #include "tools/TlvDlgFindTalvaneDevices.h"
 #include "tools/TlvDlgModbusCalculator.h"
+#include <stdlib.h>
+#include "tools/CDlgEthernetPassthrough.h"
+#include "tools/CDlgSerialDirect.h"
+#include "tools/TlvDlgInstallChoice.h"
+#include "tools/TlvDlgInstallMaster.h"
+#include "sim/FirmwareTransferBehaviour.h"
+#include "sim/PassThroughController.h"
+#include "sim/SerialFrontEnd.h"
 #include "framework/util/ProgramFolders.h"
 #include "definitions/TlvIoUnitAddressDefinition.h"
 #include "dialogs/units/PointDialogs.h"
@@ -1243,6 +1251,89 @@ QWidget* ModbusCalculator(CTalvaneMorvApp& app) {
     return dialog;
 }
 
+// The two install choice dialogs as the commands show them.
+QWidget* InstallSerialChoice(CTalvaneMorvApp& app) {
+    static int choice = 0;
+    return new TlvDlgInstallChoice(app, TlvDlgInstallChoice::kSerial, &choice);
+}
+QWidget* InstallEthernetChoice(CTalvaneMorvApp& app) {
+    static int choice = 0;
+    return new TlvDlgInstallChoice(app, TlvDlgInstallChoice::kEthernet, &choice);
+}
+
+// A scratch folder with a firmware image for the first serial model; the pages keep their
+// settings file there.
+const std::string& FirmwareScratch() {
+    static std::string folder;
+    if (folder.empty()) {
+        std::string pattern = std::filesystem::temp_directory_path().string() + "/varnel-screens-XXXXXX";
+        if (::mkdtemp(pattern.data())) folder = pattern;
+        std::string image(40000, '\0');
+        for (std::size_t i = 0; i < image.size(); ++i) image[i] = static_cast<char>(i * 7 + 3);
+        image[1010] = 0;
+        image[1011] = 99;
+        std::ofstream(folder + "/QM157.bin", std::ios::binary) << image;
+    }
+    return folder;
+}
+
+TlvDlgInstallMaster* FirmwareHost(CTalvaneMorvApp& app, int mode) {
+    auto* host = new TlvDlgInstallMaster(app, mode);
+    host->Page()->SetSettingsPath(FirmwareScratch() + "/FirmwareInstallSettings.ini");
+    host->Page()->SetPeriods(20, 20);
+    host->Page()->SetInstallPolling(1, 2000);
+    host->show();
+    QApplication::processEvents();
+    SetEditText(host, host->Page()->Spec().templateId == CDlgSerialDirect::kSpec.templateId ? CDlgSerialDirect::kFileId
+                                                                                            : CDlgEthernetPassthrough::kFileId,
+                (FirmwareScratch() + "/QM157.bin").c_str());
+    return host;
+}
+
+void RunFirmwareUpdate(TlvDlgInstallMaster* host) {
+    host->Page()->OnStartUpdate();
+    QElapsedTimer timer;
+    timer.start();
+    while (host->Page()->InProgress() && timer.elapsed() < 30000) QApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+// The serial page after an update of a simulated unit on a pseudo-terminal (reached as COM1).
+QWidget* FirmwareSerialPage(CTalvaneMorvApp& app) {
+    static devsim::DeviceSimulator unit;
+    static devsim::FirmwareTransferBehaviour block(unit);
+    static devsim::SerialFrontEnd front(unit, 1);
+    if (front.ComPortNumber() == 0) {
+        block.Install();
+        if (!front.StartPty()) return new QDialog;
+        std::filesystem::create_symlink(front.TerminalPath(), FirmwareScratch() + "/tty0");
+    }
+    app.DeviceAccess().serialDevicePrefix = FirmwareScratch() + "/tty";
+    TlvDlgInstallMaster* host = FirmwareHost(app, TlvDlgInstallMaster::kModeSerial);
+    SetEditText(host, CDlgSerialDirect::kAddressId, "1");
+    RunFirmwareUpdate(host);
+    return host;
+}
+
+// The pass-through page after updates of the two units on a simulated controller's line.
+QWidget* FirmwarePassThroughPage(CTalvaneMorvApp& app) {
+    static devsim::DeviceSimulator unit1, unit2;
+    static devsim::FirmwareTransferBehaviour block1(unit1), block2(unit2);
+    static devsim::SerialFrontEnd front1(unit1, 1), front2(unit2, 2);
+    static devsim::PassThroughController controller(front1);
+    if (!controller.Controller().IsRunning()) {
+        block1.Install();
+        block2.Install();
+        controller.AddSerialDevice(front2);
+        if (!controller.Start()) return new QDialog;
+    }
+    TlvDlgInstallMaster* host = FirmwareHost(app, TlvDlgInstallMaster::kModePassThrough);
+    SetEditText(host, CDlgEthernetPassthrough::kHostId, "127.0.0.1");
+    SetEditText(host, CDlgEthernetPassthrough::kPortId, std::to_string(controller.TcpPort()).c_str());
+    SetEditText(host, CDlgEthernetPassthrough::kAddressesId, "1,2");
+    RunFirmwareUpdate(host);
+    return host;
+}
+
 const struct {
     const char* name;
     ScreenMaker make;
@@ -1335,6 +1426,10 @@ const struct {
     {"point-tree-form", PointTreeForm},
     {"add-module", AddModule},
     {"move-point", MovePoint},
+    {"install-serial-choice", InstallSerialChoice},
+    {"install-ethernet-choice", InstallEthernetChoice},
+    {"firmware-serial-page", FirmwareSerialPage},
+    {"firmware-passthrough-page", FirmwarePassThroughPage},
 };
 
 }  // namespace

@@ -23,10 +23,10 @@
 
 namespace tool_dialogs {
 
-inline constexpr int kSerialChoiceRs232 = 0;
-inline constexpr int kSerialChoiceRs485 = 1;
-inline constexpr int kEthernetChoicePassThrough = 0;
-inline constexpr int kEthernetChoiceDirect = 1;
+inline constexpr int kSerialChoiceRs485 = 0;
+inline constexpr int kSerialChoiceRs232 = 1;
+inline constexpr int kEthernetChoiceDirect = 0;
+inline constexpr int kEthernetChoicePassThrough = 1;
 inline constexpr int kInstallMasterSerial = 1;
 inline constexpr int kInstallMasterPassThrough = 2;
 

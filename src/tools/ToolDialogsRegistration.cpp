@@ -12,6 +12,8 @@
 #include "tools/TlvDlgChangeIPAddress.h"
 #include "tools/TlvDlgEditMacToIpMapping.h"
 #include "tools/TlvDlgFindTalvaneDevices.h"
+#include "tools/TlvDlgInstallChoice.h"
+#include "tools/TlvDlgInstallMaster.h"
 #include "tools/TlvDlgMaintainIOUnit.h"
 #include "tools/TlvDlgModbusCalculator.h"
 
@@ -45,6 +47,17 @@ void RegisterToolDialogs(CTalvaneMorvApp& app) {
         window->SetDeleteOnClose(true);
         window->show();
         return static_cast<QWidget*>(window);
+    });
+    for (const TlvDlgInstallChoice::Declaration* choice : {&TlvDlgInstallChoice::kSerial, &TlvDlgInstallChoice::kEthernet}) {
+        app.Dialogs().RegisterModal(choice->spec.templateId, [&app, choice](const DialogRequest& request) {
+            TlvDlgInstallChoice dialog(app, *choice, request.Arg<int*>(0), request.parent);
+            return dialog.exec() == QDialog::Accepted ? DialogRegistry::kOk : DialogRegistry::kCancel;
+        });
+    }
+    app.Dialogs().RegisterModal(tool_dialogs::kInstallMasterDialog.templateId, [&app](const DialogRequest& request) {
+        TlvDlgInstallMaster dialog(app, request.Arg<int>(0), request.parent);
+        dialog.exec();
+        return DialogRegistry::kCancel;
     });
     app.Dialogs().RegisterModal(tool_dialogs::kModbusCalculatorDialog.templateId, [&app](const DialogRequest& request) {
         TlvDlgModbusCalculator dialog(app, request.parent);

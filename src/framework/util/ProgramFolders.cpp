@@ -35,6 +35,11 @@ std::string GetProgramFolder() {
     }
 }
 
+std::string GetSuiteFolder() {
+    std::string base;
+    return GetCommonAppDataFolder(base) == 0 ? base + "/Talvane/Korel Project" : GetProgramFolder();
+}
+
 int GetCommonAppDataFolder(std::string& out) {
     out.clear();
     if (const char* data = std::getenv("XDG_DATA_HOME"); IsAbsolute(data)) {

@@ -15,6 +15,10 @@ std::string GetProgramFolder();
 // The folder is not created here: see CreatePrivateFolder.
 int GetCommonAppDataFolder(std::string& out);
 
+// The suite folder, shared by the device tools' files (command files, install histories, install
+// settings): <application data>/Talvane/Korel Project, else the program folder.
+std::string GetSuiteFolder();
+
 // Creates the folder and any missing parents, owner-only (0700); folders that exist are left as
 // they are. Returns 0 when the folder exists afterwards, else the error number.
 int CreatePrivateFolder(const std::string& path);

@@ -204,10 +204,7 @@ bool CFileManager::OpenInstallClient(InstallRun& run, int* openResult) {
 
 bool CFileManager::MakeInstallFolders(InstallRun& run) {
     std::string suite = settings_.suiteFolder;
-    if (suite.empty()) {
-        std::string base;
-        suite = GetCommonAppDataFolder(base) == 0 ? base + "/Talvane/Korel Project" : GetProgramFolder();
-    }
+    if (suite.empty()) suite = GetSuiteFolder();
     const std::string name = UnitFolderName(address_);
     if (name.empty()) {
         SetStatus(kLocalFile, "Could not create the unit folder for " + Shown(address_));
