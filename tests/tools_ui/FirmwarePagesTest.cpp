@@ -207,6 +207,16 @@ TEST_F(FirmwarePages, StartUpdateChecksTheFileAndTheType) {
               "want to continue?");
     EXPECT_FALSE(Page().InProgress());
     EXPECT_FALSE(std::filesystem::exists(SettingsPath()));
+
+    // The link opens the firmware downloads page; "..." puts the chosen file into the edit.
+    static_cast<QPushButton*>(FindControl(host.get(), Serial::kLinkId))->click();
+    ASSERT_EQ(opener.urls.size(), 1u);
+    EXPECT_EQ(opener.urls[0], "https://www.talvane.example/downloads/firmware/");
+    fileDialogs.answers.push_back(QStringLiteral("/chosen/image.bin"));
+    Button(Serial::kBrowseId)->click();
+    EXPECT_EQ(Edit(Serial::kFileId)->text(), QStringLiteral("/chosen/image.bin"));
+    EXPECT_EQ(fileDialogs.asked.back().filter,
+              QStringLiteral("All Compatible File Types (*.bin);;Frell Korel Firmware (*.bin);;All Files (*.*)"));
 }
 
 TEST_F(FirmwarePages, SerialUpdateOverThePty) {
