@@ -51,6 +51,7 @@
 #include "dialogs/events/TlvDlgEditEventReaction.h"
 #include "dialogs/modules/SerialPortDialogs.h"
 #include "dialogs/modules/TlvDlgConfigurePPP.h"
+#include "dialogs/network/TlvDlgConfigureEmail.h"
 #include "dialogs/network/NetworkServiceDialogs.h"
 #include "dialogs/network/TlvDlgConfigureModbus.h"
 #include "dialogs/network/TlvDlgConfigureTag.h"
@@ -754,6 +755,18 @@ QWidget* PortEventsConfiguration(CTalvaneMorvApp& app, int number, const char* p
 // The PPP configuration of a new unit (a unit without a stored object shows the defaults).
 QWidget* PppConfiguration(CTalvaneMorvApp& app) { return new TlvDlgConfigurePPP(app, 9002); }
 
+// The e-mail configuration of a unit with a server and a header.
+QWidget* EmailConfiguration(CTalvaneMorvApp& app) {
+    constexpr int kUnit = 9003;
+    auto email = std::make_unique<TlvEmailObject>(kUnit);
+    email->smtpServer = 0xC0A8010A;
+    email->from = "pump-station-4@plant.example";
+    email->to = "operators@plant.example";
+    email->subject = "Pump station 4 alarm";
+    app.Store().Objects<TlvEmailObject>().Add(std::move(email));
+    return new TlvDlgConfigureEmail(app, kUnit);
+}
+
 QWidget* StatusWriteConfiguration(CTalvaneMorvApp& app) {
     return new TlvDlgInspectStatusWrite(app, DialogMode::Configuration, nullptr, nullptr, -1);
 }
@@ -1372,6 +1385,7 @@ const struct {
     {"ppp-pane", PppPane},
     {"ppp-status-pane", PppStatusPane},
     {"ppp-configuration", PppConfiguration},
+    {"email-configuration", EmailConfiguration},
     {"alarm-events-pane", [](CTalvaneMorvApp& app) { return IndexedPane(app, 41333, 3); }},
     {"digital-events-old-pane", [](CTalvaneMorvApp& app) { return IndexedPane(app, 41332, 2); }},
     {"serial-events-configuration",

@@ -7,6 +7,7 @@
 #include "dialogs/network/TlvDlgConfigureDNSResolver.h"
 #include "dialogs/network/TlvDlgConfigureDataLogging.h"
 #include "dialogs/network/TlvDlgConfigureDateAndTime.h"
+#include "dialogs/network/TlvDlgConfigureEmail.h"
 #include "dialogs/network/TlvDlgConfigureIPSecurity.h"
 #include "dialogs/network/TlvDlgConfigureModbus.h"
 #include "dialogs/network/TlvDlgConfigureTag.h"
@@ -35,6 +36,15 @@ void RegisterBothModes(DialogRegistry& registry, CTalvaneMorvApp& app) {
     });
 }
 
+// A configuration form on one object of a unit: (app, unit id, parent).
+template <class Form>
+void RegisterForm(DialogRegistry& registry, CTalvaneMorvApp& app) {
+    registry.RegisterModal(Form::kSpec.templateId, [&app](const DialogRequest& request) {
+        Form dialog(app, UnitIdOf(request), request.parent);
+        return Answer(dialog.exec());
+    });
+}
+
 }  // namespace
 
 void RegisterNetworkServiceDialogs(CTalvaneMorvApp& app) {
@@ -43,6 +53,7 @@ void RegisterNetworkServiceDialogs(CTalvaneMorvApp& app) {
     RegisterBothModes<TlvDlgConfigureModbus>(registry, app);
     RegisterBothModes<TlvDlgConfigureDateAndTime>(registry, app);
     RegisterBothModes<TlvDlgConfigureDataLogging>(registry, app);
+    RegisterForm<TlvDlgConfigureEmail>(registry, app);
     registry.RegisterModeless(TlvDlgConfigureDNSResolver::kSpec.templateId,
                               [&app](const DialogRequest& request) -> QWidget* {
                                   return new TlvDlgConfigureDNSResolver(
