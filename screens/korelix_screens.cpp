@@ -58,6 +58,7 @@
 #include "dialogs/network/TlvDlgConnectToBrain.h"
 #include "dialogs/network/TlvDlgEditTag.h"
 #include "controls/TlvIpAddressEdit.h"
+#include "sim/SerialFeaturePresets.h"
 #include "sim/DiscoveryPresets.h"
 #include "tools/TlvDlgAssignIP.h"
 #include "tools/TlvDlgChangeIPAddress.h"
@@ -687,6 +688,8 @@ QWidget* InspectPane(CTalvaneMorvApp& app, int command) {
         ApplyNetworkServiceValues(device);
         devsim::FeaturePanePresets::ApplyDemoValues(device);
         devsim::WirelessStatus{}.ApplyTo(device);
+        devsim::SerialFeaturePresets::Communication(device);
+        devsim::SerialFeaturePresets::Brevant(device);
         if (!device.Start()) return new QDialog;
     }
     app.DeviceList().UseDevice(std::make_shared<TlvEthernetConnection>("demo unit", 3000, "127.0.0.1", device.TcpPort()));
@@ -1386,6 +1389,8 @@ const struct {
     {"ppp-status-pane", PppStatusPane},
     {"ppp-configuration", PppConfiguration},
     {"email-configuration", EmailConfiguration},
+    {"gsm-communication-pane", [](CTalvaneMorvApp& app) { return InspectPane(app, 41350); }},
+    {"brevant-pane", [](CTalvaneMorvApp& app) { return InspectPane(app, 32821); }},
     {"alarm-events-pane", [](CTalvaneMorvApp& app) { return IndexedPane(app, 41333, 3); }},
     {"digital-events-old-pane", [](CTalvaneMorvApp& app) { return IndexedPane(app, 41332, 2); }},
     {"serial-events-configuration",

@@ -1,7 +1,8 @@
 #pragma once
 // Registers the serial-port feature dialogs with the application's dialog registry, under their
-// configuration templates:
-//   6201 "Configure PPP": modal (argument: TlvIoUnit* unit).
+// configuration templates (dialogs/PageRegistration.h):
+//   6201 "Configure PPP": modal (argument: TlvIoUnit* unit);
+//   8051 GSM terminal communication, 7901 Brevant: both forms.
 
 class CTalvaneMorvApp;
 

@@ -4,6 +4,7 @@
 
 #include "app/CTalvaneMorvApp.h"
 #include "app/DialogRegistry.h"
+#include "dialogs/PageRegistration.h"
 #include "dialogs/network/TlvDlgConfigureDNSResolver.h"
 #include "dialogs/network/TlvDlgConfigureDataLogging.h"
 #include "dialogs/network/TlvDlgConfigureDateAndTime.h"
@@ -15,45 +16,16 @@
 #include "dialogs/network/TlvDlgEditTag.h"
 #include "model/TlvIoUnit.h"
 
-namespace {
-
-int UnitIdOf(const DialogRequest& request) {
-    const TlvIoUnit* unit = request.Arg<TlvIoUnit*>(0);
-    return unit ? unit->GetId() : -1;
-}
-
-int Answer(int result) { return result == QDialog::Accepted ? DialogRegistry::kOk : DialogRegistry::kCancel; }
-
-// A page class serving both modes: (app, mode, parent, host, unit id).
-template <class Page>
-void RegisterBothModes(DialogRegistry& registry, CTalvaneMorvApp& app) {
-    registry.RegisterModeless(Page::kSpec.templateId, [&app](const DialogRequest& request) -> QWidget* {
-        return new Page(app, DialogMode::Pane, request.parent, request.Arg<TlvInspectHost*>(1), UnitIdOf(request));
-    });
-    registry.RegisterModal(Page::kSpec.templateId, [&app](const DialogRequest& request) {
-        Page dialog(app, DialogMode::Configuration, request.parent, nullptr, UnitIdOf(request));
-        return Answer(dialog.exec());
-    });
-}
-
-// A configuration form on one object of a unit: (app, unit id, parent).
-template <class Form>
-void RegisterForm(DialogRegistry& registry, CTalvaneMorvApp& app) {
-    registry.RegisterModal(Form::kSpec.templateId, [&app](const DialogRequest& request) {
-        Form dialog(app, UnitIdOf(request), request.parent);
-        return Answer(dialog.exec());
-    });
-}
-
-}  // namespace
+using pageregistration::Answer;
+using pageregistration::UnitIdOf;
 
 void RegisterNetworkServiceDialogs(CTalvaneMorvApp& app) {
     DialogRegistry& registry = app.Dialogs();
-    RegisterBothModes<TlvDlgConfigureIPSecurity>(registry, app);
-    RegisterBothModes<TlvDlgConfigureModbus>(registry, app);
-    RegisterBothModes<TlvDlgConfigureDateAndTime>(registry, app);
-    RegisterBothModes<TlvDlgConfigureDataLogging>(registry, app);
-    RegisterForm<TlvDlgConfigureEmail>(registry, app);
+    pageregistration::RegisterBothModes<TlvDlgConfigureIPSecurity>(app);
+    pageregistration::RegisterBothModes<TlvDlgConfigureModbus>(app);
+    pageregistration::RegisterBothModes<TlvDlgConfigureDateAndTime>(app);
+    pageregistration::RegisterBothModes<TlvDlgConfigureDataLogging>(app);
+    pageregistration::RegisterForm<TlvDlgConfigureEmail>(app);
     registry.RegisterModeless(TlvDlgConfigureDNSResolver::kSpec.templateId,
                               [&app](const DialogRequest& request) -> QWidget* {
                                   return new TlvDlgConfigureDNSResolver(

@@ -1,40 +1,16 @@
 #include "dialogs/network/ScratchPadDialogs.h"
 
-#include "app/CTalvaneMorvApp.h"
-#include "app/DialogRegistry.h"
+#include "dialogs/PageRegistration.h"
 #include "dialogs/network/TlvDlgConfigureScratchPad64BitIntegers.h"
 #include "dialogs/network/TlvDlgConfigureScratchPadBits.h"
 #include "dialogs/network/TlvDlgConfigureScratchPadFloats.h"
 #include "dialogs/network/TlvDlgConfigureScratchPadIntegers.h"
 #include "dialogs/network/TlvDlgConfigureScratchPadStrings.h"
-#include "model/TlvIoUnit.h"
-
-namespace {
-
-int UnitIdOf(const DialogRequest& request) {
-    const TlvIoUnit* unit = request.Arg<TlvIoUnit*>(0);
-    return unit ? unit->GetId() : -1;
-}
-
-// Both forms of one page class.
-template <class Page>
-void RegisterPage(CTalvaneMorvApp& app) {
-    DialogRegistry& registry = app.Dialogs();
-    registry.RegisterModeless(Page::kSpec.templateId, [&app](const DialogRequest& request) -> QWidget* {
-        return new Page(app, DialogMode::Pane, request.parent, request.Arg<TlvInspectHost*>(1), UnitIdOf(request));
-    });
-    registry.RegisterModal(Page::kSpec.templateId, [&app](const DialogRequest& request) {
-        Page dialog(app, DialogMode::Configuration, request.parent, nullptr, UnitIdOf(request));
-        return dialog.exec() == QDialog::Accepted ? DialogRegistry::kOk : DialogRegistry::kCancel;
-    });
-}
-
-}  // namespace
 
 void RegisterScratchPadDialogs(CTalvaneMorvApp& app) {
-    RegisterPage<TlvDlgConfigureScratchPadBits>(app);
-    RegisterPage<TlvDlgConfigureScratchPadIntegers>(app);
-    RegisterPage<TlvDlgConfigureScratchPad64BitIntegers>(app);
-    RegisterPage<TlvDlgConfigureScratchPadFloats>(app);
-    RegisterPage<TlvDlgConfigureScratchPadStrings>(app);
+    pageregistration::RegisterBothModes<TlvDlgConfigureScratchPadBits>(app);
+    pageregistration::RegisterBothModes<TlvDlgConfigureScratchPadIntegers>(app);
+    pageregistration::RegisterBothModes<TlvDlgConfigureScratchPad64BitIntegers>(app);
+    pageregistration::RegisterBothModes<TlvDlgConfigureScratchPadFloats>(app);
+    pageregistration::RegisterBothModes<TlvDlgConfigureScratchPadStrings>(app);
 }

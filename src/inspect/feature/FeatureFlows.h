@@ -39,6 +39,7 @@ inline constexpr const char* kDataRefusal = "Error with data in \"%s\": %s. Noth
 struct FeatureFlowSetup {
     std::string areaName;            // "Status Write": "Status Write area last read at %c"
     std::string writtenAreaName;     // "... area last written and read at %c"; empty: areaName
+    std::string attemptingText = kAttemptingRead;  // the status while a read runs
     std::vector<int> success{1};     // the read results that count as success
     std::vector<int> writeSuccess{1, -13};  // the write and read-back results that count as success
     std::uint32_t settleMs = 250;    // between the write and the read-back

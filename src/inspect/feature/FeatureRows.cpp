@@ -253,6 +253,15 @@ Codec<std::string> Text(int width) {
     return c;
 }
 
+Codec<std::string> Text(int width, tagtext::Field field) {
+    Codec<std::string> c = Text(width);
+    c.parse = [parse = std::move(c.parse), field](const std::string& text, std::string& v, std::string& reason) {
+        reason = tagtext::Refusal(text, field);
+        return reason.empty() && parse(text, v, reason);
+    };
+    return c;
+}
+
 Codec<std::int32_t> Choice(std::vector<ChoiceEntry<std::int32_t>> entries, std::vector<std::string> offered,
                            std::string fallback) {
     Codec<std::int32_t> c;

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "memmap/areas/CMM_Base.h"
+#include "storage/TagTextCheck.h"
 
 namespace platform {
 class HostResolver;
@@ -71,6 +72,8 @@ Codec<float> Float(int decimals = 6);         // "%f" (6) or "%0.3f" (3); finite
 Codec<std::uint32_t> Ipv4();                  // dotted text in the IP address editor
 Codec<std::uint32_t> Ipv4OrHostName(int width = 255);  // text editor: dotted, or a name resolved in the job
 Codec<std::string> Text(int width);           // at most width bytes
+// A text the tag database keeps in a field of that kind: also refuses what the field cannot hold.
+Codec<std::string> Text(int width, tagtext::Field field);
 
 // A choice list: the codes with their texts in display order, the texts the editor offers (all
 // of them when empty), and the text of a value without one ("Out of range - %d"; empty: "<%d>").

@@ -394,7 +394,7 @@ void TlvFeaturePage::ReadFromDevice() {
 }
 
 void TlvFeaturePage::StartRead() {
-    m_host->SetStatusText(QString::fromLatin1(feature::kAttemptingRead));
+    m_host->SetStatusText(QString::fromLatin1(m_flow.attemptingText.c_str()));
     const feature::FeatureDevice device = CaptureDevice();
     std::shared_ptr<FeatureWork> copy = m_work->Clone();
     auto result = std::make_shared<feature::FeatureFlowResult>();
