@@ -52,6 +52,7 @@
 #include "dialogs/modules/SerialPortDialogs.h"
 #include "dialogs/modules/TlvDlgConfigurePPP.h"
 #include "dialogs/network/TlvDlgConfigureEmail.h"
+#include "dialogs/network/TlvDlgConfigureSNMPAgent.h"
 #include "dialogs/network/NetworkServiceDialogs.h"
 #include "dialogs/network/TlvDlgConfigureModbus.h"
 #include "dialogs/network/TlvDlgConfigureTag.h"
@@ -770,6 +771,29 @@ QWidget* EmailConfiguration(CTalvaneMorvApp& app) {
     return new TlvDlgConfigureEmail(app, kUnit);
 }
 
+// The SNMP agent of a unit with two communities and a management host.
+QWidget* SnmpConfiguration(CTalvaneMorvApp& app) {
+    constexpr int kUnit = 9004;
+    auto agent = std::make_unique<TlvSNMPAgent>(kUnit);
+    agent->sysName = "Pump station 4";
+    agent->sysLocation = "North hall";
+    agent->sysContact = "Shift lead";
+    agent->coldStartTrap = 1;
+    for (const auto& [slot, community, write] : {std::tuple{0, "public", 0}, std::tuple{1, "maintenance", 1}}) {
+        auto group = std::make_unique<TlvCommunityGroup>();
+        group->community = community;
+        group->writeAccess = write;
+        group->trap = 1;
+        agent->communities[slot] = std::move(group);
+    }
+    auto host = std::make_unique<TlvManagementHost>();
+    host->community = "public";
+    host->address = 0xC0A80164;
+    agent->hosts[0] = std::move(host);
+    app.Store().Objects<TlvSNMPAgent>().Add(std::move(agent));
+    return new TlvDlgConfigureSNMPAgent(app, kUnit);
+}
+
 QWidget* StatusWriteConfiguration(CTalvaneMorvApp& app) {
     return new TlvDlgInspectStatusWrite(app, DialogMode::Configuration, nullptr, nullptr, -1);
 }
@@ -1391,6 +1415,7 @@ const struct {
     {"email-configuration", EmailConfiguration},
     {"gsm-communication-pane", [](CTalvaneMorvApp& app) { return InspectPane(app, 41350); }},
     {"brevant-pane", [](CTalvaneMorvApp& app) { return InspectPane(app, 32821); }},
+    {"snmp-configuration", SnmpConfiguration},
     {"alarm-events-pane", [](CTalvaneMorvApp& app) { return IndexedPane(app, 41333, 3); }},
     {"digital-events-old-pane", [](CTalvaneMorvApp& app) { return IndexedPane(app, 41332, 2); }},
     {"serial-events-configuration",

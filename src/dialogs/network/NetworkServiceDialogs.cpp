@@ -11,6 +11,7 @@
 #include "dialogs/network/TlvDlgConfigureEmail.h"
 #include "dialogs/network/TlvDlgConfigureIPSecurity.h"
 #include "dialogs/network/TlvDlgConfigureModbus.h"
+#include "dialogs/network/TlvDlgConfigureSNMPAgent.h"
 #include "dialogs/network/TlvDlgConfigureTag.h"
 #include "dialogs/network/TlvDlgConnectToBrain.h"
 #include "dialogs/network/TlvDlgEditTag.h"
@@ -26,6 +27,7 @@ void RegisterNetworkServiceDialogs(CTalvaneMorvApp& app) {
     pageregistration::RegisterBothModes<TlvDlgConfigureDateAndTime>(app);
     pageregistration::RegisterBothModes<TlvDlgConfigureDataLogging>(app);
     pageregistration::RegisterForm<TlvDlgConfigureEmail>(app);
+    pageregistration::RegisterForm<TlvDlgConfigureSNMPAgent>(app);
     registry.RegisterModeless(TlvDlgConfigureDNSResolver::kSpec.templateId,
                               [&app](const DialogRequest& request) -> QWidget* {
                                   return new TlvDlgConfigureDNSResolver(
