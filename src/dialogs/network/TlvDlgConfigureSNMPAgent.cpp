@@ -125,6 +125,9 @@ TlvEditableListControl* TlvDlgConfigureSNMPAgent::MakeList(int id, int rows,
     int width = 4;
     for (const auto& entry : columns) width += entry.second;
     list->setMinimumWidth(width);
+    // All eight communities, and as many hosts, without scrolling.
+    list->setMinimumHeight(list->horizontalHeader()->sizeHint().height() +
+                           TlvSNMPAgent::kCommunitySlots * list->verticalHeader()->defaultSectionSize() + 4);
     return list;
 }
 
