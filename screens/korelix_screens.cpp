@@ -53,6 +53,7 @@
 #include "dialogs/modules/TlvDlgConfigurePPP.h"
 #include "dialogs/network/TlvDlgConfigureEmail.h"
 #include "dialogs/network/TlvDlgConfigureSNMPAgent.h"
+#include "dialogs/network/TlvDlgConfigureStreaming.h"
 #include "dialogs/network/NetworkServiceDialogs.h"
 #include "dialogs/network/TlvDlgConfigureModbus.h"
 #include "dialogs/network/TlvDlgConfigureTag.h"
@@ -794,6 +795,17 @@ QWidget* SnmpConfiguration(CTalvaneMorvApp& app) {
     return new TlvDlgConfigureSNMPAgent(app, kUnit);
 }
 
+// The streaming configuration of a unit in I/O mirroring mode.
+QWidget* StreamingConfiguration(CTalvaneMorvApp& app) {
+    constexpr int kUnit = 9005;
+    auto stream = std::make_unique<TlvStreamObject>(kUnit);
+    stream->mirroringEnabled = 1;
+    stream->targets[0] = 0xC0A80120;
+    stream->intervalMs = 250;
+    app.Store().Objects<TlvStreamObject>().Add(std::move(stream));
+    return new TlvDlgConfigureStreaming(app, kUnit);
+}
+
 QWidget* StatusWriteConfiguration(CTalvaneMorvApp& app) {
     return new TlvDlgInspectStatusWrite(app, DialogMode::Configuration, nullptr, nullptr, -1);
 }
@@ -1416,6 +1428,7 @@ const struct {
     {"gsm-communication-pane", [](CTalvaneMorvApp& app) { return InspectPane(app, 41350); }},
     {"brevant-pane", [](CTalvaneMorvApp& app) { return InspectPane(app, 32821); }},
     {"snmp-configuration", SnmpConfiguration},
+    {"streaming-configuration", StreamingConfiguration},
     {"alarm-events-pane", [](CTalvaneMorvApp& app) { return IndexedPane(app, 41333, 3); }},
     {"digital-events-old-pane", [](CTalvaneMorvApp& app) { return IndexedPane(app, 41332, 2); }},
     {"serial-events-configuration",

@@ -12,6 +12,7 @@
 #include "dialogs/network/TlvDlgConfigureIPSecurity.h"
 #include "dialogs/network/TlvDlgConfigureModbus.h"
 #include "dialogs/network/TlvDlgConfigureSNMPAgent.h"
+#include "dialogs/network/TlvDlgConfigureStreaming.h"
 #include "dialogs/network/TlvDlgConfigureTag.h"
 #include "dialogs/network/TlvDlgConnectToBrain.h"
 #include "dialogs/network/TlvDlgEditTag.h"
@@ -28,6 +29,7 @@ void RegisterNetworkServiceDialogs(CTalvaneMorvApp& app) {
     pageregistration::RegisterBothModes<TlvDlgConfigureDataLogging>(app);
     pageregistration::RegisterForm<TlvDlgConfigureEmail>(app);
     pageregistration::RegisterForm<TlvDlgConfigureSNMPAgent>(app);
+    pageregistration::RegisterForm<TlvDlgConfigureStreaming>(app);
     registry.RegisterModeless(TlvDlgConfigureDNSResolver::kSpec.templateId,
                               [&app](const DialogRequest& request) -> QWidget* {
                                   return new TlvDlgConfigureDNSResolver(

@@ -38,7 +38,7 @@ protected:
     // OK, and the host name look-ups it starts.
     void Ok(Dialog& dialog) {
         dialog.accept();
-        QTest::qWaitFor([&] { return dialog.result() == QDialog::Accepted || !ui.shown.empty(); }, 5000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.result() == QDialog::Accepted || !ui.shown.empty(); }, 5000));
     }
     TlvSNMPAgent& AgentOf(const TlvIoUnit& owner) {
         return *App().Store().Objects<TlvSNMPAgent>().OfUnit(owner.GetId()).front();
