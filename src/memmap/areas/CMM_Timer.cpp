@@ -56,6 +56,15 @@ CMM_Timer::CMM_Timer(int count) : CMM_Base(std::clamp(count, 1, kMaxCount) - 1) 
     ClearStatus();
 }
 
+void CMM_Timer::SetEventCount(int count) {
+    const int events = std::clamp(count, 1, kMaxCount);
+    SetMaxIndex(events - 1);
+    extendedSelection = events > 128 ? 1 : 0;
+    if (GetIndex() > events - 1) SetIndex(static_cast<std::uint32_t>(events - 1));
+    Clear();
+    ClearStatus();
+}
+
 CMM_Timer::CMM_Timer(int index, int count) : CMM_Timer(count) {
     SetIndex(static_cast<std::uint32_t>(index));
     Clear();
@@ -131,6 +140,14 @@ void CMM_Timer::DecodeFlags() {
     else reaction2Target = kTargetScratchPadBits;
 
     reactionOnce = (w & kReactionOnceBit) != 0;
+}
+
+bool CMM_Timer::SelectionsMatchWord() const {
+    CMM_Timer decoded(*this);
+    decoded.DecodeFlags();
+    return decoded.trigger1Source == trigger1Source && decoded.trigger2Source == trigger2Source &&
+           decoded.reaction1Target == reaction1Target && decoded.reaction2Target == reaction2Target &&
+           decoded.reactionOnce == reactionOnce;
 }
 
 std::uint32_t CMM_Timer::TriggerValueAddress(std::int32_t source, std::int32_t module,
@@ -210,12 +227,15 @@ void CMM_Timer::Layout(MMFields& f) {
     f.Int64(r + 0x30, "Reaction #2 ON Mask", reaction2OnMask, kMask);
     f.Int64(r + 0x38, "Reaction #2 OFF Mask", reaction2OffMask, kMask);
     f.Long(r + 0x40, "Length of Delay Before Reaction (msec.)", delay);
-    // The word that goes out is the one the selections give.
-    f.OnWrite([this] { configurationWord.value = EncodeFlags(); });
+    // The word that goes out is the one the selections give; bits a word carries outside the
+    // selection table survive while the selections are those it decodes to.
+    f.OnWrite([this] {
+        if (!SelectionsMatchWord()) configurationWord.value = EncodeFlags();
+    });
     f.Dword(r + 0x44, "Configuration Word", configurationWord, mm::Rw | mm::Hex);
     // Status part: ReadStatus reads Time Remaining; Write sends back whatever it holds.
-    f.Long(r + 0x48, "Time Remaining (msec.)", timeRemaining, mm::Wr | mm::Cpy | mm::Keep);
-    f.Long(r + 0x4C, "Event State", eventState, mm::Rw | mm::Keep);
+    f.When(writesTimeRemaining).Long(r + 0x48, "Time Remaining (msec.)", timeRemaining, mm::Wr | mm::Cpy | mm::Keep);
+    f.When(writesEventState).Long(r + 0x4C, "Event State", eventState, mm::Rw | mm::Keep);
     f.Long(r + 0x50, "Trigger #1: High Density Digital Module #", trigger1Module);
     f.Long(r + 0x54, "Reaction #1: High Density Digital Output Module #", reaction1Module);
     f.Long(r + 0x6C, "Trigger #1: Index of Scratch Pad Integer 64 To Use", trigger1Integer64);

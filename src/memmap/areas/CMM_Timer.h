@@ -5,7 +5,8 @@
 //
 // The configuration word is held both as the device word and as four selections plus the
 // once/continuous flag: DecodeFlags derives the selections from the word (after a Read, and for
-// the dialog and the tag database reader); Write rebuilds the word from the selections.
+// the dialog and the tag database reader); Write rebuilds the word from the selections when they
+// no longer match it, so a word read or stored goes back bit for bit while nobody chose anew.
 //
 // The status part (Time Remaining, Event State and the current values of the two trigger
 // sources) is refreshed by ReadStatus; Clear leaves it alone, ClearStatus resets it.
@@ -96,6 +97,12 @@ public:
     std::uint32_t trigger2ValueAddress = mmaddr::kScratchPadBits;
     MMValue<std::uint64_t> trigger2Value;
 
+    // Write switches of the status part (not copied, not compared): a pane's Apply never sends
+    // Time Remaining back, and sends the state only when the enable setting was edited, so a
+    // running delay is not restarted. The send road keeps both on.
+    bool writesTimeRemaining = true;
+    bool writesEventState = true;
+
     // count: the events of the unit, 1 .. 512 (values outside are brought into that range).
     explicit CMM_Timer(int count);
     CMM_Timer(int index, int count);
@@ -108,6 +115,10 @@ public:
     bool operator==(const CMM_Timer& other) const { return Compare(other); }
     bool operator!=(const CMM_Timer& other) const { return !Compare(other); }
 
+    // Makes this a cleared event of a unit with count events (a pane learns the count from the
+    // device); the index is brought into the new table.
+    void SetEventCount(int count);
+
     // Time Remaining, Event State and the two trigger values; -1 when the index lies outside
     // the table.
     int ReadStatus(TlvFrellIoMemMap* client);
@@ -115,6 +126,8 @@ public:
 
     // Selections and the once flag from the configuration word.
     void DecodeFlags();
+    // Whether the selections and the once flag are those the configuration word decodes to.
+    bool SelectionsMatchWord() const;
     // The configuration word of the current selections and once flag.
     std::uint32_t EncodeFlags() const;
     static std::uint32_t EncodeFlags(std::int32_t trigger1, std::int32_t trigger2,

@@ -191,6 +191,42 @@ TEST_F(TimerTest, WriteRebuildsTheWordAndSendsTimeRemainingBack) {
     EXPECT_EQ(0u, device.GetQuadlet(kExpanded + 128 * 3 + 0x44));
 }
 
+TEST_F(TimerTest, AWordReadGoesBackBitForBitAndTheStatusSwitchesLeaveTheirFieldsOut) {
+    const std::uint32_t r = kExpanded + 128 * 5;
+    device.SetQuadlet(r + 0x44, 0x80210000);  // bit 31 belongs to no selection
+    device.SetQuadlet(r + 0x48, 900);
+    device.SetQuadlet(r + 0x4C, 2);
+    CMM_Timer event(5, 512);
+    ASSERT_EQ(1, event.Read(&client));
+    EXPECT_TRUE(event.SelectionsMatchWord());
+    event.timeRemaining.value = 1;
+    event.eventState.value = 0;
+    event.writesTimeRemaining = false;
+    event.writesEventState = false;
+    device.ClearLog();
+    ASSERT_EQ(1, event.Write(&client));
+    EXPECT_EQ(0x80210000u, device.GetQuadlet(r + 0x44));
+    EXPECT_EQ(900u, device.GetQuadlet(r + 0x48));
+    EXPECT_EQ(2u, device.GetQuadlet(r + 0x4C));
+    for (const auto& request : Requests()) {
+        EXPECT_NE(W(r + 0x48, 4), request);
+        EXPECT_NE(W(r + 0x4C, 4), request);
+    }
+
+    // A choice made anew recomposes the word.
+    event.reactionOnce = true;
+    EXPECT_FALSE(event.SelectionsMatchWord());
+    ASSERT_EQ(1, event.Write(&client));
+    EXPECT_EQ(0x00210100u, device.GetQuadlet(r + 0x44));
+
+    // A smaller table brings the index into it and the fixed layout.
+    CMM_Timer far(300, 512);
+    far.SetEventCount(64);
+    EXPECT_EQ(63, far.GetIndex());
+    EXPECT_EQ(63, far.GetMaxIndex());
+    EXPECT_EQ(0, far.extendedSelection);
+}
+
 TEST_F(TimerTest, ReadStatusReadsTheStateAndTheValuesOfBothTriggerSources) {
     const std::uint32_t r = kExpanded + 128 * 4;
     device.SetQuadlet(r + 0x44, 0x01008000);  // trigger #1: scratch-pad integer 64
