@@ -65,7 +65,7 @@ FeatureFlowResult ReadFeatureArea(const FeatureDevice& device, CMM_Base& area, c
     FeatureFlowResult result;
     TlvFrellIoMemMap client;
     int code = OpenFeatureClient(device, client);
-    if (code == kMemMapSuccess) code = area.Read(&client);
+    if (code == kMemMapSuccess) code = setup.read ? setup.read(client, area) : area.Read(&client);
     client.Close();
     result.code = code;
     if (setup.Succeeded(code)) {

@@ -52,6 +52,9 @@ struct FeatureFlowSetup {
     std::function<int(TlvFrellIoMemMap&, CMM_Base&, platform::Clock&)> writeSteps;
     // The read after the settle wait; empty: the area's Read.
     std::function<int(TlvFrellIoMemMap&, CMM_Base&)> readBack;
+    // The read of the read flow on the open client (probes that shape the area first); empty:
+    // the area's Read.
+    std::function<int(TlvFrellIoMemMap&, CMM_Base&)> read;
 
     bool Succeeded(int code) const;
 };

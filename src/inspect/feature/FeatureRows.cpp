@@ -303,6 +303,7 @@ FeatureRowTable& FeatureRowTable::Heading(std::string caption, RowOptions option
     row.caption = std::move(caption);
     row.shown = options.shown;
     row.when = std::move(options.when);
+    row.exists = std::move(options.exists);
     return Add(std::move(row));
 }
 
@@ -311,6 +312,7 @@ FeatureRowTable& FeatureRowTable::Blank(RowOptions options) {
     row.type = FeatureRow::Type::Blank;
     row.shown = options.shown;
     row.when = std::move(options.when);
+    row.exists = std::move(options.exists);
     return Add(std::move(row));
 }
 
@@ -342,6 +344,7 @@ std::vector<ShownRow> FeatureRowTable::BuildRows(CMM_Base& area, const PageState
     std::vector<ShownRow> out;
     for (std::size_t i = 0; i < m_rows.size(); ++i) {
         const FeatureRow& decl = m_rows[i];
+        if (decl.exists && !decl.exists(area)) continue;
         bool shown = true;
         if (!configurationMode) {
             switch (decl.shown) {

@@ -143,6 +143,7 @@ struct FeatureRow {
     std::vector<std::string> choices;
     Shown shown = Shown::Answered;
     std::function<bool(const CMM_Base&)> when;      // Shown::When
+    std::function<bool(const CMM_Base&)> exists;    // null: the row exists; else in both modes
     std::function<bool(const CMM_Base&)> editable;  // null: editable by its kind
     bool secret = false;
     bool inClear = false;  // shown in clear although the area declares the field secret
@@ -163,11 +164,12 @@ struct FeatureRow {
 };
 
 // Per-row options of a declaration: Answered() (the default), Always() or ShownWhen(predicate),
-// then any of .EditableWhen(predicate), .ReadOnly(), .Secret(), .InClear(), .Notify(), and
+// then any of .ExistsWhen(predicate) (both modes), .EditableWhen(predicate), .ReadOnly(), .Secret(), .InClear(), .Notify(), and
 // .AddressFrom(f), .CaptionFrom(f), .ChoicesFrom(f) for rows that follow the area or the number.
 struct RowOptions {
     Shown shown = Shown::Answered;
     std::function<bool(const CMM_Base&)> when;
+    std::function<bool(const CMM_Base&)> exists;
     std::function<bool(const CMM_Base&)> editable;
     bool secret = false;  // besides fields declared mm::Secret
     bool inClear = false;  // a field declared mm::Secret that names its row (SNMP communities)
@@ -177,6 +179,12 @@ struct RowOptions {
     std::function<std::string(const CMM_Base&)> captionFrom;
     std::function<std::vector<std::string>(const PageState&)> choicesFrom;
 
+    // The row exists only while the predicate holds, in configuration mode as in a pane (rows
+    // that follow a layout or a selection of the object); the shown rule applies on top in a pane.
+    RowOptions& ExistsWhen(std::function<bool(const CMM_Base&)> predicate) {
+        exists = std::move(predicate);
+        return *this;
+    }
     RowOptions& EditableWhen(std::function<bool(const CMM_Base&)> predicate) {
         editable = std::move(predicate);
         return *this;
@@ -318,6 +326,7 @@ FeatureRowTable& FeatureRowTable::Value(std::string caption, std::function<std::
     row.choices = codec.choices;
     row.shown = options.shown;
     row.when = std::move(options.when);
+    row.exists = std::move(options.exists);
     row.editable = std::move(options.editable);
     row.secret = options.secret;
     row.inClear = options.inClear;

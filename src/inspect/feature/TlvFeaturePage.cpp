@@ -359,6 +359,7 @@ void TlvFeaturePage::OnRowNotified() {
     BuildRows();
     ShowValues();
     m_gatheredByNotify = true;
+    OnNotifiedEdit();
 }
 
 void TlvFeaturePage::WipeSecrets() {
@@ -422,6 +423,7 @@ void TlvFeaturePage::OnReadDone(std::shared_ptr<FeatureWork> copy, const feature
         EnableControls(false, true);
     }
     m_host->SetStatusText(QString::fromLatin1(result.status.c_str()));
+    OnReadFinished(result.succeeded);
 }
 
 void TlvFeaturePage::OnApply() {

@@ -160,6 +160,10 @@ protected:
     virtual void OnNumberChosen(int /*number*/) {}
     // A read or a write-back made a new working object; called before the rows are built.
     virtual void OnWorkReplaced() {}
+    // A read ended (after its status text); succeeded as the flow counts it.
+    virtual void OnReadFinished(bool /*succeeded*/) {}
+    // An edit of a row that notifies went into the working object and the rows were rebuilt.
+    virtual void OnNotifiedEdit() {}
     // Called at the end of ShowValues (controls beside the list that show values too) and of
     // EnableControls with whether the list is now enabled (they empty with the Value column).
     virtual void OnValuesShown() {}
