@@ -95,7 +95,28 @@ void EventAreaPresets::WiegandEvents(DeviceSimulator& device) {
 
 void EventAreaPresets::ScratchPadBits(DeviceSimulator& device) { SetMask(device, kScratchPadBits, 0x12345678, 0x9ABCDEF0); }
 
+void EventAreaPresets::Timers(DeviceSimulator& device, int count) {
+    const auto event = [](std::uint32_t n) { return kTimers + 128 * n; };
+    SetMask(device, event(0) + 0x00, 0x00000000, 0x0000000F);
+    SetMask(device, event(0) + 0x20, 0x00000000, 0x000000F0);
+    device.SetQuadlet(event(0) + 0x44, 0x00210000);
+    SetMask(device, event(1) + 0x00, 0x00000001, 0x00000000);
+    device.SetQuadlet(event(1) + 0x44, 0x00310116);
+    device.SetQuadlet(event(1) + 0x50, 2);
+    SetMask(device, event(3) + 0x18, 0x00000000, 0x00000002);
+    device.SetQuadlet(event(3) + 0x40, 5000);
+    device.SetQuadlet(event(3) + 0x44, 0x01218000);
+    device.SetQuadlet(event(3) + 0x48, 1500);
+    device.SetQuadlet(event(3) + 0x4C, 2);
+    device.SetQuadlet(event(3) + 0x6C, 3);
+    SetMask(device, kDigitalBank, 0x00000000, 0x0000000F);
+    SetMask(device, kHighDensity + 64 * 2 + 0x08, 0x00000000, 0x00000100);
+    SetMask(device, kInteger64 + 8 * 3, 0x00000001, 0x23456789);
+    if (count < 512) Refuse(device, event(static_cast<std::uint32_t>(count)), event(512) - 1);
+}
+
 void EventAreaPresets::RefuseEventAreas(DeviceSimulator& device) {
+    Refuse(device, kTimers, kTimers + 128 * 512 - 1);
     Refuse(device, kAlarms, kAlarms + 128 * 64 - 1);
     Refuse(device, kDigitalEvents, kDigitalEvents + 64 * 128 - 1);
     Refuse(device, kDigitalOccurring, kDigitalOccurring + 127);

@@ -9,8 +9,11 @@
 #include "dialogs/events/IndexedEventDialogs.h"
 #include "dialogs/events/TlvDlgConfigureMOMO.h"
 #include "dialogs/events/TlvDlgConfigureER.h"
+#include "dialogs/events/TlvDlgConfigureEventMessages.h"
+#include "dialogs/events/TlvDlgEditEventMessage.h"
 #include "dialogs/events/TlvDlgEditEventReaction.h"
 #include "dialogs/events/TlvDlgEventReactionGroup.h"
+#include "model/TlvIoUnit.h"
 
 namespace {
 
@@ -65,6 +68,20 @@ void RegisterEventDialogs(CTalvaneMorvApp& app) {
         TlvDlgConfigureER dialog(app, request.Arg<int>(0, -1), request.Arg<int>(1, -1), request.parent);
         ForwardUnitReferenceCount(dialog, request.parent);
         return dialog.exec() == QDialog::Accepted ? DialogRegistry::kOk : DialogRegistry::kCancel;
+    });
+    // The event messages of a unit: (TlvIoUnit*); the editor: (unit id, TlvEventMessage* or null,
+    // number, TlvEventMessage** that receives the object edited or added on OK).
+    app.Dialogs().RegisterModal(TlvDlgConfigureEventMessages::kSpec.templateId, [&app](const DialogRequest& request) {
+        const TlvIoUnit* unit = request.Arg<TlvIoUnit*>(0);
+        TlvDlgConfigureEventMessages dialog(app, unit ? unit->GetId() : -1, request.parent);
+        return dialog.exec() == QDialog::Accepted ? DialogRegistry::kOk : DialogRegistry::kCancel;
+    });
+    app.Dialogs().RegisterModal(TlvDlgEditEventMessage::kSpec.templateId, [&app](const DialogRequest& request) {
+        TlvDlgEditEventMessage dialog(app, request.Arg<int>(0, -1), request.Arg<TlvEventMessage*>(1),
+                                      request.Arg<int>(2), request.parent);
+        const bool ok = dialog.exec() == QDialog::Accepted;
+        if (TlvEventMessage** edited = request.Arg<TlvEventMessage**>(3)) *edited = ok ? dialog.Message() : nullptr;
+        return ok ? DialogRegistry::kOk : DialogRegistry::kCancel;
     });
     app.Dialogs().RegisterModal(TlvDlgEventReactionGroup::kSpec.templateId, [&app](const DialogRequest& request) {
         TlvDlgEventReactionGroup dialog(app, request.Arg<int>(0, -1), request.Arg<int>(1, -1), request.parent);

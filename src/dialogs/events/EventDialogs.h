@@ -11,7 +11,11 @@
 // - "Name E/R Groups" (1101): int unit id, int selected slot or -1, bool* set to whether a group
 //   changed, and optionally an EventReactionUnitNotify told when the unit's reference count
 //   changed. 1 on "Close", 2 on Escape.
-// - the indexed event pages: alarm, old digital, serial and Wiegand events (IndexedEventDialogs.h).
+// - "Configure Event Messages" (6001): TlvIoUnit* (the unit copy). Ends with 1 on "Close".
+// - "Edit Event Message" (5951): int unit id, TlvEventMessage* (null: add), int number,
+//   TlvEventMessage** set to the object edited or added on OK.
+// - the indexed event pages: alarm, old digital, expanded digital, serial and Wiegand events
+//   (IndexedEventDialogs.h).
 
 #include <functional>
 

@@ -130,5 +130,6 @@ void TlvIndexedEventPage::accept() {
     }
     m_objects->Store(App().Store());
     if (CTalvaneMorvDoc* document = App().GetTagDatabaseDocument()) document->SetModifiedFlag(true);
+    OnStored();
     TlvSelkinDialog::accept();
 }

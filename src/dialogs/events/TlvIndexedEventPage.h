@@ -124,8 +124,12 @@ public:
     }
     std::optional<std::uint64_t> ScratchPadBits(const CMM_Base& base) const override {
         const auto& area = static_cast<const Area&>(base);
-        if (!area.scratchPadBits.valid) return std::nullopt;
-        return area.scratchPadBits.value;
+        if constexpr (requires { area.scratchPadBits; }) {
+            if (!area.scratchPadBits.valid) return std::nullopt;
+            return area.scratchPadBits.value;
+        } else {
+            return std::nullopt;  // an area that reads no scratch-pad bits with its record
+        }
     }
 
 private:
@@ -150,6 +154,8 @@ protected:
     NumberList Numbers() override;
     void OnValuesShown() override;
     void OnControlsEnabled(bool enabled) override;
+    // Configuration OK stored the objects; the dialog closes next.
+    virtual void OnStored() {}
 
 private:
     IndexedEventDeclaration m_declaration;
