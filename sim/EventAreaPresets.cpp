@@ -38,6 +38,23 @@ void SerialRecords(DeviceSimulator& device, std::uint32_t recordBytes, bool full
     }
 }
 
+// Expanded digital events 0, 1 and 3 (EventAreaPresets::Timers).
+void TimerRecords(DeviceSimulator& device) {
+    const auto event = [](std::uint32_t n) { return EventAreaPresets::kTimers + 128 * n; };
+    SetMask(device, event(0) + 0x00, 0x00000000, 0x0000000F);
+    SetMask(device, event(0) + 0x20, 0x00000000, 0x000000F0);
+    device.SetQuadlet(event(0) + 0x44, 0x00210000);
+    SetMask(device, event(1) + 0x00, 0x00000001, 0x00000000);
+    device.SetQuadlet(event(1) + 0x44, 0x00310116);
+    device.SetQuadlet(event(1) + 0x50, 2);
+    SetMask(device, event(3) + 0x18, 0x00000000, 0x00000002);
+    device.SetQuadlet(event(3) + 0x40, 5000);
+    device.SetQuadlet(event(3) + 0x44, 0x01218000);
+    device.SetQuadlet(event(3) + 0x48, 1500);
+    device.SetQuadlet(event(3) + 0x4C, 2);
+    device.SetQuadlet(event(3) + 0x6C, 3);
+}
+
 }  // namespace
 
 void EventAreaPresets::Alarms(DeviceSimulator& device, bool refuseLow) {
@@ -96,23 +113,11 @@ void EventAreaPresets::WiegandEvents(DeviceSimulator& device) {
 void EventAreaPresets::ScratchPadBits(DeviceSimulator& device) { SetMask(device, kScratchPadBits, 0x12345678, 0x9ABCDEF0); }
 
 void EventAreaPresets::Timers(DeviceSimulator& device, int count) {
-    const auto event = [](std::uint32_t n) { return kTimers + 128 * n; };
-    SetMask(device, event(0) + 0x00, 0x00000000, 0x0000000F);
-    SetMask(device, event(0) + 0x20, 0x00000000, 0x000000F0);
-    device.SetQuadlet(event(0) + 0x44, 0x00210000);
-    SetMask(device, event(1) + 0x00, 0x00000001, 0x00000000);
-    device.SetQuadlet(event(1) + 0x44, 0x00310116);
-    device.SetQuadlet(event(1) + 0x50, 2);
-    SetMask(device, event(3) + 0x18, 0x00000000, 0x00000002);
-    device.SetQuadlet(event(3) + 0x40, 5000);
-    device.SetQuadlet(event(3) + 0x44, 0x01218000);
-    device.SetQuadlet(event(3) + 0x48, 1500);
-    device.SetQuadlet(event(3) + 0x4C, 2);
-    device.SetQuadlet(event(3) + 0x6C, 3);
+    TimerRecords(device);
     SetMask(device, kDigitalBank, 0x00000000, 0x0000000F);
     SetMask(device, kHighDensity + 64 * 2 + 0x08, 0x00000000, 0x00000100);
     SetMask(device, kInteger64 + 8 * 3, 0x00000001, 0x23456789);
-    if (count < 512) Refuse(device, event(static_cast<std::uint32_t>(count)), event(512) - 1);
+    if (count < 512) Refuse(device, kTimers + 128 * static_cast<std::uint32_t>(count), kTimers + 128 * 512 - 1);
 }
 
 void EventAreaPresets::RefuseEventAreas(DeviceSimulator& device) {
@@ -134,6 +139,7 @@ void EventAreaPresets::ApplyDemoValues(DeviceSimulator& device) {
     const bool full = device.GetQuadlet(kUnitType) != kShortSerialRecordType;
     SerialRecords(device, full ? 116 : 112, full);
     WiegandEvents(device);
+    TimerRecords(device);
 }
 
 }  // namespace devsim

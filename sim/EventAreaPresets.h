@@ -49,8 +49,8 @@ struct EventAreaPresets {
     static void RefuseEventAreas(DeviceSimulator& device);
     // The presence scan's second block of alarms (alarms 8 .. 15) cannot be read.
     static void RefuseAlarmScanBlock(DeviceSimulator& device);
-    // Alarms, digital, serial (records of the unit's type as set) and Wiegand events of the demo
-    // unit; the unit type and the scratch-pad bits stay as they are.
+    // Alarms, digital, serial (records of the unit's type as set), Wiegand and expanded digital
+    // events (the records of Timers, not its sources) of the demo unit; the unit type and the scratch-pad bits stay as they are.
     static void ApplyDemoValues(DeviceSimulator& device);
 };
 

@@ -286,6 +286,7 @@ TlvDlgConfigureTimers::TlvDlgConfigureTimers(CTalvaneMorvApp& app, DialogMode mo
     ExtraArea()->addLayout(row);
     connect(m_statusRefresh, &QPushButton::clicked, this, [this] { ReadStatus(); });
     auto* f5 = new QShortcut(QKeySequence(Qt::Key_F5), this);
+    f5->setContext(Qt::WidgetWithChildrenShortcut);
     connect(f5, &QShortcut::activated, this, [this] { ReadFromDevice(); });
 }
 
@@ -293,12 +294,14 @@ CMM_Timer& TlvDlgConfigureTimers::Event() { return static_cast<CMM_Timer&>(Worki
 
 void TlvDlgConfigureTimers::OnInitDialog() {
     TlvIndexedEventPage::OnInitDialog();
-    RestoreWindowPlacement(kSpec.PlacementName());
+    // A pane is placed by the Inspect window that holds it; the dialog keeps its own placement.
+    if (!IsPane()) RestoreWindowPlacement(kSpec.PlacementName());
     if (layout()) layout()->activate();
-    // Never smaller than the write button's corner plus a margin.
-    if (const QWidget* apply = FindControl(this, IsPane() ? kApplyId : kCancelId)) {
-        const QRect r = apply->geometry();
-        setMinimumSize(r.right() + 15, r.bottom() + 15);
+    // Never smaller than the write button (OK and Cancel in the dialog) plus a margin.
+    if (const QWidget* button = FindControl(this, IsPane() ? kApplyId : kCancelId)) {
+        const QSize least = minimumSizeHint();
+        setMinimumSize(std::max(least.width(), button->width() + 15),
+                       std::max(least.height(), button->geometry().bottom() + 15));
     }
     m_setUp = true;
     SyncStatusColumns();

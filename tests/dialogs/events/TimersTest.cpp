@@ -221,6 +221,15 @@ TEST_F(TimersTest, OkAsksAboutUsedEventsAfterAnUnusedOne) {
     }
 }
 
+TEST_F(TimersTest, OnlyOkKeepsThePlacement) {
+    auto page = Open(unitId);
+    page->reject();
+    EXPECT_FALSE(App().GetSettings().ReadText("Dialogs", "Enhanced Digital Events"));
+    page = Open(unitId);
+    page->accept();
+    EXPECT_TRUE(App().GetSettings().ReadText("Dialogs", "Enhanced Digital Events"));
+}
+
 // --- the pane
 
 TEST_F(TimersTest, TheProbesGiveThePanesCountAndLayout) {
