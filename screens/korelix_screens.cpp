@@ -25,6 +25,7 @@
 #include <functional>
 #include <memory>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "app/CMainFrame.h"
@@ -44,6 +45,8 @@
 #include "controls/TlvPointListControl.h"
 #include "dialogs/events/IndexedEventDialogs.h"
 #include "dialogs/events/TlvDlgConfigureER.h"
+#include "dialogs/events/TlvDlgConfigureEventMessages.h"
+#include "dialogs/events/TlvDlgEditEventMessage.h"
 #include "dialogs/events/TlvDlgConfigureSerialEvents.h"
 #include "dialogs/events/TlvDlgConfigureWiegandEvents.h"
 #include "dialogs/events/TlvDlgConfigureMOMO.h"
@@ -108,6 +111,7 @@
 #include "inspect/feature/TlvFeaturePage.h"
 #include "model/EventReactionEditing.h"
 #include "model/CVNXStorage.h"
+#include "model/TlvEventMessage.h"
 #include "model/TlvFeatureObjects.h"
 #include "model/TlvAnalogIoUnit.h"
 #include "model/TlvAnalogPoint.h"
@@ -806,6 +810,40 @@ QWidget* StreamingConfiguration(CTalvaneMorvApp& app) {
     return new TlvDlgConfigureStreaming(app, kUnit);
 }
 
+// Three event messages of a unit, the second of them with its delivery groups.
+TlvEventMessage* EventMessages(CTalvaneMorvApp& app, int unit) {
+    auto& stored = app.Store().Objects<TlvEventMessage>();
+    if (!stored.OfUnit(unit).empty()) return stored.OfUnit(unit)[1];
+    const std::tuple<int, const char*, const char*> messages[] = {
+        {0, "Pump_On", "Pump 1 started"}, {3, "Tank_High", "Tank level above 90%"}, {7, "Door", "Cabinet door open"}};
+    for (const auto& [number, name, text] : messages) {
+        auto message = std::make_unique<TlvEventMessage>(unit, number);
+        message->SetName(TlvTalvaneString(name));
+        message->messageText = text;
+        stored.Add(std::move(message));
+    }
+    TlvEventMessage* high = stored.OfUnit(unit)[1];
+    high->scratchPadOnMaskLow = 0x10;
+    high->emailEnabled = 1;
+    high->emailPeriod = 600;
+    high->snmpTrapEnabled = 1;
+    high->snmpTrapType = 6;
+    high->snmpTrapPeriod = 60;
+    return high;
+}
+
+QWidget* EventMessagesList(CTalvaneMorvApp& app) {
+    EventMessages(app, 9006);
+    auto* dialog = new TlvDlgConfigureEventMessages(app, 9006);
+    dialog->show();
+    dialog->List()->SelectRow(3);
+    return dialog;
+}
+
+QWidget* EventMessageEditor(CTalvaneMorvApp& app) {
+    return new TlvDlgEditEventMessage(app, 9006, EventMessages(app, 9006), 3);
+}
+
 QWidget* StatusWriteConfiguration(CTalvaneMorvApp& app) {
     return new TlvDlgInspectStatusWrite(app, DialogMode::Configuration, nullptr, nullptr, -1);
 }
@@ -1431,6 +1469,9 @@ const struct {
     {"streaming-configuration", StreamingConfiguration},
     {"alarm-events-pane", [](CTalvaneMorvApp& app) { return IndexedPane(app, 41333, 3); }},
     {"digital-events-old-pane", [](CTalvaneMorvApp& app) { return IndexedPane(app, 41332, 2); }},
+    {"timers-pane", [](CTalvaneMorvApp& app) { return IndexedPane(app, 41343, 3); }},
+    {"event-messages-list", EventMessagesList},
+    {"event-message-editor", EventMessageEditor},
     {"serial-events-configuration",
      [](CTalvaneMorvApp& app) {
          return PortEventsConfiguration<TlvDlgConfigureSerialEvents, TlvSerialEvent>(app, 3, "ALARM*", "ACK");

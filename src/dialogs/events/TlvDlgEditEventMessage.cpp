@@ -98,6 +98,9 @@ TlvDlgEditEventMessage::TlvDlgEditEventMessage(CTalvaneMorvApp& app, int unitId,
     m_copy = Choices(this, kCopyId, "Disabled", "Enabled");
     m_copyAddress = WithId(new TlvEditControl(kInputHex, nullptr, this), kCopyAddressId);
     m_copyPeriod = NumberEdit(this, kCopyPeriodId);
+    const int hexWidth = fontMetrics().horizontalAdvance(QStringLiteral("DDDDDDDDDD")) + 16;
+    m_serialMask->setMinimumWidth(hexWidth);
+    m_copyAddress->setMinimumWidth(hexWidth);
     m_ipAddress = WithId(new TlvIpAddressEdit(this), kIpAddressId);
     m_port = NumberEdit(this, kPortId);
 
