@@ -43,4 +43,12 @@ void RegisterForm(CTalvaneMorvApp& app) {
     });
 }
 
+// A pane-only page, (app, parent, host, unit id), under its pane template: modeless.
+template <class Page>
+void RegisterPaneOnly(CTalvaneMorvApp& app) {
+    app.Dialogs().RegisterModeless(Page::kSpec.templateId, [&app](const DialogRequest& request) -> QWidget* {
+        return new Page(app, request.parent, request.Arg<TlvInspectHost*>(1), UnitIdOf(request));
+    });
+}
+
 }  // namespace pageregistration

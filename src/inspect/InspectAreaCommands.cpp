@@ -22,6 +22,7 @@ constexpr InspectAreaCommand kAreas[] = {
     Area(7723, 8251, 8251, "High Density Digital Module"),
     Area(41375, 9251, 9252, "Wireless LAN Configuration"),
     Area(41376, 9351, 9351, "Wireless LAN Status"),
+    Area(kWirelessLegacy, 7752, 7752, "Wireless Configuration (Legacy)"),
     Area(41337, 6701, 6702, "Date And Time"),
     Area(41313, 7601, 7602, "Scratch Pad Bits"),
     Area(41314, 7501, 7502, "Scratch Pad 32-Bit Integers"),
@@ -88,7 +89,9 @@ constexpr InspectMenuItem kNokiaItems[] = {
     {41351, "Nokia Terminal Bearer Connection"}, {41352, "Nokia Terminal SIM Security"}};
 constexpr InspectMenuItem kDeviceOptionsItems[] = {{kAddDevice, "Add..."}, {kModifyDevice, "Modify..."},
                                                    {kDeleteDevice, "Delete..."}};
-constexpr InspectMenuItem kWirelessItems[] = {{41375, "Wireless LAN Configure"}, {41376, "Wireless LAN Status"}};
+constexpr InspectMenuItem kWirelessItems[] = {{41375, "Wireless LAN Configure"},
+                                              {41376, "Wireless LAN Status"},
+                                              {kWirelessLegacy, "Wireless Configuration (Legacy)"}};
 
 const InspectMenuPopup kPopups[inspect_menu::kCount] = {
     {"SCRATCH PAD", kScratchPadItems}, {"COMMUNICATIONS", kCommunicationsItems}, {"DATA LOG", kDataLogItems},

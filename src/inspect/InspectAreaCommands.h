@@ -23,6 +23,8 @@ constexpr int kModifyDevice = 41373;
 constexpr int kDeleteDevice = 41374;
 constexpr int kStatusRead = 41301;
 constexpr int kWirelessLanStatus = 41376;
+// The legacy wireless pane has no command of the window's menu resource; this id is our own.
+constexpr int kWirelessLegacy = 41390;
 constexpr int kGateDoorLockConfig = 32823;
 constexpr int kGateDoorLockStatus = 32824;
 

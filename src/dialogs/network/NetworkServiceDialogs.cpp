@@ -14,12 +14,13 @@
 #include "dialogs/network/TlvDlgConfigureSNMPAgent.h"
 #include "dialogs/network/TlvDlgConfigureStreaming.h"
 #include "dialogs/network/TlvDlgConfigureTag.h"
+#include "dialogs/network/TlvDlgConfigureWiFi.h"
+#include "dialogs/network/TlvDlgConfigureWireless.h"
 #include "dialogs/network/TlvDlgConnectToBrain.h"
 #include "dialogs/network/TlvDlgEditTag.h"
 #include "model/TlvIoUnit.h"
 
 using pageregistration::Answer;
-using pageregistration::UnitIdOf;
 
 void RegisterNetworkServiceDialogs(CTalvaneMorvApp& app) {
     DialogRegistry& registry = app.Dialogs();
@@ -30,11 +31,9 @@ void RegisterNetworkServiceDialogs(CTalvaneMorvApp& app) {
     pageregistration::RegisterForm<TlvDlgConfigureEmail>(app);
     pageregistration::RegisterForm<TlvDlgConfigureSNMPAgent>(app);
     pageregistration::RegisterForm<TlvDlgConfigureStreaming>(app);
-    registry.RegisterModeless(TlvDlgConfigureDNSResolver::kSpec.templateId,
-                              [&app](const DialogRequest& request) -> QWidget* {
-                                  return new TlvDlgConfigureDNSResolver(
-                                      app, request.parent, request.Arg<TlvInspectHost*>(1), UnitIdOf(request));
-                              });
+    pageregistration::RegisterBothModes<TlvDlgConfigureWiFi>(app);
+    pageregistration::RegisterPaneOnly<TlvDlgConfigureDNSResolver>(app);
+    pageregistration::RegisterPaneOnly<TlvDlgConfigureWireless>(app);
     registry.RegisterModal(TlvDlgConnectToBrain::kSpec.templateId, [&app](const DialogRequest& request) {
         TlvDlgConnectToBrain dialog(app, request.Arg<std::string>(0), request.Arg<std::uint32_t>(1),
                                     request.Arg<int>(2), request.Arg<int>(3), request.parent);

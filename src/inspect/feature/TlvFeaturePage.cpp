@@ -54,6 +54,7 @@ TlvFeaturePage::TlvFeaturePage(CTalvaneMorvApp& app, const DialogDefinition& spe
     m_top = top;
     top->addWidget(m_list, 1);
     auto* buttons = new QVBoxLayout;
+    m_buttons = buttons;
     m_refresh = WithId(new QPushButton(IsPane() ? QStringLiteral("&Refresh") : QStringLiteral("Read"), this), ids.refresh);
     m_apply = WithId(new QPushButton(IsPane() ? QStringLiteral("&Apply") : QStringLiteral("Write"), this), ids.apply);
     m_refresh->setAutoDefault(false);

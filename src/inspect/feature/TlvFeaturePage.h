@@ -126,6 +126,8 @@ protected:
     // A page without rows (a text report) puts its control where the list stands; the list
     // stays, hidden and empty.
     void ReplaceList(QWidget* widget);
+    // The column of Refresh and Apply beside the list (a pane's further buttons go below them).
+    QVBoxLayout* ButtonColumn() const { return m_buttons; }
     // Configuration mode: the row of "Used", OK and Cancel (null in a pane).
     QHBoxLayout* ButtonRow() const { return m_buttonRow; }
     // What the device job needs, captured now.
@@ -221,6 +223,7 @@ private:
     QCheckBox* m_used = nullptr;
     QVBoxLayout* m_extra = nullptr;
     QHBoxLayout* m_buttonRow = nullptr;
+    QVBoxLayout* m_buttons = nullptr;
     // Configuration mode: resolves names typed in address rows off the GUI thread.
     std::unique_ptr<DeviceJobRunner> m_nameJobs;
     QVBoxLayout* m_main = nullptr;

@@ -128,6 +128,11 @@ int CMM_WiFiConfig::MayAccess(Access access) const {
 }
 
 bool CMM_WiFiConfig::OnReadDone(TlvFrellIoMemMap*) {
+    // The device keeps the name as it was sent, in double quotes; Write adds them again.
+    std::string& name = networkName.value;
+    const std::size_t end = name.find('\0');
+    if (end != std::string::npos) name.resize(end);
+    if (name.size() >= 2 && name.front() == '"' && name.back() == '"') name = name.substr(1, name.size() - 2);
     encryptionKind = KindFromCipher(cipher.value);
     if (encryptionKind == kWep128) wepKeys[0].value.assign(26, '*');
     if (encryptionKind == kWep64) wepKeys[0].value.assign(10, '*');

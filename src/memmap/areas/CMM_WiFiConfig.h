@@ -49,7 +49,7 @@ public:
     MMValue<std::uint32_t> secondaryGateway;
     MMValue<std::uint32_t> primaryDns;
     MMValue<std::uint32_t> secondaryDns;
-    MMValue<std::string> networkName;  // without the quotes the device is given
+    MMValue<std::string> networkName;  // without the quotes the device is given (Read strips one pair)
     // The security words at offsets 64 .. 88; see SetEncryptionKind.
     MMValue<std::int32_t> securityWord64;
     MMValue<std::int32_t> securityWord68;

@@ -1,0 +1,372 @@
+#include "dialogs/network/TlvDlgConfigureWiFi.h"
+
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "controls/ControlIds.h"
+#include "controls/TlvHorizontalListControl.h"
+#include "memmap/client/DeviceErrorText.h"
+
+const DialogDefinition TlvDlgConfigureWiFi::kSpec{
+    9251, 9252, "Configure Wireless LAN", "Configure WiFi", {"WiFi Settings List"}, 0, true};
+
+namespace {
+
+using Wifi = CMM_WiFiConfig;
+
+const Wifi& W(const CMM_Base& a) { return static_cast<const Wifi&>(a); }
+Wifi& W(CMM_Base& a) { return static_cast<Wifi&>(a); }
+
+constexpr const char* kKeyCaption = "    Network Key";
+constexpr const char* kKeyTypeCaption = "    Network Key Input Type";
+constexpr const char* kAscii = "ASCII";
+constexpr const char* kHexadecimal = "Hexadecimal";
+constexpr const char* kKeyInvalid =
+    "The Network Key is invalid.\r\n\r\nFor security measures, the Network Key must always be re-entered.";
+constexpr const char* kPrimaryConflict =
+    "The Wireless LAN IP Address and Subnet Mask are incompatible with the Primary IP Address and Subnet Mask.";
+constexpr const char* kSecondaryConflict =
+    "The Wireless LAN IP Address and Subnet Mask are incompatible with the Secondary IP Address and Subnet Mask.";
+constexpr const char* kNotEntered = "must be entered again";
+constexpr const char* kQuoteOrControl = "has a double quote or a control character";
+constexpr const char* kComma = "has a comma";
+constexpr const char* kNotHex = "not hexadecimal";
+constexpr const char* kAddressConflict = "overlaps an Ethernet interface's subnet";
+
+bool IsWep(std::int32_t kind) { return kind == Wifi::kWep64 || kind == Wifi::kWep128; }
+bool HasKey(std::int32_t kind) { return kind > Wifi::kNone && kind < Wifi::kKindCount; }
+std::size_t Slot(std::int32_t kind, bool ascii) { return static_cast<std::size_t>((kind - 1) * 2 + (ascii ? 0 : 1)); }
+
+// The device quotes the name and a text key, and the tag database keeps them as bare fields of
+// a comma-separated record.
+std::string TextRefusal(const std::string& text, bool configuration) {
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '"' || u < 0x20 || u == 0x7F) return kQuoteOrControl;
+        if (configuration && c == ',') return kComma;
+    }
+    return {};
+}
+
+feature::Codec<std::string> NameCodec(bool configuration) {
+    feature::Codec<std::string> c = feature::Text(static_cast<int>(Wifi::kMaxSsidLength));
+    c.format = [](const std::string& v) { return v == "\xFF" ? std::string() : feature::DeviceText(v); };
+    c.parse = [configuration](const std::string& text, std::string& v, std::string& reason) {
+        if (text.size() > Wifi::kMaxSsidLength) {
+            reason = feature::kTooLong;
+            return false;
+        }
+        reason = TextRefusal(text, configuration);
+        if (!reason.empty()) return false;
+        v = text;
+        return true;
+    };
+    return c;
+}
+
+// A choice row over a value that is not one device field (the encryption type and the key input
+// type): the texts in order, how the area shows and takes the position.
+feature::FeatureRow ChoiceRow(std::string caption, std::vector<std::string> choices,
+                              std::function<std::string(const Wifi&)> show, std::function<void(Wifi&, int)> take) {
+    feature::FeatureRow row;
+    row.caption = std::move(caption);
+    row.kind = feature::EditKind::Choice;
+    row.choices = std::move(choices);
+    row.notify = true;
+    row.member = [](CMM_Base& a) -> const void* { return &W(a).encryptionType.value; };
+    row.answered = [](const CMM_Base& a) { return W(a).cipher.valid; };
+    row.show = [show](const CMM_Base& a) { return show(W(a)); };
+    row.parse = [texts = row.choices, take](CMM_Base& a, const std::string& text, std::string&, std::string&) {
+        // A text outside the list leaves the value alone.
+        const auto found = std::find(texts.begin(), texts.end(), text);
+        if (found != texts.end()) take(W(a), static_cast<int>(found - texts.begin()));
+        return true;
+    };
+    return row;
+}
+
+std::uint32_t ProfileAddress(const CMM_Base& a, std::uint32_t offset) {
+    return Wifi::BlockAddress(a.GetIndex()) + offset;
+}
+
+feature::FeatureRowTable WifiRows(bool pane) {
+    using namespace feature;
+    const auto at = [](std::uint32_t offset) {
+        return Answered().AddressFrom([offset](const CMM_Base& a, const PageState&) { return ProfileAddress(a, offset); });
+    };
+    // The key rows follow the encryption type in both modes; a pane shows them only when the
+    // device answered the cipher word.
+    const auto cipherAnswered = [](const CMM_Base& a) { return W(a).cipher.valid; };
+    const auto hasKey = [](const CMM_Base& a) { return HasKey(W(a).encryptionKind); };
+
+    FeatureRowTable rows;
+    rows.Heading("WLAN Configuration")
+        .Value<Wifi>("    WLAN Enable", Wifi::kEnableAddress, &Wifi::wlanEnable, Flag("Enabled", "Disabled"))
+        .Value<Wifi>("    WLAN Logging", Wifi::kLoggingAddress, &Wifi::wlanLogging,
+                     Choice({{0, Wifi::LoggingText(0)}, {1, Wifi::LoggingText(1)}, {2, Wifi::LoggingText(2)}}))
+        .Value<Wifi>("    Rx Inactivity Reassociation Timeout (sec)", Wifi::kReassociationAddress,
+                     &Wifi::reassociationTimeout, Decimal())
+        .Blank()
+        .Heading("Network Block Configuration")
+        .Value<Wifi>("    IP Address", 0, &Wifi::ipAddress, Ipv4(), at(4))
+        .Value<Wifi>("    Subnet Mask", 0, &Wifi::subnetMask, Ipv4(), at(8))
+        .Value<Wifi>("    Primary Gateway", 0, &Wifi::primaryGateway, Ipv4(), at(12))
+        .Value<Wifi>("    Secondary Gateway", 0, &Wifi::secondaryGateway, Ipv4(), at(16))
+        .Value<Wifi>("    Primary DNS", 0, &Wifi::primaryDns, Ipv4(), at(20))
+        .Value<Wifi>("    Secondary DNS", 0, &Wifi::secondaryDns, Ipv4(), at(24))
+        .Value<Wifi>("    Network Name (SSID)", 0, &Wifi::networkName, NameCodec(!pane), at(Wifi::kNameOffset));
+
+    std::vector<std::string> kinds;
+    for (std::int32_t k = 0; k < Wifi::kKindCount; ++k) kinds.emplace_back(Wifi::EncryptionKindText(k));
+    FeatureRow encryption = ChoiceRow(
+        "    Encryption Type", kinds, [](const Wifi& w) { return std::string(Wifi::EncryptionKindText(w.encryptionKind)); },
+        [](Wifi& w, int k) { w.SetEncryptionKind(k); });
+    // The first security word's address, as the device's documentation lists the row.
+    encryption.addressFrom = [](const CMM_Base& a, const PageState&) { return ProfileAddress(a, 72); };
+    rows.Add(std::move(encryption));
+
+    FeatureRow keyType = ChoiceRow(
+        kKeyTypeCaption, {kAscii, kHexadecimal},
+        [](const Wifi& w) { return std::string(w.keyIsText ? kAscii : kHexadecimal); },
+        [](Wifi& w, int k) { w.keyIsText = k == 0; });
+    keyType.exists = hasKey;
+    rows.Add(std::move(keyType));
+
+    // One key row per editor: WEP keys in the WEP field, WPA keys in the WPA field.
+    for (std::int32_t kind = Wifi::kWep64; kind < Wifi::kKindCount; ++kind) {
+        if (kind == Wifi::kWpa2Aes) break;  // the WPA rows serve both WPA types
+        for (const bool ascii : {true, false}) {
+            const bool wep = IsWep(kind);
+            auto matches = [hasKey, kind, ascii, wep](const CMM_Base& a) {
+                const Wifi& w = W(a);
+                const bool kindMatches = wep ? w.encryptionKind == kind : !IsWep(w.encryptionKind);
+                return hasKey(a) && kindMatches && w.keyIsText == ascii;
+            };
+            const std::uint32_t offset = wep ? Wifi::kWepKeyOffset : Wifi::kWpaKeyOffset;
+            auto key = [wep](Wifi& w) -> MMValue<std::string>& { return wep ? w.wepKeys[0] : w.wpaKey; };
+            rows.Value<Wifi>(kKeyCaption, 0, key, Text(TlvDlgConfigureWiFi::KeyLength(kind, ascii)),
+                             ShownWhen(cipherAnswered).ExistsWhen(matches).AddressFrom(
+                                 [offset](const CMM_Base& a, const PageState&) { return ProfileAddress(a, offset); }));
+        }
+    }
+    return rows;
+}
+
+TlvWiFiConfigObject NewObject(int unitId) { return TlvWiFiConfigObject(unitId, 0, TlvDlgConfigureWiFi::kProfiles); }
+
+}  // namespace
+
+TlvDlgConfigureWiFi::TlvDlgConfigureWiFi(CTalvaneMorvApp& app, DialogMode mode, QWidget* parent,
+                                         TlvInspectHost* host, int unitId)
+    : TlvFeaturePage(app, kSpec, mode, parent, host, unitId, {kListId, kRefreshId, kApplyId, kUsedId}) {
+    SetTable(WifiRows(IsPane()));
+    SetWork(std::make_unique<FeatureObjectWork<TlvWiFiConfigObject>>(NewObject(unitId)));
+    SetRowsDependOnAnswers(true);
+    Flow().areaName = "WiFi Configuration";
+    Flow().writtenAreaName = "Wireless LAN Configuration";
+    Flow().success = {kMemMapSuccess, kMemMapPartlySupported};
+    SetColumnWidths(100, 300, 100);
+    SetListName(kSpec.listNames[0]);
+    if (IsPane()) {
+        auto* status = WithId(new QPushButton(QStringLiteral("View Status"), this), kViewStatusId);
+        status->setAutoDefault(false);
+        ButtonColumn()->insertWidget(2, status);
+        connect(status, &QPushButton::clicked, this, [this] { OnViewStatus(); });
+    } else {
+        ResizeInDialogUnits(340, 156);
+    }
+    // The typed key belongs to the combination on show; the cell never holds it.
+    connect(List(), &TlvHorizontalListControl::secretEdited, this, [this](int row, const QString& text) {
+        if (row != RowOf(kKeyCaption) || !HasKey(WifiArea().encryptionKind)) return;
+        EnteredKey& key = m_keys[Slot(WifiArea().encryptionKind, WifiArea().keyIsText)];
+        std::fill(key.text.begin(), key.text.end(), '\0');
+        key.text = text.toLatin1().toStdString();
+        // A character outside Latin-1 is refused by the gathering; keep it refused here too.
+        for (const QChar c : text)
+            if (c.unicode() > 0xFF) key.text.assign(1, '\x01');
+        key.entered = true;
+        List()->FillItemText(row, 2, QString::fromLatin1(mm::kSecretMask));
+    });
+}
+
+TlvDlgConfigureWiFi::~TlvDlgConfigureWiFi() { WipeKeys(); }
+
+void TlvDlgConfigureWiFi::WipeKeys() {
+    for (EnteredKey& key : m_keys) {
+        std::fill(key.text.begin(), key.text.end(), '\0');
+        key.text.clear();
+        key.entered = false;
+    }
+    Wifi& w = WifiArea();
+    for (MMValue<std::string>* field : {&w.wpaKey, &w.wepKeys[0], &w.wepKeys[1], &w.wepKeys[2], &w.wepKeys[3]}) {
+        std::fill(field->value.begin(), field->value.end(), '\0');
+        field->value.clear();
+    }
+}
+
+int TlvDlgConfigureWiFi::PlaceholderLength(std::int32_t kind, bool ascii) {
+    switch (kind) {
+    case Wifi::kWep64: return ascii ? 5 : 10;
+    case Wifi::kWep128: return ascii ? 13 : 26;
+    case Wifi::kWpaTkip:
+    case Wifi::kWpa2Aes: return 15;
+    default: return 0;
+    }
+}
+
+int TlvDlgConfigureWiFi::KeyLength(std::int32_t kind, bool ascii) {
+    switch (kind) {
+    case Wifi::kWep64: return ascii ? 5 : 10;
+    case Wifi::kWep128: return ascii ? 13 : 26;
+    case Wifi::kWpaTkip:
+    case Wifi::kWpa2Aes: return ascii ? 62 : 64;
+    default: return 0;
+    }
+}
+
+bool TlvDlgConfigureWiFi::KeyEntered(std::int32_t kind, bool ascii) const {
+    return HasKey(kind) && m_keys[Slot(kind, ascii)].entered;
+}
+
+void TlvDlgConfigureWiFi::RestoreEnteredKey(CMM_WiFiConfig& area) const {
+    const std::int32_t kind = area.encryptionKind;
+    if (!HasKey(kind)) return;
+    const EnteredKey& key = m_keys[Slot(kind, area.keyIsText)];
+    std::string& field = IsWep(kind) ? area.wepKeys[0].value : area.wpaKey.value;
+    std::fill(field.begin(), field.end(), '\0');
+    field = key.entered ? key.text : std::string(static_cast<std::size_t>(PlaceholderLength(kind, area.keyIsText)), '*');
+}
+
+void TlvDlgConfigureWiFi::Complete(CMM_WiFiConfig& area) const {
+    RestoreEnteredKey(area);
+    area.SetEncryptionKind(area.encryptionKind);
+    area.blockInUse.value = true;
+}
+
+void TlvDlgConfigureWiFi::OnInitDialog() {
+    TlvFeaturePage::OnInitDialog();
+    if (!IsPane()) {
+        // A stored key is never shown nor kept: the placeholder takes its place.
+        RestoreEnteredKey(WifiArea());
+        ShowValues();
+    }
+}
+
+void TlvDlgConfigureWiFi::OnWorkReplaced() { RestoreEnteredKey(WifiArea()); }
+
+void TlvDlgConfigureWiFi::OnValuesShown() {
+    const int keyType = RowOf(kKeyTypeCaption);
+    if (keyType >= 0) List()->FillItemText(keyType, 0, QStringLiteral(" "));
+    const int key = RowOf(kKeyCaption);
+    if (key < 0) return;
+    const std::int32_t kind = WifiArea().encryptionKind;
+    const bool ascii = WifiArea().keyIsText;
+    const QString shown = KeyEntered(kind, ascii)
+                              ? QString::fromLatin1(mm::kSecretMask)
+                              : QString(PlaceholderLength(kind, ascii), QLatin1Char('*'));
+    List()->FillItemText(key, 2, shown);
+}
+
+std::string TlvDlgConfigureWiFi::KeyRefusal(const CMM_WiFiConfig& area, bool& retype) const {
+    retype = false;
+    const std::int32_t kind = area.encryptionKind;
+    if (!HasKey(kind)) return {};
+    const EnteredKey& key = m_keys[Slot(kind, area.keyIsText)];
+    if (!key.entered) {
+        retype = true;
+        return kNotEntered;
+    }
+    if (static_cast<int>(key.text.size()) > KeyLength(kind, area.keyIsText)) return feature::kTooLong;
+    if (area.keyIsText) return TextRefusal(key.text, !IsPane());
+    const bool hex = std::all_of(key.text.begin(), key.text.end(), [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+    });
+    return hex ? std::string() : kNotHex;
+}
+
+void TlvDlgConfigureWiFi::Refuse(const std::string& boxText, const std::string& caption, const std::string& reason) {
+    Box(boxText, platform::MessageIcon::Warning);
+    if (IsPane() && Host())
+        Host()->SetStatusText(QString::fromLatin1(feature::DataRefusalText(caption, reason).c_str()));
+}
+
+bool TlvDlgConfigureWiFi::ValidateValues(const CMM_WiFiConfig& area) {
+    bool retype = false;
+    const std::string key = KeyRefusal(area, retype);
+    if (!key.empty()) {
+        Refuse(retype ? std::string(kKeyInvalid) : "Error with data in \"Network Key\": " + key + ".", "Network Key",
+               key);
+        return false;
+    }
+    if (!IsPane() || area.ipAddress.value == 0) return true;
+    // The wireless block must not overlap a subnet of the device's Ethernet interfaces. Only
+    // what the last read answered is tested; an interface without an address is not.
+    const CMM_WiFiConfig& read = WifiArea();
+    const std::uint32_t ip = area.ipAddress.value, mask = area.subnetMask.value;
+    const std::uint32_t network = ip & mask, broadcast = ~mask | ip;
+    const auto overlaps = [&](std::uint32_t otherIp, std::uint32_t otherMask) {
+        const std::uint32_t otherNetwork = otherIp & otherMask, otherBroadcast = ~otherMask | otherIp;
+        return (otherIp >= network && otherIp <= broadcast) || (ip >= otherNetwork && ip <= otherBroadcast);
+    };
+    struct Interface {
+        const MMValue<std::uint32_t>& ip;
+        const MMValue<std::uint32_t>& mask;
+        const char* text;
+    };
+    const Interface interfaces[] = {{read.ethernet1Ip, read.ethernet1Mask, kPrimaryConflict},
+                                    {read.ethernet2Ip, read.ethernet2Mask, kSecondaryConflict}};
+    for (const Interface& i : interfaces) {
+        if (!i.ip.valid || !read.ipAddress.valid || i.ip.value == 0) continue;
+        if (overlaps(i.ip.value, i.mask.value)) {
+            Refuse(i.text, "IP Address", kAddressConflict);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool TlvDlgConfigureWiFi::CheckBeforeWrite(CMM_Base& gathered, std::string& text) {
+    Complete(W(gathered));
+    text.clear();
+    return true;  // checked by OnApply first
+}
+
+void TlvDlgConfigureWiFi::OnApply() {
+    if (!Host() || Host()->IsDeviceJobRunning()) return;
+    std::unique_ptr<FeatureWork> gathered;
+    feature::GatherOutcome outcome;
+    // A refused text is reported by the base's Apply.
+    if (GatherValues(gathered, outcome)) {
+        Complete(W(gathered->Area()));
+        if (!ValidateValues(W(gathered->Area()))) return;
+    }
+    TlvFeaturePage::OnApply();
+}
+
+bool TlvDlgConfigureWiFi::CheckBeforeStore(CMM_Base& gathered, std::string& text) {
+    Complete(W(gathered));
+    text.clear();
+    return true;  // checked by accept before the question
+}
+
+void TlvDlgConfigureWiFi::accept() {
+    if (IsPane()) return;
+    std::unique_ptr<FeatureWork> gathered;
+    feature::GatherOutcome outcome;
+    // A refused text is reported by the base's OK.
+    if (GatherValues(gathered, outcome)) {
+        Complete(W(gathered->Area()));
+        if (!ValidateValues(W(gathered->Area()))) return;
+    }
+    TlvFeaturePage::accept();
+}
+
+std::string TlvDlgConfigureWiFi::UnusedQuestion() const {
+    return "The Wireless LAN configuration has been modified but not marked as Used. Unused data will not be "
+           "saved.\n\nAre you sure you want to continue?";
+}
+
+void TlvDlgConfigureWiFi::OnViewStatus() {
+    if (Host()) Host()->ShowWirelessLanStatus();
+}
