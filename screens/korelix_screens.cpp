@@ -59,6 +59,8 @@
 #include "dialogs/network/TlvDlgConfigureStreaming.h"
 #include "dialogs/network/NetworkServiceDialogs.h"
 #include "dialogs/network/TlvDlgConfigureModbus.h"
+#include "dialogs/network/TlvDlgConfigureWiFi.h"
+#include "inspect/InspectAreaCommands.h"
 #include "dialogs/network/TlvDlgConfigureTag.h"
 #include "dialogs/network/TlvDlgConnectToBrain.h"
 #include "dialogs/network/TlvDlgEditTag.h"
@@ -104,6 +106,7 @@
 #include "sim/PointBehaviour.h"
 #include "inspect/TlvDlgInspectStatusWrite.h"
 #include "inspect/TlvDlgInspectNokiaTerminalSimSecurity.h"
+#include "sim/WirelessSettingsArea.h"
 #include "sim/WirelessStatusArea.h"
 #include "dialogs/network/ScratchPadDialogs.h"
 #include "dialogs/network/TlvDlgConfigureScratchPadIntegers.h"
@@ -684,6 +687,19 @@ QWidget* EventReactionGroups(CTalvaneMorvApp& app) {
     return new TlvDlgEventReactionGroup(app, FirstUnitWithEventReactions(app), 0);
 }
 
+// The wireless settings of the demo unit, kept in step with its wireless LAN status and its
+// primary interface; the unit's secondary interface has no address.
+devsim::WirelessSettings DemoWirelessSettings() {
+    devsim::WirelessSettings settings;
+    settings.ipAddress = devsim::WirelessStatus{}.ipAddress;
+    settings.primaryIp = devsim::DeviceCommandBehaviour::Preset{}.primaryIp;
+    settings.primaryMask = devsim::DeviceCommandBehaviour::Preset{}.primaryMask;
+    settings.secondaryIp = 0;
+    settings.secondaryMask = 0;
+    settings.storedName = "\"PlantFloor\"";
+    return settings;
+}
+
 // An Inspect window on the demo unit of the simulator with the pane of that area command open.
 QWidget* InspectPane(CTalvaneMorvApp& app, int command) {
     static devsim::DeviceSimulator device;
@@ -696,6 +712,7 @@ QWidget* InspectPane(CTalvaneMorvApp& app, int command) {
         devsim::WirelessStatus{}.ApplyTo(device);
         devsim::SerialFeaturePresets::Communication(device);
         devsim::SerialFeaturePresets::Brevant(device);
+        DemoWirelessSettings().ApplyTo(device);
         if (!device.Start()) return new QDialog;
     }
     app.DeviceList().UseDevice(std::make_shared<TlvEthernetConnection>("demo unit", 3000, "127.0.0.1", device.TcpPort()));
@@ -708,6 +725,22 @@ QWidget* InspectPane(CTalvaneMorvApp& app, int command) {
     while (window->IsDeviceJobRunning() && timer.elapsed() < 10000) QApplication::processEvents(QEventLoop::AllEvents, 50);
     QApplication::processEvents();
     return window;
+}
+
+// The configuration dialog of a unit with a stored WEP 128-bit key typed in hexadecimal.
+QWidget* WifiConfiguration(CTalvaneMorvApp& app) {
+    constexpr int kUnit = 9002;
+    auto stored = std::make_unique<TlvWiFiConfigObject>(kUnit, 0, TlvDlgConfigureWiFi::kProfiles);
+    CMM_WiFiConfig& area = stored->GetArea();
+    area.wlanEnable.value = true;
+    area.ipAddress.value = 0xC0A8020A;
+    area.subnetMask.value = 0xFFFFFF00;
+    area.networkName.value = "PlantFloor";
+    area.SetEncryptionKind(CMM_WiFiConfig::kWep128);
+    area.keyIsText = false;
+    area.wepKeys[0].value = "00112233445566778899AABBCC";
+    app.Store().Objects<TlvWiFiConfigObject>().Add(std::move(stored));
+    return new TlvDlgConfigureWiFi(app, DialogMode::Configuration, nullptr, nullptr, kUnit);
 }
 
 QWidget* StatusWritePane(CTalvaneMorvApp& app) {
@@ -1491,6 +1524,9 @@ const struct {
     {"network-security-pane", [](CTalvaneMorvApp& app) { return InspectPane(app, 41336); }},
     {"modbus-configuration", ModbusConfiguration},
     {"dns-resolver-pane", [](CTalvaneMorvApp& app) { return InspectPane(app, 41380); }},
+    {"wifi-pane", [](CTalvaneMorvApp& app) { return InspectPane(app, 41375); }},
+    {"wifi-configuration", WifiConfiguration},
+    {"wireless-legacy-pane", [](CTalvaneMorvApp& app) { return InspectPane(app, inspect_commands::kWirelessLegacy); }},
     {"date-time-pane", [](CTalvaneMorvApp& app) { return InspectPane(app, 41337); }},
     {"memory-map-tags", MemMapTags},
     {"memory-map-tag-editor", MemMapTagEditor},
