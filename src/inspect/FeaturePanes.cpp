@@ -14,54 +14,25 @@
 #include "inspect/TlvDlgInspectStatusWrite.h"
 #include "inspect/TlvDlgInspectStreaming.h"
 #include "inspect/TlvDlgInspectWifiStatus.h"
+#include "inspect/feature/FeaturePageFactories.h"
 #include "model/TlvIoUnit.h"
 
-namespace {
-
-int UnitIdOf(const DialogRequest& request) {
-    const TlvIoUnit* unit = request.Arg<TlvIoUnit*>(0);
-    return unit ? unit->GetId() : -1;
-}
-
-// A pane-only page: (app, parent, host, unit id).
-template <class Pane>
-void RegisterPane(CTalvaneMorvApp& app) {
-    app.Dialogs().RegisterModeless(Pane::kSpec.templateId, [&app](const DialogRequest& request) -> QWidget* {
-        return new Pane(app, request.parent, request.Arg<TlvInspectHost*>(1), UnitIdOf(request));
-    });
-}
-
-}  // namespace
-
 void RegisterFeaturePanes(CTalvaneMorvApp& app) {
-    DialogRegistry& registry = app.Dialogs();
-    registry.RegisterModeless(TlvDlgInspectEnetPhy::kSpec.templateId, [&app](const DialogRequest& request) -> QWidget* {
-        return new TlvDlgInspectEnetPhy(app, request.parent, request.Arg<TlvInspectHost*>(1), UnitIdOf(request));
+    pageregistration::RegisterPane<TlvDlgInspectEnetPhy>(app);
+    pageregistration::RegisterPane<TlvDlgInspectNokiaTerminalSimSecurity>(app);
+    pageregistration::RegisterPane<TlvDlgInspectWifiStatus>(app);
+    // The status write page is a pane or a configuration dialog as the request says.
+    app.Dialogs().RegisterModeless(TlvDlgInspectStatusWrite::kSpec.templateId, [&app](const DialogRequest& request) -> QWidget* {
+        return new TlvDlgInspectStatusWrite(app, request.mode, request.parent, request.Arg<TlvInspectHost*>(1),
+                                            pageregistration::UnitIdOf(request));
     });
-    registry.RegisterModeless(TlvDlgInspectNokiaTerminalSimSecurity::kSpec.templateId,
-                              [&app](const DialogRequest& request) -> QWidget* {
-                                  return new TlvDlgInspectNokiaTerminalSimSecurity(
-                                      app, request.parent, request.Arg<TlvInspectHost*>(1), UnitIdOf(request));
-                              });
-    registry.RegisterModeless(TlvDlgInspectWifiStatus::kSpec.templateId, [&app](const DialogRequest& request) -> QWidget* {
-        return new TlvDlgInspectWifiStatus(app, request.parent, request.Arg<TlvInspectHost*>(1), UnitIdOf(request));
-    });
-    registry.RegisterModeless(TlvDlgInspectStatusWrite::kSpec.templateId,
-                              [&app](const DialogRequest& request) -> QWidget* {
-                                  return new TlvDlgInspectStatusWrite(app, request.mode, request.parent,
-                                                                      request.Arg<TlvInspectHost*>(1),
-                                                                      UnitIdOf(request));
-                              });
-    registry.RegisterModal(TlvDlgInspectStatusWrite::kSpec.templateId, [&app](const DialogRequest& request) {
-        TlvDlgInspectStatusWrite dialog(app, DialogMode::Configuration, request.parent, nullptr, UnitIdOf(request));
-        return dialog.exec() == QDialog::Accepted ? DialogRegistry::kOk : DialogRegistry::kCancel;
-    });
-    RegisterPane<TlvDlgInspectPIDLoop>(app);
-    RegisterPane<TlvDlgInspectEventMessage>(app);
-    RegisterPane<TlvDlgInspectEmailObject>(app);
-    RegisterPane<TlvDlgInspectSNMP>(app);
-    RegisterPane<TlvDlgInspectStreaming>(app);
-    RegisterPane<TlvDlgInspectSerialModule>(app);
-    RegisterPane<TlvDlgInspectPPP>(app);
-    RegisterPane<TlvDlgInspectPPPStatus>(app);
+    pageregistration::RegisterConfigurationDialog<TlvDlgInspectStatusWrite>(app);
+    pageregistration::RegisterPane<TlvDlgInspectPIDLoop>(app);
+    pageregistration::RegisterPane<TlvDlgInspectEventMessage>(app);
+    pageregistration::RegisterPane<TlvDlgInspectEmailObject>(app);
+    pageregistration::RegisterPane<TlvDlgInspectSNMP>(app);
+    pageregistration::RegisterPane<TlvDlgInspectStreaming>(app);
+    pageregistration::RegisterPane<TlvDlgInspectSerialModule>(app);
+    pageregistration::RegisterPane<TlvDlgInspectPPP>(app);
+    pageregistration::RegisterPane<TlvDlgInspectPPPStatus>(app);
 }

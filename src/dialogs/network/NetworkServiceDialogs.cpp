@@ -32,8 +32,8 @@ void RegisterNetworkServiceDialogs(CTalvaneMorvApp& app) {
     pageregistration::RegisterForm<TlvDlgConfigureSNMPAgent>(app);
     pageregistration::RegisterForm<TlvDlgConfigureStreaming>(app);
     pageregistration::RegisterBothModes<TlvDlgConfigureWiFi>(app);
-    pageregistration::RegisterPaneOnly<TlvDlgConfigureDNSResolver>(app);
-    pageregistration::RegisterPaneOnly<TlvDlgConfigureWireless>(app);
+    pageregistration::RegisterPane<TlvDlgConfigureDNSResolver>(app);
+    pageregistration::RegisterPane<TlvDlgConfigureWireless>(app);
     registry.RegisterModal(TlvDlgConnectToBrain::kSpec.templateId, [&app](const DialogRequest& request) {
         TlvDlgConnectToBrain dialog(app, request.Arg<std::string>(0), request.Arg<std::uint32_t>(1),
                                     request.Arg<int>(2), request.Arg<int>(3), request.parent);
