@@ -16,3 +16,15 @@ inline std::string ToBytes(const QString& text) {
     const QByteArray bytes = text.toLatin1();
     return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
 }
+
+// The text as bytes when every character is Latin-1; false (and `out` incomplete) otherwise, for
+// entries that must be refused rather than changed.
+inline bool TryToBytes(const QString& text, std::string& out) {
+    out.clear();
+    out.reserve(static_cast<std::size_t>(text.size()));
+    for (const QChar c : text) {
+        if (c.unicode() > 0xFF) return false;
+        out.push_back(static_cast<char>(c.unicode()));
+    }
+    return true;
+}

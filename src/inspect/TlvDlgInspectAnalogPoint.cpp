@@ -15,6 +15,7 @@
 
 #include "controls/CLinkButton.h"
 #include "controls/ControlIds.h"
+#include "controls/TextCodec.h"
 #include "controls/TlvHorizontalListControl.h"
 #include "controls/TlvModuleListControl.h"
 #include "controls/TlvPointListControl.h"
@@ -28,7 +29,6 @@ namespace {
 using Action = TlvAnalogPointOperations::Action;
 using Outcome = TlvAnalogPointOperations::Outcome;
 
-QString L1(const std::string& bytes) { return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size())); }
 std::string Bytes(const QString& text) { return text.toLatin1().toStdString(); }
 
 QLabel* Label(int id, const char* text, QWidget* parent) {
@@ -564,7 +564,7 @@ void TlvDlgInspectAnalogPoint::MoreInfo(int linkId) {
     if (linkId == 8123) {
         std::string title, text;
         TlvAnalogPointOperations::PointInfo(m_snapshot, &title, &text);
-        pointpane::ShowBalloon(link, L1(title), L1(text));
+        pointpane::ShowBalloon(link, FromBytes(title), FromBytes(text));
     } else if (linkId == 8126) {
         pointpane::ShowBalloon(
             link, QStringLiteral("Set Offset"),

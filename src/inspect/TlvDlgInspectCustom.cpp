@@ -10,6 +10,7 @@
 #include "app/CTalvaneMorvApp.h"
 #include "app/DialogRegistry.h"
 #include "controls/ControlIds.h"
+#include "controls/TextCodec.h"
 #include "controls/TlvHorizontalListControl.h"
 #include "inspect/InspectAreaCommands.h"
 #include "inspect/TlvInspectHost.h"
@@ -28,7 +29,6 @@ constexpr int kTextEditor = 1;
 constexpr int kHexEditor = 2;
 constexpr int kIpEditor = 4;
 
-QString Text(const std::string& bytes) { return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size())); }
 std::string Bytes(const QString& text) { return text.toLatin1().toStdString(); }
 
 QString AddressText(std::uint32_t address) {
@@ -84,7 +84,7 @@ int TlvDlgInspectCustom::RowOfLine(std::size_t line) const {
 }
 
 QString TlvDlgInspectCustom::TitleText(const std::string& label) const {
-    QString text = Text(label);
+    QString text = FromBytes(label);
     return text.replace(QLatin1String("%AUTO%"), m_host ? m_host->DeviceBoxText() : QString());
 }
 
@@ -104,12 +104,12 @@ void TlvDlgInspectCustom::BuildRows() {
         ++row;
     };
     // Why lines are missing, above the lines.
-    for (const std::string& problem : m_window->Problems()) addRow(-1, QStringLiteral(" "), Text(problem));
+    for (const std::string& problem : m_window->Problems()) addRow(-1, QStringLiteral(" "), FromBytes(problem));
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const TlvCustomDataLine& line = lines[i];
         if (line.IsMarker()) continue;
         if (line.HasNoValue()) addRow(static_cast<int>(i), QStringLiteral(" "), QString());
-        else if (line.HasAddress()) addRow(static_cast<int>(i), QString(), QStringLiteral("    ") + Text(line.GetLabel()));
+        else if (line.HasAddress()) addRow(static_cast<int>(i), QString(), QStringLiteral("    ") + FromBytes(line.GetLabel()));
         else addRow(static_cast<int>(i), QStringLiteral(" "), TitleText(line.GetLabel()));
     }
     m_list->setRowCount(row);
@@ -139,7 +139,7 @@ void TlvDlgInspectCustom::Fill() {
         const TlvCustomDataLine& line = lines[static_cast<std::size_t>(index)];
         if (!line.HasAddress() || line.HasNoValue()) continue;
         m_list->FillItemText(static_cast<int>(row), kAddressColumn, AddressText(line.GetAddress()));
-        m_list->FillItemText(static_cast<int>(row), kValueColumn, Text(line.GetValueText()));
+        m_list->FillItemText(static_cast<int>(row), kValueColumn, FromBytes(line.GetValueText()));
     }
 }
 
@@ -161,10 +161,10 @@ TlvCustomInspectIo::Connections ResolveConnections(TlvInspectHost& host, TlvCust
     for (const auto& [name, client] : window.Devices()) {
         std::shared_ptr<TlvDeviceConnection> connection;
         // The device field is upper-cased; a default name given as "auto" means the same.
-        if (Text(name).compare(QLatin1String("AUTO"), Qt::CaseInsensitive) == 0) {
+        if (FromBytes(name).compare(QLatin1String("AUTO"), Qt::CaseInsensitive) == 0) {
             connection = host.GetDeviceConnection();
         } else if (!name.empty()) {
-            connection = host.FindDeviceConnection(Text(name));
+            connection = host.FindDeviceConnection(FromBytes(name));
             if (!connection) connection = window.AddressConnection(name);  // strict dotted addresses only
         }
         connections.emplace(name, std::move(connection));
@@ -179,7 +179,7 @@ TlvCustomInspectIo::Context MakeContext(const JobInputs& in, const JobContext& j
         context.status = [pane = in.pane, host = in.host](const std::string& text) {
             QMetaObject::invokeMethod(
                 QCoreApplication::instance(),
-                [pane, host, text = Text(text)] {
+                [pane, host, text = FromBytes(text)] {
                     if (pane) host->SetStatusText(text);
                 },
                 Qt::QueuedConnection);
@@ -212,7 +212,7 @@ void TlvDlgInspectCustom::ReadFromDevice() {
             m_list->resizeColumnToContents(kAddressColumn);
             m_list->setColumnWidth(kAddressColumn, std::max(addressWidth, m_list->columnWidth(kAddressColumn)));
             m_list->resizeColumnToContents(kValueColumn);
-            m_host->SetStatusText(Text(TlvCustomInspectIo::CompletionStatus(kReadCompletion, outcome->failedLines)));
+            m_host->SetStatusText(FromBytes(TlvCustomInspectIo::CompletionStatus(kReadCompletion, outcome->failedLines)));
         });
 }
 
@@ -243,11 +243,11 @@ void TlvDlgInspectCustom::Apply() {
         [this, outcome](int) {
             if (!outcome->converted) {
                 // Nothing was sent; the typed texts stay for the user to mend.
-                m_host->SetStatusText(Text(TlvCustomInspectIo::BadDataStatus(outcome->badLabel)));
+                m_host->SetStatusText(FromBytes(TlvCustomInspectIo::BadDataStatus(outcome->badLabel)));
                 return;
             }
             Fill();
-            m_host->SetStatusText(Text(TlvCustomInspectIo::CompletionStatus(kWriteCompletion, outcome->failedLines)));
+            m_host->SetStatusText(FromBytes(TlvCustomInspectIo::CompletionStatus(kWriteCompletion, outcome->failedLines)));
         });
 }
 
@@ -259,5 +259,5 @@ void RegisterCustomInspectPane(CTalvaneMorvApp& app) {
 }
 
 QString CustomWindowMenuText(const TlvCustomInspectWindow& window) {
-    return window.HasMenuLine() ? Text(window.GetMenuText()) : QString::fromLocal8Bit(window.GetMenuText());
+    return window.HasMenuLine() ? FromBytes(window.GetMenuText()) : QString::fromLocal8Bit(window.GetMenuText());
 }

@@ -9,6 +9,7 @@
 
 #include "app/CTalvaneMorvApp.h"
 #include "controls/ControlIds.h"
+#include "controls/TextCodec.h"
 #include "controls/TlvHorizontalListControl.h"
 #include "controls/TlvModuleListControl.h"
 #include "controls/TlvPointListControl.h"
@@ -23,12 +24,11 @@ namespace {
 
 using Outcome = TlvPointConfigOperations::Outcome;
 
-QString L1(const std::string& bytes) { return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size())); }
 std::string Bytes(const QString& text) { return text.toLatin1().toStdString(); }
 
 QStringList ToList(const std::vector<std::string>& texts) {
     QStringList list;
-    for (const std::string& text : texts) list << L1(text);
+    for (const std::string& text : texts) list << FromBytes(text);
     return list;
 }
 
@@ -140,7 +140,7 @@ void TlvDlgInspectPointConfig::FillRows() {
         const PointConfigRow& r = m_rows[i];
         const int row = m_list->InsertItem(static_cast<int>(i), QString::fromLatin1(r.address.c_str()));
         m_list->FillItemText(row, 1, QString::fromLatin1(r.label.c_str()));
-        m_list->FillItemText(row, 2, L1(r.value));
+        m_list->FillItemText(row, 2, FromBytes(r.value));
         m_list->SetRowEditKind(row, r.editKind, r.parameter);
         if (r.notify) m_list->SetRowNotify(row);
         switch (r.choices) {
@@ -191,7 +191,7 @@ void TlvDlgInspectPointConfig::RowEdited(int row, const QString& text) {
     for (const PointConfigUpdate& u : updates) {
         const int target = RowOf(u.kind, u.coefficient);
         if (target < 0) continue;
-        if (!u.text.empty()) m_list->SetItemText(target, 2, L1(u.text));
+        if (!u.text.empty()) m_list->SetItemText(target, 2, FromBytes(u.text));
         if (u.editKind >= 0) {
             m_list->SetRowEditKind(target, u.editKind);
             if (u.kind == PointConfigRowKind::WatchdogEnabled && u.editKind == 7) m_list->SetRowData(target, &m_watchdogChoices);
@@ -210,7 +210,7 @@ void TlvDlgInspectPointConfig::Apply() {
     CMM_Point gathered;
     std::string badRow;
     if (!TlvPointConfigOperations::Gather(m_snapshot, m_rows, texts, edited, &gathered, &badRow)) {
-        m_host->SetStatusText(QStringLiteral("Error with data in \"%1\". Nothing written to brain.").arg(L1(badRow)));
+        m_host->SetStatusText(QStringLiteral("Error with data in \"%1\". Nothing written to brain.").arg(FromBytes(badRow)));
         return;
     }
     const std::string question = TlvPointConfigOperations::VoltageCurrentQuestion(

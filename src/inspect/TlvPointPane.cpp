@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 
 #include "controls/ControlIds.h"
+#include "controls/TextCodec.h"
 #include "controls/TlvModuleListControl.h"
 #include "controls/TlvPointListControl.h"
 #include "inspect/PointPaneSupport.h"
@@ -66,7 +67,7 @@ void TlvPointPane::ApplyOneCellLayout(bool oneCell) {
 
 void TlvPointPane::SetBoxText(int id, const std::string& text) {
     if (auto* box = qobject_cast<QPlainTextEdit*>(FindControl(this, id)))
-        box->setPlainText(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()))
+        box->setPlainText(FromBytes(text)
                               .replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 }
 

@@ -3,17 +3,14 @@
 #include <QMetaObject>
 #include <QThread>
 
-namespace {
-// Device and file texts are 8-bit; Latin-1 shows every byte as it is.
-QString Text(std::string_view text) { return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())); }
-}  // namespace
+#include "controls/TextCodec.h"
 
 SendJobBridge::SendJobBridge(platform::UiHooks& gui, QObject* parent) : QObject(parent), m_gui(gui) {}
 
-void SendJobBridge::Line(std::string_view text) { Q_EMIT lineWritten(Text(text), false); }
-void SendJobBridge::BoldLine(std::string_view text) { Q_EMIT lineWritten(Text(text), true); }
-void SendJobBridge::BeginPending(std::string_view text) { Q_EMIT pendingBegun(Text(text)); }
-void SendJobBridge::EndPending(std::string_view text, bool bold) { Q_EMIT pendingEnded(Text(text), bold); }
+void SendJobBridge::Line(std::string_view text) { Q_EMIT lineWritten(FromBytes(text), false); }
+void SendJobBridge::BoldLine(std::string_view text) { Q_EMIT lineWritten(FromBytes(text), true); }
+void SendJobBridge::BeginPending(std::string_view text) { Q_EMIT pendingBegun(FromBytes(text)); }
+void SendJobBridge::EndPending(std::string_view text, bool bold) { Q_EMIT pendingEnded(FromBytes(text), bold); }
 
 platform::Answer SendJobBridge::Message(const std::string& text, const std::string& caption, platform::MessageIcon icon,
                                         platform::Buttons buttons) {

@@ -11,6 +11,7 @@
 #include "app/CTalvaneMorvApp.h"
 #include "app/DeviceJobRunner.h"
 #include "controls/ControlIds.h"
+#include "controls/TextCodec.h"
 #include "controls/TlvListViewControl.h"
 #include "model/CIoUnitData.h"
 #include "model/CVNXStorage.h"
@@ -30,10 +31,8 @@ const DialogDefinition TlvDlgTagSend::kSpec{5551,
 
 namespace {
 
-QString Latin1(std::string_view text) { return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())); }
-
 // A list row needs a non-empty text per column.
-QString CellText(std::string_view text) { return text.empty() ? QStringLiteral(" ") : Latin1(text); }
+QString CellText(std::string_view text) { return text.empty() ? QStringLiteral(" ") : FromBytes(text); }
 
 bool AddListRow(TlvListViewControl* list, const QStringList& texts, std::int32_t itemData) {
     return list->AddRow(list->GetRowCount(), &texts, true, itemData);

@@ -2,13 +2,8 @@
 
 #include <QTableWidgetItem>
 
+#include "controls/TextCodec.h"
 #include "tools/engine/TlvTransferEngine.h"
-
-namespace {
-QString Latin1(const std::string& text) {
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
-}  // namespace
 
 CMaintainIOUnitResultsListCtrl::CMaintainIOUnitResultsListCtrl(QWidget* parent) : TlvListViewControl(parent) {}
 
@@ -23,7 +18,7 @@ int CMaintainIOUnitResultsListCtrl::AddResultRow(const std::string& text, std::u
 
 void CMaintainIOUnitResultsListCtrl::InsertResultRow(int index, const std::string& text, std::uint32_t colour) {
     index = std::clamp(index, 0, GetRowCount());
-    const QStringList texts{Latin1(text.empty() ? std::string(" ") : text)};
+    const QStringList texts{FromBytes(text.empty() ? std::string(" ") : text)};
     const std::vector<std::uint32_t> colours{colour};
     if (!AddRow(index, &texts, false, 0, &colours)) return;
     m_rows.insert(m_rows.begin() + index, RowData{});
@@ -46,7 +41,7 @@ std::string CMaintainIOUnitResultsListCtrl::RowText(int row) const {
 
 bool CMaintainIOUnitResultsListCtrl::SetRowText(int row, const std::string& text) {
     if (row < 0 || row >= GetRowCount()) return false;
-    const QString value = Latin1(text);
+    const QString value = FromBytes(text);
     if (GetCellText(row, 0) == value) return false;
     return SetCellText(row, 0, value);
 }

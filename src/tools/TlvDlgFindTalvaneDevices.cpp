@@ -19,6 +19,7 @@
 #include "app/TlvDataExchange.h"
 #include "app/ToolDialogs.h"
 #include "controls/ControlIds.h"
+#include "controls/TextCodec.h"
 #include "controls/TlvListViewControl.h"
 #include "framework/util/CIpv4Address.h"
 #include "tools/engine/DescribeToolError.h"
@@ -58,8 +59,6 @@ constexpr int kMinWidthModules = 600;
 constexpr int kMinWidth = 396;
 constexpr int kMinHeight = 250;
 constexpr int kModuleColumn = 4;
-
-QString Latin1(const std::string& text) { return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())); }
 
 // What one search job found and heard.
 struct SearchOutcome {
@@ -166,7 +165,7 @@ void TlvDlgFindTalvaneDevices::FillModuleCombo() {
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
     std::stable_sort(order.begin(), order.end(),
                      [this](std::size_t a, std::size_t b) { return m_choices[a].text < m_choices[b].text; });
-    for (std::size_t i : order) m_combo->addItem(Latin1(m_choices[i].text), static_cast<qulonglong>(m_choices[i].moduleCode));
+    for (std::size_t i : order) m_combo->addItem(FromBytes(m_choices[i].text), static_cast<qulonglong>(m_choices[i].moduleCode));
     if (m_combo->count() > 1) m_combo->setCurrentIndex(1);
     m_combo->setVisible(true);
 }
@@ -186,9 +185,9 @@ void TlvDlgFindTalvaneDevices::ShowCount() { m_count->setText(QString::number(m_
 void TlvDlgFindTalvaneDevices::FillRow(int row) {
     const FoundDeviceRow& record = m_rows[static_cast<std::size_t>(row)];
     for (int column = 0; column < 4; ++column)
-        m_list->setItem(row, column, new QTableWidgetItem(Latin1(record.Text(column))));
+        m_list->setItem(row, column, new QTableWidgetItem(FromBytes(record.Text(column))));
     if (m_moduleSearch)
-        m_list->setItem(row, kModuleColumn, new QTableWidgetItem(Latin1(m_modules[static_cast<std::size_t>(row)])));
+        m_list->setItem(row, kModuleColumn, new QTableWidgetItem(FromBytes(m_modules[static_cast<std::size_t>(row)])));
 }
 
 void TlvDlgFindTalvaneDevices::AddRow(const FoundDeviceRow& row) {
@@ -271,7 +270,7 @@ void TlvDlgFindTalvaneDevices::OnCopy() {
         text += "\r\n";
     }
     if (text.empty()) return;
-    if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setText(Latin1(text));
+    if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setText(FromBytes(text));
     App().Ui().Message(kCopiedText, CTalvaneMorvApp::kCaption, platform::MessageIcon::Information,
                        platform::Buttons::Ok);
 }

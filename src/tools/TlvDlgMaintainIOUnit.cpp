@@ -26,6 +26,7 @@
 #include "app/TlvDlgMessageList.h"
 #include "controls/CLinkButton.h"
 #include "controls/ControlIds.h"
+#include "controls/TextCodec.h"
 #include "controls/TlvListViewControl.h"
 #include "dialogs/units/TlvDlgEditIPAddress.h"
 #include "framework/util/NetworkUtils.h"
@@ -52,15 +53,6 @@ constexpr const char* kControllerQuestion =
 constexpr const char* kAddressListFilter = "IP Address List Files (*.ipl)|*.ipl|All Files (*.*)|*.*||";
 constexpr const char* kPreservedMark = " - preserved files are in ";
 constexpr const char* kIndent = "    ";
-
-QString Latin1(const std::string& text) {
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-std::string FromLatin1(const QString& text) {
-    const QByteArray bytes = text.toLatin1();
-    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-}
 
 std::string Format(const char* format, const std::string& a) {
     std::string out(format);
@@ -455,13 +447,13 @@ void TlvDlgMaintainIOUnit::LayoutCommand() {
 // Execute
 
 void TlvDlgMaintainIOUnit::ReadFields(Fields& fields) const {
-    fields.fileName = FromLatin1(m_fileName->text());
-    fields.destination = FromLatin1(m_destination->text());
+    fields.fileName = ToBytes(m_fileName->text());
+    fields.destination = ToBytes(m_destination->text());
 }
 
 bool TlvDlgMaintainIOUnit::CheckNumber(QLineEdit* box, std::int64_t minimum, std::int64_t maximum, const char* message,
                                        std::int64_t& value) {
-    const NumberText kind = ParseNumberText(FromLatin1(box->text()), value);
+    const NumberText kind = ParseNumberText(ToBytes(box->text()), value);
     if (kind == NumberText::NotInteger) {
         App().Ui().Message(TlvDataExchange::kNotInteger, CTalvaneMorvApp::kCaption, platform::MessageIcon::Warning,
                            platform::Buttons::Ok);
@@ -486,7 +478,7 @@ std::vector<std::string> TlvDlgMaintainIOUnit::SelectedAddresses() const {
     m_addresses->GetSelectedRows(rows);
     std::vector<std::string> addresses;
     for (int row : rows) {
-        const std::string text = FromLatin1(m_addresses->GetCellText(row, 0));
+        const std::string text = ToBytes(m_addresses->GetCellText(row, 0));
         if (!text.empty()) addresses.push_back(text);
     }
     return addresses;
@@ -766,7 +758,7 @@ void TlvDlgMaintainIOUnit::UpdateResultButtons() {
 
 void TlvDlgMaintainIOUnit::OnCopy() {
     if (m_results->GetSelectedRow() < 0) return;
-    if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setText(Latin1(m_results->SelectedText()));
+    if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setText(FromBytes(m_results->SelectedText()));
 }
 
 void TlvDlgMaintainIOUnit::OnSelectAll() {
@@ -804,7 +796,7 @@ bool TlvDlgMaintainIOUnit::eventFilter(QObject* watched, QEvent* event) {
     }
     if (watched == m_destination && event->type() == QEvent::FocusIn && m_command == Command::kUploadFile &&
         m_destination->text().isEmpty() && !m_fileName->text().isEmpty()) {
-        m_destination->setText(Latin1(std::filesystem::path(FromLatin1(m_fileName->text())).filename().string()));
+        m_destination->setText(FromBytes(std::filesystem::path(ToBytes(m_fileName->text())).filename().string()));
     }
     return TlvDeviceToolDialog::eventFilter(watched, event);
 }
@@ -815,7 +807,7 @@ bool TlvDlgMaintainIOUnit::eventFilter(QObject* watched, QEvent* event) {
 std::vector<std::string> TlvDlgMaintainIOUnit::AddressTexts() const {
     std::vector<std::string> texts;
     for (int row = 0; row < m_addresses->GetRowCount(); ++row)
-        texts.push_back(FromLatin1(m_addresses->GetCellText(row, 0)));
+        texts.push_back(ToBytes(m_addresses->GetCellText(row, 0)));
     return texts;
 }
 
@@ -825,7 +817,7 @@ std::uint32_t TlvDlgMaintainIOUnit::SortKey(int row) const {
 
 int TlvDlgMaintainIOUnit::AddRowSorted(const std::string& text, std::uint32_t key) {
     // New rows take their place in ascending text order (letter case ignored).
-    const QString value = Latin1(text);
+    const QString value = FromBytes(text);
     int row = 0;
     while (row < m_addresses->GetRowCount() &&
            QString::compare(m_addresses->GetCellText(row, 0), value, Qt::CaseInsensitive) <= 0)
@@ -836,7 +828,7 @@ int TlvDlgMaintainIOUnit::AddRowSorted(const std::string& text, std::uint32_t ke
 }
 
 int TlvDlgMaintainIOUnit::AddAddress(const std::string& text) {
-    const QString value = Latin1(text);
+    const QString value = FromBytes(text);
     for (int row = 0; row < m_addresses->GetRowCount(); ++row)
         if (QString::compare(m_addresses->GetCellText(row, 0), value, Qt::CaseInsensitive) == 0) return row;
     const bool dotted = IsDottedAddress(text);
@@ -850,7 +842,7 @@ void TlvDlgMaintainIOUnit::ResolveKeys() {
     if (m_resolving || IsBusy()) return;  // tried again after the running job
     std::vector<std::string> names;
     for (int row = 0; row < m_addresses->GetRowCount(); ++row) {
-        const std::string text = FromLatin1(m_addresses->GetCellText(row, 0));
+        const std::string text = ToBytes(m_addresses->GetCellText(row, 0));
         if (!IsDottedAddress(text) && SortKey(row) == 0) names.push_back(text);
     }
     m_resolveAgain = false;
@@ -865,7 +857,7 @@ void TlvDlgMaintainIOUnit::ResolveKeys() {
         [this, names, keys](int) {
             m_resolving = false;
             for (int row = 0; row < m_addresses->GetRowCount(); ++row) {
-                const std::string text = FromLatin1(m_addresses->GetCellText(row, 0));
+                const std::string text = ToBytes(m_addresses->GetCellText(row, 0));
                 for (std::size_t i = 0; i < names.size(); ++i)
                     if (names[i] == text) {
                         if (QTableWidgetItem* item = m_addresses->item(row, 0))
@@ -911,7 +903,7 @@ void TlvDlgMaintainIOUnit::OnAdd() {
         }
         QItemSelection selection;
         for (int row = 0; row < m_addresses->GetRowCount(); ++row)
-            if (wanted.count(Lower(FromLatin1(m_addresses->GetCellText(row, 0))))) {
+            if (wanted.count(Lower(ToBytes(m_addresses->GetCellText(row, 0))))) {
                 selection.select(m_addresses->model()->index(row, 0), m_addresses->model()->index(row, 0));
                 last = row;
             }
@@ -928,7 +920,7 @@ void TlvDlgMaintainIOUnit::OnAdd() {
 void TlvDlgMaintainIOUnit::OnModify() {
     const int row = m_addresses->GetSelectedRow();
     if (row < 0) return;
-    const std::string current = FromLatin1(m_addresses->GetCellText(row, 0));
+    const std::string current = ToBytes(m_addresses->GetCellText(row, 0));
     if (current.empty()) return;
     TlvIpAddressEntry entry;
     if (RunEditIPAddress(App(), this, false, false, current, entry) != 1) return;
@@ -938,7 +930,7 @@ void TlvDlgMaintainIOUnit::OnModify() {
                            platform::MessageIcon::Warning, platform::Buttons::Ok);
         return;
     }
-    m_addresses->SetCellText(row, 0, Latin1(text));
+    m_addresses->SetCellText(row, 0, FromBytes(text));
     const bool dotted = IsDottedAddress(text);
     if (QTableWidgetItem* item = m_addresses->item(row, 0))
         item->setData(Qt::UserRole, static_cast<std::int32_t>(dotted ? ResolveHost(text) : 0));
@@ -1036,7 +1028,7 @@ void TlvDlgMaintainIOUnit::OnLoadList() {
         m_addresses->DeleteAllRows();
         for (const std::string& address : file.addresses) {
             const bool dotted = IsDottedAddress(address);
-            const QStringList texts{Latin1(address)};
+            const QStringList texts{FromBytes(address)};
             const int row = m_addresses->GetRowCount();
             m_addresses->AddRow(row, &texts, false, static_cast<std::int32_t>(dotted ? ResolveHost(address) : 0));
             AddToSelection(m_addresses, row);

@@ -13,6 +13,7 @@
 #include <cstdio>
 
 #include "controls/ControlIds.h"
+#include "controls/TextCodec.h"
 #include "memmap/client/DeviceErrorText.h"
 
 const DialogDefinition TlvDlgConfigureModbus::kSpec{7701, 7702, "Configure Modbus", nullptr, {"Modbus Settings List"},
@@ -102,8 +103,6 @@ bool HexAddress(const std::string& text, std::uint32_t& address) {
     address = static_cast<std::uint32_t>(value);
     return true;
 }
-
-std::string Latin1(const QLineEdit* edit) { return edit->text().toLatin1().toStdString(); }
 
 }  // namespace
 
@@ -198,7 +197,7 @@ void TlvDlgConfigureModbus::OnConvert(int direction) {
     if (!m_group) return;
     constexpr auto kExclamation = platform::MessageIcon::Warning;
     if (direction > 0) {
-        const std::string unitText = Latin1(m_unitId);
+        const std::string unitText = ToBytes(m_unitId->text());
         if (unitText.empty()) {
             QApplication::beep();
             m_unitId->setFocus();
@@ -210,7 +209,7 @@ void TlvDlgConfigureModbus::OnConvert(int direction) {
             m_unitId->setFocus();
             return;
         }
-        const std::string registerText = Latin1(m_register);
+        const std::string registerText = ToBytes(m_register->text());
         if (registerText.empty()) {
             QApplication::beep();
             m_register->setFocus();
@@ -233,7 +232,7 @@ void TlvDlgConfigureModbus::OnConvert(int direction) {
         m_memMap->setFocus();
         return;
     }
-    const std::string addressText = Latin1(m_memMap);
+    const std::string addressText = ToBytes(m_memMap->text());
     if (addressText.empty()) {
         QApplication::beep();
         m_memMap->setFocus();

@@ -11,6 +11,7 @@
 #include "app/CTalvaneMorvApp.h"
 #include "app/TlvDataExchange.h"
 #include "controls/ControlIds.h"
+#include "controls/TextCodec.h"
 #include "controls/TlvIpAddressEdit.h"
 
 const DialogDefinition TlvDlgConnectToBrain::kSpec{6351, 0, "Connect To I/O Unit", nullptr, {}, 0, false};
@@ -20,7 +21,7 @@ TlvDlgConnectToBrain::TlvDlgConnectToBrain(CTalvaneMorvApp& app, const std::stri
     : TlvSelkinDialog(app, kSpec, DialogMode::Configuration, parent), m_address(address), m_port(port),
       m_timeoutMs(timeoutMs) {
     setWindowTitle(caption.empty() ? QString::fromLatin1(kSpec.caption)
-                                   : QString::fromLatin1(caption.data(), static_cast<qsizetype>(caption.size())));
+                                   : FromBytes(caption));
     auto* layout = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
     m_addressEdit = WithId(new TlvIpAddressEdit(this), kAddressId);

@@ -25,25 +25,12 @@
 #include "app/StringTable.h"
 #include "controls/CInPlaceEdit.h"
 #include "controls/ControlIds.h"
+#include "controls/TextCodec.h"
 #include "controls/TlvCellEditList.h"
 #include "controls/TlvOverwriteField.h"
-#include "framework/util/CompletionText.h"
+#include "inspect/feature/TlvFeaturePage.h"
 
 namespace {
-
-QString Latin1(const std::string& text) {
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-bool ToLatin1(const QString& text, std::string& out) {
-    out.clear();
-    out.reserve(static_cast<std::size_t>(text.size()));
-    for (const QChar c : text) {
-        if (c.unicode() > 0xFF) return false;
-        out.push_back(static_cast<char>(c.unicode()));
-    }
-    return true;
-}
 
 const QString kHexPrefix = QStringLiteral("0x ");
 
@@ -391,10 +378,10 @@ QString TlvScratchPadTablePage::CellText(int row, int column) const {
     if (row < 0 || row >= RowCount()) return {};
     const bool strings = m_page.kind == scratchpad::Kind::Strings;
     if (column == 0) return QStringLiteral(" %1").arg(row);
-    if (column == 1) return Latin1(scratchpad::AddressText(m_table->Address(row)));
+    if (column == 1) return FromBytes(scratchpad::AddressText(m_table->Address(row)));
     if (strings && column == 2)
         return QString::number(IsPane() ? m_table->Length(row) : static_cast<int>(m_table->Text(row, 0).size()));
-    if (column == ValueColumn()) return Latin1(m_table->Text(row, m_viewMode));
+    if (column == ValueColumn()) return FromBytes(m_table->Text(row, m_viewMode));
     return {};
 }
 
@@ -474,7 +461,7 @@ void TlvScratchPadTablePage::OnValueEdited(int row, const QString& text) {
     std::string bytes;
     std::string reason;
     bool changed = false;
-    if (!ToLatin1(text, bytes)) {
+    if (!TryToBytes(text, bytes)) {
         Refuse(row, scratchpad::kNotLatin1);
         m_model->RefreshRow(row);
         return;
@@ -492,7 +479,7 @@ void TlvScratchPadTablePage::OnValueEdited(int row, const QString& text) {
 void TlvScratchPadTablePage::Refuse(int element, const std::string& reason) {
     const std::string caption = std::string(m_page.elementName) + " " + std::to_string(element);
     if (IsPane()) {
-        if (m_host) m_host->SetStatusText(Latin1(feature::DataRefusalText(caption, reason)));
+        if (m_host) m_host->SetStatusText(FromBytes(feature::DataRefusalText(caption, reason)));
         return;
     }
     App().Ui().Message("Error with data in \"" + caption + "\": " + reason + ".", "Talvane",
@@ -533,14 +520,7 @@ void TlvScratchPadTablePage::SetView(int view) {
 // Device jobs
 
 feature::FeatureDevice TlvScratchPadTablePage::CaptureDevice() const {
-    feature::FeatureDevice device;
-    device.settings = m_host->DeviceAccess();
-    device.ui = &m_host->JobUi();
-    device.connection = m_host->GetDeviceConnection();
-    device.clock = m_clock ? m_clock : &platform::RealClock();
-    device.completionText = [](std::string_view text) { return FormatCompletionText(text); };
-    device.showRefusalWarning = !m_host->RefusalWarningShown(device.connection);
-    return device;
+    return feature::CaptureFeatureDevice(*m_host, m_clock);
 }
 
 void TlvScratchPadTablePage::ReadFromDevice() {
@@ -589,7 +569,7 @@ void TlvScratchPadTablePage::OnReadDone(const std::shared_ptr<TlvScratchPadTable
     } else {
         EnableControls(false, true);
     }
-    m_host->SetStatusText(Latin1(result.status));
+    m_host->SetStatusText(FromBytes(result.status));
 }
 
 void TlvScratchPadTablePage::OnApply() {
@@ -640,14 +620,14 @@ void TlvScratchPadTablePage::OnApply() {
 void TlvScratchPadTablePage::OnWriteDone(const std::shared_ptr<TlvScratchPadTable>& copy,
                                          const feature::FeatureFlowResult& result) {
     if (result.succeeded) {
-        m_host->SetStatusText(Latin1(result.status));
+        m_host->SetStatusText(FromBytes(result.status));
         EnableControls(true, false);
         TakeRead(*copy);
         ShowValues();
         return;
     }
     EnableControls(result.enableSuccess, result.clearOnFailure);
-    m_host->SetStatusText(Latin1(result.status));
+    m_host->SetStatusText(FromBytes(result.status));
 }
 
 // ---------------------------------------------------------------------------------------------

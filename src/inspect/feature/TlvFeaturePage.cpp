@@ -14,24 +14,12 @@
 #include "app/CTalvaneMorvDoc.h"
 #include "app/DeviceJobRunner.h"
 #include "controls/ControlIds.h"
+#include "controls/TextCodec.h"
 #include "controls/TlvHorizontalListControl.h"
 #include "framework/util/CompletionText.h"
 #include "platform/HostResolver.h"
 
 namespace {
-
-QString Latin1(const std::string& text) { return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())); }
-
-// The text as bytes when every character is Latin-1.
-bool ToLatin1(const QString& text, std::string& out) {
-    out.clear();
-    out.reserve(static_cast<std::size_t>(text.size()));
-    for (const QChar c : text) {
-        if (c.unicode() > 0xFF) return false;
-        out.push_back(static_cast<char>(c.unicode()));
-    }
-    return true;
-}
 
 void Wipe(std::string& text) {
     std::fill(text.begin(), text.end(), '\0');
@@ -96,7 +84,7 @@ TlvFeaturePage::TlvFeaturePage(CTalvaneMorvApp& app, const DialogDefinition& spe
     connect(m_list, &TlvHorizontalListControl::valueEdited, this, [this](int, const QString&) { OnRowNotified(); });
     connect(m_list, &TlvHorizontalListControl::secretEdited, this, [this](int row, const QString& text) {
         std::string bytes;
-        if (!ToLatin1(text, bytes)) bytes = std::string(1, '\x01');  // refused when gathered
+        if (!TryToBytes(text, bytes)) bytes = std::string(1, '\x01');  // refused when gathered
         Wipe(m_secrets[row]);
         m_secrets[row] = std::move(bytes);
     });
@@ -149,13 +137,13 @@ void TlvFeaturePage::BuildRows() {
     m_list->DeleteAllItems();
     for (std::size_t r = 0; r < m_rows.size(); ++r) {
         const feature::ShownRow& row = m_rows[r];
-        const int i = m_list->InsertItem(static_cast<int>(r), Latin1(row.address));
-        m_list->FillItemText(i, 1, Latin1(row.caption));
+        const int i = m_list->InsertItem(static_cast<int>(r), FromBytes(row.address));
+        m_list->FillItemText(i, 1, FromBytes(row.caption));
         m_list->FillItemText(i, 2, QString());
         m_list->SetRowEditKind(i, static_cast<int>(row.kind), row.parameter);
         if (!row.choices.empty()) {
             QStringList choices;
-            for (const std::string& c : row.choices) choices << Latin1(c);
+            for (const std::string& c : row.choices) choices << FromBytes(c);
             m_list->SetRowData(i, &choices);
         }
         if (row.notify) m_list->SetRowNotify(i);
@@ -171,7 +159,7 @@ void TlvFeaturePage::FitTextColumns() {
     const int address = metrics.horizontalAdvance(QStringLiteral("0xFFFF FFFF FFFF")) + kPadding;
     int caption = 0;
     for (const feature::ShownRow& row : m_rows)
-        caption = std::max(caption, metrics.horizontalAdvance(Latin1(row.caption)) + kPadding);
+        caption = std::max(caption, metrics.horizontalAdvance(FromBytes(row.caption)) + kPadding);
     if (m_list->columnWidth(0) < address) m_list->setColumnWidth(0, address);
     if (m_list->columnWidth(1) < caption) m_list->setColumnWidth(1, caption);
 }
@@ -284,8 +272,8 @@ void TlvFeaturePage::ShowValues() {
     for (std::size_t r = 0; r < m_rows.size(); ++r) {
         const feature::ShownRow& row = m_rows[r];
         if (!row.value) continue;
-        m_list->FillItemText(static_cast<int>(r), 0, Latin1(row.address));
-        m_list->FillItemText(static_cast<int>(r), 2, Latin1(m_table->ShowValue(row, m_work->Area())));
+        m_list->FillItemText(static_cast<int>(r), 0, FromBytes(row.address));
+        m_list->FillItemText(static_cast<int>(r), 2, FromBytes(m_table->ShowValue(row, m_work->Area())));
     }
     m_gatheredByNotify = false;
     OnValuesShown();
@@ -306,7 +294,7 @@ std::vector<feature::CellEdit> TlvFeaturePage::EditedCells(std::string* notLatin
             }
         } else {
             if (!m_list->IsRowEdited(row)) continue;
-            if (!ToLatin1(m_list->GetItemText(row, 2), bytes)) {
+            if (!TryToBytes(m_list->GetItemText(row, 2), bytes)) {
                 if (notLatin1Caption && notLatin1Caption->empty()) *notLatin1Caption = m_rows[r].caption;
                 continue;
             }
@@ -371,16 +359,18 @@ void TlvFeaturePage::WipeSecrets() {
 // ---------------------------------------------------------------------------------------------
 // Device jobs
 
-feature::FeatureDevice TlvFeaturePage::CaptureDevice() const {
-    feature::FeatureDevice device;
-    device.settings = m_host->DeviceAccess();
-    device.ui = &m_host->JobUi();
-    device.connection = m_host->GetDeviceConnection();
-    device.clock = m_clock ? m_clock : &platform::RealClock();
+feature::FeatureDevice feature::CaptureFeatureDevice(TlvInspectHost& host, platform::Clock* clock) {
+    FeatureDevice device;
+    device.settings = host.DeviceAccess();
+    device.ui = &host.JobUi();
+    device.connection = host.GetDeviceConnection();
+    device.clock = clock ? clock : &platform::RealClock();
     device.completionText = [](std::string_view text) { return FormatCompletionText(text); };
-    device.showRefusalWarning = !m_host->RefusalWarningShown(device.connection);
+    device.showRefusalWarning = !host.RefusalWarningShown(device.connection);
     return device;
 }
+
+feature::FeatureDevice TlvFeaturePage::CaptureDevice() const { return feature::CaptureFeatureDevice(*m_host, m_clock); }
 
 void TlvFeaturePage::NoteResult(int code, const TlvInspectHost::Connection& connection) {
     if (code == kMemMapZantisDevice && m_host) m_host->SetRefusalWarningShown(connection);

@@ -48,6 +48,13 @@ namespace platform {
 class HostResolver;
 }
 
+namespace feature {
+// What a device job of a page needs from the Inspect window, taken on the GUI thread: access
+// settings, job dialogs, the connection, the clock (the real one when null) and whether the
+// refusal warning is still to be shown.
+FeatureDevice CaptureFeatureDevice(TlvInspectHost& host, platform::Clock* clock);
+}  // namespace feature
+
 // The control ids of a page's template.
 struct FeaturePageIds {
     int list = 0;
