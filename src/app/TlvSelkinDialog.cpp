@@ -3,6 +3,9 @@
 #include <QAbstractButton>
 #include <QMainWindow>
 #include <QApplication>
+#include <QBoxLayout>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QHeaderView>
 #include <QScreen>
 #include <QShortcut>
@@ -171,6 +174,18 @@ bool TlvSelkinDialog::SaveWindowPlacement(const TlvTalvaneString& valueName, con
     char text[64];
     std::snprintf(text, sizeof text, "%d,%d,%d,%d", r.x(), r.y(), r.x() + r.width(), r.y() + r.height());
     return m_app.GetSettings().WriteText(kSettingsGroup, valueName.str(), text);
+}
+
+QPushButton* TlvSelkinDialog::AddClosingButtons(QBoxLayout* layout, bool help, const QString& okText) {
+    auto* buttons = new QDialogButtonBox(this);
+    auto* ok = WithId(buttons->addButton(okText, QDialogButtonBox::AcceptRole), 1);
+    ok->setDefault(true);
+    WithId(buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole), 2);
+    if (help) WithId(buttons->addButton(QStringLiteral("&Help"), QDialogButtonBox::HelpRole), kHelpButtonId);
+    connect(buttons, &QDialogButtonBox::accepted, this, [this] { accept(); });
+    connect(buttons, &QDialogButtonBox::rejected, this, [this] { reject(); });
+    layout->addWidget(buttons);
+    return ok;
 }
 
 void TlvSelkinDialog::showEvent(QShowEvent* event) {

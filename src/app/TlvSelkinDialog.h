@@ -12,6 +12,7 @@
 
 #include <QDialog>
 #include <QRect>
+#include <QString>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -20,6 +21,8 @@
 #include "framework/text/TlvTalvaneString.h"
 
 class CTalvaneMorvApp;
+class QBoxLayout;
+class QPushButton;
 
 class TlvSelkinDialog : public QDialog {
 public:
@@ -69,6 +72,10 @@ public:
     // Places a control, or sizes the dialog, in dialog units of the dialog's font.
     void PlaceInDialogUnits(QWidget* control, int x, int y, int width, int height) const;
     void ResizeInDialogUnits(int width, int height);
+
+    // Adds the closing row to a layout: the default button (id 1, okText) accepting, Cancel
+    // (id 2) rejecting and, with help, Help (kHelpButtonId). Returns the default button.
+    QPushButton* AddClosingButtons(QBoxLayout* layout, bool help = true, const QString& okText = QStringLiteral("OK"));
 
     // Lists whose widths the base restores on first show and saves when finished.
     void AddPersistentList(int controlId, const char* valueName, int listKind);

@@ -1,6 +1,5 @@
 #include "inspect/TlvDlgDeleteDeviceConnection.h"
 
-#include <QDialogButtonBox>
 #include <QLayout>
 #include <QListWidget>
 #include <QPushButton>
@@ -22,13 +21,7 @@ TlvDlgDeleteDeviceConnection::TlvDlgDeleteDeviceConnection(CTalvaneMorvApp& app,
     m_list = WithId(new QListWidget(this), kList);
     m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     layout->addWidget(m_list);
-    auto* buttons = new QDialogButtonBox(this);
-    auto* remove = WithId(buttons->addButton(QStringLiteral("Delete"), QDialogButtonBox::AcceptRole), 1);
-    remove->setDefault(true);
-    WithId(buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole), 2);
-    connect(buttons, &QDialogButtonBox::accepted, this, [this] { accept(); });
-    connect(buttons, &QDialogButtonBox::rejected, this, [this] { reject(); });
-    layout->addWidget(buttons);
+    AddClosingButtons(layout, false, QStringLiteral("Delete"));
     ResizeInDialogUnits(200, 210);
 
     // Sorted by name with case ignored; equal names keep the device list's order.

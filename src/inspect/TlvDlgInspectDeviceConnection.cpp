@@ -4,7 +4,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -109,13 +108,7 @@ void TlvDlgInspectDeviceConnection::BuildControls() {
     }
     connect(m_types, &QButtonGroup::idClicked, this, [this](int) { EnableForType(); });
 
-    auto* buttons = new QDialogButtonBox(this);
-    auto* ok = WithId(buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole), 1);
-    ok->setDefault(true);
-    WithId(buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole), 2);
-    connect(buttons, &QDialogButtonBox::accepted, this, [this] { accept(); });
-    connect(buttons, &QDialogButtonBox::rejected, this, [this] { reject(); });
-    layout->addWidget(buttons);
+    auto* ok = AddClosingButtons(layout, false);
 }
 
 void TlvDlgInspectDeviceConnection::SelectNumber(QComboBox* box, int number, const QString& text) {

@@ -143,16 +143,7 @@ void TlvDlgConfigureER::BuildControls() {
     body->addLayout(side);
     layout->addLayout(body, 1);
 
-    auto* bottom = new QHBoxLayout;
-    auto* close = WithId(new QPushButton(QStringLiteral("Close"), this), kClose);
-    close->setDefault(true);
-    connect(close, &QPushButton::clicked, this, [this] { accept(); });
-    auto* help = WithId(new QPushButton(QStringLiteral("&Help"), this), kHelpButtonId);
-    help->setAutoDefault(false);
-    bottom->addWidget(close);
-    bottom->addWidget(help);
-    bottom->addStretch(1);
-    layout->addLayout(bottom);
+    AddCloseRow(layout);
     resize(1100, 440);
 }
 

@@ -1,6 +1,5 @@
 #include "dialogs/events/TlvDlgConfigureMOMO.h"
 
-#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -74,13 +73,7 @@ TlvDlgConfigureMOMO::TlvDlgConfigureMOMO(CTalvaneMorvApp& app, MaskPair& masks, 
         grid->addWidget(m_states[at], i + 1, 2);
     }
     layout->addLayout(grid);
-    auto* buttons = new QDialogButtonBox(this);
-    WithId(buttons->addButton(QDialogButtonBox::Ok), 1)->setDefault(true);
-    WithId(buttons->addButton(QDialogButtonBox::Cancel), 2);
-    WithId(buttons->addButton(QStringLiteral("&Help"), QDialogButtonBox::HelpRole), kHelpButtonId);
-    connect(buttons, &QDialogButtonBox::accepted, this, [this] { accept(); });
-    connect(buttons, &QDialogButtonBox::rejected, this, [this] { reject(); });
-    layout->addWidget(buttons);
+    AddClosingButtons(layout);
 }
 
 void TlvDlgConfigureMOMO::OnInitDialog() {

@@ -5,7 +5,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -148,13 +147,7 @@ TlvDlgEditEventReaction::TlvDlgEditEventReaction(CTalvaneMorvApp& app, bool add,
     bottom->addStretch(1);
     layout->addLayout(bottom);
 
-    auto* buttons = new QDialogButtonBox(this);
-    WithId(buttons->addButton(QDialogButtonBox::Ok), 1)->setDefault(true);
-    WithId(buttons->addButton(QDialogButtonBox::Cancel), kCancelId);
-    WithId(buttons->addButton(QStringLiteral("&Help"), QDialogButtonBox::HelpRole), kHelpButtonId);
-    connect(buttons, &QDialogButtonBox::accepted, this, [this] { accept(); });
-    connect(buttons, &QDialogButtonBox::rejected, this, [this] { reject(); });
-    layout->addWidget(buttons);
+    AddClosingButtons(layout);
 
     // Editing: the stored event/reaction names the unit, the slot and the current definitions.
     if (!add) {

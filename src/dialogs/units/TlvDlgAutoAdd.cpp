@@ -1,6 +1,5 @@
 #include "dialogs/units/TlvDlgAutoAdd.h"
 
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -20,13 +19,7 @@ TlvDlgAutoAdd::TlvDlgAutoAdd(CTalvaneMorvApp& app, QWidget* parent)
     form->addRow(QStringLiteral("&Index of First Point to Add:"), WithId(new QLineEdit(this), kFirstEdit));
     form->addRow(QStringLiteral("&Number of Points to Add:"), WithId(new QLineEdit(this), kCountEdit));
     layout->addLayout(form);
-    auto* buttons = new QDialogButtonBox(this);
-    WithId(buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole), 1)->setDefault(true);
-    WithId(buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole), 2);
-    WithId(buttons->addButton(QStringLiteral("&Help"), QDialogButtonBox::HelpRole), kHelpButtonId);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addWidget(buttons);
+    AddClosingButtons(layout);
 }
 
 std::uint32_t TlvDlgAutoAdd::GetControlHelpId(int controlId) const {

@@ -31,7 +31,6 @@ const std::vector<TlvListCommandDialog::Column> kColumns{
     {61344, "Address", 3}, {61345, "Watchdog", 4}, {61335, "Description", 5},
 };
 
-constexpr int kCloseId = 1;
 // The unit types that have PID loops.
 constexpr TlvTypeMask kPidLoopUnitTypes{0, 0, 0xBC685338u, 0, 7};
 
@@ -107,16 +106,7 @@ void TlvDlgConfigureIO::BuildControls() {
     body->addLayout(side);
     layout->addLayout(body, 1);
 
-    auto* bottom = new QHBoxLayout;
-    auto* close = WithId(new QPushButton(QStringLiteral("Close"), this), kCloseId);
-    close->setDefault(true);
-    connect(close, &QPushButton::clicked, this, [this] { accept(); });
-    auto* help = WithId(new QPushButton(QStringLiteral("&Help"), this), kHelpButtonId);
-    help->setAutoDefault(false);
-    bottom->addWidget(close);
-    bottom->addWidget(help);
-    bottom->addStretch();
-    layout->addLayout(bottom);
+    AddCloseRow(layout);
     resize(760, 360);
 }
 

@@ -2,7 +2,6 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -147,13 +146,7 @@ void TlvDlgEditAnalogPoint::BuildControls() {
     layout->addLayout(bottom);
     (void)row;
 
-    auto* buttons = new QDialogButtonBox(this);
-    WithId(buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole), 1)->setDefault(true);
-    WithId(buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole), 2);
-    WithId(buttons->addButton(QStringLiteral("&Help"), QDialogButtonBox::HelpRole), kHelpButtonId);
-    connect(buttons, &QDialogButtonBox::accepted, this, [this] { accept(); });
-    connect(buttons, &QDialogButtonBox::rejected, this, [this] { reject(); });
-    layout->addWidget(buttons);
+    AddClosingButtons(layout);
 
     m_exchange->Integer(kSecurity, m_security, 0, 3);
     m_exchange->Float(kDefaultValue, m_defaultValue, -FLT_MAX, FLT_MAX);
@@ -353,17 +346,10 @@ bool TlvDlgEditAnalogPoint::CollectPoint(TlvAnalogPoint& point) {
 }
 
 bool TlvDlgEditAnalogPoint::StorePoint(TlvAnalogPoint& point) {
-    CIoUnitData& data = App().IoUnitData();
-    std::unique_ptr<TlvAnalogPoint> stored;
-    if (!m_args.isAdd) {
-        std::unique_ptr<TlvSelkinItem> item;
-        data.GetItemById(item, m_pointId, TlvModelMasks::kAnalogPoints);
-        stored = CIoUnitData::As<TlvAnalogPoint>(std::move(item));
-        if (!stored) return false;
-    }
-    if (!CheckName(point.GetName().str(), stored ? stored->GetName().str() : std::string())) return false;
-    if (!stored) return StoreNewPoint(point);
-    data.UpdateItem(&point);
+    std::unique_ptr<TlvSelkinItem> stored;
+    if (!BeginStore(point, TlvModelMasks::kAnalogPoints, stored)) return false;
+    if (!stored) return true;  // added
+    App().IoUnitData().UpdateItem(&point);
     m_pointId = point.GetId();
     return true;
 }

@@ -2,7 +2,6 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -184,13 +183,7 @@ void TlvDlgEditDigitalPoint::BuildControls() {
     watchdogs->addButton(yes);
     layout->addWidget(watchdog);
 
-    auto* buttons = new QDialogButtonBox(this);
-    WithId(buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole), 1)->setDefault(true);
-    WithId(buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole), 2);
-    WithId(buttons->addButton(QStringLiteral("&Help"), QDialogButtonBox::HelpRole), kHelpButtonId);
-    connect(buttons, &QDialogButtonBox::accepted, this, [this] { accept(); });
-    connect(buttons, &QDialogButtonBox::rejected, this, [this] { reject(); });
-    layout->addWidget(buttons);
+    AddClosingButtons(layout);
 
     m_exchange->Integer(kSecurity, m_security, 0, 3);
     m_exchange->Integer(kPulses, m_pulses, INT_MIN, INT_MAX);
@@ -419,16 +412,12 @@ bool TlvDlgEditDigitalPoint::CollectPoint(TlvDigitalPoint& point, bool withMessa
 }
 
 bool TlvDlgEditDigitalPoint::StorePoint(TlvDigitalPoint& point) {
+    std::unique_ptr<TlvSelkinItem> item;
+    if (!BeginStore(point, TlvModelMasks::kDigitalPoints, item)) return false;
+    if (!item) return true;  // added
+    auto stored = CIoUnitData::As<TlvDigitalPoint>(std::move(item));
+    if (!stored) return false;
     CIoUnitData& data = App().IoUnitData();
-    std::unique_ptr<TlvDigitalPoint> stored;
-    if (!m_args.isAdd) {
-        std::unique_ptr<TlvSelkinItem> item;
-        data.GetItemById(item, m_pointId, TlvModelMasks::kDigitalPoints);
-        stored = CIoUnitData::As<TlvDigitalPoint>(std::move(item));
-        if (!stored) return false;
-    }
-    if (!CheckName(point.GetName().str(), stored ? stored->GetName().str() : std::string())) return false;
-    if (!stored) return StoreNewPoint(point);
 
     std::unique_ptr<TlvSelkinItem> unitItem;
     data.GetItemById(unitItem, stored->GetIoUnitId(), TlvModelMasks::kIoUnits);

@@ -3,7 +3,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -257,14 +256,7 @@ void TlvDlgEditIOUnit::BuildControls() {
     m_pages->addWidget(connectionPage);
     layout->addWidget(m_pages, 1);
 
-    auto* buttons = new QDialogButtonBox(this);
-    auto* ok = WithId(buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole), 1);
-    ok->setDefault(true);
-    WithId(buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole), 2);
-    WithId(buttons->addButton(QStringLiteral("&Help"), QDialogButtonBox::HelpRole), kHelpButtonId);
-    connect(buttons, &QDialogButtonBox::accepted, this, [this] { accept(); });
-    connect(buttons, &QDialogButtonBox::rejected, this, [this] { reject(); });
-    layout->addWidget(buttons);
+    AddClosingButtons(layout);
 
     connect(type, &QComboBox::currentIndexChanged, this, [this](int) {
         if (const auto* selected = SelectedType())

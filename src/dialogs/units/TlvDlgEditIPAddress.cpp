@@ -1,7 +1,6 @@
 #include "dialogs/units/TlvDlgEditIPAddress.h"
 
 #include <QButtonGroup>
-#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -83,14 +82,7 @@ void TlvDlgEditIPAddress::BuildControls() {
     layout->addLayout(grid);
     layout->addWidget(range);
     layout->addLayout(rangeGrid);
-    auto* buttons = new QDialogButtonBox(this);
-    auto* ok = WithId(buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole), 1);
-    ok->setDefault(true);
-    WithId(buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole), 2);
-    WithId(buttons->addButton(QStringLiteral("&Help"), QDialogButtonBox::HelpRole), kHelpButtonId);
-    connect(buttons, &QDialogButtonBox::accepted, this, [this] { accept(); });
-    connect(buttons, &QDialogButtonBox::rejected, this, [this] { reject(); });
-    layout->addWidget(buttons);
+    AddClosingButtons(layout);
 
     if (!m_add) {
         // One entry: neither the range radios nor the From/To boxes.

@@ -1,6 +1,5 @@
 #include "dialogs/units/TlvDlgScaleAnalogReadings.h"
 
-#include <QDialogButtonBox>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -66,13 +65,7 @@ TlvDlgScaleAnalogReadings::TlvDlgScaleAnalogReadings(CTalvaneMorvApp& app, TlvAn
         layout->addWidget(group);
     }
 
-    auto* buttons = new QDialogButtonBox(this);
-    WithId(buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole), 1)->setDefault(true);
-    WithId(buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole), 2);
-    WithId(buttons->addButton(QStringLiteral("&Help"), QDialogButtonBox::HelpRole), kHelpButtonId);
-    connect(buttons, &QDialogButtonBox::accepted, this, [this] { accept(); });
-    connect(buttons, &QDialogButtonBox::rejected, this, [this] { reject(); });
-    layout->addWidget(buttons);
+    AddClosingButtons(layout);
 
     units->setText(FromBytes(m_scaling.units));
     for (const int id : {kLowerScaledUnits, kUpperScaledUnits}) Edit(this, id)->setText(FromBytes(m_scaling.units));

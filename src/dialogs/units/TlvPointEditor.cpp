@@ -253,6 +253,16 @@ bool TlvPointEditor::CheckName(const std::string& name, const std::string& store
     return true;
 }
 
+bool TlvPointEditor::BeginStore(TlvIoPoint& point, const TlvTypeMask& list, std::unique_ptr<TlvSelkinItem>& stored) {
+    stored.reset();
+    if (!m_args.isAdd) {
+        App().IoUnitData().GetItemById(stored, m_pointId, list);
+        if (!stored) return false;
+    }
+    if (!CheckName(point.GetName().str(), stored ? stored->GetName().str() : std::string())) return false;
+    return stored || StoreNewPoint(point);
+}
+
 bool TlvPointEditor::StoreNewPoint(TlvIoPoint& point) {
     CIoUnitData& data = App().IoUnitData();
     int id = -1;

@@ -101,6 +101,10 @@ protected:
     bool RefuseEmptyName();
     // Adds a new point: id, store, tree node, the template's id and name. False when no id.
     bool StoreNewPoint(TlvIoPoint& point);
+    // The first steps of storing the edited point: when editing, the stored point of the list is
+    // fetched into `stored` (false when it is gone); the name is checked; when adding, the new
+    // point is stored and `stored` stays empty. False when refused or failed.
+    bool BeginStore(TlvIoPoint& point, const TlvTypeMask& list, std::unique_ptr<TlvSelkinItem>& stored);
     void MarkModified();
     void Refuse(const std::string& text, int focusControl = -1, bool selectAll = false);
     QLineEdit* Edit(int controlId) const;
