@@ -140,6 +140,15 @@
 
 namespace {
 
+// Runs the event loop while busy() holds, at most limitMs, then once more so results are shown.
+void WaitWhile(const std::function<bool()>& busy, int limitMs) {
+    QElapsedTimer timer;
+    timer.start();
+    do QApplication::processEvents(QEventLoop::AllEvents, 50);
+    while (busy() && timer.elapsed() < limitMs);
+    QApplication::processEvents();
+}
+
 using ScreenMaker = std::function<QWidget*(CTalvaneMorvApp& app)>;
 
 QWidget* MainWindow(CTalvaneMorvApp& app) { return app.GetMainWindow(); }
@@ -310,11 +319,7 @@ QWidget* InspectWindowWith(CTalvaneMorvApp& app, int command, std::function<void
     window->show();
     if (before) before(*window);
     window->OnCommand(command);
-    QElapsedTimer timer;
-    timer.start();
-    do QApplication::processEvents(QEventLoop::AllEvents, 50);
-    while (window->IsDeviceJobRunning() && timer.elapsed() < 10000);
-    QApplication::processEvents();
+    WaitWhile([window] { return window->IsDeviceJobRunning(); }, 10000);
     return window;
 }
 
@@ -364,10 +369,7 @@ QWidget* CustomInspectPane(CTalvaneMorvApp& app) {
     auto* pane = new TlvDlgInspectCustom(app, nullptr, host, &sample);
     pane->setWindowTitle(CustomWindowMenuText(sample));
     pane->show();
-    QElapsedTimer timer;
-    timer.start();
-    while (host->IsDeviceJobRunning() && timer.elapsed() < 20000) QApplication::processEvents(QEventLoop::AllEvents, 50);
-    QApplication::processEvents();
+    WaitWhile([] { return host->IsDeviceJobRunning(); }, 20000);
     return pane;
 }
 
@@ -386,10 +388,7 @@ QWidget* PointPaneWindow(CTalvaneMorvApp& app, int command, int module, int poin
     window->SetSelectedModule(module);
     window->SetSelectedPoint(point);
     window->OnCommand(command);
-    QElapsedTimer timer;
-    timer.start();
-    while (window->IsDeviceJobRunning() && timer.elapsed() < 10000) QApplication::processEvents(QEventLoop::AllEvents, 50);
-    QApplication::processEvents();
+    WaitWhile([window] { return window->IsDeviceJobRunning(); }, 10000);
     return window;
 }
 QWidget* AnalogPointPane(CTalvaneMorvApp& app) { return PointPaneWindow(app, 41308, 0, 1); }
@@ -425,10 +424,7 @@ QWidget* SendDialog(CTalvaneMorvApp& app) {
     if (auto* addresses = dynamic_cast<QTableWidget*>(FindControl(dialog, TlvDlgTagSend::kAddressList)))
         addresses->selectRow(0);
     if (auto* send = dynamic_cast<QPushButton*>(FindControl(dialog, TlvDlgTagSend::kSendButton))) send->click();
-    QElapsedTimer timer;
-    timer.start();
-    while (dialog->IsSending() && timer.elapsed() < 20000) QApplication::processEvents(QEventLoop::AllEvents, 50);
-    QApplication::processEvents();
+    WaitWhile([dialog] { return dialog->IsSending(); }, 20000);
     return dialog;
 }
 
@@ -720,10 +716,7 @@ QWidget* InspectPane(CTalvaneMorvApp& app, int command) {
     window->setAttribute(Qt::WA_DeleteOnClose, false);
     window->show();
     window->OnCommand(command);
-    QElapsedTimer timer;
-    timer.start();
-    while (window->IsDeviceJobRunning() && timer.elapsed() < 10000) QApplication::processEvents(QEventLoop::AllEvents, 50);
-    QApplication::processEvents();
+    WaitWhile([window] { return window->IsDeviceJobRunning(); }, 10000);
     return window;
 }
 
@@ -757,10 +750,7 @@ QWidget* IndexedPane(CTalvaneMorvApp& app, int command, int number) {
     auto* pane = dynamic_cast<TlvFeaturePage*>(window->CurrentPane());
     if (!pane || !pane->NumberCombo()) return window;
     pane->NumberCombo()->setCurrentIndex(pane->NumberCombo()->findData(number));
-    QElapsedTimer timer;
-    timer.start();
-    while (window->IsDeviceJobRunning() && timer.elapsed() < 10000) QApplication::processEvents(QEventLoop::AllEvents, 50);
-    QApplication::processEvents();
+    WaitWhile([window] { return window->IsDeviceJobRunning(); }, 10000);
     return window;
 }
 
@@ -1151,10 +1141,7 @@ QWidget* CalibrateExpanded(CTalvaneMorvApp& app) {
     auto* dialog = new TlvDlgCalibrate(app, target);
     dialog->show();
     dialog->OnMore();
-    QElapsedTimer timer;
-    timer.start();
-    while (dialog->IsBusy() && timer.elapsed() < 10000) QApplication::processEvents(QEventLoop::AllEvents, 50);
-    QApplication::processEvents();
+    WaitWhile([dialog] { return dialog->IsBusy(); }, 10000);
     return dialog;
 }
 
@@ -1250,10 +1237,7 @@ QWidget* MaintenanceFirmware(CTalvaneMorvApp& app) {
 
 // Waits (bounded) until the device-tool dialog's job has ended and its results are shown.
 void WaitForDeviceJob(TlvDeviceToolDialog* dialog) {
-    QElapsedTimer timer;
-    timer.start();
-    while (dialog->IsJobRunning() && timer.elapsed() < 15000) QApplication::processEvents(QEventLoop::AllEvents, 50);
-    QApplication::processEvents();
+    WaitWhile([dialog] { return dialog->IsJobRunning(); }, 15000);
 }
 
 // Five simulated units on 127.0.0.2 .. 127.0.0.6 found by a search (given as targets, so nothing

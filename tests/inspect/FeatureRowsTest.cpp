@@ -9,7 +9,7 @@
 
 #include "inspect/feature/FeatureRows.h"
 #include "memmap/areas/CMM_StatusWrite.h"
-#include "platform/HostResolver.h"
+#include "support/FakeResolver.h"
 
 namespace {
 
@@ -40,17 +40,6 @@ FeatureRowTable SampleRows() {
         .Value<CMM_Sample>("    Server", 0xF1000014, &CMM_Sample::server, Ipv4OrHostName(), Always());
     return rows;
 }
-
-class FakeResolver : public platform::HostResolver {
-public:
-    std::map<std::string, std::uint32_t> names;
-    bool Lookup(const std::string& host, std::vector<platform::ResolvedAddress>& out) override {
-        const auto found = names.find(host);
-        if (found == names.end()) return false;
-        out.push_back(platform::ResolvedAddress::FromIpv4(found->second));
-        return true;
-    }
-};
 
 template <class T>
 struct ParseCase {
@@ -181,7 +170,7 @@ TEST(FeatureRowTable, SecretsShowTheMaskAndNamesResolveBeforeAWrite) {
     area.password.value = "hunter2";
     EXPECT_EQ(mm::kSecretMask, rows.ShowValue(shown[2], area));
 
-    FakeResolver resolver;
+    testsupport::FakeResolver resolver;
     resolver.names["brain.example"] = 0x0A000009;
     GatherOutcome outcome = rows.GatherValues(shown, {{3, "brain.example"}}, area);
     ASSERT_TRUE(outcome.ok);

@@ -17,10 +17,10 @@
 #include "inspect/TlvPidLoopPaneArea.h"
 #include "inspect/engine/TlvInspectAreaObject.h"
 #include "inspect/feature/IndexedQuestions.h"
-#include "platform/HostResolver.h"
 #include "sim/FeaturePanePresets.h"
 #include "support/RecordingClock.h"
 #include "tests/inspect/InspectPaneFixture.h"
+#include "support/FakeResolver.h"
 
 namespace {
 
@@ -37,18 +37,6 @@ constexpr int kStreaming = 41319;
 constexpr std::uint32_t Cfg(std::uint32_t loop) { return 0xF2100000 + 128 * loop; }
 constexpr std::uint32_t Sts(std::uint32_t loop) { return 0xF2000000 + 80 * loop; }
 constexpr std::uint32_t Msg(std::uint32_t n) { return 0xF1200000 + 192 * n; }
-
-class NameTable : public platform::HostResolver {
-public:
-    std::map<std::string, std::uint32_t> names;
-    bool Lookup(const std::string& host, std::vector<platform::ResolvedAddress>& out) override {
-        const auto found = names.find(host);
-        if (found == names.end()) return false;
-        out.push_back(platform::ResolvedAddress::FromIpv4(found->second));
-        return true;
-    }
-    void Pause(std::uint32_t) override {}
-};
 
 class IndexedFeaturePanesTest : public inspecttest::InspectPaneFixture {
 protected:
@@ -107,7 +95,7 @@ protected:
     }
 
     testsupport::RecordingClock clock;
-    NameTable resolver;
+    testsupport::FakeResolver resolver;
 };
 
 // --- PID loops ------------------------------------------------------------------------------

@@ -11,8 +11,8 @@
 #include "dialogs/network/NetworkServiceDialogs.h"
 #include "inspect/InspectPaneFixture.h"
 #include "inspect/feature/TlvFeaturePage.h"
-#include "platform/HostResolver.h"
 #include "sim/NetworkServiceAreas.h"
+#include "support/FakeResolver.h"
 
 namespace networktest {
 
@@ -67,17 +67,6 @@ protected:
     }
 };
 
-// Host names answered from a table.
-class FakeResolver : public platform::HostResolver {
-public:
-    std::map<std::string, std::uint32_t> names;
-    bool Lookup(const std::string& host, std::vector<platform::ResolvedAddress>& out) override {
-        const auto found = names.find(host);
-        if (found == names.end()) return false;
-        out.push_back(platform::ResolvedAddress::FromIpv4(found->second));
-        return true;
-    }
-    void Pause(std::uint32_t) override {}
-};
+using FakeResolver = testsupport::FakeResolver;
 
 }  // namespace networktest
