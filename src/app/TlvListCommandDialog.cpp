@@ -116,19 +116,6 @@ void TlvListCommandDialog::OnListDoubleClick(int row) {
     else if (m_list->GetItemParam(row, 0) != -1) OnModifyCommand();
 }
 
-void TlvListCommandDialog::AddCloseRow(QBoxLayout* layout) {
-    auto* bottom = new QHBoxLayout;
-    auto* close = WithId(new QPushButton(QStringLiteral("Close"), this), 1);
-    close->setDefault(true);
-    connect(close, &QPushButton::clicked, this, [this] { accept(); });
-    auto* help = WithId(new QPushButton(QStringLiteral("&Help"), this), kHelpButtonId);
-    help->setAutoDefault(false);
-    bottom->addWidget(close);
-    bottom->addWidget(help);
-    bottom->addStretch(1);
-    layout->addLayout(bottom);
-}
-
 void TlvListCommandDialog::AddCommandButtons(QBoxLayout* column, std::initializer_list<CommandButton> buttons) {
     for (const CommandButton& button : buttons) {
         auto* push = WithId(new QPushButton(QString::fromLatin1(button.text), this), button.id);

@@ -59,8 +59,6 @@ protected:
     };
     // Adds the command buttons (not auto-default) to the column, in order.
     void AddCommandButtons(QBoxLayout* column, std::initializer_list<CommandButton> buttons);
-    // Adds the closing row under the list: Close (id 1, default, accepts) and Help.
-    void AddCloseRow(QBoxLayout* layout);
 
     void SetButtonRules(std::vector<ButtonRule> rules) { m_rules = std::move(rules); }
     void SetTabTargets(int forwardId, int backwardId) {

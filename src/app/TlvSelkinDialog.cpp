@@ -188,6 +188,19 @@ QPushButton* TlvSelkinDialog::AddClosingButtons(QBoxLayout* layout, bool help, c
     return ok;
 }
 
+void TlvSelkinDialog::AddCloseRow(QBoxLayout* layout) {
+    auto* bottom = new QHBoxLayout;
+    auto* close = WithId(new QPushButton(QStringLiteral("Close"), this), 1);
+    close->setDefault(true);
+    connect(close, &QPushButton::clicked, this, [this] { accept(); });
+    auto* help = WithId(new QPushButton(QStringLiteral("&Help"), this), kHelpButtonId);
+    help->setAutoDefault(false);
+    bottom->addWidget(close);
+    bottom->addWidget(help);
+    bottom->addStretch(1);
+    layout->addLayout(bottom);
+}
+
 void TlvSelkinDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (m_initialised || event->spontaneous()) return;

@@ -76,6 +76,9 @@ public:
     // Adds the closing row to a layout: the default button (id 1, okText) accepting, Cancel
     // (id 2) rejecting and, with help, Help (kHelpButtonId). Returns the default button.
     QPushButton* AddClosingButtons(QBoxLayout* layout, bool help = true, const QString& okText = QStringLiteral("OK"));
+    // Adds the closing row of a dialog that stores as it goes: Close (id 1, default, accepts)
+    // and Help, on the left.
+    void AddCloseRow(QBoxLayout* layout);
 
     // Lists whose widths the base restores on first show and saves when finished.
     void AddPersistentList(int controlId, const char* valueName, int listKind);

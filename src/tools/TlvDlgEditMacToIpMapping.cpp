@@ -1,7 +1,6 @@
 #include "tools/TlvDlgEditMacToIpMapping.h"
 
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -74,13 +73,7 @@ TlvDlgEditMacToIpMapping::TlvDlgEditMacToIpMapping(CTalvaneMorvApp& app, bool ad
     form->addRow(QStringLiteral("DNS Server:"), m_dns);
     form->addRow(QStringLiteral("Host Name:"), m_host);
     layout->addLayout(form);
-    auto* buttons = new QDialogButtonBox(this);
-    auto* ok = WithId(buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole), 1);
-    ok->setDefault(true);
-    WithId(buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole), 2);
-    connect(buttons, &QDialogButtonBox::accepted, this, [this] { accept(); });
-    connect(buttons, &QDialogButtonBox::rejected, this, [this] { reject(); });
-    layout->addWidget(buttons);
+    AddClosingButtons(layout, false);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     const QString prefix = FromBytes(PrefixText(App().GetSettings()));

@@ -309,7 +309,6 @@ void TlvDlgMaintainIOUnit::BuildControls() {
     connect(m_clearCompleted, &QPushButton::clicked, this, [this] { OnClearCompleted(); });
     connect(m_link, &QPushButton::clicked, this, [this] { OnGetLatestFirmware(); });
     connect(m_close, &QPushButton::clicked, this, [this] { reject(); });
-    connect(m_help, &QPushButton::clicked, this, [this] { ShowHelp(); });
     connect(m_addresses, &QTableWidget::itemSelectionChanged, this, [this] { UpdateAddressButtons(); });
     connect(m_addresses, &QTableWidget::cellDoubleClicked, this, [this](int, int) { OnModify(); });
     connect(m_addresses->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int) { OnSortByKey(); });

@@ -2,6 +2,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 #include <QTest>
 
 #include "AppTestSupport.h"
@@ -216,6 +217,38 @@ TEST_F(DialogBase, F1AndHelpShowTheDialogsTopic) {
     EXPECT_FALSE(noTopic.ShowHelp());
     EXPECT_EQ(2u, opener.files.size());
     EXPECT_TRUE(ui.shown.empty());
+}
+
+// The closing rows the bases add: the default button accepts, Cancel rejects, and Help shows the
+// topic once per click.
+TEST_F(DialogBase, ClosingRowsAcceptRejectAndShowHelpOnce) {
+    folder.Write("help/4321.html", "");
+    struct RowCase {
+        bool closeRow;
+        bool help;
+        const char* okText;
+    };
+    for (const RowCase& row : {RowCase{false, true, "OK"}, RowCase{false, false, "Delete"}, RowCase{true, true, "Close"}}) {
+        SCOPED_TRACE(row.okText);
+        TlvSelkinDialog dialog(App(), kFixedSpec);
+        auto* layout = new QVBoxLayout(&dialog);
+        if (row.closeRow) dialog.AddCloseRow(layout);
+        else dialog.AddClosingButtons(layout, row.help, QString::fromLatin1(row.okText));
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        auto* ok = dynamic_cast<QPushButton*>(FindControl(&dialog, 1));
+        ASSERT_NE(nullptr, ok);
+        EXPECT_EQ(QString::fromLatin1(row.okText), ok->text());
+        EXPECT_TRUE(ok->isDefault());
+        EXPECT_EQ(!row.closeRow, FindControl(&dialog, 2) != nullptr);
+        auto* help = dynamic_cast<QPushButton*>(FindControl(&dialog, TlvSelkinDialog::kHelpButtonId));
+        ASSERT_EQ(row.help, help != nullptr);
+        const std::size_t before = opener.files.size();
+        if (help) QTest::mouseClick(help, Qt::LeftButton);
+        EXPECT_EQ(before + (row.help ? 1u : 0u), opener.files.size());
+        QTest::mouseClick(ok, Qt::LeftButton);
+        EXPECT_EQ(QDialog::Accepted, dialog.result());
+    }
 }
 
 TEST_F(DialogBase, ControlsPlacedInDialogUnits) {

@@ -202,17 +202,7 @@ void TlvDlgConfigurePoint2::BuildControls() {
     body->addLayout(side);
     layout->addLayout(body, 1);
 
-    auto* bottom = new QHBoxLayout;
-    auto* close = WithId(new QPushButton(QStringLiteral("Close"), this), kClose);
-    close->setDefault(true);
-    connect(close, &QPushButton::clicked, this, [this] { accept(); });
-    auto* help = WithId(new QPushButton(QStringLiteral("&Help"), this), kHelpButtonId);
-    help->setAutoDefault(false);
-    connect(help, &QPushButton::clicked, this, [this] { ShowHelp(); });
-    bottom->addWidget(close);
-    bottom->addWidget(help);
-    bottom->addStretch(1);
-    layout->addLayout(bottom);
+    AddCloseRow(layout);
     resize(1040, 520);
 }
 

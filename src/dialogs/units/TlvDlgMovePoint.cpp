@@ -46,7 +46,6 @@ TlvDlgMovePoint::TlvDlgMovePoint(CTalvaneMorvApp& app, int sourceUnitId, int poi
     auto* help = WithId(new QPushButton(QStringLiteral("&Help"), this), kHelpButtonId);
     connect(ok, &QPushButton::clicked, this, [this] { OnOK(); });
     connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
-    connect(help, &QPushButton::clicked, this, [this] { ShowHelp(); });
     for (QPushButton* button : {ok, cancel, help}) buttons->addWidget(button);
     buttons->addStretch(1);
     layout->addLayout(buttons);

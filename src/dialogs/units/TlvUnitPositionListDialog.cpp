@@ -72,17 +72,7 @@ void TlvUnitPositionListDialog::BuildLayout(std::initializer_list<CommandButton>
     body->addLayout(m_commands);
     layout->addLayout(body, 1);
 
-    auto* bottom = new QHBoxLayout;
-    auto* close = WithId(new QPushButton(QStringLiteral("Close"), this), kCloseId);
-    close->setDefault(true);
-    connect(close, &QPushButton::clicked, this, [this] { accept(); });
-    auto* help = WithId(new QPushButton(QStringLiteral("&Help"), this), kHelpButtonId);
-    help->setAutoDefault(false);
-    connect(help, &QPushButton::clicked, this, [this] { ShowHelp(); });
-    bottom->addWidget(close);
-    bottom->addWidget(help);
-    bottom->addStretch(1);
-    layout->addLayout(bottom);
+    AddCloseRow(layout);
 }
 
 QString TlvUnitPositionListDialog::TypeText() const { return m_type->text(); }
