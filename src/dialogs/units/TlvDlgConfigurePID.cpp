@@ -35,23 +35,13 @@ const DialogDefinition TlvDlgConfigurePID::kSpec{851, 0, "Configure PID Loops", 
                                                  true};
 
 TlvDlgConfigurePID::TlvDlgConfigurePID(CTalvaneMorvApp& app, int unitId, int selectLoopId, QWidget* parent)
-    : TlvUnitPositionListDialog(app, kSpec, {kUnitCombo, kType, kList, kUp, kDown}, Columns(), parent) {
-    BuildLayout({{kAdd, "&Add...", [this] { OnAddCommand(); }},
-                 {kModify, "&Modify...", [this] { OnModifyCommand(); }},
-                 {kDelete, "&Delete", [this] { OnDeleteCommand(); }},
-                 {kAutoAdd, "Au&to Add", [this] { OnAutoAdd(); }},
-                 {kMoveTo, "Mo&ve To...", [this] { OnMoveTo(); }}});
+    : TlvUnitPositionListDialog(app, kSpec,
+                                {kUnitCombo, kType, kList, kUp, kDown, kAdd, kModify, kDelete, kAutoAdd, kMoveTo},
+                                Columns(), parent) {
+    BuildLayout();
     // Neither is offered: loops move with the arrows.
     FindControl(this, kAutoAdd)->hide();
     FindControl(this, kMoveTo)->hide();
-    const unsigned selected = kRowSelected;
-    SetButtonRules({{kAdd, selected | kRowFree},
-                    {kAutoAdd, selected | kRowFree},
-                    {kModify, selected | kRowHoldsItem},
-                    {kDelete, selected | kRowHoldsItem},
-                    {kMoveTo, selected | kRowHoldsItem},
-                    {kUp, selected | kRowHoldsItem | kRowMovable},
-                    {kDown, selected | kRowHoldsItem | kRowMovable}});
     CreateColumns();
     // A unit without loop positions is not offered; opened for one, it shows no rows.
     FillUnitCombo(unitId, [](const TlvIoUnit& unit) { return unit.GetPidLoopCount() > 0; }, true);

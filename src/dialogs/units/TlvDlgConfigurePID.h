@@ -35,8 +35,8 @@ public:
     ~TlvDlgConfigurePID() override;
 
     void FillPositions(int selectRow) override;
-    void OnAutoAdd();
-    void OnMoveTo();
+    void OnAutoAdd() override;
+    void OnMoveTo() override;
 
 protected:
     void OnAddCommand() override;

@@ -59,22 +59,12 @@ const DialogDefinition TlvDlgConfigurePoint::kSpec{701, 0, "Configure I/O Points
                                                    true};
 
 TlvDlgConfigurePoint::TlvDlgConfigurePoint(CTalvaneMorvApp& app, int unitId, int selectPointId, QWidget* parent)
-    : TlvUnitPositionListDialog(app, kSpec, {kUnitCombo, kType, kList, kUp, kDown}, Columns(false), parent),
+    : TlvUnitPositionListDialog(app, kSpec,
+                                {kUnitCombo, kType, kList, kUp, kDown, kAdd, kModify, kDelete, kAutoAdd, kMoveTo},
+                                Columns(false), parent),
       m_selectPointId(selectPointId) {
-    BuildLayout({{kAdd, "&Add...", [this] { OnAddCommand(); }},
-                 {kModify, "&Modify...", [this] { OnModifyCommand(); }},
-                 {kDelete, "&Delete", [this] { OnDeleteCommand(); }},
-                 {kAutoAdd, "Au&to Add", [this] { OnAutoAdd(); }},
-                 {kMoveTo, "Mo&ve To...", [this] { OnMoveTo(); }}});
+    BuildLayout();
     FindControl(this, kAutoAdd)->hide();
-    const unsigned selected = kRowSelected;
-    SetButtonRules({{kAdd, selected | kRowFree},
-                    {kAutoAdd, selected | kRowFree},
-                    {kModify, selected | kRowHoldsItem},
-                    {kDelete, selected | kRowHoldsItem},
-                    {kMoveTo, selected | kRowHoldsItem},
-                    {kUp, selected | kRowHoldsItem | kRowMovable},
-                    {kDown, selected | kRowHoldsItem | kRowMovable}});
     FillUnitCombo(unitId, [](const TlvIoUnit& unit) { return !unit.GetTypeMask().Intersects(kHiddenUnits); });
     FillPositions(0);
     int row = -1;

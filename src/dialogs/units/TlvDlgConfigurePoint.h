@@ -36,8 +36,8 @@ public:
 
     // Rebuilds the rows (and the columns when the unit's kind changed) and selects the row.
     void FillPositions(int selectRow) override;
-    void OnAutoAdd();
-    void OnMoveTo();
+    void OnAutoAdd() override;
+    void OnMoveTo() override;
 
     void done(int result) override;
 

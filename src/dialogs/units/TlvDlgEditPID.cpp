@@ -1,7 +1,6 @@
 #include "dialogs/units/TlvDlgEditPID.h"
 
 #include <QCheckBox>
-#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -330,14 +329,7 @@ void TlvDlgEditPID::BuildControls() {
         hidden->setEnabled(false);
     }
 
-    auto* buttons = new QDialogButtonBox(this);
-    WithId(buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole), kOk)->setDefault(true);
-    WithId(buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole), kCancel);
-    WithId(buttons->addButton(QStringLiteral("&Help"), QDialogButtonBox::HelpRole), kHelpButtonId);
-    connect(buttons, &QDialogButtonBox::accepted, this, [this] { accept(); });
-    connect(buttons, &QDialogButtonBox::rejected, this, [this] { reject(); });
-    connect(buttons, &QDialogButtonBox::helpRequested, this, [this] { ShowHelp(); });
-    layout->addWidget(buttons);
+    AddClosingButtons(layout);
 
     m_exchange = std::make_unique<TlvDataExchange>(this, App().Ui());
     m_exchange->Text(kName, m_name, kMaxName);

@@ -1,6 +1,5 @@
 #include "dialogs/units/TlvDlgMovePID.h"
 
-#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -36,14 +35,7 @@ TlvDlgMovePID::TlvDlgMovePID(CTalvaneMorvApp& app, QWidget* parent)
         boxes->addWidget(WithId(new QPushButton(QString::fromLatin1(rows[r].caption), this), rows[r].button), r, 1);
     }
     layout->addLayout(boxes);
-    auto* buttons = new QDialogButtonBox(this);
-    WithId(buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole), kOk)->setDefault(true);
-    WithId(buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole), kCancel);
-    WithId(buttons->addButton(QStringLiteral("&Help"), QDialogButtonBox::HelpRole), kHelpButtonId);
-    connect(buttons, &QDialogButtonBox::accepted, this, [this] { accept(); });
-    connect(buttons, &QDialogButtonBox::rejected, this, [this] { reject(); });
-    connect(buttons, &QDialogButtonBox::helpRequested, this, [this] { ShowHelp(); });
-    layout->addWidget(buttons);
+    AddClosingButtons(layout);
 }
 
 std::uint32_t TlvDlgMovePID::GetControlHelpId(int controlId) const {

@@ -34,7 +34,7 @@ TlvUnitPositionListDialog::TlvUnitPositionListDialog(CTalvaneMorvApp& app, const
     });
 }
 
-void TlvUnitPositionListDialog::BuildLayout(std::initializer_list<CommandButton> buttons) {
+void TlvUnitPositionListDialog::BuildLayout() {
     setWindowTitle(QString::fromLatin1(Spec().caption));
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
@@ -67,12 +67,25 @@ void TlvUnitPositionListDialog::BuildLayout(std::initializer_list<CommandButton>
     arrows->addStretch(1);
     body->addLayout(arrows);
     m_commands = new QVBoxLayout;
-    AddCommandButtons(m_commands, buttons);
+    AddCommandButtons(m_commands, {{m_ids.add, "&Add...", [this] { OnAddCommand(); }},
+                                   {m_ids.modify, "&Modify...", [this] { OnModifyCommand(); }},
+                                   {m_ids.remove, "&Delete", [this] { OnDeleteCommand(); }},
+                                   {m_ids.autoAdd, "Au&to Add", [this] { OnAutoAdd(); }},
+                                   {m_ids.moveTo, "Mo&ve To...", [this] { OnMoveTo(); }}});
     m_commands->addStretch(1);
     body->addLayout(m_commands);
     layout->addLayout(body, 1);
 
     AddCloseRow(layout);
+
+    const unsigned selected = kRowSelected;
+    SetButtonRules({{m_ids.add, selected | kRowFree},
+                    {m_ids.autoAdd, selected | kRowFree},
+                    {m_ids.modify, selected | kRowHoldsItem},
+                    {m_ids.remove, selected | kRowHoldsItem},
+                    {m_ids.moveTo, selected | kRowHoldsItem},
+                    {m_ids.up, selected | kRowHoldsItem | kRowMovable},
+                    {m_ids.down, selected | kRowHoldsItem | kRowMovable}});
 }
 
 QString TlvUnitPositionListDialog::TypeText() const { return m_type->text(); }

@@ -39,6 +39,12 @@ public:
         int list;
         int up;
         int down;
+        // The position commands.
+        int add;
+        int modify;
+        int remove;
+        int autoAdd;
+        int moveTo;
     };
 
     // The unit shown; -1 when no unit can be shown.
@@ -47,6 +53,8 @@ public:
     QString TypeText() const;
     // Runs the arrows' command: backwards moves the item up the list (to a lower position).
     void MoveSelected(bool backwards) { OnMoveSelected(backwards); }
+    virtual void OnAutoAdd() {}
+    virtual void OnMoveTo() {}
 
 protected:
     enum : unsigned {
@@ -60,8 +68,10 @@ protected:
                               std::vector<Column> columns, QWidget* parent);
 
     // Lays the dialog out: the unit combo and type box on top, the list with the arrows and the
-    // column of the buttons given beside it, Close and Help below.
-    void BuildLayout(std::initializer_list<CommandButton> buttons);
+    // column of the position commands beside it (Add, Modify, Delete, Auto Add, Move To), Close
+    // and Help below. Add and Auto Add act on a free row; Modify, Delete and Move To on a row
+    // holding an item; the arrows on an item they can move.
+    void BuildLayout();
     QVBoxLayout* CommandColumn() const { return m_commands; }
 
     // Fills the combo with the offered units of the store (sorted by name) and selects the
