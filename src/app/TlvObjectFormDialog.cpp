@@ -1,7 +1,6 @@
 #include "app/TlvObjectFormDialog.h"
 
 #include <QBoxLayout>
-#include <QDialogButtonBox>
 #include <QPushButton>
 
 #include "app/CTalvaneMorvDoc.h"
@@ -30,14 +29,7 @@ TlvObjectFormDialog::TlvObjectFormDialog(CTalvaneMorvApp& app, const DialogDefin
 TlvObjectFormDialog::~TlvObjectFormDialog() = default;
 
 void TlvObjectFormDialog::AddButtons(QBoxLayout* layout) {
-    auto* buttons = new QDialogButtonBox(this);
-    auto* ok = WithId(buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole), 1);
-    ok->setDefault(true);
-    WithId(buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole), 2);
-    WithId(buttons->addButton(QStringLiteral("&Help"), QDialogButtonBox::HelpRole), kHelpButtonId);
-    connect(buttons, &QDialogButtonBox::accepted, this, [this] { accept(); });
-    connect(buttons, &QDialogButtonBox::rejected, this, [this] { reject(); });
-    layout->addWidget(buttons);
+    AddClosingButtons(layout);
 }
 
 bool TlvObjectFormDialog::CheckText(int controlId, const std::string& fieldName, const std::string& text,

@@ -1,6 +1,5 @@
 #include "tools/TlvDlgInstallChoice.h"
 
-#include <QDialogButtonBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -47,13 +46,7 @@ TlvDlgInstallChoice::TlvDlgInstallChoice(CTalvaneMorvApp& app, const Declaration
         layout->addSpacing(8);
     }
     m_second = buttons[1];
-    auto* box = new QDialogButtonBox(this);
-    auto* ok = WithId(box->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole), 1);
-    WithId(box->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole), 2);
-    ok->setDefault(true);
-    connect(box, &QDialogButtonBox::accepted, this, [this] { accept(); });
-    connect(box, &QDialogButtonBox::rejected, this, [this] { reject(); });
-    layout->addWidget(box);
+    AddClosingButtons(layout, false);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
