@@ -273,7 +273,8 @@ TEST_F(SendDialogTest, CloseDuringAJobClosesOnceTheJobEnded) {
     device.sim.StopAnsweringAfter(0);  // the open's first request waits for its time-out
     AddUnit("A", kDigitalType, "127.0.0.1", device.sim.TcpPort());
     Open();
-    Control<QLineEdit>(TlvDlgTagSend::kTimeoutEdit)->setText(QStringLiteral("400"));
+    // Long enough that the job still runs when Close is clicked, however loaded the machine.
+    Control<QLineEdit>(TlvDlgTagSend::kTimeoutEdit)->setText(QStringLiteral("3000"));
     Click(TlvDlgTagSend::kSendButton);
     ASSERT_TRUE(dialog->IsSending());
     EXPECT_FALSE(Units()->isEnabled());
