@@ -1,7 +1,6 @@
 #include "dialogs/events/TlvDlgEditEventMessage.h"
 
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QFont>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -146,17 +145,9 @@ TlvDlgEditEventMessage::TlvDlgEditEventMessage(CTalvaneMorvApp& app, int unitId,
     grid->setColumnStretch(2, 1);
     grid->setColumnStretch(3, 1);
 
-    auto* buttons = new QDialogButtonBox(this);
-    auto* ok = WithId(buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole), 1);
-    WithId(buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole), 2);
-    WithId(buttons->addButton(QStringLiteral("&Help"), QDialogButtonBox::HelpRole), kHelpButtonId);
-    ok->setDefault(true);
-    connect(buttons, &QDialogButtonBox::accepted, this, [this] { accept(); });
-    connect(buttons, &QDialogButtonBox::rejected, this, [this] { reject(); });
-
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
-    layout->addWidget(buttons);
+    AddClosingButtons(layout);
     for (QComboBox* combo : {m_streaming, m_email, m_serial, m_trap, m_copy})
         connect(combo, &QComboBox::currentIndexChanged, this, [this](int) { EnableControls(); });
 }
