@@ -44,6 +44,7 @@
 #include "controls/TlvModuleListControl.h"
 #include "controls/TlvPointListControl.h"
 #include "dialogs/events/IndexedEventDialogs.h"
+#include "dialogs/modules/ModuleSlotDialogs.h"
 #include "dialogs/events/TlvDlgConfigureER.h"
 #include "dialogs/events/TlvDlgConfigureEventMessages.h"
 #include "dialogs/events/TlvDlgEditEventMessage.h"
@@ -1573,6 +1574,7 @@ int main(int argc, char** argv) {
     RegisterPointDialogs(app);
     RegisterUnitDialogs(app);
     RegisterIndexedEventDialogs(app);
+    RegisterModuleSlotDialogs(app);
     if (!app.InitInstance(CTalvaneMorvApp::ParseCommandLine({QStringLiteral("--nosplash")}))) {
         for (const auto& message : ui.shown) std::fprintf(stderr, "%s\n", message.text.c_str());
         return 1;

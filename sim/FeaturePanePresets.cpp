@@ -154,6 +154,48 @@ void FeaturePanePresets::SerialModules(DeviceSimulator& device) {
     device.SetReadRcode(kSerialEom + 32 * 6, kSerialEom + 32 * 6 + 0x1F, kRcodeUnsupportedArea);
 }
 
+void FeaturePanePresets::ModuleSlots(DeviceSimulator& device, std::uint32_t first) {
+    const std::uint32_t types[] = {252, 42, 248, 246, 208, 0};
+    const std::uint8_t subtypes[] = {1, 2, 1, 0, 1, 0};
+    for (std::uint32_t k = 0; k < 6; ++k) {
+        const std::uint32_t n = first + k;
+        device.SetQuadlet(kModuleTypes + 256 * n, types[k]);
+        // Hardware date 2021-03-<9 + k>, loader 1.2, firmware 3.1.0.<k>.
+        const std::uint8_t record[14] = {0x00, subtypes[k], 0x03, static_cast<std::uint8_t>(9 + k), 0x07, 0xE5,
+                                         0x01, 0x02, 0x00, 0x00, 0x03, 0x01, 0x00, static_cast<std::uint8_t>(k)};
+        device.SetBytes(kModuleInfo + 16 * n, types[k] == 0 ? std::vector<std::uint8_t>(14, 0)
+                                                            : std::vector<std::uint8_t>(record, record + 14));
+    }
+    const std::uint32_t can = first;
+    const std::uint32_t c = kCanRecords + 44 * can;
+    device.SetQuadlet(c + 0x00, 22600 + can);
+    device.SetQuadlet(c + 0x04, 125000);
+    for (std::uint32_t q = 2; q < 10; ++q) device.SetQuadlet(c + 4 * q, 0x10000000 * (q - 1) + q);
+    device.SetQuadlet(kCanTransmit + 20 * can, 1);
+
+    const std::uint32_t h = kHartRecords + 96 * (first + 1);
+    for (std::uint32_t port = 0; port < 2; ++port) {
+        const std::uint32_t p = h + 0x30 * port;
+        const std::uint32_t words[6] = {22700 + port, 1, 3 + port, 0, 1, 7 + port};
+        for (std::uint32_t q = 0; q < 6; ++q) device.SetQuadlet(p + 4 * q, words[q]);
+    }
+
+    for (std::uint32_t n = first + 2; n <= first + 3; ++n) {
+        const std::uint32_t p = kSerialPorts + 32 * n;
+        device.SetQuadlet(p + 0x00, 22800 + n);
+        device.SetQuadlet(p + 0x04, 9600);
+        device.SetBytes(p + 0x08, std::vector<std::uint8_t>{'N', 8, 1, 0, 1});
+        device.SetBytes(kSerialEom + 32 * n, std::vector<std::uint8_t>{0x0D, 0x0B, 0x0C, 0x0E});
+    }
+
+    const std::uint32_t pid = kPidModules + 256 * (first + 4);
+    device.SetQuadlet(pid, 0x00000011);
+    device.SetQuadlet(pid + 4, 0x00000003);
+    const std::uint32_t settings[18] = {9, 50, 3, 1200, 300, 900, 10, 15000, 14850, 2, 0, 27500, 0, 27500, 0, 4095, 500, 5};
+    for (std::uint32_t q = 0; q < 18; ++q) device.SetQuadlet(pid + 8 + 4 * q, settings[q]);
+    for (std::uint32_t q = 20; q < 28; ++q) device.SetQuadlet(pid + 4 * q, q == 23 ? 0xFFFFFF9C : 1000 + q);  // -100
+}
+
 void FeaturePanePresets::Ppp(DeviceSimulator& device, PppLogins logins) {
     device.SetQuadlet(0xF03E0000, 0xC0A80A01);  // 192.168.10.1
     device.SetQuadlet(0xF03E0004, 0xC0A80A02);
@@ -224,6 +266,7 @@ void FeaturePanePresets::ApplyDemoValues(DeviceSimulator& device) {
     Snmp(device);
     Streaming(device);
     SerialModules(device);
+    ModuleSlots(device, 8);
     Ppp(device);
     PppStatus(device, 0);
     EventAreaPresets::ApplyDemoValues(device);

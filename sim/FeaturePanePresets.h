@@ -34,6 +34,16 @@ struct FeaturePanePresets {
     //   4: 243/0, port A's parity byte 0                  5: a CAN module (0xFC)
     //   6: 240/0 that refuses to read its end-of-message blocks
     static void SerialModules(DeviceSimulator& device);
+    // Modules of the module-slot pages on the positions first + 0 .. first + 5, with information
+    // records (subtype, date, loader and firmware versions) and settings off their defaults:
+    //   +0: CAN (252, subtype 1), transmit flag set   +1: HART (type 42)
+    //   +2: motion (248/1), port A 9600 'N' 8 1, end-of-message list 0D 0B 0C 0E
+    //   +3: type 246 with subtype 0 (no Profibus module), port A as +2   +4: PID (208)   +5: empty
+    static constexpr std::uint32_t kCanRecords = 0xF03A9000;       // + 44 * module
+    static constexpr std::uint32_t kCanTransmit = 0xF03A92C0;      // + 20 * module
+    static constexpr std::uint32_t kHartRecords = 0xF03A9400;      // + 96 * module
+    static constexpr std::uint32_t kPidModules = 0xF4000000;       // + 256 * module
+    static void ModuleSlots(DeviceSimulator& device, std::uint32_t first = 0);
     // The PPP settings. Long logins: the device has the 64-byte login and password fields only
     // (the 16-byte ones read empty); ShortLogins: it refuses to read the 64-byte fields, so the
     // 16-byte ones answer; BothLogins: both forms hold texts. Parity code 1, flow control 2.
@@ -67,7 +77,7 @@ struct FeaturePanePresets {
     // Every field; with refuseOneFlag the write flag of community 2 answers 0xE005.
     static void Snmp(DeviceSimulator& device, bool refuseOneFlag = false);
     static void Streaming(DeviceSimulator& device);
-    // All of the above for the demo unit (its PPP status for the unit type it has) (24 PID loops), and the event areas (EventAreaPresets).
+    // All of the above for the demo unit (the module-slot modules from position 8 on) (its PPP status for the unit type it has) (24 PID loops), and the event areas (EventAreaPresets).
     static void ApplyDemoValues(DeviceSimulator& device);
 };
 

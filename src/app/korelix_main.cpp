@@ -12,6 +12,7 @@
 #include "app/QtSettings.h"
 #include "app/QtUiHooks.h"
 #include "dialogs/events/EventDialogs.h"
+#include "dialogs/modules/ModuleSlotDialogs.h"
 #include "dialogs/network/ScratchPadDialogs.h"
 #include "dialogs/modules/SerialPortDialogs.h"
 #include "dialogs/network/NetworkServiceDialogs.h"
@@ -53,6 +54,7 @@ int main(int argc, char** argv) {
     RegisterPointDialogs(app);
     RegisterPidDialogs(app);
     RegisterEventDialogs(app);
+    RegisterModuleSlotDialogs(app);
     RegisterScratchPadDialogs(app);
     RegisterNetworkServiceDialogs(app);
     RegisterSerialPortDialogs(app);

@@ -34,18 +34,6 @@ const MMValue<T>& PortValueOf(const CMM_Base& a, int port, MMValue<T> Port::*mem
     return (port == 0 ? Of(a).portA : Of(a).portB).*member;
 }
 
-feature::Codec<Eom> EomCodec() {
-    feature::Codec<Eom> c;
-    c.kind = feature::EditKind::Hex;
-    c.format = [](const Eom& eom) { return serial_port::EomText(eom); };
-    c.parse = [](const std::string& text, Eom& eom, std::string& reason) {
-        if (serial_port::ParseEom(text, eom)) return true;
-        reason = feature::kNotANumber;
-        return false;
-    };
-    return c;
-}
-
 void AddPort(feature::FeatureRowTable& rows, int port) {
     using namespace feature;
     using serial_port::SettingChoice;

@@ -91,8 +91,8 @@ public:
     virtual std::optional<std::uint64_t> ScratchPadBits(const CMM_Base& area) const = 0;
 };
 
-// The instances of one feature class whose area has a presence scan (scanComplete,
-// IsConfigured) and reads the scratch-pad bits with the record (scratchPadBits).
+// The instances of one feature class; its area may have a presence scan (scanComplete,
+// IsConfigured) and read the scratch-pad bits with the record (scratchPadBits).
 template <class Object>
 class IndexedEventObjectsOf final : public IndexedEventObjects {
 public:
@@ -115,11 +115,15 @@ public:
     std::vector<bool> Used() const override { return m_set.Used(); }
     std::vector<bool> Modified() const override { return m_set.Modified(); }
     std::vector<std::string> Labels() const override { return m_set.Labels(); }
+    // Areas without a presence scan (module positions) give no marks, those without
+    // scratch-pad bits none.
     std::vector<bool> InUse(const CMM_Base& base) const override {
-        const auto& area = static_cast<const Area&>(base);
         std::vector<bool> out;
-        if (!area.scanComplete) return out;
-        for (int n = 0; n < m_set.Count(); ++n) out.push_back(area.IsConfigured(n));
+        if constexpr (requires(const Area& a) { a.scanComplete; a.IsConfigured(0); }) {
+            const auto& area = static_cast<const Area&>(base);
+            if (!area.scanComplete) return out;
+            for (int n = 0; n < m_set.Count(); ++n) out.push_back(area.IsConfigured(n));
+        }
         return out;
     }
     std::optional<std::uint64_t> ScratchPadBits(const CMM_Base& base) const override {
@@ -150,6 +154,7 @@ public:
     QLineEdit* ScratchPadBox(int which) const { return m_scratchPad[which == 0 ? 0 : 1]; }
 
 protected:
+    IndexedEventObjects& Objects() { return *m_objects; }
     void OnInitDialog() override;
     NumberList Numbers() override;
     void OnValuesShown() override;

@@ -65,7 +65,8 @@ FeatureFlowResult ReadFeatureArea(const FeatureDevice& device, CMM_Base& area, c
     FeatureFlowResult result;
     TlvFrellIoMemMap client;
     int code = OpenFeatureClient(device, client);
-    if (code == kMemMapSuccess) code = setup.read ? setup.read(client, area) : area.Read(&client);
+    result.opened = code == kMemMapSuccess;
+    if (result.opened) code = setup.read ? setup.read(client, area) : area.Read(&client);
     client.Close();
     result.code = code;
     if (setup.Succeeded(code)) {
@@ -85,6 +86,7 @@ FeatureFlowResult WriteFeatureArea(const FeatureDevice& device, CMM_Base& area, 
     FeatureFlowResult result;
     TlvFrellIoMemMap client;
     int code = OpenFeatureClient(device, client);
+    result.opened = code == kMemMapSuccess;
     if (code == kMemMapSuccess && setup.beforeWrite) code = setup.beforeWrite(client, area);
     platform::Clock& clock = device.clock ? *device.clock : platform::RealClock();
     if (code == kMemMapSuccess) code = setup.writeSteps ? setup.writeSteps(client, area, clock) : area.Write(&client);
@@ -105,7 +107,11 @@ FeatureFlowResult WriteFeatureArea(const FeatureDevice& device, CMM_Base& area, 
     code = setup.readBack ? setup.readBack(client, area) : area.Read(&client);
     client.Close();
     result.code = code;
-    if (WriteSucceeded(setup, code)) {
+    const bool readBackSucceeded = setup.readBackSuccess.empty()
+                                       ? WriteSucceeded(setup, code)
+                                       : std::find(setup.readBackSuccess.begin(), setup.readBackSuccess.end(), code) !=
+                                             setup.readBackSuccess.end();
+    if (readBackSucceeded) {
         result.succeeded = true;
         result.enableSuccess = true;
         result.clearOnFailure = false;

@@ -55,6 +55,8 @@ struct FeatureFlowSetup {
     // The read of the read flow on the open client (probes that shape the area first); empty:
     // the area's Read.
     std::function<int(TlvFrellIoMemMap&, CMM_Base&)> read;
+    // The read-back results that count as success; empty: those of writeSuccess.
+    std::vector<int> readBackSuccess;
 
     bool Succeeded(int code) const;
 };
@@ -76,6 +78,7 @@ struct FeatureFlowResult {
     int code = 1;
     bool succeeded = false;      // the read (or the read-back) counts as success
     bool wrote = false;          // the write reached the device and succeeded
+    bool opened = false;         // the client opened (a failure came from the area)
     bool enableSuccess = false;  // EnableControls arguments
     bool clearOnFailure = true;
     std::string status;

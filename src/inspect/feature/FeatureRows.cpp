@@ -330,6 +330,17 @@ FeatureRowTable& FeatureRowTable::Getter(std::string caption, std::function<std:
     return Add(std::move(row));
 }
 
+FeatureRowTable& FeatureRowTable::EditableOnlyWhen(std::function<bool(const CMM_Base&)> predicate) {
+    for (FeatureRow& row : m_rows) {
+        if (row.type != FeatureRow::Type::Value) continue;
+        if (row.editable)
+            row.editable = [own = row.editable, predicate](const CMM_Base& a) { return predicate(a) && own(a); };
+        else
+            row.editable = predicate;
+    }
+    return *this;
+}
+
 FeatureRowTable& FeatureRowTable::Add(FeatureRow row) {
     m_rows.push_back(std::move(row));
     return *this;

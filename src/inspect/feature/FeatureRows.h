@@ -292,6 +292,10 @@ public:
     FeatureRowTable& Value(std::string caption, std::function<std::uint32_t(const PageState&)> address,
                            Access access, Codec<T> codec, RowOptions options = {});
 
+    // Every value row declared so far is editable only while predicate holds, besides its own
+    // rule (the rows of a module position that holds no module of the page's kind).
+    FeatureRowTable& EditableOnlyWhen(std::function<bool(const CMM_Base&)> predicate);
+
     const std::vector<FeatureRow>& Rows() const { return m_rows; }
     std::size_t Size() const { return m_rows.size(); }
 

@@ -407,10 +407,12 @@ void TlvFeaturePage::OnReadDone(std::shared_ptr<FeatureWork> copy, const feature
         // The object read becomes the working object, its answered marks with it.
         m_work = std::move(copy);
         OnWorkReplaced();
+        OnReadResult(result);
         if (m_rowsDependOnAnswers || m_rows.empty()) BuildRows();
         EnableControls(true, true);
         ShowValues();
     } else {
+        OnReadResult(result);
         EnableControls(false, true);
     }
     m_host->SetStatusText(QString::fromLatin1(result.status.c_str()));

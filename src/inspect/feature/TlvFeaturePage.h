@@ -173,6 +173,9 @@ protected:
     virtual void OnReadFinished(bool /*succeeded*/) {}
     // An edit of a row that notifies went into the working object and the rows were rebuilt.
     virtual void OnNotifiedEdit() {}
+    // A read (not a write's read-back) finished: after the working object was replaced on
+    // success, before the rows are built and the controls enabled.
+    virtual void OnReadResult(const feature::FeatureFlowResult& /*result*/) {}
     // Called at the end of ShowValues (controls beside the list that show values too) and of
     // EnableControls with whether the list is now enabled (they empty with the Value column).
     virtual void OnValuesShown() {}

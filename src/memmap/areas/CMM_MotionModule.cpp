@@ -3,8 +3,7 @@
 namespace {
 
 constexpr CMM_SerialPortModuleBase::PortSettings kMotionPort{
-    /*baudRate*/ 115200, /*parity*/ 'E', /*stopBits*/ 2,
-    /*readsBaudRate*/ false, /*readsFraming*/ false, /*readsFlowControl*/ false};
+    /*baudRate*/ 115200, /*parity*/ 'E', /*stopBits*/ 2};
 
 }  // namespace
 

@@ -1,8 +1,7 @@
 #pragma once
 // The motion module area of module position N (0 .. 15): module type and information block and
-// port A's serial settings and end-of-message list. The module talks at 115200 baud, even parity,
-// 8 data bits and 2 stop bits: Read reads only the port number and the power-up test message
-// flag and marks the fixed parameters valid.
+// port A's serial settings and end-of-message list. A new module talks at 115200 baud, even
+// parity, 8 data bits and 2 stop bits (the defaults); Read takes what the device holds.
 
 #include <cstdint>
 

@@ -3,8 +3,7 @@
 namespace {
 
 constexpr CMM_SerialPortModuleBase::PortSettings kProfibusPort{
-    /*baudRate*/ 19200, /*parity*/ 'E', /*stopBits*/ 1,
-    /*readsBaudRate*/ true, /*readsFraming*/ false, /*readsFlowControl*/ false};
+    /*baudRate*/ 19200, /*parity*/ 'E', /*stopBits*/ 1};
 
 }  // namespace
 

@@ -1,8 +1,7 @@
 #pragma once
 // The Profibus module area of module position N (0 .. 15): module type and information block
-// and port A's serial settings and end-of-message list. The module talks with even parity,
-// 8 data bits and 1 stop bit: Read reads the port number, the baud rate and the power-up test
-// message flag and marks the fixed parameters valid.
+// and port A's serial settings and end-of-message list. A new module talks at 19200 baud, even
+// parity, 8 data bits and 1 stop bit (the defaults); Read takes what the device holds.
 
 #include <cstdint>
 

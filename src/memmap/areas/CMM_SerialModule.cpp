@@ -3,8 +3,7 @@
 namespace {
 
 constexpr CMM_SerialPortModuleBase::PortSettings kSerialPort{
-    /*baudRate*/ 9600, /*parity*/ 'N', /*stopBits*/ 1,
-    /*readsBaudRate*/ true, /*readsFraming*/ true, /*readsFlowControl*/ true};
+    /*baudRate*/ 9600, /*parity*/ 'N', /*stopBits*/ 1};
 
 }  // namespace
 

@@ -14,20 +14,12 @@ std::uint32_t CMM_SerialPortModuleBase::PortAddress(std::uint32_t base, int port
 void CMM_SerialPortModuleBase::DeclarePortRecord(MMFields& f, Port& p, int port,
                                                  const PortSettings& s) {
     const std::uint32_t a = PortAddress(kPortRecordBase, port);
-    constexpr unsigned kFixed = mm::Wr | mm::Cmp | mm::Cpy;  // written, never read
-    const unsigned framing = s.readsFraming ? mm::Rw : kFixed;
-
     f.Long(a + 0x00, "Port Number", p.portNumber, mm::Rw, DefaultPortNumber(port));
-    f.Long(a + 0x04, "Baud Rate", p.baudRate, s.readsBaudRate ? mm::Rw : kFixed, s.baudRate);
-    f.OnRead([&] {
-        if (!s.readsBaudRate) p.baudRate.valid = true;
-        if (!s.readsFraming) p.parity.valid = p.dataBits.valid = p.stopBits.valid = true;
-    });
-    f.Byte(a + 0x08, "Parity", p.parity, framing, s.parity);
-    f.Byte(a + 0x09, "Data Bits", p.dataBits, framing, 8);
-    f.Byte(a + 0x0A, "Stop Bits", p.stopBits, framing, s.stopBits);
-    f.Byte(a + 0x0B, "Hardware Flow Control?", p.hardwareFlowControl,
-           s.readsFlowControl ? mm::Rw : kFixed, 0);
+    f.Long(a + 0x04, "Baud Rate", p.baudRate, mm::Rw, s.baudRate);
+    f.Byte(a + 0x08, "Parity", p.parity, mm::Rw, s.parity);
+    f.Byte(a + 0x09, "Data Bits", p.dataBits, mm::Rw, 8);
+    f.Byte(a + 0x0A, "Stop Bits", p.stopBits, mm::Rw, s.stopBits);
+    f.Byte(a + 0x0B, "Hardware Flow Control?", p.hardwareFlowControl, mm::Rw, 0);
     f.Byte(a + 0x0C, "Power-up Test Message?", p.powerUpTestMessage, mm::Rw, 1);
 }
 

@@ -6,8 +6,8 @@
 // + 0x10 (B). Besides the module type and information block each class keeps its own verdict
 // on what module the position holds (moduleKind).
 //
-// Motion and Profibus modules run with fixed serial parameters: their Read does not ask the
-// device for those, but marks them valid with their fixed values; Write sends all of them.
+// Every class reads each setting of its ports; a setting is valid only when the device answered
+// it. Motion and Profibus modules differ from a serial module only in their defaults.
 
 #include <array>
 #include <cstdint>
@@ -46,16 +46,11 @@ public:
     // "0x 0D0A0000".
     static std::string GetEomText(const Eom& eom);
 
-    // The serial parameters of a port: their defaults and which of them Read asks the device
-    // for. The ones among baud rate, parity, data bits and stop bits that are not read are
-    // fixed for the module: Read marks them valid with their default values.
+    // The defaults of a port's serial parameters for the module class.
     struct PortSettings {
         std::int32_t baudRate;
         std::uint8_t parity;
         std::uint8_t stopBits;
-        bool readsBaudRate;
-        bool readsFraming;      // parity, data bits and stop bits
-        bool readsFlowControl;  // hardware flow control
     };
 
 protected:

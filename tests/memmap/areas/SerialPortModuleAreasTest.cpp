@@ -93,55 +93,58 @@ TEST(SerialModuleKind, FollowsTheModuleTypeAndSubtype) {
     EXPECT_EQ(0, CMM_ProfibusModule::KindOf(246, 0));
 }
 
-TEST_F(SerialPortModuleTest, MotionModuleReadsOnlyWhatIsNotFixed) {
+TEST_F(SerialPortModuleTest, MotionModuleReadsEveryPortSettingAndWritesItBack) {
     device.SetQuadlet(0xF0C00200, 248);
     device.SetBytes(0xF03A8040, Bytes{0, 0, 0x57, 0xE4, 0, 0, 0x25, 0x80, 'N', 7, 1, 1, 0});
     CMM_MotionModule motion(2);
+    EXPECT_EQ(115200, motion.portA.baudRate.value);  // a new module's
+    EXPECT_EQ(2, motion.portA.stopBits.value);
     ASSERT_EQ(1, motion.Read(&client));
-    EXPECT_EQ(Join({TypeAndInfoReads(2), {R(0xF03A8040, 4), R(0xF03A804C, 1), R(0xF03A8240, 4)}}),
-              Requests());
+    EXPECT_EQ(Join({TypeAndInfoReads(2), PortRecord('R', 0xF03A8040), {R(0xF03A8240, 4)}}), Requests());
     EXPECT_EQ(0, motion.moduleKind);  // subtype 0
-    EXPECT_EQ(22500, motion.portA.portNumber.value);
-    EXPECT_EQ(0, motion.portA.powerUpTestMessage.value);
-    EXPECT_EQ((CMM_MotionModule::Eom{0, 0, 0, 0}), motion.portA.eomCharacters.value);
     const auto& p = motion.portA;
-    EXPECT_EQ(115200, p.baudRate.value);
-    EXPECT_EQ('E', p.parity.value);
-    EXPECT_EQ(8, p.dataBits.value);
-    EXPECT_EQ(2, p.stopBits.value);
-    EXPECT_TRUE(p.baudRate.valid && p.parity.valid && p.dataBits.valid && p.stopBits.valid);
-    EXPECT_FALSE(p.hardwareFlowControl.valid);
+    EXPECT_EQ(22500, p.portNumber.value);
+    EXPECT_EQ(9600, p.baudRate.value);
+    EXPECT_EQ('N', p.parity.value);
+    EXPECT_EQ(7, p.dataBits.value);
+    EXPECT_EQ(1, p.stopBits.value);
+    EXPECT_EQ(1, p.hardwareFlowControl.value);
+    EXPECT_EQ(0, p.powerUpTestMessage.value);
+    EXPECT_EQ((CMM_MotionModule::Eom{0, 0, 0, 0}), p.eomCharacters.value);
+    EXPECT_TRUE(p.baudRate.valid && p.parity.valid && p.dataBits.valid && p.stopBits.valid &&
+                p.hardwareFlowControl.valid);
 
     device.ClearLog();
     ASSERT_EQ(1, motion.Write(&client));
     EXPECT_EQ(Join({PortRecord('W', 0xF03A8040), {W(0xF03A8240, 4)}}), Requests());
-    EXPECT_EQ((Bytes{0, 1, 0xC2, 0}), WriteData(1));  // the fixed 115200
+    EXPECT_EQ((Bytes{0, 0, 0x25, 0x80}), WriteData(1));  // 9600 as read
+    EXPECT_EQ((Bytes{'N'}), WriteData(2));
 }
 
-TEST_F(SerialPortModuleTest, ProfibusModuleReadsThePortAndBaudRateAndWritesEightRequests) {
+TEST_F(SerialPortModuleTest, ProfibusModuleMarksValidOnlyTheSettingsTheDeviceAnswered) {
     device.SetQuadlet(0xF0C00F00, 246);
     device.SetBytes(0xF03A7FF1, Bytes{1});
     device.SetBytes(0xF03A81E0, Bytes{0, 0, 0x57, 0xE4, 0, 0, 0x4B, 0, 'N', 7, 2, 1, 1});
+    device.SetReadRcode(0xF03A81EA, 0xF03A81EA, 5);  // stop bits: not supported
     CMM_ProfibusModule profibus(15);
     EXPECT_EQ(22530, profibus.portA.portNumber.value);
-    ASSERT_EQ(1, profibus.Read(&client));
-    EXPECT_EQ(Join({TypeAndInfoReads(15),
-                    {R(0xF03A81E0, 4), R(0xF03A81E4, 4), R(0xF03A81EC, 1), R(0xF03A83E0, 4)}}),
-              Requests());
+    ASSERT_EQ(-13, profibus.Read(&client));
+    EXPECT_EQ(Join({TypeAndInfoReads(15), PortRecord('R', 0xF03A81E0), {R(0xF03A83E0, 4)}}), Requests());
     EXPECT_EQ(1, profibus.moduleKind);
-    EXPECT_EQ(22500, profibus.portA.portNumber.value);
-    EXPECT_EQ(19200, profibus.portA.baudRate.value);
-    EXPECT_EQ('E', profibus.portA.parity.value);
-    EXPECT_EQ(1, profibus.portA.stopBits.value);
-    EXPECT_TRUE(profibus.portA.stopBits.valid);
-    EXPECT_FALSE(profibus.portA.hardwareFlowControl.valid);
+    const auto& p = profibus.portA;
+    EXPECT_EQ(22500, p.portNumber.value);
+    EXPECT_EQ(19200, p.baudRate.value);
+    EXPECT_EQ('N', p.parity.value);
+    EXPECT_TRUE(p.parity.valid && p.dataBits.valid && p.hardwareFlowControl.valid);
+    EXPECT_FALSE(p.stopBits.valid);
+    EXPECT_EQ(1, p.stopBits.value);  // the default, not marked read
 
     device.ClearLog();
     ASSERT_EQ(1, profibus.Write(&client));
     EXPECT_EQ(Join({PortRecord('W', 0xF03A81E0), {W(0xF03A83E0, 4)}}), Requests());
 }
 
-TEST_F(SerialPortModuleTest, AStopInThePortRecordLeavesTheFixedParametersInvalid) {
+TEST_F(SerialPortModuleTest, AStopInThePortRecordLeavesItsSettingsInvalid) {
     device.SetReadRcode(0xF03A8000, 0xF03A8003, 1);  // an error that ends the Read
     CMM_MotionModule motion(0);
     EXPECT_EQ(0xE001, motion.Read(&client));

@@ -1,0 +1,16 @@
+#include "dialogs/modules/ModuleSlotDialogs.h"
+
+#include "dialogs/PageRegistration.h"
+#include "dialogs/modules/TlvDlgConfigureCANModules.h"
+#include "dialogs/modules/TlvDlgConfigureHARTModules.h"
+#include "dialogs/modules/TlvDlgConfigureMotionModules.h"
+#include "dialogs/modules/TlvDlgConfigurePIDModule.h"
+#include "dialogs/modules/TlvDlgConfigureProfibusModules.h"
+
+void RegisterModuleSlotDialogs(CTalvaneMorvApp& app) {
+    pageregistration::RegisterBothModes<TlvDlgConfigureCANModules>(app);
+    pageregistration::RegisterBothModes<TlvDlgConfigureHARTModules>(app);
+    pageregistration::RegisterBothModes<TlvDlgConfigureMotionModules>(app);
+    pageregistration::RegisterBothModes<TlvDlgConfigureProfibusModules>(app);
+    pageregistration::RegisterBothModes<TlvDlgConfigurePIDModule>(app);
+}

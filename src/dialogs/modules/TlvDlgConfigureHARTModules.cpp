@@ -1,0 +1,35 @@
+#include "dialogs/modules/TlvDlgConfigureHARTModules.h"
+
+#include "dialogs/modules/ModuleSlotRows.h"
+#include "model/TlvFeatureObjects.h"
+
+const DialogDefinition TlvDlgConfigureHARTModules::kSpec{9551, 9552, "Configure HART Module", "Configure HART Module", {"HART Module Settings List"}, 0, true};
+
+namespace {
+
+ModuleSlotDeclaration Declaration() {
+    using P = TlvDlgConfigureHARTModules;
+    ModuleSlotDeclaration d;
+    d.page.count = TlvModuleSlotPage::kSlots;
+    d.page.ids = {P::kListId, P::kRefreshId, P::kApplyId, P::kUsedId};
+    d.page.numberId = P::kNumberId;
+    d.page.paneNumberLabel = "HART Module Number:";
+    d.page.areaName = "HART Module";
+    d.page.unusedQuestion =
+        "The following HART Modules have been modified but not marked as used. Unused modules will not be "
+        "saved.\n\n%s)\n\nAre you sure you want to continue?";
+    d.kindTextId = P::kKindTextId;
+    d.kindText = "Module %d is a HART Module";
+    d.notKindText = "Module %d is NOT a HART Module";
+    d.isKind = &moduleslot::IsHartModule;
+    return d;
+}
+
+}  // namespace
+
+TlvDlgConfigureHARTModules::TlvDlgConfigureHARTModules(CTalvaneMorvApp& app, DialogMode mode, QWidget* parent, TlvInspectHost* host,
+                                                       int unitId)
+    : TlvModuleSlotPage(app, kSpec, mode, parent, host, unitId, Declaration(),
+                        std::make_unique<IndexedEventObjectsOf<TlvHARTModule>>(
+                            unitId, kSlots, [](int unit, int slot) { return TlvHARTModule(unit, slot); }),
+                        moduleslot::HartModuleRows(mode == DialogMode::Configuration)) {}

@@ -1,0 +1,35 @@
+#include "dialogs/modules/TlvDlgConfigureMotionModules.h"
+
+#include "dialogs/modules/ModuleSlotRows.h"
+#include "model/TlvFeatureObjects.h"
+
+const DialogDefinition TlvDlgConfigureMotionModules::kSpec{8601, 8602, "Configure Motion Modules", "Configure Profibus Module", {"Motion Module Settings List"}, 0, true};
+
+namespace {
+
+ModuleSlotDeclaration Declaration() {
+    using P = TlvDlgConfigureMotionModules;
+    ModuleSlotDeclaration d;
+    d.page.count = TlvModuleSlotPage::kSlots;
+    d.page.ids = {P::kListId, P::kRefreshId, P::kApplyId, P::kUsedId};
+    d.page.numberId = P::kNumberId;
+    d.page.paneNumberLabel = "Motion Module Number:";
+    d.page.areaName = "Motion Module";
+    d.page.unusedQuestion =
+        "The following Motion Modules have been modified but not marked as used. Unused modules will not be "
+        "saved.\n\n%s)\n\nAre you sure you want to continue?";
+    d.kindTextId = P::kKindTextId;
+    d.kindText = "Module %d is a Motion Module";
+    d.notKindText = "Module %d is NOT a Motion Module";
+    d.isKind = &moduleslot::IsMotionOrProfibusModule;
+    return d;
+}
+
+}  // namespace
+
+TlvDlgConfigureMotionModules::TlvDlgConfigureMotionModules(CTalvaneMorvApp& app, DialogMode mode, QWidget* parent, TlvInspectHost* host,
+                                                           int unitId)
+    : TlvModuleSlotPage(app, kSpec, mode, parent, host, unitId, Declaration(),
+                        std::make_unique<IndexedEventObjectsOf<TlvMotionModule>>(
+                            unitId, kSlots, [](int unit, int slot) { return TlvMotionModule(unit, slot); }),
+                        moduleslot::MotionModuleRows(mode == DialogMode::Configuration)) {}

@@ -1,0 +1,36 @@
+#include "dialogs/modules/TlvDlgConfigureProfibusModules.h"
+
+#include "dialogs/modules/ModuleSlotRows.h"
+#include "model/TlvFeatureObjects.h"
+
+const DialogDefinition TlvDlgConfigureProfibusModules::kSpec{8351, 8352, "Configure Profibus Modules", "Configure Profibus Module", {"Profibus Module Settings List"}, 91001, true};
+
+namespace {
+
+ModuleSlotDeclaration Declaration() {
+    using P = TlvDlgConfigureProfibusModules;
+    ModuleSlotDeclaration d;
+    d.page.count = TlvModuleSlotPage::kSlots;
+    d.page.ids = {P::kListId, P::kRefreshId, P::kApplyId, P::kUsedId};
+    d.page.numberId = P::kNumberId;
+    d.page.paneNumberLabel = "Profibus Module Number:";
+    d.page.areaName = "Profibus Module";
+    d.page.unusedQuestion =
+        "The following Profibus Modules have been modified but not marked as used. Unused modules will not be "
+        "saved.\n\n%s)\n\nAre you sure you want to continue?";
+    d.kindTextId = P::kKindTextId;
+    d.kindText = "Module %d is a Profibus Module";
+    d.notKindText = "Module %d is NOT a Profibus Module";
+    d.isKind = &moduleslot::IsMotionOrProfibusModule;
+    d.helpButton = true;
+    return d;
+}
+
+}  // namespace
+
+TlvDlgConfigureProfibusModules::TlvDlgConfigureProfibusModules(CTalvaneMorvApp& app, DialogMode mode, QWidget* parent, TlvInspectHost* host,
+                                                               int unitId)
+    : TlvModuleSlotPage(app, kSpec, mode, parent, host, unitId, Declaration(),
+                        std::make_unique<IndexedEventObjectsOf<TlvProfibusModule>>(
+                            unitId, kSlots, [](int unit, int slot) { return TlvProfibusModule(unit, slot); }),
+                        moduleslot::ProfibusModuleRows(mode == DialogMode::Configuration)) {}
