@@ -45,6 +45,7 @@
 #include "controls/TlvPointListControl.h"
 #include "dialogs/events/IndexedEventDialogs.h"
 #include "dialogs/modules/ModuleSlotDialogs.h"
+#include "dialogs/modules/TlvDlgConfigureCANModules.h"
 #include "dialogs/events/TlvDlgConfigureER.h"
 #include "dialogs/events/TlvDlgConfigureEventMessages.h"
 #include "dialogs/events/TlvDlgEditEventMessage.h"
@@ -910,6 +911,15 @@ QWidget* MemMapTagEditor(CTalvaneMorvApp& app) {
     return new TlvDlgEditTag(app, memmaptags::Entry{"F0D81000", "0xDEADBEEF", "Status word", 1}, false);
 }
 
+// The CAN module configuration dialog of a unit with no stored modules, on slot 2.
+QWidget* CanModulesConfiguration(CTalvaneMorvApp& app) {
+    auto* dialog = new TlvDlgConfigureCANModules(app, DialogMode::Configuration, nullptr, nullptr, -1);
+    dialog->show();
+    QApplication::processEvents();
+    dialog->NumberCombo()->setCurrentIndex(2);
+    return dialog;
+}
+
 // The Modbus configuration dialog with the address calculator shown and one conversion done.
 QWidget* ModbusConfiguration(CTalvaneMorvApp& app) {
     auto* dialog = new TlvDlgConfigureModbus(app, DialogMode::Configuration, nullptr, nullptr, -1);
@@ -1515,6 +1525,13 @@ const struct {
     {"date-time-pane", [](CTalvaneMorvApp& app) { return InspectPane(app, 41337); }},
     {"memory-map-tags", MemMapTags},
     {"memory-map-tag-editor", MemMapTagEditor},
+    // The demo unit keeps the module-slot modules on positions 8 (CAN) to 12 (PID).
+    {"can-modules-pane", [](CTalvaneMorvApp& app) { return IndexedPane(app, 41379, 8); }},
+    {"can-modules-configuration", CanModulesConfiguration},
+    {"hart-modules-pane", [](CTalvaneMorvApp& app) { return IndexedPane(app, 41381, 9); }},
+    {"motion-modules-pane", [](CTalvaneMorvApp& app) { return IndexedPane(app, 41355, 10); }},
+    {"profibus-modules-pane", [](CTalvaneMorvApp& app) { return IndexedPane(app, 41354, 11); }},
+    {"pid-module-pane", [](CTalvaneMorvApp& app) { return IndexedPane(app, 41330, 12); }},
     {"data-logging-pane", [](CTalvaneMorvApp& app) { return IndexedPane(app, 41325, 0); }},
     {"connect-to-unit", ConnectToUnit},
     {"digital-point-pulse-train", DigitalPointEditor},
