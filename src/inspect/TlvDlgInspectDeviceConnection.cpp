@@ -16,12 +16,11 @@
 #include "app/CTalvaneMorvApp.h"
 #include "controls/ControlIds.h"
 #include "framework/util/NetworkUtils.h"
+#include "memmap/client/SerialBaudRates.h"
 #include "memmap/client/TlvDeviceConnection.h"
 
 namespace {
 
-constexpr int kPcBauds[] = {300, 600, 1200, 2400, 4800, 9600, 14400, 19200, 28800, 38400, 57600, 76800, 115200, 230400};
-constexpr int kControllerBauds[] = {300, 600, 1200, 2400, 4800, 9600, 19200, 38400, 57600, 76800, 115200, 230400};
 constexpr int kDefaultBaud = 230400;
 constexpr int kDefaultControllerSerialPort = 2;
 
@@ -84,7 +83,7 @@ void TlvDlgInspectDeviceConnection::BuildControls() {
             for (int port = 1; port <= kMaxComPort; ++port) com->addItem(QStringLiteral("COM%1").arg(port), port);
             addLabelled(grid, 0, 9668, "PC Serial Port:", com);
             auto* baud = WithId(new QComboBox(this), kBaud);
-            for (int rate : kPcBauds) baud->addItem(QString::number(rate), rate);
+            for (int rate : kPcSerialBauds) baud->addItem(QString::number(rate), rate);
             addLabelled(grid, 1, 9669, "PC Baud Rate:", baud);
             addLabelled(grid, 2, 9675, "Serial Device Address (0-255):",
                         WithId(new QLineEdit(QStringLiteral("0"), this), kSerialAddress));
@@ -96,7 +95,7 @@ void TlvDlgInspectDeviceConnection::BuildControls() {
             for (int n = 0; n < 4; ++n) port->addItem(QStringLiteral("Serial %1").arg(n), n);
             addLabelled(grid, 2, 9672, "Controller Serial Port:", port);
             auto* baud = WithId(new QComboBox(this), kControllerBaud);
-            for (int rate : kControllerBauds) baud->addItem(QString::number(rate), rate);
+            for (int rate : kControllerSerialBauds) baud->addItem(QString::number(rate), rate);
             addLabelled(grid, 3, 9673, "Controller Baud Rate:", baud);
             addLabelled(grid, 4, 9674, "Serial Device Address (0-255):",
                         WithId(new QLineEdit(QStringLiteral("0"), this), kControllerSerialAddress));

@@ -10,6 +10,7 @@
 
 #include "app/CTalvaneMorvApp.h"
 #include "controls/ControlIds.h"
+#include "memmap/client/SerialBaudRates.h"
 #include "memmap/client/TlvDeviceConnection.h"
 #include "platform/IniFile.h"
 #include "tools/engine/SerialAddressList.h"
@@ -17,8 +18,6 @@
 namespace {
 
 constexpr const char* kSection = "PASSTHROUGH";
-const std::vector<const char*> kBauds = {"300",   "600",   "1200",  "2400",  "4800",   "9600",
-                                         "19200", "38400", "57600", "76800", "115200", "230400"};
 constexpr int kMaxAddressText = 2048;
 
 }  // namespace
@@ -44,7 +43,8 @@ void CDlgEthernetPassthrough::AddConnectionRows(QGridLayout* grid, int& row) {
     m_timeoutEdit = AddEditRow(grid, row, "Timeout:", kTimeoutId);
     m_serialPort = AddComboRow(grid, row, "Serial Port:", kSerialPortId,
                                {"Serial 0", "Serial 1", "Serial 2", "Serial 3"});
-    m_baud = AddComboRow(grid, row, "Baud:", kBaudId, kBauds);
+    m_baud = AddComboRow(grid, row, "Baud:", kBaudId);
+    for (const int rate : kControllerSerialBauds) m_baud->addItem(QString::number(rate));
     m_twoWireBox = WithId(new QCheckBox(QStringLiteral("2-Wire"), this), kTwoWireId);
     grid->addWidget(m_twoWireBox, row++, 1);
 }

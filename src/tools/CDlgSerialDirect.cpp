@@ -4,14 +4,13 @@
 #include <QLineEdit>
 #include <cstdlib>
 
+#include "memmap/client/SerialBaudRates.h"
 #include "memmap/client/TlvDeviceConnection.h"
 #include "platform/IniFile.h"
 
 namespace {
 
 constexpr const char* kSection = "SERIAL";
-const std::vector<const char*> kBauds = {"300",   "600",   "1200",  "2400",  "4800",  "9600",   "14400",
-                                         "19200", "28800", "38400", "57600", "76800", "115200", "230400"};
 
 }  // namespace
 
@@ -33,7 +32,8 @@ CDlgSerialDirect::CDlgSerialDirect(CTalvaneMorvApp& app, QWidget* parent)
 void CDlgSerialDirect::AddConnectionRows(QGridLayout* grid, int& row) {
     m_comPort = AddComboRow(grid, row, "PC Serial Port:", kComPortId);
     for (int port = 1; port <= kComPorts; ++port) m_comPort->addItem(QStringLiteral("COM%1").arg(port));
-    m_baud = AddComboRow(grid, row, "Baud Rate:", kBaudId, kBauds);
+    m_baud = AddComboRow(grid, row, "Baud Rate:", kBaudId);
+    for (const int rate : kPcSerialBauds) m_baud->addItem(QString::number(rate));
     m_timeoutEdit = AddEditRow(grid, row, "Timeout (milliseconds):", kTimeoutId);
 }
 
