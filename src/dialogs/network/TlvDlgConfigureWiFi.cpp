@@ -1,11 +1,17 @@
 #include "dialogs/network/TlvDlgConfigureWiFi.h"
 
+#include <QApplication>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "app/StringTable.h"
+#include "app/TlvDlgProgress.h"
+
 #include "controls/ControlIds.h"
 #include "controls/TlvHorizontalListControl.h"
+#include "framework/util/CompletionText.h"
 #include "memmap/client/DeviceErrorText.h"
 
 const DialogDefinition TlvDlgConfigureWiFi::kSpec{
@@ -33,6 +39,38 @@ constexpr const char* kQuoteOrControl = "has a double quote or a control charact
 constexpr const char* kComma = "has a comma";
 constexpr const char* kNotHex = "not hexadecimal";
 constexpr const char* kAddressConflict = "overlaps an Ethernet interface's subnet";
+
+constexpr const char* kRestartQuestion =
+    "For the settings you have changed to take affect, the device must be restarted.\r\n\r\nDo you want to store "
+    "the values to flash and restart the device now?";
+constexpr const char* kStoreFailed = "Could not store configuration to flash - operation failed";
+constexpr const char* kRestartFailed = "Could not restart device - operation failed";
+constexpr std::uint32_t kSettleMs = 250;
+constexpr std::uint32_t kFirstWaitMs = 3000;
+constexpr std::uint32_t kAttemptMs = 1000;
+constexpr int kAttemptTimeoutMs = 1000;
+constexpr int kWriteTimeoutMs = 10000;
+
+// What the job of a pane Apply did.
+struct ApplyOutcome {
+    enum class Wait { None, Back, GaveUp, Cancelled };
+    int code = kMemMapSuccess;  // open and write
+    bool wrote = false;
+    int readBack = kMemMapSuccess;
+    int store = kMemMapSuccess;
+    int restart = kMemMapSuccess;
+    Wait wait = Wait::None;
+};
+
+bool WriteAccepted(int code) { return code == kMemMapSuccess || code == kMemMapPartlySupported; }
+
+// The text with its "%s" replaced by the device's name (the text is never a printf format).
+std::string WithName(const std::string& text, const std::string& name) {
+    std::string out = text;
+    const std::size_t at = out.find("%s");
+    if (at != std::string::npos) out.replace(at, 2, name);
+    return out;
+}
 
 bool IsWep(std::int32_t kind) { return kind == Wifi::kWep64 || kind == Wifi::kWep128; }
 bool HasKey(std::int32_t kind) { return kind > Wifi::kNone && kind < Wifi::kKindCount; }
@@ -190,7 +228,10 @@ TlvDlgConfigureWiFi::TlvDlgConfigureWiFi(CTalvaneMorvApp& app, DialogMode mode, 
     });
 }
 
-TlvDlgConfigureWiFi::~TlvDlgConfigureWiFi() { WipeKeys(); }
+TlvDlgConfigureWiFi::~TlvDlgConfigureWiFi() {
+    CloseProgress();
+    WipeKeys();
+}
 
 void TlvDlgConfigureWiFi::WipeKeys() {
     for (EnteredKey& key : m_keys) {
@@ -327,21 +368,10 @@ bool TlvDlgConfigureWiFi::ValidateValues(const CMM_WiFiConfig& area) {
 }
 
 bool TlvDlgConfigureWiFi::CheckBeforeWrite(CMM_Base& gathered, std::string& text) {
+    // OnApply completes and checks the gathered object itself.
     Complete(W(gathered));
     text.clear();
-    return true;  // checked by OnApply first
-}
-
-void TlvDlgConfigureWiFi::OnApply() {
-    if (!Host() || Host()->IsDeviceJobRunning()) return;
-    std::unique_ptr<FeatureWork> gathered;
-    feature::GatherOutcome outcome;
-    // A refused text is reported by the base's Apply.
-    if (GatherValues(gathered, outcome)) {
-        Complete(W(gathered->Area()));
-        if (!ValidateValues(W(gathered->Area()))) return;
-    }
-    TlvFeaturePage::OnApply();
+    return true;
 }
 
 bool TlvDlgConfigureWiFi::CheckBeforeStore(CMM_Base& gathered, std::string& text) {
@@ -365,6 +395,173 @@ void TlvDlgConfigureWiFi::accept() {
 std::string TlvDlgConfigureWiFi::UnusedQuestion() const {
     return "The Wireless LAN configuration has been modified but not marked as Used. Unused data will not be "
            "saved.\n\nAre you sure you want to continue?";
+}
+
+void TlvDlgConfigureWiFi::ReadFromDevice() {
+    if (m_question || m_progress) return;  // Apply is still asking or waiting
+    TlvFeaturePage::ReadFromDevice();
+}
+
+bool TlvDlgConfigureWiFi::HasPendingEdits() const {
+    return m_question || m_progress || TlvFeaturePage::HasPendingEdits();
+}
+
+void TlvDlgConfigureWiFi::OnApply() {
+    if (!IsPane() || !Host() || Host()->IsDeviceJobRunning() || m_question || m_progress) return;
+    Host()->SetStatusText(QString::fromLatin1(feature::kAttemptingWrite));
+    std::unique_ptr<FeatureWork> gathered;
+    feature::GatherOutcome outcome;
+    if (!GatherValues(gathered, outcome)) {
+        // Nothing is sent and the edits stay.
+        Host()->SetStatusText(QString::fromLatin1(feature::DataRefusalText(outcome.caption, outcome.reason).c_str()));
+        return;
+    }
+    Complete(W(gathered->Area()));
+    if (!ValidateValues(W(gathered->Area()))) return;
+    if (!gathered->SameValues(Working())) gathered->SetModified();
+    std::shared_ptr<FeatureWork> written = std::move(gathered);
+    if (!written->IsModified()) {
+        StartWrite(written, false);
+        return;
+    }
+    // Window-modal, answered without a nested event loop; the write starts with the answer.
+    auto* question = new QMessageBox(QMessageBox::Question, QStringLiteral("Talvane"),
+                                     QString::fromLatin1(kRestartQuestion), QMessageBox::Yes | QMessageBox::No, this);
+    m_question = question;
+    question->setAttribute(Qt::WA_DeleteOnClose);
+    question->setWindowModality(Qt::WindowModal);
+    connect(question, &QDialog::finished, this, [this, question, written](int) {
+        const bool restart = question->clickedButton() == question->button(QMessageBox::Yes);
+        m_question = nullptr;
+        StartWrite(written, restart);
+    });
+    question->open();
+}
+
+void TlvDlgConfigureWiFi::StartWrite(std::shared_ptr<FeatureWork> written, bool restart) {
+    if (!Host()) return;
+    const feature::FeatureDevice device = CaptureDevice();
+    const std::string name = device.connection ? device.connection->GetName() : std::string();
+    auto outcome = std::make_shared<ApplyOutcome>();
+    auto cancelled = std::make_shared<std::atomic<bool>>(false);
+    std::shared_ptr<FeatureWork> readBack = written->Clone();
+    // Calls from the worker reach the page on the GUI thread, if it is still there.
+    const QPointer<TlvDlgConfigureWiFi> self(this);
+    const auto restarting = [self, name, cancelled] {
+        QMetaObject::invokeMethod(
+            qApp, [self, name, cancelled] { if (self) self->OnRestarting(name, cancelled); }, Qt::QueuedConnection);
+    };
+    const auto stepIt = [self] {
+        QMetaObject::invokeMethod(
+            qApp, [self] { if (self && self->m_progress) self->m_progress->StepIt(); }, Qt::QueuedConnection);
+    };
+    const bool started = Host()->StartDeviceJob(
+        this,
+        [device, written, readBack, restart, outcome, cancelled, restarting, stepIt](const JobContext& context) {
+            ApplyOutcome& o = *outcome;
+            platform::Clock& clock = device.clock ? *device.clock : platform::RealClock();
+            const unsigned own = device.connection ? device.connection->GetTimeout() : 0;
+            const int writeTimeout = own > 9999 ? static_cast<int>(own) : kWriteTimeoutMs;
+            TlvFrellIoMemMap client;
+            o.code = feature::OpenFeatureClient(device, client, &writeTimeout);
+            if (o.code == kMemMapSuccess) o.code = written->Area().Write(&client);
+            o.wrote = WriteAccepted(o.code);
+            if (!o.wrote) {
+                client.Close();
+                return o.code;
+            }
+            clock.Sleep(kSettleMs);
+            if (!restart) {
+                o.readBack = readBack->Area().Read(&client);
+                client.Close();
+                return o.readBack;
+            }
+            o.store = client.SendCommand(kStoreCommand);
+            if (o.store == kMemMapSuccess) {
+                clock.Sleep(kSettleMs);
+                o.restart = client.SendCommand(kRestartCommand);
+            }
+            client.Close();
+            if (o.store != kMemMapSuccess || o.restart != kMemMapSuccess) return o.code;
+
+            restarting();
+            clock.Sleep(kFirstWaitMs);
+            const auto stop = [&] { return context.StopRequested() || cancelled->load(); };
+            o.wait = ApplyOutcome::Wait::GaveUp;
+            for (int attempt = 0; attempt < kReconnectAttempts && !stop(); ++attempt) {
+                stepIt();
+                clock.Sleep(kAttemptMs);
+                if (stop()) break;
+                TlvFrellIoMemMap probe;
+                const int opened = feature::OpenFeatureClient(device, probe, &kAttemptTimeoutMs);
+                probe.Close();
+                if (opened == kMemMapSuccess) {
+                    o.wait = ApplyOutcome::Wait::Back;
+                    break;
+                }
+            }
+            if (o.wait != ApplyOutcome::Wait::Back && stop()) o.wait = ApplyOutcome::Wait::Cancelled;
+            return o.code;
+        },
+        [this, written, readBack, outcome, restart, name, connection = device.connection](int) {
+            CloseProgress();
+            const ApplyOutcome& o = *outcome;
+            NoteResult(o.code, connection);
+            std::string status;
+            if (!o.wrote) {
+                EnableControls(false, false);  // the edits stay for another try
+                status = feature::kWriteErrorPrefix + feature::ErrorText(o.code);
+            } else if (!restart) {
+                // Only a complete read-back counts; the write is done either way.
+                if (o.readBack == kMemMapSuccess) {
+                    ReplaceWork(readBack);
+                    OnWorkReplaced();
+                    BuildRows();
+                    EnableControls(true, false);
+                    ShowValues();
+                    status = FormatCompletionText("Wireless LAN Configuration area last written and read at %c");
+                } else {
+                    EnableControls(false, true);
+                    status = feature::kReadBackFailed;
+                }
+            } else {
+                // No read-back follows a restart: the list keeps the values written.
+                Working().AssignValues(*written);
+                ShowValues();
+                const char* failed = o.store != kMemMapSuccess     ? kStoreFailed
+                                     : o.restart != kMemMapSuccess ? kRestartFailed
+                                                                   : nullptr;
+                if (failed) {
+                    Box(failed, platform::MessageIcon::Warning);
+                    status = failed;
+                } else if (o.wait == ApplyOutcome::Wait::Back) {
+                    status = WithName("Connected to device %s...", name);
+                } else if (o.wait == ApplyOutcome::Wait::Cancelled) {
+                    status = WithName("Waiting for device %s to restart was cancelled", name);
+                } else {
+                    status = WithName("Device %s did not come back after restart", name);
+                }
+            }
+            Host()->SetStatusText(QString::fromLatin1(status.c_str()));
+        });
+    if (!started) Host()->SetStatusText(QString());
+}
+
+void TlvDlgConfigureWiFi::OnRestarting(const std::string& deviceName, std::shared_ptr<std::atomic<bool>> cancelled) {
+    if (Host()) Host()->SetStatusText(QString::fromLatin1(WithName("Restarting device %s...", deviceName).c_str()));
+    CloseProgress();
+    m_progress = new TlvDlgProgress(strings::kAppTitle, TlvDlgProgress::kTemplateId, this);
+    m_progress->SetStep(4);
+    m_progress->SetStatus("Waiting for device to restart");
+    connect(m_progress->CancelButton(), &QPushButton::clicked, this, [cancelled] { cancelled->store(true); });
+    m_progress->Create(this);
+}
+
+void TlvDlgConfigureWiFi::CloseProgress() {
+    if (!m_progress) return;
+    m_progress->DestroyWindow();
+    m_progress->deleteLater();
+    m_progress = nullptr;
 }
 
 void TlvDlgConfigureWiFi::OnViewStatus() {

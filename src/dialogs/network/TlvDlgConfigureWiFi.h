@@ -10,18 +10,37 @@
 // that does not. A key must be typed again before every OK or Apply. Changing the encryption
 // type or the key input type rebuilds the list, so the key row's editor follows the choice.
 // Entered keys and the working object's key fields are wiped when the page goes.
+//
+// Pane Apply, without a nested event loop: gathering, the checks and, when the settings changed,
+// the window-modal restart question run on the GUI thread first (the page counts as busy
+// meanwhile, so the auto-refresh skips). Then one job on the window's worker opens the device
+// (time-out at least 10 s) and writes; without a restart it reads back; with one it stores the
+// configuration to flash (command 3), restarts the device (5) and waits for it to answer again:
+// 3 s, then up to 60 tries a second apart, with the progress window's Cancel or the window's
+// close ending the wait. Waits use the page's clock.
 
+#include <QMessageBox>
+#include <QPointer>
 #include <array>
+#include <atomic>
+#include <memory>
 #include <string>
 
+#include "app/TlvDlgProgress.h"
 #include "inspect/feature/TlvFeaturePage.h"
 #include "model/TlvFeatureObjects.h"
+
+
+
 
 class TlvDlgConfigureWiFi : public TlvFeaturePage {
 public:
     static const DialogDefinition kSpec;
     enum : int { kListId = 10151, kRefreshId = 10152, kApplyId = 10153, kUsedId = 10154, kViewStatusId = 10155 };
     static constexpr int kProfiles = 6;
+    static constexpr int kStoreCommand = 3;
+    static constexpr int kRestartCommand = 5;
+    static constexpr int kReconnectAttempts = 60;
 
     TlvDlgConfigureWiFi(CTalvaneMorvApp& app, DialogMode mode, QWidget* parent, TlvInspectHost* host, int unitId);
     ~TlvDlgConfigureWiFi() override;
@@ -41,6 +60,11 @@ public:
     void OnViewStatus();
     void accept() override;
     void OnApply() override;
+    void ReadFromDevice() override;
+    bool HasPendingEdits() const override;
+    // The restart question and the progress window while they are open (tests).
+    QMessageBox* RestartQuestion() const { return m_question; }
+    TlvDlgProgress* Progress() const { return m_progress; }
 
     CMM_WiFiConfig& WifiArea() { return static_cast<CMM_WiFiConfig&>(WorkingArea()); }
     // Whether a key was typed for a combination (tests).
@@ -66,6 +90,13 @@ private:
     std::string KeyRefusal(const CMM_WiFiConfig& area, bool& retype) const;
     void Refuse(const std::string& boxText, const std::string& caption, const std::string& reason);
     void WipeKeys();
+    // The write job of a pane Apply, with or without the restart.
+    void StartWrite(std::shared_ptr<FeatureWork> written, bool restart);
+    // On the GUI thread once the restart command went out: the status and the progress window.
+    void OnRestarting(const std::string& deviceName, std::shared_ptr<std::atomic<bool>> cancelled);
+    void CloseProgress();
 
     std::array<EnteredKey, 8> m_keys;
+    QPointer<QMessageBox> m_question;
+    QPointer<TlvDlgProgress> m_progress;
 };

@@ -1,0 +1,144 @@
+// Apply of the wireless LAN pane: the restart question after the checks, the write with a read-back
+// (No) or the store, restart and wait for the device (Yes), on a clock that only counts its waits.
+
+#include <QMessageBox>
+#include <QPushButton>
+#include <atomic>
+
+#include "app/TlvDlgProgress.h"
+#include "dialogs/network/TlvDlgConfigureWiFi.h"
+#include "sim/DeviceCommandBehaviour.h"
+#include "sim/RebootBehaviour.h"
+#include "sim/WirelessSettingsArea.h"
+#include "tests/dialogs/network/NetworkPageFixture.h"
+
+namespace {
+
+using networktest::NetworkPageFixture;
+using Page = TlvDlgConfigureWiFi;
+using Settings = devsim::WirelessSettings;
+
+// Sleeps advance the time the simulated unit's restart runs on.
+class AdvancingClock : public platform::Clock {
+public:
+    explicit AdvancingClock(std::atomic<std::uint32_t>& now) : m_now(now) {}
+    std::uint32_t Now() override { return m_now.load(); }
+    void Sleep(std::uint32_t ms) override {
+        m_now += ms;
+        if (ms == 1000) ++attemptWaits;
+        if (onAttemptWait && ms == 1000) onAttemptWait();
+    }
+    std::atomic<int> attemptWaits{0};
+    std::function<void()> onAttemptWait;
+
+private:
+    std::atomic<std::uint32_t>& m_now;
+};
+
+class WifiApplyTest : public NetworkPageFixture {
+protected:
+    void SetUp() override {
+        NetworkPageFixture::SetUp();
+        reboot = std::make_unique<devsim::RebootBehaviour>(device, [this] { return now.load(); }, silentMs);
+        reboot->Install();
+        commands = std::make_unique<devsim::DeviceCommandBehaviour>(device, reboot.get());
+        Settings settings;
+        settings.security = Settings::Security::None;
+        settings.ApplyTo(device);
+        page = OpenPane<Page>(41375);
+        ASSERT_NE(nullptr, page);
+        page->SetClock(&clock);
+        device.ClearLog();
+    }
+    // An edit, Apply, and the answer to the restart question.
+    void ApplyAnswering(QMessageBox::StandardButton answer) {
+        Edit(page, "Network Name (SSID)", QStringLiteral("Dock"));
+        page->OnApply();
+        ASSERT_NE(nullptr, page->RestartQuestion());
+        EXPECT_EQ(Qt::WindowModal, page->RestartQuestion()->windowModality());
+        EXPECT_TRUE(page->HasPendingEdits());  // the auto-refresh waits
+        EXPECT_TRUE(WritesIn(0xF7004000, 0xF70043FF).empty());  // nothing before the answer
+        page->RestartQuestion()->button(answer)->click();
+        WaitForJob();
+    }
+
+    std::uint32_t silentMs = 20000;  // how long the unit stays silent after a restart
+    std::atomic<std::uint32_t> now{1000};
+    AdvancingClock clock{now};
+    std::unique_ptr<devsim::RebootBehaviour> reboot;
+    std::unique_ptr<devsim::DeviceCommandBehaviour> commands;
+    Page* page = nullptr;
+};
+
+TEST_F(WifiApplyTest, NoWritesAndReadsBackWithoutTheCommands) {
+    ApplyAnswering(QMessageBox::No);
+    EXPECT_EQ("\"Dock\"", device.GetText(Settings::kNameField, 34));
+    EXPECT_TRUE(commands->Commands().empty());
+    EXPECT_TRUE(Status().startsWith(QLatin1String("Wireless LAN Configuration area last written and read at ")))
+        << Status().toStdString();
+    EXPECT_EQ(QStringLiteral("Dock"), Value(page, "Network Name (SSID)"));
+
+    // A part read-back does not count; the write was done.
+    device.SetReadRcode(Settings::kWlanWords, Settings::kWlanWords + 3, devsim::kRcodeUnsupportedArea);
+    Edit(page, "Network Name (SSID)", QStringLiteral("Yard"));
+    page->OnApply();
+    ASSERT_NE(nullptr, page->RestartQuestion());
+    page->RestartQuestion()->button(QMessageBox::No)->click();
+    WaitForJob();
+    EXPECT_EQ(QStringLiteral("Write succeeded but read did not"), Status());
+    EXPECT_EQ("\"Yard\"", device.GetText(Settings::kNameField, 34));
+    EXPECT_FALSE(page->List()->isEnabled());
+}
+
+TEST_F(WifiApplyTest, YesStoresRestartsAndWaitsForTheDevice) {
+    ApplyAnswering(QMessageBox::Yes);
+    EXPECT_EQ((std::vector<std::uint32_t>{3, 5}), commands->Commands());
+    EXPECT_EQ("\"Dock\"", device.GetText(Settings::kNameField, 34));
+    EXPECT_EQ(QStringLiteral("Connected to device sim..."), Status());
+    // 3 s, then one attempt a second until the unit answered again 20 s after the restart.
+    EXPECT_GE(clock.attemptWaits.load(), 16);
+    EXPECT_LE(clock.attemptWaits.load(), 18);
+    EXPECT_EQ(nullptr, page->Progress());
+    EXPECT_TRUE(window->isEnabled());
+    EXPECT_EQ(QStringLiteral("Dock"), Value(page, "Network Name (SSID)"));
+}
+
+class WifiNeverBackTest : public WifiApplyTest {
+protected:
+    void SetUp() override {
+        silentMs = 0x7FFFFFFF;
+        WifiApplyTest::SetUp();
+    }
+};
+
+TEST_F(WifiNeverBackTest, AUnitThatNeverComesBackEndsAfterSixtyAttempts) {
+    ApplyAnswering(QMessageBox::Yes);
+    EXPECT_EQ(60, clock.attemptWaits.load());
+    EXPECT_EQ(QStringLiteral("Device sim did not come back after restart"), Status());
+    EXPECT_EQ(nullptr, page->Progress());
+}
+
+TEST_F(WifiApplyTest, CancelStopsTheWaitWithinOneAttempt) {
+    std::atomic<bool> cancelAsked{false};
+    clock.onAttemptWait = [&] {
+        if (clock.attemptWaits.load() == 3 && !cancelAsked.exchange(true))
+            QMetaObject::invokeMethod(
+                qApp, [this] { if (page->Progress()) page->Progress()->CancelButton()->click(); },
+                Qt::BlockingQueuedConnection);
+    };
+    ApplyAnswering(QMessageBox::Yes);
+    EXPECT_LE(clock.attemptWaits.load(), 4);
+    EXPECT_EQ(QStringLiteral("Waiting for device sim to restart was cancelled"), Status());
+}
+
+TEST_F(WifiApplyTest, AFailedStoreIsReportedAndNoRestartIsSent) {
+    commands->SetResult(3, -1);
+    ApplyAnswering(QMessageBox::Yes);
+    EXPECT_EQ(std::vector<std::uint32_t>{3}, commands->Commands());
+    const std::string text = "Could not store configuration to flash - operation failed";
+    ASSERT_FALSE(ShownTexts().empty());
+    EXPECT_EQ(text, ShownTexts().back());
+    EXPECT_EQ(QString::fromLatin1(text.c_str()), Status());
+}
+
+}  // namespace
