@@ -8,6 +8,7 @@ struct DeviceCommandBehaviour::State {
     mutable std::mutex mutex;
     std::vector<std::uint32_t> commands;
     std::map<std::uint32_t, std::int32_t> results;
+    std::map<std::uint32_t, std::uint8_t> refusals;
 };
 
 DeviceCommandBehaviour::DeviceCommandBehaviour(DeviceSimulator& device, RebootBehaviour* reboot)
@@ -20,6 +21,8 @@ DeviceCommandBehaviour::DeviceCommandBehaviour(DeviceSimulator& device, RebootBe
                        {
                            std::lock_guard lock(state->mutex);
                            state->commands.push_back(code);
+                           if (const auto refused = state->refusals.find(code); refused != state->refusals.end())
+                               return refused->second;
                            if (const auto found = state->results.find(code); found != state->results.end())
                                result = found->second;
                        }
@@ -72,6 +75,11 @@ void DeviceCommandBehaviour::ApplyDemoValues(DeviceSimulator& device) {
 void DeviceCommandBehaviour::SetResult(std::uint32_t code, std::int32_t result) {
     std::lock_guard lock(m_state->mutex);
     m_state->results[code] = result;
+}
+
+void DeviceCommandBehaviour::Refuse(std::uint32_t code, std::uint8_t rcode) {
+    std::lock_guard lock(m_state->mutex);
+    m_state->refusals[code] = rcode;
 }
 
 std::vector<std::uint32_t> DeviceCommandBehaviour::Commands() const {

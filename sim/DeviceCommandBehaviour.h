@@ -3,7 +3,9 @@
 // (0xF0300248). Every word written to the command word is recorded in order; 1 clears the
 // power-up flag; the result word then takes the value the test set for that code (0 by
 // default); with a reboot behaviour given, 2 (reset to defaults) and 5 (restart) start its
-// restart (the behaviour's own command hook is switched off, so one restart happens).
+// restart (the behaviour's own command hook is switched off, so one restart happens). A code
+// given Refuse is still recorded, but its write is answered with the error code and has no
+// further effect.
 //
 // Preset() gives the unit the words the status write page and its commands look at: unit type,
 // firmware version, strategy download method, the TCP words (0xFFFFFFFF: not available), and the
@@ -49,6 +51,8 @@ public:
     static void ApplyDemoValues(DeviceSimulator& device);
     // The value the result word takes after this command code.
     void SetResult(std::uint32_t code, std::int32_t result);
+    // The write of this command code is answered with rcode (a device that cannot carry it out).
+    void Refuse(std::uint32_t code, std::uint8_t rcode = kRcodeUndefinedError);
     std::vector<std::uint32_t> Commands() const;
 
 private:

@@ -30,9 +30,6 @@
 #include "inspect/feature/TlvFeaturePage.h"
 #include "model/TlvFeatureObjects.h"
 
-
-
-
 class TlvDlgConfigureWiFi : public TlvFeaturePage {
 public:
     static const DialogDefinition kSpec;

@@ -62,6 +62,16 @@ protected:
         WaitForJob();
     }
 
+    // A refused command is reported in a box and the status line; nothing waits for a restart.
+    void ExpectRefusal(const std::vector<std::uint32_t>& sent, const std::string& text) {
+        EXPECT_EQ(sent, commands->Commands());
+        EXPECT_EQ(std::vector<std::string>{text}, ShownTexts());
+        EXPECT_EQ(QString::fromStdString(text), Status());
+        EXPECT_EQ(nullptr, page->Progress());
+        EXPECT_EQ(0, clock.attemptWaits.load());
+        EXPECT_EQ("\"Dock\"", device.GetText(Settings::kNameField, 34));  // the write stays on the device
+    }
+
     std::uint32_t silentMs = 20000;  // how long the unit stays silent after a restart
     std::atomic<std::uint32_t> now{1000};
     AdvancingClock clock{now};
@@ -92,7 +102,9 @@ TEST_F(WifiApplyTest, NoWritesAndReadsBackWithoutTheCommands) {
 
 TEST_F(WifiApplyTest, YesStoresRestartsAndWaitsForTheDevice) {
     ApplyAnswering(QMessageBox::Yes);
-    EXPECT_EQ((std::vector<std::uint32_t>{3, 5}), commands->Commands());
+    // The first open that answers again clears the restarted unit's power-up flag (command 1).
+    EXPECT_EQ((std::vector<std::uint32_t>{3, 5, 1}), commands->Commands());
+    EXPECT_EQ(std::vector<std::string>{"Communication established with restarted device."}, ShownTexts());
     EXPECT_EQ("\"Dock\"", device.GetText(Settings::kNameField, 34));
     EXPECT_EQ(QStringLiteral("Connected to device sim..."), Status());
     // 3 s, then one attempt a second until the unit answered again 20 s after the restart.
@@ -132,13 +144,15 @@ TEST_F(WifiApplyTest, CancelStopsTheWaitWithinOneAttempt) {
 }
 
 TEST_F(WifiApplyTest, AFailedStoreIsReportedAndNoRestartIsSent) {
-    commands->SetResult(3, -1);
+    commands->Refuse(3);
     ApplyAnswering(QMessageBox::Yes);
-    EXPECT_EQ(std::vector<std::uint32_t>{3}, commands->Commands());
-    const std::string text = "Could not store configuration to flash - operation failed";
-    ASSERT_FALSE(ShownTexts().empty());
-    EXPECT_EQ(text, ShownTexts().back());
-    EXPECT_EQ(QString::fromLatin1(text.c_str()), Status());
+    ExpectRefusal({3}, "Could not store configuration to flash - operation failed");
+}
+
+TEST_F(WifiApplyTest, AFailedRestartIsReportedAndNothingWaits) {
+    commands->Refuse(5);
+    ApplyAnswering(QMessageBox::Yes);
+    ExpectRefusal({3, 5}, "Could not restart device - operation failed");
 }
 
 }  // namespace

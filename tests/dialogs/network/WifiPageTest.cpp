@@ -2,6 +2,7 @@
 // kind, the rebuild on a change of encryption or key input type with the keys kept per
 // combination, refused texts and address blocks, and the network name stored in quotes.
 
+#include <QMessageBox>
 #include <QPushButton>
 
 #include "dialogs/network/TlvDlgConfigureWiFi.h"
@@ -44,6 +45,12 @@ protected:
     static int KeyEditorLength(Page* page) {
         const int row = page->RowOf("Network Key");
         return row < 0 ? -1 : page->ShownRows()[static_cast<std::size_t>(row)].parameter;
+    }
+    // Apply of changed settings, answering No to the restart question: write and read back.
+    void ApplyWithoutRestart(Page* page) {
+        page->OnApply();
+        if (page->RestartQuestion()) page->RestartQuestion()->button(QMessageBox::No)->click();
+        WaitForJob();
     }
     static void Choose(Page* page, const std::string& caption, const QString& text) {
         Edit(page, caption, text);
@@ -187,7 +194,7 @@ TEST_F(WifiPageTest, RefusedNamesAndKeysSendNothing) {
 
     // A '*' in a typed passphrase is the user's, not a placeholder.
     TypeSecret(page, "Network Key", QStringLiteral("ab*cd*ef"));
-    Apply(page);
+    ApplyWithoutRestart(page);
     EXPECT_TRUE(Status().startsWith(QLatin1String("Wireless LAN Configuration area last written and read at ")))
         << Status().toStdString();
     EXPECT_EQ("\"ab*cd*ef\"", device.GetText(Settings::kWpaKeyField, 64));
@@ -214,7 +221,7 @@ TEST_F(WifiPageTest, AWirelessBlockOverlappingAnEthernetSubnetIsRefused) {
         shown.clear();
         Edit(page, "IP Address", QString::fromLatin1(c.ip));
         Edit(page, "Subnet Mask", QString::fromLatin1(c.mask));
-        Apply(page);
+        ApplyWithoutRestart(page);
         if (c.box) {
             EXPECT_EQ(std::vector<std::string>{c.box}, ShownTexts());
             EXPECT_TRUE(WritesIn(0xF7004000, 0xF70043FF).empty()) << c.ip;
@@ -232,7 +239,7 @@ TEST_F(WifiPageTest, AWirelessBlockOverlappingAnEthernetSubnetIsRefused) {
     TypeSecret(page, "Network Key", QStringLiteral("secret-key"));
     Edit(page, "IP Address", QStringLiteral("192.168.1.10"));
     shown.clear();
-    Apply(page);
+    ApplyWithoutRestart(page);
     EXPECT_TRUE(ShownTexts().empty());
     EXPECT_EQ(0xC0A8010Au, device.GetQuadlet(Settings::kBlock + 4));
 }
