@@ -79,6 +79,8 @@
 #include "tools/CDlgSerialDirect.h"
 #include "tools/TlvDlgInstallChoice.h"
 #include "tools/TlvDlgInstallMaster.h"
+#include "tools/TlvDlgIoUnitImportCopy.h"
+#include "tools/ConfigurationImageSupport.h"
 #include "sim/FirmwareTransferBehaviour.h"
 #include "sim/PassThroughController.h"
 #include "sim/SerialFrontEnd.h"
@@ -1452,6 +1454,33 @@ QWidget* FirmwarePassThroughPage(CTalvaneMorvApp& app) {
     return host;
 }
 
+// Import/Copy after the image of a simulated unit was read; a second unit chosen to send it to.
+QWidget* ImportCopyAfterRead(CTalvaneMorvApp& app) {
+    static devsim::DeviceSimulator unit;
+    if (!unit.IsRunning()) {
+        if (!unit.Start()) return new QDialog;
+        std::vector<std::uint8_t> settings(600);
+        for (std::size_t i = 0; i < settings.size(); ++i) settings[i] = static_cast<std::uint8_t>(i * 11);
+        imagetest::StoreImage(unit, {{0xF0C00000, settings}, {0xF0350000, {0, 0, 0x27, 0x10}}});
+    }
+    TlvDeviceList& list = app.DeviceList();
+    const auto tank = std::make_shared<TlvEthernetConnection>("Tank Farm 1", 1000, "127.0.0.1", unit.TcpPort());
+    for (const char* name : {"Pump House", "Spare Rack"})
+        list.AddDevice(std::make_shared<TlvEthernetConnection>(name, 1000, "10.0.0.20", 2001));
+    list.AddDevice(tank);
+    list.SetCurrentDevice(tank);
+    auto* dialog = new TlvDlgIoUnitImportCopy(app, 0);
+    dialog->show();
+    QApplication::processEvents();
+    auto* destination = static_cast<QComboBox*>(FindControl(dialog, TlvDlgIoUnitImportCopy::kDestinationCombo));
+    Q_EMIT destination->activated(destination->findText(QStringLiteral("Spare Rack")));
+    dialog->OnRead();
+    QElapsedTimer timer;
+    timer.start();
+    while (dialog->IsBusy() && timer.elapsed() < 30000) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    return dialog;
+}
+
 const struct {
     const char* name;
     ScreenMaker make;
@@ -1566,6 +1595,7 @@ const struct {
     {"install-ethernet-choice", InstallEthernetChoice},
     {"firmware-serial-page", FirmwareSerialPage},
     {"firmware-passthrough-page", FirmwarePassThroughPage},
+    {"import-copy-after-read", ImportCopyAfterRead},
 };
 
 }  // namespace

@@ -36,7 +36,7 @@ inline constexpr DialogDefinition kInstallSerialDialog{141, 0, "Install Firmware
 inline constexpr DialogDefinition kInstallEthernetDialog{142, 0, "Install Firmware via Ethernet", nullptr, {}, 0,
                                                          false};
 inline constexpr DialogDefinition kInstallMasterDialog{143, 0, "Update Firmware", nullptr, {}, 0, false};
-inline constexpr DialogDefinition kImportCopyDialog{5751, 0, "I/O Unit Import/Copy", nullptr, {}, 0, true};
+inline constexpr DialogDefinition kImportCopyDialog{5751, 0, "I/O Unit Import/Copy", nullptr, {}, 5750, false};
 inline constexpr DialogDefinition kAssignIpDialog{5901, 0, "Assign IP Address", nullptr, {}, 0, true};
 inline constexpr DialogDefinition kInspectWindow{6801, 0, "Inspect Talvane Device", "Inspect Window", {}, 0, true};
 inline constexpr DialogDefinition kMaintenanceDialog{7651, 0, "I/O Unit Maintenance", nullptr, {}, 0, true};

@@ -14,6 +14,7 @@
 #include "tools/TlvDlgFindTalvaneDevices.h"
 #include "tools/TlvDlgInstallChoice.h"
 #include "tools/TlvDlgInstallMaster.h"
+#include "tools/TlvDlgIoUnitImportCopy.h"
 #include "tools/TlvDlgMaintainIOUnit.h"
 #include "tools/TlvDlgModbusCalculator.h"
 
@@ -56,6 +57,11 @@ void RegisterToolDialogs(CTalvaneMorvApp& app) {
     }
     app.Dialogs().RegisterModal(tool_dialogs::kInstallMasterDialog.templateId, [&app](const DialogRequest& request) {
         TlvDlgInstallMaster dialog(app, request.Arg<int>(0), request.parent);
+        dialog.exec();
+        return DialogRegistry::kCancel;
+    });
+    app.Dialogs().RegisterModal(tool_dialogs::kImportCopyDialog.templateId, [&app](const DialogRequest& request) {
+        TlvDlgIoUnitImportCopy dialog(app, request.Arg<int>(0), request.parent);
         dialog.exec();
         return DialogRegistry::kCancel;
     });

@@ -13,6 +13,7 @@
 #include "platform/UiHooks.h"
 #include "sim/DeviceSimulator.h"
 #include "support/ScratchFolder.h"
+#include "tools/ConfigurationImageSupport.h"
 #include "tools/FileTransferFixture.h"
 
 namespace {
@@ -21,7 +22,6 @@ using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
-constexpr std::uint32_t kArea = 0xF2200000;
 constexpr std::uint32_t kCommandWord = 0xF0380000;
 
 std::string Hex8(std::uint32_t v) {
@@ -30,10 +30,8 @@ std::string Hex8(std::uint32_t v) {
     return t;
 }
 
-struct Entry {
-    std::uint32_t address;
-    std::vector<std::uint8_t> data;
-};
+using Entry = ImageTextEntry;
+using imagetest::kArea;
 
 std::vector<std::uint8_t> Bytes(std::size_t n, std::uint8_t seed) {
     std::vector<std::uint8_t> b(n);
@@ -66,15 +64,7 @@ public:
 
     // Puts the image into the unit's image area.
     void StoreImage(const std::vector<Entry>& entries, std::uint32_t second = 0x12345678) {
-        std::uint32_t offset = 8;
-        for (const auto& e : entries) {
-            device.SetQuadlet(kArea + offset, e.address);
-            device.SetQuadlet(kArea + offset + 4, static_cast<std::uint32_t>(e.data.size()));
-            device.SetBytes(kArea + offset + 8, e.data);
-            offset += static_cast<std::uint32_t>(e.data.size()) + 8;
-        }
-        device.SetQuadlet(kArea, offset - 8);
-        device.SetQuadlet(kArea + 4, second);
+        imagetest::StoreImage(device, entries, second);
     }
 
     std::vector<std::string> Writes() const {

@@ -302,6 +302,7 @@ void TlvDlgConfigureIO::OnEventReactionsCommand() {
 void TlvDlgConfigureIO::OnImportCopy() {
     DialogRequest request;
     request.spec = &tool_dialogs::kImportCopyDialog;
+    request.parent = this;
     request.args = {0};
     App().Dialogs().RunModal(request);
     FillUnitList();
