@@ -259,11 +259,7 @@ void TlvDlgIoUnitImportCopy::OnInitDialog() {
     m_sources->button(kFromUnit)->setChecked(true);
     m_destinations->button(kToUnit)->setChecked(true);
     RebuildBoxes();
-    if (const Connection current = App().DeviceList().GetCurrentDevice()) {
-        m_sourceBox->choice = current;
-        RebuildBox(*m_sourceBox);
-        m_sourceBox->edit->setText(NameOf(*current));
-    }
+    if (const Connection current = App().DeviceList().GetCurrentDevice()) Choose(*m_sourceBox, current);
     UpdateActions();
     m_sourceBox->combo->setFocus(Qt::OtherFocusReason);
 }
@@ -338,7 +334,8 @@ void TlvDlgIoUnitImportCopy::RebuildBox(UnitBox& box) {
     for (std::size_t i = 0; i < box.entries.size(); ++i)
         box.combo->addItem(NameOf(*box.entries[i]), static_cast<int>(i));
     box.combo->setCurrentIndex(box.IndexOf(box.choice.get()));
-    box.edit->setText(typed);
+    // The chosen connection shows its name (it may have been renamed); else what was typed stays.
+    box.edit->setText(box.choice ? NameOf(*box.choice) : typed);
 }
 
 void TlvDlgIoUnitImportCopy::Choose(UnitBox& box, const Connection& connection) {
@@ -391,7 +388,9 @@ void TlvDlgIoUnitImportCopy::CommitTyped(UnitBox& box) {
     QTimer::singleShot(0, this, [this, source = box.source, text] {
         UnitBox& queued = Box(source);
         queued.editorQueued = false;
-        if (!IsBusy() && queued.edit->text() == text && !queued.choice) RunAdd(queued, text);
+        // Unless the text changed or was taken meanwhile.
+        const bool taken = queued.choice && NameOf(*queued.choice) == text;
+        if (!IsBusy() && queued.edit->text() == text && !taken) RunAdd(queued, text);
     });
 }
 
@@ -420,10 +419,7 @@ void TlvDlgIoUnitImportCopy::RunModify(UnitBox& box) {
     DialogRequest request{&TlvDlgInspectDeviceConnection::kSpec, this, DialogMode::Configuration,
                           {connection.get(), std::string(), static_cast<std::shared_ptr<TlvDeviceConnection>*>(nullptr)}};
     if (App().Dialogs().RunModal(request) != DialogRegistry::kOk) return;
-    if (NameOf(*connection) != text) {
-        RebuildBoxes();
-        Choose(box, connection);
-    }
+    if (NameOf(*connection) != text) RebuildBoxes();
 }
 
 void TlvDlgIoUnitImportCopy::OnOptionsCommand(int command) {

@@ -361,17 +361,20 @@ TEST_F(ImportCopy, CreateRunsTheUnitEditorAndCountsSkippedRecords) {
     EXPECT_EQ(LastMessage(), "Korelix does not support this type of I/O Unit.");
 }
 
-TEST_F(ImportCopy, TypedNamesChooseAddOrOpenTheEditorAfterTheFocusMoved) {
-    AddEthernet("Tank", source);
+TEST_F(ImportCopy, UnitBoxesFollowTheDeviceListAndTakeTypedNamesAfterTheFocusMoved) {
+    const Connection tank = AddEthernet("Tank", source);
+    App().DeviceList().SetCurrentDevice(tank);
     int heard = 0;
     const int handle = App().DeviceList().AddListener([&heard](TlvDeviceList::Change) { ++heard; });
     Open(0);
+    // The application's current device is the source.
+    EXPECT_EQ(dialog->SourceUnit(), tank);
+    EXPECT_EQ(Combo(true)->lineEdit()->text(), QStringLiteral("Tank"));
     const std::size_t listed = App().DeviceList().GetDevices().size();
 
     // A listed name is chosen.
     TypeAndLeave(false, QStringLiteral("Tank"));
-    ASSERT_TRUE(dialog->DestinationUnit());
-    EXPECT_EQ(dialog->DestinationUnit()->GetName(), "Tank");
+    EXPECT_EQ(dialog->DestinationUnit(), tank);
 
     // An address: a new Ethernet connection (port 2001, 1000 ms), listed in both boxes.
     TypeAndLeave(false, QStringLiteral("192.168.7.7"));
@@ -385,15 +388,34 @@ TEST_F(ImportCopy, TypedNamesChooseAddOrOpenTheEditorAfterTheFocusMoved) {
     EXPECT_GE(heard, 1);
     EXPECT_GE(Combo(true)->findText(QStringLiteral("192.168.7.7")), 0);
 
-    // Not a host: the connection editor opens with the text, once the focus change is over.
+    // Not a host: the connection editor opens with the text, once the focus change is over;
+    // Cancel keeps the choice.
     const std::size_t asked = dialogs->requests.size();
     TypeAndLeave(true, QStringLiteral("pump house"));
     EXPECT_EQ(dialogs->requests.size(), asked);
     ASSERT_TRUE(WaitFor([&] { return dialogs->requests.size() > asked; }));
     EXPECT_EQ(dialogs->requests.back().templateId, TlvDlgInspectDeviceConnection::kSpec.templateId);
     EXPECT_EQ(dialogs->requests.back().request.Arg<std::string>(1), "pump house");
-    EXPECT_FALSE(dialog->SourceUnit());
+    EXPECT_EQ(dialog->SourceUnit(), tank);
     EXPECT_EQ(App().DeviceList().GetDevices().size(), listed + 1);
+
+    // Modify renames the chosen connection: both boxes list the new name.
+    auto editor = std::make_unique<DialogRegistry>();
+    editor->RegisterModal(TlvDlgInspectDeviceConnection::kSpec.templateId, [](const DialogRequest& request) {
+        request.Arg<TlvDeviceConnection*>(0)->SetName("Tank North");
+        return DialogRegistry::kOk;
+    });
+    App().ReplaceDialogRegistry(std::move(editor));
+    Choose(true, "Tank");
+    dialog->OnOptionsCommand(Dlg::kSourceModify);
+    EXPECT_EQ(Combo(true)->lineEdit()->text(), QStringLiteral("Tank North"));
+    EXPECT_GE(Combo(false)->findText(QStringLiteral("Tank North")), 0);
+    EXPECT_LT(Combo(false)->findText(QStringLiteral("Tank")), 0);
+
+    // A connection taken out of the device list is no longer chosen.
+    App().DeviceList().RemoveDevice(tank.get());
+    EXPECT_FALSE(dialog->SourceUnit());
+    EXPECT_LT(Combo(true)->findText(QStringLiteral("Tank North")), 0);
     App().DeviceList().RemoveListener(handle);
 }
 
