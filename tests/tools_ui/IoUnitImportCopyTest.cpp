@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +18,7 @@
 #include <thread>
 
 #include "app/ShellTestSupport.h"
+#include "app/ToolDialogs.h"
 #include "controls/ControlIds.h"
 #include "controls/WarningBeep.h"
 #include "inspect/TlvDlgInspectDeviceConnection.h"
@@ -25,6 +27,7 @@
 #include "sim/SerialFrontEnd.h"
 #include "tools/ConfigurationImageSupport.h"
 #include "tools/TlvDlgIoUnitImportCopy.h"
+#include "tools/ToolDialogsRegistration.h"
 
 namespace {
 
@@ -417,6 +420,25 @@ TEST_F(ImportCopy, UnitBoxesFollowTheDeviceListAndTakeTypedNamesAfterTheFocusMov
     EXPECT_FALSE(dialog->SourceUnit());
     EXPECT_LT(Combo(true)->findText(QStringLiteral("Tank North")), 0);
     App().DeviceList().RemoveListener(handle);
+}
+
+TEST_F(ImportCopy, TheToolsOpenItModallyWithTheirMode) {
+    App().ReplaceDialogRegistry(std::make_unique<DialogRegistry>());
+    RegisterToolDialogs(App());
+    for (const int mode : {0, 1}) {
+        int opened = -1;
+        QTimer::singleShot(0, [&opened] {
+            if (auto* shown = dynamic_cast<Dlg*>(QApplication::activeModalWidget())) {
+                opened = shown->Mode();
+                shown->reject();
+            }
+        });
+        DialogRequest request;
+        request.spec = &tool_dialogs::kImportCopyDialog;
+        request.args = {mode};
+        App().Dialogs().RunModal(request);
+        EXPECT_EQ(opened, mode);
+    }
 }
 
 }  // namespace
