@@ -712,6 +712,7 @@ QWidget* InspectPane(CTalvaneMorvApp& app, int command) {
         devsim::WirelessStatus{}.ApplyTo(device);
         devsim::SerialFeaturePresets::Communication(device);
         devsim::SerialFeaturePresets::Brevant(device);
+        devsim::SerialFeaturePresets::CommPortControl(device);
         DemoWirelessSettings().ApplyTo(device);
         if (!device.Start()) return new QDialog;
     }
@@ -1522,6 +1523,7 @@ const struct {
     {"email-configuration", EmailConfiguration},
     {"gsm-communication-pane", [](CTalvaneMorvApp& app) { return InspectPane(app, 41350); }},
     {"brevant-pane", [](CTalvaneMorvApp& app) { return InspectPane(app, 32821); }},
+    {"comm-port-control-pane", [](CTalvaneMorvApp& app) { return InspectPane(app, 41348); }},
     {"snmp-configuration", SnmpConfiguration},
     {"streaming-configuration", StreamingConfiguration},
     {"alarm-events-pane", [](CTalvaneMorvApp& app) { return IndexedPane(app, 41333, 3); }},

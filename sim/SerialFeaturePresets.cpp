@@ -71,4 +71,25 @@ void SerialFeaturePresets::Brevant(DeviceSimulator& device, bool oneRefused) {
     if (oneRefused) device.SetReadRcode(kBrevantStabilizeTime, kBrevantStabilizeTime + 3, kRcodeUnsupportedArea);
 }
 
+void SerialFeaturePresets::CommPortControl(DeviceSimulator& device, bool port2Refused, bool port3LoggingRefused) {
+    struct Port {
+        std::uint32_t function, logging, mode;
+    };
+    const Port ports[] = {{1, 1, 232}, {2, 0, 485}, {0, 1, 24853}, {1, 0, 44851}};
+    for (std::uint32_t p = 0; p < std::size(ports); ++p) {
+        device.SetQuadlet(kPortControlBase + 8 * p, ports[p].function);
+        device.SetQuadlet(kPortControlBase + 8 * p + 4, ports[p].logging);
+        device.SetQuadlet(kPortModeBase + 4 * p, ports[p].mode);
+    }
+    const auto refuse = [&device](std::uint32_t first, std::uint32_t last) {
+        device.SetReadRcode(first, last, kRcodeUnsupportedArea);
+        device.SetWriteRcode(first, last, kRcodeUnsupportedArea);
+    };
+    if (port2Refused) {
+        refuse(kPortControlBase + 16, kPortControlBase + 23);
+        refuse(kPortModeBase + 8, kPortModeBase + 11);
+    }
+    if (port3LoggingRefused) refuse(kPortControlBase + 28, kPortControlBase + 31);
+}
+
 }  // namespace devsim

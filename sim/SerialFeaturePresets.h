@@ -1,7 +1,7 @@
 #pragma once
 // Presets of a simulated unit's GSM terminal communication area, of the terminal's five bearer
-// connection records, and of the Brevant strobe/beacon configuration area, with the variants a
-// unit may answer (fields refused). The terminal's command words are handled and recorded by
+// connection records, of the Brevant strobe/beacon configuration area and of the communication
+// port control area, with the variants a unit may answer (fields refused). The terminal's command words are handled and recorded by
 // GsmTerminalBehaviour.
 
 #include <cstdint>
@@ -19,6 +19,8 @@ struct SerialFeaturePresets {
     static constexpr std::uint32_t kCommGprsAlwaysOnline = 0xF0334238;
     static constexpr std::uint32_t kBrevantBase = 0xF1570000;
     static constexpr std::uint32_t kBrevantStabilizeTime = 0xF1570020;
+    static constexpr std::uint32_t kPortControlBase = 0xF0310400;  // control, logging: + 8 * port, + 4
+    static constexpr std::uint32_t kPortModeBase = 0xF0311100;     // + 4 * port
 
     // CSD authentication on, CHAP off with user "m2m" and password "abc", default connection 2
     // (index 1), GPRS always online. onlyAuthentication: the device refuses every field after the
@@ -34,6 +36,12 @@ struct SerialFeaturePresets {
     // Enabled on serial port 2 with the timings 10..70; oneRefused: the stabilize time word is
     // refused (the device answers part of the area).
     static void Brevant(DeviceSimulator& device, bool oneRefused = false);
+
+    // Communication port control: port 0 PPP, logged, RS232; port 1 GSM terminal, not logged,
+    // mode 485 (a code without a text); port 2 none, logged, 2-wire RS485 with termination and
+    // bias; port 3 PPP, not logged, 4-wire RS485 with termination. port2Refused: the device
+    // refuses all three words of port 2; port3LoggingRefused: it refuses port 3's logging word.
+    static void CommPortControl(DeviceSimulator& device, bool port2Refused = false, bool port3LoggingRefused = false);
 };
 
 }  // namespace devsim

@@ -2,6 +2,7 @@
 
 #include "dialogs/PageRegistration.h"
 #include "dialogs/modules/TlvDlgConfigureBrevant.h"
+#include "dialogs/modules/TlvDlgConfigureCommPortControl.h"
 #include "dialogs/modules/TlvDlgConfigureNokiaTerminalCommunication.h"
 #include "dialogs/modules/TlvDlgConfigurePPP.h"
 
@@ -10,4 +11,5 @@ void RegisterSerialPortDialogs(CTalvaneMorvApp& app) {
     RegisterForm<TlvDlgConfigurePPP>(app);
     RegisterBothModes<TlvDlgConfigureNokiaTerminalCommunication>(app);
     RegisterBothModes<TlvDlgConfigureBrevant>(app);
+    RegisterBothModes<TlvDlgConfigureCommPortControl>(app);
 }
