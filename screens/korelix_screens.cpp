@@ -56,6 +56,7 @@
 #include "dialogs/events/TlvDlgEditEventReaction.h"
 #include "dialogs/modules/SerialPortDialogs.h"
 #include "dialogs/modules/TlvDlgConfigurePPP.h"
+#include "dialogs/modules/TlvDlgConfigureSerialModules.h"
 #include "dialogs/network/TlvDlgConfigureEmail.h"
 #include "dialogs/network/TlvDlgConfigureSNMPAgent.h"
 #include "dialogs/network/TlvDlgConfigureStreaming.h"
@@ -120,6 +121,8 @@
 #include "model/CVNXStorage.h"
 #include "model/TlvEventMessage.h"
 #include "model/TlvFeatureObjects.h"
+#include "model/SerialPortSettings.h"
+#include "model/TlvSerialModule.h"
 #include "model/TlvAnalogIoUnit.h"
 #include "model/TlvAnalogPoint.h"
 #include "model/TlvDigitalAnalogIoUnit.h"
@@ -923,6 +926,27 @@ QWidget* CanModulesConfiguration(CTalvaneMorvApp& app) {
     return dialog;
 }
 
+// The serial modules of a unit with two enabled ports (module 0 port A at 19200 baud, module 1
+// port B with its defaults) and a configured but disabled one.
+QWidget* SerialModulesConfiguration(CTalvaneMorvApp& app) {
+    constexpr int kUnit = 9003;
+    const struct {
+        int module;
+        const char* port;
+        int enabled;
+        int baudRate;
+    } ports[] = {{0, "A", 1, 19200}, {1, "B", 1, 9600}, {2, "A", 0, 9600}};
+    for (const auto& p : ports) {
+        auto module = std::make_unique<TlvSerialModule>(kUnit, p.module, p.port, p.enabled);
+        module->tcpPort = serial_port::DefaultTcpPort(p.module, p.port[0] == 'B' ? 1 : 0);
+        module->baudRate = p.baudRate;
+        app.Store().Objects<TlvSerialModule>().Add(std::move(module));
+    }
+    auto* dialog = new TlvDlgConfigureSerialModules(app, kUnit);
+    dialog->List()->selectRow(3);
+    return dialog;
+}
+
 // The Modbus configuration dialog with the address calculator shown and one conversion done.
 QWidget* ModbusConfiguration(CTalvaneMorvApp& app) {
     auto* dialog = new TlvDlgConfigureModbus(app, DialogMode::Configuration, nullptr, nullptr, -1);
@@ -1559,6 +1583,7 @@ const struct {
     // The demo unit keeps the module-slot modules on positions 8 (CAN) to 12 (PID).
     {"can-modules-pane", [](CTalvaneMorvApp& app) { return IndexedPane(app, 41379, 8); }},
     {"can-modules-configuration", CanModulesConfiguration},
+    {"serial-modules", SerialModulesConfiguration},
     {"hart-modules-pane", [](CTalvaneMorvApp& app) { return IndexedPane(app, 41381, 9); }},
     {"motion-modules-pane", [](CTalvaneMorvApp& app) { return IndexedPane(app, 41355, 10); }},
     {"profibus-modules-pane", [](CTalvaneMorvApp& app) { return IndexedPane(app, 41354, 11); }},

@@ -54,4 +54,14 @@ std::string EomText(const std::array<std::uint8_t, 4>& eom);
 // two-digit groups are the bytes in order. False (eom untouched) for anything else.
 bool ParseEom(std::string_view text, std::array<std::uint8_t, 4>& eom);
 
+// The end-of-message characters typed in the serial module table, as the tag database keeps
+// them: at most eight hexadecimal digits (blanks around and a "0x" prefix allowed) become exactly
+// eight upper-case digits, the missing ones '0' on the right ("0x0D0A" gives "0D0A0000"), so the
+// first digits stay the first bytes. False (stored untouched) for anything else.
+bool StoredEomText(std::string_view text, std::string& stored);
+
+// A decimal 32-bit number typed in a table cell, blanks around ignored. False (value untouched)
+// for anything else.
+bool ParseSettingNumber(std::string_view text, std::int32_t& value);
+
 }  // namespace serial_port

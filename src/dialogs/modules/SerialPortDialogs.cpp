@@ -5,10 +5,12 @@
 #include "dialogs/modules/TlvDlgConfigureCommPortControl.h"
 #include "dialogs/modules/TlvDlgConfigureNokiaTerminalCommunication.h"
 #include "dialogs/modules/TlvDlgConfigurePPP.h"
+#include "dialogs/modules/TlvDlgConfigureSerialModules.h"
 
 void RegisterSerialPortDialogs(CTalvaneMorvApp& app) {
     using namespace pageregistration;
     RegisterForm<TlvDlgConfigurePPP>(app);
+    RegisterForm<TlvDlgConfigureSerialModules>(app);
     RegisterBothModes<TlvDlgConfigureNokiaTerminalCommunication>(app);
     RegisterBothModes<TlvDlgConfigureBrevant>(app);
     RegisterBothModes<TlvDlgConfigureCommPortControl>(app);
