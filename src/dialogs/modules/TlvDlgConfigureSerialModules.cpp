@@ -1,6 +1,7 @@
 #include "dialogs/modules/TlvDlgConfigureSerialModules.h"
 
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QMouseEvent>
 #include <QVBoxLayout>
 #include <span>
@@ -98,6 +99,12 @@ TlvDlgConfigureSerialModules::TlvDlgConfigureSerialModules(CTalvaneMorvApp& app,
     m_list->ResetEditMarks();
 
     connect(m_list, &TlvCellEditList::cellActivated, this, [this](int row) { UpdateEditKinds(row); });
+    // A row reached from the keyboard is edited by its own Status too (a typed character opens the
+    // editor of the selected row).
+    connect(m_list->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) {
+                if (current.isValid()) UpdateEditKinds(current.row());
+            });
     m_list->viewport()->installEventFilter(this);
     connect(m_list, &TlvEditableListControl::valueEdited, this, [this](int row, int column, const QString&) {
         if (column == kStatusColumn) OnStatusEdited(row);

@@ -92,8 +92,17 @@ TEST_F(ConfigureSerialModulesTest, ADoubleClickEnablesAnEmptyPortWithTheDefaults
     Choose(dialog, 11, Dialog::kBaudRateColumn, QStringLiteral("19200"));
     EXPECT_EQ(QStringLiteral("19200"), dialog.List()->GetItemText(11, Dialog::kBaudRateColumn));
 
-    // Another row is edited by its own Status.
+    // Another row is edited by its own Status, also when reached from the keyboard.
     Click(dialog, 10, Dialog::kBaudRateColumn);
+    EXPECT_EQ(nullptr, dialog.List()->CurrentEditor());
+    Click(dialog, 11, Dialog::kModuleColumn);
+    QTest::keyClick(dialog.List(), 'N');
+    ASSERT_NE(nullptr, qobject_cast<QComboBox*>(dialog.List()->CurrentEditor()));  // Test Message of row 11
+    QTest::keyClick(dialog.List()->CurrentEditor(), Qt::Key_Escape);
+    QApplication::processEvents();
+    QTest::keyClick(dialog.List(), Qt::Key_Down);
+    EXPECT_EQ(12, dialog.List()->GetFirstSelectedRow());
+    QTest::keyClick(dialog.List(), 'N');
     EXPECT_EQ(nullptr, dialog.List()->CurrentEditor());
 
     dialog.accept();
