@@ -1,9 +1,11 @@
 #include "dialogs/modules/TlvDlgConfigureSerialModules.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QMouseEvent>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <span>
 
 #include "controls/ControlIds.h"
@@ -110,9 +112,22 @@ TlvDlgConfigureSerialModules::TlvDlgConfigureSerialModules(CTalvaneMorvApp& app,
         if (column == kStatusColumn) OnStatusEdited(row);
     });
 
-    int width = 40;
-    for (const ColumnSpec& c : kColumnSpecs) width += c.width;
-    resize(width + 80, 480);
+    // The widths given are those of a smaller font: a column is at least as wide as its heading and
+    // as the widest text it offers (a saved width still wins when the dialog is shown).
+    static const QStringList shownStatuses{kEnabledShown, kDisabled, kClear};
+    const QStringList* offered[kColumns] = {&shownStatuses, nullptr, nullptr, nullptr, &baudRates,
+                                            &parities, &dataBits, &stopBits, nullptr, &yesNo};
+    const QFontMetrics metrics(m_list->font());
+    int width = 0;
+    for (int column = 0; column < kColumns; ++column) {
+        int fit = std::max(kColumnSpecs[column].width, m_list->horizontalHeader()->sectionSizeHint(column));
+        if (offered[column])
+            for (const QString& text : *offered[column])
+                fit = std::max(fit, metrics.horizontalAdvance(text) + 24);
+        m_list->setColumnWidth(column, fit);
+        width += fit;
+    }
+    resize(width + 60, 480);
 }
 
 bool TlvDlgConfigureSerialModules::eventFilter(QObject* watched, QEvent* event) {
