@@ -741,7 +741,9 @@ QWidget* WifiConfiguration(CTalvaneMorvApp& app) {
     area.keyIsText = false;
     area.wepKeys[0].value = "00112233445566778899AABBCC";
     app.Store().Objects<TlvWiFiConfigObject>().Add(std::move(stored));
-    return new TlvDlgConfigureWiFi(app, DialogMode::Configuration, nullptr, nullptr, kUnit);
+    auto* dialog = new TlvDlgConfigureWiFi(app, DialogMode::Configuration, nullptr, nullptr, kUnit);
+    dialog->resize(720, 470);  // every row, down to the key
+    return dialog;
 }
 
 QWidget* StatusWritePane(CTalvaneMorvApp& app) {

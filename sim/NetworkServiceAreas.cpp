@@ -47,7 +47,10 @@ void NetworkServiceAreas::ApplyDns(DeviceSimulator& device, const Dns& preset) {
             continue;
         }
         Refuse(device, kDnsSlotRead[i], kDnsSlotRead[i] + 3);
-        Refuse(device, kDnsSlotWrite[i], kDnsSlotWrite[i] + 7);
+        // Only the protected ETHERNET slots are written as 8 bytes; a wider refusal would take
+        // the neighbouring field (the wireless network name after the last slot) with it.
+        const std::uint32_t writeBytes = (i == 0 || i == 2) ? 8 : 4;
+        Refuse(device, kDnsSlotWrite[i], kDnsSlotWrite[i] + writeBytes - 1);
     }
 }
 

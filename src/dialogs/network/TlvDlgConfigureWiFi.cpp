@@ -425,7 +425,7 @@ void TlvDlgConfigureWiFi::OnApply() {
         return;
     }
     // Window-modal, answered without a nested event loop; the write starts with the answer.
-    auto* question = new QMessageBox(QMessageBox::Question, QStringLiteral("Talvane"),
+    auto* question = new QMessageBox(QMessageBox::Question, LoadText(strings::kAppTitle),
                                      QString::fromLatin1(kRestartQuestion), QMessageBox::Yes | QMessageBox::No, this);
     m_question = question;
     question->setAttribute(Qt::WA_DeleteOnClose);
