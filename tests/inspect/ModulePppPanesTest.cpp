@@ -26,6 +26,7 @@
 #include "memmap/areas/CMM_SerialModule.h"
 #include "model/SerialPortSettings.h"
 #include "sim/FeaturePanePresets.h"
+#include "support/ListCellInput.h"
 #include "support/RecordingClock.h"
 #include "tests/inspect/InspectPaneFixture.h"
 
@@ -90,34 +91,8 @@ protected:
         while (RowOf(page, caption, n) >= 0) ++n;
         return n;
     }
-    // Types text into the row's editor (a line or overwrite field from its start) and ends it.
-    static void Type(TlvFeaturePage* page, int row, const QString& text) {
-        ASSERT_GE(row, 0);
-        TlvHorizontalListControl* list = page->List();
-        list->EditCell(row, list->GetRowEditKind(row), -1);
-        auto* editor = qobject_cast<QLineEdit*>(list->CurrentEditor());
-        ASSERT_NE(nullptr, editor);
-        editor->setFocus();
-        QTest::keyClick(editor, Qt::Key_Home);
-        if (!list->IsRowSecret(row) && list->GetRowEditKind(row) != static_cast<int>(feature::EditKind::Hex))
-            editor->clear();
-        if (!text.isEmpty()) QTest::keyClicks(editor, text);
-        QTest::keyClick(editor, Qt::Key_Return);
-        QTRY_VERIFY(list->CurrentEditor() == nullptr);
-    }
-    // Picks a text in the row's choice list.
-    static void Pick(TlvFeaturePage* page, int row, const QString& text) {
-        ASSERT_GE(row, 0);
-        TlvHorizontalListControl* list = page->List();
-        list->EditCell(row, list->GetRowEditKind(row), -1);
-        auto* editor = qobject_cast<QComboBox*>(list->CurrentEditor());
-        ASSERT_NE(nullptr, editor);
-        const int index = editor->findText(text);
-        ASSERT_GE(index, 0) << text.toStdString();
-        editor->setCurrentIndex(index);
-        QTest::keyClick(editor, Qt::Key_Return);
-        QTRY_VERIFY(list->CurrentEditor() == nullptr);
-    }
+    static void Type(TlvFeaturePage* page, int row, const QString& text) { testsupport::TypeInCell(page->List(), row, text); }
+    static void Pick(TlvFeaturePage* page, int row, const QString& text) { testsupport::PickInCell(page->List(), row, text); }
     // The bytes a write put at address (from the write that covered it).
     std::vector<std::uint8_t> Written(std::uint32_t address, std::size_t n) const {
         for (const LoggedRequest& r : device.Log()) {

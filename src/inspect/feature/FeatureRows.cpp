@@ -101,6 +101,12 @@ std::string DeviceText(const std::string& bytes) {
 
 std::string TrimmedCaption(const std::string& caption) { return Trimmed(caption); }
 
+std::string WithoutFigure(const std::string& text) {
+    std::string value = text.substr(0, text.find(">>"));
+    value.erase(value.find_last_not_of(' ') + 1);
+    return value;
+}
+
 std::string AddressText(std::uint32_t address) {
     char text[32];
     std::snprintf(text, sizeof text, "0xFFFF %4.4X %4.4X", static_cast<unsigned>(address >> 16),

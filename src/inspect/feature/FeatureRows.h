@@ -127,6 +127,8 @@ std::string WithNumber(const std::string& text, std::int64_t value);
 std::string DeviceText(const std::string& bytes);
 // The caption without leading and trailing blanks.
 std::string TrimmedCaption(const std::string& caption);
+// A value text without the figure shown after it: up to its ">>" marker, trailing blanks dropped.
+std::string WithoutFigure(const std::string& text);
 // The address column's text: "0xFFFF %4.4X %4.4X".
 std::string AddressText(std::uint32_t address);
 
@@ -165,7 +167,8 @@ struct FeatureRow {
 
 // Per-row options of a declaration: Answered() (the default), Always() or ShownWhen(predicate),
 // then any of .ExistsWhen(predicate) (both modes), .EditableWhen(predicate), .ReadOnly(), .Secret(), .InClear(), .Notify(), and
-// .AddressFrom(f), .CaptionFrom(f), .ChoicesFrom(f) for rows that follow the area or the number.
+// .AddressFrom(f), .CaptionFrom(f), .ChoicesFrom(f) for rows that follow the area or the number,
+// .Figure(f) for a figure shown after the value.
 struct RowOptions {
     Shown shown = Shown::Answered;
     std::function<bool(const CMM_Base&)> when;
@@ -178,6 +181,7 @@ struct RowOptions {
     std::function<std::uint32_t(const CMM_Base&, const PageState&)> addressFrom;
     std::function<std::string(const CMM_Base&)> captionFrom;
     std::function<std::vector<std::string>(const PageState&)> choicesFrom;
+    std::function<std::string(const CMM_Base&)> figure;
 
     // The row exists only while the predicate holds, in configuration mode as in a pane (rows
     // that follow a layout or a selection of the object); the shown rule applies on top in a pane.
@@ -220,6 +224,12 @@ struct RowOptions {
     // The choices (suggestions of a drop-down) for the number on show.
     RowOptions& ChoicesFrom(std::function<std::vector<std::string>(const PageState&)> choices) {
         choicesFrom = std::move(choices);
+        return *this;
+    }
+    // A figure the area gives, shown after the value ("   >> 200.0 kHz <<"); a text taken back
+    // is read up to its ">>" marker, as the list's editor opens on it.
+    RowOptions& Figure(std::function<std::string(const CMM_Base&)> f) {
+        figure = std::move(f);
         return *this;
     }
 };
@@ -340,11 +350,13 @@ FeatureRowTable& FeatureRowTable::Value(std::string caption, std::function<std::
     row.choicesFrom = std::move(options.choicesFrom);
     row.member = [value](CMM_Base& a) -> const void* { return &value(a).value; };
     row.answered = [constValue](const CMM_Base& a) { return constValue(a).valid; };
-    row.show = [constValue, format = codec.format](const CMM_Base& a) { return format(constValue(a).value); };
-    row.parse = [value, parse = codec.parse, resolvable = codec.resolvable](
+    row.show = [constValue, format = codec.format, figure = options.figure](const CMM_Base& a) {
+        return figure ? format(constValue(a).value) + figure(a) : format(constValue(a).value);
+    };
+    row.parse = [value, parse = codec.parse, resolvable = codec.resolvable, figured = bool(options.figure)](
                     CMM_Base& a, const std::string& text, std::string& reason, std::string& pendingName) {
         T parsed = value(a).value;
-        if (!parse(text, parsed, reason)) {
+        if (!parse(figured ? WithoutFigure(text) : text, parsed, reason)) {
             // A resolvable address row takes a name as pending, not as a refusal.
             if (resolvable && reason.empty()) {
                 pendingName = text;

@@ -81,7 +81,7 @@ TlvFeaturePage::TlvFeaturePage(CTalvaneMorvApp& app, const DialogDefinition& spe
         connect(m_ok, &QPushButton::clicked, this, [this] { accept(); });
         connect(m_cancel, &QPushButton::clicked, this, [this] { reject(); });
     }
-    connect(m_list, &TlvHorizontalListControl::valueEdited, this, [this](int, const QString&) { OnRowNotified(); });
+    connect(m_list, &TlvHorizontalListControl::valueEdited, this, [this](int row, const QString&) { OnRowNotified(row); });
     connect(m_list, &TlvHorizontalListControl::secretEdited, this, [this](int row, const QString& text) {
         std::string bytes;
         if (!TryToBytes(text, bytes)) bytes = std::string(1, '\x01');  // refused when gathered
@@ -339,14 +339,21 @@ void TlvFeaturePage::EnableControls(bool success, bool clearOnFailure) {
     OnControlsEnabled(enable);
 }
 
-void TlvFeaturePage::OnRowNotified() {
+void TlvFeaturePage::OnRowNotified(int row) {
     // Rows that depend on an edited value: the value goes into the working object at once.
     std::unique_ptr<FeatureWork> gathered;
     feature::GatherOutcome outcome;
     if (!GatherValues(gathered, outcome)) return;
     m_work->AssignValues(*gathered);
-    BuildRows();
-    ShowValues();
+    OnNotifiedValue(row);
+    if (!m_notifyShowsRowOnly) {
+        BuildRows();
+        ShowValues();
+    } else if (row >= 0 && static_cast<std::size_t>(row) < m_rows.size() && m_rows[static_cast<std::size_t>(row)].value) {
+        // Filled, so the row no longer counts as edited: its value is in the working object.
+        const feature::ShownRow& shown = m_rows[static_cast<std::size_t>(row)];
+        m_list->FillItemText(row, 2, FromBytes(m_table->ShowValue(shown, m_work->Area())));
+    }
     m_gatheredByNotify = true;
     OnNotifiedEdit();
 }

@@ -171,8 +171,14 @@ protected:
     virtual void OnWorkReplaced() {}
     // A read ended (after its status text); succeeded as the flow counts it.
     virtual void OnReadFinished(bool /*succeeded*/) {}
-    // An edit of a row that notifies went into the working object and the rows were rebuilt.
+    // An edit of a row that notifies went into the working object and was shown.
     virtual void OnNotifiedEdit() {}
+    // An edit of a notifying row (the shown row) went into the working object, before anything
+    // is shown again: the page may derive further values from it (a format's preset settings).
+    virtual void OnNotifiedValue(int /*row*/) {}
+    // An edit of a notifying row rebuilds and shows every row (the default), or rewrites only
+    // that row's Value text: a figure derived beside the value, the other rows left as they stand.
+    void SetNotifyShowsEditedRowOnly(bool only) { m_notifyShowsRowOnly = only; }
     // A read (not a write's read-back) finished: after the working object was replaced on
     // success, before the rows are built and the controls enabled.
     virtual void OnReadResult(const feature::FeatureFlowResult& /*result*/) {}
@@ -198,7 +204,7 @@ private:
                     const TlvInspectHost::Connection& connection);
     void OnWriteDone(std::shared_ptr<FeatureWork> copy, const feature::FeatureFlowResult& result,
                      const TlvInspectHost::Connection& connection);
-    void OnRowNotified();
+    void OnRowNotified(int row);
     void WipeSecrets();
     void FitTextColumns();
     void FillNumbers();
@@ -218,6 +224,7 @@ private:
     bool m_rowsDependOnAnswers = false;
     bool m_rowsRebuiltByWrite = true;
     bool m_gatheredByNotify = false;  // a notify row's edit went into the working object
+    bool m_notifyShowsRowOnly = false;
     platform::Clock* m_clock = nullptr;
     platform::HostResolver* m_resolver = nullptr;
     std::function<std::unique_ptr<FeatureWork>(int)> m_makeInstance;

@@ -1,0 +1,42 @@
+#pragma once
+// Editing a value cell of a name/value list as the user does: the row's editor opened by a
+// click, the text typed or the choice taken, then Return.
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "controls/TlvHorizontalListControl.h"
+#include "inspect/feature/FeatureRows.h"
+
+namespace testsupport {
+
+// Types text into the row's editor (a line or overwrite field from its start) and ends it.
+inline void TypeInCell(TlvHorizontalListControl* list, int row, const QString& text) {
+    ASSERT_GE(row, 0);
+    list->EditCell(row, list->GetRowEditKind(row), -1);
+    auto* editor = qobject_cast<QLineEdit*>(list->CurrentEditor());
+    ASSERT_NE(nullptr, editor);
+    editor->setFocus();
+    QTest::keyClick(editor, Qt::Key_Home);
+    if (!list->IsRowSecret(row) && list->GetRowEditKind(row) != static_cast<int>(feature::EditKind::Hex)) editor->clear();
+    if (!text.isEmpty()) QTest::keyClicks(editor, text);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_VERIFY(list->CurrentEditor() == nullptr);
+}
+
+// Picks a text in the row's choice list.
+inline void PickInCell(TlvHorizontalListControl* list, int row, const QString& text) {
+    ASSERT_GE(row, 0);
+    list->EditCell(row, list->GetRowEditKind(row), -1);
+    auto* editor = qobject_cast<QComboBox*>(list->CurrentEditor());
+    ASSERT_NE(nullptr, editor);
+    const int index = editor->findText(text);
+    ASSERT_GE(index, 0) << text.toStdString();
+    editor->setCurrentIndex(index);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_VERIFY(list->CurrentEditor() == nullptr);
+}
+
+}  // namespace testsupport
