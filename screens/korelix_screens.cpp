@@ -1590,6 +1590,9 @@ const struct {
     {"motion-modules-pane", [](CTalvaneMorvApp& app) { return IndexedPane(app, 41355, 10); }},
     {"profibus-modules-pane", [](CTalvaneMorvApp& app) { return IndexedPane(app, 41354, 11); }},
     {"pid-module-pane", [](CTalvaneMorvApp& app) { return IndexedPane(app, 41330, 12); }},
+    // The SSI module on position 7 (with its clock and delay figures), the Wiegand module on 14.
+    {"ssi-pane", [](CTalvaneMorvApp& app) { return IndexedPane(app, 41378, 7); }},
+    {"wiegand-pane", [](CTalvaneMorvApp& app) { return IndexedPane(app, 41321, 14); }},
     {"data-logging-pane", [](CTalvaneMorvApp& app) { return IndexedPane(app, 41325, 0); }},
     {"connect-to-unit", ConnectToUnit},
     {"digital-point-pulse-train", DigitalPointEditor},

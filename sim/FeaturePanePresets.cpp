@@ -196,6 +196,31 @@ void FeaturePanePresets::ModuleSlots(DeviceSimulator& device, std::uint32_t firs
     for (std::uint32_t q = 20; q < 28; ++q) device.SetQuadlet(pid + 4 * q, q == 23 ? 0xFFFFFF9C : 1000 + q);  // -100
 }
 
+void FeaturePanePresets::SsiModule(DeviceSimulator& device, std::uint32_t position) {
+    device.SetQuadlet(kModuleTypes + 256 * position, 250);
+    // Frame length, divider, delay, MSB offset, data bits, error bit offset and level, encoding,
+    // scanning.
+    const std::uint32_t ports[2][9] = {{25, 100, 4, 24, 24, 25, 2, 1, 1}, {13, 0, 0, 12, 12, 0, 0, 0, 0}};
+    for (std::uint32_t port = 0; port < 2; ++port)
+        for (std::uint32_t q = 0; q < 9; ++q)
+            device.SetQuadlet(kSsiRecords + 256 * position + 0x40 * port + 4 * q, ports[port][q]);
+}
+
+void FeaturePanePresets::WiegandModule(DeviceSimulator& device, std::uint32_t position) {
+    device.SetQuadlet(kModuleTypes + 256 * position, 249);
+    // Hardware date 2022-05-17, loader 1.2, firmware 3.1.0.4.
+    device.SetBytes(kWiegandInfo + 16 * position, std::vector<std::uint8_t>{0x00, 0x00, 0x05, 0x11, 0x07, 0xE6, 0x01,
+                                                                            0x02, 0x00, 0x00, 0x03, 0x01, 0x00, 0x04});
+    // Port number, format, data length, site position and length, badge position and length,
+    // parity check ('Y'), even and odd parity positions.
+    const std::uint32_t ports[2][10] = {{22500 + 2 * position, 26, 26, 2, 8, 10, 16, 'Y', 1, 26},
+                                        {23001, 67, 48, 2, 16, 18, 30, 78, 0, 0}};
+    for (std::uint32_t port = 0; port < 2; ++port)
+        for (std::uint32_t q = 0; q < 10; ++q)
+            device.SetQuadlet(kWiegandRecords + 128 * position + 0x40 * port + 4 * q, ports[port][q]);
+    if (position + 1 < 16) device.SetQuadlet(kModuleTypes + 256 * (position + 1), 252);
+}
+
 void FeaturePanePresets::Ppp(DeviceSimulator& device, PppLogins logins) {
     device.SetQuadlet(0xF03E0000, 0xC0A80A01);  // 192.168.10.1
     device.SetQuadlet(0xF03E0004, 0xC0A80A02);
@@ -267,6 +292,8 @@ void FeaturePanePresets::ApplyDemoValues(DeviceSimulator& device) {
     Streaming(device);
     SerialModules(device);
     ModuleSlots(device, 8);
+    SsiModule(device, 7);
+    WiegandModule(device, 14);
     Ppp(device);
     PppStatus(device, 0);
     EventAreaPresets::ApplyDemoValues(device);

@@ -44,6 +44,16 @@ struct FeaturePanePresets {
     static constexpr std::uint32_t kHartRecords = 0xF03A9400;      // + 96 * module
     static constexpr std::uint32_t kPidModules = 0xF4000000;       // + 256 * module
     static void ModuleSlots(DeviceSimulator& device, std::uint32_t first = 0);
+    // An SSI module (type 250) on the position: port 0 with clock divider 100, data delay 4, error
+    // bit level 2 (a level of no list), Gray coded and scanning; port 1 with divider 0.
+    static constexpr std::uint32_t kSsiRecords = 0xF03A1000;  // + 256 * module, port 1 + 0x40
+    static void SsiModule(DeviceSimulator& device, std::uint32_t position);
+    // A Wiegand module (type 249, subtype 0, its information at 0xF03A8500 + 16 * N) on the
+    // position: port A in format 26 with that format's settings, port B in the custom format 67
+    // with its own; the next position holds a module of another type (a CAN module).
+    static constexpr std::uint32_t kWiegandInfo = 0xF03A8500;     // + 16 * module
+    static constexpr std::uint32_t kWiegandRecords = 0xF03A8600;  // + 128 * module, port B + 0x40
+    static void WiegandModule(DeviceSimulator& device, std::uint32_t position);
     // The PPP settings. Long logins: the device has the 64-byte login and password fields only
     // (the 16-byte ones read empty); ShortLogins: it refuses to read the 64-byte fields, so the
     // 16-byte ones answer; BothLogins: both forms hold texts. Parity code 1, flow control 2.
@@ -77,7 +87,8 @@ struct FeaturePanePresets {
     // Every field; with refuseOneFlag the write flag of community 2 answers 0xE005.
     static void Snmp(DeviceSimulator& device, bool refuseOneFlag = false);
     static void Streaming(DeviceSimulator& device);
-    // All of the above for the demo unit (the module-slot modules from position 8 on) (its PPP status for the unit type it has) (24 PID loops), and the event areas (EventAreaPresets).
+    // All of the above for the demo unit (the module-slot modules from position 8 on, the SSI
+    // module on 7, the Wiegand module on 14) (its PPP status for the unit type it has) (24 PID loops), and the event areas (EventAreaPresets).
     static void ApplyDemoValues(DeviceSimulator& device);
 };
 

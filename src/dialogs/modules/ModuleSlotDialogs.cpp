@@ -6,6 +6,8 @@
 #include "dialogs/modules/TlvDlgConfigureMotionModules.h"
 #include "dialogs/modules/TlvDlgConfigurePIDModule.h"
 #include "dialogs/modules/TlvDlgConfigureProfibusModules.h"
+#include "dialogs/modules/TlvDlgConfigureSSIModules.h"
+#include "dialogs/modules/TlvDlgConfigureWiegandModules.h"
 
 void RegisterModuleSlotDialogs(CTalvaneMorvApp& app) {
     pageregistration::RegisterBothModes<TlvDlgConfigureCANModules>(app);
@@ -13,4 +15,6 @@ void RegisterModuleSlotDialogs(CTalvaneMorvApp& app) {
     pageregistration::RegisterBothModes<TlvDlgConfigureMotionModules>(app);
     pageregistration::RegisterBothModes<TlvDlgConfigureProfibusModules>(app);
     pageregistration::RegisterBothModes<TlvDlgConfigurePIDModule>(app);
+    pageregistration::RegisterBothModes<TlvDlgConfigureSSIModules>(app);
+    pageregistration::RegisterBothModes<TlvDlgConfigureWiegandModules>(app);
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
 
 #include "dialogs/events/IndexedEventRows.h"
 #include "inspect/feature/ModuleRows.h"
@@ -10,6 +11,8 @@
 #include "memmap/areas/CMM_MotionModule.h"
 #include "memmap/areas/CMM_PidModule.h"
 #include "memmap/areas/CMM_ProfibusModule.h"
+#include "memmap/areas/CMM_SSIModule.h"
+#include "memmap/areas/CMM_WiegandModule.h"
 #include "model/SerialPortSettings.h"
 
 namespace moduleslot {
@@ -61,9 +64,45 @@ Codec<std::uint8_t> ByteChoice(const Records& records, const char* fallback) {
 
 // The information rows of the slot on show; the subtype row shows the address the page names.
 template <class Area>
-void Information(FeatureRowTable& rows, std::uint32_t subtypeOffset, SubtypeShown subtype) {
-    AddModuleInformation(rows, &Area::info, ModuleRecord(CMM_ModuleBase::kModuleInfoBase, MMModuleInfo::kStride),
-                         ModuleRecord(CMM_ModuleBase::kModuleInfoBase, MMModuleInfo::kStride, subtypeOffset), subtype);
+void Information(FeatureRowTable& rows, std::uint32_t subtypeOffset, SubtypeShown subtype,
+                 std::uint32_t infoBase = CMM_ModuleBase::kModuleInfoBase) {
+    AddModuleInformation(rows, &Area::info, ModuleRecord(infoBase, MMModuleInfo::kStride),
+                         ModuleRecord(infoBase, MMModuleInfo::kStride, subtypeOffset), subtype);
+}
+
+// A value of one port of a record with two ports (SSI, Wiegand): the member of ports[port].
+template <class Area, class Member>
+auto PortField(int port, Member member) {
+    return [port, member](Area& a) -> decltype(auto) { return (a.ports[static_cast<std::size_t>(port)].*member); };
+}
+
+// The record address of a port's value on the slot on show.
+template <class Area>
+ModuleAddress PortRecord(int port, std::uint32_t offset) {
+    return ModuleRecord(Area::kRecordBase, Area::kRecordStride, Area::kPortStride * static_cast<std::uint32_t>(port) + offset);
+}
+
+constexpr std::uint32_t kSsiMaxDataBits = 24;
+
+// The data bits of an SSI frame: a count above the maximum, compared without sign (so a negative
+// count too), is taken as the maximum.
+Codec<std::int32_t> SsiDataBits() {
+    Codec<std::int32_t> c = Decimal();
+    c.parse = [parse = c.parse](const std::string& text, std::int32_t& v, std::string& reason) {
+        if (!parse(text, v, reason)) return false;
+        if (static_cast<std::uint32_t>(v) > kSsiMaxDataBits) v = static_cast<std::int32_t>(kSsiMaxDataBits);
+        return true;
+    };
+    return c;
+}
+
+// The SSI clock in kHz: the module's 20 MHz base clock over the divider.
+float SsiClockKhz(std::uint32_t divider) { return 20000.0f / static_cast<float>(divider); }
+
+std::string Figure(const char* format, float value) {
+    char text[96];
+    std::snprintf(text, sizeof text, format, static_cast<double>(value));
+    return text;
 }
 
 // Port A of a motion or Profibus module and its end-of-message list. In a pane each row shows
@@ -105,6 +144,22 @@ bool IsMotionOrProfibusModule(const CMM_Base& area) {
     return static_cast<const CMM_SerialPortModuleBase&>(area).moduleKind != 0;
 }
 bool IsPidModule(const CMM_Base& area) { return static_cast<const CMM_PidModule&>(area).isPidModule; }
+bool IsSsiModule(const CMM_Base& area) {
+    return CMM_SSIModule::IsModuleType(static_cast<const CMM_SSIModule&>(area).moduleType.value);
+}
+bool IsWiegandModule(const CMM_Base& area) {
+    return static_cast<const CMM_WiegandModule&>(area).moduleKind != CMM_WiegandModule::kNone;
+}
+
+std::string SsiClockFrequencyFigure(std::uint32_t divider) {
+    return divider == 0 ? std::string() : Figure("   >> %0.1f kHz <<", SsiClockKhz(divider));
+}
+
+std::string SsiDelayTimeFigure(std::uint32_t delay, std::uint32_t divider) {
+    if (delay == 0 || divider == 0) return {};
+    // The delay in clock cycles times the clock period.
+    return Figure("   >> %0.1f usec <<", static_cast<float>(delay) * 1000000.0f / (1000.0f * SsiClockKhz(divider)));
+}
 
 FeatureRowTable CanModuleRows(bool configuration) {
     using C = CMM_CANModule;
@@ -205,6 +260,80 @@ FeatureRowTable PidModuleRows(bool configuration) {
             rows.Value<P>(caption, at(k++), member, eventrows::NotApplicable<std::uint32_t>(), Always());
         else
             rows.Value<P>(caption, at(k++), member, SignedWord(), Always().ReadOnly());
+    }
+    return rows;
+}
+
+FeatureRowTable SsiModuleRows(bool /*configuration*/) {
+    using S = CMM_SSIModule;
+    using P = S::Port;
+    const std::vector<ChoiceEntry<std::int32_t>> levels = {{0, "High Bit Indicates Error"}, {1, "Low Bit Indicates Error"}};
+    const std::vector<ChoiceEntry<std::int32_t>> encodings = {{0, "Binary"}, {1, "Gray"}};
+    FeatureRowTable rows;
+    for (int port = 0; port < 2; ++port) {
+        const auto word = [port](const CMM_Base& a, MMValue<std::int32_t> P::*member) {
+            return static_cast<std::uint32_t>((static_cast<const S&>(a).ports[static_cast<std::size_t>(port)].*member).value);
+        };
+        const auto clock = [word](const CMM_Base& a) { return SsiClockFrequencyFigure(word(a, &P::clockDivider)); };
+        const auto delay = [word](const CMM_Base& a) {
+            return SsiDelayTimeFigure(word(a, &P::dataDelayClockCycles), word(a, &P::clockDivider));
+        };
+        const auto maximum = [](const CMM_Base&) { return std::string("   >> 24 Max. <<"); };
+        rows.Heading(port == 0 ? "PORT 0" : "PORT 1")
+            .Value<S>("    Data Frame Length", PortRecord<S>(port, 0x00), PortField<S>(port, &P::dataFrameLength), Decimal())
+            .Value<S>("    Clock Divider", PortRecord<S>(port, 0x04), PortField<S>(port, &P::clockDivider), Decimal(),
+                      Answered().Notify().Figure(clock))
+            .Value<S>("    Data Delay, Clock Cycles", PortRecord<S>(port, 0x08), PortField<S>(port, &P::dataDelayClockCycles),
+                      Decimal(), Answered().Notify().Figure(delay))
+            .Value<S>("    Most Significant Data Bit Offset", PortRecord<S>(port, 0x0C), PortField<S>(port, &P::msbDataBitOffset),
+                      Decimal())
+            .Value<S>("    Data Bits in the Data Frame", PortRecord<S>(port, 0x10), PortField<S>(port, &P::dataBitsInFrame),
+                      SsiDataBits(), Answered().Notify().Figure(maximum))
+            .Value<S>("    Error Bit Offset in the Data Frame", PortRecord<S>(port, 0x14), PortField<S>(port, &P::errorBitOffset),
+                      SignedWord())
+            .Value<S>("    Error Bit Level", PortRecord<S>(port, 0x18), PortField<S>(port, &P::errorBitLevel), Choice(levels))
+            .Value<S>("    Data Encoding", PortRecord<S>(port, 0x1C), PortField<S>(port, &P::dataEncoding), Choice(encodings))
+            .Value<S>("    Enable Scanning", PortRecord<S>(port, 0x20), PortField<S>(port, &P::enableScanning),
+                      Choice({{0, "Disabled"}, {1, "Enabled"}}, {}, "Disabled"));
+    }
+    return rows;
+}
+
+FeatureRowTable WiegandModuleRows(bool /*configuration*/) {
+    using Wg = CMM_WiegandModule;
+    using P = Wg::Port;
+    const std::vector<ChoiceEntry<std::int32_t>> formats = {
+        {Wg::kFormatO, "O"}, {26, "26"}, {30, "30"}, {32, "32"}, {34, "34"}, {35, "35"},
+        {36, "36"},          {37, "37"}, {40, "40"}, {Wg::kFormatC, "C"}, {Wg::kFormatN, "N"}};
+    using Member = MMValue<std::int32_t> P::*;
+    const std::pair<const char*, Member> layout[] = {{"    Data Length", &P::dataLength},
+                                                     {"    Site Position", &P::sitePosition},
+                                                     {"    Site Length", &P::siteLength},
+                                                     {"    Badge Position", &P::badgePosition},
+                                                     {"    Badge Length", &P::badgeLength}};
+    FeatureRowTable rows;
+    Information<Wg>(rows, 1, SubtypeShown::Number, Wg::kInfoBase);
+    for (int port = 0; port < 2; ++port) {
+        // The positions and lengths are the user's only for the custom format.
+        const auto custom = [port](const CMM_Base& a) {
+            return static_cast<const Wg&>(a).ports[static_cast<std::size_t>(port)].format.value == Wg::kFormatC;
+        };
+        rows.Heading(port == 0 ? "PORT A" : "PORT B")
+            .Value<Wg>("    Port Number", PortRecord<Wg>(port, 0x00), PortField<Wg>(port, &P::portNumber), Decimal())
+            .Value<Wg>("    Format", PortRecord<Wg>(port, 0x04), PortField<Wg>(port, &P::format), Choice(formats, {}, "%d"),
+                       Answered().Notify());
+        std::uint32_t offset = 0x08;
+        for (const auto& [caption, member] : layout) {
+            rows.Value<Wg>(caption, PortRecord<Wg>(port, offset), PortField<Wg>(port, member), Decimal(),
+                           Answered().EditableWhen(custom));
+            offset += 4;
+        }
+        rows.Value<Wg>("    Parity Check", PortRecord<Wg>(port, 0x1C), PortField<Wg>(port, &P::parityCheck),
+                       Choice({{Wg::kParityCheckNo, "No"}}, {}, "Yes"), Answered().ReadOnly())
+            .Value<Wg>("    Even Parity Position", PortRecord<Wg>(port, 0x20), PortField<Wg>(port, &P::evenParityPosition),
+                       Decimal(), Answered().ReadOnly())
+            .Value<Wg>("    Odd Parity Position", PortRecord<Wg>(port, 0x24), PortField<Wg>(port, &P::oddParityPosition),
+                       Decimal(), Answered().ReadOnly());
     }
     return rows;
 }

@@ -14,7 +14,8 @@ TlvModuleSlotPage::TlvModuleSlotPage(CTalvaneMorvApp& app, const DialogDefinitio
     : TlvIndexedEventPage(app, spec, mode, parent, host, unitId, declaration.page, std::move(objects),
                           Gated(std::move(rows), mode, declaration.isKind)),
       m_declaration(declaration) {
-    const bool past = host && (host->GetSelectedModule() < 0 || host->GetSelectedModule() >= kSlots);
+    const bool past = host && declaration.storesPastSelection &&
+                      (host->GetSelectedModule() < 0 || host->GetSelectedModule() >= kSlots);
     SetModuleCombo(declaration.page.numberId, IsPane() ? declaration.page.paneNumberLabel : declaration.page.numberLabel,
                    kSlots);
     // A selection past the last slot is no slot of this page: slot 0, and the window learns it.

@@ -10,7 +10,8 @@
 // replacement of the unit's stored objects in slot order) and on the module combo of the feature
 // page (the pane opens on the Inspect window's selected module and hands the slot chosen on).
 //
-// On top: a pane on a selected module past the last slot opens slot 0 and stores 0 back; the
+// On top: a pane on a selected module past the last slot opens slot 0 and stores 0 back (where
+// the declaration says so); the
 // module-kind flag (a successful open clears it, a read that counts as success sets it from the
 // area's verdict, a failed open leaves it; a write never changes it) with its text below the
 // list; rows editable only in configuration mode or while the flag is set; Apply disabled while
@@ -35,6 +36,9 @@ struct ModuleSlotDeclaration {
     std::vector<int> readBackSuccess;
     // The configuration dialog's "&Help" button (the page's help id is in its DialogDefinition).
     bool helpButton = false;
+    // A pane opened on a selected module past the last slot stores slot 0 back as the Inspect
+    // window's selection; false: the window keeps its selection.
+    bool storesPastSelection = true;
 };
 
 class TlvModuleSlotPage : public TlvIndexedEventPage {

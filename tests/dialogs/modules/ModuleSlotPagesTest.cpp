@@ -21,7 +21,7 @@
 #include "memmap/areas/CMM_CANModule.h"
 #include "model/TlvFeatureObjects.h"
 #include "sim/FeaturePanePresets.h"
-#include "tests/dialogs/events/IndexedEventFixture.h"
+#include "tests/dialogs/modules/ModuleSlotFixture.h"
 
 namespace {
 
@@ -35,39 +35,11 @@ constexpr std::uint32_t kSerialPorts = 0xF03A8000;  // + 32 * slot
 constexpr std::uint32_t kSerialEom = 0xF03A8200;
 constexpr std::uint32_t kPidModule = 0xF4000000;  // + 256 * slot
 
-class ModuleSlotPagesTest : public eventtest::IndexedEventFixture {
+class ModuleSlotPagesTest : public moduleslottest::ModuleSlotFixture {
 protected:
     void SetUp() override {
-        IndexedEventFixture::SetUp();
+        ModuleSlotFixture::SetUp();
         FeaturePanePresets::ModuleSlots(device);
-    }
-    void Switch(TlvFeaturePage* page, int slot) {
-        page->NumberCombo()->setCurrentIndex(page->NumberCombo()->findData(slot));
-        QCoreApplication::processEvents();
-    }
-    void ChoosePane(TlvFeaturePage* page, int slot) {
-        device.ClearLog();
-        Choose(page, slot);
-    }
-    void ApplyPane(TlvFeaturePage* page) {
-        device.ClearLog();
-        Apply(page);
-    }
-    static feature::EditKind KindOf(TlvFeaturePage* page, const std::string& caption, int nth = 0) {
-        const int row = RowOf(page, caption, nth);
-        return row < 0 ? feature::EditKind::None : page->ShownRows()[static_cast<std::size_t>(row)].kind;
-    }
-    std::vector<std::uint8_t> Bytes(std::uint32_t address, std::size_t n) const { return device.GetBytes(address, n); }
-    void Ok(TlvFeaturePage* page, std::vector<platform::Answer> answers) {
-        ui.shown.clear();
-        ui.answers.assign(answers.begin(), answers.end());
-        page->accept();
-        QCoreApplication::processEvents();
-    }
-    static std::string Question(const char* noun, const char* list) {
-        return std::string("The following ") + noun +
-               " have been modified but not marked as used. Unused modules will not be saved.\n\n" + list +
-               "\n\nAre you sure you want to continue?";
     }
 };
 
