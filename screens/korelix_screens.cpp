@@ -717,6 +717,7 @@ QWidget* InspectPane(CTalvaneMorvApp& app, int command) {
         devsim::SerialFeaturePresets::Brevant(device);
         devsim::SerialFeaturePresets::CommPortControl(device);
         DemoWirelessSettings().ApplyTo(device);
+        device.SetBytes(0xF0334300, devsim::SerialFeaturePresets::BearerRecords());
         if (!device.Start()) return new QDialog;
     }
     app.DeviceList().UseDevice(std::make_shared<TlvEthernetConnection>("demo unit", 3000, "127.0.0.1", device.TcpPort()));
@@ -1548,6 +1549,8 @@ const struct {
     {"ppp-configuration", PppConfiguration},
     {"email-configuration", EmailConfiguration},
     {"gsm-communication-pane", [](CTalvaneMorvApp& app) { return InspectPane(app, 41350); }},
+    // Connection 3 (number 2), on GPRS.
+    {"bearer-connection-pane", [](CTalvaneMorvApp& app) { return IndexedPane(app, 41351, 2); }},
     {"brevant-pane", [](CTalvaneMorvApp& app) { return InspectPane(app, 32821); }},
     {"comm-port-control-pane", [](CTalvaneMorvApp& app) { return InspectPane(app, 41348); }},
     {"snmp-configuration", SnmpConfiguration},

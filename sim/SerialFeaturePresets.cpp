@@ -30,7 +30,9 @@ void SerialFeaturePresets::Communication(DeviceSimulator& device, bool onlyAuthe
     if (onlyAuthentication) device.SetReadRcode(kCommUserName, kCommGprsAlwaysOnline + 3, kRcodeUnsupportedArea);
 }
 
-void SerialFeaturePresets::Bearers(GsmTerminalBehaviour& terminal) {
+void SerialFeaturePresets::Bearers(GsmTerminalBehaviour& terminal) { terminal.SetTerminalBearers(BearerRecords()); }
+
+std::vector<std::uint8_t> SerialFeaturePresets::BearerRecords() {
     struct Record {
         std::uint32_t bearer;
         std::uint32_t addressTypeOrTimeout;
@@ -61,7 +63,7 @@ void SerialFeaturePresets::Bearers(GsmTerminalBehaviour& terminal) {
         PutText(bytes, at + 124, r.password);
         PutQuadlet(bytes, at + 140, r.rate);
     }
-    terminal.SetTerminalBearers(bytes);
+    return bytes;
 }
 
 void SerialFeaturePresets::Brevant(DeviceSimulator& device, bool oneRefused) {

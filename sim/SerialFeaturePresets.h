@@ -5,6 +5,7 @@
 // GsmTerminalBehaviour.
 
 #include <cstdint>
+#include <vector>
 
 #include "sim/DeviceSimulator.h"
 #include "sim/GsmTerminalBehaviour.h"
@@ -32,6 +33,8 @@ struct SerialFeaturePresets {
     // 60), 4 USSD with an MSISDN address (code "*100#", service number "+358402222222"), 5 no
     // bearer. Each with ET port 9200 + n and gateway port 9300 + n.
     static void Bearers(GsmTerminalBehaviour& terminal);
+    // The same records as the memory map holds them (5 x 144 bytes at 0xF0334300).
+    static std::vector<std::uint8_t> BearerRecords();
 
     // Enabled on serial port 2 with the timings 10..70; oneRefused: the stabilize time word is
     // refused (the device answers part of the area).

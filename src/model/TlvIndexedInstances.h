@@ -65,11 +65,12 @@ public:
             if (IsUsed(n)) stored.Add(std::make_unique<Object>(At(n)));
     }
 
-    // The number list of a combo: "%d", and "%d *" for the numbers used now.
-    std::vector<std::string> Labels() const {
+    // The number list of a combo: "%d", and "%d *" for the numbers used now; first is the
+    // number shown for instance 0 (pages that count from 1).
+    std::vector<std::string> Labels(int first = 0) const {
         std::vector<std::string> out;
         out.reserve(m_objects.size());
-        for (int n = 0; n < Count(); ++n) out.push_back(std::to_string(n) + (IsUsed(n) ? " *" : ""));
+        for (int n = 0; n < Count(); ++n) out.push_back(std::to_string(n + first) + (IsUsed(n) ? " *" : ""));
         return out;
     }
 

@@ -78,7 +78,7 @@ void TlvIndexedEventPage::OnInitDialog() {
     QComboBox* combo = NumberCombo();
     const QSignalBlocker block(combo);
     combo->clear();
-    const std::vector<std::string> labels = m_objects->Labels();
+    const std::vector<std::string> labels = m_objects->Labels(m_declaration.firstLabel);
     for (std::size_t n = 0; n < labels.size(); ++n)
         combo->addItem(QString::fromLatin1(labels[n].c_str()), static_cast<int>(n));
     combo->setCurrentIndex(combo->findData(CurrentNumber()));
@@ -87,6 +87,7 @@ void TlvIndexedEventPage::OnInitDialog() {
 TlvFeaturePage::NumberList TlvIndexedEventPage::Numbers() {
     NumberList numbers;
     numbers.count = m_objects->Count();
+    numbers.firstLabel = m_declaration.firstLabel;
     numbers.inUse = m_objects->InUse(WorkingArea());
     return numbers;
 }
@@ -122,10 +123,15 @@ void TlvIndexedEventPage::accept() {
         if (const FeatureWork* work = InstanceWork(n)) m_objects->TakeBack(n, *work);
 
     platform::UiHooks& ui = App().Ui();
-    const std::string unused = feature::QuestionNumberList(feature::ModifiedButUnused(m_objects->Modified(), m_objects->Used()));
+    // The questions name the numbers as the combo shows them.
+    const auto shownNumbers = [first = m_declaration.firstLabel](std::vector<int> numbers) {
+        for (int& n : numbers) n += first;
+        return feature::QuestionNumberList(numbers);
+    };
+    const std::string unused = shownNumbers(feature::ModifiedButUnused(m_objects->Modified(), m_objects->Used()));
     if (!unused.empty() && !ui.AskYesNo(feature::QuestionWithList(m_declaration.unusedQuestion, unused))) return;
     if (m_declaration.consecutiveQuestion) {
-        const std::string gaps = feature::QuestionNumberList(feature::UsedAfterFirstUnused(m_objects->Used()));
+        const std::string gaps = shownNumbers(feature::UsedAfterFirstUnused(m_objects->Used()));
         if (!gaps.empty() && !ui.AskYesNo(feature::QuestionWithList(m_declaration.consecutiveQuestion, gaps))) return;
     }
     m_objects->Store(App().Store());

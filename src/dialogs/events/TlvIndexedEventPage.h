@@ -34,6 +34,7 @@ class QLineEdit;
 // What an indexed event page declares besides its rows.
 struct IndexedEventDeclaration {
     int count = 0;                      // N: numbers 0 .. N - 1
+    int firstLabel = 0;                 // what the combo and the questions show for number 0
     FeaturePageIds ids;                 // list, Refresh/Read, Apply/Write, "Used"
     int numberId = 0;                   // the number combo
     int scratchPadIds[2] = {0, 0};      // the "Current Scratch Pad Bits" boxes (0: none)
@@ -84,9 +85,10 @@ public:
     virtual void SetUsed(int number, bool used) = 0;
     virtual std::vector<bool> Used() const = 0;
     virtual std::vector<bool> Modified() const = 0;
-    virtual std::vector<std::string> Labels() const = 0;
+    virtual std::vector<std::string> Labels(int first) const = 0;
     // From an area read in a pane: the numbers the presence scan found in use (empty unless it
-    // read every block), and the device's scratch-pad bits (none when not answered).
+    // read every block, or the area has no scan), and the device's scratch-pad bits (none when
+    // not answered or not read with the record).
     virtual std::vector<bool> InUse(const CMM_Base& area) const = 0;
     virtual std::optional<std::uint64_t> ScratchPadBits(const CMM_Base& area) const = 0;
 };
@@ -114,7 +116,7 @@ public:
     void SetUsed(int number, bool used) override { m_set.SetUsed(number, used); }
     std::vector<bool> Used() const override { return m_set.Used(); }
     std::vector<bool> Modified() const override { return m_set.Modified(); }
-    std::vector<std::string> Labels() const override { return m_set.Labels(); }
+    std::vector<std::string> Labels(int first) const override { return m_set.Labels(first); }
     // Areas without a presence scan (module positions) give no marks, those without
     // scratch-pad bits none.
     std::vector<bool> InUse(const CMM_Base& base) const override {

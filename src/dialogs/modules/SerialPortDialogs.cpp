@@ -4,6 +4,7 @@
 #include "dialogs/modules/TlvDlgConfigureBrevant.h"
 #include "dialogs/modules/TlvDlgConfigureCommPortControl.h"
 #include "dialogs/modules/TlvDlgConfigureNokiaTerminalCommunication.h"
+#include "dialogs/modules/TlvDlgConfigureNokiaTerminalConnection.h"
 #include "dialogs/modules/TlvDlgConfigurePPP.h"
 #include "dialogs/modules/TlvDlgConfigureSerialModules.h"
 
@@ -12,6 +13,7 @@ void RegisterSerialPortDialogs(CTalvaneMorvApp& app) {
     RegisterForm<TlvDlgConfigurePPP>(app);
     RegisterForm<TlvDlgConfigureSerialModules>(app);
     RegisterBothModes<TlvDlgConfigureNokiaTerminalCommunication>(app);
+    RegisterBothModes<TlvDlgConfigureNokiaTerminalConnection>(app);
     RegisterBothModes<TlvDlgConfigureBrevant>(app);
     RegisterBothModes<TlvDlgConfigureCommPortControl>(app);
 }

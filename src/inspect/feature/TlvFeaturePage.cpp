@@ -211,7 +211,7 @@ void TlvFeaturePage::FillNumbers() {
     m_number->clear();
     for (int n = 0; n < numbers.count; ++n) {
         const bool used = static_cast<std::size_t>(n) < numbers.inUse.size() && numbers.inUse[static_cast<std::size_t>(n)];
-        m_number->addItem(QString::number(n) + (used ? QStringLiteral(" *") : QString()), n);
+        m_number->addItem(QString::number(n + numbers.firstLabel) + (used ? QStringLiteral(" *") : QString()), n);
     }
     m_number->setCurrentIndex(m_number->findData(m_state.index));
 }

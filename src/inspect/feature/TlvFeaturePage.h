@@ -151,6 +151,7 @@ protected:
     struct NumberList {
         int count = 0;
         std::vector<bool> inUse;
+        int firstLabel = 0;  // the text of number 0 (pages that count from 1)
     };
     virtual NumberList Numbers() { return {}; }
     // A page on a module position: the combo lists the positions 0 .. positions - 1 at once and

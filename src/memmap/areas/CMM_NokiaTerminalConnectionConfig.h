@@ -51,6 +51,11 @@ public:
     static const char* AddressTypeText(std::int32_t type);
     // "AUTO", "ISDN 9600" .. "28800" for 0 .. 11; "" otherwise.
     static const char* CsdBitRateText(std::int32_t rate);
+    // What the destination text is for a bearer type ("Gateway Number" for CSD and any type
+    // outside the list, "Destination Number", "Access Point Name", "Service Code").
+    static const char* DestinationLabel(std::int32_t type);
+    // "Service Number" for USSD with an MSISDN address, else "Gateway IP Address".
+    static const char* GatewayLabel(std::int32_t type, std::int32_t addressType);
 
 protected:
     void Layout(MMFields& f) override;
