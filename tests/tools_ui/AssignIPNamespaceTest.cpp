@@ -21,6 +21,7 @@
 #include "controls/TlvListViewControl.h"
 #include "sim/DeviceSimulator.h"
 #include "support/ChildProcess.h"
+#include "support/EventLoopWait.h"
 #include "tools/DhcpTestPackets.h"
 #include "tools/NetworkNamespacePair.h"
 #include "tools/TlvDlgAssignIP.h"
@@ -54,14 +55,8 @@ private:
     int m_home = -1;
 };
 
-bool WaitFor(const std::function<bool()>& condition, std::chrono::seconds limit = std::chrono::seconds(20)) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
+bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit = std::chrono::seconds(20)) {
+    return testsupport::WaitFor(condition, limit);
 }
 
 class AssignIPInNamespaces : public apptest::AppFixture {

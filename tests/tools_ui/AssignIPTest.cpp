@@ -25,6 +25,7 @@
 #include "app/ToolDialogs.h"
 #include "controls/ControlIds.h"
 #include "controls/TlvListViewControl.h"
+#include "support/EventLoopWait.h"
 #include "support/RecordingDialogRegistry.h"
 #include "tools/DhcpTestPackets.h"
 #include "tools/TlvDlgAssignIP.h"
@@ -112,14 +113,9 @@ protected:
     }
     Dlg& Open() { return Open(Engine()); }
 
-    static bool WaitFor(const std::function<bool()>& condition) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            QApplication::processEvents(QEventLoop::AllEvents, 20);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return true;
+    static bool WaitFor(const std::function<bool()>& condition,
+                        std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+        return testsupport::WaitFor(condition, limit);
     }
     void Send(const std::vector<std::uint8_t>& datagram) {
         ASSERT_TRUE(dialog->Server());

@@ -18,11 +18,13 @@
 #include "memmap/client/DeviceAddresses.h"
 #include "memmap/client/TlvDeviceConnection.h"
 #include "sim/DeviceSimulator.h"
+#include "support/EventLoopWait.h"
 #include "support/SimulatorClient.h"
 #include "tools/TlvDlgChangeIPAddress.h"
 
 namespace {
 
+using testsupport::WaitFor;
 using Dlg = TlvDlgChangeIPAddress;
 using testsupport::W;
 
@@ -67,16 +69,6 @@ protected:
     TlvIpAddressEdit* Ip(int id) { return static_cast<TlvIpAddressEdit*>(FindControl(dialog.get(), id)); }
     QLineEdit* Edit(int id) { return static_cast<QLineEdit*>(FindControl(dialog.get(), id)); }
     QPushButton* Button(int id) { return static_cast<QPushButton*>(FindControl(dialog.get(), id)); }
-
-    static bool WaitFor(const std::function<bool()>& condition) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            QApplication::processEvents(QEventLoop::AllEvents, 20);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return true;
-    }
     // Runs the change and waits until the dialog is idle after its last message.
     bool Change(std::size_t messages) {
         dialog->OnChangeSettings();

@@ -16,12 +16,14 @@
 #include "controls/ControlIds.h"
 #include "controls/TlvListViewControl.h"
 #include "sim/DiscoveryPresets.h"
+#include "support/EventLoopWait.h"
 #include "support/RecordingDialogRegistry.h"
 #include "support/SimulatorFarm.h"
 #include "tools/TlvDlgFindTalvaneDevices.h"
 
 namespace {
 
+using testsupport::WaitFor;
 using Dlg = TlvDlgFindTalvaneDevices;
 
 class FindTalvaneDevices : public apptest::AppFixture {
@@ -62,16 +64,6 @@ protected:
                                                      QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
     QPoint RowPoint(int row) { return dialog->List()->visualItemRect(dialog->List()->item(row, 0)).center(); }
-
-    static bool WaitFor(const std::function<bool()>& condition) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            QApplication::processEvents(QEventLoop::AllEvents, 20);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return true;
-    }
     bool Find() {
         dialog->OnFind();
         return WaitFor([this] { return !dialog->IsJobRunning(); }) && WaitFor([] {

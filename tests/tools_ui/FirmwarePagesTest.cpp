@@ -25,6 +25,7 @@
 #include "sim/FirmwareTransferBehaviour.h"
 #include "sim/PassThroughController.h"
 #include "sim/SerialFrontEnd.h"
+#include "support/EventLoopWait.h"
 #include "tools/CDlgEthernetPassthrough.h"
 #include "tools/CDlgSerialDirect.h"
 #include "tools/TlvDlgInstallChoice.h"
@@ -33,18 +34,9 @@
 
 namespace {
 
+using testsupport::WaitFor;
 using Serial = CDlgSerialDirect;
 using Pass = CDlgEthernetPassthrough;
-
-bool WaitFor(const std::function<bool()>& condition) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
-}
 
 // A firmware image for the first serial model (image code 99 at offset 1010).
 std::string Image(std::size_t bytes = 3000) {

@@ -25,25 +25,17 @@
 #include "sim/DeviceSimulator.h"
 #include "sim/PassThroughController.h"
 #include "sim/SerialFrontEnd.h"
+#include "support/EventLoopWait.h"
 #include "tools/ConfigurationImageSupport.h"
 #include "tools/TlvDlgIoUnitImportCopy.h"
 #include "tools/ToolDialogsRegistration.h"
 
 namespace {
 
+using testsupport::WaitFor;
 using Dlg = TlvDlgIoUnitImportCopy;
 using Connection = TlvDeviceList::Connection;
 constexpr std::uint32_t kCommandWord = 0xF0380000;
-
-bool WaitFor(const std::function<bool()>& condition) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
-}
 
 std::vector<std::uint8_t> Bytes(std::size_t n, std::uint8_t seed) {
     std::vector<std::uint8_t> b(n);

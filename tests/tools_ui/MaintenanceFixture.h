@@ -22,6 +22,7 @@
 #include "app/DialogRegistry.h"
 #include "controls/ControlIds.h"
 #include "dialogs/units/TlvDlgEditIPAddress.h"
+#include "support/EventLoopWait.h"
 #include "support/UnusedLoopbackPort.h"
 #include "tools/CMaintainIOUnitResultsListCtrl.h"
 #include "tools/FileTransferFixture.h"
@@ -149,14 +150,9 @@ protected:
     }
 
     // Serves events until the condition holds (bounded in real time).
-    static bool WaitFor(const std::function<bool()>& condition, std::chrono::seconds limit = std::chrono::seconds(60)) {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            QApplication::processEvents(QEventLoop::AllEvents, 20);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return true;
+    static bool WaitFor(const std::function<bool()>& condition,
+                        std::chrono::milliseconds limit = std::chrono::seconds(60)) {
+        return testsupport::WaitFor(condition, limit);
     }
 
     bool WaitIdle() {

@@ -123,8 +123,7 @@ IndexedEventDeclaration AlarmDeclaration() {
 TlvDlgConfigureAlarms::TlvDlgConfigureAlarms(CTalvaneMorvApp& app, DialogMode mode, QWidget* parent,
                                              TlvInspectHost* host, int unitId)
     : TlvIndexedEventPage(app, kSpec, mode, parent, host, unitId, AlarmDeclaration(),
-                          std::make_unique<IndexedEventObjectsOf<TlvAlarmEvent>>(
-                              unitId, M::kCount, [](int unit, int n) { return TlvAlarmEvent(unit, n); }),
+                          std::make_unique<IndexedEventObjectsOf<TlvAlarmEvent>>(unitId, M::kCount),
                           AlarmRows(mode == DialogMode::Configuration)) {}
 
 CMM_AlarmEvent& TlvDlgConfigureAlarms::Alarm() { return static_cast<CMM_AlarmEvent&>(WorkingArea()); }

@@ -21,7 +21,6 @@ const PortEventKind TlvDlgConfigureSerialEvents::kKind{
 TlvDlgConfigureSerialEvents::TlvDlgConfigureSerialEvents(CTalvaneMorvApp& app, DialogMode mode, QWidget* parent,
                                                          TlvInspectHost* host, int unitId)
     : TlvPortEventsPage(app, kKind, mode, parent, host, unitId,
-                        std::make_unique<IndexedEventObjectsOf<TlvSerialEvent>>(
-                            unitId, kCount, [](int unit, int n) { return TlvSerialEvent(unit, n); })) {}
+                        std::make_unique<IndexedEventObjectsOf<TlvSerialEvent>>(unitId, kCount)) {}
 
 CMM_SerialEvent& TlvDlgConfigureSerialEvents::Event() { return static_cast<CMM_SerialEvent&>(WorkingArea()); }

@@ -21,7 +21,6 @@ const PortEventKind TlvDlgConfigureWiegandEvents::kKind{
 TlvDlgConfigureWiegandEvents::TlvDlgConfigureWiegandEvents(CTalvaneMorvApp& app, DialogMode mode, QWidget* parent,
                                                            TlvInspectHost* host, int unitId)
     : TlvPortEventsPage(app, kKind, mode, parent, host, unitId,
-                        std::make_unique<IndexedEventObjectsOf<TlvWiegandEvent>>(
-                            unitId, kCount, [](int unit, int n) { return TlvWiegandEvent(unit, n); })) {}
+                        std::make_unique<IndexedEventObjectsOf<TlvWiegandEvent>>(unitId, kCount)) {}
 
 CMM_WiegandEvent& TlvDlgConfigureWiegandEvents::Event() { return static_cast<CMM_WiegandEvent&>(WorkingArea()); }

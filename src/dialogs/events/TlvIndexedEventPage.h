@@ -18,6 +18,7 @@
 // read with the area and empty when the list is disabled. Rows exist when their field was
 // answered (headings always); they are rebuilt after a read, not after a write.
 
+#include <concepts>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -102,6 +103,10 @@ public:
 
     IndexedEventObjectsOf(int unitId, int count, typename TlvIndexedInstances<Object>::Maker make)
         : m_set(unitId, count, std::move(make)) {}
+    // Objects made from their unit and number alone.
+    IndexedEventObjectsOf(int unitId, int count)
+        requires std::constructible_from<Object, int, int>
+        : m_set(unitId, count, [](int unit, int number) { return Object(unit, number); }) {}
 
     int Count() const override { return m_set.Count(); }
     std::unique_ptr<FeatureWork> MakeWork(int number) const override {

@@ -30,6 +30,5 @@ ModuleSlotDeclaration Declaration() {
 TlvDlgConfigureCANModules::TlvDlgConfigureCANModules(CTalvaneMorvApp& app, DialogMode mode, QWidget* parent, TlvInspectHost* host,
                                                      int unitId)
     : TlvModuleSlotPage(app, kSpec, mode, parent, host, unitId, Declaration(),
-                        std::make_unique<IndexedEventObjectsOf<TlvCANModule>>(
-                            unitId, kSlots, [](int unit, int slot) { return TlvCANModule(unit, slot); }),
+                        std::make_unique<IndexedEventObjectsOf<TlvCANModule>>(unitId, kSlots),
                         moduleslot::CanModuleRows(mode == DialogMode::Configuration)) {}

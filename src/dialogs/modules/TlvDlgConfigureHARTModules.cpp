@@ -30,6 +30,5 @@ ModuleSlotDeclaration Declaration() {
 TlvDlgConfigureHARTModules::TlvDlgConfigureHARTModules(CTalvaneMorvApp& app, DialogMode mode, QWidget* parent, TlvInspectHost* host,
                                                        int unitId)
     : TlvModuleSlotPage(app, kSpec, mode, parent, host, unitId, Declaration(),
-                        std::make_unique<IndexedEventObjectsOf<TlvHARTModule>>(
-                            unitId, kSlots, [](int unit, int slot) { return TlvHARTModule(unit, slot); }),
+                        std::make_unique<IndexedEventObjectsOf<TlvHARTModule>>(unitId, kSlots),
                         moduleslot::HartModuleRows(mode == DialogMode::Configuration)) {}

@@ -30,6 +30,5 @@ ModuleSlotDeclaration Declaration() {
 TlvDlgConfigureMotionModules::TlvDlgConfigureMotionModules(CTalvaneMorvApp& app, DialogMode mode, QWidget* parent, TlvInspectHost* host,
                                                            int unitId)
     : TlvModuleSlotPage(app, kSpec, mode, parent, host, unitId, Declaration(),
-                        std::make_unique<IndexedEventObjectsOf<TlvMotionModule>>(
-                            unitId, kSlots, [](int unit, int slot) { return TlvMotionModule(unit, slot); }),
+                        std::make_unique<IndexedEventObjectsOf<TlvMotionModule>>(unitId, kSlots),
                         moduleslot::MotionModuleRows(mode == DialogMode::Configuration)) {}

@@ -31,6 +31,5 @@ ModuleSlotDeclaration Declaration() {
 TlvDlgConfigurePIDModule::TlvDlgConfigurePIDModule(CTalvaneMorvApp& app, DialogMode mode, QWidget* parent, TlvInspectHost* host,
                                                    int unitId)
     : TlvModuleSlotPage(app, kSpec, mode, parent, host, unitId, Declaration(),
-                        std::make_unique<IndexedEventObjectsOf<TlvPIDModule>>(
-                            unitId, kSlots, [](int unit, int slot) { return TlvPIDModule(unit, slot); }),
+                        std::make_unique<IndexedEventObjectsOf<TlvPIDModule>>(unitId, kSlots),
                         moduleslot::PidModuleRows(mode == DialogMode::Configuration)) {}

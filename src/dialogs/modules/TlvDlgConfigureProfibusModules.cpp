@@ -31,6 +31,5 @@ ModuleSlotDeclaration Declaration() {
 TlvDlgConfigureProfibusModules::TlvDlgConfigureProfibusModules(CTalvaneMorvApp& app, DialogMode mode, QWidget* parent, TlvInspectHost* host,
                                                                int unitId)
     : TlvModuleSlotPage(app, kSpec, mode, parent, host, unitId, Declaration(),
-                        std::make_unique<IndexedEventObjectsOf<TlvProfibusModule>>(
-                            unitId, kSlots, [](int unit, int slot) { return TlvProfibusModule(unit, slot); }),
+                        std::make_unique<IndexedEventObjectsOf<TlvProfibusModule>>(unitId, kSlots),
                         moduleslot::ProfibusModuleRows(mode == DialogMode::Configuration)) {}

@@ -30,8 +30,7 @@ ModuleSlotDeclaration Declaration() {
 TlvDlgConfigureSSIModules::TlvDlgConfigureSSIModules(CTalvaneMorvApp& app, DialogMode mode, QWidget* parent, TlvInspectHost* host,
                                                      int unitId)
     : TlvModuleSlotPage(app, kSpec, mode, parent, host, unitId, Declaration(),
-                        std::make_unique<IndexedEventObjectsOf<TlvSSIModule>>(
-                            unitId, kSlots, [](int unit, int slot) { return TlvSSIModule(unit, slot); }),
+                        std::make_unique<IndexedEventObjectsOf<TlvSSIModule>>(unitId, kSlots),
                         moduleslot::SsiModuleRows(mode == DialogMode::Configuration)) {
     // After a divider edit the delay keeps its figure until the values are shown again.
     SetNotifyShowsEditedRowOnly(true);

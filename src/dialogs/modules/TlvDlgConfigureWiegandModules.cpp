@@ -32,8 +32,7 @@ ModuleSlotDeclaration Declaration() {
 TlvDlgConfigureWiegandModules::TlvDlgConfigureWiegandModules(CTalvaneMorvApp& app, DialogMode mode, QWidget* parent,
                                                              TlvInspectHost* host, int unitId)
     : TlvModuleSlotPage(app, kSpec, mode, parent, host, unitId, Declaration(),
-                        std::make_unique<IndexedEventObjectsOf<TlvWiegandModule>>(
-                            unitId, kSlots, [](int unit, int slot) { return TlvWiegandModule(unit, slot); }),
+                        std::make_unique<IndexedEventObjectsOf<TlvWiegandModule>>(unitId, kSlots),
                         moduleslot::WiegandModuleRows(mode == DialogMode::Configuration)) {}
 
 void TlvDlgConfigureWiegandModules::OnNotifiedValue(int row) {

@@ -66,13 +66,9 @@ void TlvDlgConfigureDNSResolver::ReadFromDevice() {
 
 void TlvDlgConfigureDNSResolver::OnApply() {
     if (!Host() || Host()->IsDeviceJobRunning() || m_prompt) return;
-    Host()->SetStatusText(QString::fromLatin1(feature::kAttemptingWrite));
     std::unique_ptr<FeatureWork> gathered;
     feature::GatherOutcome outcome;
-    if (!GatherValues(gathered, outcome)) {
-        Host()->SetStatusText(QString::fromLatin1(feature::DataRefusalText(outcome.caption, outcome.reason).c_str()));
-        return;
-    }
+    if (!GatherForWrite(gathered, outcome)) return;
     // The write puts the list entries into the slots the last read found.
     auto& area = static_cast<Dns&>(gathered->Area());
     const auto& read = static_cast<const Dns&>(WorkingArea());

@@ -106,8 +106,7 @@ IndexedEventDeclaration DataLoggingDeclaration() {
 TlvDlgConfigureDataLogging::TlvDlgConfigureDataLogging(CTalvaneMorvApp& app, DialogMode mode, QWidget* parent,
                                                        TlvInspectHost* host, int unitId)
     : TlvIndexedEventPage(app, kSpec, mode, parent, host, unitId, DataLoggingDeclaration(),
-                          std::make_unique<IndexedEventObjectsOf<TlvDataLogging>>(
-                              unitId, M::kCount, [](int unit, int n) { return TlvDataLogging(unit, n); }),
+                          std::make_unique<IndexedEventObjectsOf<TlvDataLogging>>(unitId, M::kCount),
                           DataLoggingRows(mode == DialogMode::Configuration)) {
     Flow().writtenAreaName = "Data Logging";
 }

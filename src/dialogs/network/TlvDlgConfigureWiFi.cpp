@@ -408,14 +408,9 @@ bool TlvDlgConfigureWiFi::HasPendingEdits() const {
 
 void TlvDlgConfigureWiFi::OnApply() {
     if (!IsPane() || !Host() || Host()->IsDeviceJobRunning() || m_question || m_progress) return;
-    Host()->SetStatusText(QString::fromLatin1(feature::kAttemptingWrite));
     std::unique_ptr<FeatureWork> gathered;
     feature::GatherOutcome outcome;
-    if (!GatherValues(gathered, outcome)) {
-        // Nothing is sent and the edits stay.
-        Host()->SetStatusText(QString::fromLatin1(feature::DataRefusalText(outcome.caption, outcome.reason).c_str()));
-        return;
-    }
+    if (!GatherForWrite(gathered, outcome)) return;
     Complete(W(gathered->Area()));
     if (!ValidateValues(W(gathered->Area()))) return;
     if (!gathered->SameValues(Working())) gathered->SetModified();

@@ -426,16 +426,18 @@ void TlvFeaturePage::OnReadDone(std::shared_ptr<FeatureWork> copy, const feature
     OnReadFinished(result.succeeded);
 }
 
+bool TlvFeaturePage::GatherForWrite(std::unique_ptr<FeatureWork>& gathered, feature::GatherOutcome& outcome) {
+    m_host->SetStatusText(QString::fromLatin1(feature::kAttemptingWrite));
+    if (GatherValues(gathered, outcome)) return true;
+    m_host->SetStatusText(QString::fromLatin1(feature::DataRefusalText(outcome.caption, outcome.reason).c_str()));
+    return false;
+}
+
 void TlvFeaturePage::OnApply() {
     if (!IsPane() || !m_host || m_host->IsDeviceJobRunning()) return;
-    m_host->SetStatusText(QString::fromLatin1(feature::kAttemptingWrite));
     std::unique_ptr<FeatureWork> gathered;
     feature::GatherOutcome outcome;
-    if (!GatherValues(gathered, outcome)) {
-        // Nothing is sent and the edits stay.
-        m_host->SetStatusText(QString::fromLatin1(feature::DataRefusalText(outcome.caption, outcome.reason).c_str()));
-        return;
-    }
+    if (!GatherForWrite(gathered, outcome)) return;
     std::string refusal;
     if (!CheckBeforeWrite(gathered->Area(), refusal)) {
         Box(refusal, platform::MessageIcon::Warning);

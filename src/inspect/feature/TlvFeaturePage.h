@@ -80,6 +80,9 @@ public:
     // Gathers the edited rows into a copy of the working object; false with the refusal (caption
     // and reason) when a text is refused. The copy's modified mark is set when its values differ.
     bool GatherValues(std::unique_ptr<FeatureWork>& gathered, feature::GatherOutcome& outcome);
+    // Apply's first step: says a write is being attempted and gathers the rows. A refusal goes to
+    // the status line, nothing is sent and the edits stay; false then.
+    bool GatherForWrite(std::unique_ptr<FeatureWork>& gathered, feature::GatherOutcome& outcome);
     // Enables the list and the write button when success is set or clearOnFailure is not;
     // otherwise disables both and empties the Value column.
     void EnableControls(bool success, bool clearOnFailure);
