@@ -15,6 +15,7 @@
 #include "inspect/TlvDlgInspectStatusWrite.h"
 #include "memmap/client/DeviceErrorText.h"
 #include "sim/DeviceCommandBehaviour.h"
+#include "support/FeatureRowAccess.h"
 #include "tests/inspect/FakeInspectHost.h"
 #include "tests/inspect/InspectTestSupport.h"
 
@@ -61,12 +62,10 @@ protected:
         WaitIdle();
     }
     static void Edit(TlvFeaturePage* page, const std::string& caption, const QString& text) {
-        const int row = page->RowOf(caption);
-        ASSERT_GE(row, 0) << caption;
-        page->List()->SetItemText(row, 2, text);
+        testsupport::EditRowValue(page, caption, text);
     }
     static QString Value(TlvFeaturePage* page, const std::string& caption) {
-        return page->List()->GetItemText(page->RowOf(caption), 2);
+        return testsupport::RowValue(page, caption);
     }
     // The requests in [first, last] since the log was cleared, as (write?, address, data).
     std::vector<devsim::LoggedRequest> Requests(std::uint32_t first, std::uint32_t last) const {

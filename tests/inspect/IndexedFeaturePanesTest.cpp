@@ -18,6 +18,7 @@
 #include "inspect/engine/TlvInspectAreaObject.h"
 #include "inspect/feature/IndexedQuestions.h"
 #include "sim/FeaturePanePresets.h"
+#include "support/FeatureRowAccess.h"
 #include "support/RecordingClock.h"
 #include "tests/inspect/InspectPaneFixture.h"
 #include "support/FakeResolver.h"
@@ -64,13 +65,10 @@ protected:
         WaitForJob();
     }
     static void Edit(TlvFeaturePage* page, const std::string& caption, const QString& text) {
-        const int row = page->RowOf(caption);
-        ASSERT_GE(row, 0) << caption;
-        page->List()->SetItemText(row, 2, text);
+        testsupport::EditRowValue(page, caption, text);
     }
     static QString Value(TlvFeaturePage* page, const std::string& caption) {
-        const int row = page->RowOf(caption);
-        return row < 0 ? QStringLiteral("<no row>") : page->List()->GetItemText(row, 2);
+        return testsupport::RowValue(page, caption);
     }
     static QStringList Entries(TlvFeaturePage* page) {
         QStringList out;

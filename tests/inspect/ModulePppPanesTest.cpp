@@ -26,6 +26,7 @@
 #include "memmap/areas/CMM_SerialModule.h"
 #include "model/SerialPortSettings.h"
 #include "sim/FeaturePanePresets.h"
+#include "support/FeatureRowAccess.h"
 #include "support/ListCellInput.h"
 #include "support/RecordingClock.h"
 #include "tests/inspect/InspectPaneFixture.h"
@@ -72,19 +73,14 @@ protected:
         WaitForJob();
     }
     static QString Value(TlvFeaturePage* page, const std::string& caption, int nth = 0) {
-        const int row = RowOf(page, caption, nth);
-        return row < 0 ? QStringLiteral("<no row>") : page->List()->GetItemText(row, 2);
+        return testsupport::RowValue(page, caption, nth);
     }
     static QString Address(TlvFeaturePage* page, const std::string& caption, int nth = 0) {
-        const int row = RowOf(page, caption, nth);
-        return row < 0 ? QStringLiteral("<no row>") : page->List()->GetItemText(row, 0);
+        return testsupport::RowAddress(page, caption, nth);
     }
-    // The nth shown row of that caption (ports A and B repeat their captions).
+    // Ports A and B repeat their captions.
     static int RowOf(TlvFeaturePage* page, const std::string& caption, int nth = 0) {
-        const std::string wanted = feature::TrimmedCaption(caption);
-        for (std::size_t r = 0; r < page->ShownRows().size(); ++r)
-            if (feature::TrimmedCaption(page->ShownRows()[r].caption) == wanted && nth-- == 0) return static_cast<int>(r);
-        return -1;
+        return testsupport::NthRowOf(page, caption, nth);
     }
     static int Count(TlvFeaturePage* page, const std::string& caption) {
         int n = 0;

@@ -14,6 +14,7 @@
 #include "dialogs/events/EventDialogs.h"
 #include "dialogs/events/TlvIndexedEventPage.h"
 #include "sim/EventAreaPresets.h"
+#include "support/FeatureRowAccess.h"
 
 namespace eventtest {
 
@@ -38,23 +39,16 @@ protected:
 
     // The n-th shown row of a caption (captions repeat under the headings), -1 when not shown.
     static int RowOf(TlvFeaturePage* page, const std::string& caption, int nth = 0) {
-        const auto& rows = page->ShownRows();
-        for (std::size_t r = 0; r < rows.size(); ++r)
-            if (feature::TrimmedCaption(rows[r].caption) == caption && nth-- == 0) return static_cast<int>(r);
-        return -1;
+        return testsupport::NthRowOf(page, caption, nth);
     }
     static void Edit(TlvFeaturePage* page, const std::string& caption, const QString& text, int nth = 0) {
-        const int row = RowOf(page, caption, nth);
-        ASSERT_GE(row, 0) << caption;
-        page->List()->SetItemText(row, 2, text);
+        testsupport::EditRowValue(page, caption, text, nth);
     }
     static QString Value(TlvFeaturePage* page, const std::string& caption, int nth = 0) {
-        const int row = RowOf(page, caption, nth);
-        return row < 0 ? QStringLiteral("<no row>") : page->List()->GetItemText(row, 2);
+        return testsupport::RowValue(page, caption, nth);
     }
     static QString Address(TlvFeaturePage* page, const std::string& caption, int nth = 0) {
-        const int row = RowOf(page, caption, nth);
-        return row < 0 ? QStringLiteral("<no row>") : page->List()->GetItemText(row, 0);
+        return testsupport::RowAddress(page, caption, nth);
     }
     static std::vector<std::string> Captions(TlvFeaturePage* page) {
         std::vector<std::string> out;

@@ -13,6 +13,7 @@
 #include "inspect/feature/TlvFeaturePage.h"
 #include "sim/NetworkServiceAreas.h"
 #include "support/FakeResolver.h"
+#include "support/FeatureRowAccess.h"
 
 namespace networktest {
 
@@ -29,9 +30,7 @@ protected:
     void NewDocument() { App().InstallDocument(std::make_unique<CTalvaneMorvDoc>(App())); }
 
     static void Edit(TlvFeaturePage* page, const std::string& caption, const QString& text) {
-        const int row = page->RowOf(caption);
-        ASSERT_GE(row, 0) << caption;
-        page->List()->SetItemText(row, 2, text);
+        testsupport::EditRowValue(page, caption, text);
     }
     // What the user typed into a masked row.
     static void TypeSecret(TlvFeaturePage* page, const std::string& caption, const QString& text) {
@@ -40,8 +39,7 @@ protected:
         Q_EMIT page->List()->secretEdited(row, text);
     }
     static QString Value(TlvFeaturePage* page, const std::string& caption) {
-        const int row = page->RowOf(caption);
-        return row < 0 ? QStringLiteral("<no row>") : page->List()->GetItemText(row, 2);
+        return testsupport::RowValue(page, caption);
     }
     static std::vector<std::string> Captions(TlvFeaturePage* page) {
         std::vector<std::string> out;

@@ -7,6 +7,7 @@
 
 #include "dialogs/network/TlvDlgConfigureWiFi.h"
 #include "sim/WirelessSettingsArea.h"
+#include "support/FeatureRowAccess.h"
 #include "tests/dialogs/network/NetworkPageFixture.h"
 
 namespace {
@@ -38,10 +39,7 @@ protected:
         App().Store().Objects<TlvWiFiConfigObject>().Add(std::make_unique<TlvWiFiConfigObject>(stored));
     }
     std::vector<TlvWiFiConfigObject*> StoredOf(int unit) { return App().Store().Objects<TlvWiFiConfigObject>().OfUnit(unit); }
-    static QString Address(Page* page, const std::string& caption) {
-        const int row = page->RowOf(caption);
-        return row < 0 ? QStringLiteral("<no row>") : page->List()->GetItemText(row, 0);
-    }
+    static QString Address(Page* page, const std::string& caption) { return testsupport::RowAddress(page, caption); }
     static int KeyEditorLength(Page* page) {
         const int row = page->RowOf("Network Key");
         return row < 0 ? -1 : page->ShownRows()[static_cast<std::size_t>(row)].parameter;
