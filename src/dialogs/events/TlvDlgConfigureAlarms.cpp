@@ -102,13 +102,7 @@ feature::FeatureRowTable AlarmRows(bool configuration) {
 }
 
 IndexedEventDeclaration AlarmDeclaration() {
-    IndexedEventDeclaration d;
-    d.count = M::kCount;
-    d.ids = {TlvDlgConfigureAlarms::kListId, TlvDlgConfigureAlarms::kRefreshId, TlvDlgConfigureAlarms::kApplyId,
-             TlvDlgConfigureAlarms::kUsedId};
-    d.numberId = TlvDlgConfigureAlarms::kNumberId;
-    d.scratchPadIds[0] = TlvDlgConfigureAlarms::kScratchPadHighId;
-    d.scratchPadIds[1] = TlvDlgConfigureAlarms::kScratchPadLowId;
+    IndexedEventDeclaration d = DeclarationOfPage<TlvDlgConfigureAlarms>(M::kCount);
     d.paneNumberLabel = "Alarm &Number:";
     d.areaName = "Alarm Event";
     d.unusedQuestion =

@@ -45,12 +45,7 @@ feature::FeatureRowTable DigitalEventRows(bool configuration) {
 
 IndexedEventDeclaration DigitalEventDeclaration() {
     using P = TlvDlgConfigureDigitalEvents;
-    IndexedEventDeclaration d;
-    d.count = P::kCount;
-    d.ids = {P::kListId, P::kRefreshId, P::kApplyId, P::kUsedId};
-    d.numberId = P::kNumberId;
-    d.scratchPadIds[0] = P::kScratchPadHighId;
-    d.scratchPadIds[1] = P::kScratchPadLowId;
+    IndexedEventDeclaration d = DeclarationOfPage<P>(P::kCount);
     d.paneNumberLabel = "Digital Event &Number:";
     d.areaName = "Digital Event";
     d.unusedQuestion =

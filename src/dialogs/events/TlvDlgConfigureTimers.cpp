@@ -201,10 +201,7 @@ feature::FeatureRowTable StatusRows() {
 
 IndexedEventDeclaration TimerDeclaration(int count) {
     using P = TlvDlgConfigureTimers;
-    IndexedEventDeclaration d;
-    d.count = count;
-    d.ids = {P::kListId, P::kRefreshId, P::kApplyId, P::kUsedId};
-    d.numberId = P::kNumberId;
+    IndexedEventDeclaration d = DeclarationOfPage<P>(count);
     d.paneNumberLabel = "Event &Number:";
     d.areaName = "Expanded Digital Event";
     d.unusedQuestion =

@@ -49,6 +49,21 @@ struct IndexedEventDeclaration {
     int height = 280;
 };
 
+// The declaration of a page class that names its controls kListId, kRefreshId, kApplyId, kUsedId
+// and kNumberId, and kScratchPadHighId and kScratchPadLowId when it shows the scratch-pad bits.
+template <class Page>
+IndexedEventDeclaration DeclarationOfPage(int count) {
+    IndexedEventDeclaration d;
+    d.count = count;
+    d.ids = {Page::kListId, Page::kRefreshId, Page::kApplyId, Page::kUsedId};
+    d.numberId = Page::kNumberId;
+    if constexpr (requires { Page::kScratchPadHighId; Page::kScratchPadLowId; }) {
+        d.scratchPadIds[0] = Page::kScratchPadHighId;
+        d.scratchPadIds[1] = Page::kScratchPadLowId;
+    }
+    return d;
+}
+
 // A working object of one number: the feature object of the model. Unlike FeatureObjectWork it
 // neither loads nor stores on its own: the instances do that for all numbers at once.
 template <class Object>

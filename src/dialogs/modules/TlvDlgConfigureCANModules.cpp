@@ -10,9 +10,7 @@ namespace {
 ModuleSlotDeclaration Declaration() {
     using P = TlvDlgConfigureCANModules;
     ModuleSlotDeclaration d;
-    d.page.count = TlvModuleSlotPage::kSlots;
-    d.page.ids = {P::kListId, P::kRefreshId, P::kApplyId, P::kUsedId};
-    d.page.numberId = P::kNumberId;
+    d.page = DeclarationOfPage<P>(TlvModuleSlotPage::kSlots);
     d.page.paneNumberLabel = "CAN Module Number:";
     d.page.areaName = "CAN Module";
     d.page.unusedQuestion =

@@ -10,9 +10,7 @@ namespace {
 ModuleSlotDeclaration Declaration() {
     using P = TlvDlgConfigureProfibusModules;
     ModuleSlotDeclaration d;
-    d.page.count = TlvModuleSlotPage::kSlots;
-    d.page.ids = {P::kListId, P::kRefreshId, P::kApplyId, P::kUsedId};
-    d.page.numberId = P::kNumberId;
+    d.page = DeclarationOfPage<P>(TlvModuleSlotPage::kSlots);
     d.page.paneNumberLabel = "Profibus Module Number:";
     d.page.areaName = "Profibus Module";
     d.page.unusedQuestion =

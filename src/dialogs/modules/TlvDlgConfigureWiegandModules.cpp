@@ -10,9 +10,7 @@ namespace {
 ModuleSlotDeclaration Declaration() {
     using P = TlvDlgConfigureWiegandModules;
     ModuleSlotDeclaration d;
-    d.page.count = TlvModuleSlotPage::kSlots;
-    d.page.ids = {P::kListId, P::kRefreshId, P::kApplyId, P::kUsedId};
-    d.page.numberId = P::kNumberId;
+    d.page = DeclarationOfPage<P>(TlvModuleSlotPage::kSlots);
     d.page.paneNumberLabel = "Wiegand Module Number:";
     d.page.areaName = "Wiegand Module";
     d.page.unusedQuestion =

@@ -83,12 +83,7 @@ feature::FeatureRowTable DataLoggingRows(bool configuration) {
 
 IndexedEventDeclaration DataLoggingDeclaration() {
     using P = TlvDlgConfigureDataLogging;
-    IndexedEventDeclaration d;
-    d.count = M::kCount;
-    d.ids = {P::kListId, P::kRefreshId, P::kApplyId, P::kUsedId};
-    d.numberId = P::kNumberId;
-    d.scratchPadIds[0] = P::kScratchPadHighId;
-    d.scratchPadIds[1] = P::kScratchPadLowId;
+    IndexedEventDeclaration d = DeclarationOfPage<P>(M::kCount);
     d.paneNumberLabel = "Log Point &Number:";
     d.areaName = "Data Logging Configuration";
     d.unusedQuestion =
