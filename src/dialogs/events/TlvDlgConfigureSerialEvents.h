@@ -7,20 +7,10 @@
 
 class CMM_SerialEvent;
 
-class TlvDlgConfigureSerialEvents : public TlvPortEventsPage {
+class TlvDlgConfigureSerialEvents : public TlvPortEventsPage, public PortEventsPageIds<6453> {
 public:
     static const DialogDefinition kSpec;
     static const PortEventKind kKind;
-    static constexpr int kFirstId = 6453;
-    enum : int {
-        kNumberId = kFirstId + kNumber,
-        kListId = kFirstId + kList,
-        kUsedId = kFirstId + kUsed,
-        kRefreshId = kFirstId + kRefresh,
-        kApplyId = kFirstId + kApply,
-        kScratchPadHighId = kFirstId + kScratchPadHigh,
-        kScratchPadLowId = kFirstId + kScratchPadLow,
-    };
 
     TlvDlgConfigureSerialEvents(CTalvaneMorvApp& app, DialogMode mode, QWidget* parent, TlvInspectHost* host,
                                 int unitId);

@@ -7,20 +7,10 @@
 
 class CMM_WiegandEvent;
 
-class TlvDlgConfigureWiegandEvents : public TlvPortEventsPage {
+class TlvDlgConfigureWiegandEvents : public TlvPortEventsPage, public PortEventsPageIds<6953> {
 public:
     static const DialogDefinition kSpec;
     static const PortEventKind kKind;
-    static constexpr int kFirstId = 6953;
-    enum : int {
-        kNumberId = kFirstId + kNumber,
-        kListId = kFirstId + kList,
-        kUsedId = kFirstId + kUsed,
-        kRefreshId = kFirstId + kRefresh,
-        kApplyId = kFirstId + kApply,
-        kScratchPadHighId = kFirstId + kScratchPadHigh,
-        kScratchPadLowId = kFirstId + kScratchPadLow,
-    };
 
     TlvDlgConfigureWiegandEvents(CTalvaneMorvApp& app, DialogMode mode, QWidget* parent, TlvInspectHost* host,
                                  int unitId);

@@ -32,3 +32,19 @@ protected:
     TlvPortEventsPage(CTalvaneMorvApp& app, const PortEventKind& kind, DialogMode mode, QWidget* parent,
                       TlvInspectHost* host, int unitId, std::unique_ptr<IndexedEventObjects> objects);
 };
+
+// The control ids of a port events page whose number combo is First, as its tests and
+// registration name them.
+template <int First>
+struct PortEventsPageIds {
+    static constexpr int kFirstId = First;
+    enum : int {
+        kNumberId = First + TlvPortEventsPage::kNumber,
+        kListId = First + TlvPortEventsPage::kList,
+        kUsedId = First + TlvPortEventsPage::kUsed,
+        kRefreshId = First + TlvPortEventsPage::kRefresh,
+        kApplyId = First + TlvPortEventsPage::kApply,
+        kScratchPadHighId = First + TlvPortEventsPage::kScratchPadHigh,
+        kScratchPadLowId = First + TlvPortEventsPage::kScratchPadLow,
+    };
+};
