@@ -45,7 +45,7 @@ std::vector<std::uint8_t> SerialFeaturePresets::BearerRecords() {
     const Record records[] = {
         {0, 30, "0401234567", "10.1.1.1", "csd", "pw", 2},
         {1, 0, "+358401111111", "", "", "", 0},
-        {2, 60, "internet", "10.2.2.2", "gprs", "", 0},
+        {2, 60, "internet", "10.2.2.2", "gprs", "gp", 0},
         {3, 1, "*100#", "+358402222222", "", "", 0},
         {4, 0, "", "", "", "", 0},
     };

@@ -29,9 +29,9 @@ struct SerialFeaturePresets {
     static void Communication(DeviceSimulator& device, bool onlyAuthentication = false);
 
     // The terminal's records: 1 CSD (number "0401234567", gateway "10.1.1.1", CHAP "csd"/"pw",
-    // time-out 30, rate 2), 2 SMS to "+358401111111", 3 GPRS ("internet", "10.2.2.2", time-out
-    // 60), 4 USSD with an MSISDN address (code "*100#", service number "+358402222222"), 5 no
-    // bearer. Each with ET port 9200 + n and gateway port 9300 + n.
+    // time-out 30, rate 2), 2 SMS to "+358401111111", 3 GPRS ("internet", "10.2.2.2", CHAP
+    // "gprs"/"gp", time-out 60), 4 USSD with an MSISDN address (code "*100#", service number
+    // "+358402222222"), 5 no bearer. Each with ET port 9200 + n and gateway port 9300 + n.
     static void Bearers(GsmTerminalBehaviour& terminal);
     // The same records as the memory map holds them (5 x 144 bytes at 0xF0334300).
     static std::vector<std::uint8_t> BearerRecords();

@@ -26,7 +26,9 @@ int TlvIpAddressEdit::FilledFields() const {
 
 void TlvIpAddressEdit::SetValue(std::uint32_t address) {
     setText(FromBytes(Ipv4ToText(address)).replace(QLatin1Char('.'), QStringLiteral(" . ")));
-    SelectFirstNumber();
+    // A box filled while another control has the focus shows no selection of its own.
+    if (hasFocus()) SelectFirstNumber();
+    else setCursorPosition(0);
 }
 
 void TlvIpAddressEdit::Clear() {
