@@ -101,9 +101,7 @@ TlvDlgConfigureNokiaTerminalConnection::TlvDlgConfigureNokiaTerminalConnection(C
                                                                                QWidget* parent, TlvInspectHost* host,
                                                                                int unitId)
     : TlvIndexedEventPage(app, kSpec, mode, parent, host, unitId, ConnectionDeclaration(),
-                          std::make_unique<IndexedEventObjectsOf<TlvNokiaTerminalConnection>>(
-                              unitId, kConnections,
-                              [](int unit, int n) { return TlvNokiaTerminalConnection(unit, n); }),
+                          std::make_unique<IndexedEventObjectsOf<TlvNokiaTerminalConnection>>(unitId, kConnections),
                           ConnectionRows()) {
     Flow().writtenAreaName = "Nokia Terminal Bearer Connection";
 }
