@@ -79,11 +79,8 @@ feature::FeatureRowTable ConnectionRows() {
 }
 
 IndexedEventDeclaration ConnectionDeclaration() {
-    IndexedEventDeclaration d;
-    d.count = Page::kConnections;
+    IndexedEventDeclaration d = DeclarationOfPage<Page>(Page::kConnections);
     d.firstLabel = 1;
-    d.ids = {Page::kListId, Page::kRefreshId, Page::kApplyId, Page::kUsedId};
-    d.numberId = Page::kNumberId;
     d.numberLabel = "Number:";
     d.paneNumberLabel = "Connection &Number:";
     d.areaName = "Nokia Terminal Connection";
