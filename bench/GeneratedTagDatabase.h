@@ -1,6 +1,8 @@
 #pragma once
 // The generated tag database of the benchmarks (see bench_tagdatabase.cpp for what it holds).
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -175,9 +177,18 @@ inline void AddFeatureTables(CVNXStorage& s, int id) {
     s.Objects<TlvNokiaTerminalComm>().Add(std::make_unique<TlvNokiaTerminalComm>(id));
 }
 
+// The definitions a generated database needs; a benchmark run without them (the program data is
+// built beside the benchmarks) stops with a message instead of working on nothing.
+inline const TlvDefinitionStore& RequiredDefinitions() {
+    if (const TlvDefinitionStore* store = Definitions()) return *store;
+    std::fprintf(stderr, "The shipped definition files did not load from %s; build the program data first.\n",
+                 GetProgramFolder().c_str());
+    std::exit(2);
+}
+
 struct Database {
     platform::SilentUiHooks ui;
-    CVNXStorage storage{*Definitions(), ui};
+    CVNXStorage storage{RequiredDefinitions(), ui};
     TlvModelContext context;
     CIoUnitData& data = storage.GetIoUnitData();
     TagFileModel model;
@@ -201,7 +212,7 @@ struct Database {
     // position, event/reaction and group in use.
     void AddUnit(int n) {
         if (n % 2) return AddDigitalUnit(n);
-        const auto* type = Definitions()->IoUnitTypes().FindByMask64(static_cast<std::uint32_t>(kUnitType), 0);
+        const auto* type = RequiredDefinitions().IoUnitTypes().FindByMask64(static_cast<std::uint32_t>(kUnitType), 0);
         TlvDigitalAnalogIoUnit unit(1, 8, 0, false, 0.5f, true, false, &context);
         const int id = Begin(unit, *type, kUnitType, n);
         const std::string name = unit.GetName().str();
@@ -235,7 +246,7 @@ struct Database {
     }
 
     void AddDigitalUnit(int n) {
-        const auto* type = Definitions()->IoUnitTypes().FindByMask64(static_cast<std::uint32_t>(kDigitalUnitType), 0);
+        const auto* type = RequiredDefinitions().IoUnitTypes().FindByMask64(static_cast<std::uint32_t>(kDigitalUnitType), 0);
         TlvDigitalIoUnit unit(1, 8, 0, false, 0.5f, true, false, &context);
         const int id = Begin(unit, *type, kDigitalUnitType, n);
         const std::string name = unit.GetName().str();

@@ -75,12 +75,7 @@ struct FullUnit {
             tag->SetStringValue(TlvTalvaneString("Tag text"));
             s.MemMapTags().Add(std::move(tag));
         }
-        for (int n = 100; n <= 115; ++n) {
-            auto instance = std::make_unique<CAssemblyInstance>(n, unitId);
-            for (int m = 0; m < 8; ++m)
-                instance->AddMember(std::make_unique<CAssemblyMember>(m, 0x71, static_cast<std::uint16_t>(32)));
-            s.AssemblyInstances().Add(std::move(instance));
-        }
+        // The generated unit already holds its assembly instances, filled to the member limit.
     }
 };
 
