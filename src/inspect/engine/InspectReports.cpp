@@ -86,6 +86,10 @@ public:
         ValueLine(out, AddressText(address) + (indented ? "     " : "   ") + description, value, 59);
         printed = true;
     }
+    // A word shown as an unsigned decimal.
+    void Counter(std::uint32_t address, const char* description, const MMValue<std::int32_t>& field) {
+        Field(address, description, field, Unsigned(field.value));
+    }
     void Heading(const char* text) {
         out += "                   ";
         out += text;
@@ -216,12 +220,12 @@ std::string StatusReadReport(const CMM_StatusRead& a) {
     w.Field(0xF0380194, "Domain Name", a.domainName, ReportText(a.domainName.value));
     w.EndGroup();
 
-    w.Field(0xF030014C, "Product Serial Number", a.serialNumber, Unsigned(a.serialNumber.value));
-    w.Field(0xF0300150, "Address", a.serialAddress, Unsigned(a.serialAddress.value));
-    w.Field(0xF0300154, "Baud Rate", a.serialBaudRate, Unsigned(a.serialBaudRate.value));
-    w.Field(0xF0300158, "Number of Framing Errors", a.framingErrors, Unsigned(a.framingErrors.value));
-    w.Field(0xF030015C, "Number of FIFO Overrun Errors", a.fifoOverrunErrors, Unsigned(a.fifoOverrunErrors.value));
-    w.Field(0xF7002100, "Communications Debug Flag", a.commDebugFlag, Unsigned(a.commDebugFlag.value));
+    w.Counter(0xF030014C, "Product Serial Number", a.serialNumber);
+    w.Counter(0xF0300150, "Address", a.serialAddress);
+    w.Counter(0xF0300154, "Baud Rate", a.serialBaudRate);
+    w.Counter(0xF0300158, "Number of Framing Errors", a.framingErrors);
+    w.Counter(0xF030015C, "Number of FIFO Overrun Errors", a.fifoOverrunErrors);
+    w.Counter(0xF7002100, "Communications Debug Flag", a.commDebugFlag);
     w.EndGroup();
 
     w.Field(0xF0300048, "Always BootP/DHCP On Powerup", a.alwaysBootp, a.alwaysBootp.value ? "On (1)" : "Off (0)");
@@ -232,9 +236,9 @@ std::string StatusReadReport(const CMM_StatusRead& a) {
     w.Field(0xF0380298, "Out Of Range Value (16-Bit)", a.outOfRange16, FloatText(a.outOfRange16));
     w.Field(0xF03802B0, "Out Of Range Value (32-Bit)", a.outOfRange32, FloatText(a.outOfRange32));
     w.Field(0xF0380054, "Scanner Flags", a.scannerFlags, Format("0x%04X", a.scannerFlags.value));
-    w.Field(0xF030005C, "4-Channel Digital Scan Count", a.digital4ChannelScans, Unsigned(a.digital4ChannelScans.value));
-    w.Field(0xF0300060, "Analog & High Density Dig. Scan Count", a.analogScans, Unsigned(a.analogScans.value));
-    w.Field(0xF030010C, "Milliseconds Since Powerup", a.msSincePowerup, Unsigned(a.msSincePowerup.value));
+    w.Counter(0xF030005C, "4-Channel Digital Scan Count", a.digital4ChannelScans);
+    w.Counter(0xF0300060, "Analog & High Density Dig. Scan Count", a.analogScans);
+    w.Counter(0xF030010C, "Milliseconds Since Powerup", a.msSincePowerup);
     if (a.elapsedSincePowerup.valid) {
         const auto s = static_cast<std::uint32_t>(a.elapsedSincePowerup.value);
         const unsigned days = s / 86400, hours = s / 3600 - 24 * days, minutes = s / 60 - 60 * (s / 3600);
@@ -247,17 +251,16 @@ std::string StatusReadReport(const CMM_StatusRead& a) {
     }
     w.EndGroup();
 
-    w.Field(0xF0300058, "TCP Minimum RTO (msec.)", a.tcpMinRto, Unsigned(a.tcpMinRto.value));
-    w.Field(0xF0300064, "TCP Initial RTO (msec.)", a.tcpInitialRto, Unsigned(a.tcpInitialRto.value));
-    w.Field(0xF0300068, "TCP Retransmits", a.tcpRetransmits, Unsigned(a.tcpRetransmits.value));
-    w.Field(0xF030006C, "TCP Idle Session Timeout (msec.)", a.tcpIdleTimeout, Unsigned(a.tcpIdleTimeout.value));
-    w.Field(0xF0300108, "TCP Idle Session Timeout Count", a.tcpIdleTimeoutCount, Unsigned(a.tcpIdleTimeoutCount.value));
+    w.Counter(0xF0300058, "TCP Minimum RTO (msec.)", a.tcpMinRto);
+    w.Counter(0xF0300064, "TCP Initial RTO (msec.)", a.tcpInitialRto);
+    w.Counter(0xF0300068, "TCP Retransmits", a.tcpRetransmits);
+    w.Counter(0xF030006C, "TCP Idle Session Timeout (msec.)", a.tcpIdleTimeout);
+    w.Counter(0xF0300108, "TCP Idle Session Timeout Count", a.tcpIdleTimeoutCount);
     w.EndGroup();
 
-    w.Field(0xF0300070, "Ethernet Errors: Late Collisions", a.lateCollisions, Unsigned(a.lateCollisions.value));
-    w.Field(0xF0300074, "Ethernet Errors: Excessive Collisions", a.excessiveCollisions,
-            Unsigned(a.excessiveCollisions.value));
-    w.Field(0xF0300078, "Ethernet Errors: Others", a.otherEthernetErrors, Unsigned(a.otherEthernetErrors.value));
+    w.Counter(0xF0300070, "Ethernet Errors: Late Collisions", a.lateCollisions);
+    w.Counter(0xF0300074, "Ethernet Errors: Excessive Collisions", a.excessiveCollisions);
+    w.Counter(0xF0300078, "Ethernet Errors: Others", a.otherEthernetErrors);
     w.EndGroup();
 
     if (a.smartModulesPresent.valid) {
@@ -265,28 +268,23 @@ std::string StatusReadReport(const CMM_StatusRead& a) {
                 Format("0x%04X", a.smartModulesPresent.value));
         w.out += "                   (analog, serial, etc.) \r\n";
     }
-    w.Field(0xF030011C, "PID Loops Supported", a.pidLoopsSupported, Unsigned(a.pidLoopsSupported.value));
-    w.Field(0xF0300148, "Digital Modules Supported", a.digitalModulesSupported,
-            Unsigned(a.digitalModulesSupported.value));
+    w.Counter(0xF030011C, "PID Loops Supported", a.pidLoopsSupported);
+    w.Counter(0xF0300148, "Digital Modules Supported", a.digitalModulesSupported);
     w.EndGroup();
 
-    w.Field(0xF0300100, "Arcnet Reconfigs Detected", a.arcnetReconfigsDetected, Unsigned(a.arcnetReconfigsDetected.value));
-    w.Field(0xF0300104, "Arcnet Reconfigs Initiated by I/O Unit", a.arcnetReconfigsInitiated,
-            Unsigned(a.arcnetReconfigsInitiated.value));
-    w.Field(0xF0300120, "Arcnet Transmit Attempts Since Powerup", a.arcnetTransmitAttempts,
-            Unsigned(a.arcnetTransmitAttempts.value));
-    w.Field(0xF0300128, "Arcnet ACKs", a.arcnetAcks, Unsigned(a.arcnetAcks.value));
-    w.Field(0xF0300134, "Arcnet Timeouts", a.arcnetTimeouts, Unsigned(a.arcnetTimeouts.value));
-    w.Field(0xF0300124, "Arcnet Other (node not found, etc)", a.arcnetOther, Unsigned(a.arcnetOther.value));
-    w.Field(0xF0300130, "Arcnet Timeout Value (msec.)", a.arcnetTimeoutValue, Unsigned(a.arcnetTimeoutValue.value));
-    w.Field(0xF0300138, "Arcnet Receive Interrupts", a.arcnetReceiveInterrupts, Unsigned(a.arcnetReceiveInterrupts.value));
+    w.Counter(0xF0300100, "Arcnet Reconfigs Detected", a.arcnetReconfigsDetected);
+    w.Counter(0xF0300104, "Arcnet Reconfigs Initiated by I/O Unit", a.arcnetReconfigsInitiated);
+    w.Counter(0xF0300120, "Arcnet Transmit Attempts Since Powerup", a.arcnetTransmitAttempts);
+    w.Counter(0xF0300128, "Arcnet ACKs", a.arcnetAcks);
+    w.Counter(0xF0300134, "Arcnet Timeouts", a.arcnetTimeouts);
+    w.Counter(0xF0300124, "Arcnet Other (node not found, etc)", a.arcnetOther);
+    w.Counter(0xF0300130, "Arcnet Timeout Value (msec.)", a.arcnetTimeoutValue);
+    w.Counter(0xF0300138, "Arcnet Receive Interrupts", a.arcnetReceiveInterrupts);
     w.EndGroup();
 
-    w.Field(0xF0300110, "Ethernet MAC Resets Since Powerup", a.macResets, Unsigned(a.macResets.value));
-    w.Field(0xF0300114, "Dig. Output Point Resets Since Powerup", a.digitalOutputResets,
-            Unsigned(a.digitalOutputResets.value));
-    w.Field(0xF0300118, "Dig. Interrupt Failures Since Powerup", a.digitalInterruptFailures,
-            Unsigned(a.digitalInterruptFailures.value));
+    w.Counter(0xF0300110, "Ethernet MAC Resets Since Powerup", a.macResets);
+    w.Counter(0xF0300114, "Dig. Output Point Resets Since Powerup", a.digitalOutputResets);
+    w.Counter(0xF0300118, "Dig. Interrupt Failures Since Powerup", a.digitalInterruptFailures);
     w.EndGroup();
 
     w.Field(0xF0300140, "Analog & High Density Digital Scanner", a.analogScanTime,
