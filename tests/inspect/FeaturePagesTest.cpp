@@ -163,7 +163,7 @@ TEST_F(FeaturePagesTest, LinkPaneShowsAPartReadAndWritesTheNegotiationOnly) {
     EXPECT_EQ((std::vector<std::uint8_t>{0, 0, 0, 4}), requests[0].data);
     EXPECT_EQ(devsim::RequestKind::Read, requests[1].kind);
     EXPECT_EQ(kLinkType, requests[2].address);
-    EXPECT_EQ(std::vector<std::uint32_t>{250}, clock.sleeps);
+    EXPECT_EQ(std::vector<std::uint32_t>{250}, clock.Sleeps());
     EXPECT_EQ(1u, Writes().size());
 }
 

@@ -6,21 +6,16 @@
 #include "controls/TlvHorizontalListControl.h"
 #include "inspect/InspectPaneFixture.h"
 #include "inspect/TlvDlgInspectHighDensityDigital.h"
+#include "support/RecordingClock.h"
 #include "support/SimulatorClient.h"
 
 namespace {
 
 using namespace inspecttest;
+using testsupport::RecordingClock;
 using HddPane = TlvDlgInspectHighDensityDigital;
 
 constexpr int kHighDensity = 7723;
-
-// A clock that only records the waits asked of it.
-class RecordingClock : public platform::Clock {
-public:
-    void Sleep(std::uint32_t ms) override { sleeps.push_back(ms); }
-    std::vector<std::uint32_t> sleeps;
-};
 
 class HighDensityPaneTest : public InspectPaneFixture {
 protected:
@@ -101,7 +96,7 @@ TEST_F(HighDensityPaneTest, ClearingTwoOnLatchesWritesTheirMaskWaitsAndShowsTheR
     WaitForJob();
     EXPECT_EQ(std::vector<std::string>{testsupport::W(0xF180A004 + 32 * 3, 4)}, Writes());
     EXPECT_EQ((std::vector<std::uint8_t>{0, 0, 0, 6}), FirstWriteData());
-    EXPECT_EQ(std::vector<std::uint32_t>{250}, clock.sleeps);
+    EXPECT_EQ(std::vector<std::uint32_t>{250}, clock.Sleeps());
     EXPECT_GT(device.Log().size(), 1u);  // the read-back
     EXPECT_EQ("Off", pane->PointList()->GetItemText(1, 2).toStdString());
     EXPECT_EQ("0x 00000000  00000000", pane->MasksList()->GetItemText(3, 2).toStdString());

@@ -169,8 +169,8 @@ TEST_F(SimSecurityPaneTest, OutcomesOfTheCommands) {
         EXPECT_EQ(kFirstMailbox + 16u * static_cast<std::uint32_t>(c.command), writes[0].address);
         EXPECT_EQ(Padded(c.code, 16), writes[0].data) << c.name;
     }
-    std::lock_guard lock(clock.mutex);
-    EXPECT_EQ(250u, clock.sleeps.front());
+    ASSERT_FALSE(clock.Sleeps().empty());
+    EXPECT_EQ(250u, clock.Sleeps().front());
 }
 
 TEST_F(SimSecurityPaneTest, ChangePinSendsTheOldPinFirstAndTheChangeOnlyWhenAccepted) {
