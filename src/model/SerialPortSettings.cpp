@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "framework/text/AsciiText.h"
+
 namespace serial_port {
 
 namespace {
@@ -10,13 +12,6 @@ std::string_view TrimBlanks(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
     while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
     return text;
-}
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
 }
 
 }  // namespace
@@ -41,8 +36,8 @@ bool ParseEom(std::string_view text, std::array<std::uint8_t, 4>& eom) {
     if (text.size() != 8) return false;
     std::array<std::uint8_t, 4> bytes{};
     for (std::size_t i = 0; i < 4; ++i) {
-        const int high = HexDigit(text[2 * i]);
-        const int low = HexDigit(text[2 * i + 1]);
+        const int high = AsciiHexDigitValue(text[2 * i]);
+        const int low = AsciiHexDigitValue(text[2 * i + 1]);
         if (high < 0 || low < 0) return false;
         bytes[i] = static_cast<std::uint8_t>(high * 16 + low);
     }
@@ -56,7 +51,7 @@ bool StoredEomText(std::string_view text, std::string& stored) {
     if (text.size() > 8) return false;
     std::string digits(8, '0');
     for (std::size_t i = 0; i < text.size(); ++i) {
-        const int digit = HexDigit(text[i]);
+        const int digit = AsciiHexDigitValue(text[i]);
         if (digit < 0) return false;
         digits[i] = "0123456789ABCDEF"[digit];
     }

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <new>
 
+#include "framework/text/AsciiText.h"
 #include "framework/util/ConversionUtils.h"
 #include "memmap/client/DeviceConnectionOpen.h"
 #include "memmap/client/TlvFrellIoMemMap.h"
@@ -25,19 +26,12 @@ std::string Hex8(std::uint32_t value) {
     return text;
 }
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
 // Eight hexadecimal digits at pos as a big-endian number.
 bool ParseHex8(const std::string& text, std::size_t pos, std::uint32_t& value) {
     if (pos + 8 > text.size()) return false;
     value = 0;
     for (std::size_t i = 0; i < 8; ++i) {
-        const int d = HexDigit(text[pos + i]);
+        const int d = AsciiHexDigitValue(text[pos + i]);
         if (d < 0) return false;
         value = (value << 4) | static_cast<std::uint32_t>(d);
     }
@@ -189,8 +183,8 @@ bool ParseImageText(const std::string& text, std::vector<ImageTextEntry>& entrie
         if (pos + 2ull * n > end) return false;
         entry.data.resize(n);
         for (std::uint32_t i = 0; i < n; ++i) {
-            const int hi = HexDigit(text[pos + 2ull * i]);
-            const int lo = HexDigit(text[pos + 2ull * i + 1]);
+            const int hi = AsciiHexDigitValue(text[pos + 2ull * i]);
+            const int lo = AsciiHexDigitValue(text[pos + 2ull * i + 1]);
             if (hi < 0 || lo < 0) return false;
             entry.data[i] = static_cast<std::uint8_t>(hi << 4 | lo);
         }
