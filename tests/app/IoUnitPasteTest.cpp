@@ -19,18 +19,9 @@ namespace {
 
 using Masks = TlvModelMasks;
 
-class IoUnitPaste : public modeltest::ModelTest {
+class IoUnitPaste : public modeltest::StoreModelTest {
 protected:
-    testsupport::RecordingUiHooks ui;
-    testsupport::MemoryClipboard clipboard;
-    CVNXStorage store{modeltest::ShippedDefinitions(), ui};
-
-    IoUnitPaste() {
-        context.ui = &ui;
-        context.clipboard = &clipboard;
-        context.store = &store;
-        context.tree = &tree;
-    }
+    IoUnitPaste() { context.tree = &tree; }
 
     void AddLoop(const char* name, int id, int unit, std::uint8_t index, int inputSource, int input,
                  int setpointSource, int setpoint, int output, const TlvTypeMask& outputMask) {

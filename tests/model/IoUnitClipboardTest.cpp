@@ -12,18 +12,8 @@ using modeltest::ModelTest;
 
 namespace {
 
-class IoUnitClipboard : public ModelTest {
+class IoUnitClipboard : public modeltest::StoreModelTest {
 protected:
-    testsupport::RecordingUiHooks ui;
-    testsupport::MemoryClipboard clipboard;
-    CVNXStorage store{modeltest::ShippedDefinitions(), ui};
-
-    IoUnitClipboard() {
-        context.ui = &ui;
-        context.clipboard = &clipboard;
-        context.store = &store;
-    }
-
     void AddUnit(const char* name, int id, std::uint64_t type) {
         if (type == modeltest::kDigital16)
             data.AddItem(MakeUnit<TlvDigitalIoUnit>(name, id, type).get());

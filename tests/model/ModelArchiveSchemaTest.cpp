@@ -16,19 +16,7 @@ namespace {
 // The class record of a class as an older program wrote it.
 TlvRuntimeClass OldRecord(const char* name, std::uint16_t schema) { return {name, schema, true, nullptr, nullptr}; }
 
-// An object of an older program: its class record (name and schema as that program wrote
-// them) and the fields the body writes, stored as the archive stores any object.
-class OldForm : public TlvPersistent {
-public:
-    OldForm(const TlvRuntimeClass& cls, std::function<void(TlvArchiveWriter&)> body)
-        : m_cls(cls), m_body(std::move(body)) {}
-    const TlvRuntimeClass& GetRuntimeClass() const override { return m_cls; }
-    void Serialize(TlvArchive& ar) override { m_body(ar.Writer()); }
-
-private:
-    const TlvRuntimeClass& m_cls;
-    std::function<void(TlvArchiveWriter&)> m_body;
-};
+using modeltest::OldForm;
 
 std::vector<std::uint8_t> WriteOld(const TlvRuntimeClass& cls, std::function<void(TlvArchiveWriter&)> body) {
     TlvArchiveWriter w;

@@ -6,13 +6,18 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "definitions/TlvDefinitionStore.h"
+#include "framework/archive/TlvArchive.h"
 #include "framework/util/ProgramFolders.h"
 #include "model/CIoUnitData.h"
+#include "model/CVNXStorage.h"
+#include "support/MemoryClipboard.h"
+#include "support/RecordingUiHooks.h"
 #include "support/ShippedDefinitions.h"
 #include "model/TlvAnalogIoUnit.h"
 #include "model/TlvAnalogPoint.h"
@@ -24,6 +29,20 @@
 #include "model/TlvTreeSink.h"
 
 namespace modeltest {
+
+// An object as an older program stored it: its class record (name and schema as that program
+// wrote them) and the fields the body writes, stored as the archive stores any object.
+class OldForm : public TlvPersistent {
+public:
+    OldForm(const TlvRuntimeClass& cls, std::function<void(TlvArchiveWriter&)> body)
+        : m_cls(cls), m_body(std::move(body)) {}
+    const TlvRuntimeClass& GetRuntimeClass() const override { return m_cls; }
+    void Serialize(TlvArchive& ar) override { m_body(ar.Writer()); }
+
+private:
+    const TlvRuntimeClass& m_cls;
+    std::function<void(TlvArchiveWriter&)> m_body;
+};
 
 // Shipped unit types used by the tests.
 inline constexpr std::uint64_t kDigital16 = 0x1;             // 16 points, 16 modules, not modular
@@ -129,6 +148,21 @@ protected:
             names.push_back(item->GetName().str());
         return names;
     }
+};
+
+// The model over a data store, with recorded messages and a clipboard in memory (copy and
+// paste of units).
+class StoreModelTest : public ModelTest {
+protected:
+    StoreModelTest() {
+        context.ui = &ui;
+        context.clipboard = &clipboard;
+        context.store = &store;
+    }
+
+    testsupport::RecordingUiHooks ui;
+    testsupport::MemoryClipboard clipboard;
+    CVNXStorage store{ShippedDefinitions(), ui};
 };
 
 }  // namespace modeltest

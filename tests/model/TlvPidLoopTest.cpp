@@ -12,18 +12,7 @@ using modeltest::ModelTest;
 
 namespace {
 
-// An object as an older program stored it: its class record and the fields the body writes.
-class OldForm : public TlvPersistent {
-public:
-    OldForm(const TlvRuntimeClass& cls, std::function<void(TlvArchiveWriter&)> body)
-        : m_cls(cls), m_body(std::move(body)) {}
-    const TlvRuntimeClass& GetRuntimeClass() const override { return m_cls; }
-    void Serialize(TlvArchive& ar) override { m_body(ar.Writer()); }
-
-private:
-    const TlvRuntimeClass& m_cls;
-    std::function<void(TlvArchiveWriter&)> m_body;
-};
+using modeltest::OldForm;
 
 class PidLoop : public ModelTest {
 protected:
