@@ -11,41 +11,22 @@
 #include "app/TlvDataExchange.h"
 #include "controls/ControlIds.h"
 #include "controls/TlvIpAddressEdit.h"
-#include "dialogs/DialogTestFixture.h"
 #include "dialogs/modules/SerialPortDialogs.h"
 #include "dialogs/modules/TlvDlgConfigurePPP.h"
 #include "dialogs/units/TlvUnitFeatureCommands.h"
 #include "memmap/areas/MMFields.h"
+#include "tests/dialogs/UnitFormFixture.h"
 
 namespace {
 
 using Dialog = TlvDlgConfigurePPP;
 
-class ConfigurePppTest : public dialogtest::DialogFixture {
+class ConfigurePppTest : public formtest::UnitFormFixture<TlvPPPObject> {
 protected:
-    void SetUp() override {
-        DialogFixture::SetUp();
-        RegisterSerialPortDialogs(App());
-        unit = AddTypedUnit("Pump", dialogtest::kEthernetDigital);
-        App().Store().Objects<TlvPPPObject>().Add(std::make_unique<TlvPPPObject>(unit->GetId()));
-        Doc()->SetModifiedFlag(false);
-    }
-
-    TlvPPPObject& Stored() { return *App().Store().Objects<TlvPPPObject>().OfUnit(unit->GetId()).front(); }
-
-    static QLineEdit* Edit(QWidget* dialog, int id) { return static_cast<QLineEdit*>(FindControl(dialog, id)); }
     static QComboBox* Combo(QWidget* dialog, int id) { return static_cast<QComboBox*>(FindControl(dialog, id)); }
     static TlvIpAddressEdit* Address(QWidget* dialog, int id) {
         return static_cast<TlvIpAddressEdit*>(FindControl(dialog, id));
     }
-    static void Retype(QWidget* dialog, int id, const char* text) {
-        QLineEdit* edit = Edit(dialog, id);
-        edit->selectAll();
-        QTest::keyClick(edit, Qt::Key_Backspace);
-        QTest::keyClicks(edit, QString::fromLatin1(text));
-    }
-
-    std::unique_ptr<TlvIoUnit> unit;
 };
 
 TEST_F(ConfigurePppTest, ANewUnitShowsTheDefaultsAndOkStoresThemAsConfigured) {

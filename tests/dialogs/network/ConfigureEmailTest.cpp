@@ -4,7 +4,7 @@
 #include "app/TlvDataExchange.h"
 #include "controls/TlvIpAddressEdit.h"
 #include "dialogs/network/TlvDlgConfigureEmail.h"
-#include "tests/dialogs/network/UnitFormFixture.h"
+#include "tests/dialogs/UnitFormFixture.h"
 
 namespace {
 

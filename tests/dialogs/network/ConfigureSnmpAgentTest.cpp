@@ -9,7 +9,7 @@
 #include "controls/TlvEditableListControl.h"
 #include "dialogs/network/TlvDlgConfigureSNMPAgent.h"
 #include "tests/dialogs/network/NetworkPageFixture.h"
-#include "tests/dialogs/network/UnitFormFixture.h"
+#include "tests/dialogs/UnitFormFixture.h"
 
 namespace {
 

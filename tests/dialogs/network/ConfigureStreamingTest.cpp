@@ -8,7 +8,7 @@
 #include "app/TlvDataExchange.h"
 #include "controls/TlvIpAddressEdit.h"
 #include "dialogs/network/TlvDlgConfigureStreaming.h"
-#include "tests/dialogs/network/UnitFormFixture.h"
+#include "tests/dialogs/UnitFormFixture.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 #pragma once
-// The configuration forms on one object of a unit (e-mail, SNMP agent, streaming): a tag
+// The configuration forms on one object of a unit (PPP, e-mail, SNMP agent, streaming): a tag
 // database with one unit and its object, helpers to retype a box and to open a form through
 // its "Configure I/O Units" command.
 
@@ -10,6 +10,7 @@
 #include "app/DialogRegistry.h"
 #include "controls/ControlIds.h"
 #include "dialogs/DialogTestFixture.h"
+#include "dialogs/modules/SerialPortDialogs.h"
 #include "dialogs/network/NetworkServiceDialogs.h"
 #include "dialogs/units/TlvUnitFeatureCommands.h"
 
@@ -21,6 +22,7 @@ protected:
     void SetUp() override {
         DialogFixture::SetUp();
         RegisterNetworkServiceDialogs(App());
+        RegisterSerialPortDialogs(App());
         unit = AddTypedUnit("Pump", dialogtest::kEthernetDigital);
         App().Store().Objects<Object>().Add(std::make_unique<Object>(unit->GetId()));
         Doc()->SetModifiedFlag(false);
