@@ -50,16 +50,7 @@ TlvDlgEventReactionGroup::TlvDlgEventReactionGroup(CTalvaneMorvApp& app, int ioU
     grid->setRowStretch(3, 1);
     layout->addLayout(grid, 1);
 
-    auto* bottom = new QHBoxLayout;
-    bottom->addStretch(1);
-    auto* close = WithId(new QPushButton(QStringLiteral("Close"), this), kClose);
-    close->setDefault(true);
-    connect(close, &QPushButton::clicked, this, [this] { accept(); });
-    auto* help = WithId(new QPushButton(QStringLiteral("&Help"), this), kHelpButtonId);
-    help->setAutoDefault(false);
-    bottom->addWidget(close);
-    bottom->addWidget(help);
-    layout->addLayout(bottom);
+    AddCloseRow(layout);
 
     FillGroupList();
     connect(m_list, &QListWidget::currentRowChanged, this, [this] { OnSelchangeGroup(); });

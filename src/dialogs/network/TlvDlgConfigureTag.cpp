@@ -43,20 +43,7 @@ TlvDlgConfigureTag::TlvDlgConfigureTag(CTalvaneMorvApp& app, int unitId, QWidget
     side->addStretch(1);
     body->addLayout(side);
     layout->addLayout(body, 1);
-    auto* bottom = new QHBoxLayout;
-    auto* ok = WithId(new QPushButton(QStringLiteral("OK"), this), kOkId);
-    auto* cancel = WithId(new QPushButton(QStringLiteral("Cancel"), this), kCancelId);
-    auto* help = WithId(new QPushButton(QStringLiteral("&Help"), this), kHelpButtonId);
-    ok->setDefault(true);
-    cancel->setAutoDefault(false);
-    help->setAutoDefault(false);
-    connect(ok, &QPushButton::clicked, this, [this] { accept(); });
-    connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
-    bottom->addWidget(ok);
-    bottom->addWidget(cancel);
-    bottom->addWidget(help);
-    bottom->addStretch(1);
-    layout->addLayout(bottom);
+    AddClosingButtons(layout);
     setMinimumSize(437, 255);
     resize(560, 300);
 

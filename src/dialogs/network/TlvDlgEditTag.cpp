@@ -49,20 +49,7 @@ TlvDlgEditTag::TlvDlgEditTag(CTalvaneMorvApp& app, const memmaptags::Entry& entr
         radios->addWidget(WithId(new QRadioButton(QString::fromLatin1(memmaptags::kTypeTexts[i]), type), radioIds[i]));
     layout->addWidget(type);
 
-    auto* buttons = new QHBoxLayout;
-    auto* ok = WithId(new QPushButton(QStringLiteral("OK"), this), kOkId);
-    auto* cancel = WithId(new QPushButton(QStringLiteral("Cancel"), this), kCancelId);
-    auto* help = WithId(new QPushButton(QStringLiteral("&Help"), this), kHelpButtonId);
-    ok->setDefault(true);
-    cancel->setAutoDefault(false);
-    help->setAutoDefault(false);
-    buttons->addStretch(1);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    buttons->addWidget(help);
-    layout->addLayout(buttons);
-    connect(ok, &QPushButton::clicked, this, [this] { accept(); });
-    connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
+    AddClosingButtons(layout);
 
     m_exchange = std::make_unique<TlvDataExchange>(this, App().Ui());
     m_exchange->Text(kAddressId, m_entry.address, kTextLimit);
