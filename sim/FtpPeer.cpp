@@ -195,6 +195,8 @@ bool FtpPeer::SetQuota(std::int64_t bytes) {
     return Send(bytes < 0 ? std::string("quota off") : "quota " + std::to_string(bytes));
 }
 
+bool FtpPeer::SetFullReply(int code) { return Send("full-reply " + std::to_string(code)); }
+bool FtpPeer::DropUpload(const std::string& remoteName) { return Send("drop-upload " + Hex(remoteName)); }
 bool FtpPeer::SetMlsd(bool on) { return Send(on ? "mlsd on" : "mlsd off"); }
 bool FtpPeer::SetMlsdSizes(bool on) { return Send(on ? "mlsd-size on" : "mlsd-size off"); }
 bool FtpPeer::SetSize(bool on) { return Send(on ? "size on" : "size off"); }

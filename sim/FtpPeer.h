@@ -55,6 +55,11 @@ public:
     bool SetLogin(const std::string& user, const std::string& password);  // empty user: anonymous
     bool SetResponse(Response response, std::uint32_t lateMs = 0);
     bool SetQuota(std::int64_t bytes);  // negative: none
+    // The reply that refuses an upload beyond the quota (552 unless set).
+    bool SetFullReply(int code);
+    // The next upload of this file loses its session (both connections closed, no reply) once
+    // its first bytes arrived.
+    bool DropUpload(const std::string& remoteName);
     bool SetMlsd(bool on);
     bool SetMlsdSizes(bool on);
     bool SetSize(bool on);

@@ -14,8 +14,11 @@ The commands:
   login <hex user> <hex password>   the unit's login ("-" for empty; empty user: anonymous)
   response <mode> [ms]              completed | error | error-completed | error-crlf | empty |
                                     huge | none | late <ms> | truncate | drop
-  quota <bytes> | quota off         room of the RAM store; an upload beyond it fails and leaves
-                                    a file of size 0
+  quota <bytes> | quota off         room of the RAM store; an upload beyond it is read to its end
+                                    and refused with the full-store reply, leaving a file of size 0
+  full-reply <code>                 the reply that refuses an upload for room (552 unless set)
+  drop-upload <hex name>            the next upload of that file loses its session (control and
+                                    data connection closed, no reply) once its first bytes came
   mlsd on|off, size on|off          whether MLSD and SIZE are understood
   list on|off                       whether any listing works
   mlsd-size on|off                  whether MLSD lines carry the size fact
@@ -28,6 +31,7 @@ The commands:
 """
 
 import argparse
+import errno
 import os
 import shutil
 import sys
@@ -36,7 +40,8 @@ import time
 
 from pyftpdlib.authorizers import AuthenticationFailed, DummyAuthorizer
 from pyftpdlib.filesystems import AbstractedFS
-from pyftpdlib.handlers import FTPHandler
+from pyftpdlib.handlers import DTPHandler, FTPHandler
+from pyftpdlib.log import logger
 from pyftpdlib.servers import ThreadedFTPServer
 
 COMMAND_FILE = "commandfile"
@@ -55,6 +60,8 @@ class State:
         self.response = "completed"
         self.late_ms = 0
         self.quota = None
+        self.full_reply = 552
+        self.drop_upload = None
         self.mlsd = True
         self.list = True
         self.size = True
@@ -112,13 +119,15 @@ def used_bytes(folder, leave_out):
 
 
 class StoreFile:
-    """An upload target: counts against the quota and can be made to stop reading."""
+    """An upload target: counts against the quota, can be made to stop reading and to lose its
+    session."""
 
     def __init__(self, path, mode):
         self._file = open(path, mode)
         self._path = os.path.abspath(path)
         self._written = 0
-        self._full = False
+        self.full = False
+        self.dropped = False
         self.name = path
 
     @property
@@ -127,14 +136,20 @@ class StoreFile:
 
     def write(self, data):
         STATE.unstall.wait(120)
-        if self._full:
-            raise OSError(28, "No space left on device")
+        if self.full:
+            return len(data)  # the rest of a refused upload is read and thrown away
+        with STATE.lock:
+            if STATE.drop_upload == os.path.basename(self._path):
+                STATE.drop_upload = None
+                self.dropped = True
+        if self.dropped:
+            raise OSError(errno.ECONNRESET, "Session dropped")
         quota = STATE.quota
         if quota is not None and used_bytes(STATE.ram, self._path) + self._written + len(data) > quota:
             # A full device keeps the name with nothing in it.
-            self._full = True
+            self.full = True
             self._file.truncate(0)
-            raise OSError(28, "No space left on device")
+            return len(data)
         self._written += len(data)
         return self._file.write(data)
 
@@ -143,6 +158,25 @@ class StoreFile:
 
     def __getattr__(self, name):
         return getattr(self._file, name)
+
+
+class PeerDTPHandler(DTPHandler):
+    def close(self):
+        store = self.file_obj
+        if not self._closed and isinstance(store, StoreFile) and store.full:
+            self.transfer_finished = False
+            self._resp = ("%d Not enough room on the unit; transfer aborted." % STATE.full_reply, logger.info)
+        super().close()
+
+    def handle_error(self):
+        store = self.file_obj
+        if isinstance(store, StoreFile) and store.dropped:
+            self._resp = None
+            channel = self.cmd_channel
+            self.close()
+            channel.close()
+            return
+        super().handle_error()
 
 
 class PeerFS(AbstractedFS):
@@ -219,6 +253,7 @@ def run_command(line):
 
 class PeerHandler(FTPHandler):
     abstracted_fs = PeerFS
+    dtp_handler = PeerDTPHandler
     authorizer = PeerAuthorizer()
     banner = "Unit FTP server ready."
     timeout = 60
@@ -309,6 +344,10 @@ def control_loop(server):
                     STATE.late_ms = int(args[1]) if len(args) > 1 else 0
                 elif word == "quota":
                     STATE.quota = None if args[0] == "off" else int(args[0])
+                elif word == "full-reply":
+                    STATE.full_reply = int(args[0])
+                elif word == "drop-upload":
+                    STATE.drop_upload = unhex(args[0])
                 elif word == "krn-restart":
                     STATE.krn_restart = args[0] == "on"
                 elif word in ("mlsd", "size", "mlsd-size", "list"):

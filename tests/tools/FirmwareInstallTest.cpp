@@ -49,7 +49,9 @@ protected:
     }
 
     int Install(std::string* step = nullptr, int port = -1) {
-        engine = std::make_unique<CFileManager>(unit.InstallSettings());
+        CFileManagerSettings settings = unit.InstallSettings();
+        settings.preserveFlashFiles = preserveFlash;
+        engine = std::make_unique<CFileManager>(settings);
         const int started = engine->StartInstallFirmware(kHost, unit.Image().string(), 60000,
                                                          port < 0 ? unit.MemMapPort() : port, 500, true);
         if (started != 0) return 1000 + started;
@@ -61,8 +63,27 @@ protected:
         EXPECT_EQ(ReadAll(unit.Ram() / "b.bin"), Binary());
     }
 
+    // Nothing of the install is left on the computer but its progress history.
+    std::string OnlyHistoryLeft() {
+        const auto left = Names(unit.UnitFolder());
+        EXPECT_EQ(left.size(), 1u);
+        if (left.empty()) return {};
+        EXPECT_THAT(left[0], StartsWith("ProgressHistory_"));
+        return ReadAll(unit.UnitFolder() / left[0]);
+    }
+
+    // The commands written to the unit's command word (2 resets it to defaults).
+    std::vector<std::uint32_t> DeviceCommands() {
+        std::vector<std::uint32_t> commands;
+        for (const auto& r : unit.device.Log())
+            if (r.kind == devsim::RequestKind::Write && r.address == kCommandWord && r.data.size() >= 4)
+                commands.push_back((r.data[0] << 24) | (r.data[1] << 16) | (r.data[2] << 8) | r.data[3]);
+        return commands;
+    }
+
     RebootingUnit unit;
     std::unique_ptr<CFileManager> engine;
+    bool preserveFlash = true;
 };
 
 TEST_F(FirmwareInstall, PreservesInstallsRestartsAndRestores) {
@@ -250,6 +271,118 @@ TEST_F(FirmwareInstall, TheDestructorEndsAnUnansweredRoomQuestion) {
     while (!asked) std::this_thread::sleep_for(std::chrono::milliseconds(2));
     engine.reset();  // joins
 }
+
+// A "Read" that does not end in a completed copy must stop the install before anything is
+// uploaded: the new firmware would erase the flash files that were not copied.
+struct ReadCase {
+    const char* name;
+    devsim::FtpPeer::Response response;
+    int status;
+};
+
+class FirmwareInstallReadFails : public FirmwareInstall, public ::testing::WithParamInterface<ReadCase> {};
+
+TEST_P(FirmwareInstallReadFails, StopsBeforeTheUploadAndPutsTheFilesBack) {
+    ASSERT_TRUE(unit.peer.SetResponse(GetParam().response));
+    std::string step;
+    EXPECT_EQ(Install(&step), GetParam().status);
+    EXPECT_EQ(step, "Files in Flash could not be preserved: copying them into RAM failed. Firmware not installed.");
+    EXPECT_THAT(unit.peer.Commands(), ElementsAre("Read"));
+    EXPECT_EQ(unit.reboot.Restarts(), 0);
+    EXPECT_EQ(Names(unit.Flash()), (std::vector<std::string>{"TMP", "f.cfg"}));
+    EXPECT_EQ(ReadAll(unit.Flash() / "f.cfg"), Binary() + "flash");
+    ExpectFilesBack();
+    EXPECT_FALSE(fs::exists(unit.Ram() / "fw.bin"));
+    const std::string history = OnlyHistoryLeft();
+    EXPECT_THAT(history, HasSubstr("Files in Flash could not be preserved"));
+    EXPECT_THAT(history, Not(HasSubstr("Transferring firmware file")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Read, FirmwareInstallReadFails,
+                         ::testing::Values(ReadCase{"Error", devsim::FtpPeer::Response::Error, 11},
+                                           ReadCase{"Empty", devsim::FtpPeer::Response::Empty, 19},
+                                           // 60 s of the engine's clock, passed in milliseconds.
+                                           ReadCase{"NoAnswer", devsim::FtpPeer::Response::None, 10}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FirmwareInstall, AFlashWithoutFilesGoesOn) {
+    fs::remove(unit.Flash() / "f.cfg");
+    fs::remove(unit.Flash() / "TMP");
+    std::string step;
+    ASSERT_EQ(Install(&step), 0) << step;
+    EXPECT_THAT(OnlyHistoryLeft(), HasSubstr("There are no files stored in Flash"));
+    ExpectFilesBack();
+}
+
+// An upload that loses its session is no lack of room: no room question, no reset, status 7.
+struct LostUploadCase {
+    const char* name;
+    const char* file;
+    bool preserveFlash;  // off: the first command file is the one of "Krn"
+    const char* step;
+    std::vector<std::string> commands;
+};
+
+class FirmwareInstallLostUpload : public FirmwareInstall, public ::testing::WithParamInterface<LostUploadCase> {};
+
+TEST_P(FirmwareInstallLostUpload, EndsWith7AndPutsTheFilesBack) {
+    const LostUploadCase& c = GetParam();
+    preserveFlash = c.preserveFlash;
+    ASSERT_TRUE(unit.peer.DropUpload(c.file));
+    std::string step;
+    EXPECT_EQ(Install(&step), 7);
+    EXPECT_THAT(step, StartsWith(c.step));
+    EXPECT_THAT(engine->GetStatusText(7), StartsWith("FTP transfer failed. The "));
+    EXPECT_THAT(engine->GetStatusText(7), HasSubstr("did not reach the device"));
+    EXPECT_EQ(unit.questions.load(), 0);
+    EXPECT_THAT(DeviceCommands(), Not(Contains(2u)));
+    EXPECT_EQ(unit.reboot.Restarts(), 0);
+    EXPECT_EQ(unit.peer.Commands(), c.commands);
+    ExpectFilesBack();
+    EXPECT_EQ(ReadAll(unit.Flash() / "f.cfg"), Binary() + "flash");
+    EXPECT_FALSE(fs::exists(unit.Ram() / "fw.bin"));
+    OnlyHistoryLeft();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lost, FirmwareInstallLostUpload,
+    ::testing::Values(LostUploadCase{"Image", "fw.bin", true, "Transfer of firmware file fw.bin to the device failed - last error = 0x",
+                                     {"Read", "Save"}},
+                      LostUploadCase{"KrnCommandFile", "commandfile", false,
+                                     "Transfer of command file to the device failed - last error = 0x", {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Only the server's refusal for room (452, 552) asks the room question; any other refusal ends.
+struct RefusalCase {
+    int reply;
+    int status;
+    const char* step;
+    int questions;
+};
+
+class FirmwareInstallRefusal : public FirmwareInstall, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(FirmwareInstallRefusal, OnlyARefusalForRoomAsksTheRoomQuestion) {
+    ASSERT_TRUE(unit.peer.SetQuota(100));
+    ASSERT_TRUE(unit.peer.SetFullReply(GetParam().reply));
+    unit.question = [](const std::string& text, const std::atomic<bool>&) {
+        EXPECT_THAT(text, StartsWith("There is not enough space for the firmware file on the device."));
+        return platform::Answer::No;
+    };
+    std::string step;
+    EXPECT_EQ(Install(&step), GetParam().status);
+    EXPECT_THAT(step, StartsWith(GetParam().step));
+    EXPECT_EQ(unit.questions.load(), GetParam().questions);
+    EXPECT_THAT(DeviceCommands(), Not(Contains(2u)));
+    ExpectFilesBack();
+    EXPECT_FALSE(fs::exists(unit.Ram() / "fw.bin"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Refusal, FirmwareInstallRefusal,
+                         ::testing::Values(RefusalCase{552, 12, "Not enough space for firmware file", 1},
+                                           RefusalCase{452, 12, "Not enough space for firmware file", 1},
+                                           RefusalCase{426, 7, "Transfer of firmware file fw.bin to the device failed", 0}),
+                         [](const auto& info) { return "Reply" + std::to_string(info.param.reply); });
 
 struct BridgeCase {
     const char* name;

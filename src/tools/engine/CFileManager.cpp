@@ -521,12 +521,15 @@ std::string CFileManager::CommandLine(CommandKind kind) const {
 
 int CFileManager::ExchangeCommandFile(FtpSession& session, CommandKind kind, bool rebootCountsAsSuccess,
                                       const char* stepText) {
+    commandUpload_ = {};
+    commandFileKeptEmpty_ = false;
     session.Delete(kResponseFile);  // an old response must not be taken for the new one
     SetStepText("Transferring commandfile");
     if (stepText) SetStepText(stepText);
     const FtpOutcome sent = session.UploadBytes(kCommandFile, CommandLine(kind));
     if (AbortSet()) return kAborted;
     if (!sent.Ok()) {
+        commandUpload_ = sent;
         SetStepText("Transferring commandfile commandfile failed - last error = " + Hex(sent.code));
         return kUploadFailed;
     }
@@ -561,7 +564,10 @@ int CFileManager::ExchangeCommandFile(FtpSession& session, CommandKind kind, boo
             for (const auto& file : files) {
                 if (file.name.find(kCommandFile) == std::string::npos) continue;
                 const std::optional<std::int64_t> size = file.size ? file.size : session.Size(file.name);
-                if (size && *size == 0) return kUploadFailed;
+                if (size && *size == 0) {
+                    commandFileKeptEmpty_ = true;
+                    return kUploadFailed;
+                }
             }
         }
         firstPass = false;

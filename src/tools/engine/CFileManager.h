@@ -212,6 +212,7 @@ private:
     int PreserveFiles(InstallRun& run, bool flash);
     int RestoreFiles(InstallRun& run, std::string& failureText);
     bool RunBridgeProcedure(InstallRun& run, bool commandFileFull, int exchangeResult);
+    void EndUploadFailed(const std::string& what, const FtpOutcome& sent);
     bool AskRoomQuestion();
     void RecoverAfterFailure(InstallRun& run);
     int Queue(int operation);
@@ -256,6 +257,10 @@ private:
     // The worker's own.
     int result_ = kGeneralFailure;
     unsigned exchanges_ = 0;
+    // Why the last command exchange gave 7: its failed upload, or the command file found on the
+    // device with no byte in it (the device had no room for it).
+    FtpOutcome commandUpload_;
+    bool commandFileKeptEmpty_ = false;
 
     std::mutex queueMutex_;
     std::condition_variable queued_;

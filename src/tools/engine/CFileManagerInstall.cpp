@@ -94,6 +94,12 @@ std::string HexNumber(unsigned value) {
     return text;
 }
 
+// Only a refusal for room on a session that still answers is a full device: a lost connection
+// or any other failure must never lead to the reset that the procedure for a full device sends.
+bool RefusedForRoom(FtpSession& session, const FtpOutcome& sent) {
+    return sent.RefusedForRoom() && session.StillConnected();
+}
+
 }  // namespace
 
 struct CFileManager::InstallRun {
@@ -250,10 +256,15 @@ void CFileManager::StartProgressHistory(InstallRun& run, const std::string& vers
 }
 
 // Copies the listed files into the step's folder, then removes them from the device. 0, 8 (a
-// copy refused or failed: nothing of this step deleted) or 12.
+// copy refused or failed: nothing of this step deleted), 12, or for flash the failure of its
+// "Read" command or of the listing after it (the new firmware would erase what was not copied).
 int CFileManager::PreserveFiles(InstallRun& run, bool flash) {
     const char* where = flash ? "Flash" : "RAM";
     const bool preserve = flash ? settings_.preserveFlashFiles : settings_.preserveRamFiles;
+    auto flashNotPreserved = [this](int status, const char* why) {
+        SetStepText(std::string("Files in Flash could not be preserved: ") + why + ". Firmware not installed.");
+        return status;
+    };
     if (flash) {
         if (!preserve) {
             SetStepText("Files in Flash not preserved because of setting in Options.def");
@@ -261,12 +272,15 @@ int CFileManager::PreserveFiles(InstallRun& run, bool flash) {
         }
         const int read = ExchangeCommandFile(*run.session, kRead, false, "Read Files from Flash into RAM");
         if (read == kAborted) return kAborted;
-        if (read != kSuccess) return kSuccess;
+        if (read != kSuccess) return flashNotPreserved(read, "copying them into RAM failed");
     }
     std::vector<FtpListEntry> listed;
     const int result = GetFtpFileNames(*run.session, listed);
     if (result == kAborted) return kAborted;
-    if (result != kSuccess && !(flash && result == kNoFiles)) return kSuccess;
+    // The device's answer that it has no flash files: a completed "Read" and nothing listed.
+    if (flash && result != kSuccess && result != kNoFiles)
+        return flashNotPreserved(result, "their copies in RAM could not be listed");
+    if (result != kSuccess && !flash) return kSuccess;
     std::vector<FtpListEntry> files;
     for (auto& entry : listed)
         if (!IsEngineFile(entry.name)) files.push_back(std::move(entry));
@@ -571,6 +585,21 @@ bool CFileManager::RunBridgeProcedure(InstallRun& run, bool commandFileFull, int
     return true;
 }
 
+// An upload to the device that failed for another reason than room: the install ends here.
+void CFileManager::EndUploadFailed(const std::string& what, const FtpOutcome& sent) {
+    if (sent.localFailure != FtpOutcome::kNone) {
+        return SetStatus(sent.localFailure, "Could not read the " + what + " on the computer");
+    }
+    std::string cause = curl_easy_strerror(sent.code);
+    if (sent.reply >= 400) cause += ", reply " + std::to_string(sent.reply);
+    {
+        std::lock_guard lock(lock_);
+        errorDetail_ = "The " + what + " did not reach the device (" + cause + ").";
+    }
+    SetStatus(kUploadFailed,
+              "Transfer of " + what + " to the device failed - last error = 0x" + HexNumber(static_cast<unsigned>(sent.code)));
+}
+
 // --- the procedure --------------------------------------------------------------------------
 
 void CFileManager::InstallSteps(InstallRun& run) {
@@ -604,19 +633,24 @@ void CFileManager::InstallSteps(InstallRun& run) {
     if (const int kept = PreserveFiles(run, true)) return SetFailure(kept);
     if (AbortSet()) return SetFailure(kAborted);
 
-    bool uploaded = false;
+    bool noRoom = run.bridgeOnly;
     if (!run.bridgeOnly) {
         SetStepText(Fill("Transferring firmware file %s ...", remoteName_));
-        uploaded = run.session->UploadFile(remoteName_, localPath_).Ok();
+        const FtpOutcome sent = run.session->UploadFile(remoteName_, localPath_);
         if (AbortSet()) return SetFailure(kAborted);
+        if (!sent.Ok() && !RefusedForRoom(*run.session, sent))
+            return EndUploadFailed(Fill("firmware file %s", remoteName_), sent);
+        noRoom = !sent.Ok();
     }
-    if ((run.bridgeOnly || !uploaded) && !RunBridgeProcedure(run, false, 0)) return;
+    if (noRoom && !RunBridgeProcedure(run, false, 0)) return;
 
     if (AbortSet()) return SetFailure(kAborted);
     SetStepText("Creating command file");
     run.watch = WatchRestart(*run.client);
     const int exchanged =
         ExchangeCommandFile(*run.session, kKernel, true, Fill("Transferring firmware file %s ...", remoteName_).c_str());
+    if (exchanged == kUploadFailed && !commandFileKeptEmpty_ && !RefusedForRoom(*run.session, commandUpload_))
+        return EndUploadFailed("command file", commandUpload_);
     if (exchanged == kUploadFailed || exchanged == kResponseEmpty) {
         if (!RunBridgeProcedure(run, true, exchanged)) return;
     } else if (exchanged != kSuccess && exchanged != kNotConfirmed) {
@@ -681,10 +715,13 @@ void CFileManager::InstallSteps(InstallRun& run) {
 
 void CFileManager::RecoverAfterFailure(InstallRun& run) {
     const int failure = result_;
+    // The failure's own texts: the restore's steps and its "Save" response must not replace them.
     std::string failureText;
+    std::string failureDetail;
     {
         std::lock_guard lock(lock_);
         failureText = stepText_;
+        failureDetail = errorDetail_;
     }
     // The image must not take the room the copies need.
     if (run.session) run.session->Delete(remoteName_);
@@ -700,6 +737,8 @@ void CFileManager::RecoverAfterFailure(InstallRun& run) {
     }
     result_ = failure;
     SetStepText(failureText);
+    std::lock_guard lock(lock_);
+    errorDetail_ = failureDetail;
 }
 
 void CFileManager::InstallFirmware() {

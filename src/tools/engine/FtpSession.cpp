@@ -444,6 +444,7 @@ FtpOutcome FtpSession::UploadFile(const std::string& remoteName, const std::stri
     curl_easy_setopt(curl_, CURLOPT_READDATA, &source);
     curl_easy_setopt(curl_, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(info.st_size));
     outcome.code = Perform(EncodePath(remoteName));
+    outcome.reply = LastReply();
     ::close(source.fd);
     if (source.failed) outcome.localFailure = FtpOutcome::kWrite;
     return outcome;
@@ -458,6 +459,7 @@ FtpOutcome FtpSession::UploadBytes(const std::string& remoteName, std::string_vi
     curl_easy_setopt(curl_, CURLOPT_READDATA, &source);
     curl_easy_setopt(curl_, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(bytes.size()));
     outcome.code = Perform(EncodePath(remoteName));
+    outcome.reply = LastReply();
     return outcome;
 }
 
@@ -532,8 +534,23 @@ std::optional<std::int64_t> FtpSession::Size(const std::string& remoteName) {
     return static_cast<std::int64_t>(length);
 }
 
-CURLcode FtpSession::Delete(const std::string& remoteName) {
-    const std::string command = "DELE " + remoteName;
+int FtpSession::LastReply() const {
+    long reply = 0;
+    if (!curl_ || curl_easy_getinfo(curl_, CURLINFO_RESPONSE_CODE, &reply) != CURLE_OK) return 0;
+    return static_cast<int>(reply);
+}
+
+bool FtpSession::StillConnected() {
+    const CURLcode result = Quote("NOOP");
+    // A step that had to connect again did not run on the old connection.
+    long connects = 1;
+    if (curl_) curl_easy_getinfo(curl_, CURLINFO_NUM_CONNECTS, &connects);
+    return result == CURLE_OK && connects == 0;
+}
+
+CURLcode FtpSession::Delete(const std::string& remoteName) { return Quote("DELE " + remoteName); }
+
+CURLcode FtpSession::Quote(const std::string& command) {
     curl_slist* quote = curl_slist_append(nullptr, command.c_str());
     if (!quote) return CURLE_OUT_OF_MEMORY;
     Reset();

@@ -30,12 +30,16 @@ struct FtpListEntry {
 };
 
 // What a step came to. code is libcurl's result; localFailure tells a failure of the local
-// file apart from one of the transfer.
+// file apart from one of the transfer; reply is the server's last reply code (0: none came).
 struct FtpOutcome {
     enum Local { kNone = 0, kOpen = 14, kWrite = 15 };  // the engine's status codes
     CURLcode code = CURLE_OK;
     Local localFailure = kNone;
+    int reply = 0;
     bool Ok() const { return code == CURLE_OK && localFailure == kNone; }
+    // The server refused the file for want of room (452 or 552), not a lost connection or any
+    // other failure.
+    bool RefusedForRoom() const { return !Ok() && localFailure == kNone && (reply == 452 || reply == 552); }
 };
 
 struct FtpSessionOptions {
@@ -76,11 +80,17 @@ public:
     // The size by SIZE; none when the server does not tell.
     std::optional<std::int64_t> Size(const std::string& remoteName);
     CURLcode Delete(const std::string& remoteName);
+    // True when the server still answers on the connection of the last step; a lost connection
+    // is not opened again for this.
+    bool StillConnected();
 
     bool AbortSeen() const;
 
 private:
     CURLcode Perform(const std::string& path);
+    int LastReply() const;
+    // One command on the control connection (no transfer).
+    CURLcode Quote(const std::string& command);
     CURLcode Drive();
     void Reset();
 
