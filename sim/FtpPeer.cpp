@@ -201,6 +201,7 @@ bool FtpPeer::SetMlsd(bool on) { return Send(on ? "mlsd on" : "mlsd off"); }
 bool FtpPeer::SetMlsdSizes(bool on) { return Send(on ? "mlsd-size on" : "mlsd-size off"); }
 bool FtpPeer::SetSize(bool on) { return Send(on ? "size on" : "size off"); }
 bool FtpPeer::SetListing(bool on) { return Send(on ? "list on" : "list off"); }
+bool FtpPeer::ListingOffAfterResponse() { return Send("list-off-after-response"); }
 bool FtpPeer::SetStall(bool on) { return Send(on ? "stall on" : "stall off"); }
 bool FtpPeer::SetRestartOnKernel(bool on) { return Send(on ? "krn-restart on" : "krn-restart off"); }
 bool FtpPeer::GoDown() { return Send("down"); }

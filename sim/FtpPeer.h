@@ -64,6 +64,8 @@ public:
     bool SetMlsdSizes(bool on);
     bool SetSize(bool on);
     bool SetListing(bool on);  // off: every listing fails
+    // Every listing fails once the next response file was taken (deleted) from the unit.
+    bool ListingOffAfterResponse();
     bool SetStall(bool on);
     // On: a "Krn" command file takes the unit down at once, with no response (it restarts).
     bool SetRestartOnKernel(bool on);

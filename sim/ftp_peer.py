@@ -21,6 +21,7 @@ The commands:
                                     data connection closed, no reply) once its first bytes came
   mlsd on|off, size on|off          whether MLSD and SIZE are understood
   list on|off                       whether any listing works
+  list-off-after-response           listings stop working once a response file is deleted
   mlsd-size on|off                  whether MLSD lines carry the size fact
   stall on|off                      uploads stop being read
   krn-restart on|off                a "Krn" command file makes the unit go down at once, without
@@ -62,6 +63,7 @@ class State:
         self.quota = None
         self.full_reply = 552
         self.drop_upload = None
+        self.list_off_after_response = False
         self.mlsd = True
         self.list = True
         self.size = True
@@ -268,6 +270,11 @@ class PeerHandler(FTPHandler):
         if down:
             self.close()
             return
+        if cmd == "DELE" and arg == RESPONSE_FILE and os.path.exists(os.path.join(STATE.ram, RESPONSE_FILE)):
+            with STATE.lock:
+                if STATE.list_off_after_response:
+                    STATE.list_off_after_response = False
+                    STATE.list = False
         if cmd in ("MLSD", "LIST", "NLST") and not listing:
             self.respond("550 Listing failed.")
             return
@@ -348,6 +355,8 @@ def control_loop(server):
                     STATE.full_reply = int(args[0])
                 elif word == "drop-upload":
                     STATE.drop_upload = unhex(args[0])
+                elif word == "list-off-after-response":
+                    STATE.list_off_after_response = True
                 elif word == "krn-restart":
                     STATE.krn_restart = args[0] == "on"
                 elif word in ("mlsd", "size", "mlsd-size", "list"):

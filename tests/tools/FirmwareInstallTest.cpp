@@ -276,17 +276,25 @@ TEST_F(FirmwareInstall, TheDestructorEndsAnUnansweredRoomQuestion) {
 // uploaded: the new firmware would erase the flash files that were not copied.
 struct ReadCase {
     const char* name;
-    devsim::FtpPeer::Response response;
+    std::function<bool(devsim::FtpPeer&)> arrange;
     int status;
+    const char* step;
 };
+
+const char* const kNotCopied =
+    "Files in Flash could not be preserved: copying them into RAM failed. Firmware not installed.";
+
+std::function<bool(devsim::FtpPeer&)> Answer(devsim::FtpPeer::Response response) {
+    return [response](devsim::FtpPeer& p) { return p.SetResponse(response); };
+}
 
 class FirmwareInstallReadFails : public FirmwareInstall, public ::testing::WithParamInterface<ReadCase> {};
 
 TEST_P(FirmwareInstallReadFails, StopsBeforeTheUploadAndPutsTheFilesBack) {
-    ASSERT_TRUE(unit.peer.SetResponse(GetParam().response));
+    ASSERT_TRUE(GetParam().arrange(unit.peer));
     std::string step;
     EXPECT_EQ(Install(&step), GetParam().status);
-    EXPECT_EQ(step, "Files in Flash could not be preserved: copying them into RAM failed. Firmware not installed.");
+    EXPECT_EQ(step, GetParam().step);
     EXPECT_THAT(unit.peer.Commands(), ElementsAre("Read"));
     EXPECT_EQ(unit.reboot.Restarts(), 0);
     EXPECT_EQ(Names(unit.Flash()), (std::vector<std::string>{"TMP", "f.cfg"}));
@@ -299,10 +307,14 @@ TEST_P(FirmwareInstallReadFails, StopsBeforeTheUploadAndPutsTheFilesBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Read, FirmwareInstallReadFails,
-                         ::testing::Values(ReadCase{"Error", devsim::FtpPeer::Response::Error, 11},
-                                           ReadCase{"Empty", devsim::FtpPeer::Response::Empty, 19},
+                         ::testing::Values(ReadCase{"Error", Answer(devsim::FtpPeer::Response::Error), 11, kNotCopied},
+                                           ReadCase{"Empty", Answer(devsim::FtpPeer::Response::Empty), 19, kNotCopied},
                                            // 60 s of the engine's clock, passed in milliseconds.
-                                           ReadCase{"NoAnswer", devsim::FtpPeer::Response::None, 10}),
+                                           ReadCase{"NoAnswer", Answer(devsim::FtpPeer::Response::None), 10, kNotCopied},
+                                           ReadCase{"CopiesNotListed",
+                                                    [](devsim::FtpPeer& p) { return p.ListingOffAfterResponse(); }, 6,
+                                                    "Files in Flash could not be preserved: their copies in RAM could "
+                                                    "not be listed. Firmware not installed."}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FirmwareInstall, AFlashWithoutFilesGoesOn) {
