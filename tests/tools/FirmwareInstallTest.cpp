@@ -307,14 +307,15 @@ TEST_P(FirmwareInstallReadFails, StopsBeforeTheUploadAndPutsTheFilesBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Read, FirmwareInstallReadFails,
-                         ::testing::Values(ReadCase{"Error", Answer(devsim::FtpPeer::Response::Error), 11, kNotCopied},
-                                           ReadCase{"Empty", Answer(devsim::FtpPeer::Response::Empty), 19, kNotCopied},
-                                           // 60 s of the engine's clock, passed in milliseconds.
-                                           ReadCase{"NoAnswer", Answer(devsim::FtpPeer::Response::None), 10, kNotCopied},
-                                           ReadCase{"CopiesNotListed",
-                                                    [](devsim::FtpPeer& p) { return p.ListingOffAfterResponse(); }, 6,
-                                                    "Files in Flash could not be preserved: their copies in RAM could "
-                                                    "not be listed. Firmware not installed."}),
+                         ::testing::Values(
+                             ReadCase{"Error", Answer(devsim::FtpPeer::Response::Error), 11, kNotCopied},
+                             ReadCase{"Empty", Answer(devsim::FtpPeer::Response::Empty), 19, kNotCopied},
+                             // 60 s of the engine's clock, passed in milliseconds.
+                             ReadCase{"NoAnswer", Answer(devsim::FtpPeer::Response::None), 10, kNotCopied},
+                             ReadCase{"CopiesNotListed", [](devsim::FtpPeer& p) { return p.ListingOffAfterResponse(); },
+                                      6,
+                                      "Files in Flash could not be preserved: their copies in RAM could not be "
+                                      "listed. Firmware not installed."}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FirmwareInstall, AFlashWithoutFilesGoesOn) {
@@ -358,7 +359,8 @@ TEST_P(FirmwareInstallLostUpload, EndsWith7AndPutsTheFilesBack) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lost, FirmwareInstallLostUpload,
-    ::testing::Values(LostUploadCase{"Image", "fw.bin", true, "Transfer of firmware file fw.bin to the device failed - last error = 0x",
+    ::testing::Values(LostUploadCase{"Image", "fw.bin", true,
+                                     "Transfer of firmware file fw.bin to the device failed - last error = 0x",
                                      {"Read", "Save"}},
                       LostUploadCase{"KrnCommandFile", "commandfile", false,
                                      "Transfer of command file to the device failed - last error = 0x", {}}),
@@ -391,9 +393,10 @@ TEST_P(FirmwareInstallRefusal, OnlyARefusalForRoomAsksTheRoomQuestion) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Refusal, FirmwareInstallRefusal,
-                         ::testing::Values(RefusalCase{552, 12, "Not enough space for firmware file", 1},
-                                           RefusalCase{452, 12, "Not enough space for firmware file", 1},
-                                           RefusalCase{426, 7, "Transfer of firmware file fw.bin to the device failed", 0}),
+                         ::testing::Values(
+                             RefusalCase{552, 12, "Not enough space for firmware file", 1},
+                             RefusalCase{452, 12, "Not enough space for firmware file", 1},
+                             RefusalCase{426, 7, "Transfer of firmware file fw.bin to the device failed", 0}),
                          [](const auto& info) { return "Reply" + std::to_string(info.param.reply); });
 
 struct BridgeCase {

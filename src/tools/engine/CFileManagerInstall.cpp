@@ -596,8 +596,8 @@ void CFileManager::EndUploadFailed(const std::string& what, const FtpOutcome& se
         std::lock_guard lock(lock_);
         errorDetail_ = "The " + what + " did not reach the device (" + cause + ").";
     }
-    SetStatus(kUploadFailed,
-              "Transfer of " + what + " to the device failed - last error = 0x" + HexNumber(static_cast<unsigned>(sent.code)));
+    SetStatus(kUploadFailed, "Transfer of " + what + " to the device failed - last error = 0x" +
+                                 HexNumber(static_cast<unsigned>(sent.code)));
 }
 
 // --- the procedure --------------------------------------------------------------------------
