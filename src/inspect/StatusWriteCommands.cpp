@@ -43,10 +43,9 @@ constexpr std::int32_t kRedundantDownload = 3;
 bool IsMicroSd(std::int32_t code) { return code >= 13 && code <= 16; }
 bool IsStoreOrErase(std::int32_t code) { return code == 3 || code == 4 || IsMicroSd(code); }
 
-CommandCheck Refuse(std::string box, std::string reason = {}) {
+CommandCheck Refuse(std::string box) {
     CommandCheck check;
     check.allowed = false;
-    check.reason = reason.empty() ? StatusLineText(box) : std::move(reason);
     check.box = std::move(box);
     return check;
 }
@@ -59,6 +58,8 @@ std::optional<int> CommandTimeoutOverride(std::int32_t code, int connectionTimeo
     if (!IsStoreOrErase(code)) return std::nullopt;
     return connectionTimeoutMs >= kLongCommandTimeoutMs ? connectionTimeoutMs : kLongCommandTimeoutMs;
 }
+
+std::string PerformingStatus(const std::string& name) { return "Performing command - " + name; }
 
 std::string StatusLineText(const std::string& message) {
     std::string out = message;
@@ -80,7 +81,7 @@ CommandCheck CheckCommandAllowed(TlvFrellIoMemMap& client, std::int32_t code, st
         if (!IsUnitTypeIn(kMicroSdTypes, unitType)) return Refuse("microSD operations are not supported by this device");
         std::uint32_t version = 0;
         if (client.ReadQuadlet(mmaddr::kFirmwareVersion, &version) != kMemMapSuccess)
-            return Refuse({}, "firmware version unreadable");
+            return Refuse({});  // refused without a word
         if ((version >> 24) < 9)
             return Refuse("microSD operations require firmware version R9.0a or greater.\r\rOperation aborted.");
     }
@@ -101,7 +102,7 @@ CommandOutcome RunDeviceCommand(const feature::FeatureDevice& device, std::int32
     if (code == kLoaderModeCode && !guard) {
         // Without its guard value the switch is never sent.
         outcome.box = "Switch To Loader Mode needs the setting \"Loader Mode Guard Value\".";
-        outcome.status = name + " - Command not sent - " + outcome.box;
+        outcome.status = PerformingStatus(name);
         return outcome;
     }
     const int connectionTimeout = device.connection ? static_cast<int>(device.connection->GetTimeout()) : 0;
@@ -121,7 +122,7 @@ CommandOutcome RunDeviceCommand(const feature::FeatureDevice& device, std::int32
     if (!check.allowed) {
         client.Close();
         outcome.box = check.box;
-        outcome.status = name + " - Command not sent - " + check.reason;
+        outcome.status = PerformingStatus(name);
         return outcome;
     }
     const int sent = code == kLoaderModeCode ? CMM_StatusWrite::SendLoaderModeCommand(&client, guard)

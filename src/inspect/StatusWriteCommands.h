@@ -29,11 +29,10 @@ std::span<const CommandLine> CommandLines();
 std::optional<int> CommandTimeoutOverride(std::int32_t code, int connectionTimeoutMs);
 
 // Whether the command may be sent, on an open client. A refusal carries the box text (empty for
-// none) and the reason the status line gives.
+// none).
 struct CommandCheck {
     bool allowed = true;
     std::string box;
-    std::string reason;
 };
 // downloadMethod: the strategy download method as last read (3: redundant).
 CommandCheck CheckCommandAllowed(TlvFrellIoMemMap& client, std::int32_t code, std::int32_t downloadMethod);
@@ -52,6 +51,9 @@ struct CommandOutcome {
 // leading blanks. guard: the loader-mode guard value, when set.
 CommandOutcome RunDeviceCommand(const feature::FeatureDevice& device, std::int32_t code, const std::string& name,
                                 std::int32_t downloadMethod, std::optional<std::uint32_t> guard);
+
+// The status line while a command runs; a command that is not sent leaves it so.
+std::string PerformingStatus(const std::string& name);
 
 // "\n\n" as " - " (and "\r\r" likewise), for the status line.
 std::string StatusLineText(const std::string& message);

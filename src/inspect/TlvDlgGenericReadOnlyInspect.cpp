@@ -113,8 +113,10 @@ void TlvDlgGenericReadOnlyInspect::ReadFromDevice() {
     auto outcome = std::make_shared<Outcome>();
     auto status = m_status;
     const int mode = m_mode;
+    // Nothing here writes to the device, the power-up flag included: the report is where a
+    // restarted device shows "PUC Needed", so its opens leave the flag alone.
     StartInspectPaneJob<TlvFrellIoMemMap4096>(
-        *m_host, this, false,
+        *m_host, this, true,
         [outcome, status, mode](TlvFrellIoMemMap4096& client, const JobContext& context) {
             return inspect_reports::ReadReport(
                 mode, client, *status, [&context] { return context.StopRequested(); }, &outcome->text,

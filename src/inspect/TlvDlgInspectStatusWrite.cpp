@@ -155,7 +155,7 @@ void TlvDlgInspectStatusWrite::OnSendCommand() {
     }
     std::string name = item->text().toLatin1().toStdString();
     name.erase(0, name.find_first_not_of(' '));
-    Host()->SetStatusText(QString::fromLatin1(("Performing command - " + name).c_str()));
+    Host()->SetStatusText(QString::fromLatin1(statuswrite::PerformingStatus(name).c_str()));
     const feature::FeatureDevice device = CaptureDevice();
     const std::int32_t method = static_cast<const SW&>(WorkingArea()).strategyDownloadMethod.value;
     const std::optional<std::uint32_t> guard = App().LoaderModeGuardValue();

@@ -276,9 +276,8 @@ TEST_F(FeaturePagesTest, CommandsAreGatedSentAndReported) {
     EXPECT_EQ(std::vector<std::string>{"This device is part of a redundant system and should be managed only by the "
                                        "redundancy management tool."},
               ShownTexts());
-    EXPECT_EQ("Store configuration to flash - Command not sent - This device is part of a redundant system and should "
-              "be managed only by the redundancy management tool.",
-              host->status.toStdString());
+    // The status line keeps what it showed when the command started.
+    EXPECT_EQ("Performing command - Store configuration to flash", host->status.toStdString());
     shown.clear();
     select("microSD");  // a heading only beeps
     EXPECT_TRUE(ShownTexts().empty());

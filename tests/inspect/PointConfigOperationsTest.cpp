@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 
 #include "definitions/ModuleRangeTables.h"
@@ -86,6 +87,30 @@ TEST_F(PointConfigOperationsTest, UnsupportedFieldsHaveNoRowsAndAreNotWritten) {
     // The unit refuses the clamps again: a partly supported area is written all the same.
     EXPECT_EQ(Outcome::Done, ops.Apply(client, s).outcome);
     EXPECT_EQ(8.0f, device.GetFloat(0xF0C00014 + 64 * 6));
+}
+
+// A layout probe that times out counts as the 64-point layout, and the refresh goes on to that
+// layout's reads on the same connection.
+TEST_F(PointConfigOperationsTest, AProbeTimeOutEndsOnThe64PointLayout) {
+    Use(PointLayout::Points64);
+    devsim::PresetPointRecord(device, PointLayout::Points64, 6, {0xCF, 0x92, 0, 0, 1, 5, -5, 0, 0, 0, "Valve"});
+    client.SetTimeout(400);
+    devsim::FaultRule late;
+    late.kind = devsim::FaultKind::Delay;
+    late.onlyKind = devsim::RequestKind::Read;
+    late.first = 0xF0100000;
+    late.last = 0xF0100003;
+    late.delayMs = 550;
+    device.AddFault(late);
+    ASSERT_EQ(1, Refresh(1, 2));
+    EXPECT_FALSE(s.layout4096);
+    EXPECT_EQ(6, s.pointIndex);
+    const auto requests = Requests();
+    EXPECT_NE(requests.end(), std::find(requests.begin(), requests.end(), R(0xF0C00000 + 64 * 6, 4)));
+    EXPECT_EQ(R(0xF030004C, 4), requests.back());
+    Build();
+    ASSERT_NE(nullptr, Row(K::Name));
+    EXPECT_EQ("Valve", Row(K::Name)->value);
 }
 
 TEST_F(PointConfigOperationsTest, ValuesNobodyChangedAreWrittenBackAsRead) {

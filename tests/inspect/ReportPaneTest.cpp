@@ -1,7 +1,10 @@
 // The read-only report pane in the Inspect window against the simulator.
 
+#include <QCheckBox>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <fstream>
 
@@ -48,6 +51,34 @@ TEST_F(ReportPaneTest, StatusReadShowsTheReportAndTheAlertOfMatchedRules) {
     EXPECT_EQ("Device Type:\tUNIT-R2\r\nTCP/IP Address:\t192.168.1.10\r\nFirmware Version:\tR10.0b\r\n\r\n", lines[0]);
     EXPECT_EQ("0xF030 0020\tUnexpected unit type", lines[1]);
     EXPECT_EQ("0xF03A 0004\tWarning!  The TalvaneQXR port is not set to the default value of 2001.", lines[2]);
+}
+
+// The reports only read: opening any of them, refreshing and the auto-refresh leave a restarted
+// device's power-up flag set, so that the Status Read report can show it.
+TEST_F(ReportPaneTest, ARestartedDeviceKeepsItsPowerUpFlag) {
+    devsim::PresetStatusPage(device);
+    device.SetQuadlet(0xF0300004, 1);
+    auto* pane = OpenPane<TlvDlgGenericReadOnlyInspect>(inspect_commands::kStatusRead);
+    ASSERT_NE(nullptr, pane);
+    const QString text = pane->ReportBox()->toPlainText();
+    EXPECT_TRUE(text.contains(QRegularExpression("0xFFFF F030 0004   Powerup Clear Flag PUC Needed +PUC Needed \\(1\\)\n")))
+        << text.toStdString();
+
+    for (const int report : {41303, 41307, 41326, 41349, 32822, inspect_commands::kStatusRead}) {
+        window->OnCommand(report);
+        WaitForJob();
+    }
+    static_cast<QLineEdit*>(FindControl(window, TlvDlgInspectMemMap::kInterval))->setText(QStringLiteral("500"));
+    const std::size_t before = device.RequestCount();
+    static_cast<QCheckBox*>(FindControl(window, TlvDlgInspectMemMap::kAutoRefresh))->setChecked(true);
+    QTRY_VERIFY_WITH_TIMEOUT(device.RequestCount() > before, 5000);
+    static_cast<QCheckBox*>(FindControl(window, TlvDlgInspectMemMap::kAutoRefresh))->setChecked(false);
+    WaitForJob();
+
+    for (const auto& request : device.Log()) EXPECT_FALSE(request.address == 0xF0380000) << std::hex << request.address;
+    EXPECT_EQ(1u, device.GetQuadlet(0xF0300004));
+    EXPECT_TRUE(ShownTexts().empty());
+    EXPECT_TRUE(Status().startsWith("Status Read area last read at ")) << Status().toStdString();
 }
 
 TEST_F(ReportPaneTest, RefreshKeepsTheFirstVisibleLine) {

@@ -78,7 +78,7 @@ TEST_F(StatusWriteCommandsTest, UnitTypeFirmwareAndDownloadMethodGateTheCommands
     const CommandOutcome refused = Run(13);
     EXPECT_FALSE(refused.sent);
     EXPECT_EQ("", refused.box);
-    EXPECT_EQ("Command - Command not sent - firmware version unreadable", refused.status);
+    EXPECT_EQ("Performing command - Command", refused.status);
     // (Over Ethernet the opener itself needs the type unless the newer family may be managed.)
     device.SetReadRcode(0xF0300020, 0xF0300023, devsim::kRcodeUnsupportedArea);
     feature::FeatureDevice untyped = Device();
@@ -105,6 +105,22 @@ TEST_F(StatusWriteCommandsTest, StoreAndEraseCommandsWaitAtLeastTenSeconds) {
     device.AddFault(slow);
     EXPECT_EQ("Command\n\nCommand successfully performed.", Run(3, 0, 100).box);
     EXPECT_EQ("Command\n\nCommand failed - Timeout.", Run(6, 0, 100).box);
+}
+
+// A command whose answer comes after the time-out while its result word is read on time: the
+// result word tells the outcome (the late answer is read past on the same connection).
+TEST_F(StatusWriteCommandsTest, ALateCommandAnswerLeavesTheOutcomeToTheResultWord) {
+    DeviceCommandBehaviour::ApplyPreset(device, {});
+    commands.SetResult(12, 7);
+    devsim::FaultRule late;
+    late.kind = devsim::FaultKind::Delay;
+    late.onlyKind = devsim::RequestKind::Write;
+    late.first = DeviceCommandBehaviour::kCommandWord;
+    late.last = late.first + 3;
+    late.delayMs = 550;
+    device.AddFault(late);
+    EXPECT_EQ("Command\n\nCommand failed - error 7.", Run(12, 0, 400).box);
+    EXPECT_EQ(std::vector<std::uint32_t>{12}, commands.Commands());
 }
 
 TEST_F(StatusWriteCommandsTest, TheResultWordDecidesTheOutcome) {
@@ -142,6 +158,7 @@ TEST_F(StatusWriteCommandsTest, LoaderModeNeedsItsGuardAndNoConnectionSaysWhy) {
     DeviceCommandBehaviour::ApplyPreset(device, preset);
     const CommandOutcome unset = Run(statuswrite::kLoaderModeCode);
     EXPECT_EQ("Switch To Loader Mode needs the setting \"Loader Mode Guard Value\".", unset.box);
+    EXPECT_EQ("Performing command - Command", unset.status);
     EXPECT_TRUE(device.Log().empty());  // nothing is sent, not even a connection's reads
 
     EXPECT_TRUE(Run(statuswrite::kLoaderModeCode, 0, 1000, 0x4C4F4144).sent);

@@ -64,6 +64,7 @@ void MemMapSocketTransport::Close() {
     fd_ = -1;
     pendingConnectError_ = 0;
     appliedReceiveWaitMs_ = 0;
+    owed_.fill({});
 }
 
 int MemMapSocketTransport::Open(const char* host, int port, int socketType,
@@ -231,13 +232,18 @@ int MemMapSocketTransport::Receive(std::uint8_t* buffer, std::size_t capacity, i
     }
 }
 
-// TCP: the response is framed by its header, however the bytes are cut into segments. Any
-// failure that leaves the stream in an unknown state (time-out, wrong kind, label or length)
-// closes the socket, so that a late or surplus response can never be taken for the answer to a
-// later request; those requests then fail at once with -9.
+// TCP: every answer is framed by its header, however the bytes are cut into segments: a write
+// response is 12 bytes, a read response its 16-byte header and the data its length field
+// names. A request that times out before any of its answer arrived leaves the stream framed:
+// its answer is owed, and the next request reads past it whole when it comes. Whatever cannot
+// be framed leaves the stream in an unknown state and closes the socket, so that nothing in it
+// is ever taken for the answer to a later request (those then fail at once with -9): a header
+// that answers neither this request nor an owed one, an answer the deadline cut off, bytes
+// beyond this request's answer.
 int MemMapSocketTransport::StreamReceive(const MemMapPiece& piece,
                                          const MemMapDeadline& deadline) {
     const MemMapResponseCheck& check = piece.check;
+    owed_[check.Label()] = {};  // the label is this request's now
     std::uint8_t buffer[kStreamReceiveBytes];
     std::size_t have = 0;
     auto fill = [&](std::size_t need) -> int {
@@ -254,12 +260,48 @@ int MemMapSocketTransport::StreamReceive(const MemMapPiece& piece,
         Close();
         return result;
     };
+    // The deadline passed inside this request's own answer: it came shorter than it says.
+    auto cut = [&](int result) {
+        return drop(result == kMemMapTimeout ? kMemMapWrongLength : result);
+    };
 
-    // The transaction code and the label are known after the first bytes.
-    int result = fill(MemMapResponseCheck::kStartBytes);
-    if (result == kMemMapSuccess) result = check.CheckStart(buffer);
-    if (result == kMemMapSuccess) result = fill(check.HeaderBytes());
-    if (result != kMemMapSuccess) return drop(result);
+    for (;;) {
+        const int start = fill(MemMapResponseCheck::kStartBytes);
+        if (start == kMemMapTimeout && have == 0) {
+            owed_[check.Label()] = {true, check.IsRead(), check.Piece()};
+            return start;
+        }
+        if (start != kMemMapSuccess) return cut(start);
+        const std::uint8_t label = TlvFrellIoMemMap::LabelOf(buffer);
+        if (label == check.Label()) break;
+
+        // A late answer: of the kind its request was, and a read's as long as an answer to it
+        // can be (its piece, or nothing with an error).
+        const OwedAnswer owed = owed_[label];
+        const std::uint8_t kind = owed.isRead ? TlvFrellIoMemMap::kTcodeReadBlockResponse
+                                              : TlvFrellIoMemMap::kTcodeWriteResponse;
+        if (!owed.owed || TlvFrellIoMemMap::TcodeOf(buffer) != kind)
+            return drop(check.CheckStart(buffer));
+        std::size_t bytes = TlvFrellIoMemMap::kWriteResponseBytes;
+        if (owed.isRead) {
+            if (const int header = fill(TlvFrellIoMemMap::kReadResponseHeaderBytes);
+                header != kMemMapSuccess)
+                return drop(header);
+            const std::uint16_t length = LoadBigEndian16(buffer + 12);
+            if (length != 0 && length != owed.piece) return drop(check.CheckStart(buffer));
+            bytes = std::size_t{TlvFrellIoMemMap::kReadResponseHeaderBytes} + length;
+        }
+        // Cut off by the deadline, the late answer keeps this request's from coming: a time-out.
+        if (const int whole = fill(bytes); whole != kMemMapSuccess) return drop(whole);
+        std::memmove(buffer, buffer + bytes, have - bytes);
+        have -= bytes;
+        owed_[label] = {};
+    }
+    // This request's own answer: none owed before it is still on its way.
+    owed_.fill({});
+
+    if (const int start = check.CheckStart(buffer); start != kMemMapSuccess) return drop(start);
+    if (const int header = fill(check.HeaderBytes()); header != kMemMapSuccess) return cut(header);
     const int verdict = check.CheckHeader(buffer);
 
     if (!check.IsRead()) {
@@ -271,8 +313,7 @@ int MemMapSocketTransport::StreamReceive(const MemMapPiece& piece,
     const std::size_t whole = check.ReadResponseBytes();
     if (verdict != kMemMapSuccess) {
         if (check.LengthIsPiece(buffer) && check.Piece() > 0) {
-            result = fill(whole);
-            if (result != kMemMapSuccess) return drop(result);
+            if (const int rest = fill(whole); rest != kMemMapSuccess) return cut(rest);
             if (have > whole) Close();
         } else if (LoadBigEndian16(buffer + 12) != 0 || have > check.HeaderBytes()) {
             // What follows an error response of any other length is unknown.
@@ -281,8 +322,7 @@ int MemMapSocketTransport::StreamReceive(const MemMapPiece& piece,
         return verdict;
     }
     if (!check.LengthIsPiece(buffer)) return drop(kMemMapWrongLength);
-    result = fill(whole);
-    if (result != kMemMapSuccess) return drop(result);
+    if (const int rest = fill(whole); rest != kMemMapSuccess) return cut(rest);
     if (have != whole) return drop(kMemMapWrongLength);
     return check.Check(buffer, have, piece.data);
 }

@@ -2,7 +2,12 @@
 // The socket road: a TCP or UDP socket to the device. Every send and receive ends by the
 // call's one deadline: a receive blocks under a socket time-out that ends well before it and
 // waits out the rest with poll(), so a time-out returns at its deadline.
+//
+// A request that times out ends only itself: its answer may still come. UDP drops a datagram
+// of another label; TCP reads past the whole late answer (its header gives its length) before
+// the next request's own, and closes only when the stream can no longer be framed.
 
+#include <array>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -57,4 +62,14 @@ private:
     int socketType_ = 1;
     int pendingConnectError_ = 0;  // a connect that failed at once, for PollConnect
     std::uint32_t appliedReceiveWaitMs_ = 0;  // the socket's receive time-out (0: none set)
+
+    // TCP: the requests that timed out since the last answer came, by label; their answers are
+    // read past when they arrive. Answers keep the order of the requests, so once a later
+    // request's own answer is in, none of these is still on its way.
+    struct OwedAnswer {
+        bool owed = false;
+        bool isRead = false;
+        std::uint16_t piece = 0;
+    };
+    std::array<OwedAnswer, 64> owed_{};
 };

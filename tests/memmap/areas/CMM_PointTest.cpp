@@ -139,18 +139,21 @@ TEST_F(PointAreaTest, WriteUsesTheLayoutOfTheLastReadAndRefusesBeforeOne) {
     EXPECT_EQ(0x0Bu, device.GetQuadlet(rec + 4));
 }
 
-TEST_F(PointAreaTest, ATimedOutProbeMeansLayoutBAndTheReadFailsWithTheDevice) {
+TEST_F(PointAreaTest, ATimedOutProbeMeansLayoutBAndTheReadGoesOn) {
     devsim::FaultRule noReply;
     noReply.kind = devsim::FaultKind::NoReply;
     noReply.first = noReply.last = kA;
     device.AddFault(noReply);
     client.SetTimeout(100);
     CMM_Point point(0);
-    // The client drops a connection whose answer is overdue, so the first field fails at once.
-    EXPECT_EQ(-9, point.Read(&client));
+    // The time-out ends the probe only: the fields are read on the same connection.
+    EXPECT_EQ(1, point.Read(&client));
     EXPECT_EQ(CMM_Point::kLayoutB, point.layoutCode);
-    ASSERT_TRUE(device.WaitForRequests(1, std::chrono::seconds(5)));  // the device may log after the client gave up
-    EXPECT_EQ(1u, device.RequestCount());
+    const auto log = device.Log();
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_EQ(kA, log[0].address);
+    for (std::size_t i = 1; i < log.size(); ++i) EXPECT_NE(kA, log[i].address & 0xFFF00000u) << i;
+    EXPECT_EQ(0xF0C00000u, log[1].address);
 }
 
 TEST(PointValues, CompareIgnoresTheModuleTypeAndCopyTakesIt) {

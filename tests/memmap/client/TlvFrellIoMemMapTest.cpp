@@ -244,6 +244,7 @@ struct BadResponse {
     FaultRule fault;
     int tcp;
     int udp;
+    bool tcpStaysFramed = false;  // nothing of an answer came: the stream serves the next request
 };
 
 void PrintTo(const BadResponse& bad, std::ostream* out) { *out << bad.name; }
@@ -281,10 +282,10 @@ TEST_P(MemMapBadResponse, IsRefusedAndLeavesTheBufferAlone) {
     EXPECT_EQ(std::vector<std::uint8_t>(sizeof buffer, 0xAA), std::vector<std::uint8_t>(buffer, buffer + sizeof buffer));
 
     // Nothing of the bad response may answer a later request: a TCP stream in an unknown state
-    // is closed, a UDP client reads the right answer.
+    // is closed, one still framed and a UDP client read the right answer.
     std::uint32_t value = 0;
     const int next = client.ReadQuadlet(kBase, &value);
-    if (socketType == kTcp) {
+    if (socketType == kTcp && !bad.tcpStaysFramed) {
         EXPECT_EQ(-9, next);
         EXPECT_EQ(-1, client.GetSocket());
     } else {
@@ -298,14 +299,14 @@ const BadResponse kBadResponses[] = {
     {"WriteWithReadTcode", Fault(FaultKind::WrongTcode, RequestKind::Write), -1, -1},
     // UDP drops it as a late answer to another request and waits out the deadline.
     {"WrongLabel", Fault(FaultKind::WrongLabel, RequestKind::Read), -20, -2},
-    // On a stream the missing bytes may still come, until the deadline.
-    {"ShortRead", Fault(FaultKind::ShortResponse, RequestKind::Read), -2, -17},
-    {"ShortWrite", Fault(FaultKind::ShortResponse, RequestKind::Write), -2, -17},
+    // On a stream the missing bytes may still come until the deadline; then the answer is short.
+    {"ShortRead", Fault(FaultKind::ShortResponse, RequestKind::Read), -17, -17},
+    {"ShortWrite", Fault(FaultKind::ShortResponse, RequestKind::Write), -17, -17},
     {"LongRead", Fault(FaultKind::LongResponse, RequestKind::Read), -17, -17},
     {"LengthFieldShort", LengthField(-4), -17, -17},
     {"LengthFieldLong", LengthField(+4), -17, -17},
     {"LengthFieldHuge", LengthField(0x7000), -17, -17},
-    {"NoReply", Fault(FaultKind::NoReply, RequestKind::Read), -2, -2},
+    {"NoReply", Fault(FaultKind::NoReply, RequestKind::Read), -2, -2, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Sockets, MemMapBadResponse,
@@ -363,9 +364,6 @@ TEST_P(MemMapTransport, ATimeOutReturnsAtItsDeadline) {
             const auto took = std::chrono::steady_clock::now() - start;
             EXPECT_GE(took, std::chrono::milliseconds(300)) << length;
             best = std::min(best, took);
-            if (Tcp()) {
-                ASSERT_EQ(1, OpenSimulatorClient(client, device, kTcp, 300));
-            }
         }
         EXPECT_LT(best, std::chrono::milliseconds(320)) << length;
     }
@@ -409,25 +407,37 @@ TEST_P(MemMapTransport, StopAnsweringAfterNRequests) {
 using MemMapTcp = testsupport::SimulatorClientTest<TlvFrellIoMemMap, kTcp>;
 using MemMapUdp = testsupport::SimulatorClientTest<TlvFrellIoMemMap, kUdp>;
 
-TEST_F(MemMapTcp, ALateReplyNeverAnswersTheNextRequest) {
-    client.SetTimeout(60);
-    FaultRule late = Fault(FaultKind::Delay, RequestKind::Read);
-    late.delayMs = 120;
+// Requests that time out end only themselves: their answers, when they come, are read past
+// whole, and every later request on the connection gets its own answer.
+TEST_F(MemMapTcp, LateAnswersAreReadPastAndLaterRequestsGetTheirOwn) {
+    client.SetTimeout(100);
+    FaultRule late;
+    late.kind = FaultKind::Delay;
+    late.first = kBase;
+    late.last = kBase + 0x3F;
+    late.times = 2;
+    late.delayMs = 250;
     device.AddFault(late);
-    device.SetQuadlet(kBase, 1);
-    device.SetQuadlet(kBase + 4, 2);
+    device.SetBytes(kBase, Pattern(64));
+    device.SetQuadlet(kBase + 0x40, 2);
 
+    // A late read and a late write: two answers owed, of either kind.
+    std::uint8_t block[64];
+    EXPECT_EQ(-2, client.ReadBlock(kBase, sizeof block, block));
+    EXPECT_EQ(-2, client.WriteQuadlet(kBase + 0x3C, 7));
+    EXPECT_NE(-1, client.GetSocket());
+
+    client.SetTimeout(1000);
     std::uint32_t value = 0;
-    EXPECT_EQ(-2, client.ReadQuadlet(kBase, &value));
-    EXPECT_EQ(-1, client.GetSocket());
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
-    EXPECT_EQ(-9, client.ReadQuadlet(kBase + 4, &value));
-    EXPECT_EQ(0u, value);
-
-    // A new open starts from a clean stream.
-    ASSERT_EQ(1, OpenSimulatorClient(client, device, kTcp, 1000));
-    ASSERT_EQ(1, client.ReadQuadlet(kBase + 4, &value));
+    ASSERT_EQ(1, client.ReadQuadlet(kBase + 0x40, &value));
     EXPECT_EQ(2u, value);
+    ASSERT_EQ(1, client.WriteQuadlet(kBase + 0x44, 9));
+    EXPECT_EQ(9u, device.GetQuadlet(kBase + 0x44));
+    ASSERT_EQ(1, client.ReadBlock(kBase, sizeof block, block));
+    auto expected = Pattern(64);
+    StoreBigEndian32(expected.data() + 0x3C, 7);  // the late write was carried out
+    EXPECT_EQ(expected, std::vector<std::uint8_t>(block, block + sizeof block));
+    EXPECT_EQ(1u, device.AcceptedConnections());
 }
 
 TEST_F(MemMapUdp, ALateReplyIsDroppedAndTheRightOneTaken) {
