@@ -78,6 +78,7 @@ TEST_F(MaintainIOUnit, TheFallbackLoginFileIsTakenOnlyWhenOwnerOnlyAndAnIgnoredF
     unit.device.SetReadRcode(transfertest::kLoginUser, transfertest::kLoginPassword + 63, devsim::kRcodeUnsupportedArea);
     const std::string longPassword(64, 'p');
     ASSERT_TRUE(unit.peer.SetLogin("maint", "fallback-pw"));
+    transfertest::WriteAll(unit.Ram() / "alpha.txt", "a");
     testsupport::ScratchFolder scratch;
     const std::string path = scratch.Str() + "/FtpLogin.ini";
     scratch.Write("FtpLogin.ini", "User=maint\nPassword=fallback-pw\n");

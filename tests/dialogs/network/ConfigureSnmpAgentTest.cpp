@@ -139,6 +139,9 @@ TEST_F(ConfigureSnmpAgentTest, CopyPutsTheMaskInPlaceOfACommunityString) {
 
     Dialog dialog(App(), unit->GetId());
     dialog.show();
+    TlvEditableListControl* communities = List(&dialog, Dialog::kCommunitiesId);
+    TlvEditableListControl* hosts = List(&dialog, Dialog::kHostsId);
+    TypeCell(hosts, 4, Dialog::kHostCommunityColumn, QStringLiteral("typed-s3cret"));
     QApplication::setActiveWindow(&dialog);
     const auto copy = [](TlvEditableListControl* list, int row, bool menu) {
         QApplication::clipboard()->setText(QStringLiteral("before"));
@@ -152,15 +155,12 @@ TEST_F(ConfigureSnmpAgentTest, CopyPutsTheMaskInPlaceOfACommunityString) {
         }
         return QApplication::clipboard()->text();
     };
-    TlvEditableListControl* communities = List(&dialog, Dialog::kCommunitiesId);
-    TlvEditableListControl* hosts = List(&dialog, Dialog::kHostsId);
     EXPECT_EQ(QStringLiteral("ops-s3cret"), communities->GetItemText(2, Dialog::kStringColumn));
     EXPECT_EQ(QStringLiteral("2  |  ********  |  Yes  |  No  |  Yes"), copy(communities, 2, false));
     EXPECT_EQ(QStringLiteral("1  |  ********  |  10.0.0.1"), copy(hosts, 1, false));
     EXPECT_EQ(QStringLiteral("1  |  ********  |  10.0.0.1"), copy(hosts, 1, true));
     EXPECT_EQ(QStringLiteral("3  |    |    |    |  "), copy(communities, 3, true));
     // A string typed in the dialog is masked as well.
-    TypeCell(hosts, 4, Dialog::kHostCommunityColumn, QStringLiteral("typed-s3cret"));
     EXPECT_EQ(QStringLiteral("4  |  ********  |  "), copy(hosts, 4, false));
 }
 
