@@ -22,10 +22,12 @@
 #include "controls/ControlIds.h"
 #include "controls/TableRowCheck.h"
 #include "controls/TlvOverwriteField.h"
+#include "memmap/areas/MMFields.h"
 
 namespace {
 
 constexpr int kFilledRole = Qt::UserRole + 100;  // the text the dialog last filled in
+constexpr int kCopiedAsMaskRole = Qt::UserRole + 101;
 
 const QString kCopySeparator = QStringLiteral("  |  ");
 
@@ -234,10 +236,20 @@ int TlvCellEditList::FindAddressColumn() const {
     return -1;
 }
 
+void TlvCellEditList::SetCopiedAsMask(int row, int column) {
+    if (row >= 0 && row < rowCount() && column >= 0 && column < columnCount())
+        EnsureItem(row, column)->setData(kCopiedAsMaskRole, true);
+}
+
 void TlvCellEditList::OnCopy() {
     const int row = GetFirstSelectedRow();
     QStringList texts;
-    for (int column = 0; column < columnCount(); ++column) texts << GetItemText(row, column);
+    for (int column = 0; column < columnCount(); ++column) {
+        const QTableWidgetItem* cell = item(row, column);
+        const QString text = GetItemText(row, column);
+        const bool masked = cell && cell->data(kCopiedAsMaskRole).toBool() && !text.isEmpty();
+        texts << (masked ? QString::fromLatin1(mm::kSecretMask) : text);
+    }
     const QString line = texts.join(kCopySeparator);
     if (!line.isEmpty()) QApplication::clipboard()->setText(line);
 }

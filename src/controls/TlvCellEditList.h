@@ -10,8 +10,9 @@
 //
 // A left click on a cell tells cellActivated(row) before anything else; a click beside every
 // row does nothing. The context menu and Ctrl+C offer "Copy" (the row's cells joined with
-// "  |  ") and "Copy Address" (the eight digits of the row's "Address" cell, greyed without such a
-// column). Taking the scroll bars first takes the focus, which ends an open editor.
+// "  |  "; a cell marked with SetCopiedAsMask gives the fixed mask instead of its text) and
+// "Copy Address" (the eight digits of the row's "Address" cell, greyed without such a column).
+// Taking the scroll bars first takes the focus, which ends an open editor.
 //
 // Edit marks: the list keeps, per cell, the text the dialog last filled in (FillItemText,
 // ResetEditMarks). A cell is edited when its text now differs from that, whoever changed it.
@@ -73,6 +74,10 @@ public:
     int HitTestCell(const QPoint& point, int* column) const;
     // The column headed exactly "Address", -1 when there is none.
     int FindAddressColumn() const;
+
+    // A secret the list shows in clear (it names its row): Copy puts the fixed mask in place of
+    // the cell's text, so it never reaches the clipboard; an empty cell copies as empty.
+    void SetCopiedAsMask(int row, int column);
 
     void OnCopy();
     void OnCopyAddress();

@@ -61,7 +61,7 @@ private:
 };
 
 void ReadLine(TagReadContext& context, const KeywordIndex& index, std::string_view line) {
-    context.BeginLine(line, 0);
+    context.BeginLine(line);
     const auto keyword = context.Next();
     if (!keyword) {
         context.ErrorAtField(kSyntaxIncorrect);
@@ -71,7 +71,7 @@ void ReadLine(TagReadContext& context, const KeywordIndex& index, std::string_vi
     if (!row) return;
     if (!row->changesUnitInPlace) context.StoreCurrentUnit();
     if (row->secretFields) {
-        context.BeginLine(line, row->secretFields, row->split);
+        context.BeginLine(line, row->Secrets());
         context.Next();
     }
     if (row->Read(context) == TagOutcome::Failed) context.ErrorAtField(kSyntaxIncorrect);

@@ -1,5 +1,9 @@
 #include "storage/TagReadContext.h"
 
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+
 #include "memmap/areas/CMM_Base.h"
 #include "model/CIoUnitData.h"
 #include "model/TlvIoUnit.h"
@@ -37,31 +41,64 @@ void ForEachField(std::string_view line, TagFieldSplit split, Visit visit) {
 
 bool IsSecret(std::uint64_t secretFields, int field) { return field < 64 && (secretFields >> field) & 1u; }
 
+// Whether the part [start, start + length) of the line meets the value: the value points into
+// the line and overlaps the part, or (a copy) it stands somewhere in the line where it does.
+bool Meets(std::string_view line, std::size_t start, std::size_t length, std::string_view value) {
+    const auto overlaps = [&](std::size_t offset) { return offset < start + length && start < offset + value.size(); };
+    const auto begin = reinterpret_cast<std::uintptr_t>(line.data());
+    const auto at = reinterpret_cast<std::uintptr_t>(value.data());
+    if (at >= begin && at <= begin + line.size()) return overlaps(at - begin);
+    if (value.empty()) return false;
+    for (std::size_t pos = line.find(value); pos != std::string_view::npos; pos = line.find(value, pos + 1))
+        if (overlaps(pos)) return true;
+    return false;
+}
+
 }  // namespace
+
+void TagReadContext::FindSecrets(const TagSecretLayout& secrets) {
+    const std::string_view line = m_tokens.Line();
+    // The line end is no field.
+    const std::string_view body = line.substr(0, line.size() - (line.ends_with('\n') ? 1 : 0));
+    std::vector<std::size_t> starts;  // starts[n - 1]: where field n starts
+    ForEachField(body, secrets.split, [&](int, std::string_view part) {
+        starts.push_back(static_cast<std::size_t>(part.data() - line.data()));
+    });
+    const int count = static_cast<int>(starts.size());
+    const bool quotesBalance = std::count(body.begin(), body.end(), '"') % 2 == 0;
+    if (quotesBalance && count == secrets.fieldCount && !secrets.optionalTail) {
+        ForEachField(body, secrets.split, [&](int field, std::string_view part) {
+            if (!part.empty() && IsSecret(secrets.fields, field))
+                m_masked.push_back({static_cast<std::size_t>(part.data() - line.data()), part.size()});
+        });
+        return;
+    }
+    // Fields missing before the secret move it as many places towards the keyword; extra
+    // commas move it away. Unbalanced quotes leave no field boundary to trust.
+    int first = std::countr_zero(secrets.fields);
+    first = quotesBalance ? std::max(2, first - std::max(0, secrets.fieldCount - count)) : 2;
+    if (first > count) return;
+    const std::size_t start = starts[static_cast<std::size_t>(first - 1)];
+    if (start < body.size()) m_masked.push_back({start, body.size() - start});
+}
 
 std::string TagReadContext::QuotedLine() const {
     const std::string_view line = m_tokens.Line();
-    if (m_secretFields == 0) return std::string(line);
+    if (m_masked.empty()) return std::string(line);
     std::string quoted;
     std::size_t done = 0;
-    ForEachField(line, m_split, [&](int field, std::string_view token) {
-        if (token.empty() || !IsSecret(m_secretFields, field)) return;
-        const auto start = static_cast<std::size_t>(token.data() - line.data());
-        quoted.append(line.substr(done, start - done)).append(mm::kSecretMask);
-        done = start + token.size();
-    });
+    for (const MaskedPart& part : m_masked) {
+        quoted.append(line.substr(done, part.start - done)).append(mm::kSecretMask);
+        done = part.start + part.length;
+    }
     quoted.append(line.substr(done));
     return quoted;
 }
 
 std::string_view TagReadContext::Shown(std::string_view value) const {
-    if (m_secretFields == 0) return value;
-    const std::string_view line = m_tokens.Line();
-    bool secret = false;
-    ForEachField(line, m_split, [&](int field, std::string_view token) {
-        if (token.data() == value.data() && token.size() == value.size() && IsSecret(m_secretFields, field)) secret = true;
-    });
-    return secret ? std::string_view(mm::kSecretMask) : value;
+    for (const MaskedPart& part : m_masked)
+        if (Meets(m_tokens.Line(), part.start, part.length, value)) return mm::kSecretMask;
+    return value;
 }
 
 TagReadContext::TagReadContext(TagFileModel& model, TagImportReport& report) : m_model(model), m_report(report) {}

@@ -34,6 +34,18 @@ enum class TagFieldSplit {
     Commas,  // every "," ends a field; empty fields count
 };
 
+// Where a record's secrets stand in its line, for the report's masking. Positions are trusted
+// only in a line that splits into exactly fieldCount fields, whose double quotes balance and
+// whose record has no fields that may be absent (an absent field and an extra comma would
+// cancel out). Any other line is quoted with everything from the first field that could hold a
+// secret to the end of the line masked.
+struct TagSecretLayout {
+    std::uint64_t fields = 0;  // bit n set: field n (the keyword is field 1) is a secret
+    TagFieldSplit split = TagFieldSplit::Tokens;
+    int fieldCount = 0;         // the fields of a whole line, the keyword included; 0: unknown
+    bool optionalTail = false;  // the line may end before its last fields
+};
+
 // What a record did with its line.
 enum class TagOutcome {
     Stored,   // read (possibly with warnings)
@@ -107,12 +119,11 @@ public:
     TagReadState& State() noexcept { return m_state; }
 
     // --- the line
-    // Starts a line; secretFields has bit n set for field n (the keyword is field 1) of the
-    // line cut as split says.
-    void BeginLine(std::string_view line, std::uint64_t secretFields, TagFieldSplit split = TagFieldSplit::Tokens) {
+    // Starts a line of a record whose secrets stand where secrets says (none by default).
+    void BeginLine(std::string_view line, const TagSecretLayout& secrets = {}) {
         m_tokens = TagLineTokenizer(line);
-        m_secretFields = secretFields;
-        m_split = split;
+        m_masked.clear();
+        if (secrets.fields) FindSecrets(secrets);
         m_stoppedAtMissing = false;
     }
     // The next field, or nothing when it is missing.
@@ -156,7 +167,8 @@ public:
     // An error whose value is the field reading stopped at.
     void ErrorAtField(const TagMessage& message) { Error(message, LastField()); }
 
-    // The line as the report shows it: secret fields replaced by the fixed mask.
+    // The line as the report shows it: the parts that hold or may hold a secret replaced by
+    // the fixed mask.
     std::string QuotedLine() const;
 
     // True the first time a record (any object that names the record kind) is read for that unit
@@ -179,14 +191,21 @@ public:
     void StoreCurrentUnit();
 
 private:
+    // A part of the line that is masked: offset and length.
+    struct MaskedPart {
+        std::size_t start;
+        std::size_t length;
+    };
+    void FindSecrets(const TagSecretLayout& secrets);
+    // The value as the report prints it: the mask when it is (or, copied out of the line, may
+    // be) a masked part.
     std::string_view Shown(std::string_view value) const;
 
     TagFileModel& m_model;
     TagImportReport& m_report;
     TagReadState m_state;
     TagLineTokenizer m_tokens;
-    std::uint64_t m_secretFields = 0;
-    TagFieldSplit m_split = TagFieldSplit::Tokens;
+    std::vector<MaskedPart> m_masked;  // in line order
     bool m_stoppedAtMissing = false;
     std::unique_ptr<TlvIoUnit> m_unit;
     bool m_unitChanged = false;

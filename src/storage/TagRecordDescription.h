@@ -200,8 +200,10 @@ public:
     virtual TagOutcome Read(TagReadContext& context) const = 0;
     // One line per object of the unit, in array order.
     virtual void WriteUnit(TagWriteContext& context, const TlvIoUnit& unit) const = 0;
+    // Where the secrets stand in a line (for the import report's masking).
+    virtual TagSecretLayout Secrets() const = 0;
     // Bit n set: field n (the keyword is field 1) is a secret.
-    virtual std::uint64_t SecretFields() const = 0;
+    std::uint64_t SecretFields() const { return Secrets().fields; }
 
 protected:
     ~TagRecordKind() = default;
@@ -322,14 +324,16 @@ public:
         }
     }
 
-    std::uint64_t SecretFields() const override {
-        std::uint64_t bits = 0;
+    TagSecretLayout Secrets() const override {
+        TagSecretLayout secrets;
         int number = kIndexed ? 3 : 2;
         for (const TagField<Object>& field : m_fields) {
             for (int t = 0; t < field.Tokens(); ++t, ++number)
-                if (field.secret && number < 64) bits |= std::uint64_t{1} << number;
+                if (field.secret && number < 64) secrets.fields |= std::uint64_t{1} << number;
+            if (field.absent != TagAbsent::Fails) secrets.optionalTail = true;
         }
-        return bits;
+        secrets.fieldCount = number - 1;
+        return secrets;
     }
 
 private:

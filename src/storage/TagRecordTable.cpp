@@ -35,16 +35,18 @@ const TagRecordRow kRows[] = {
     {"PIDPAVEX", ReadPidLoopRecord, nullptr, nullptr, 0, true},
     {"EMAIL", ReadEmailRecord, WriteEmailRecord},
     {"EVENTMESSAGE", ReadEventMessageRecord, WriteEventMessageRecords},
-    // The passwords are secrets; the fields count as the record picks them.
+    // The passwords are secrets; the fields count as the record picks them. An older "PPP" line
+    // whose phone number holds commas has more fields than 30: it is quoted with its passwords
+    // and all after them masked, as a line with a comma in a modem string is.
     {"PPP2", ReadPpp2Record, WritePppRecord, nullptr, TagSecretField(20) | TagSecretField(26), false,
-     TagFieldSplit::Quoted},
+     TagFieldSplit::Quoted, 33},
     {"PPP", ReadLegacyPppRecord, nullptr, nullptr, TagSecretField(18) | TagSecretField(24), false,
-     TagFieldSplit::Commas},
+     TagFieldSplit::Commas, 30},
     {"SERIALMODULE", ReadSerialModuleRecord, WriteSerialModuleRecords},
     // The agent's writer writes its community and host lines too; community strings are secrets.
     {"SNMPAGENT", ReadSnmpAgentRecord, WriteSnmpRecords},
-    {"SNMPCOMMUNITY", ReadSnmpCommunityRecord, nullptr, nullptr, TagSecretField(2)},
-    {"SNMPHOST", ReadSnmpHostRecord, nullptr, nullptr, TagSecretField(2)},
+    {"SNMPCOMMUNITY", ReadSnmpCommunityRecord, nullptr, nullptr, TagSecretField(2), false, TagFieldSplit::Tokens, 5},
+    {"SNMPHOST", ReadSnmpHostRecord, nullptr, nullptr, TagSecretField(2), false, TagFieldSplit::Tokens, 3},
     {"STREAMING", ReadStreamingRecord, WriteStreamingRecord},
     DescribedRow(kAlarmEventRecord),
     DescribedRow(kDigitalEventRecord),
@@ -76,7 +78,8 @@ const TagRecordRow kRows[] = {
     // Each instance with its members after it.
     {"ASSEMBLYINSTANCE", ReadAssemblyInstanceRecord, WriteAssemblyRecords},
     {"ASSEMBLYMEMBER", ReadAssemblyMemberRecord},
-    {"WIFICFG", ReadWiFiConfigRecord, WriteWiFiConfigRecords, nullptr, TagSecretField(kWiFiKeyField)},
+    {"WIFICFG", ReadWiFiConfigRecord, WriteWiFiConfigRecords, nullptr, TagSecretField(kWiFiKeyField), false,
+     TagFieldSplit::Tokens, kWiFiConfigFieldCount, true},
     // The memory-map tags come out in the store's order, the four keywords mixed.
     {"MEMMAP4BYTE", ReadMemMapTagRecord, WriteMemMapTagRecords},
     {"MEMMAPFLOAT", ReadMemMapTagRecord},
@@ -107,7 +110,11 @@ void TagRecordRow::WriteUnit(TagWriteContext& context, const TlvIoUnit& unit) co
 TagRecordRow DescribedRow(const TagRecordKind& kind) {
     TagRecordRow row;
     row.keyword = kind.Keyword();
-    row.secretFields = kind.SecretFields();
+    const TagSecretLayout secrets = kind.Secrets();
+    row.secretFields = secrets.fields;
+    row.split = secrets.split;
+    row.fieldCount = secrets.fieldCount;
+    row.optionalTail = secrets.optionalTail;
     row.described = &kind;
     return row;
 }

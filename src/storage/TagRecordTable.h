@@ -27,11 +27,16 @@ struct TagRecordRow {
     bool changesUnitInPlace = false;
     // How the secret fields are counted.
     TagFieldSplit split = TagFieldSplit::Tokens;
+    // For a record with secrets: the fields of a whole line (the keyword included), and whether
+    // its last fields may be absent.
+    int fieldCount = 0;
+    bool optionalTail = false;
     // Run once after the last line of a read (records that resolve names across the file).
     void (*afterLastLine)(TagReadContext& context) = nullptr;
     // The record's description, for a described record (read and written through it).
     const TagRecordKind* described = nullptr;
 
+    TagSecretLayout Secrets() const noexcept { return {secretFields, split, fieldCount, optionalTail}; }
     bool Reads() const noexcept { return read || described; }
     TagOutcome Read(TagReadContext& context) const;
     bool WritesUnit() const noexcept { return writeUnit || described; }

@@ -11,6 +11,8 @@ class TlvIoUnit;
 
 // Field 14, the network key.
 inline constexpr int kWiFiKeyField = 14;
+// The fields of a whole line; the last (the reassociation time-out) may be absent.
+inline constexpr int kWiFiConfigFieldCount = 15;
 
 TagOutcome ReadWiFiConfigRecord(TagReadContext& context);
 void WriteWiFiConfigRecords(TagWriteContext& context, const TlvIoUnit& unit);

@@ -111,7 +111,10 @@ const DialogDefinition TlvDlgMaintainIOUnit::kSpec{7651, 0, "I/O Unit Maintenanc
 
 TlvDlgMaintainIOUnit::TlvDlgMaintainIOUnit(CTalvaneMorvApp& app, const std::vector<std::string>& addresses,
                                            MaintenanceEngineFactory factory, QWidget* parent)
-    : TlvDeviceToolDialog(app, kSpec, parent), m_factory(std::move(factory)), m_presets(addresses) {
+    : TlvDeviceToolDialog(app, kSpec, parent),
+      m_factory(std::move(factory)),
+      m_presets(addresses),
+      m_loginPath(FtpFallbackLogin::DefaultPath()) {
     setSizeGripEnabled(true);
     BuildControls();
     m_timer.setInterval(kPollMs);
@@ -139,9 +142,7 @@ MaintenanceEngineFactory TlvDlgMaintainIOUnit::ProgramEngineFactory(CTalvaneMorv
         if (request.installFirmware) settings.access.socketType = DeviceAccessSettings::kSocketStream;
         settings.ftpActive = (app.Options().ftpConnectFlags & TlvOptionSwitches::kFtpPassive) == 0;
         settings.ftpPort = 21;
-        std::string reason;
-        const std::string loginPath = FtpFallbackLogin::DefaultPath();
-        if (!loginPath.empty()) settings.fallbackLogin.Load(loginPath, reason);
+        if (request.fallbackLogin) settings.fallbackLogin = *request.fallbackLogin;
         settings.programFolder = app.ProgramFolder();
         settings.preserveRamFiles = app.Options().preserveRamFiles != 0;
         settings.preserveFlashFiles = app.Options().preserveFlashFiles != 0;
@@ -646,6 +647,15 @@ void TlvDlgMaintainIOUnit::RunClockSync(const MaintenanceStartArgs& args, const 
         });
 }
 
+void TlvDlgMaintainIOUnit::LoadFallbackLogin(FtpFallbackLogin& login) {
+    std::string reason;
+    if (m_loginPath.empty() || login.Load(m_loginPath, reason)) return;
+    // The engines then log in anonymously; the reason is told once, not for every start.
+    if (reason == m_loginReasonShown) return;
+    m_loginReasonShown = reason;
+    App().Ui().Warning(reason, kCaption);
+}
+
 bool TlvDlgMaintainIOUnit::EngineRunningFor(const std::string& address) const {
     for (int row = 0; row < m_results->GetRowCount(); ++row)
         if (const TlvTransferEngine* engine = m_results->EngineAt(row))
@@ -658,6 +668,8 @@ void TlvDlgMaintainIOUnit::StartEngines(const MaintenanceCommand& command, int i
                                         const std::vector<DeviceCheck>& checks) {
     bool started = false;
     TlvWorkerQuestions* questions = &WorkerQuestions();
+    FtpFallbackLogin login;  // wiped when the engines have their copies
+    LoadFallbackLogin(login);
     for (std::size_t i = 0; i < addresses.size(); ++i) {
         const std::string& address = addresses[i];
         if (command.checkBusy && EngineRunningFor(address)) {
@@ -674,6 +686,7 @@ void TlvDlgMaintainIOUnit::StartEngines(const MaintenanceCommand& command, int i
         request.address = address;
         request.installFirmware = index == Command::kInstallFirmware;
         request.ui = &WorkerUi();
+        request.fallbackLogin = &login;
         request.question = [questions](const std::string& text, platform::Buttons buttons,
                                        const std::atomic<bool>& cancel) {
             return questions->Ask(text, CTalvaneMorvApp::kCaption, platform::MessageIcon::Question, buttons, &cancel);

@@ -46,6 +46,8 @@ struct MaintenanceEngineRequest {
     bool installFirmware = false;      // the install's engines and checks talk TCP
     platform::UiHooks* ui = nullptr;   // posts to the dialog's GUI thread
     EngineQuestion question;           // the room question, one at a time on the GUI thread
+    // The login for a unit without a login area (empty: anonymous); lives while the factory runs.
+    const FtpFallbackLogin* fallbackLogin = nullptr;
 };
 using MaintenanceEngineFactory = std::function<std::unique_ptr<TlvTransferEngine>(const MaintenanceEngineRequest&)>;
 
@@ -110,6 +112,9 @@ public:
     bool ResolvingKeys() const { return m_resolving; }
     bool IsClosing() const { return m_aborting; }
 
+    // The fallback FTP login file, read at each start of engines (default: the per-user one).
+    void SetFallbackLoginPath(std::string path) { m_loginPath = std::move(path); }
+
     // Tests show the closing message list through a recorder; default: TlvDlgMessageList.
     using MessageListPresenter = std::function<void(const std::vector<std::string>& lines)>;
     void SetMessageListPresenter(MessageListPresenter presenter) { m_presentMessages = std::move(presenter); }
@@ -150,6 +155,8 @@ private:
     void ShowResultsMenu(const QPoint& global);
     int AddRowSorted(const std::string& text, std::uint32_t key);
     std::string& FolderFor(MaintenanceCommand::Folder folder);
+    // The fallback login for the engines about to start; a file that is ignored is said once.
+    void LoadFallbackLogin(FtpFallbackLogin& login);
 
     MaintenanceEngineFactory m_factory;
     std::vector<std::string> m_presets;
@@ -167,6 +174,8 @@ private:
     std::string m_listFolder;
     std::vector<std::string> m_preservedTexts;
     MessageListPresenter m_presentMessages;
+    std::string m_loginPath;
+    std::string m_loginReasonShown;  // why the login file was last ignored, once said
     QRect m_portLabelHome, m_portHome, m_timeoutLabelHome, m_timeoutHome;
     QRect m_row1, m_row2;
     TlvUtilControlLayout m_layout;

@@ -3,6 +3,7 @@
 // of Apply with their waits, values the user did not touch going back as read, refusals that
 // send nothing, and the question lists of the indexed configuration dialogs.
 
+#include <QClipboard>
 #include <QComboBox>
 #include <cstring>
 #include <map>
@@ -407,6 +408,35 @@ TEST_F(IndexedFeaturePanesTest, SnmpRowsFollowTheAnswersAndWriteTheReadCommuniti
     EXPECT_GE(pane->RowOf("COMMUNITY"), 0);
     EXPECT_EQ(QStringLiteral("private"), Value(pane, "Community 1 - String"));
     EXPECT_EQ(QStringLiteral("Yes"), Value(pane, "Community 1 - Write"));
+}
+
+// Community strings name their rows and are shown in clear, but Ctrl+C on a community or a host's
+// community row puts the mask on the clipboard in place of the string.
+TEST_F(IndexedFeaturePanesTest, SnmpCopyPutsTheMaskInPlaceOfACommunityString) {
+    FeaturePanePresets::Snmp(device, false);
+    auto* pane = Open<TlvDlgInspectSNMP>(kSnmp);
+    ASSERT_NE(nullptr, pane);
+    TlvHorizontalListControl* list = pane->List();
+    const auto copy = [&](const char* caption) {
+        const int row = pane->RowOf(caption);
+        EXPECT_GE(row, 0) << caption;
+        QApplication::clipboard()->setText(QStringLiteral("before"));
+        list->setFocus();
+        list->selectRow(row);
+        QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
+        return QApplication::clipboard()->text();
+    };
+    const auto rowWith = [&](const char* caption, const char* value) {
+        const int row = pane->RowOf(caption);
+        return list->GetItemText(row, 0) + QStringLiteral("  |  ") + list->GetItemText(row, 1) + QStringLiteral("  |  ") +
+               QString::fromLatin1(value);
+    };
+    EXPECT_EQ(QStringLiteral("private"), Value(pane, "Community 1 - String"));
+    EXPECT_EQ(rowWith("Community 1 - String", "********"), copy("Community 1 - String"));
+    EXPECT_EQ(QStringLiteral("traps"), Value(pane, "Host 0 - Community String"));
+    EXPECT_EQ(rowWith("Host 0 - Community String", "********"), copy("Host 0 - Community String"));
+    // The rows around them copy as shown.
+    EXPECT_EQ(rowWith("Host 0 - Host IP Address", "10.0.0.1"), copy("Host 0 - Host IP Address"));
 }
 
 // --- question lists ---------------------------------------------------------------------------

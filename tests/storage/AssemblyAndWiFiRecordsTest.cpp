@@ -149,9 +149,10 @@ TEST_F(AssemblyAndWiFiRecordsTest, NetworkBlockReadingRules) {
         Reset();
         const std::string line = Line("WIFICFG", c.fields);
         Read(kUnitLine + line);
-        // The report quotes the key masked.
+        // The report quotes the key masked, and the field after it: as the last field may be
+        // absent, the key's place is not certain.
         std::string quoted = line;
-        quoted.replace(quoted.find(",k,"), 3, ",********,");
+        quoted.replace(quoted.find(",k,"), std::string::npos, ",********\n");
         EXPECT_EQ(Messages(), TagImportReport::Compose(c.message, quoted, c.value)) << line;
         EXPECT_TRUE(Blocks().empty()) << line;
     }

@@ -216,7 +216,8 @@ TEST_F(TagFileTest, CommunicationLinesAreCheckedAndTheirWordsRead) {
         {emailHostName, 2, Msg(emailHostName, "mail.example.com", "An invalid IP address has been entered")},
         // Community strings are never shown.
         {hostName, 2, Msg("SNMPHOST,********,nms.example.com\n", "nms.example.com", "An invalid IP address has been entered")},
-        {communityShort, 2, Syntax("SNMPCOMMUNITY,********,Yes\n", "(null)")},
+        // A field missing: the string may stand anywhere, so all after the keyword is masked.
+        {communityShort, 2, Syntax("SNMPCOMMUNITY,********\n", "(null)")},
     };
     for (const Case& c : cases) {
         Reset();

@@ -50,11 +50,19 @@ TEST(DescribedRecordsTest, RowsComeFromTheDescriptions) {
         ++described;
         EXPECT_EQ(row.keyword, row.described->Keyword());
         EXPECT_EQ(row.secretFields, row.described->SecretFields()) << row.keyword;
+        EXPECT_EQ(row.fieldCount, row.described->Secrets().fieldCount) << row.keyword;
     }
     EXPECT_EQ(described, 27);
     EXPECT_EQ(kIpSecurityRecord.SecretFields(), TagSecretField(29));
     EXPECT_EQ(kTerminalCommRecord.SecretFields(), TagSecretField(5));
     EXPECT_EQ(kTerminalConnectionRecord.SecretFields(), TagSecretField(10));
+    // A line's fields, for the masking of malformed lines.
+    EXPECT_EQ(kIpSecurityRecord.Secrets().fieldCount, 32);
+    EXPECT_TRUE(kIpSecurityRecord.Secrets().optionalTail);
+    EXPECT_EQ(kTerminalCommRecord.Secrets().fieldCount, 7);
+    EXPECT_FALSE(kTerminalCommRecord.Secrets().optionalTail);
+    EXPECT_EQ(kTerminalConnectionRecord.Secrets().fieldCount, 11);
+    EXPECT_FALSE(kTerminalConnectionRecord.Secrets().optionalTail);
 }
 
 }  // namespace

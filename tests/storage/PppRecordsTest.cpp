@@ -140,13 +140,14 @@ TEST_F(TagFileTest, PppLinesOfBothFormsAreReadAndCheckedWithoutShowingPasswords)
          }},
         {missing, 2, Syntax(Ppp2({{21, " "}, {20, "********"}, {26, "********"}})),
          [](const TlvPPPObject& p) { EXPECT_EQ(p.used, 0); }},
-        {shortLine, 2, Syntax(Ppp2({{30, "<end>"}, {20, "********"}, {26, "********"}}))},
+        // Fields missing: the passwords may have moved up to four places, so everything from
+        // field 16 on is masked.
+        {shortLine, 2, Syntax(Ppp2({{16, "********"}, {17, "<end>"}}))},
         {hostName, 2,
          Msg(Ppp2({{18, "gateway.local"}, {20, "********"}, {26, "********"}}), "gateway.local",
              "An invalid IP address has been entered")},
         {legacyShort, 2,
-         Syntax("PPP,10.1.1.1,255.255.0.0,4,TRUE,AT,ATH,9600,Odd,7,2,None,Enabled,Yes,15,10.1.1.2,in,********,ATA,"
-                "Enabled,No,Yes,out,********,1,2,3,4\n")},
+         Syntax("PPP,10.1.1.1,255.255.0.0,4,TRUE,AT,ATH,9600,Odd,7,2,None,Enabled,Yes,15,********\n")},
     };
     for (const Case& c : cases) {
         Reset();

@@ -53,12 +53,13 @@ TEST_F(TagFileTest, SecurityTailIsOptionalAndItsFiltersAreDottedAddressesOnly) {
     EXPECT_EQ(s.webServerPort.value, 8080);
     EXPECT_EQ(s.https.value, 0);
 
-    // A host name is never looked up: the record is refused, quoted without its password.
+    // A host name is never looked up: the record is refused, quoted without its password and
+    // what follows it (with an optional tail, the password's place is not certain).
     Reset();
     const std::string named = Security("plc.example") + ",22002,admin,hunter2,Enabled,80,1\n";
     EXPECT_EQ(Read(kUnit + named), 2);
     std::string quoted = named;
-    quoted.replace(quoted.find("hunter2"), 7, mm::kSecretMask);
+    quoted.replace(quoted.find("hunter2"), std::string::npos, std::string(mm::kSecretMask) + "\n");
     EXPECT_EQ(Messages(), "\r\nTAG: " + quoted + "\r\n  plc.example - An invalid IP address has been entered");
     EXPECT_TRUE(db().storage.Objects<TlvIPSecurity>().IsEmpty());
 }

@@ -137,14 +137,15 @@ TEST_F(TagFileTest, TerminalWordsFallBackAsWritten) {
     EXPECT_NE(text.find("NOKIATERMINALCOMM,Enabled,Disabled, ,pw,WAPBearerConnection1,Yes\r\n"), std::string::npos);
     EXPECT_NE(text.find("NOKIATERMINALCONNECTION,0,NO BEARER,1,2,3,apn,10.0.0.9,user, ,AUTOBAUD\r\n"), std::string::npos);
 
-    // The two CHAP passwords are secrets of the report.
+    // The two CHAP passwords are secrets of the report. A line a field short may hold its
+    // password one place earlier: it is quoted with that field and all after it masked.
     Reset();
     const std::string comm5 = "NOKIATERMINALCOMM,Enabled,Enabled,user,topsecret,WAPBearerConnection2\n";
     const std::string conn10 = "NOKIATERMINALCONNECTION,1,GPRS,1,2,3,apn,gw,user,topsecret\n";
     EXPECT_EQ(Read(kUnit + comm5 + conn10), 2);
     EXPECT_EQ(Messages().find("topsecret"), std::string::npos) << Messages();
-    EXPECT_EQ(Messages(), "\r\n\r\nTAG: NOKIATERMINALCOMM,Enabled,Enabled,user,********,WAPBearerConnection2\n\r\n  (null) - "
-                          "Syntax of tag is incorrect\r\n\r\nTAG: NOKIATERMINALCONNECTION,1,GPRS,1,2,3,apn,gw,user,"
+    EXPECT_EQ(Messages(), "\r\n\r\nTAG: NOKIATERMINALCOMM,Enabled,Enabled,********\n\r\n  (null) - "
+                          "Syntax of tag is incorrect\r\n\r\nTAG: NOKIATERMINALCONNECTION,1,GPRS,1,2,3,apn,gw,"
                           "********\n\r\n  (null) - Syntax of tag is incorrect");
 }
 

@@ -43,7 +43,7 @@ TagOutcome ReadSecretRecord(TagReadContext& context) {
 
 const TagRecordRow kRows[] = {
     {"REC", ReadTestRecord},
-    {"PASS", ReadSecretRecord, nullptr, nullptr, TagSecretField(3)},
+    {"PASS", ReadSecretRecord, nullptr, nullptr, TagSecretField(3), false, TagFieldSplit::Tokens, 4},
 };
 
 class TagDatabaseReaderTest : public ::testing::Test {

@@ -9,8 +9,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <sys/stat.h>
+
 #include <algorithm>
 
+#include "support/ScratchFolder.h"
 #include "support/UnusedLoopbackPort.h"
 #include "tools/FirmwareInstallFixture.h"
 #include "tools_ui/MaintenanceFixture.h"
@@ -64,6 +67,53 @@ TEST_F(MaintainIOUnit, SaveFilesToFlashRunsOnEveryUnitSideBySide) {
         EXPECT_EQ(farm.Unit(i).peer.Commands(), std::vector<std::string>{"Save"}) << i;
     }
     EXPECT_FALSE(dialog->IsPolling());
+}
+
+// A unit without a login area gets the fallback login of the user's file. A file others can read
+// is ignored, and so is one holding a refused value: the window says why once per reason, and the
+// engine tries no login from the file (the anonymous one it tries is refused by this unit).
+TEST_F(MaintainIOUnit, TheFallbackLoginFileIsTakenOnlyWhenOwnerOnlyAndAnIgnoredFileIsSaidOnce) {
+    ASSERT_TRUE(farm.Start(1));
+    transfertest::SimulatedUnit& unit = farm.Unit(0);
+    unit.device.SetReadRcode(transfertest::kLoginUser, transfertest::kLoginPassword + 63, devsim::kRcodeUnsupportedArea);
+    const std::string longPassword(64, 'p');
+    ASSERT_TRUE(unit.peer.SetLogin("maint", "fallback-pw"));
+    transfertest::WriteAll(unit.Ram() / "alpha.txt", "a");
+    testsupport::ScratchFolder scratch;
+    const std::string path = scratch.Str() + "/FtpLogin.ini";
+    scratch.Write("FtpLogin.ini", "User=maint\nPassword=fallback-pw\n");
+    ASSERT_EQ(0, ::chmod(path.c_str(), 0644));
+    OpenOnFarm(Command::kReadFilenames, 1);
+    dialog->SetFallbackLoginPath(path);
+    const std::string row = "    " + UnitFarm::Address(0) + " - ";
+    const auto execute = [&] {
+        const int before = dialog->Results()->GetRowCount();
+        dialog->OnExecute();
+        EXPECT_TRUE(WaitIdle());
+        const std::vector<std::string> rows = ResultTexts();
+        return before + 1 < static_cast<int>(rows.size()) ? rows[static_cast<std::size_t>(before) + 1] : std::string();
+    };
+    const std::string ignored = "The FTP login file " + path + " is ignored. ";
+    const std::string readable = ignored + "Other users can read or change it; only its owner may (mode 0600).";
+
+    for (int run = 0; run < 2; ++run) {
+        const std::string result = execute();
+        EXPECT_EQ(result.rfind(row, 0), 0u) << result;
+        EXPECT_EQ(result.find("Success"), std::string::npos) << result;
+    }
+    EXPECT_EQ(Messages(), std::vector<std::string>{readable});
+    EXPECT_EQ(ui.shown[0].icon, platform::MessageIcon::Warning);
+
+    ASSERT_EQ(0, ::chmod(path.c_str(), 0600));
+    EXPECT_EQ(execute(), row + "Success");
+    EXPECT_EQ(Messages().size(), 1u);
+
+    // A refused value: the file is ignored whole, the password with it.
+    ASSERT_TRUE(unit.peer.SetLogin("maint", longPassword));
+    scratch.Write("FtpLogin.ini", "User=maint\nPassword=" + longPassword + "\n");
+    EXPECT_NE(execute(), row + "Success");
+    EXPECT_EQ(Messages(), (std::vector<std::string>{
+                              readable, ignored + "The FTP user name and password can have at most 63 characters."}));
 }
 
 TEST_F(MaintainIOUnit, AUnitThatIsDownFailsAloneAndEngineOptionsAreThoseOfTheApplication) {

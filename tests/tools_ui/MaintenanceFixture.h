@@ -72,6 +72,7 @@ public:
                 if (Address(static_cast<int>(i)) == request.address) settings.ftpPort = units[i]->peer.Port();
             settings.ui = request.ui;
             settings.question = request.question;
+            if (request.fallbackLogin) settings.fallbackLogin = *request.fallbackLogin;
             settings.clock = clock;
             settings.temporaryParent = units.front()->scratch.Str();
             return std::make_unique<CFileManagerTransferEngine>(std::move(settings));
@@ -117,6 +118,7 @@ protected:
     // The dialog, opened (first show) with these preset addresses, polling engines of the factory.
     TlvDlgMaintainIOUnit& Open(const std::vector<std::string>& presets = {}, MaintenanceEngineFactory factory = {}) {
         dialog = std::make_unique<TlvDlgMaintainIOUnit>(App(), presets, std::move(factory));
+        dialog->SetFallbackLoginPath({});  // never the user's own login file
         dialog->SetMessageListPresenter(
             [this](const std::vector<std::string>& lines) { messageLists.push_back(lines); });
         dialog->show();

@@ -90,6 +90,10 @@ TlvDlgConfigureSNMPAgent::TlvDlgConfigureSNMPAgent(CTalvaneMorvApp& app, int uni
     layout->addWidget(hosts);
     AddButtons(layout);
 
+    // The strings name the rows and are shown, but Copy puts the mask on the clipboard instead.
+    for (int row = 0; row < m_communities->rowCount(); ++row) m_communities->SetCopiedAsMask(row, kStringColumn);
+    for (int row = 0; row < m_hosts->rowCount(); ++row) m_hosts->SetCopiedAsMask(row, kHostCommunityColumn);
+
     connect(m_communities, &TlvEditableListControl::valueEdited, this, [this](int row, int column, const QString&) {
         if (column == kStringColumn) OnCommunityEdited(row);
     });

@@ -390,6 +390,7 @@ std::vector<ShownRow> FeatureRowTable::BuildRows(CMM_Base& area, const PageState
         row.choices = decl.choicesFrom ? decl.choicesFrom(state) : decl.choices;
         row.notify = decl.notify;
         row.secret = decl.secret;
+        row.copiedAsMask = decl.inClear;
         if (decl.member) {
             const auto found = flags.find(decl.member(area));
             if (found != flags.end() && (found->second & mm::Secret) && !decl.inClear) row.secret = true;

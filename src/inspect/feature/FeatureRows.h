@@ -255,6 +255,7 @@ struct ShownRow {
     int parameter = -1;
     std::vector<std::string> choices;
     bool secret = false;
+    bool copiedAsMask = false;  // a secret shown in clear (InClear): Copy gives the mask
     bool notify = false;
     bool value = false;  // a value row (not a heading or blank)
 };

@@ -148,6 +148,7 @@ void TlvFeaturePage::BuildRows() {
         }
         if (row.notify) m_list->SetRowNotify(i);
         if (row.secret) m_list->SetRowSecret(i);
+        if (row.copiedAsMask) m_list->SetCopiedAsMask(i, 2);
     }
     FitTextColumns();
 }

@@ -1,9 +1,13 @@
 #include "tools/engine/FtpFallbackLogin.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
-#include <fstream>
-#include <iterator>
+#include <cstdint>
+#include <cstring>
 
 #include "framework/util/ProgramFolders.h"
 #include "platform/AtomicFile.h"
@@ -45,20 +49,51 @@ std::string FtpFallbackLogin::DefaultPath() {
 
 bool FtpFallbackLogin::Load(const std::string& path, std::string& reason) {
     Clear();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (errno == ENOENT) return true;
-        reason = "The FTP login file cannot be read.";
+    const auto ignored = [&](const std::string& why) {
+        reason = "The FTP login file " + path + " is ignored. " + why;
         return false;
+    };
+    // The last part of the path is not followed when it is a link, and a FIFO or device does
+    // not hold the opening up; what is checked is the file that was opened.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        if (error == ENOENT) return true;
+        if (error == ELOOP) return ignored("It is a symbolic link.");
+        return ignored(std::string("It cannot be read: ") + std::strerror(error) + ".");
     }
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (text.size() > 4096) {
+    const struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) return ignored(std::string("It cannot be read: ") + std::strerror(errno) + ".");
+    if (!S_ISREG(info.st_mode)) return ignored("It is not a regular file.");
+    if (info.st_uid != ::geteuid()) return ignored("It belongs to another user.");
+    if ((info.st_mode & (S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH)) != 0)
+        return ignored("Other users can read or change it; only its owner may (mode 0600).");
+    if (static_cast<std::uintmax_t>(info.st_size) > kMaxFileSize) return ignored("It is damaged.");
+
+    std::string text(kMaxFileSize + 1, '\0');
+    std::size_t size = 0;
+    while (size < text.size()) {
+        const ssize_t n = ::read(fd, text.data() + size, text.size() - size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            const int error = errno;
+            Wipe(text);
+            return ignored(std::string("It cannot be read: ") + std::strerror(error) + ".");
+        }
+        if (n == 0) break;
+        size += static_cast<std::size_t>(n);
+    }
+    if (size > kMaxFileSize) {
         Wipe(text);
-        reason = "The FTP login file is damaged.";
-        return false;
+        return ignored("It is damaged.");
     }
+    text.resize(size);
     std::size_t start = 0;
-    bool good = true;
+    std::string refusal;
     while (start < text.size()) {
         std::size_t end = text.find('\n', start);
         if (end == std::string::npos) end = text.size();
@@ -76,14 +111,14 @@ bool FtpFallbackLogin::Load(const std::string& path, std::string& reason) {
         }
         if (target) {
             *target = line.substr(skip);
-            good = good && IsValid(*target, reason);
+            if (refusal.empty()) IsValid(*target, refusal);
         }
         Wipe(line);
     }
     Wipe(text);
-    if (!good) {
+    if (!refusal.empty()) {
         Clear();
-        return false;
+        return ignored(refusal);
     }
     return true;
 }

@@ -2,8 +2,11 @@
 // in place, dropped when their string is emptied, host names looked up at OK), refused entries,
 // and the agent stored on OK through the unit command.
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QCheckBox>
+#include <QMenu>
+#include <memory>
 
 #include "app/TlvDataExchange.h"
 #include "controls/TlvEditableListControl.h"
@@ -119,6 +122,46 @@ TEST_F(ConfigureSnmpAgentTest, CommunityRowsFillTheDefaultsAndAnEmptiedStringDro
     EXPECT_EQ(0, agent.communities[2]->writeAccess);
     EXPECT_EQ(nullptr, agent.communities[5]);
     for (const std::size_t empty : {1u, 3u, 4u, 6u, 7u}) EXPECT_EQ(nullptr, agent.communities[empty]) << empty;
+}
+
+// The strings name the rows and are shown, but Copy (Ctrl+C or the context menu) puts the mask
+// on the clipboard in their place; an empty row copies as it is.
+TEST_F(ConfigureSnmpAgentTest, CopyPutsTheMaskInPlaceOfACommunityString) {
+    auto group = std::make_unique<TlvCommunityGroup>();
+    group->community = "ops-s3cret";
+    group->writeAccess = 0;
+    group->trap = 1;
+    Stored().communities[2] = std::move(group);
+    auto host = std::make_unique<TlvManagementHost>();
+    host->community = "traps-s3cret";
+    host->address = 0x0A000001;
+    Stored().hosts[1] = std::move(host);
+
+    Dialog dialog(App(), unit->GetId());
+    dialog.show();
+    TlvEditableListControl* communities = List(&dialog, Dialog::kCommunitiesId);
+    TlvEditableListControl* hosts = List(&dialog, Dialog::kHostsId);
+    TypeCell(hosts, 4, Dialog::kHostCommunityColumn, QStringLiteral("typed-s3cret"));
+    QApplication::setActiveWindow(&dialog);
+    const auto copy = [](TlvEditableListControl* list, int row, bool menu) {
+        QApplication::clipboard()->setText(QStringLiteral("before"));
+        list->setFocus();
+        list->selectRow(row);
+        if (menu) {
+            std::unique_ptr<QMenu> items(list->CreateContextMenu());
+            items->actions().front()->trigger();
+        } else {
+            QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
+        }
+        return QApplication::clipboard()->text();
+    };
+    EXPECT_EQ(QStringLiteral("ops-s3cret"), communities->GetItemText(2, Dialog::kStringColumn));
+    EXPECT_EQ(QStringLiteral("2  |  ********  |  Yes  |  No  |  Yes"), copy(communities, 2, false));
+    EXPECT_EQ(QStringLiteral("1  |  ********  |  10.0.0.1"), copy(hosts, 1, false));
+    EXPECT_EQ(QStringLiteral("1  |  ********  |  10.0.0.1"), copy(hosts, 1, true));
+    EXPECT_EQ(QStringLiteral("3  |    |    |    |  "), copy(communities, 3, true));
+    // A string typed in the dialog is masked as well.
+    EXPECT_EQ(QStringLiteral("4  |  ********  |  "), copy(hosts, 4, false));
 }
 
 TEST_F(ConfigureSnmpAgentTest, HostRowsStoreTheirAddressesDottedOrLookedUp) {

@@ -1,0 +1,226 @@
+// The import report never shows a password, key or community string: not from a well-formed
+// line (masked by position) and not from a malformed one, whose fields have moved (masked from
+// the first field that could hold the secret to the end of the line).
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "framework/util/ConversionUtils.h"
+#include "memmap/areas/MMFields.h"
+#include "storage/StorageTestSupport.h"
+#include "storage/TagImportReport.h"
+#include "storage/TagReadContext.h"
+#include "storage/TagRecordTable.h"
+
+namespace {
+
+using storagetest::TagFileTest;
+
+const std::string kUnitLine = "IOUNIT,1,QM-131,Pump, ,8,2001,10.0.0.5,FALSE,0.500000,TRUE,0, \n";
+
+std::string Filters() {
+    std::string filters;
+    for (int i = 0; i < 10; ++i) filters += ",10.0.0." + std::to_string(i) + ",255.255.255.0";
+    return filters;
+}
+
+// A well-formed line of each record that holds secrets, field by field (the keyword first), with
+// secret values found nowhere else in the line.
+struct SecretRecord {
+    std::vector<std::string> fields;
+    std::vector<int> secretFields;  // numbered from 1, the keyword being field 1
+};
+
+std::vector<std::string> Split(const std::string& line) {
+    std::vector<std::string> fields;
+    std::size_t start = 0;
+    for (std::size_t comma; (comma = line.find(',', start)) != std::string::npos; start = comma + 1)
+        fields.push_back(line.substr(start, comma - start));
+    fields.push_back(line.substr(start));
+    return fields;
+}
+
+const std::vector<SecretRecord>& Records() {
+    static const std::vector<SecretRecord> records = {
+        {Split("PPP2,192.168.0.1,255.255.255.0,3,60,10,3,\"AT\",\"ATH\",19200,None,8,1,None,Disabled,No,30,"
+               "192.168.0.2,in,InPassW0rd,\"ATA\",Disabled,No,No,out,OutPassW0rd,\"555\",30,0,0,0,0,FALSE"),
+         {20, 26}},
+        {Split("PPP,10.1.1.1,255.255.0.0,4,TRUE,AT|Z,ATH,9600,Odd,7,2,None,Enabled,Yes,15,10.1.1.2,in,InPassW0rd,ATA,"
+               "Enabled,No,Yes,out,OutPassW0rd,555,31,32,33,34,35"),
+         {18, 24}},
+        {Split("SNMPCOMMUNITY,C0mmunityStr,Yes,No,Yes"), {2}},
+        {Split("SNMPHOST,H0stCommunity,10.0.0.9"), {2}},
+        {Split("IPSECURITY,2001,502,161,21,Yes" + Filters() + ",22001,ftpuser,FtpPassW0rd,Enabled,80,1"), {29}},
+        {Split("NOKIATERMINALCOMM,Enabled,Enabled,chapuser,ChapPassW0rd,WAPBearerConnection1,Yes"), {5}},
+        {Split("NOKIATERMINALCONNECTION,1,GPRS,1,2,3,apn,10.0.0.9,chapuser,ChapPassW0rd,AUTOBAUD"), {10}},
+        {Split("WIFICFG,Enabled,1,2,10.0.0.5,255.0.0.0,10.0.0.1,0.0.0.0,10.0.0.2,0.0.0.0,Net,WPA2,ASCII,"
+               "WiFiKeyW0rd,30"),
+         {14}},
+    };
+    return records;
+}
+
+std::string Join(const std::vector<std::string>& fields) {
+    std::string line;
+    for (const std::string& field : fields) line += (line.empty() ? "" : ",") + field;
+    return line + "\n";
+}
+
+std::vector<std::string> SecretsOf(const SecretRecord& record) {
+    std::vector<std::string> secrets;
+    for (const int n : record.secretFields) secrets.push_back(record.fields[static_cast<std::size_t>(n - 1)]);
+    return secrets;
+}
+
+// The malformed lines around each secret field s: an extra comma or a stray quote before it
+// (in the field before, or in the secret itself when the keyword is before it) and early in the
+// line, a field missing before and after it, an extra field before it and at the end.
+std::vector<std::string> MalformedLines(const SecretRecord& record) {
+    std::vector<std::string> lines;
+    auto changed = [&](auto change) {
+        std::vector<std::string> fields = record.fields;
+        change(fields);
+        lines.push_back(Join(fields));
+    };
+    for (const int n : record.secretFields) {
+        const auto s = static_cast<std::size_t>(n - 1);  // index of the secret
+        const std::size_t before = s > 1 ? s - 1 : s;
+        for (const char* stray : {",", "\""}) {
+            changed([&](auto& f) { f[before].insert(1, stray); });
+            changed([&](auto& f) { f[1].insert(1, stray); });
+        }
+        if (s > 1) changed([&](auto& f) { f.erase(f.begin() + static_cast<std::ptrdiff_t>(s - 1)); });
+        changed([&](auto& f) { f.pop_back(); });
+        changed([&](auto& f) { f.insert(f.begin() + static_cast<std::ptrdiff_t>(s), "x"); });
+        changed([&](auto& f) { f.push_back("x"); });
+    }
+    return lines;
+}
+
+const TagRecordRow& RowOf(std::string_view keyword) {
+    for (const TagRecordRow& row : TagRecordRows())
+        if (row.keyword == keyword) return row;
+    ADD_FAILURE() << keyword;
+    return TagRecordRows().front();
+}
+
+// Whether the text shows a secret or a part of it cut at a stray comma or quote.
+::testing::AssertionResult ShowsNoSecret(const std::string& text, const std::vector<std::string>& secrets) {
+    for (const std::string& secret : secrets) {
+        for (std::size_t cut = 1; cut + 1 < secret.size(); ++cut) {
+            for (const std::string& piece : {secret.substr(0, cut + 1), secret.substr(cut)}) {
+                if (piece.size() >= 4 && text.find(piece) != std::string::npos)
+                    return ::testing::AssertionFailure() << "shows \"" << piece << "\" in " << text;
+            }
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+using SecretMasking = TagFileTest;
+
+// Every record kind whose fields hold a secret is in the table above.
+TEST_F(SecretMasking, TheTableCoversEveryRecordWithSecrets) {
+    std::set<std::string_view> withSecrets, covered;
+    for (const TagRecordRow& row : TagRecordRows()) {
+        if (!row.secretFields) continue;
+        withSecrets.insert(row.keyword);
+        EXPECT_GT(row.fieldCount, 1) << row.keyword;
+    }
+    for (const SecretRecord& record : Records()) {
+        covered.insert(RowOf(record.fields[0]).keyword);
+        std::uint64_t bits = 0;
+        for (const int n : record.secretFields) bits |= TagSecretField(n);
+        EXPECT_EQ(bits, RowOf(record.fields[0]).secretFields) << record.fields[0];
+    }
+    EXPECT_EQ(withSecrets, covered);
+}
+
+// A well-formed line reads cleanly; when its record has no optional fields, a report quotes it
+// with each secret field masked in place, and the other fields as they are.
+TEST_F(SecretMasking, AWellFormedLineIsMaskedFieldByField) {
+    for (const SecretRecord& record : Records()) {
+        const std::string line = Join(record.fields);
+        Reset();
+        EXPECT_EQ(Read(kUnitLine + line), 0) << line << report;
+        const TagRecordRow& row = RowOf(record.fields[0]);
+        std::string errors;
+        TagImportReport report(&errors, nullptr);
+        TagReadContext context(db().model, report);
+        context.BeginLine(line, row.Secrets());
+        std::vector<std::string> expected = record.fields;
+        if (row.optionalTail) {
+            // An absent optional field and an extra comma would cancel out: no position is trusted.
+            expected.resize(static_cast<std::size_t>(record.secretFields.front()));
+            expected.back() = mm::kSecretMask;
+        } else {
+            for (const int n : record.secretFields) expected[static_cast<std::size_t>(n - 1)] = mm::kSecretMask;
+        }
+        EXPECT_EQ(context.QuotedLine(), Join(expected));
+    }
+}
+
+TEST_F(SecretMasking, AMalformedLineNeverShowsItsSecrets) {
+    const TagMessage message{kTagLead, "Reason"};
+    int lines = 0;
+    int reported = 0;
+    for (const SecretRecord& record : Records()) {
+        const std::vector<std::string> secrets = SecretsOf(record);
+        const TagRecordRow& row = RowOf(record.fields[0]);
+        for (const std::string& line : MalformedLines(record)) {
+            ++lines;
+            // As the reader reports it, whatever the record makes of the line.
+            Reset();
+            Read(kUnitLine + line);
+            EXPECT_TRUE(ShowsNoSecret(report, secrets)) << line;
+            if (report.find("TAG: ") != std::string::npos) ++reported;
+
+            // Any value a record may print: every field as the tokens, the quote-aware and the
+            // plain comma splits cut it (the tokens in place, the others as copies).
+            std::string errors;
+            TagImportReport importReport(&errors, nullptr);
+            TagReadContext context(db().model, importReport);
+            context.BeginLine(line, row.Secrets());
+            context.ErrorAtField(message);
+            while (const auto token = context.Next()) context.Error(message, *token);
+            context.ErrorAtField(message);
+            for (int n = 1; n <= 40; ++n) {
+                context.Error(message, GetDelimitedField(line, n, ',', false));
+                context.Error(message, GetDelimitedField(line, n, ',', true));
+            }
+            for (const std::string& field : Split(line)) context.Error(message, field);
+            EXPECT_TRUE(ShowsNoSecret(errors, secrets)) << line;
+            // The line is still quoted up to the first field that could hold a secret.
+            EXPECT_NE(errors.find(std::string(kTagLead) + std::string(record.fields[0])), std::string::npos) << errors;
+        }
+    }
+    // Many of them are refused by their record and so quoted in the report.
+    EXPECT_GT(reported, lines / 4) << lines;
+}
+
+// A comma in the network name, with and without the optional last field: the record refuses
+// the line and the report quotes what comes before the key, the rest masked.
+TEST_F(SecretMasking, TheReportQuotesTheFieldsBeforeAMovedSecret) {
+    struct Case {
+        std::string line;
+        std::string quoted;  // the line as the report quotes it
+    } cases[] = {
+        // A comma in the network name moves the key one field on, where the time-out stands.
+        {"WIFICFG,Enabled,1,9,10.0.0.5,255.0.0.0,10.0.0.1,0.0.0.0,10.0.0.2,0.0.0.0,Plant,North,WPA2,ASCII,WiFiKeyW0rd,30\n",
+         "WIFICFG,Enabled,1,9,10.0.0.5,255.0.0.0,10.0.0.1,0.0.0.0,10.0.0.2,0.0.0.0,Plant,North,WPA2,********\n"},
+        // An older line without the time-out and a comma in the name splits into 15 fields.
+        {"WIFICFG,Enabled,3,2,10.0.0.5,255.0.0.0,10.0.0.1,0.0.0.0,10.0.0.2,0.0.0.0,Plant,North,WPA2,ASCII,WiFiKeyW0rd\n",
+         "WIFICFG,Enabled,3,2,10.0.0.5,255.0.0.0,10.0.0.1,0.0.0.0,10.0.0.2,0.0.0.0,Plant,North,WPA2,********\n"},
+    };
+    for (const Case& c : cases) {
+        Reset();
+        EXPECT_EQ(Read(kUnitLine + c.line), 2) << c.line;
+        EXPECT_NE(Messages().find("TAG: " + c.quoted), std::string::npos) << Messages();
+        EXPECT_TRUE(ShowsNoSecret(report, {"WiFiKeyW0rd"}));
+    }
+}
+
+}  // namespace
