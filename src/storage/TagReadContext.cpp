@@ -37,6 +37,14 @@ void ForEachField(std::string_view line, TagFieldSplit split, Visit visit) {
 
 bool IsSecret(std::uint64_t secretFields, int field) { return field < 64 && (secretFields >> field) & 1u; }
 
+bool IsControlCharacter(char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }
+
+bool HasControlCharacter(std::string_view text) {
+    for (const char c : text)
+        if (IsControlCharacter(c)) return true;
+    return false;
+}
+
 }  // namespace
 
 std::string TagReadContext::QuotedLine() const {
@@ -54,6 +62,17 @@ std::string TagReadContext::QuotedLine() const {
     return quoted;
 }
 
+std::optional<std::string_view> TagReadContext::FieldWithControlCharacter() const {
+    std::string_view line = m_tokens.Line();
+    if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
+    if (!HasControlCharacter(line)) return std::nullopt;  // the usual line, seen at a glance
+    std::optional<std::string_view> found;
+    ForEachField(m_tokens.Line(), m_split, [&](int, std::string_view field) {
+        if (!found && HasControlCharacter(field)) found = field;
+    });
+    return found;
+}
+
 std::string_view TagReadContext::Shown(std::string_view value) const {
     if (m_secretFields == 0) return value;
     const std::string_view line = m_tokens.Line();
@@ -66,7 +85,13 @@ std::string_view TagReadContext::Shown(std::string_view value) const {
 
 TagReadContext::TagReadContext(TagFileModel& model, TagImportReport& report) : m_model(model), m_report(report) {}
 
-TagReadContext::~TagReadContext() { StoreCurrentUnit(); }
+TagReadContext::~TagReadContext() {
+    // Also left when memory ran out: the read has then failed, and nothing may escape here.
+    try {
+        StoreCurrentUnit();
+    } catch (...) {
+    }
+}
 
 TlvIoUnit* TagReadContext::CurrentUnit() {
     const int unitId = m_state.currentUnitId;

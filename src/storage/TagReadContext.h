@@ -159,6 +159,10 @@ public:
     // The line as the report shows it: secret fields replaced by the fixed mask.
     std::string QuotedLine() const;
 
+    // The first field of the line (cut as the record cuts it) that holds a control character: a
+    // CR, a tab, a NUL, ... The line's own end is no part of a field.
+    std::optional<std::string_view> FieldWithControlCharacter() const;
+
     // True the first time a record (any object that names the record kind) is read for that unit
     // and index (-1 for records without an index); false for every repetition.
     bool FirstOfItsKind(const void* record, int unitId, int index) {
