@@ -66,7 +66,10 @@ void BM_WriteTagDatabase(benchmark::State& state) {
     if (!Definitions()) return state.SkipWithError("the shipped definition files did not load");
     Database db;
     for (int n = 0; n < state.range(0); ++n) db.AddUnit(n);
-    std::string text;
+    // One write before the clock runs: each timed write is one of a program that has written
+    // before (as the repeated iterations are), whatever the number of iterations.
+    std::string text, warm;
+    WriteTagDatabaseText(db.model, text, &warm);
     for (auto _ : state) {
         std::string reason;
         if (WriteTagDatabaseText(db.model, text, &reason) != 1) {
