@@ -13,6 +13,11 @@
 // The counters give the file's lines and bytes; the byte rate is the file size over the time of
 // one write or one read. BM_ReadPeakMemory reads the file in a child process that does nothing
 // else and reports its maximum resident size, beside that of a child reading an empty file.
+//
+// Goals, printed after the table beside their figures: reading peaks at no more than 4 bytes per
+// byte of the file; twice the lines (32 units against 16) take at most 2.2 times as long to read,
+// to write as text and to save; 500,000 lines read and save in under a second each (scaled from
+// the 32-unit runs).
 
 #include <benchmark/benchmark.h>
 #include <spawn.h>
@@ -61,7 +66,10 @@ void BM_WriteTagDatabase(benchmark::State& state) {
     if (!Definitions()) return state.SkipWithError("the shipped definition files did not load");
     Database db;
     for (int n = 0; n < state.range(0); ++n) db.AddUnit(n);
-    std::string text;
+    // One write before the clock runs: each timed write is one of a program that has written
+    // before (as the repeated iterations are), whatever the number of iterations.
+    std::string text, warm;
+    WriteTagDatabaseText(db.model, text, &warm);
     for (auto _ : state) {
         std::string reason;
         if (WriteTagDatabaseText(db.model, text, &reason) != 1) {
@@ -96,6 +104,25 @@ void BM_ReadTagDatabase(benchmark::State& state) {
     Report(state, text);
 }
 BENCHMARK(BM_ReadTagDatabase)->Arg(1)->Arg(16)->Arg(32)->Unit(benchmark::kMillisecond);
+
+void BM_SaveTagDatabase(benchmark::State& state) {
+    if (!Definitions()) return state.SkipWithError("the shipped definition files did not load");
+    Database db;
+    for (int n = 0; n < state.range(0); ++n) db.AddUnit(n);
+    const std::string path = "/tmp/varnel-bench-save-" + std::to_string(::getpid()) + ".vnx";
+    for (auto _ : state) {
+        std::string reason;
+        if (WriteTagDatabaseFile(db.model, path, &reason) != 1) {
+            state.SkipWithError(reason.c_str());
+            break;
+        }
+    }
+    std::string text, reason;
+    WriteTagDatabaseText(db.model, text, &reason);
+    std::remove(path.c_str());
+    Report(state, text);
+}
+BENCHMARK(BM_SaveTagDatabase)->Arg(16)->Arg(32)->Unit(benchmark::kMillisecond);
 
 // The peak resident size (bytes) of this program started to read only the file; -1 when it
 // failed. The child reports its own high-water mark: the one the kernel keeps for a child would
@@ -171,6 +198,31 @@ int ReadOnly(const char* path) {
     return kb < 0 ? 3 : 0;
 }
 
+constexpr double kPeakGoal = 4.0;
+constexpr double kGrowthGoal = 2.2;
+constexpr double kLinesGoal = 500000;
+constexpr double kLinesGoalMs = 1000;
+
+// Each goal beside its figure, for the benchmarks that ran.
+void PrintGoals(const benchsupport::FigureReporter& reporter) {
+    const auto figure = [&](const std::string& name) { return reporter.Find(name + "/"); };
+    for (const char* name : {"BM_ReadTagDatabase", "BM_WriteTagDatabase", "BM_SaveTagDatabase"}) {
+        const benchsupport::Figure* half = reporter.Find(std::string(name) + "/16");
+        const benchsupport::Figure* full = reporter.Find(std::string(name) + "/32");
+        if (!half || !full || half->ns <= 0) continue;
+        std::printf("%s: 32 units %.0f ms against 16 units %.0f ms: x%.2f (goal at most x%.1f)\n", name, full->ns / 1e6,
+                    half->ns / 1e6, full->ns / half->ns, kGrowthGoal);
+        const double lines = full->Counter("lines");
+        if (lines > 0 && std::string(name) != "BM_WriteTagDatabase")
+            std::printf("%s: %.0f lines in %.0f ms (goal under %.0f ms)\n", name, kLinesGoal,
+                        full->ns / 1e6 * kLinesGoal / lines, kLinesGoalMs);
+    }
+    if (const benchsupport::Figure* peak = figure("BM_ReadPeakMemory"))
+        std::printf("BM_ReadPeakMemory: peak %.1f MB for a %.1f MB file: %.2f bytes per file byte (goal at most %.1f)\n",
+                    peak->Counter("peak_MB"), peak->Counter("bytes") / 1e6, peak->Counter("peak_per_file_byte"),
+                    kPeakGoal);
+}
+
 }  // namespace
 int main(int argc, char** argv) {
     // By hand: "--write-file <units> <path>" writes the generated database of that many units,
@@ -184,5 +236,8 @@ int main(int argc, char** argv) {
         const bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
         return std::fclose(f) == 0 && ok ? 0 : 3;
     }
-    return benchsupport::RunBenchmarks(argc, argv);
+    benchsupport::FigureReporter reporter;
+    const int result = benchsupport::RunBenchmarks(argc, argv, &reporter);
+    PrintGoals(reporter);
+    return result;
 }

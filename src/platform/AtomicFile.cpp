@@ -37,6 +37,18 @@ bool AtomicFile::Open(const std::string& path, std::string& reason) {
     m_buffer.clear();
     m_written = 0;
     m_path = path;
+    // An existing target is replaced only when the user may write it (the rename alone would
+    // need no more than a writable folder), and the new file keeps its permission bits.
+    mode_t mode = S_IRUSR | S_IWUSR;
+    struct stat target {};
+    if (::stat(path.c_str(), &target) == 0) {
+        if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) {
+            const int error = errno;
+            reason = "Cannot write " + path + ": " + std::strerror(error);
+            return false;
+        }
+        mode = target.st_mode & 0777;
+    }
     // A hidden name in the same folder; mkstemp creates it 0600 and refuses to reuse a name.
     std::string pattern = FolderOf(path) + "/." + NameOf(path) + ".XXXXXX";
     m_fd = ::mkostemp(pattern.data(), O_CLOEXEC);
@@ -45,7 +57,7 @@ bool AtomicFile::Open(const std::string& path, std::string& reason) {
         reason = "Cannot create a file in the folder of " + path + ": " + std::strerror(error);
         return false;
     }
-    ::fchmod(m_fd, S_IRUSR | S_IWUSR);
+    ::fchmod(m_fd, mode);
     m_tempPath = pattern;
     m_buffer.reserve(kBufferSize);
     return true;

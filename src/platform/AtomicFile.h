@@ -5,7 +5,9 @@
 // never a half-written one. Anything short of a successful Commit removes the temporary file
 // and leaves the old file as it was.
 //
-// New files are created owner-only (0600): saved documents can hold device passwords.
+// A target that exists but that the user may not write is refused (with the system's reason)
+// and left as it is; one that may be written keeps its permission bits. New files are created
+// owner-only (0600): saved documents can hold device passwords.
 
 #include <cstddef>
 #include <string>
@@ -20,7 +22,8 @@ public:
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
 
-    // Creates the temporary file beside path. False with the reason when that fails.
+    // Creates the temporary file beside path. False with the reason when that fails or when the
+    // existing target may not be written.
     bool Open(const std::string& path, std::string& reason);
 
     // Appends bytes (buffered). False once any write has failed; the reason is kept for Commit.

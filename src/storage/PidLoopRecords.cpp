@@ -68,8 +68,13 @@ std::unique_ptr<TlvSelkinItem> FindByName(const TagFileModel& model, std::string
     return item;
 }
 
+// The reference of an input or setpoint whose point or loop could not be found: no item at all.
+// Left at 0 it would name whatever item has id 0 (even one of another unit) when the file is
+// saved; as none it is saved blank, so the next read warns about it again.
+constexpr std::uint32_t kNoReference = static_cast<std::uint32_t>(-1);
+
 // An input or setpoint: its reference value from the text by its source, with a warning when a
-// named point or loop is not there (the reference then keeps its default).
+// named point or loop is not there (the reference is then none).
 void ResolveReference(TagReadContext& context, std::int32_t source, std::string_view text, std::uint32_t& reference,
                       const TagMessage& pointMissing, const TagMessage& loopMissing) {
     const TagFileModel& model = context.Model();
@@ -78,17 +83,21 @@ void ResolveReference(TagReadContext& context, std::int32_t source, std::string_
         return;
     }
     if (source == TlvPidLoop::kFromPoint) {
-        if (auto point = FindByName(model, text, TlvModelMasks::kAnalogPoints, TlvModelMasks::kAnalogPoints))
+        if (auto point = FindByName(model, text, TlvModelMasks::kAnalogPoints, TlvModelMasks::kAnalogPoints)) {
             reference = static_cast<std::uint32_t>(point->GetId());
-        else
+        } else {
+            reference = kNoReference;
             context.Warning(pointMissing, text);
+        }
         return;
     }
     auto loop = FindByName(model, text, TlvModelMasks::kPidLoops, TlvPidLoop::kCurrentKindMask);
-    if (loop && loop->GetTypeMask() == TlvPidLoop::kCurrentKindMask)
+    if (loop && loop->GetTypeMask() == TlvPidLoop::kCurrentKindMask) {
         reference = static_cast<std::uint32_t>(loop->GetId());
-    else
+    } else {
+        reference = kNoReference;
         context.Warning(loopMissing, text);
+    }
 }
 
 // The output point: an analog output, else a digital output of that name.
@@ -220,7 +229,8 @@ bool ReferenceText(TagWriteContext& context, const TlvPidLoop& loop, bool curren
     switch (source) {
         case TlvPidLoop::kFromPoint:
             word = "IO";
-            model.Items().GetItemById(item, static_cast<int>(reference), TlvModelMasks::kAnalogPoints);
+            if (reference != kNoReference)
+                model.Items().GetItemById(item, static_cast<int>(reference), TlvModelMasks::kAnalogPoints);
             if (item && item->GetTypeMask().Intersects(TlvModelMasks::kAnalogPoints)) text = item->GetName().view();
             return true;
         case TlvPidLoop::kFromHost:
@@ -230,7 +240,8 @@ bool ReferenceText(TagWriteContext& context, const TlvPidLoop& loop, bool curren
         case TlvPidLoop::kFromPidLoop:
             if (!current) break;
             word = "PID";
-            model.Items().GetItemById(item, static_cast<int>(reference), TlvPidLoop::kCurrentKindMask);
+            if (reference != kNoReference)
+                model.Items().GetItemById(item, static_cast<int>(reference), TlvPidLoop::kCurrentKindMask);
             if (item && item->GetTypeMask() == TlvPidLoop::kCurrentKindMask) text = item->GetName().view();
             return true;
         default:

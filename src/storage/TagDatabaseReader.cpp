@@ -1,48 +1,157 @@
 #include "storage/TagDatabaseReader.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <memory>
+#include <functional>
+#include <new>
 #include <string_view>
 #include <unordered_map>
+
+#include "storage/IoUnitRecords.h"
 
 namespace {
 
 constexpr TagMessage kSyntaxIncorrect{kTagLeadBlank, "Syntax of tag is incorrect"};
+constexpr TagMessage kControlCharacter{kTagLead, "The field holds a carriage return or another control character"};
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+// Larger files are refused before anything is read: no tag database comes near this.
+constexpr off_t kMaxFileSize = off_t{1} << 30;
+// The file is read block by block and each line is read as soon as it is whole, so the text
+// never stands whole in memory beside the database built from it.
+constexpr std::size_t kBlockSize = 256 * 1024;
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
+using LineSink = std::function<void(std::string_view)>;
+
+// Hands each whole line of text from pos on to sink, as the report quotes it: without the CR of
+// a CR LF end, with "\n" in place of its end (the text is changed in place); blank lines are
+// skipped. Lines end with end ('\n', or '\r' in a file without any LF). Without atEnd an
+// unfinished last line is kept for later; scanned is how far the text is known to hold no line
+// end, so a long line is not searched again with every block. Returns where the unread rest
+// starts.
+std::size_t SplitLines(std::string& text, std::size_t pos, std::size_t& scanned, char end, bool atEnd,
+                       const LineSink& sink) {
+    while (pos < text.size()) {
+        std::size_t stop = text.find(end, std::max(pos, scanned));
+        if (stop == std::string::npos) {
+            scanned = text.size();
+            if (!atEnd) return pos;
+            stop = text.size();
+        }
+        const bool ended = stop < text.size();
+        std::size_t length = stop - pos;
+        if (end == '\n' && length > 0 && text[stop - 1] == '\r') --length;
+        if (ended) text[pos + length] = '\n';
+        if (length > 0) sink(std::string_view(text).substr(pos, length + (ended ? 1 : 0)));
+        pos = stop + 1;
+        scanned = pos;
+    }
+    return text.size();
+}
+
+std::size_t AfterByteOrderMark(const std::string& text) {
+    return text.compare(0, kByteOrderMark.size(), kByteOrderMark) == 0 ? kByteOrderMark.size() : 0;
+}
+
+// The lines of text, all of it in memory.
+void SplitText(std::string& text, const LineSink& sink) {
+    const std::size_t start = AfterByteOrderMark(text);
+    std::size_t scanned = start;
+    // A file that holds no LF at all ends its lines with CR alone.
+    const char end = text.find('\n') == std::string::npos ? '\r' : '\n';
+    SplitLines(text, start, scanned, end, true, sink);
+}
+
+class FileDescriptor {
+public:
+    FileDescriptor() = default;
+    ~FileDescriptor() { Reset(-1); }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int Get() const noexcept { return m_fd; }
+    void Reset(int fd) {
+        if (m_fd >= 0) ::close(m_fd);
+        m_fd = fd;
+    }
+
+private:
+    int m_fd = -1;
 };
 
-// The whole file; false with the system's reason when it cannot be opened or read.
-bool ReadWholeFile(const std::string& path, std::string& text, std::string& reason) {
-    errno = 0;
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-    if (!file) {
-        reason = std::strerror(errno ? errno : ENOENT);
+// Opens the file for reading: false with the reason when it cannot be opened or is no regular
+// file of at most kMaxFileSize bytes. The open never blocks (a named pipe without a writer
+// would), and nothing is read before the file is known to be a regular one (a device can be
+// endless).
+bool OpenTagFile(const std::string& path, FileDescriptor& file, std::string& reason) {
+    file.Reset(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (file.Get() < 0) {
+        reason = std::strerror(errno);
         return false;
     }
-    // The text is held while the model is built: room for exactly the file, not the doubling
-    // growth of appended blocks (up to twice the file).
-    std::error_code error;
-    if (std::filesystem::is_regular_file(path, error)) {
-        const auto size = std::filesystem::file_size(path, error);
-        if (!error && size < (std::uintmax_t{1} << 30)) text.reserve(static_cast<std::size_t>(size) + 1);
+    struct stat st {};
+    if (::fstat(file.Get(), &st) != 0) {
+        reason = std::strerror(errno);
+        return false;
     }
-    char block[64 * 1024];
-    for (;;) {
-        const std::size_t n = std::fread(block, 1, sizeof block, file.get());
-        text.append(block, n);
-        if (n < sizeof block) break;
+    if (!S_ISREG(st.st_mode)) {
+        reason = S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : "Not a regular file";
+        return false;
     }
-    if (std::ferror(file.get())) {
-        reason = std::strerror(errno ? errno : EIO);
+    if (st.st_size > kMaxFileSize) {
+        reason = "The file is larger than 1 GiB";
         return false;
     }
     return true;
+}
+
+// Reads the open file block by block, handing its lines to sink; false with the system's reason
+// when a read fails.
+bool SplitFile(int fd, const LineSink& sink, std::string& reason) {
+    std::string pending;
+    std::size_t start = 0;
+    std::size_t scanned = 0;
+    bool sawLineFeed = false;
+    bool atStart = true;
+    for (;;) {
+        const std::size_t have = pending.size();
+        pending.resize(have + kBlockSize);
+        const ssize_t n = ::read(fd, pending.data() + have, kBlockSize);
+        if (n < 0 && errno == EINTR) {
+            pending.resize(have);
+            continue;
+        }
+        if (n < 0) {
+            reason = std::strerror(errno);
+            return false;
+        }
+        pending.resize(have + static_cast<std::size_t>(n));
+        const bool atEnd = n == 0;
+        if (atStart && (pending.size() >= kByteOrderMark.size() || atEnd)) {
+            start = scanned = AfterByteOrderMark(pending);
+            atStart = false;
+        }
+        if (atStart) continue;
+        // Until the first LF nothing is read: a file without any LF ends its lines with CR.
+        if (!sawLineFeed) {
+            sawLineFeed = pending.find('\n', scanned) != std::string::npos;
+            if (!sawLineFeed) {
+                scanned = pending.size();
+                if (!atEnd) continue;
+                scanned = start;
+                SplitLines(pending, start, scanned, '\r', true, sink);
+                return true;
+            }
+        }
+        start = SplitLines(pending, start, scanned, '\n', atEnd, sink);
+        if (atEnd) return true;
+        pending.erase(0, start);
+        scanned -= start;
+        start = 0;
+    }
 }
 
 class KeywordIndex {
@@ -74,30 +183,34 @@ void ReadLine(TagReadContext& context, const KeywordIndex& index, std::string_vi
         context.BeginLine(line, row->Secrets());
         context.Next();
     }
+    // No field can hold a control character: the writer could not write it back, and a stray
+    // CR would end the line in another reader.
+    if (const auto field = context.FieldWithControlCharacter()) {
+        // A refused unit record leaves no current unit, as one that fails does.
+        if (row->read == ReadIoUnitRecord) context.State().currentUnitId = -1;
+        context.Error(kControlCharacter, *field);
+        return;
+    }
     if (row->Read(context) == TagOutcome::Failed) context.ErrorAtField(kSyntaxIncorrect);
 }
 
-// Reads the lines of text (changed in place) into the model, reporting to report.
-void ReadLines(TagFileModel& model, TagImportReport& report, std::string& text, std::span<const TagRecordRow> rows) {
-    TagReadContext context(model, report);
-    const KeywordIndex index(rows);
-    std::size_t pos = text.compare(0, kByteOrderMark.size(), kByteOrderMark) == 0 ? kByteOrderMark.size() : 0;
-    while (pos < text.size()) {
-        std::size_t end = text.find('\n', pos);
-        const bool hasNewLine = end != std::string::npos;
-        if (!hasNewLine) end = text.size();
-        std::size_t length = end - pos;
-        // The line as the report quotes it: without the CR of a CR LF end, with its "\n".
-        if (length > 0 && text[end - 1] == '\r') {
-            --length;
-            if (hasNewLine) text[pos + length] = '\n';
-        }
-        if (length > 0) ReadLine(context, index, std::string_view(text).substr(pos, length + (hasNewLine ? 1 : 0)));
-        pos = end + 1;
+// Reads the lines that split hands over into the model, reporting to report; false with the
+// reason when the text could not be read.
+template <typename Split>
+bool ReadLines(TagFileModel& model, TagImportReport& report, std::span<const TagRecordRow> rows, Split split,
+               std::string& reason) {
+    try {
+        TagReadContext context(model, report);
+        const KeywordIndex index(rows);
+        if (!split([&](std::string_view line) { ReadLine(context, index, line); }, reason)) return false;
+        context.StoreCurrentUnit();
+        for (const TagRecordRow& row : rows)
+            if (row.afterLastLine) row.afterLastLine(context);
+        return true;
+    } catch (const std::bad_alloc&) {
+        reason = std::strerror(ENOMEM);
+        return false;
     }
-    context.StoreCurrentUnit();
-    for (const TagRecordRow& row : rows)
-        if (row.afterLastLine) row.afterLastLine(context);
 }
 
 int Finish(TagImportReport& report, int result) {
@@ -107,6 +220,11 @@ int Finish(TagImportReport& report, int result) {
     }
     report.Finish();
     return result;
+}
+
+int CannotRead(TagImportReport& report, std::string_view what, const std::string& reason) {
+    report.ErrorText("\r\nThe tag database " + std::string(what) + " cannot be read: " + reason + "\r\n");
+    return Finish(report, kTagReadFailed);
 }
 
 }  // namespace
@@ -119,18 +237,21 @@ int ReadTagDatabaseFile(TagFileModel& model, const std::string& path, std::strin
 int ReadTagDatabaseFile(TagFileModel& model, const std::string& path, std::string* errorText,
                         TlvTextReportFactory* reports, std::span<const TagRecordRow> rows) {
     TagImportReport report(errorText, reports);
-    std::string text;
     std::string reason;
-    if (!ReadWholeFile(path, text, reason)) {
-        report.ErrorText("\r\nThe tag database " + path + " cannot be read: " + reason + "\r\n");
-        return Finish(report, kTagReadFailed);
-    }
-    ReadLines(model, report, text, rows);
+    FileDescriptor file;
+    if (!OpenTagFile(path, file, reason)) return CannotRead(report, path, reason);
+    const auto split = [&file](const LineSink& sink, std::string& why) { return SplitFile(file.Get(), sink, why); };
+    if (!ReadLines(model, report, rows, split, reason)) return CannotRead(report, path, reason);
     return Finish(report, 0);
 }
 
 int ReadTagDatabaseText(TagFileModel& model, std::string& text, std::string* errorText, TlvTextReportFactory* reports) {
     TagImportReport report(errorText, reports);
-    ReadLines(model, report, text, TagRecordRows());
+    std::string reason;
+    const auto split = [&text](const LineSink& sink, std::string&) {
+        SplitText(text, sink);
+        return true;
+    };
+    if (!ReadLines(model, report, TagRecordRows(), split, reason)) return CannotRead(report, "text", reason);
     return Finish(report, 0);
 }

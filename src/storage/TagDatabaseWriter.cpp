@@ -87,13 +87,17 @@ int WriteIoUnitToTagDatabaseFile(const TagFileModel& model, const std::string& u
 
 int WriteTagDatabaseText(const TagFileModel& model, std::string& text, std::string* reason) {
     TagWriteContext context(model, nullptr);
+    // The lines go into the caller's string, whose room is used again: a text of tens of
+    // megabytes built anew grows by copying itself several times, each time into fresh memory.
+    text.clear();
+    context.Out().swap(text);
     WriteAllUnits(context);
+    text.swap(context.Out());
     if (context.Failed()) {
         if (reason) *reason = context.Reason();
         text.clear();
         return 0;
     }
-    text = context.TakeText();
     return 1;
 }
 

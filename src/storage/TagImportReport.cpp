@@ -34,21 +34,26 @@ void TagImportReport::Append(std::string_view text) {
 }
 
 void TagImportReport::Error(const TagMessage& message, std::string_view line, std::string_view value) {
-    Append(Compose(message, line, value));
+    if (Keeps()) Append(Compose(message, line, value));
     m_errorsSeen = true;
 }
 
 void TagImportReport::Warning(const TagMessage& message, std::string_view line, std::string_view value) {
-    Append(Compose(message, line, value));
+    if (Keeps()) Append(Compose(message, line, value));
     m_warningsSeen = true;
 }
 
 void TagImportReport::ErrorText(std::string_view text) {
-    Append(text);
+    Append(text);  // the read itself failed: always told
     m_errorsSeen = true;
 }
 
 void TagImportReport::Finish() {
+    if (m_messages > kMaxMessages) {
+        Append("\r\n\r\n" + std::to_string(m_messages - kMaxMessages) + " more messages are not shown (the report keeps the first " +
+               std::to_string(kMaxMessages) + ").\r\n");
+        m_messages = kMaxMessages;
+    }
     if (!m_window) return;
     TlvTextReportWindow* window = m_window;
     m_window = nullptr;

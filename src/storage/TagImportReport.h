@@ -2,7 +2,8 @@
 // The "Tag Database Import Errors" report of one read: either the caller's error text or a
 // hidden report window. Messages go in as they come; at the end the window is shown when an
 // error was reported and closed otherwise, so a clean read (or one with warnings only) leaves
-// no window behind.
+// no window behind. The report keeps the first kMaxMessages messages and ends with a line that
+// counts the others (a large damaged file would otherwise build a report larger than itself).
 
 #include <cstdint>
 #include <string>
@@ -29,6 +30,7 @@ inline constexpr std::string_view kMissingField = "(null)";
 class TagImportReport {
 public:
     static constexpr const char* kTitle = "Tag Database Import Errors";
+    static constexpr int kMaxMessages = 10000;
 
     // With an error text the messages go there (its content replaced by the title line) and no
     // window is made; otherwise a hidden window comes from the factory (none when it is null or
@@ -41,23 +43,27 @@ public:
     // An error message (sets errors seen) or a warning (sets warnings seen).
     void Error(const TagMessage& message, std::string_view line, std::string_view value);
     void Warning(const TagMessage& message, std::string_view line, std::string_view value);
-    // Plain text that counts as an error (a file that cannot be read).
+    // Plain text that counts as an error (a file that cannot be read); kept whatever the count.
     void ErrorText(std::string_view text);
 
     bool ErrorsSeen() const noexcept { return m_errorsSeen; }
     bool WarningsSeen() const noexcept { return m_warningsSeen; }
     bool HasErrorText() const noexcept { return m_errorText != nullptr; }
 
-    // Shows the window when an error was reported, else closes it.
+    // Adds the line counting the messages beyond kMaxMessages, if any; then shows the window when
+    // an error was reported, else closes it.
     void Finish();
 
     static std::string Compose(const TagMessage& message, std::string_view line, std::string_view value);
 
 private:
     void Append(std::string_view text);
+    // Counts a message; true while the report still keeps messages.
+    bool Keeps() noexcept { return ++m_messages <= kMaxMessages; }
 
     std::string* m_errorText;
     TlvTextReportWindow* m_window = nullptr;
     bool m_errorsSeen = false;
     bool m_warningsSeen = false;
+    long long m_messages = 0;
 };

@@ -15,14 +15,16 @@ public:
 
     // The next field, or nothing when the line has no more (the field is missing).
     std::optional<std::string_view> Next() {
-        const std::size_t start = m_line.find_first_not_of(kSeparators, m_pos);
-        if (start == std::string_view::npos) {
+        // A plain loop: find_first_of would search the separators once per byte of the line.
+        std::size_t start = m_pos;
+        while (start < m_line.size() && IsSeparator(m_line[start])) ++start;
+        if (start == m_line.size()) {
             m_pos = m_line.size();
             m_last.reset();
             return std::nullopt;
         }
-        std::size_t end = m_line.find_first_of(kSeparators, start);
-        if (end == std::string_view::npos) end = m_line.size();
+        std::size_t end = start;
+        while (end < m_line.size() && !IsSeparator(m_line[end])) ++end;
         m_pos = end;
         ++m_count;
         m_last = m_line.substr(start, end - start);
@@ -39,7 +41,7 @@ public:
     // How many fields have been taken (the keyword is field 1).
     int Count() const noexcept { return m_count; }
 
-    static constexpr std::string_view kSeparators = ",\n";
+    static constexpr bool IsSeparator(char c) noexcept { return c == ',' || c == '\n'; }
 
 private:
     std::string_view m_line;

@@ -54,6 +54,14 @@ bool Meets(std::string_view line, std::size_t start, std::size_t length, std::st
     return false;
 }
 
+bool IsControlCharacter(char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }
+
+bool HasControlCharacter(std::string_view text) {
+    for (const char c : text)
+        if (IsControlCharacter(c)) return true;
+    return false;
+}
+
 }  // namespace
 
 void TagReadContext::FindSecrets(const TagSecretLayout& secrets) {
@@ -95,6 +103,17 @@ std::string TagReadContext::QuotedLine() const {
     return quoted;
 }
 
+std::optional<std::string_view> TagReadContext::FieldWithControlCharacter() const {
+    std::string_view line = m_tokens.Line();
+    if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
+    if (!HasControlCharacter(line)) return std::nullopt;  // the usual line, seen at a glance
+    std::optional<std::string_view> found;
+    ForEachField(m_tokens.Line(), m_split, [&](int, std::string_view field) {
+        if (!found && HasControlCharacter(field)) found = field;
+    });
+    return found;
+}
+
 std::string_view TagReadContext::Shown(std::string_view value) const {
     for (const MaskedPart& part : m_masked)
         if (Meets(m_tokens.Line(), part.start, part.length, value)) return mm::kSecretMask;
@@ -103,7 +122,13 @@ std::string_view TagReadContext::Shown(std::string_view value) const {
 
 TagReadContext::TagReadContext(TagFileModel& model, TagImportReport& report) : m_model(model), m_report(report) {}
 
-TagReadContext::~TagReadContext() { StoreCurrentUnit(); }
+TagReadContext::~TagReadContext() {
+    // Also left when memory ran out: the read has then failed, and nothing may escape here.
+    try {
+        StoreCurrentUnit();
+    } catch (...) {
+    }
+}
 
 TlvIoUnit* TagReadContext::CurrentUnit() {
     const int unitId = m_state.currentUnitId;

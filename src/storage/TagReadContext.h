@@ -123,6 +123,7 @@ public:
     void BeginLine(std::string_view line, const TagSecretLayout& secrets = {}) {
         m_tokens = TagLineTokenizer(line);
         m_masked.clear();
+        m_split = secrets.split;
         if (secrets.fields) FindSecrets(secrets);
         m_stoppedAtMissing = false;
     }
@@ -171,6 +172,10 @@ public:
     // the fixed mask.
     std::string QuotedLine() const;
 
+    // The first field of the line (cut as the record cuts it) that holds a control character: a
+    // CR, a tab, a NUL, ... The line's own end is no part of a field.
+    std::optional<std::string_view> FieldWithControlCharacter() const;
+
     // True the first time a record (any object that names the record kind) is read for that unit
     // and index (-1 for records without an index); false for every repetition.
     bool FirstOfItsKind(const void* record, int unitId, int index) {
@@ -206,6 +211,7 @@ private:
     TagReadState m_state;
     TagLineTokenizer m_tokens;
     std::vector<MaskedPart> m_masked;  // in line order
+    TagFieldSplit m_split = TagFieldSplit::Tokens;  // how the line's fields are cut
     bool m_stoppedAtMissing = false;
     std::unique_ptr<TlvIoUnit> m_unit;
     bool m_unitChanged = false;

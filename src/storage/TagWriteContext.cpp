@@ -15,6 +15,15 @@ constexpr std::size_t kMaxNameLength = 50;
 
 bool HasLineBreak(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
 
+// The reader refuses a record with a control character in a field.
+bool HasControlCharacter(std::string_view text) {
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return true;
+    return false;
+}
+
+constexpr std::string_view kControlCharacter = "holds a control character";
+
 }  // namespace
 
 TagWriteContext::TagWriteContext(const TagFileModel& model, platform::AtomicFile* file) : m_model(model), m_file(file) {
@@ -132,6 +141,10 @@ TagLine& TagLine::Label(std::string_view text, std::string_view field) {
         Fail(field, "holds a line break");
         return *this;
     }
+    if (HasControlCharacter(text)) {
+        Fail(field, kControlCharacter);
+        return *this;
+    }
     std::string& out = Begin().m_context.Out();
     if (text.empty()) {
         out.push_back(' ');
@@ -163,6 +176,10 @@ TagLine& TagLine::Text(std::string_view text, std::string_view field) {
         Fail(field, "holds a comma or a line break");
         return *this;
     }
+    if (HasControlCharacter(text)) {
+        Fail(field, kControlCharacter);
+        return *this;
+    }
     std::string& out = Begin().m_context.Out();
     if (text.empty())
         out.push_back(' ');
@@ -188,6 +205,10 @@ TagLine& TagLine::Quoted(std::string_view text, std::string_view field) {
     if (m_ended) return *this;
     if (text.find_first_of("\"\r\n") != std::string_view::npos) {
         Fail(field, "holds a double quote or a line break");
+        return *this;
+    }
+    if (HasControlCharacter(text)) {
+        Fail(field, kControlCharacter);
         return *this;
     }
     Begin().m_context.Out().append(1, '"').append(text).append(1, '"');

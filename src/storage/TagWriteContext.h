@@ -40,8 +40,6 @@ public:
     bool Flush();
     // What has not been flushed (all the lines when there is no file).
     const std::string& Text() const noexcept { return m_out; }
-    // Hands the lines over (no file).
-    std::string TakeText() noexcept { return std::move(m_out); }
 
     std::string& Out() noexcept { return m_out; }
     void LineDone();
@@ -108,19 +106,20 @@ public:
     TagLine& Word(std::string_view word);        // a fixed word of the format ("Yes", "1", ...)
 
     // A name, description, point-type name or units text: commas become blanks, an empty text
-    // is written as " "; a line break fails the save.
+    // is written as " "; a line break or another control character fails the save.
     TagLine& Label(std::string_view text, std::string_view field);
     // An item name: as Label, and a name that the reader would refuse (empty, longer than 50
     // characters, a control character) fails the save.
     TagLine& ItemName(std::string_view name, std::string_view field);
-    // Any other text: written as it is ("" as " "); a comma or a line break fails the save.
+    // Any other text: written as it is ("" as " "); a comma, a line break or another control
+    // character fails the save.
     TagLine& Text(std::string_view text, std::string_view field);
     // A text of a record whose fields are picked from the whole line with quote-aware
     // splitting: as Text, and a double quote or a blank at either end (which reading would
     // take away) fails the save too.
     TagLine& UnquotedText(std::string_view text, std::string_view field);
-    // A text in double quotes, which may hold commas; a double quote or a line break fails the
-    // save (a quote would end the field).
+    // A text in double quotes, which may hold commas; a double quote, a line break or another
+    // control character fails the save (a quote would end the field).
     TagLine& Quoted(std::string_view text, std::string_view field);
     // An IPv4 address (host byte order) as dotted text.
     TagLine& Ipv4(std::uint32_t address);

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "support/OrdinaryUser.h"
 #include "support/ScratchFolder.h"
 
 namespace {
@@ -25,7 +26,12 @@ int EntriesIn(const std::filesystem::path& folder) {
     return n;
 }
 
-TEST(AtomicFileTest, CommitReplacesTheFileOwnerOnly) {
+unsigned ModeOf(const std::filesystem::path& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 0777 : 01000;
+}
+
+TEST(AtomicFileTest, CommitReplacesTheFileAndKeepsItsMode) {
     testsupport::ScratchFolder folder;
     const auto path = folder.Path() / "db.vnx";
     folder.Write("db.vnx", "old");
@@ -39,9 +45,34 @@ TEST(AtomicFileTest, CommitReplacesTheFileOwnerOnly) {
     EXPECT_EQ(Contents(path), "old");  // nothing visible before the commit
     ASSERT_TRUE(file.Commit(reason)) << reason;
     EXPECT_EQ(Contents(path), "new " + big);
-    struct stat st {};
-    ASSERT_EQ(::stat(path.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(ModeOf(path), 0644u);
+    EXPECT_EQ(EntriesIn(folder.Path()), 1);
+
+    // Only a file that did not exist is created owner-only.
+    const auto fresh = folder.Path() / "new.vnx";
+    ASSERT_TRUE(file.Open(fresh.string(), reason)) << reason;
+    file.Write("x");
+    ASSERT_TRUE(file.Commit(reason)) << reason;
+    EXPECT_EQ(ModeOf(fresh), 0600u);
+}
+
+// A read-only file in a folder the user may write: the rename alone would replace it.
+TEST(AtomicFileTest, ATargetTheUserCannotWriteIsRefusedAndLeftWhole) {
+    testsupport::ScratchFolder folder;
+    ::chmod(folder.Path().c_str(), 0777);
+    const auto path = folder.Path() / "db.vnx";
+    folder.Write("db.vnx", "protected");
+    ::chmod(path.c_str(), 0444);
+    const std::string failure = testsupport::RunAsOrdinaryUser([&]() -> std::string {
+        platform::AtomicFile file;
+        std::string reason;
+        if (file.Open(path.string(), reason)) return "opened";
+        if (reason != "Cannot write " + path.string() + ": Permission denied") return "reason: " + reason;
+        return {};
+    });
+    EXPECT_EQ(failure, "");
+    EXPECT_EQ(Contents(path), "protected");
+    EXPECT_EQ(ModeOf(path), 0444u);
     EXPECT_EQ(EntriesIn(folder.Path()), 1);
 }
 

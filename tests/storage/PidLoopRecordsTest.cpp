@@ -205,7 +205,7 @@ TEST_F(TagFileTest, PidLoopLinesAreCheckedAndTheirWordsRead) {
          [](TlvPidLoop& e) {
              EXPECT_EQ(e.inputSource, TlvPidLoop::kFromPidLoop);
              EXPECT_EQ(e.setpointSource, TlvPidLoop::kFromPidLoop);
-             EXPECT_EQ(e.setpoint, 0u);
+             EXPECT_EQ(e.setpoint, 0xFFFFFFFFu);  // none
          }},
         {decimal, 0, "", 5, [](TlvPidLoop& e) { EXPECT_EQ(e.options, 31u); EXPECT_EQ(e.algorithm, 0); }},
         {upperX, 0, "", 5, [](TlvPidLoop& e) { EXPECT_EQ(e.options, 0u); EXPECT_EQ(e.algorithm, 6); }},
@@ -273,6 +273,42 @@ TEST_F(TagFileTest, PidLoopWarningsAloneOpenWithoutAReportWindow) {
     EXPECT_FALSE(windows.Last()->shown);
     EXPECT_TRUE(windows.Last()->closed);
     EXPECT_NE(windows.Last()->text.find("Warning, unable to find point Nope"), std::string::npos);
+}
+
+// A reference that names nothing stays none: saved blank, never as the item that happens to have
+// the default id (here the first analog point of the database, on another unit).
+TEST_F(TagFileTest, UnresolvedLoopReferencesStayUnresolvedThroughASave) {
+    auto other = db().AddUnit<TlvDigitalAnalogIoUnit>("Other", 0x4000000, 8, "203.0.113.31");
+    db().AddAnalog(*other, "Good_AIn", 2, 1001, false);
+    ASSERT_EQ(IdOf(db(), "Good_AIn", TlvModelMasks::kAnalogPoints), 0);
+    BuildLoops(db());
+    ASSERT_EQ(db().Loop("Loop_A")->GetId(), 0);
+    const std::string line = Line(false, {{11, "IO"}, {12, "No_Such_Point"}, {13, "PID"}, {14, "No_Such_Loop"}});
+    const std::string file = Written() + line;
+    const std::string warnings =
+        Warn(line, "Warning, unable to find point ", "No_Such_Point", " for PID Loop Input Source") +
+        Warn(line, "Warning, unable to find PID Loop ", "No_Such_Loop", " for PID Loop Setpoint Source");
+    Reset();
+    ASSERT_EQ(Read(file), 1);
+    EXPECT_EQ(Messages(), warnings);
+    auto e = db().Loop("Loop_E");
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->input, 0xFFFFFFFFu);
+    EXPECT_EQ(e->setpoint, 0xFFFFFFFFu);
+    EXPECT_FALSE(e->UsesPoint(0));
+
+    const std::string saved = Written();
+    const std::string savedLine = saved.substr(saved.find("PIDLOOP,4,Loop_E"));
+    EXPECT_EQ(savedLine.substr(0, savedLine.find("\r\n")),
+              "PIDLOOP,4,Loop_E, ,TRUE,AUTO,0x0,1.000000,0.000000,100.000000,IO, ,PID, ,0.000000,100.000000,0.000000,"
+              "0.000000,0.000000,0.000000,IO,Fan,1.000000,0.000000,0.000000,NONE,0.000000,0.000000,ON_RUN");
+    // Read again, the loop warns again and is still unresolved.
+    Reset();
+    ASSERT_EQ(Read(saved), 1);
+    const std::string quoted = savedLine.substr(0, savedLine.find("\r\n")) + "\n";
+    EXPECT_EQ(Messages(), Warn(quoted, "Warning, unable to find point ", " ", " for PID Loop Input Source") +
+                              Warn(quoted, "Warning, unable to find PID Loop ", " ", " for PID Loop Setpoint Source"));
+    EXPECT_EQ(db().Loop("Loop_E")->input, 0xFFFFFFFFu);
 }
 
 TEST_F(TagFileTest, PidLoopsThatWouldNotReadBackFailTheSave) {

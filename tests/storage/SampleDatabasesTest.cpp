@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <clocale>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +10,7 @@
 
 #include "platform/AtomicFile.h"
 #include "storage/SampleDatabases.h"
+#include "support/OrdinaryUser.h"
 
 namespace {
 
@@ -152,6 +154,85 @@ TEST(SampleDatabasesTest, SavingIsAtomicAndOwnerOnly) {
     EXPECT_EQ(report, "Tag Database Import Errors\r\n");
 }
 
+unsigned ModeOf(const std::filesystem::path& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 0777 : 01000;
+}
+
+// A read-only file in a folder the user may write is not replaced; a file that may be written
+// keeps its mode.
+TEST(SampleDatabasesTest, SavingOverAProtectedFileFailsAndLeavesItWhole) {
+    testsupport::ScratchFolder folder;
+    ::chmod(folder.Path().c_str(), 0777);
+    const auto path = folder.Path() / "plant.vnx";
+    folder.Write("plant.vnx", "old bytes");
+    ::chmod(path.c_str(), 0444);
+    OpenDatabase db;
+    storagetest::BuildRichDatabase(db);
+    const std::string failure = testsupport::RunAsOrdinaryUser([&]() -> std::string {
+        std::string reason;
+        if (WriteTagDatabaseFile(db.model, path.string(), &reason) != 0) return "saved";
+        if (reason.find("Permission denied") == std::string::npos) return "reason: " + reason;
+        return {};
+    });
+    EXPECT_EQ(failure, "");
+    EXPECT_EQ(FileBytes(path), "old bytes");
+    EXPECT_EQ(ModeOf(path), 0444u);
+
+    ::chmod(path.c_str(), 0644);
+    std::string reason;
+    ASSERT_EQ(WriteTagDatabaseFile(db.model, path.string(), &reason), 1) << reason;
+    EXPECT_EQ(FileBytes(path), FileBytes(SamplePath("rich.vnx")));
+    EXPECT_EQ(ModeOf(path), 0644u);
+}
+
+// A file whose lines end with CR alone reads as its CR LF twin, record by record.
+TEST(SampleDatabasesTest, AFileWithoutLineFeedsEndsItsLinesWithCarriageReturns) {
+    std::string text = FileBytes(SamplePath("rich.vnx"));
+    for (std::size_t at = 0; (at = text.find("\r\n", at)) != std::string::npos;) text.erase(at + 1, 1);
+    ASSERT_EQ(text.find('\n'), std::string::npos);
+    testsupport::ScratchFolder folder;
+    folder.Write("cr.vnx", text);
+    OpenDatabase db;
+    std::string report;
+    EXPECT_EQ(ReadTagDatabaseFile(db.model, (folder.Path() / "cr.vnx").string(), &report, nullptr), 0) << report;
+    EXPECT_EQ(WrittenText(db), FileBytes(SamplePath("rich.vnx")));
+}
+
+// A lone CR inside a text field of a CR LF file refuses that record with a message naming the
+// field; what was read saves, and the saved file reads back clean.
+TEST(SampleDatabasesTest, ALoneCarriageReturnInATextFieldRefusesItsRecord) {
+    const std::string rich = FileBytes(SamplePath("rich.vnx"));
+    struct Case {
+        const char* was;
+        const char* becomes;
+        const char* field;
+    };
+    const Case cases[] = {
+        {"Demo unit  on the device simulator", "Demo unit\ron the device simulator", "Demo unit\ron the device simulator"},
+        {"DUPIOUNIT,192.0.2.10", "DUPIOUNIT,192.0.2.10\rX", "192.0.2.10\rX"},
+        {"SCRATCHPADSTRING,3,Batch 42", "SCRATCHPADSTRING,3,Batch\r42", "Batch\r42"},
+        {"MEMMAPSTRING,0xF0D83000,North plant,Site name", "MEMMAPSTRING,0xF0D83000,North\rplant,Site name", "North\rplant"},
+    };
+    for (const Case& c : cases) {
+        std::string text = rich;
+        const std::size_t at = text.find(c.was);
+        ASSERT_NE(at, std::string::npos) << c.was;
+        text.replace(at, std::strlen(c.was), c.becomes);
+        const std::size_t lineStart = text.rfind('\n', at) + 1;
+        const std::string line = text.substr(lineStart, text.find("\r\n", at) - lineStart) + "\n";
+        OpenDatabase db;
+        std::string report;
+        EXPECT_EQ(ReadTagDatabaseText(db.model, text, &report, nullptr), kTagReadFailed) << c.field;
+        EXPECT_EQ(report, "Tag Database Import Errors\r\n\r\nTAG: " + line + "\r\n  " + c.field +
+                              " - The field holds a carriage return or another control character");
+        std::string saved, reason;
+        ASSERT_EQ(WriteTagDatabaseText(db.model, saved, &reason), 1) << reason;
+        OpenDatabase again;
+        EXPECT_EQ(ReadTagDatabaseText(again.model, saved, &report, nullptr), 0) << report;
+    }
+}
+
 TEST(SampleDatabasesTest, OneUnitToItsOwnFile) {
     testsupport::ScratchFolder folder;
     OpenDatabase db;
@@ -193,7 +274,7 @@ TEST(SampleDatabasesTest, ChangedBytesNeverCrashAndWhatIsReadWritesBack) {
         std::string report;
         ReadTagDatabaseText(db.model, text, &report, nullptr);
         std::string written, reason;
-        if (WriteTagDatabaseText(db.model, written, &reason) != 1) continue;
+        ASSERT_EQ(WriteTagDatabaseText(db.model, written, &reason), 1) << "round " << round << ": " << reason;
         OpenDatabase again;
         std::string secondReport;
         EXPECT_EQ(ReadTagDatabaseText(again.model, written, &secondReport, nullptr) & kTagReadFailed, 0)

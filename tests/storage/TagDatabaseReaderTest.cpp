@@ -1,8 +1,11 @@
 #include "storage/TagDatabaseReader.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
 #include <string>
+#include <utility>
 
 #include "storage/TagFileModel.h"
 #include "support/RecordingReportWindow.h"
@@ -117,10 +120,46 @@ TEST_F(TagDatabaseReaderTest, LineEndsMarksAndBlankLines) {
     EXPECT_EQ(Read("\xEF\xBB\xBFREC,refuse\r\n\r\n\n\r\nREC,refuse\nREC,refuse\r", true), 2);
     const std::string one = "\r\nTAG: REC,refuse\n\r\n  42 - Bad value";
     EXPECT_EQ(text, kTitleLine + one + one + "\r\nTAG: REC,refuse\r\n  42 - Bad value");
-    // A CR inside a line is kept; a NUL does not end the line.
-    EXPECT_EQ(Read(std::string("REC,a\rb,fail\r\nREC,fa\0il,x\r\n", 27), true), 0);
-    EXPECT_EQ(Read(std::string("REC,fail,\0x\n", 12), true), 2);
-    EXPECT_NE(text.find(std::string("REC,fail,\0x\n", 12)), std::string::npos);
+    // A file without any LF ends its lines with CR alone.
+    EXPECT_EQ(Read("\xEF\xBB\xBFREC,refuse\rREC,warn\r\rREC,refuse", true), 3);
+    EXPECT_EQ(text, kTitleLine + one + "\r\nTAG: REC,warn\n\r\n  warn - Careful\r\n" + "\r\nTAG: REC,refuse\r\n  42 - Bad value");
+}
+
+TEST_F(TagDatabaseReaderTest, AControlCharacterInAFieldRefusesTheRecord) {
+    const std::string reason = " - The field holds a carriage return or another control character";
+    struct Case {
+        std::string file;
+        std::string report;  // after the title line
+    };
+    const Case cases[] = {
+        // A lone CR in a CR LF file stays inside its line; a NUL does not end the line.
+        {"REC,a\rb,fail\r\nREC,ok\r\n", "\r\nTAG: REC,a\rb,fail\n\r\n  a\rb" + reason},
+        {std::string("REC,fail,\0x\n", 12), "\r\nTAG: " + std::string("REC,fail,\0x\n", 12) + "\r\n  " +
+                                                 std::string("\0x", 2) + reason},
+        {"REC,ok,tab\there\n", "\r\nTAG: REC,ok,tab\there\n\r\n  tab\there" + reason},
+        {"REC,ok,\x7F\r\r\n", "\r\nTAG: REC,ok,\x7F\r\n\r\n  \x7F\r" + reason},
+        // Unknown records stay silent; a secret field is masked as in every message.
+        {"OTHER,a\rb\r\nPASS,admin,s3\rcret\r\n", "\r\nTAG: PASS,admin,********\n\r\n  ********" + reason},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Read(c.file, true), 2) << c.file;
+        EXPECT_EQ(text, kTitleLine + c.report) << c.file;
+    }
+}
+
+TEST_F(TagDatabaseReaderTest, TheReportKeepsTheFirstTenThousandMessages) {
+    std::string file;
+    for (int i = 0; i < TagImportReport::kMaxMessages + 5; ++i) file += "REC,refuse\n";
+    file += "REC,warn\n";
+    EXPECT_EQ(Read(file, true), 3);
+    const std::string one = "\r\nTAG: REC,refuse\n\r\n  42 - Bad value";
+    std::string expected = kTitleLine;
+    for (int i = 0; i < TagImportReport::kMaxMessages; ++i) expected += one;
+    expected += "\r\n\r\n6 more messages are not shown (the report keeps the first 10000).\r\n";
+    EXPECT_EQ(text, expected);
+    EXPECT_EQ(Read(file, false), 0);
+    EXPECT_EQ(windows.Last()->text, "\r\n" + expected.substr(kTitleLine.size()));
+    EXPECT_TRUE(windows.Last()->shown);
 }
 
 TEST_F(TagDatabaseReaderTest, LongLinesAreReadWhole) {
@@ -139,9 +178,29 @@ TEST_F(TagDatabaseReaderTest, AFileThatCannotBeOpenedIsAFailure) {
     EXPECT_EQ(ReadTagDatabaseFile(model, path, nullptr, &windows, kRows), 2);
     EXPECT_TRUE(windows.Last()->shown);
     EXPECT_NE(windows.Last()->text.find(path), std::string::npos);
-    // A folder opens but cannot be read.
-    EXPECT_EQ(ReadTagDatabaseFile(model, folder.Str(), nullptr, &windows, kRows), 2);
-    EXPECT_TRUE(windows.Last()->shown);
+}
+
+// None of these may block, be read to its end or end the program: each is refused at once.
+TEST_F(TagDatabaseReaderTest, SpecialAndOverSizeFilesAreRefused) {
+    const auto fifo = folder.Path() / "pipe.vnx";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const auto device = folder.Path() / "zero.vnx";
+    std::filesystem::create_symlink("/dev/zero", device);
+    const auto huge = folder.Path() / "huge.vnx";
+    folder.Write("huge.vnx", "REC,ok\n");
+    std::filesystem::resize_file(huge, (std::uintmax_t{1} << 30) + 1);  // sparse
+    const std::pair<std::filesystem::path, const char*> cases[] = {
+        {fifo, "Not a regular file"},
+        {device, "Not a regular file"},
+        {huge, "The file is larger than 1 GiB"},
+        {folder.Path(), "Is a directory"},
+    };
+    for (const auto& [path, reason] : cases) {
+        EXPECT_EQ(ReadTagDatabaseFile(model, path.string(), &text, &windows, kRows), 2) << path;
+        EXPECT_EQ(text, kTitleLine + "\r\nThe tag database " + path.string() + " cannot be read: " + reason + "\r\n");
+        EXPECT_EQ(ReadTagDatabaseFile(model, path.string(), nullptr, &windows, kRows), 2) << path;
+        EXPECT_TRUE(windows.Last()->shown);
+    }
 }
 
 TEST_F(TagDatabaseReaderTest, EmptyFileAndNoWindowFactory) {

@@ -72,13 +72,15 @@ TEST_F(FileTransfer, BinaryFileGoesUpIsListedComesBackAndIsDeleted) {
     ASSERT_EQ(names.size(), 1u);
     EXPECT_THAT(names[0], StartsWith("image copy.bin, " + std::to_string(bytes.size()) + ", 20"));
 
-    // The old local file is replaced only by a whole download.
+    // The old local file is replaced only by a whole download, and keeps its mode.
     WriteAll(unit.Local("back.bin"), "old");
+    std::filesystem::permissions(unit.Local("back.bin"), std::filesystem::perms(0644));
     ASSERT_EQ(0, engine->StartReadFile(kHost, "image copy.bin", unit.Local("back.bin").string(), unit.MemMapPort(),
                                        1000));
     EXPECT_EQ(0, Run(*engine, &step));
     EXPECT_EQ(step, "Read file succeeded");
     EXPECT_EQ(ReadAll(unit.Local("back.bin")), bytes);
+    EXPECT_EQ(std::filesystem::status(unit.Local("back.bin")).permissions(), std::filesystem::perms(0644));
 
     ASSERT_EQ(0, engine->StartDeleteFile(kHost, "image copy.bin", unit.MemMapPort(), 1000));
     EXPECT_EQ(0, Run(*engine, &step));

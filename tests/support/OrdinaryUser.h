@@ -1,0 +1,41 @@
+#pragma once
+// Runs a check with the rights of an ordinary user. Root may write any file whatever its mode,
+// so when the tests run as root the check runs in a forked child that has given up root (user
+// and group "nobody"); otherwise it runs here. The check returns what went wrong, empty when
+// all went well; the child sends that text back through a pipe.
+
+#include <grp.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
+#include <string>
+
+namespace testsupport {
+
+inline std::string RunAsOrdinaryUser(const std::function<std::string()>& check) {
+    if (::geteuid() != 0) return check();
+    int ends[2];
+    if (::pipe(ends) != 0) return "pipe failed";
+    const pid_t pid = ::fork();
+    if (pid < 0) return "fork failed";
+    if (pid == 0) {
+        ::close(ends[0]);
+        constexpr uid_t kNobody = 65534;
+        std::string failure = "could not give up root";
+        if (::setgroups(0, nullptr) == 0 && ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0) failure = check();
+        const bool sent = ::write(ends[1], failure.data(), failure.size()) == static_cast<ssize_t>(failure.size());
+        ::_exit(sent ? 0 : 1);
+    }
+    ::close(ends[1]);
+    std::string failure;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(ends[0], buffer, sizeof buffer)) > 0;) failure.append(buffer, static_cast<std::size_t>(n));
+    ::close(ends[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "the check's child failed: " + failure;
+    return failure;
+}
+
+}  // namespace testsupport
