@@ -11,7 +11,6 @@
 namespace {
 
 constexpr std::size_t kFlushSize = 256 * 1024;
-constexpr std::size_t kMaxNameLength = 50;
 
 bool HasLineBreak(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
 
@@ -20,13 +19,6 @@ bool HasLineBreak(std::string_view text) { return text.find_first_of("\r\n") != 
 TagWriteContext::TagWriteContext(const TagFileModel& model, platform::AtomicFile* file) : m_model(model), m_file(file) {
     // Lines are appended piece by piece; a buffer that starts large grows (and is copied) seldom.
     m_out.reserve(kFlushSize + 4096);
-}
-
-bool IsReadableItemName(std::string_view name) {
-    if (name.empty() || name.size() > kMaxNameLength) return false;
-    for (const char c : name)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return false;
-    return true;
 }
 
 void TagWriteContext::Fail(std::string_view itemKind, std::string_view itemName, std::string_view what) {
