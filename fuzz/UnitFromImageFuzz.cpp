@@ -9,9 +9,12 @@
 // (0: the 64-point layout, m + 1: module m of the 4096-point layout), two bytes of length
 // (big-endian) and that many bytes of records.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "definitions/TlvDefinitionStore.h"

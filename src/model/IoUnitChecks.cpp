@@ -44,6 +44,18 @@ bool IsReadableItemName(std::string_view name) {
     return true;
 }
 
+std::string WrittenItemName(std::string_view name) {
+    std::string written(name);
+    for (char& c : written)
+        if (c == ',') c = ' ';
+    return written;
+}
+
+bool IsWritableItemName(std::string_view name) {
+    const std::string written = WrittenItemName(name);
+    return IsReadableItemName(written) && written != " ";
+}
+
 bool ControllerPortAccepted(std::uint64_t code, int port) {
     if (TagUnitTypes::HasAddressTexts(code)) return port == kEthernetControllerPort;
     if (TagUnitTypes::IsSerialLine(code)) return port <= 3;

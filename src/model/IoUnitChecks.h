@@ -21,6 +21,11 @@ struct TypeMaskWithValue;
 
 // A name the tag database file reads back: 1 to 50 characters, no control character.
 bool IsReadableItemName(std::string_view name);
+// The name as the file writes it: a comma becomes a blank.
+std::string WrittenItemName(std::string_view name);
+// A name the file writes and reads back: readable as written, and not a lone blank (which
+// reads back as an empty name).
+bool IsWritableItemName(std::string_view name);
 
 // The unit type groups of the file (word 2 / word 4 of the 64-bit type code).
 struct TagUnitTypes {

@@ -112,7 +112,7 @@ bool CheckUnit(const TlvDefinitionStore& definitions, const TlvIoUnit& unit, Pas
     if (unit.GetPointCount() != type->GetPointCount() || unit.GetModuleCount() != type->GetModuleCount() ||
         unit.GetPointSlotCount() != type->GetPointCount() || unit.GetModuleSlotCount() != type->GetModuleCount())
         return Refuse(plan, kUnitKind, name, "its point or module count is not that of its unit type");
-    if (!IsReadableItemName(name.view()))
+    if (!IsWritableItemName(name.view()))
         return Refuse(plan, kUnitKind, name, "its name is empty, longer than 50 characters or holds a control character");
     if (HasLineBreak(unit.GetDescription().view())) return Refuse(plan, kUnitKind, name, "its description holds a line break");
     if (!ControllerPortAccepted(code, unit.GetControllerPort()))
@@ -137,7 +137,7 @@ bool CheckPoint(const TlvDefinitionStore& definitions, const TlvIoUnit& unit, co
                                               PointFeatureBits(point.GetTypeMask()));
     if (checked.Ok()) checked = CheckPointWatchdog(unit, kind, point.GetWatchdogEnabled());
     if (!checked.Ok()) return Refuse(plan, kPointKind, name, PointCheckReason(checked.check, kind));
-    if (!IsReadableItemName(name.view()))
+    if (!IsWritableItemName(name.view()))
         return Refuse(plan, kPointKind, name, "its name is empty, longer than 50 characters or holds a control character");
     const auto* a = dynamic_cast<const TlvAnalogPoint*>(&point);
     if (HasLineBreak(point.GetDescription().view()) || (a && HasLineBreak(a->GetUnits().view())))
@@ -152,8 +152,14 @@ bool CheckPlacement(const TlvDefinitionStore& definitions, const TlvIoUnitAddres
                     const std::vector<PointKind>& kinds) {
     const TlvIoUnit& unit = *plan.unit;
     auto placed = CIoUnitData::As<TlvIoUnit>(unit.CloneItem());
-    if (!placed) return false;
+    if (!placed) return Refuse(plan, kUnitKind, unit.GetName(), "it cannot be copied");
     placed->AllocPointSlots(unit.GetPointSlotCount(), false);
+    // A module that holds a point takes its module definition from its first point, as reading
+    // does; the copy's entry for it is only the definition the file names for new-style units.
+    const int perModule = unit.GetPointsPerModule();
+    for (int p = 0; p < unit.GetPointSlotCount(); ++p)
+        if (!unit.GetPointSlot(p).IsFree() && p / perModule < placed->GetModuleSlotCount())
+            placed->SetModuleSlot(p / perModule, TypeMaskWithValue());
     std::map<std::pair<bool, int>, std::size_t> byId;  // (analog, id) -> plan.points index
     for (std::size_t i = 0; i < plan.points.size(); ++i) byId[{plan.points[i].analog, plan.points[i].point->GetId()}] = i;
     const PointLookup others = [&](const TypeMaskWithValue& slot) -> std::unique_ptr<TlvIoPoint> {
@@ -172,7 +178,7 @@ bool CheckPlacement(const TlvDefinitionStore& definitions, const TlvIoUnitAddres
         if (!done.insert(it->second).second)
             return Refuse(plan, kPointKind, point.GetName(), PointCheckReason(PointCheck::PositionTaken, kinds[it->second]));
         const int typeId = point.GetModuleDefinitionId();
-        const int module = p / unit.GetPointsPerModule();
+        const int module = p / perModule;
         const std::int32_t placedDefinitionId = newStyle ? unit.GetModuleSlot(module).value : typeId;
         const PointCheckResult checked =
             CheckPointPlacement(definitions, *placed, type, kinds[it->second], typeId, p, placedDefinitionId, others);
@@ -188,6 +194,10 @@ bool CheckPlacement(const TlvDefinitionStore& definitions, const TlvIoUnitAddres
     for (int m = 0; m < placed->GetModuleSlotCount(); ++m) {
         const TypeMaskWithValue slot = placed->GetModuleSlot(m);
         if (slot.mask.IsEmpty() || slot.value == -1) continue;
+        bool holdsPoint = false;
+        for (int p = m * perModule; p < (m + 1) * perModule && p < count; ++p)
+            holdsPoint = holdsPoint || !placed->GetPointSlot(p).IsFree();
+        if (holdsPoint) continue;
         const TlvTypeMask& mask = slot.mask;
         const bool analog = mask.GetWord(0) == 0 && (mask.GetWord(1) & 3u) != 0;
         const bool digital = mask.GetWord(1) == 0 && mask.GetWord(0) != 0 && (mask.GetWord(0) & 3u) == 0;
@@ -218,7 +228,7 @@ bool CheckLoop(const TlvIoUnitAddressDefinition& type, const TlvPidLoop& loop, c
     if (!IsKnownSource(loop.inputSource, false) || !IsKnownSource(loop.setpointSource, false) ||
         !IsKnownSource(loop.outputSource, true))
         return Refuse(plan, kLoopKind, name, "a source is neither IO, HOST nor PID");
-    if (!IsReadableItemName(name.view()))
+    if (!IsWritableItemName(name.view()))
         return Refuse(plan, kLoopKind, name, "its name is empty, longer than 50 characters or holds a control character");
     if (HasLineBreak(loop.GetDescription().view())) return Refuse(plan, kLoopKind, name, "its description holds a line break");
     if (type.GetPidLoopCount() > 0 && loop.loopIndex >= type.GetPidLoopCount())

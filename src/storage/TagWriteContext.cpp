@@ -138,15 +138,11 @@ TagLine& TagLine::Label(std::string_view text, std::string_view field) {
 
 TagLine& TagLine::ItemName(std::string_view name, std::string_view field) {
     if (m_ended) return *this;
-    std::string written(name);
-    for (char& c : written)
-        if (c == ',') c = ' ';
-    // A lone blank would read back as an empty name.
-    if (!IsReadableItemName(written) || written == " ") {
+    if (!IsWritableItemName(name)) {
         Fail(field, "is empty, longer than 50 characters or holds a control character");
         return *this;
     }
-    return Label(written, field);
+    return Label(WrittenItemName(name), field);
 }
 
 TagLine& TagLine::Text(std::string_view text, std::string_view field) {
