@@ -12,7 +12,7 @@
 #include "app/CTalvaneMorvApp.h"
 #include "app/CTalvaneMorvDoc.h"
 #include "app/CTalvaneMorvDocTemplate.h"
-#include "app/IoUnitPaste.h"
+#include "model/IoUnitPaste.h"
 #include "bench/GuiBenchSupport.h"
 #include "framework/objects/TlvCopyPasteItems.h"
 #include "framework/util/ProgramFolders.h"

@@ -10,7 +10,7 @@
 #include "app/CTalvaneMorvApp.h"
 #include "app/CTalvaneMorvDoc.h"
 #include "app/DialogRegistry.h"
-#include "app/IoUnitPaste.h"
+#include "model/IoUnitPaste.h"
 #include "app/ShellDialogs.h"
 #include "app/ShellImages.h"
 #include "app/StringTable.h"

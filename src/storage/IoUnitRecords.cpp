@@ -27,22 +27,7 @@ constexpr TagMessage kInvalidAddress{kTagLead, "An invalid IP address has been e
 constexpr TagMessage kAddressUsed{kTagLead, "Warning! - The IP address or Hostname is being used by another I/O unit\r\n"};
 constexpr TagMessage kInvalidFurtherAddress{kTagLead, "An invalid IP address has been entered"};
 
-constexpr std::uint8_t kEthernetControllerPort = 8;
 constexpr const char* kUnitKind = "I/O unit";
-
-// The controller port accepted for a unit type. Types kept by address texts sit on the network
-// port 8; the serial-line types on a serial port 0 to 3. The other types kept by a serial address
-// take a serial port too, and port 8 with an address text as older files hold them.
-bool ControllerPortAccepted(std::uint64_t code, int port) {
-    if (TagUnitTypes::HasAddressTexts(code)) return port == kEthernetControllerPort;
-    if (TagUnitTypes::IsSerialLine(code)) return port <= 3;
-    return port <= 3 || port == kEthernetControllerPort;
-}
-
-// A serial address is read where the controller port names a serial port.
-bool ReadsSerialAddress(int controllerPort) { return controllerPort <= 3; }
-
-bool IsRefusedAddress(std::string_view text) { return text == "0" || text == "0.0.0.0"; }
 
 std::unique_ptr<TlvIoUnit> MakeUnit(std::uint64_t code, std::uint8_t controllerPort, std::uint16_t serialAddress,
                                     bool watchdogEnabled, float watchdogSeconds, bool enabled, bool fahrenheit,

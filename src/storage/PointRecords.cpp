@@ -14,6 +14,7 @@
 #include "model/TlvModelContext.h"
 #include "model/TlvModelMasks.h"
 #include "model/TlvTreeSink.h"
+#include "model/IoUnitChecks.h"
 #include "storage/IoUnitRecords.h"
 #include "storage/LegacyTypeIds.h"
 #include "storage/TagFileModel.h"
@@ -21,45 +22,25 @@
 
 namespace {
 
-constexpr TagMessage kDinTypeUnknown{kTagLead, "Digital input point type does not exist"};
-constexpr TagMessage kDoutTypeUnknown{kTagLead, "Digital output point type does not exist"};
-constexpr TagMessage kDinTypeWrong{kTagLead, "Wrong digital input point type for this I/O unit"};
-constexpr TagMessage kDoutTypeWrong{kTagLead, "Wrong digital output point type for this I/O unit"};
-constexpr TagMessage kFeatureOfType{kTagLead, "Wrong digital feature for this point type"};
-constexpr TagMessage kFeatureOfUnit{kTagLead, "Wrong digital feature for this type of I/O unit"};
-constexpr TagMessage kWatchdogSimple{kTagLead, "Watchdog is not supported on dumb/simple boards"};
-constexpr TagMessage kChannelRange{kTagLead, "The channel number is out of range"};
-constexpr TagMessage kDinModule{kTagLead, "Digital input not allowed on this module"};
-constexpr TagMessage kDoutModule{kTagLead, "Digital output not allowed on this module"};
-constexpr TagMessage kDigitalModule{kTagLead, "Digital point not allowed on this module"};
-constexpr TagMessage kPositionTaken{kTagLead, "A point is already configured at this channel"};
-constexpr TagMessage kMixedKinds{kTagLead, "Analog and digital points not allowed on the same module"};
-constexpr TagMessage kDifferentTypes{kTagLead, "Points of different types cannot be configured on the same module"};
-constexpr TagMessage kWrongPosition{kTagLead, "Point is in the wrong position on this module"};
-constexpr TagMessage kQuadrature{kTagLead, "Quadrature Point in wrong position on this module"};
-constexpr TagMessage kAinTypeUnknown{kTagLead, "Analog input point type does not exist"};
-constexpr TagMessage kAinTypeWrong{kTagLead, "Wrong analog input point type for this I/O unit"};
-constexpr TagMessage kAoutTypeUnknown{kTagLead, "Analog output point type does not exist"};
-constexpr TagMessage kAoutTypeWrong{kTagLead, "Wrong analog output point type for this I/O unit"};
-constexpr TagMessage kAinModule{kTagLead, "Analog input not allowed on this module"};
-constexpr TagMessage kAoutModule{kTagLead, "Analog output not allowed on this module"};
 constexpr TagMessage kBadName{kTagLead, "The name is empty, longer than 50 characters or holds a control character"};
 constexpr TagMessage kIndexRange{kTagLead, "The index is out of range"};
 
 constexpr std::uint32_t kDigitalKindBits = 0xF0000000u;
 constexpr std::uint32_t kDigitalInputBits = 0xC0000000u;
 constexpr std::uint32_t kFeatureBits = 0x0FFFFFFFu;
-constexpr int kQuadratureTypeId = 605;
 constexpr int kFilePointsPerModule = 4;
-// Digital point types of this kind value go where the unit's input positions allow, not its
-// digital-module positions.
-constexpr std::int32_t kInputPositionForm = 2;
 constexpr const char* kPointKind = "point";
 
 bool IsDigitalMask(const TlvTypeMask& mask) { return (mask.GetWord(0) & kDigitalKindBits) != 0; }
 bool IsAnalogMask(const TlvTypeMask& mask) { return (mask.GetWord(1) & 3u) != 0; }
 
-bool PositionBit(std::uint32_t mask, std::int64_t module) { return module >= 0 && module < 32 && ((mask >> module) & 1u) != 0; }
+// A refusal of the shared point checks, with the value its message names.
+void PointError(TagReadContext& context, const PointCheckResult& result, PointKind kind) {
+    context.Error(TagMessage{kTagLead, PointCheckReason(result.check, kind)}, result.value);
+}
+void PointError(TagReadContext& context, const PointCheckResult& result, PointKind kind, std::string_view shown) {
+    context.Error(TagMessage{kTagLead, PointCheckReason(result.check, kind)}, shown);
+}
 
 // Where the point goes: the file index (numbered as if every module had 4 positions), which
 // the module and channel fields override when both are there.
@@ -147,35 +128,9 @@ std::unique_ptr<Point> FetchPoint(const TagFileModel& model, int id, const TlvTy
     return CIoUnitData::As<Point>(std::move(item));
 }
 
-// What a point already on the module says of the new point's type.
-enum class ModuleMate { Undecided, SameType, OtherType };
-
-// Whether the point at `position` may join the points already on its module: a point of the
-// other kind (analog beside digital) refuses it, and so does the first point whose type `judge`
-// decides on if it finds it an other type. The points of a module passed this test against each
-// other when they were read, so the first one decided on stands for all. An error is given for
-// a refusal.
-template <typename Point, typename Judge>
-bool MayShareModule(TagReadContext& context, const TlvIoUnit& unit, int position, int pointsPerModule,
-                    bool (*isOtherKind)(const TlvTypeMask&), const TlvTypeMask& list, Judge judge) {
-    const int module = position / pointsPerModule;
-    for (int q = module * pointsPerModule; q < (module + 1) * pointsPerModule; ++q) {
-        const TypeMaskWithValue slot = unit.GetPointSlot(q);
-        if (q == position || slot.IsFree()) continue;
-        if (isOtherKind(slot.mask)) {
-            context.Error(kMixedKinds, module);
-            return false;
-        }
-        const auto other = FetchPoint<Point>(context.Model(), slot.value, list);
-        if (!other) continue;
-        const ModuleMate mate = judge(*other);
-        if (mate == ModuleMate::OtherType) {
-            context.Error(kDifferentTypes, module);
-            return false;
-        }
-        if (mate == ModuleMate::SameType) break;
-    }
-    return true;
+// The points already read into the unit, from the list of the new point's kind.
+PointLookup UnitPointLookup(const TagFileModel& model, const TlvTypeMask& list) {
+    return [&model, list](const TypeMaskWithValue& slot) { return FetchPoint<TlvIoPoint>(model, slot.value, list); };
 }
 
 }  // namespace
@@ -188,34 +143,21 @@ TagOutcome ReadDigitalPointRecord(TagReadContext& context) {
     const TagOutcome typeOutcome = output ? TagOutcome::Failed : TagOutcome::Refused;
     const TagFileModel& model = context.Model();
     const TlvIoUnitAddressDefinition& unitType = *context.State().currentUnitDefinition;
-    const std::uint64_t code = unit->GetTypeKey();
-    const bool newStyle = TagUnitTypes::IsNewStyle(code);
+    const bool newStyle = TagUnitTypes::IsNewStyle(unit->GetTypeKey());
     const int pointsPerModule = unit->GetPointsPerModule();
 
     // 2. to 5. Point type and feature value.
+    const PointKind kind = output ? PointKind::DigitalOutput : PointKind::DigitalInput;
     std::string_view typeToken, featureToken;
     if (!context.Next(typeToken) || !context.Next(featureToken)) return TagOutcome::Failed;
     const std::int32_t typeId = tagvalue::ReadInt(typeToken);
     std::uint32_t feature = tagvalue::ReadHex(featureToken);
-    const TlvDigitalModuleDefinition* type = nullptr;
-    if (!newStyle) {
-        const auto& list = output ? model.Definitions().DigitalOutputModules() : model.Definitions().DigitalInputModules();
-        type = list.FindById(typeId);
-        if (type == nullptr) {
-            context.Error(output ? kDoutTypeUnknown : kDinTypeUnknown, typeId);
-            return typeOutcome;
-        }
-        if (!unit->GetTypeMask().Intersects(type->GetTypeMask())) {
-            context.Error(output ? kDoutTypeWrong : kDinTypeWrong, typeId);
-            return typeOutcome;
-        }
-        if ((feature & ~type->GetFeatureMask().GetWord(0)) != 0) {
-            context.Error(kFeatureOfType, featureToken);
-            return typeOutcome;
-        }
-    }
-    if ((feature & ~unitType.GetDigitalFeatureMask()) != 0) {
-        context.Error(kFeatureOfUnit, featureToken);
+    if (const PointCheckResult checked = CheckPointType(model.Definitions(), *unit, unitType, kind, typeId, feature);
+        !checked.Ok()) {
+        if (checked.check == PointCheck::FeatureOfType || checked.check == PointCheck::FeatureOfUnit)
+            PointError(context, checked, kind, featureToken);
+        else
+            PointError(context, checked, kind);
         return typeOutcome;
     }
     feature |= output ? 0x10000000u : 0x40000000u;
@@ -238,8 +180,8 @@ TagOutcome ReadDigitalPointRecord(TagReadContext& context) {
         point->SetWatchdogState(tagvalue::ReadInt(token));
         if (!context.Next(token)) return TagOutcome::Failed;
         point->SetEnabled(tagvalue::ReadBool(token));
-        if (point->GetWatchdogEnabled() && TagUnitTypes::IsSimpleBoard(code)) {
-            context.Error(kWatchdogSimple, watchdogToken);
+        if (const PointCheckResult checked = CheckPointWatchdog(*unit, kind, point->GetWatchdogEnabled()); !checked.Ok()) {
+            PointError(context, checked, kind, watchdogToken);
             return TagOutcome::Failed;
         }
     } else {
@@ -259,57 +201,16 @@ TagOutcome ReadDigitalPointRecord(TagReadContext& context) {
     point->SetRecordFlag(ReadRecordFlag(context));
     const std::int32_t moduleDefinitionId = ReadModuleDefinitionId(context);
 
-    // 10. The position must lie in the unit, on a module that takes the point, and be free.
+    // 10. to 12. Where the point goes, beside the points already in the unit.
     const std::int64_t index = placement.index;
-    if (index < 0 || index >= unit->GetPointCount() || index >= unit->GetPointSlotCount()) {
-        context.Error(kChannelRange, index);
+    const PointCheckResult placed =
+        CheckPointPlacement(model.Definitions(), *unit, unitType, kind, typeId, index,
+                            newStyle ? moduleDefinitionId : typeId, UnitPointLookup(model, TlvModelMasks::kDigitalPoints));
+    if (!placed.Ok()) {
+        PointError(context, placed, kind);
         return TagOutcome::Refused;
     }
     const int position = static_cast<int>(index);
-    const int module = position / pointsPerModule;
-    const int channel = position % pointsPerModule;
-    if (!PositionBit(output ? unitType.GetOutputPositionMask() : unitType.GetInputPositionMask(), module)) {
-        context.Error(output ? kDoutModule : kDinModule, module);
-        return TagOutcome::Refused;
-    }
-    if (!newStyle && type->GetModuleForm() != kInputPositionForm && !PositionBit(unitType.GetModulePositionMask(), module)) {
-        context.Error(kDigitalModule, module);
-        return TagOutcome::Refused;
-    }
-    if (!unit->GetPointSlot(position).IsFree()) {
-        context.Error(kPositionTaken, position);
-        return TagOutcome::Refused;
-    }
-    // A point of a two-channel module takes the next position too on a unit with one position
-    // per module; that one must be free as well, or the point would overwrite another.
-    const std::int32_t placedDefinitionId = newStyle ? moduleDefinitionId : typeId;
-    const auto& placedList = output ? model.Definitions().DigitalOutputModules() : model.Definitions().DigitalInputModules();
-    const TlvDigitalModuleDefinition* placed = placedList.FindById(placedDefinitionId);
-    if (placed && placed->GetChannelCount() == 2 && !unit->IsModular() && position + 1 < unit->GetPointSlotCount() &&
-        !unit->GetPointSlot(position + 1).IsFree()) {
-        context.Error(kPositionTaken, position + 1);
-        return TagOutcome::Refused;
-    }
-
-    // 11. and 12. The other points of the module, and the point's place on it.
-    const auto digitalMate = [&](const TlvDigitalPoint& other) {
-        const bool otherIsInput = (other.GetTypeMask().GetWord(0) & kDigitalInputBits) != 0;
-        return other.GetModuleDefinitionId() == typeId && otherIsInput != output ? ModuleMate::SameType
-                                                                                 : ModuleMate::OtherType;
-    };
-    if (!newStyle && pointsPerModule > 1 &&
-        !MayShareModule<TlvDigitalPoint>(context, *unit, position, pointsPerModule, IsAnalogMask,
-                                         TlvModelMasks::kDigitalPoints, digitalMate)) {
-        return TagOutcome::Refused;
-    }
-    if (output && !newStyle && pointsPerModule > type->GetChannelCount() && channel >= type->GetChannelCount()) {
-        context.Error(kWrongPosition, channel);
-        return TagOutcome::Refused;
-    }
-    if (!output && typeId == kQuadratureTypeId && position % 2 != 0) {
-        context.Error(kQuadrature, position);
-        return TagOutcome::Refused;
-    }
 
     // 13. and 14. The point, and its place in the unit.
     point->SetIoUnitId(context.State().currentUnitId);
@@ -333,23 +234,15 @@ TagOutcome ReadAnalogPointRecord(TagReadContext& context) {
     const int pointsPerModule = unit->GetPointsPerModule();
 
     // The point type, under its present id.
+    const PointKind kind = output ? PointKind::AnalogOutput : PointKind::AnalogInput;
     std::string_view typeToken;
     if (!context.Next(typeToken)) return TagOutcome::Failed;
-    const TlvAnalogModuleDefinitionList& types = output ? definitions.AnalogOutputModules() : definitions.AnalogInputModules();
     int typeId = tagvalue::ReadInt(typeToken);
     // The definitions never carry an old id of the table, so an old id always means its new one.
     RemapLegacyAnalogPointTypeId(&typeId);
-    const TlvAnalogModuleDefinition* type = nullptr;
-    if (!newStyle) {
-        type = types.FindById(typeId);
-        if (type == nullptr) {
-            context.Error(output ? kAoutTypeUnknown : kAinTypeUnknown, typeToken);
-            return TagOutcome::Failed;
-        }
-        if (!unit->GetTypeMask().Intersects(type->GetUnitTypeMask())) {
-            context.Error(output ? kAoutTypeWrong : kAinTypeWrong, typeToken);
-            return TagOutcome::Failed;
-        }
+    if (const PointCheckResult checked = CheckPointType(definitions, *unit, unitType, kind, typeId, 0); !checked.Ok()) {
+        PointError(context, checked, kind, typeToken);
+        return TagOutcome::Failed;
     }
 
     // Fields 3 to 19 are required, the rest optional.
@@ -391,39 +284,18 @@ TagOutcome ReadAnalogPointRecord(TagReadContext& context) {
     point->SetOptionCEnabled(OptionalBool(context));
     point->SetOptionCValue(OptionalInt(context, 0));
 
-    // The position.
+    // Where the point goes, beside the points already in the unit. A point of another kind or
+    // type on the module refuses the record; every other misplacement fails it.
     const std::int64_t index = placement.index;
-    if (index < 0 || index >= unit->GetPointCount() || index >= unit->GetPointSlotCount()) {
-        context.Error(kChannelRange, index);
-        return TagOutcome::Failed;
+    const PointCheckResult placed =
+        CheckPointPlacement(definitions, *unit, unitType, kind, typeId, index, newStyle ? moduleDefinitionId : typeId,
+                            UnitPointLookup(model, TlvModelMasks::kAnalogPoints));
+    if (!placed.Ok()) {
+        PointError(context, placed, kind);
+        return placed.check == PointCheck::MixedKinds || placed.check == PointCheck::DifferentTypes ? TagOutcome::Refused
+                                                                                                      : TagOutcome::Failed;
     }
     const int position = static_cast<int>(index);
-    const int module = position / pointsPerModule;
-    const int channel = position % pointsPerModule;
-    if (!PositionBit(output ? unitType.GetOutputPositionMask() : unitType.GetInputPositionMask(), module)) {
-        context.Error(output ? kAoutModule : kAinModule, module);
-        return TagOutcome::Failed;
-    }
-    if (!unit->GetPointSlot(position).IsFree()) {
-        context.Error(kPositionTaken, position);
-        return TagOutcome::Failed;
-    }
-    const auto analogMate = [&](const TlvAnalogPoint& other) {
-        const auto& otherList = (other.GetTypeMask().GetWord(1) & 1u) != 0 ? definitions.AnalogInputModules()
-                                                                             : definitions.AnalogOutputModules();
-        const TlvAnalogModuleDefinition* otherType = otherList.FindById(other.GetModuleDefinitionId());
-        if (!otherType) return ModuleMate::Undecided;  // a point whose type is gone says nothing
-        return otherType->GetRangeCode() == type->GetRangeCode() ? ModuleMate::SameType : ModuleMate::OtherType;
-    };
-    if (!newStyle && pointsPerModule > 1 &&
-        !MayShareModule<TlvAnalogPoint>(context, *unit, position, pointsPerModule, IsDigitalMask,
-                                        TlvModelMasks::kAnalogPoints, analogMate)) {
-        return TagOutcome::Refused;
-    }
-    if (!newStyle && pointsPerModule > type->GetChannelCount() && channel >= type->GetChannelCount()) {
-        context.Error(kWrongPosition, channel);
-        return TagOutcome::Failed;
-    }
 
     point->SetIoUnitId(context.State().currentUnitId);
     point->SetModuleDefinitionId(typeId);

@@ -11,7 +11,6 @@
 namespace {
 
 constexpr std::size_t kFlushSize = 256 * 1024;
-constexpr std::size_t kMaxNameLength = 50;
 
 bool HasLineBreak(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
 
@@ -29,13 +28,6 @@ constexpr std::string_view kControlCharacter = "holds a control character";
 TagWriteContext::TagWriteContext(const TagFileModel& model, platform::AtomicFile* file) : m_model(model), m_file(file) {
     // Lines are appended piece by piece; a buffer that starts large grows (and is copied) seldom.
     m_out.reserve(kFlushSize + 4096);
-}
-
-bool IsReadableItemName(std::string_view name) {
-    if (name.empty() || name.size() > kMaxNameLength) return false;
-    for (const char c : name)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return false;
-    return true;
 }
 
 void TagWriteContext::Fail(std::string_view itemKind, std::string_view itemName, std::string_view what) {
@@ -159,15 +151,11 @@ TagLine& TagLine::Label(std::string_view text, std::string_view field) {
 
 TagLine& TagLine::ItemName(std::string_view name, std::string_view field) {
     if (m_ended) return *this;
-    std::string written(name);
-    for (char& c : written)
-        if (c == ',') c = ' ';
-    // A lone blank would read back as an empty name.
-    if (!IsReadableItemName(written) || written == " ") {
+    if (!IsWritableItemName(name)) {
         Fail(field, "is empty, longer than 50 characters or holds a control character");
         return *this;
     }
-    return Label(written, field);
+    return Label(WrittenItemName(name), field);
 }
 
 TagLine& TagLine::Text(std::string_view text, std::string_view field) {

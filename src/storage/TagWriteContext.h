@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "framework/objects/TlvTypeMask.h"
+#include "model/IoUnitChecks.h"  // IsReadableItemName, the reader's name rule
 #include "model/TlvOwningArray.h"
 
 class TlvSelkinItem;
@@ -137,7 +138,3 @@ private:
     std::size_t m_start;
     bool m_ended = false;
 };
-
-// Whether the reader accepts a name read from the file: not empty, at most 50 characters, no
-// control character.
-bool IsReadableItemName(std::string_view name);

@@ -608,6 +608,7 @@ void TlvDlgIoUnitImportCopy::CreateUnit() {
                                           report.skipped);
                             text += skipped;
                         }
+                        for (const std::string& warning : report.warnings) text += "\n" + warning;
                         Show(text, true);
                         break;
                     }

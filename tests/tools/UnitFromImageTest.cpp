@@ -4,6 +4,7 @@
 #include <cstring>
 #include <map>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -107,13 +108,14 @@ TEST_F(UnitFromImage, DeviceHalfReadsTypeSettingsAndImage) {
 
 TEST_F(UnitFromImage, TheEditorMakesTheUnitThenTheImageItsPoints) {
     // Module 0: a named input, a generated name, an empty channel and a record with nothing to
-    // keep; module 1 an analog module without a point, module 2 an analog point; a 64-point
-    // entry whose record meets a taken position.
-    StoreImage({{0xF0100000, Join({Record(192, 0, 0x100, "Door", 2), Record(192, 0, 0x180, "", 0, 0, 0, 1),
+    // keep; module 1 an analog module without a point, module 2 an analog point, module 3 an
+    // input and an output; a 64-point entry whose record meets a taken position.
+    StoreImage({{0xF0100000, Join({Record(192, 0, 0x100, "Door", 2), Record(192, 0, 0x100, "", 0, 0, 0, 1),
                                    Record(192, 0, 0, "Never"), Record(192, 0, 0x100)})},
                 {0xF0C00000, Record(64, 0, 0x100, "Dup")},
                 {0xF0103000, Join({Record(192, 4, 4, "", 0, 0, 0, 0)})},
                 {0xF0106000, Join({Record(192, 4, 4, "Temp", 0, 100, -273)})},
+                {0xF0109000, Join({Record(192, 0, 0x100, "In3"), Record(192, 0, 0x180, "Out3", 0, 0, 0, 1)})},
                 {0xF0350000, {9, 9}}});
     UnitImage image;
     ASSERT_EQ(ReadUnitImage(access, ui, &connection, image), 0);
@@ -131,9 +133,12 @@ TEST_F(UnitFromImage, TheEditorMakesTheUnitThenTheImageItsPoints) {
     EXPECT_EQ(store.Objects<TlvStreamObject>().OfUnit(report.unitId).size(), 1u);
     EXPECT_EQ(store.Objects<TlvIPAddress>().OfUnit(report.unitId).size(), 1u);
 
-    EXPECT_EQ(report.points, 3);
+    // An output beside an input on module 3 is a point the tag database would not read back.
+    EXPECT_EQ(report.points, 4);
     EXPECT_EQ(report.moduleSlots, 1);
-    EXPECT_EQ(report.skipped, 1);
+    EXPECT_EQ(report.skipped, 2);
+    EXPECT_EQ(report.warnings, (std::vector<std::string>{"The point record 1 of module 3 was not created: Points of "
+                                                         "different types cannot be configured on the same module."}));
     std::map<std::string, int> positions;
     for (const auto& point : Points()) {
         positions[point->GetName().str()] = point->GetPointIndex();
@@ -145,11 +150,12 @@ TEST_F(UnitFromImage, TheEditorMakesTheUnitThenTheImageItsPoints) {
         Data().GetItemById(item, report.unitId, TlvModelMasks::kIoUnits);
         return CIoUnitData::As<TlvIoUnit>(std::move(item))->GetPointsPerModule();
     }();
-    EXPECT_EQ(positions, (std::map<std::string, int>{{"Door", 0}, {"Point0_1_Copy", 1}, {"Temp", 2 * perModule}}));
+    EXPECT_EQ(positions, (std::map<std::string, int>{
+                             {"Door", 0}, {"Point0_1_Copy", 1}, {"Temp", 2 * perModule}, {"In3", 3 * perModule}}));
     std::unique_ptr<TlvSelkinItem> item;
     Data().GetItemById(item, report.unitId, TlvModelMasks::kIoUnits);
     const auto unit = CIoUnitData::As<TlvIoUnit>(std::move(item));
-    EXPECT_EQ(unit->CountConfiguredPoints(), 3);
+    EXPECT_EQ(unit->CountConfiguredPoints(), 4);
     EXPECT_EQ(unit->GetModuleSlot(1).mask, TlvTypeMask(0, 1, 0, 0, 0));
 }
 
@@ -173,6 +179,53 @@ TEST_F(UnitFromImage, CancelChangesNothingAndNamesAreBounded) {
     UnitImage unknown = image;
     unknown.typeBit = 0x40;  // a bit no unit type definition carries
     EXPECT_EQ(CreateUnitFromImage(context, store, connection, unknown), 5);
+}
+
+TEST_F(UnitFromImage, WatchdogValuesAreConvertedWithChecks) {
+    // A digital point keeps its record's watchdog value as a whole number; a value that is NaN,
+    // infinite or beyond the int range leaves the record out with a warning.
+    struct Case {
+        float value;
+        bool made;
+        std::int32_t state;
+    } cases[] = {
+        {1e30f, false, 0},
+        {-1e30f, false, 0},
+        {std::numeric_limits<float>::quiet_NaN(), false, 0},
+        {std::numeric_limits<float>::infinity(), false, 0},
+        {2147483648.0f, false, 0},
+        {1.0f, true, 1},
+        {0.0f, true, 0},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        std::vector<std::uint8_t> record = Record(192, 0, 0x180, "W" + std::to_string(n), 0, 0, 0, 1);
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &c.value, sizeof bits);
+        for (int i = 0; i < 4; ++i) record[36 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(bits >> (24 - 8 * i));
+        StoreImage({{0xF0100000, record}});
+        UnitImage image;
+        ASSERT_EQ(ReadUnitImage(access, ui, &connection, image), 0);
+        editor.name = "Unit" + std::to_string(n);
+        UnitFromImageReport report;
+        ASSERT_EQ(CreateUnitFromImage(context, store, connection, image, &report), 0) << c.value;
+        std::unique_ptr<TlvSelkinItem> item;
+        Data().GetItemByName(item, TlvTalvaneString("W" + std::to_string(n)), TlvModelMasks::kDigitalPoints);
+        const auto point = CIoUnitData::As<TlvDigitalPoint>(std::move(item));
+        if (c.made) {
+            ASSERT_NE(point, nullptr) << c.value;
+            EXPECT_EQ(point->GetWatchdogState(), c.state);
+            EXPECT_TRUE(report.warnings.empty());
+        } else {
+            EXPECT_EQ(point, nullptr) << c.value;
+            ASSERT_EQ(report.warnings.size(), 1u) << c.value;
+            EXPECT_EQ(report.warnings[0],
+                      "The point record 0 of module 0 was not created: its watchdog value is not a whole number a point "
+                      "can hold.");
+            EXPECT_EQ(report.skipped, 1);
+        }
+        ++n;
+    }
 }
 
 }  // namespace

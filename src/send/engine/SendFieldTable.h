@@ -60,8 +60,12 @@ SendFieldValue SendMember(const typename send_detail::MemberOf<decltype(Member)>
     const auto& value = object.*Member;
     if constexpr (std::is_convertible_v<decltype(value), std::string_view>)
         return {0, std::string_view(value)};
-    else
+    else {
+        // A float member would be cut to a whole number (undefined beyond the word's range);
+        // floats are sent as their bits by a row of their own.
+        static_assert(!std::is_floating_point_v<std::remove_cvref_t<decltype(value)>>);
         return {static_cast<std::uint32_t>(value), {}};
+    }
 }
 
 // The word of a hexadecimal text: its first 8 digits, two per byte, most significant first.

@@ -1,6 +1,9 @@
 #include "tools/engine/UnitFromImage.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -15,6 +18,7 @@
 #include "memmap/client/UnitTypes.h"
 #include "model/CIoUnitData.h"
 #include "model/CVNXStorage.h"
+#include "model/IoUnitChecks.h"
 #include "model/IoUnitEditing.h"
 #include "model/TlvAnalogPoint.h"
 #include "model/TlvDigitalAnalogIoUnit.h"
@@ -99,10 +103,23 @@ PointRecord ReadRecord(const std::vector<std::uint8_t>& data, std::size_t at, st
             NameField(data, at + 48, wide ? 51 : 16, wide ? kMaxName : kMaxName64)};
 }
 
+// A digital point's watchdog state: the record's value truncated to a whole number. NaN, an
+// infinity or a value beyond the int range names no state.
+std::optional<std::int32_t> WatchdogState(float value) {
+    if (!std::isfinite(value)) return std::nullopt;
+    const double whole = std::trunc(static_cast<double>(value));
+    if (whole < static_cast<double>(std::numeric_limits<std::int32_t>::min()) ||
+        whole > static_cast<double>(std::numeric_limits<std::int32_t>::max()))
+        return std::nullopt;
+    return static_cast<std::int32_t>(whole);
+}
+
 class PointBuilder {
 public:
     PointBuilder(const TlvModelContext& context, CVNXStorage& store, TlvIoUnit& unit, UnitFromImageReport& report)
-        : m_context(context), m_data(store.GetIoUnitData()), m_unit(unit), m_report(report) {}
+        : m_context(context), m_data(store.GetIoUnitData()), m_unit(unit), m_report(report),
+          m_unitType(context.definitions->IoUnitTypes().FindByMask64(static_cast<std::uint32_t>(unit.GetTypeKey()),
+                                                                     static_cast<std::uint32_t>(unit.GetTypeKey() >> 32))) {}
 
     void AddEntry(const ImageTextEntry& entry) {
         std::size_t size = 0;
@@ -131,6 +148,10 @@ private:
             // Input features lie within 0x3FF; other bits would make the point another kind.
             const std::uint32_t word0 =
                 record.pointType == 0x100 ? 0x40000000u | (record.feature & 0x3FFu) : 0x10000000u;
+            if (!WatchdogState(record.watchdogValue)) {
+                Refuse(module, number, "its watchdog value is not a whole number a point can hold");
+                return;
+            }
             AddPoint(record, module, number, TlvTypeMask(word0, 0, 0, 0, 0), nullptr, kGenericDigitalPoint);
             return;
         }
@@ -156,7 +177,41 @@ private:
         }
         const TlvAnalogModuleDefinition* definition = Find(list, record.moduleType, id);
         if (definition == nullptr) return;
+        if (!std::isfinite(record.watchdogValue) || !std::isfinite(record.lowerScaled) ||
+            !std::isfinite(record.upperScaled)) {
+            Refuse(module, number, "its watchdog value or scaled range is not a number");
+            return;
+        }
         AddPoint(record, module, number, mask, definition, definition->GetId());
+    }
+
+    bool MayPlace(const TlvTypeMask& mask, int definitionId, int index, bool watchdog, int module, int number) {
+        PointKind kind{};
+        if (!PointKindOfMask(mask, kind) || m_unitType == nullptr) return false;
+        const TlvDefinitionStore& definitions = *m_context.definitions;
+        PointCheckResult checked =
+            CheckPointType(definitions, m_unit, *m_unitType, kind, definitionId, PointFeatureBits(mask));
+        if (checked.Ok()) checked = CheckPointWatchdog(m_unit, kind, watchdog);
+        if (checked.Ok()) {
+            const TlvTypeMask list = IsDigitalKind(kind) ? TlvModelMasks::kDigitalPoints : TlvModelMasks::kAnalogPoints;
+            const PointLookup placed = [this, list](const TypeMaskWithValue& slot) {
+                std::unique_ptr<TlvSelkinItem> item;
+                m_data.GetItemById(item, slot.value, list);
+                return CIoUnitData::As<TlvIoPoint>(std::move(item));
+            };
+            checked = CheckPointPlacement(definitions, m_unit, *m_unitType, kind, definitionId, index, definitionId, placed);
+        }
+        if (checked.Ok()) return true;
+        Refuse(module, number, std::string(PointCheckReason(checked.check, kind)).c_str());
+        return false;
+    }
+
+    // A record whose values no point can hold is left out, and the creation says why.
+    void Refuse(int module, int number, const char* why) {
+        char text[160];
+        std::snprintf(text, sizeof text, "The point record %d of module %d was not created: %s.", number, module, why);
+        m_report.warnings.emplace_back(text);
+        ++m_report.skipped;
     }
 
     static const TlvAnalogModuleDefinition* Find(const TlvAnalogModuleDefinitionList& list, std::uint32_t moduleType,
@@ -176,6 +231,9 @@ private:
             ++m_report.skipped;
             return;
         }
+        // The point must be one the tag database keeps: a type the unit takes, on a position
+        // the unit's type and the points already placed allow.
+        if (!MayPlace(mask, definitionId, index, record.watchdogEnable != 0, module, number)) return;
         std::string name = record.name;
         if (name.empty()) {
             char generated[32];
@@ -186,7 +244,7 @@ private:
         if (definition == nullptr) {
             auto digital = std::make_unique<TlvDigitalPoint>(TlvTalvaneString(name.c_str()), m_unit.GetId(), index,
                                                              nullptr, 1, &m_context);
-            digital->SetWatchdogState(static_cast<std::int32_t>(record.watchdogValue));
+            digital->SetWatchdogState(WatchdogState(record.watchdogValue).value_or(0));
             point = std::move(digital);
         } else {
             auto analog = std::make_unique<TlvAnalogPoint>(TlvTalvaneString(name.c_str()), m_unit.GetId(), index,
@@ -224,6 +282,7 @@ private:
     CIoUnitData& m_data;
     TlvIoUnit& m_unit;
     UnitFromImageReport& m_report;
+    const TlvIoUnitAddressDefinition* m_unitType;
 };
 
 IoUnitConnectionValues PresetOf(const TlvDeviceConnection& connection) {

@@ -47,8 +47,12 @@ struct UnitFromImageReport {
     int points = 0;
     int moduleSlots = 0;
     // Records and module slots that did not fit the unit (an index outside its points or
-    // beyond the points per module, a taken position, a module beyond the module count).
+    // beyond the points per module, a taken position, a module beyond the module count), and
+    // records whose values no point can hold (a watchdog value or scaled range that is NaN or
+    // infinite, a digital watchdog value beyond the int range).
     int skipped = 0;
+    // Why each record of the second sort was left out, one sentence each.
+    std::vector<std::string> warnings;
 };
 
 // 0 created, 5 unsupported unit type (no definition), 6 cancelled.

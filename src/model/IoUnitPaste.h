@@ -4,15 +4,18 @@
 // names, the loops' references to those points and to each other follow the copies, the unit
 // gets its address entry and its memory-map tags, and its node shows in the tree.
 //
-// Clipboard bytes may come from any program. Beyond the reader's own checks, everything the
-// paste relies on is checked before anything is stored: the items are of their classes, a slot
-// names a point whose position lies in the unit's table, loop ids are unique and their sources
-// are known kinds, the bundle's further objects are memory-map tags. A bundle that fails any
-// check pastes nothing.
+// Clipboard bytes may come from any program. Beyond the archive reader's own checks, the copy
+// is checked before anything is stored by the rules the tag database reader applies to its
+// records (IoUnitChecks.h): a unit type of the definitions with its tables, items of their
+// lists' classes and kinds, point types and feature bits, one point per channel, PID loop
+// references inside the unit, names by the name rules; loop ids are unique, the bundle's
+// further objects are memory-map tags. A bundle that fails any check pastes nothing, so that
+// what is pasted saves and reads back as it is.
 
 #include <functional>
 #include <span>
 #include <cstdint>
+#include <string>
 
 #include "framework/text/TlvTalvaneString.h"
 
@@ -31,7 +34,8 @@ enum class IoUnitPasteOutcome { Pasted, Nothing, Invalid };
 
 struct IoUnitPasteResult {
     IoUnitPasteOutcome outcome = IoUnitPasteOutcome::Nothing;
-    int unitId = -1;  // the new unit's id when pasted
+    int unitId = -1;      // the new unit's id when pasted
+    std::string refusal;  // why an invalid bundle pastes nothing ("Point "Pump": ...")
 };
 
 // The paste's text for a clipboard that holds no valid unit.
@@ -52,7 +56,7 @@ IoUnitPasteResult PasteIoUnitBundle(TlvCopyPasteItems& bundle, CIoUnitData& data
 
 // The Paste command over the context's data set, store and tree: reads the unit's format from
 // the clipboard (nothing when it holds none) with the context's definitions, and pastes it; a
-// clipboard that holds no valid unit is told with kInvalidClipboardUnitText (error icon) and
-// pastes nothing.
+// clipboard that holds no valid unit is told with kInvalidClipboardUnitText, followed by the
+// refusal when there is one (error icon), and pastes nothing.
 IoUnitPasteResult PasteIoUnitFromClipboard(const platform::Clipboard& clipboard, const TlvModelContext& context,
                                            platform::UiHooks& ui);

@@ -1,4 +1,4 @@
-#include "app/IoUnitPaste.h"
+#include "model/IoUnitPaste.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +7,7 @@
 
 #include "framework/objects/TlvCopyPasteItems.h"
 #include "model/CVNXStorage.h"
+#include "model/IoUnitChecks.h"
 #include "model/IoUnitClipboard.h"
 #include "model/ModelTestSupport.h"
 #include "model/TlvIPAddress.h"
@@ -42,7 +43,7 @@ protected:
     }
 
     // Tank (1, mixed): Level (analog 10, position 0), Flow (analog 11, position 1), Pump
-    // (digital output 20, position 4); loops L1 (30: input Level, setpoint from L2, output
+    // (digital output 20, position 32); loops L1 (30: input Level, setpoint from L2, output
     // Pump) and L2 (31: input Flow, setpoint from the host, no output); a tag; an event/reaction
     // group named in its group table. TANK_1 (2) stands beside it.
     void BuildTank() {
@@ -51,9 +52,11 @@ protected:
         tank->SetEventReactionGroupId(0, 77);
         data.AddItem(tank.get());
         data.AddItem(MakeUnit<TlvDigitalAnalogIoUnit>("TANK_1", 2, modeltest::kMixed512).get());
-        Place(*MakePoint<TlvAnalogPoint>("Level", 10, 1, 0, Masks::kAnalogInputPoint, 12));
-        Place(*MakePoint<TlvAnalogPoint>("Flow", 11, 1, 1, Masks::kAnalogInputPoint, 12));
-        Place(*MakePoint<TlvDigitalPoint>("Pump", 20, 1, 4, Masks::kDigitalOutputPoint, 601));
+        const int analogType = TypeFor(1, PointKind::AnalogInput, 1);
+        const int digitalType = TypeFor(1, PointKind::DigitalOutput, 32);
+        Place(*MakePoint<TlvAnalogPoint>("Level", 10, 1, 0, Masks::kAnalogInputPoint, analogType));
+        Place(*MakePoint<TlvAnalogPoint>("Flow", 11, 1, 1, Masks::kAnalogInputPoint, analogType));
+        Place(*MakePoint<TlvDigitalPoint>("Pump", 20, 1, 32, Masks::kDigitalOutputPoint, digitalType));
         AddLoop("L1", 30, 1, 0, TlvPidLoop::kFromPoint, 10, TlvPidLoop::kFromPidLoop, 31, 20, Masks::kDigitalOutputPoint);
         AddLoop("L2", 31, 1, 1, TlvPidLoop::kFromPoint, 11, TlvPidLoop::kFromHost, 11, -1, TlvTypeMask());
         auto tag = std::make_unique<TlvMemMapTag>();
@@ -64,6 +67,30 @@ protected:
         // Ids handed out from here on are new.
         for (const TlvTypeMask& mask : {Masks::kIoUnits, Masks::kAnalogPoints, Masks::kDigitalPoints, Masks::kPidLoops})
             for (int id = 0; id < 100;) data.GetNextId(id, mask);
+    }
+
+    // The first point type of the kind that the unit takes at the position.
+    int TypeFor(int unitId, PointKind kind, int position) {
+        const TlvDefinitionStore& definitions = modeltest::ShippedDefinitions();
+        auto unit = Fetch<TlvIoUnit>(unitId, Masks::kIoUnits);
+        const std::uint64_t key = unit->GetTypeKey();
+        const auto* unitType = definitions.IoUnitTypes().FindByMask64(static_cast<std::uint32_t>(key),
+                                                                      static_cast<std::uint32_t>(key >> 32));
+        const auto fits = [&](int id) {
+            return CheckPointType(definitions, *unit, *unitType, kind, id, 0).Ok() &&
+                   CheckPointPlacement(definitions, *unit, *unitType, kind, id, position, id, nullptr).Ok();
+        };
+        if (IsDigitalKind(kind)) {
+            const auto& list = IsOutputKind(kind) ? definitions.DigitalOutputModules() : definitions.DigitalInputModules();
+            for (int i = 0; const auto* d = list.GetAt(i); ++i)
+                if (fits(d->GetId())) return d->GetId();
+        } else {
+            const auto& list = IsOutputKind(kind) ? definitions.AnalogOutputModules() : definitions.AnalogInputModules();
+            for (int i = 0; const auto* d = list.GetAt(i); ++i)
+                if (fits(d->GetId())) return d->GetId();
+        }
+        ADD_FAILURE() << "no point type fits";
+        return -1;
     }
 
     std::unique_ptr<TlvCopyPasteItems> Bundle(int unitId = 1) {
@@ -119,7 +146,7 @@ TEST_F(IoUnitPaste, AUnitPastesWithNewIdsFreeNamesAndReboundReferences) {
     BuildTank();
     auto bundle = Bundle();
     const auto first = PasteIoUnitBundle(*bundle, data, store, &tree);
-    ASSERT_EQ(first.outcome, IoUnitPasteOutcome::Pasted);
+    ASSERT_EQ(first.outcome, IoUnitPasteOutcome::Pasted) << first.refusal;
 
     // Names compare without regard to case: TANK_1 makes Tank_1 used.
     auto unit = Fetch<TlvIoUnit>(first.unitId, Masks::kIoUnits);
@@ -137,7 +164,7 @@ TEST_F(IoUnitPaste, AUnitPastesWithNewIdsFreeNamesAndReboundReferences) {
     EXPECT_EQ(pump->GetIoUnitId(), first.unitId);
     EXPECT_EQ(unit->GetPointSlot(0).value, level->GetId());
     EXPECT_EQ(unit->GetPointSlot(1).value, flow->GetId());
-    EXPECT_EQ(unit->GetPointSlot(4).value, pump->GetId());
+    EXPECT_EQ(unit->GetPointSlot(32).value, pump->GetId());
 
     auto l1 = ByName<TlvPidLoop>("L1_1", Masks::kPidLoops);
     auto l2 = ByName<TlvPidLoop>("L2_1", Masks::kPidLoops);
@@ -180,9 +207,10 @@ TEST_F(IoUnitPaste, BundlesThatFailACheckPasteNothing) {
     const auto loops = [](TlvCopyPasteItems& b) { return b.GetLists()->GetListForMask(Masks::kPidLoops); };
     const auto loopAt = [loops](TlvCopyPasteItems& b, int i) { return dynamic_cast<TlvPidLoop*>(loops(b)->GetAt(i)); };
     const std::pair<const char*, Mutation> cases[] = {
-        {"point outside the unit's table",
+        {"a slot of no point's kind",
          [](TlvCopyPasteItems& b) {
-             dynamic_cast<TlvIoPoint*>(b.GetLists()->GetListForMask(Masks::kAnalogPoints)->GetAt(0))->SetPointIndex(4096);
+             auto* unit = dynamic_cast<TlvIoUnit*>(b.GetLists()->GetListForMask(Masks::kIoUnits)->GetAt(0));
+             unit->SetPointSlot(0, TypeMaskWithValue{TlvTypeMask(0, 1, 0x00020000, 0, 0), unit->GetPointSlot(0).value});
          }},
         {"two loops with one id", [loopAt](TlvCopyPasteItems& b) { loopAt(b, 1)->SetId(loopAt(b, 0)->GetId()); }},
         {"input of an unknown kind", [loopAt](TlvCopyPasteItems& b) { loopAt(b, 0)->inputSource = 7; }},
@@ -210,11 +238,17 @@ TEST_F(IoUnitPaste, ASlotWhosePointIsMissingIsCleared) {
     auto bundle = Bundle();
     TlvSelkinItemList* digital = bundle->GetLists()->GetListForMask(Masks::kDigitalPoints);
     digital->RemoveById(20);
+    // A loop that drives the missing point names a point outside the pasted unit: refused.
+    EXPECT_EQ(PasteIoUnitBundle(*bundle, data, store, &tree).outcome, IoUnitPasteOutcome::Invalid);
+    // Without that reference the unit pastes, its slot cleared.
+    auto* l1 = dynamic_cast<TlvPidLoop*>(bundle->GetLists()->GetListForMask(Masks::kPidLoops)->FindById(30));
+    l1->outputPointId = -1;
+    l1->outputTypeMask = TlvTypeMask();
     const auto result = PasteIoUnitBundle(*bundle, data, store, &tree);
-    ASSERT_EQ(result.outcome, IoUnitPasteOutcome::Pasted);
+    ASSERT_EQ(result.outcome, IoUnitPasteOutcome::Pasted) << result.refusal;
     auto unit = Fetch<TlvIoUnit>(result.unitId, Masks::kIoUnits);
-    EXPECT_TRUE(unit->GetPointSlot(4).IsFree());
-    EXPECT_EQ(ByName<TlvPidLoop>("L1_1", Masks::kPidLoops)->outputPointId, 20);  // named no pasted point
+    EXPECT_TRUE(unit->GetPointSlot(32).IsFree());
+    EXPECT_EQ(ByName<TlvPidLoop>("L1_1", Masks::kPidLoops)->outputPointId, -1);
 }
 
 TEST_F(IoUnitPaste, TheClipboardCommandRefusesBrokenBytesWithOneMessage) {

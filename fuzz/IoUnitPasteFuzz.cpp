@@ -1,0 +1,106 @@
+// The Paste command on a small open tag database: whatever the clipboard holds under the unit's
+// format is read as the command reads it and pasted. A paste that succeeds leaves a database
+// that saves, and whose saved text reads back without a failed record (and, without warnings,
+// into a database that saves to the same text); a paste that refuses the bundle leaves the
+// database's text as it was.
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "definitions/TlvDefinitionStore.h"
+#include "framework/objects/TlvCopyPasteItems.h"
+#include "fuzz/FuzzTarget.h"
+#include "model/CIoUnitData.h"
+#include "model/CVNXStorage.h"
+#include "model/IoUnitClipboard.h"
+#include "model/IoUnitPaste.h"
+#include "model/TlvIoUnit.h"
+#include "model/TlvModelContext.h"
+#include "model/TlvModelMasks.h"
+#include "platform/UiHooks.h"
+#include "storage/TagDatabaseReader.h"
+#include "storage/TagDatabaseWriter.h"
+#include "storage/TagFileModel.h"
+
+namespace {
+
+const TlvDefinitionStore& Definitions() {
+    static const TlvDefinitionStore* store = [] {
+        auto* s = new TlvDefinitionStore;
+        platform::SilentUiHooks ui;
+        FUZZ_CHECK(s->LoadAtStartUp(VARNEL_SOURCE_DIR "/data", ui) == 1);
+        return s;
+    }();
+    return *store;
+}
+
+std::string SampleText(const char* name) {
+    const fuzzsupport::Seed bytes =
+        fuzzsupport::ReadSeedFile((std::string(VARNEL_SOURCE_DIR "/data/samples/") + name).c_str());
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// One open tag database, as the document makes it.
+struct Database {
+    platform::SilentUiHooks ui;
+    CVNXStorage storage{Definitions(), ui};
+    TlvModelContext context;
+    TagFileModel model;
+
+    Database() {
+        storage.Attach(context);
+        storage.GetIoUnitData().CreateItemLists();
+        model.storage = &storage;
+        model.context = &context;
+    }
+    int Read(std::string text) {
+        std::string report;
+        return ReadTagDatabaseText(model, text, &report, nullptr);
+    }
+    bool Save(std::string& text) {
+        std::string reason;
+        return WriteTagDatabaseText(model, text, &reason) == 1;
+    }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    Database db;
+    FUZZ_CHECK(db.Read(SampleText("minimal.vnx")) == 0);
+    std::string before;
+    FUZZ_CHECK(db.Save(before));
+
+    auto bundle = ReadIoUnitClipboardBundle(std::span<const std::uint8_t>(data, size), &db.context);
+    if (!bundle) return 0;
+    const IoUnitPasteResult result = PasteIoUnitBundle(*bundle, db.storage.GetIoUnitData(), db.storage, nullptr);
+    std::string after;
+    FUZZ_CHECK(db.Save(after));
+    if (result.outcome != IoUnitPasteOutcome::Pasted) {
+        FUZZ_CHECK(after == before);
+        FUZZ_CHECK(result.outcome == IoUnitPasteOutcome::Nothing || !result.refusal.empty());
+        return 0;
+    }
+    Database again;
+    const int read = again.Read(after);
+    FUZZ_CHECK((read & kTagReadFailed) == 0);
+    if (read == 0) {
+        std::string reopened;
+        FUZZ_CHECK(again.Save(reopened));
+        FUZZ_CHECK(reopened == after);
+    }
+    return 0;
+}
+
+// Every unit of the rich sample database, copied by the program's own copy command.
+void VarnelFuzzSeeds(std::vector<fuzzsupport::Seed>& seeds) {
+    Database db;
+    db.Read(SampleText("rich.vnx"));
+    CIoUnitData& data = db.storage.GetIoUnitData();
+    std::unique_ptr<TlvSelkinItem> item;
+    for (data.GetFirstItem(item, TlvModelMasks::kIoUnits, false); item; data.GetNextItem(item, TlvModelMasks::kIoUnits, false))
+        if (const auto* unit = dynamic_cast<const TlvIoUnit*>(item.get()))
+            seeds.push_back(CollectIoUnitBundle(*unit, data, &db.storage)->WriteClipboardBytes());
+}
