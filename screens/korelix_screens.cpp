@@ -361,7 +361,7 @@ QWidget* CustomInspectPane(CTalvaneMorvApp& app) {
     device.SetQuadlet(0xF0300000, 0x09010200);
     device.SetQuadlet(0xF0300020, 0x00000081);
     device.SetQuadlet(0xF0300034, 0xC0000264);
-    device.SetBytes(0xF0300028, std::vector<std::uint8_t>{0x00, 0xA0, 0x3D, 0x01, 0x02, 0x03});
+    device.SetBytes(0xF0300028, std::vector<std::uint8_t>{0x02, 0x00, 0x00, 0x01, 0x02, 0x03});
     device.SetQuadlet(0xF0300054, 200000);
     device.SetQuadlet(0xF0D81000, static_cast<std::uint32_t>(-42));
     device.SetFloat(0xF0D82000, 21.5f);

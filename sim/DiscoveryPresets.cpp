@@ -10,7 +10,7 @@ constexpr std::array<std::uint32_t, 4> kTypes{0x7A, 0x98, 0x58, 0x1234};
 
 DiscoveredUnit DiscoveredUnitNumber(int n) {
     DiscoveredUnit unit;
-    unit.mac = {0x00, 0xA0, 0x3D, 0x00, 0x10, static_cast<std::uint8_t>(n + 1)};
+    unit.mac = {0x02, 0x00, 0x00, 0x00, 0x10, static_cast<std::uint8_t>(n + 1)};
     unit.firmwareWord = 0x0A000200u | (static_cast<std::uint32_t>(n & 0xFF) << 16);
     unit.unitType = kTypes[static_cast<std::size_t>(n) % kTypes.size()];
     return unit;

@@ -13,12 +13,12 @@
 namespace devsim {
 
 struct DiscoveredUnit {
-    std::array<std::uint8_t, 6> mac{0x00, 0xA0, 0x3D, 0x00, 0x00, 0x01};
+    std::array<std::uint8_t, 6> mac{0x02, 0x00, 0x00, 0x00, 0x00, 0x01};
     std::uint32_t firmwareWord = 0x0A000201;  // major, minor, release index, revision
     std::uint32_t unitType = 0x7A;
 };
 
-// Unit n (0, 1, ...): MAC 00-A0-3D-00-10-<n + 1>, firmware 10.<n>, types from a small cycle.
+// Unit n (0, 1, ...): MAC 02-00-00-00-10-<n + 1>, firmware 10.<n>, types from a small cycle.
 DiscoveredUnit DiscoveredUnitNumber(int n);
 
 void PresetDiscoveredUnit(DeviceSimulator& device, const DiscoveredUnit& unit);

@@ -257,23 +257,32 @@ void PresetHighDensityModule(DeviceSimulator& device, int module, std::uint32_t 
 void PresetDemoUnit(DeviceSimulator& device) {
     constexpr PointLayout k4096 = PointLayout::Points4096;
     PresetUnitType(device, 0x0000003C);
-    // Module 0: a 4-channel analog input module (-10 to +10 V), module 1: an analog output
-    // module (-5 to +5 V), module 2: a digital input module.
-    const std::array<std::uint32_t, 3> modules{0x41, 0xCF, 0};
-    for (int m = 0; m < 3; ++m) PresetModuleType(device, k4096, m, modules[static_cast<std::size_t>(m)]);
+    PresetTemperatureUnits(device, false);
+    // The demo rack of the rich sample: module 0 digital inputs, module 1 digital outputs (both
+    // standard 4-channel modules, which report module type 0), module 2 a temperature input
+    // module (ICTD, module and point type 4), module 3 a 4 to 20 mA output module (type 0xA3).
+    constexpr std::uint32_t kIctd = 0x04, kCurrentOutput = 0xA3;
+    const std::array<std::uint32_t, 4> modules{0, 0, kIctd, kCurrentOutput};
+    for (int m = 0; m < 4; ++m) PresetModuleType(device, k4096, m, modules[static_cast<std::size_t>(m)]);
+    const std::array<const char*, 4> inputs{"Pump_Running", "Valve_Open", "Tank_High", "Tank_Low"};
+    const std::array<const char*, 4> outputs{"Pump_Start", "Alarm_Horn", "", ""};
     for (int c = 0; c < 4; ++c) {
-        const std::string name = "Tank level " + std::to_string(c + 1);
-        PresetPointRecord(device, k4096, c, {0x41, 0x0C, 0, 0.0f, 1.0f, 10.0f, -10.0f, 0.5f, 0.0f, 0, name});
-        const float v = 2.5f + 1.25f * static_cast<float>(c);
-        PresetAnalogValues(device, k4096, c, v, v * 3276.8f, v - 0.4f, v + 0.3f, static_cast<std::int16_t>(v * 3276.8f));
-        PresetPointRecord(device, k4096, 64 + c, {0xCF, 0x92, 0, 0.0f, 1.0f, 5.0f, -5.0f, 0.0f, 0.0f, 1, "Valve"});
-        PresetAnalogValues(device, k4096, 64 + c, 2.0f, 16384.0f, -5.0f, 5.0f);
-        device.SetFloat(AnalogWriteAddress(k4096, 64 + c) + 0x0C, 1.5f);
-        PresetPointRecord(device, k4096, 128 + c, {0, 0x100, 0, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0, "Door"});
-        PresetPointRecord(device, PointLayout::Points64, 8 + c, {0, 0x100, 0, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0, "Door"});
-        PresetDigitalValues(device, 8 + c, c % 2, 1, c % 2, 1, 120u * static_cast<std::uint32_t>(c + 1));
+        const auto i = static_cast<std::size_t>(c);
+        for (const PointLayout layout : {k4096, PointLayout::Points64}) {
+            const int module = layout == k4096 ? 64 : 4;
+            PresetPointRecord(device, layout, c, {0, 0x100, 0, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0, inputs[i]});
+            PresetPointRecord(device, layout, module + c, {0, 0x180, 0, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0, outputs[i]});
+        }
+        PresetDigitalValues(device, c, c % 2, 1, c % 2, 1, 120u * static_cast<std::uint32_t>(c + 1));
+        PresetDigitalValues(device, 4 + c, c == 0 ? 1 : 0, 0, 0, 0, 0);
     }
-    for (int m = 0; m < 3; ++m) PresetModuleVersions(device, m, 0x01020003, 0x02010005);
+    PresetPointRecord(device, k4096, 128, {kIctd, 4, 0, 0.0f, 1.0f, 0.0f, 0.0f, 0.5f, 0.0f, 0, "Tank_Temp"});
+    PresetAnalogValues(device, k4096, 128, 21.5f, 21.5f * 100.0f, 18.25f, 24.75f, 2150);
+    PresetPointRecord(device, k4096, 129, {kIctd, 4, 0, 0.0f, 1.0f, 0.0f, 0.0f, 0.5f, 0.0f, 0, "Tank_Level"});
+    PresetAnalogValues(device, k4096, 129, 19.0f, 1900.0f, 17.5f, 20.25f, 1900);
+    PresetPointRecord(device, k4096, 192, {kCurrentOutput, kCurrentOutput, 0, 0.0f, 1.0f, 20.0f, 4.0f, 0.0f, 4.0f, 1, "Flow_Setpoint"});
+    PresetAnalogValues(device, k4096, 192, 12.0f, 32768.0f, 4.0f, 20.0f);
+    for (int m = 0; m < 4; ++m) PresetModuleVersions(device, m, 0x01020003, 0x02010005);
     InstallPointBehaviour(device);
 }
 

@@ -71,8 +71,10 @@ void PresetDigitalValues(DeviceSimulator& device, int point, std::uint32_t state
 void PresetHighDensityModule(DeviceSimulator& device, int module, std::uint32_t moduleType, std::uint64_t states,
                              std::uint64_t onLatches = 0, std::uint64_t offLatches = 0);
 
-// The demo unit: an analog input and an analog output module and a digital module in the
-// 4096-point layout, with values that look alive, and the point behaviour installed.
+// The demo unit, laid out as the rich sample's demo rack: digital input and output modules,
+// a temperature input and a current output module in the 4096-point layout, module types the
+// point panes take as standard modules, values that look alive, and the point behaviour
+// installed.
 void PresetDemoUnit(DeviceSimulator& device);
 
 }  // namespace devsim

@@ -11,7 +11,7 @@ constexpr std::uint32_t kStatus = 0xF0300000;
 constexpr std::uint32_t kStatusWrite = 0xF0380000;
 
 void SetMac(DeviceSimulator& device, std::uint32_t address, std::uint8_t last) {
-    const std::uint8_t mac[6] = {0x00, 0xA0, 0x3D, 0x01, 0x02, last};
+    const std::uint8_t mac[6] = {0x02, 0x00, 0x00, 0x01, 0x02, last};
     device.SetBytes(address, mac);
 }
 

@@ -20,7 +20,7 @@ struct WirelessStatus {
     std::uint32_t ipAddress = 0xC0A8010A;  // 192.168.1.10
     std::uint32_t subnetMask = 0xFFFFFF00;
     std::uint32_t cipher = 16;  // WPA2 (AES)
-    std::array<std::uint8_t, 6> mac{0x00, 0xA0, 0x3D, 0x01, 0x02, 0x03};
+    std::array<std::uint8_t, 6> mac{0x02, 0x00, 0x00, 0x01, 0x02, 0x03};
     std::uint32_t state = 7;  // connected
     std::array<std::uint8_t, 6> bssid{0x00, 0x1B, 0x2C, 0x3D, 0x4E, 0x5F};
     std::string networkName = "PlantFloor";

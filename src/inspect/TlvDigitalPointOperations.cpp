@@ -47,9 +47,11 @@ int TlvDigitalPointOperations::Refresh(TlvFrellIoMemMap& client, int m, int p, D
     s.valid = false;
     s.refreshed = false;
     s.selectPoint = -1;
+    s.unitTypeRead = s.pickersKnown = false;
     s.type88Unit = s.type225Unit = false;
     std::uint32_t unitType = 0;
     if (Ok(client.ReadQuadlet(kUnitTypeAddress, &unitType))) {
+        s.unitTypeRead = true;
         s.countersShown = !WithoutCounters(unitType);
         s.type88Unit = unitType == 88;
         s.type225Unit = unitType == 225;
@@ -103,6 +105,7 @@ int TlvDigitalPointOperations::Refresh(TlvFrellIoMemMap& client, int m, int p, D
     s.latchesShown = IsHighDensityInput(moduleType) || s.pointType == 0 || s.pointType == 256;
     s.highDensity = IsHighDensity(moduleType);
     s.pointIndex = s.type88Unit ? m : LinearIndex(m, p, 4);
+    s.pickersKnown = true;
 
     result = ReadValues(client, s);
     if (!Ok(result)) return Fail(s, result);

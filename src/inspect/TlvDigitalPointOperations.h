@@ -36,6 +36,8 @@ struct DigitalPointSnapshot {
     bool valid = false;      // the last operation read the point
     bool refreshed = false;  // a refresh of this module and point succeeded: commands may run
     int selectPoint = -1;    // a configured type 0 beyond the channels: the point to pick
+    bool unitTypeRead = false;  // the unit type was read: the selection fix applies
+    bool pickersKnown = false;  // module, point type and name were read: the picker counts apply
     // classification
     bool input = false;
     bool output = false;

@@ -109,6 +109,9 @@ void TlvDlgInspectDigitalPoint::ReadFromDevice() {
     const int module = m_host->GetSelectedModule(), point = m_host->GetSelectedPoint();
     auto snapshot = std::make_shared<DigitalPointSnapshot>(m_snapshot);
     snapshot->valid = snapshot->refreshed = false;
+    // A failed open runs no read: nothing of the last refresh may then move the selection.
+    snapshot->unitTypeRead = snapshot->pickersKnown = false;
+    snapshot->selectPoint = -1;
     platform::Clock* clock = m_clock;
     StartJob(
         [snapshot, clock, module, point](TlvFrellIoMemMap4096& client) {
@@ -116,9 +119,14 @@ void TlvDlgInspectDigitalPoint::ReadFromDevice() {
         },
         [this, snapshot](int result) {
             m_snapshot = *snapshot;
-            if (result == 1) {
+            // Each fix applies as soon as the read it rests on succeeded, even when a later read
+            // of the refresh fails: the unit type decides the selection, the module type and
+            // name decide the picker counts.
+            if (m_snapshot.unitTypeRead) {
                 if (m_snapshot.type88Unit || m_snapshot.type225Unit) m_host->SetSelectedPoint(0);
                 if (m_snapshot.module != m_host->GetSelectedModule()) m_host->SetSelectedModule(m_snapshot.module);
+            }
+            if (m_snapshot.pickersKnown) {
                 if (m_snapshot.type88Unit) {
                     m_modules->SetModuleCount(32);
                     pointpane::FitPickerHeight(m_modules, 2);
@@ -129,7 +137,7 @@ void TlvDlgInspectDigitalPoint::ReadFromDevice() {
                 }
             }
             Show(result, "Digital Point area last read at %c", false);
-            if (result == 1 && m_snapshot.selectPoint >= 0) m_points->SelectPoint(m_snapshot.selectPoint);
+            if (m_snapshot.selectPoint >= 0) m_points->SelectPoint(m_snapshot.selectPoint);
         });
 }
 

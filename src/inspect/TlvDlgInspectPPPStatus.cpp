@@ -51,6 +51,9 @@ TlvDlgInspectPPPStatus::TlvDlgInspectPPPStatus(CTalvaneMorvApp& app, QWidget* pa
     m_report->setFont(ReportFont());
     ReplaceList(m_report);
     ApplyButton()->hide();
+    // Unlike the other panes, this one's read button has no mnemonic and is the default button.
+    RefreshButton()->setText(QStringLiteral("Refresh"));
+    RefreshButton()->setDefault(true);
 
     m_group = WithId(new QGroupBox(QStringLiteral("PPP Commands"), this), kGroupId);
     auto* row = new QHBoxLayout(m_group);

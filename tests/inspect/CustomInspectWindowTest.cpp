@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "framework/util/ProgramFolders.h"
 #include "inspect/engine/TlvCustomInspectWindow.h"
+#include "memmap/areas/CMM_StatusRead.h"
 #include "support/ScratchFolder.h"
 
 namespace {
@@ -250,6 +252,27 @@ TEST(CustomInspectWindowFile, LoadReadsTheFileAndTheShippedSampleUsesEveryKeywor
     EXPECT_TRUE(title && blank && group && counted);
     for (int display = 0; display < 10; ++display) EXPECT_GT(displays[static_cast<std::size_t>(display)], 0) << display;
     EXPECT_TRUE(window.IsWritable());
+
+    // The status lines read where the status area declares its values.
+    const std::map<std::string, std::string> statusOf = {
+        {"Unit type", "Unit Type"},
+        {"Firmware version", "Firmware Version"},
+        {"IP address", "Ethernet 1 IP Address"},
+        {"MAC address", "Ethernet 1 MAC Address"},
+        {"Time since power-up", "Elapsed Time Since Powerup"},
+        {"Power-up flag", "Powerup Clear Flag (PUC needed)"}};
+    CMM_StatusRead status;
+    std::map<std::string, std::uint32_t> declared;
+    for (const MMFieldInfo& field : status.DescribeFields()) declared.emplace(field.label, field.address);
+    std::size_t matched = 0;
+    for (const Line& line : window.Lines()) {
+        const auto it = statusOf.find(line.GetLabel());
+        if (it == statusOf.end()) continue;
+        ASSERT_EQ(declared.count(it->second), 1u) << it->second;
+        EXPECT_EQ(line.GetAddress(), declared[it->second]) << line.GetLabel();
+        ++matched;
+    }
+    EXPECT_EQ(matched, statusOf.size());
 }
 
 }  // namespace

@@ -223,6 +223,15 @@ TEST_F(IndexedFeaturePanesTest, EventMessagesMarkTheUsedAndWithoutTheOptionKeepT
     EXPECT_EQ(-1, pane->RowOf("Remote Location"));
     EXPECT_EQ(QStringLiteral("10.0.0.32"), Value(pane, "IP Address of Destination"));
     EXPECT_EQ(QStringLiteral("Enabled"), Value(pane, "Enable Stream Packet"));
+    // The Address column follows the message chosen, in each of its tables.
+    const struct {
+        const char* row;
+        const char* address;
+    } addresses[] = {{"Message Text", "0xFFFF F120 0280"},
+                     {"Enable Stream Packet", "0xFFFF F120 0254"},
+                     {"MemMap Address", "0xFFFF F120 8030"},
+                     {"Most Recent Message Sent", "0xFFFF F120 930C"}};
+    for (const auto& a : addresses) EXPECT_EQ(QLatin1String(a.address), testsupport::RowAddress(pane, a.row)) << a.row;
 
     Edit(pane, "Scratch Pad Trigger ON", "0x 00000001  80000000");
     Apply(pane);

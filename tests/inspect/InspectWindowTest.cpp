@@ -139,6 +139,31 @@ TEST_F(InspectFixture, EnterInTheDeviceBoxCommitsAndRefreshesThePane) {
     delete window;
 }
 
+TEST_F(InspectFixture, ModifyFromTheOptionsMenuRenamesInTheDeviceBoxAndRefreshesThePane) {
+    UseEthernet("Alpha");
+    auto beta = UseEthernet("Beta");
+    App().Dialogs().RegisterModal(TlvDlgInspectDeviceConnection::kSpec.templateId, [&](const DialogRequest& request) {
+        EXPECT_EQ(beta.get(), request.Arg<TlvDeviceConnection*>(0));
+        request.Arg<TlvDeviceConnection*>(0)->SetName("Gamma");
+        return DialogRegistry::kOk;
+    });
+    auto* window = OpenWindow(true);
+    ASSERT_NE(nullptr, Pane(window));
+    ASSERT_EQ(1, Pane(window)->reads);
+    QAction* modify = nullptr;
+    for (QAction* action : window->MenuOfButton(7729)->actions())
+        if (action->text() == QStringLiteral("Modify...")) modify = action;
+    ASSERT_NE(nullptr, modify);
+    modify->trigger();
+    EXPECT_EQ(QStringLiteral("Gamma"), DeviceEdit(window)->text());
+    QStringList names;
+    for (int i = 0; i < window->DeviceBox()->count(); ++i) names << window->DeviceBox()->itemText(i);
+    EXPECT_TRUE(names.contains(QStringLiteral("Gamma"))) << names.join(',').toStdString();
+    EXPECT_FALSE(names.contains(QStringLiteral("Beta"))) << names.join(',').toStdString();
+    EXPECT_EQ(2, Pane(window)->reads);
+    delete window;
+}
+
 TEST_F(InspectFixture, OpeningReadsStatusOnlyWithADeviceAndWithoutShift) {
     App();
     const struct {

@@ -497,6 +497,21 @@ TEST_F(ModulePppPanesTest, PppCommandsAreWrittenAndReportedInABox) {
     EXPECT_EQ("Start PPP\n\nCommand failed.", ShownTexts().back());
 }
 
+TEST_F(ModulePppPanesTest, PppStatusRefreshIsTheDefaultButtonAndAFailedOpenNamesTheDevice) {
+    FeaturePanePresets::PppStatus(device, 151);
+    auto* pane = Open<TlvDlgInspectPPPStatus>(kPppStatus);
+    ASSERT_NE(nullptr, pane);
+    EXPECT_EQ(QStringLiteral("Refresh"), pane->RefreshButton()->text());
+    EXPECT_TRUE(pane->RefreshButton()->isDefault());
+
+    device.Stop();
+    pane->CommandList()->setCurrentRow(1);
+    QTest::mouseClick(pane->SendButton(), Qt::LeftButton);
+    WaitForJob();
+    ASSERT_FALSE(ShownTexts().empty());
+    EXPECT_EQ("Cannot connect to sim.", ShownTexts().back());
+}
+
 TEST_F(ModulePppPanesTest, AFailedStatusReadEmptiesTheReportAndKeepsTheCommands) {
     FeaturePanePresets::PppStatus(device, 78);
     auto* pane = Open<TlvDlgInspectPPPStatus>(kPppStatus);

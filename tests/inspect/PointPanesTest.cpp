@@ -327,6 +327,55 @@ TEST_F(PointPanesTest, DigitalPaneOnAType88Unit) {
     EXPECT_FALSE(Enabled(8013));
 }
 
+TEST_F(PointPanesTest, DigitalPaneFixesTheSelectionEvenWhenTheValuesReadFails) {
+    // The unit-type read alone decides the selection; a failing values read afterwards does not
+    // undo it.
+    devsim::PresetUnitType(device, 225);
+    devsim::PresetModuleType(device, PointLayout::Points4096, 0, 0);
+    devsim::PresetPointRecord(device, PointLayout::Points4096, 0, {0, 0x100, 0, 0, 1, 0, 0, 0, 0, 0, "Door"});
+    device.SetReadRcode(0xF0800000, 0xF080003F, devsim::kRcodeUnsupportedArea);
+    Open<TlvDlgInspectDigitalPoint>(kDigitalPointCommand, 20, 3);
+    EXPECT_TRUE(window->StatusText().startsWith("Error reading area: ")) << window->StatusText().toStdString();
+    EXPECT_EQ(0, window->GetSelectedModule());
+    EXPECT_EQ(0, window->GetSelectedPoint());
+    EXPECT_EQ("Module:", Text(8002));
+}
+
+TEST_F(PointPanesTest, TheDemoUnitShowsLivePointsInBothPanes) {
+    devsim::PresetDemoUnit(device);
+    const struct {
+        int command, module;
+        int list, write;
+        const char* status;
+    } cases[] = {
+        {kDigitalPointCommand, 0, 8006, 8013, "Digital Point area last read at "},  // input: clear counter
+        {kDigitalPointCommand, 1, 8006, 8007, "Digital Point area last read at "},  // output: turn on
+        {kAnalogPointCommand, 2, 8054, 8057, "Analog Point area last read at "},    // input: clear minimum
+        {kAnalogPointCommand, 3, 8054, 8063, "Analog Point area last read at "},    // output: apply
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.module);
+        if (c.command == kDigitalPointCommand) Open<TlvDlgInspectDigitalPoint>(c.command, c.module, 0);
+        else Open<TlvDlgInspectAnalogPoint>(c.command, c.module, 0);
+        EXPECT_TRUE(window->StatusText().startsWith(QLatin1String(c.status))) << window->StatusText().toStdString();
+        EXPECT_GT(List(c.list)->rowCount(), 0);
+        EXPECT_TRUE(Enabled(c.write));
+        delete window;
+        window = nullptr;
+    }
+}
+
+TEST_F(PointPanesTest, EscapeInTheDigitalPaneClosesTheInspectWindow) {
+    devsim::PresetModuleType(device, PointLayout::Points4096, 0, 0);
+    Open<TlvDlgInspectDigitalPoint>(kDigitalPointCommand, 0, 0);
+    QPointer<TlvDlgInspectMemMap> open = window;
+    QWidget* list = FindControl(window, 8006);
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Escape);
+    QTRY_VERIFY(open.isNull());
+    window = nullptr;
+}
+
 TEST_F(PointPanesTest, PointConfigAsksBeforeAVoltageCurrentChange) {
     devsim::PresetPointRecord(device, PointLayout::Points4096, 64, {207, 145, 0, 0, 1, 10, 0, 0, 0, 0, "Loop"});
     auto* pane = Open<TlvDlgInspectPointConfig>(kPointConfigCommand, 1, 0);

@@ -101,7 +101,7 @@ TEST_F(WifiStatusPaneTest, RowsShowTheAnsweredStatus) {
     Tick();
     EXPECT_EQ(QStringLiteral("1 / 2412"), Value("Channel / Frequency"));
     EXPECT_EQ(QStringLiteral("WPA2 (AES)"), Value("Encryption Type"));
-    EXPECT_EQ(QStringLiteral("00-A0-3D-01-02-03"), Value("MAC Address"));
+    EXPECT_EQ(QStringLiteral("02-00-00-01-02-03"), Value("MAC Address"));
     EXPECT_EQ(QStringLiteral("00-1B-2C-3D-4E-5F"), Value("BSSID"));
     EXPECT_EQ(QStringLiteral("192.168.1.10"), Value("IP Address"));
     EXPECT_EQ(QStringLiteral("PlantFloor"), Value("Network Name (SSID)"));

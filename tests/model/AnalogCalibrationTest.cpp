@@ -197,6 +197,9 @@ TEST(AnalogScaling, RefusalsComeInOrderAndChangeNothing) {
         {"u", {"3", "2", "3", "4"}, 0, "The zero-scale actual value must be less than the full-scale actual value.\n"},
         {"u", {"1", "4", "3", "4"}, 1, "The zero-scale and full-scale scaled values cannot be equal."},
         {"u", {"nan", "4", "3", "4"}, 0, "Invalid float value entered for zero-scale actual value."},
+        // Well formed but beyond a double: refused, so no infinite end of the scale is stored.
+        {"u", {"1", "1e999", "3", "4"}, 1, "Invalid float value entered for zero-scale scaled value."},
+        {"u", {"1", "2", "3", "-1e999"}, 3, "Invalid float value entered for full-scale scaled value."},
     };
     for (const Case& c : cases) {
         TlvAnalogScaling scaling;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "framework/objects/TlvItemListsManager.h"
+
 #include <functional>
 
 #include "ModelTestSupport.h"
@@ -226,6 +228,24 @@ TEST(CIoUnitData, NameStartsWithLetter) {
         {"a", true}, {"Z9", true}, {"m_", true}, {"A", true}, {"z", true},
     };
     for (const auto& [name, expected] : cases) EXPECT_EQ(CIoUnitData::NameStartsWithLetter(name), expected) << name;
+}
+
+// The fifteen lists of a tag database's store, each found from its own mask.
+TEST(TlvItemListsManager, EachListOfTheStoreIsFoundByItsMask) {
+    const TlvTypeMask masks[] = {
+        {0, 0, 0, 0x6038, 0},        {0, 0, 0, 0x40, 0},   {0, 0, 0, 0x10700, 0}, {0, 0, 0, 0x800, 0},
+        {0, 0, 0xFFFF733Fu, 0, 0x7}, {0xF00F03FFu, 0, 0, 0, 0}, {0, 0x30000003u, 0, 0, 0}, {0, 0x204, 0, 0, 0},
+        {0, 0x78, 0, 0, 0},          {0, 0x80, 0, 0, 0},   {0, 0x100, 0, 0, 0},   {0, 0, 0, 0x80000000u, 0},
+        {0, 0, 0, 0x1000, 0},        {0, 0, 0, 0x40000, 0}, {0, 0x400, 0, 0, 0},
+    };
+    const TlvItemListsManager lists(0);
+    ASSERT_EQ(lists.GetCount(), 15);
+    for (int index = 0; index < 15; ++index) {
+        const TlvTypeMask& mask = masks[index];
+        EXPECT_EQ(lists.GetAt(index)->GetTypeMask(), mask) << index;
+        EXPECT_EQ(lists.GetListForMask(mask), lists.GetAt(index)) << index;
+    }
+    EXPECT_EQ(lists.GetAt(15), nullptr);
 }
 
 TEST_F(DataSet, PointerBitSelectsItsListAlone) {

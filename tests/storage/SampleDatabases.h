@@ -329,7 +329,7 @@ inline void AddMemMapTags(OpenDatabase& db, int unitId) {
         db.storage.MemMapTags().Add(std::move(t));
         return raw;
     };
-    tag(TlvMemMapTag::kFloat, 0xF0300000u, "Tank level, m")->SetFloatValue(1234567.5f);
+    tag(TlvMemMapTag::kFloat, 0xF0D82010u, "Tank level, m")->SetFloatValue(1234567.5f);
     auto* hex = tag(TlvMemMapTag::kInt32, 0xF0D81000u, "Status word");
     hex->SetIntValue(static_cast<std::int32_t>(0xDEADBEEFu));
     hex->SetDisplayFormat(TlvMemMapTag::kHexadecimal);
@@ -376,15 +376,27 @@ inline void AddAssembliesAndNetworkBlocks(OpenDatabase& db, int unitId) {
     }
 }
 
+// The demo unit's assembly instance: a member and padding, 32 bits in all.
+inline void AddDemoAssembly(OpenDatabase& db, int unitId) {
+    auto outputs = std::make_unique<CAssemblyInstance>(101, unitId, "Outputs");
+    outputs->AddMember(std::make_unique<CAssemblyMember>(0, 1, "", 1, 1, "", 16, "Vendor"));
+    outputs->AddMember(std::make_unique<CAssemblyMember>(1, 0, 16));
+    db.storage.AssemblyInstances().Add(std::move(outputs));
+}
+
+// Connections of every kind; the serial unit's connection bears its name and serial address.
 inline void AddConnections(OpenDatabase& db) {
     auto& connections = db.storage.Connections();
     connections.Add(std::make_unique<TlvEthernetConnection>("Demo rack", 2000, "127.0.0.1", 2001));
     connections.Add(std::make_unique<TlvSerialConnection>("Bench port", 500, 7, 3, 115200));
+    connections.Add(std::make_unique<TlvSerialConnection>("Serial_Rack", 500, 5, 1, 115200));
     connections.Add(std::make_unique<TlvPassThroughConnection>("Remote drop", 1500, "198.51.100.4", 2002, 12, 2, 9600, true));
 }
 
 // Groups and event/reactions of a digital and an analog unit, watching and acting on points,
-// PID loops, groups and each other, across units, some naming items stored after them.
+// groups and each other, every item one of their own unit's, some naming items stored after
+// them. (Event/reactions act on PID loops of analog brains only, and no unit here is one with
+// loops.)
 inline void AddEventReactions(OpenDatabase& db, const TlvIoUnit& line, const TlvIoUnit& tank) {
     constexpr std::uint32_t kDigital = 0x08, kAnalog = 0x10;
     const auto pointId = [&](const char* name, const TlvTypeMask& list) {
@@ -405,7 +417,7 @@ inline void AddEventReactions(OpenDatabase& db, const TlvIoUnit& line, const Tlv
 
     // Digital: a point, an event/reaction of a later unit, a counter with a pulse.
     TlvEventReaction door(1, &db.context);
-    door.SetDescription("Door opened, enables the flow check");
+    door.SetDescription("Door opened, enables the count limit");
     door.eventDefinitionId = 2;  // point off
     door.eventItemId = pointId("Door_Closed", TlvModelMasks::kDigitalPoints);
     door.reactionDefinitionId = 9;  // enable event/reaction
@@ -424,14 +436,14 @@ inline void AddEventReactions(OpenDatabase& db, const TlvIoUnit& line, const Tlv
     count.reactionIndex = 8;
     count.enabled = 1;
     count.scanOnRun = 1;
-    db.AddEventReaction(count, line, "Count_Limit", 1, kDigital);
+    db.AddEventReaction(count, line, "Limit_Count", 1, kDigital);
     TlvEventReaction idle(1, &db.context);
     idle.eventDefinitionId = 14;     // always
     idle.reactionDefinitionId = 14;  // no reaction
     idle.reserved = 5;
     db.AddEventReaction(idle, line, "Always_Idle", 2, kDigital);
 
-    // Analog: event/reactions naming later ones, a group, PID loops and points.
+    // Analog: event/reactions naming each other, a group and points.
     TlvEventReaction chain(1, &db.context);
     chain.SetDescription("Flow high, then the spare group");
     chain.eventDefinitionId = 8;      // event/reaction occurred
@@ -443,38 +455,39 @@ inline void AddEventReactions(OpenDatabase& db, const TlvIoUnit& line, const Tlv
     flow.eventDefinitionId = 1;  // input >= value
     flow.eventItemId = pointId("Flow_In", TlvModelMasks::kAnalogPoints);
     flow.eventValue = 0x41480000u;    // 12.5
-    flow.reactionDefinitionId = 7;  // PID setpoint
-    flow.reactionItemId = db.Loop("Room_Loop")->GetId();
-    flow.reactionValue = 0x41B00000u;  // 22.0
+    flow.reactionDefinitionId = 2;  // ramp output
+    flow.reactionItemId = pointId("Valve_Position", TlvModelMasks::kAnalogPoints);
+    flow.reactionValue = 0x40200000u;   // 2.5 units/s
+    flow.reactionValue2 = 0x42960000u;  // to 75.0
     flow.eventIndex = 1;
-    flow.reactionIndex = 2;
     flow.scanOnRun = 1;
     flow.interruptOnEvent = 1;
     db.AddEventReaction(flow, tank, "Flow_High", 1, kAnalog);
-    TlvEventReaction pid(1, &db.context);
-    pid.SetDescription("Ramps the valve, slowly");
-    pid.SetSecurity(4);
-    pid.eventDefinitionId = 7;  // PID output >= value
-    pid.eventItemId = db.Loop("Trim_Loop")->GetId();
-    pid.eventValue = 0x42BE0000u;     // 95.0
-    pid.reactionDefinitionId = 2;  // ramp output
-    pid.reactionItemId = pointId("Valve_Position", TlvModelMasks::kAnalogPoints);
-    pid.reactionValue = 0x40200000u;   // 2.5 units/s
-    pid.reactionValue2 = 0x42960000u;  // to 75.0
-    pid.enabled = 1;
-    db.AddEventReaction(pid, tank, "Pid_Watch", 16, kAnalog);
+    TlvEventReaction stop(1, &db.context);
+    stop.SetDescription("Stops the ramp, near the end");
+    stop.SetSecurity(4);
+    stop.eventDefinitionId = 4;  // output >= value
+    stop.eventItemId = pointId("Valve_Position", TlvModelMasks::kAnalogPoints);
+    stop.eventValue = 0x42BE0000u;     // 95.0
+    stop.reactionDefinitionId = 9;  // disable event/reaction
+    stop.enabled = 1;
+    db.AddEventReaction(stop, tank, "Ramp_Stop", 16, kAnalog);
 
     chain.eventItemId = flow.GetId();
     db.data.UpdateItem(&chain);
-    door.reactionItemId = flow.GetId();
+    stop.reactionItemId = flow.GetId();
+    db.data.UpdateItem(&stop);
+    door.reactionItemId = count.GetId();
     db.data.UpdateItem(&door);
 }
 
 inline void BuildRichDatabase(OpenDatabase& db) {
-    // Mixed and modular, 4 positions per module.
-    auto demo = db.AddUnit<TlvDigitalAnalogIoUnit>("Demo_Rack", 0x800000, 8, "127.0.0.1");
+    // Mixed and modular, 4 positions per module, with PID loops; in Celsius, as its status write
+    // and its temperature input say.
+    auto demo = db.AddUnit<TlvDigitalAnalogIoUnit>("Demo_Rack", 0x400000, 8, "127.0.0.1");
     demo->SetDescription("Demo unit, on the device simulator");
     demo->SetSecondaryAddress("127.0.0.2");
+    demo->SetFahrenheit(false);
     db.data.UpdateItem(demo.get());
     db.storage.Objects<TlvIPAddress>().Add(std::make_unique<TlvIPAddress>(demo->GetId(), "192.0.2.10"));
     const char* inputs[] = {"Pump_Running", "Valve_Open", "Tank_High", "Tank_Low"};
@@ -509,6 +522,31 @@ inline void BuildRichDatabase(OpenDatabase& db) {
     setpoint->SetRecordFlag(false);
     db.data.UpdateItem(setpoint.get());
     AddCommunication(db, demo->GetId());
+    // A temperature loop on the rack's own points, and a loop fed by it.
+    TlvPidLoop tempLoop;
+    tempLoop.SetDescription("Tank temperature");
+    tempLoop.input = static_cast<std::uint32_t>(temperature->GetId());
+    tempLoop.setpointSource = TlvPidLoop::kFromHost;
+    tempLoop.setpoint = TlvPidLoop::FloatBits(60.0f);
+    tempLoop.outputPointId = setpoint->GetId();
+    tempLoop.outputTypeMask = setpoint->GetTypeMask();
+    tempLoop.scanRate = 1.0f;
+    tempLoop.inputHighRange = 150.0f;
+    tempLoop.outputUpperClamp = 100.0f;
+    tempLoop.gain = 1.5f;
+    tempLoop.integral = 0.25f;
+    tempLoop.algorithm = 1;
+    db.AddPidLoop(tempLoop, *demo, "Temp_Loop", 0);
+    TlvPidLoop trim;
+    trim.SetDescription("Follows the temperature loop");
+    trim.inputSource = TlvPidLoop::kFromPidLoop;
+    trim.input = static_cast<std::uint32_t>(tempLoop.GetId());
+    trim.setpointSource = TlvPidLoop::kFromHost;
+    trim.setpoint = TlvPidLoop::FloatBits(50.0f);
+    trim.outputSource = TlvPidLoop::kFromHost;
+    trim.mode = 1;
+    trim.algorithm = 2;
+    db.AddPidLoop(trim, *demo, "Temp_Trim", 1);
     {
         // A configured input module without points yet.
         auto unit = db.Unit("Demo_Rack");
@@ -621,9 +659,11 @@ inline void BuildRichDatabase(OpenDatabase& db) {
     // Feature, scratch-pad and module records of the demo unit.
     AddFeatureObjects(db, demo->GetId());
 
-    // Memory-map tags of every kind and format, and connections of every kind.
+    // Memory-map tags of every kind and format and an assembly instance on the demo unit (the
+    // new-style unit's type is one the send dialog does not list), and connections of every kind.
     AddAssembliesAndNetworkBlocks(db, fresh->GetId());
-    AddMemMapTags(db, fresh->GetId());
+    AddDemoAssembly(db, demo->GetId());
+    AddMemMapTags(db, demo->GetId());
     AddConnections(db);
     AddEventReactions(db, *line, *tank);
 }

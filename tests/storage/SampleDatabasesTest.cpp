@@ -8,6 +8,9 @@
 #include <fstream>
 #include <string>
 
+#include "definitions/TlvEventDefinition.h"
+#include "definitions/TlvReactionDefinition.h"
+#include "model/IoUnitEditing.h"
 #include "platform/AtomicFile.h"
 #include "storage/SampleDatabases.h"
 #include "support/OrdinaryUser.h"
@@ -65,16 +68,80 @@ TEST(SampleDatabasesTest, SamplesReadBackAndWriteByteForByte) {
     EXPECT_EQ(db.Count(TlvModelMasks::kIoUnits), 6);
     EXPECT_EQ(db.Count(TlvModelMasks::kDigitalPoints), 15);
     EXPECT_EQ(db.Count(TlvModelMasks::kAnalogPoints), 8);
-    EXPECT_EQ(db.Count(TlvModelMasks::kPidLoops), 3);
+    EXPECT_EQ(db.Count(TlvModelMasks::kPidLoops), 5);
     EXPECT_EQ(db.Count(TlvModelMasks::kEventReactions), 6);
     EXPECT_EQ(db.Count(TlvModelMasks::kEventReactionGroups), 3);
-    // A name of a later unit is found.
-    EXPECT_EQ(db.EventReaction("Door_Open")->reactionItemId, db.EventReaction("Flow_High")->GetId());
+    // A name stored later in the file is found.
+    EXPECT_EQ(db.EventReaction("Door_Open")->reactionItemId, db.EventReaction("Limit_Count")->GetId());
     auto demo = db.Unit("Demo_Rack");
     ASSERT_TRUE(demo);
     EXPECT_EQ(demo->GetPrimaryAddress().str(), "127.0.0.1");
     EXPECT_EQ(demo->GetIpPort(), 2001);
     EXPECT_EQ(demo->GetModuleSlot(4).value, 620);
+}
+
+// The rich sample shows a sound database: every item an event/reaction or a PID loop names is
+// one of its own unit's, and every unit reached over a serial line has its device connection.
+TEST(SampleDatabasesTest, TheRichSampleHasNoDanglingReferenceAndNoUnitWithoutItsConnection) {
+    OpenDatabase db;
+    ASSERT_EQ(ReadTagDatabaseFile(db.model, SamplePath("rich.vnx").string(), nullptr, nullptr), 0);
+    // The unit of the item with that id in the list the filter names; -1 when there is none.
+    const auto ownerOf = [&](int id, const TlvTypeMask& filter) {
+        std::unique_ptr<TlvSelkinItem> found;
+        if (filter.IsEmpty() || !db.data.GetItemById(found, id, filter) || !found) return -1;
+        if (const auto* point = dynamic_cast<const TlvIoPoint*>(found.get())) return point->GetIoUnitId();
+        if (const auto* loop = dynamic_cast<const TlvPidLoop*>(found.get())) return loop->ioUnitId;
+        if (const auto* er = dynamic_cast<const TlvEventReaction*>(found.get())) return er->ioUnitId;
+        if (const auto* group = dynamic_cast<const TlvEventReactionGroup*>(found.get())) return group->ioUnitId;
+        return -1;
+    };
+    int checked = 0;
+    std::unique_ptr<TlvSelkinItem> item;
+    for (db.data.GetFirstItem(item, TlvModelMasks::kEventReactions, false); item;
+         db.data.GetNextItem(item, TlvModelMasks::kEventReactions, false)) {
+        const auto& er = static_cast<const TlvEventReaction&>(*item);
+        const TlvEventDefinition* event = er.FindEventDefinition();
+        const TlvReactionDefinition* reaction = er.FindReactionDefinition();
+        ASSERT_TRUE(event && reaction) << er.GetName().str();
+        const TlvTypeMask eventList = TlvEventReaction::OperandItemFilter(event->GetOperandMask(), false);
+        const TlvTypeMask reactionList = TlvEventReaction::OperandItemFilter(reaction->GetOperandMask(), true);
+        if (!eventList.IsEmpty()) {
+            EXPECT_EQ(ownerOf(er.eventItemId, eventList), er.ioUnitId) << er.GetName().str() << ": event item";
+            ++checked;
+        }
+        if (!reactionList.IsEmpty()) {
+            EXPECT_EQ(ownerOf(er.reactionItemId, reactionList), er.ioUnitId) << er.GetName().str() << ": reaction item";
+            ++checked;
+        }
+    }
+    // A loop's source is an analog point or another loop.
+    const auto list = [](std::int32_t source) {
+        return source == TlvPidLoop::kFromPidLoop ? TlvModelMasks::kPidLoops : TlvModelMasks::kAnalogPoints;
+    };
+    for (db.data.GetFirstItem(item, TlvModelMasks::kPidLoops, false); item;
+         db.data.GetNextItem(item, TlvModelMasks::kPidLoops, false)) {
+        const auto& loop = static_cast<const TlvPidLoop&>(*item);
+        if (loop.inputSource != TlvPidLoop::kFromHost) {
+            EXPECT_EQ(ownerOf(static_cast<int>(loop.input), list(loop.inputSource)), loop.ioUnitId) << loop.GetName().str();
+            ++checked;
+        }
+        if (loop.setpointSource != TlvPidLoop::kFromHost) {
+            EXPECT_EQ(ownerOf(static_cast<int>(loop.setpoint), list(loop.setpointSource)), loop.ioUnitId) << loop.GetName().str();
+            ++checked;
+        }
+        if (loop.outputSource == TlvPidLoop::kFromPoint) {
+            EXPECT_EQ(ownerOf(loop.outputPointId, TlvModelMasks::kAnalogPoints), loop.ioUnitId) << loop.GetName().str();
+            ++checked;
+        }
+    }
+    EXPECT_GE(checked, 12);
+    for (db.data.GetFirstItem(item, TlvModelMasks::kIoUnits, false); item;
+         db.data.GetNextItem(item, TlvModelMasks::kIoUnits, false)) {
+        const auto& unit = static_cast<const TlvIoUnit&>(*item);
+        if (IoUnitFamilies::IsSerialAddressed(unit.GetTypeKey())) {
+            EXPECT_NE(db.storage.FindDeviceConnection(unit.GetName().str()), nullptr) << unit.GetName().str();
+        }
+    }
 }
 
 TEST(SampleDatabasesTest, EditedPointsEventReactionsAndGroupsSurviveSaveAndReopen) {
@@ -91,7 +158,7 @@ TEST(SampleDatabasesTest, EditedPointsEventReactionsAndGroupsSurviveSaveAndReope
         auto flow = db.EventReaction("Flow_High");
         ASSERT_TRUE(flow);
         flow->eventValue = 0x41A00000u;  // 20.0
-        flow->reactionItemId = db.Loop("Trim_Loop")->GetId();
+        flow->reactionValue2 = 0x42A00000u;  // 80.0
         flow->SetDescription("Edited too");
         ASSERT_EQ(db.data.UpdateItem(flow.get()), 1);
         std::unique_ptr<TlvSelkinItem> group;
@@ -111,7 +178,7 @@ TEST(SampleDatabasesTest, EditedPointsEventReactionsAndGroupsSurviveSaveAndReope
     auto flow = db.EventReaction("Flow_High");
     ASSERT_TRUE(flow);
     EXPECT_EQ(flow->eventValue, 0x41A00000u);
-    EXPECT_EQ(flow->reactionItemId, db.Loop("Trim_Loop")->GetId());
+    EXPECT_EQ(flow->reactionValue2, 0x42A00000u);
     EXPECT_EQ(flow->GetDescription().str(), "Edited too");
     std::unique_ptr<TlvSelkinItem> group;
     db.data.GetItemByName(group, TlvTalvaneString("Tank_Spare"), TlvModelMasks::kEventReactionGroups);

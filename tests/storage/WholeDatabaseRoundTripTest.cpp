@@ -106,8 +106,8 @@ TEST(WholeDatabaseRoundTripTest, ReadingWhatWasWrittenGivesTheModelBack) {
         (ExpectSameArray<I>(built, read), ...);
     }(std::make_index_sequence<CVNXStorage::kFeatureArrayCount>());
 
-    const auto tagsA = ByOwner(built, built.storage.MemMapTags())["New_Style"];
-    const auto tagsB = ByOwner(read, read.storage.MemMapTags())["New_Style"];
+    const auto tagsA = ByOwner(built, built.storage.MemMapTags())["Demo_Rack"];
+    const auto tagsB = ByOwner(read, read.storage.MemMapTags())["Demo_Rack"];
     ASSERT_EQ(tagsA.size(), 6u);
     ASSERT_EQ(tagsA.size(), tagsB.size());
     for (std::size_t i = 0; i < tagsA.size(); ++i) {

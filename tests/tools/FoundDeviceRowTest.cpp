@@ -26,8 +26,8 @@ TEST(FoundDeviceRow, TextsOfARecord) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.address);
-        const FoundDeviceRow row = MakeFoundDeviceRow(c.address, c.firmware, c.unitType, {0x00, 0xA0, 0x3D, 0x1, 0x2, 0xFE});
-        EXPECT_EQ("00-A0-3D-01-02-FE", row.mac);
+        const FoundDeviceRow row = MakeFoundDeviceRow(c.address, c.firmware, c.unitType, {0x02, 0x00, 0x00, 0x1, 0x2, 0xFE});
+        EXPECT_EQ("02-00-00-01-02-FE", row.mac);
         EXPECT_EQ(c.addressText, row.address);
         EXPECT_EQ(c.firmwareText, row.firmware);
         EXPECT_EQ(c.unitTypeText, row.unitType);

@@ -159,6 +159,34 @@ TEST_F(UnitFromImage, TheEditorMakesTheUnitThenTheImageItsPoints) {
     EXPECT_EQ(unit->GetModuleSlot(1).mask, TlvTypeMask(0, 1, 0, 0, 0));
 }
 
+TEST_F(UnitFromImage, SerialAndPassThroughConnectionsPresetTheEditorWithTheirSettings) {
+    StoreImage({{0xF0350000, {1}}});
+    UnitImage image;
+    ASSERT_EQ(ReadUnitImage(access, ui, &connection, image), 0);
+    const TlvSerialConnection serial("Bench", 500, 7, 3, 19200);
+    const TlvPassThroughConnection drop("Drop", 1500, "198.51.100.4", 2002, 12, 1, 9600, false);
+    editor.name = "Over_Serial";
+    UnitFromImageReport report;
+    ASSERT_EQ(CreateUnitFromImage(context, store, serial, image, &report), 0);
+    editor.name = "Over_Drop";
+    ASSERT_EQ(CreateUnitFromImage(context, store, drop, image, &report), 0);
+    ASSERT_EQ(editor.presets.size(), 2u);
+    const IoUnitConnectionValues& direct = editor.presets[0];
+    EXPECT_EQ(direct.kind, IoUnitConnectionValues::Kind::SerialDirect);
+    EXPECT_EQ(direct.comPort, 3);
+    EXPECT_EQ(direct.baud, 19200);
+    EXPECT_EQ(direct.serialAddress, 7);
+    const IoUnitConnectionValues& pass = editor.presets[1];
+    EXPECT_EQ(pass.kind, IoUnitConnectionValues::Kind::PassThrough);
+    EXPECT_EQ(pass.host, "198.51.100.4");
+    EXPECT_EQ(pass.port, 2002);
+    EXPECT_EQ(pass.controllerSerialPort, 1);
+    EXPECT_EQ(pass.baud, 9600);
+    EXPECT_EQ(pass.serialAddress, 12);
+    EXPECT_FALSE(pass.twoWire);
+    EXPECT_EQ(UnitCount(), 2);
+}
+
 TEST_F(UnitFromImage, CancelChangesNothingAndNamesAreBounded) {
     StoreImage({{0xF0C00000, Join({Record(64, 0, 0x100, "A_name_of_sixteen"), Record(64, 0, 0x100, "Line\nFeed")})}});
     UnitImage image;

@@ -87,7 +87,7 @@ TEST_F(FindTalvaneDevices, SearchListsEveryUnitAndTheFirstIpClickSortsByValue) {
     ASSERT_EQ(3, dialog->List()->rowCount());
     EXPECT_EQ("3", Edit(Dlg::kCountId)->text().toStdString());
     dialog->OnSort(0);
-    EXPECT_EQ((std::vector<std::string>{"00-A0-3D-00-10-01", "00-A0-3D-00-10-02", "00-A0-3D-00-10-03"}), Column(0));
+    EXPECT_EQ((std::vector<std::string>{"02-00-00-00-10-01", "02-00-00-00-10-02", "02-00-00-00-10-03"}), Column(0));
     EXPECT_EQ((std::vector<std::string>{"127.0.0.2", "127.0.0.3", "127.0.0.4"}), Column(1));
     EXPECT_EQ((std::vector<std::string>{"R10.0a", "R10.1a", "R10.2a"}), Column(2));
     EXPECT_EQ("0x7A QM-147", Cell(0, 3));
@@ -124,15 +124,15 @@ TEST_F(FindTalvaneDevices, ModuleSearchFillsThePositionColumnRowByRow) {
 
 TEST_F(FindTalvaneDevices, CopyPutsTheSelectedRowsOnTheClipboard) {
     Open(false);
-    dialog->AddRow(MakeFoundDeviceRow("10.0.0.5", 0x0A000201, 0x7A, {0, 0xA0, 0x3D, 0, 0, 1}));
-    dialog->AddRow(MakeFoundDeviceRow("10.0.0.6", 0x0A000201, 0x1234, {0, 0xA0, 0x3D, 0, 0, 2}));
-    dialog->AddRow(MakeFoundDeviceRow("10.0.0.7", 0x0A000201, 0x7A, {0, 0xA0, 0x3D, 0, 0, 3}));
+    dialog->AddRow(MakeFoundDeviceRow("10.0.0.5", 0x0A000201, 0x7A, {0x02, 0x00, 0x00, 0, 0, 1}));
+    dialog->AddRow(MakeFoundDeviceRow("10.0.0.6", 0x0A000201, 0x1234, {0x02, 0x00, 0x00, 0, 0, 2}));
+    dialog->AddRow(MakeFoundDeviceRow("10.0.0.7", 0x0A000201, 0x7A, {0x02, 0x00, 0x00, 0, 0, 3}));
     EXPECT_FALSE(FindControl(dialog.get(), Dlg::kCopyId)->isEnabled());
     Select({0, 2});
     EXPECT_TRUE(FindControl(dialog.get(), Dlg::kCopyId)->isEnabled());
     dialog->OnCopy();
-    EXPECT_EQ("00-A0-3D-00-00-01    10.0.0.5    R10.0b    0x7A QM-147\r\n"
-              "00-A0-3D-00-00-03    10.0.0.7    R10.0b    0x7A QM-147\r\n",
+    EXPECT_EQ("02-00-00-00-00-01    10.0.0.5    R10.0b    0x7A QM-147\r\n"
+              "02-00-00-00-00-03    10.0.0.7    R10.0b    0x7A QM-147\r\n",
               QGuiApplication::clipboard()->text().toStdString());
     ASSERT_EQ(1u, ui.shown.size());
     EXPECT_EQ(Dlg::kCopiedText, ui.shown[0].text);

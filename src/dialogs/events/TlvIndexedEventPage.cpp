@@ -46,7 +46,7 @@ TlvIndexedEventPage::TlvIndexedEventPage(CTalvaneMorvApp& app, const DialogDefin
     SetListName(spec.listNames[0]);
 
     if (IsPane() && declaration.scratchPadIds[0] != 0) {
-        m_scratchPadGroup = new QGroupBox(QStringLiteral("Current Scratch Pad Bits"), this);
+        m_scratchPadGroup = new QGroupBox(QString::fromLatin1(declaration.scratchPadLabel), this);
         auto* row = new QHBoxLayout(m_scratchPadGroup);
         row->addWidget(new QLabel(QStringLiteral("0x"), m_scratchPadGroup));
         for (int i = 0; i < 2; ++i) {

@@ -39,6 +39,7 @@ struct IndexedEventDeclaration {
     FeaturePageIds ids;                 // list, Refresh/Read, Apply/Write, "Used"
     int numberId = 0;                   // the number combo
     int scratchPadIds[2] = {0, 0};      // the "Current Scratch Pad Bits" boxes (0: none)
+    const char* scratchPadLabel = "Current Scratch Pad Bits";  // their group's caption
     const char* numberLabel = "Number:";  // configuration mode
     const char* paneNumberLabel = "Number:";
     const char* areaName = "";          // "Alarm Event": "Alarm Event area last read at %c"

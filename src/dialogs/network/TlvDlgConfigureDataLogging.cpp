@@ -85,6 +85,7 @@ IndexedEventDeclaration DataLoggingDeclaration() {
     using P = TlvDlgConfigureDataLogging;
     IndexedEventDeclaration d = DeclarationOfPage<P>(M::kCount);
     d.paneNumberLabel = "Log Point &Number:";
+    d.scratchPadLabel = "Current Scratch Pad Bits:";
     d.areaName = "Data Logging Configuration";
     d.unusedQuestion =
         "The following Log Points have been modified but not marked as used. Unused log points will not be "

@@ -102,7 +102,7 @@ void TlvUnitPositionListDialog::FillUnitCombo(int unitId, const UnitFilter& offe
          data.GetNextItem(item, TlvModelMasks::kIoUnits, false))
         if (const auto* unit = dynamic_cast<const TlvIoUnit*>(item.get()); unit && offered(*unit))
             entries.push_back({unit->GetName().str(), unit->GetId()});
-    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });
+    // The data set keeps its units in name order without regard to case, as the tree shows them.
     m_unitCombo->clear();
     for (const Entry& entry : entries) m_unitCombo->addItem(FromBytes(entry.name), entry.id);
     int index = m_unitCombo->findData(unitId);
@@ -125,19 +125,21 @@ std::unique_ptr<TlvIoUnit> TlvUnitPositionListDialog::ShownUnit() const {
     return CIoUnitData::As<TlvIoUnit>(std::move(item));
 }
 
-void TlvUnitPositionListDialog::ShowUnitType() {
+void TlvUnitPositionListDialog::ShowUnitType(bool unitChanged) {
     const auto unit = ShownUnit();
     if (!unit) {
         m_type->setText(QString::fromLatin1(kTypeUnknown));
         return;
     }
     const TlvIoUnitAddressDefinition* type = unit->GetUnitDefinition();
-    m_type->setText(type != nullptr ? FromBytes(type->GetName().str()) : QString());
+    m_type->setText(type != nullptr  ? FromBytes(type->GetName().str())
+                    : unitChanged    ? QString::fromLatin1(kTypeUnknown)
+                                     : QString());
 }
 
 void TlvUnitPositionListDialog::OnUnitChanged() {
     FillPositions(0);
-    ShowUnitType();
+    ShowUnitType(true);
 }
 
 unsigned TlvUnitPositionListDialog::RowState(int row) const {

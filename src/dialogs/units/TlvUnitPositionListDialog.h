@@ -80,9 +80,10 @@ protected:
     // Sets the type box.
     using UnitFilter = std::function<bool(const TlvIoUnit&)>;
     void FillUnitCombo(int unitId, const UnitFilter& offered, bool keepGiven = false);
-    // The type box: the name of the shown unit's type definition; empty when no definition
-    // matches; "Type Unknown" when the unit is gone.
-    void ShowUnitType();
+    // The type box: the name of the shown unit's type definition; "Type Unknown" when the unit is
+    // gone. When no definition matches: empty as the dialog opens, "Type Unknown" after a change
+    // of unit.
+    void ShowUnitType(bool unitChanged = false);
     std::unique_ptr<TlvIoUnit> ShownUnit() const;
 
     // Rebuilds every row and selects the row (row 0 when it is out of range).

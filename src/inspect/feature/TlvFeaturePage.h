@@ -97,6 +97,7 @@ public:
     TlvHorizontalListControl* List() const { return m_list; }
     // "&Apply" (pane) / "Write" (configuration): a page that forbids writing disables it in
     // OnControlsEnabled.
+    QPushButton* RefreshButton() const { return m_refresh; }
     QPushButton* ApplyButton() const { return m_apply; }
     CMM_Base& WorkingArea() { return m_work->Area(); }
     FeatureWork& Working() { return *m_work; }

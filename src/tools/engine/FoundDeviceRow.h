@@ -15,7 +15,7 @@
 class TlvDefinitionStore;
 
 struct FoundDeviceRow {
-    std::string mac;       // "00-A0-3D-00-10-01"
+    std::string mac;       // "02-00-00-00-10-01"
     std::string address;   // dotted, without a ":port" part
     std::string firmware;  // "R10.2b"
     std::string unitType;  // "0x7A QM-147", or "0x1234" for a code without a model

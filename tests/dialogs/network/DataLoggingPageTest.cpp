@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QGroupBox>
+
 #include "controls/ControlIds.h"
 #include "dialogs/network/TlvDlgConfigureDataLogging.h"
 #include "model/TlvFeatureObjects.h"
@@ -125,6 +127,10 @@ TEST_F(DataLoggingPageTest, ThePaneShowsTheLogPointsInUseAndTheLoggedValueByItsF
     EXPECT_EQ(expected, ComboTexts(page));
     EXPECT_EQ(QStringLiteral("12345678"), page->ScratchPadBox(0)->text());
     EXPECT_EQ(QStringLiteral("9ABCDEF0"), page->ScratchPadBox(1)->text());
+    // This pane's caption carries a colon, unlike the other event panes'.
+    auto* group = qobject_cast<QGroupBox*>(page->ScratchPadBox(0)->parentWidget());
+    ASSERT_NE(nullptr, group);
+    EXPECT_EQ(QStringLiteral("Current Scratch Pad Bits:"), group->title());
     EXPECT_EQ("Yes", Text(page, "E-mail Enabled for all data logging"));
     EXPECT_EQ("25", Text(page, "Number of Datalog entries per E-mail"));
     EXPECT_EQ("0x F0A00C00", Text(page, "Address of value to log"));

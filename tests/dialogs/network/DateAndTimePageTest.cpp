@@ -2,6 +2,9 @@
 // object's rules, refused entries, a unit without the clock area, and a new unit's clock.
 
 #include "dialogs/network/TlvDlgConfigureDateAndTime.h"
+#include "inspect/feature/FeaturePageFactories.h"
+#include "inspect/feature/FeatureWork.h"
+#include "memmap/areas/CMM_Clock.h"
 #include "tests/dialogs/network/NetworkPageFixture.h"
 
 namespace {
@@ -11,6 +14,12 @@ using networktest::NetworkServiceAreas;
 using Page = TlvDlgConfigureDateAndTime;
 
 using Rows = std::vector<std::pair<const char*, const char*>>;
+
+std::string ErrorTextOf(int code) {
+    std::string text;
+    FormatDeviceErrorText(code, &text);
+    return text;
+}
 
 class DateAndTimePageTest : public NetworkPageFixture {
 protected:
@@ -66,6 +75,42 @@ TEST_F(DateAndTimePageTest, AUnitWithoutTheClockShowsTheErrorAndAnEmptyDisabledL
     EXPECT_EQ("Error reading area: The I/O Unit does not support this area.", Status().toStdString());
     EXPECT_FALSE(page->List()->isEnabled());
     EXPECT_EQ(QString(), Value(page, "Hours"));
+    EXPECT_FALSE(FindControl(page, Page::kApplyId)->isEnabled());
+}
+
+// A clock that reads its text but answers as a device supporting only part of the area: the
+// page takes only a full answer as a read.
+struct PartlyAnsweringClock : CMM_Clock {
+    PartlyAnsweringClock() = default;
+    PartlyAnsweringClock(const PartlyAnsweringClock& other) : CMM_Clock(other) {}
+    PartlyAnsweringClock& operator=(const PartlyAnsweringClock& other) {
+        CMM_Clock::operator=(other);
+        return *this;
+    }
+    int Read(TlvFrellIoMemMap* client) override {
+        CMM_Clock::Read(client);
+        return kMemMapPartlySupported;
+    }
+};
+
+class PartlyAnsweringPage : public Page {
+public:
+    PartlyAnsweringPage(CTalvaneMorvApp& app, QWidget* parent, TlvInspectHost* host, int unitId)
+        : Page(app, DialogMode::Pane, parent, host, unitId) {
+        SetWork(std::make_unique<FeatureAreaWork<PartlyAnsweringClock>>());
+    }
+};
+
+TEST_F(DateAndTimePageTest, AReadAnsweredAsPartlySupportedIsAnError) {
+    NetworkServiceAreas::ApplyClock(device, "2024-06-30 13:45:10.25");
+    App().Dialogs().RegisterModeless(Page::kSpec.templateId, [this](const DialogRequest& request) -> QWidget* {
+        return new PartlyAnsweringPage(App(), request.parent, request.Arg<TlvInspectHost*>(1),
+                                       pageregistration::UnitIdOf(request));
+    });
+    Page* page = OpenPane<Page>(41337);
+    ASSERT_NE(nullptr, page);
+    EXPECT_EQ("Error reading area: " + ErrorTextOf(kMemMapPartlySupported), Status().toStdString());
+    EXPECT_FALSE(page->List()->isEnabled());
     EXPECT_FALSE(FindControl(page, Page::kApplyId)->isEnabled());
 }
 

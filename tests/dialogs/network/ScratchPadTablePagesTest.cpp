@@ -137,6 +137,16 @@ TEST_F(ScratchPadTablePagesTest, EditsTickChangedTextsAndRefuseTextsThatDoNotPar
     EXPECT_FALSE(page->IsTicked(0));
 }
 
+TEST_F(ScratchPadTablePagesTest, FloatStatusTextsNameTheAreaInThePluralOnReadAndTheSingularOnWrite) {
+    Floats* page = Pane<Floats>();
+    EXPECT_TRUE(StartsWith(Status(), "Scratch Pad Floats area last read at ")) << Status();
+    page->OnValueEdited(2, "-1.25");
+    page->OnApply();
+    WaitIdle();
+    EXPECT_TRUE(StartsWith(Status(), "Scratch Pad Float area last written and read at ")) << Status();
+    EXPECT_EQ(-1.25F, device.GetFloat(ScratchPadBehaviour::kFloats + 8));
+}
+
 TEST_F(ScratchPadTablePagesTest, IntegerViewsGoToTheInspectWindowAndKeepTheTopRow) {
     device.SetQuadlet(ScratchPadBehaviour::kIntegers + 4, 5);
     Integers* page = Pane<Integers>();

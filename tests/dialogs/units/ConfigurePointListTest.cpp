@@ -125,6 +125,22 @@ TEST_F(ConfigurePointList, NoUnitOfferedLeavesEverythingEmptyAndDisabled) {
     EXPECT_EQ(Messages(), std::vector<std::string>{"Please select an I/O point to delete.\n"});
 }
 
+TEST_F(ConfigurePointList, UnitsComeInTheTreeOrderAndAnUntypedUnitReadsTypeUnknownOnlyAfterAChange) {
+    Unit("beta", kEthernetDigital);
+    Unit("Alpha", kEthernetDigital);
+    const auto untyped = Unit("Gamma", kEthernetDigital | kSerialDigital);  // no definition has this key
+    Dlg dialog(App(), -1, -1);
+    QStringList names;
+    for (int i = 0; i < dialog.UnitCombo()->count(); ++i) names << dialog.UnitCombo()->itemText(i);
+    EXPECT_EQ(names, (QStringList{"Alpha", "beta", "Gamma"}));
+    EXPECT_FALSE(dialog.TypeText().isEmpty());
+    ChooseUnit(dialog, "Gamma");
+    EXPECT_EQ(dialog.TypeText(), "Type Unknown");
+
+    Dlg opened(App(), untyped->GetId(), -1);
+    EXPECT_EQ(opened.TypeText(), "");
+}
+
 // The shared rack: digital units at 4 and 5, the analog unit at 6, one unit code.
 TEST_F(ConfigurePointList, ChannelsThePartnerTakesOfferNoCommand) {
     const auto d4 = Unit("D4", kDigitalRack, 4, 8);

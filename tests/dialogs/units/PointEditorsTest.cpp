@@ -189,6 +189,26 @@ TEST_F(PointEditors, ModuleAndFeatureListsFollowTheRules) {
     EXPECT_EQ(Control<QComboBox>(&edit, Digital::kFeatures)->currentText(), "Counter");
 }
 
+TEST_F(PointEditors, TheModuleLabelIsTheNameBeforeItsColonOrTheWholeName) {
+    auto plain = std::make_unique<TlvDigitalModuleDefinition>();
+    plain->SetId(691);
+    plain->SetName("Contact Block");
+    plain->SetTypeMask(TlvIoModuleDefinition::UnitMaskFromKey(kEthernetDigital));
+    plain->SetChannelCount(1);
+    App().Definitions().DigitalInputModules().Add(std::move(plain));
+
+    const auto unit = AddTypedUnit("Dig", kEthernetDigital);
+    Digital dialog(App(), Adding(unit->GetId(), 0));
+    const struct {
+        const char* module;
+        const char* label;
+    } cases[] = {{"Contact Block", "Contact Block"}, {"Dry Contact Input: Dry Contact", "Dry Contact Input"}};
+    for (const auto& c : cases) {
+        Select(&dialog, Digital::kModules, c.module);
+        EXPECT_EQ(Control<QLabel>(&dialog, Digital::kModuleLabel)->text(), c.label);
+    }
+}
+
 TEST_F(PointEditors, TimingRowsFollowTheFeature) {
     const auto unit = AddTypedUnit("Dig", kEthernetDigital);
     Digital dialog(App(), Adding(unit->GetId(), 0));

@@ -49,7 +49,7 @@ void FillStatus(CMM_StatusRead& a, bool partial) {
     Set<std::uint8_t>(a.hardwareRevisionDay, 15);
     Set<std::uint16_t>(a.hardwareRevisionYear, 2024);
     Set(a.installedRam, 16777216);
-    Set(a.ethernet1Mac, {0x03, 0x02, 0x01, 0x3D, 0xA0, 0x00});
+    Set(a.ethernet1Mac, {0x03, 0x02, 0x01, 0x00, 0x00, 0x02});
     Set(a.ethernet1Ip, static_cast<std::int32_t>(0xC0A8010A));
     Set(a.ethernet1Mask, static_cast<std::int32_t>(0xFFFFFF00));
     Set(a.ethernet1Gateway, static_cast<std::int32_t>(0xC0A80101));
@@ -107,12 +107,12 @@ void FillStatus(CMM_StatusRead& a, bool partial) {
     Set(a.macResets, 0);
     Set(a.digitalOutputResets, 0);
     Set(a.tcpIdleTimeoutCount, 4);
-    Set(a.ethernet2Mac, {0x06, 0x05, 0x04, 0x3D, 0xA0, 0x00});
+    Set(a.ethernet2Mac, {0x06, 0x05, 0x04, 0x00, 0x00, 0x02});
     Set(a.ethernet2Ip, 0x0A000005);
     Set(a.ethernet2Mask, static_cast<std::int32_t>(0xFF000000));
     Set(a.ethernet2Gateway, 0x0A000001);
     Set(a.ethernet2Dns, 0x0A000002);
-    Set(a.wlanMac, {0x09, 0x08, 0x07, 0x3D, 0xA0, 0x00});
+    Set(a.wlanMac, {0x09, 0x08, 0x07, 0x00, 0x00, 0x02});
     Set(a.wlanIp, static_cast<std::int32_t>(0xC0A80214));
     Set(a.wlanMask, static_cast<std::int32_t>(0xFFFFFF00));
     Set(a.wlanPrimaryGateway, static_cast<std::int32_t>(0xC0A80201));

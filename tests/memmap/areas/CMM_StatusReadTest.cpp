@@ -144,7 +144,7 @@ TEST_F(StatusReadTest, RulesApplyToQuadletBoolAndFloatValuesAsTheyAreRead) {
 TEST_F(StatusReadTest, ReadsThePageThenTheFixedChecks) {
     UsualSettings();
     device.SetQuadlet(0xF03000C0 + 4 * 15, 3);
-    const std::uint8_t mac[6] = {0x00, 0xA0, 0x3D, 0x01, 0x02, 0x03};
+    const std::uint8_t mac[6] = {0x02, 0x00, 0x00, 0x01, 0x02, 0x03};
     device.SetBytes(0xF030002E, mac);
     CMM_StatusRead status("");
     ASSERT_EQ(1, status.Read(&client));
@@ -161,7 +161,7 @@ TEST_F(StatusReadTest, ReadsThePageThenTheFixedChecks) {
     EXPECT_EQ(3, status.timesDiscovered[15].value);
     EXPECT_TRUE(status.DiscoveryCountsValid());
     // The MAC address is held in reverse byte order.
-    EXPECT_EQ((std::array<std::uint8_t, 6>{0x03, 0x02, 0x01, 0x3D, 0xA0, 0x00}),
+    EXPECT_EQ((std::array<std::uint8_t, 6>{0x03, 0x02, 0x01, 0x00, 0x00, 0x02}),
               status.ethernet1Mac.value);
     EXPECT_EQ(8, CMM_StatusRead("").digitalModulesSupported.value);
     EXPECT_EQ(230400, CMM_StatusRead("").serialBaudRate.value);

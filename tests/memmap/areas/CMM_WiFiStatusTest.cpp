@@ -57,7 +57,7 @@ TEST(WifiStatusValues, StateTextsAndClearedValues) {
 
 TEST_F(WifiStatusTest, ReadsBothBlocksAndDecodesThem) {
     PresetConfigBlock();
-    device.SetBytes(kStatus + 2, Bytes{0x00, 0xA0, 0x3D, 0x01, 0x02, 0x0F});
+    device.SetBytes(kStatus + 2, Bytes{0x02, 0x00, 0x00, 0x01, 0x02, 0x0F});
     device.SetQuadlet(kStatus + 8, 7);
     device.SetBytes(kStatus + 14, Bytes{0x11, 0x22, 0x33, 0x44, 0x55, 0x66});
     device.SetText(kStatus + 20, std::string(32, 's'), 32);  // no terminating zero
@@ -71,7 +71,7 @@ TEST_F(WifiStatusTest, ReadsBothBlocksAndDecodesThem) {
     EXPECT_EQ(0xC0A80164u, s.ipAddress.value);
     EXPECT_EQ(0xFFFFFF00u, s.subnetMask.value);
     EXPECT_EQ(4, s.encryptionKind);
-    EXPECT_EQ("00-A0-3D-01-02-0F", CMM_WiFiStatus::HardwareAddressText(s.macAddress.value));
+    EXPECT_EQ("02-00-00-01-02-0F", CMM_WiFiStatus::HardwareAddressText(s.macAddress.value));
     EXPECT_EQ("11-22-33-44-55-66", CMM_WiFiStatus::HardwareAddressText(s.bssid.value));
     EXPECT_EQ("Connected", s.GetStateText());
     EXPECT_EQ(std::string(32, 's'), s.networkName.value);

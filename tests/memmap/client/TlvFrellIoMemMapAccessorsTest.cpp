@@ -213,7 +213,7 @@ TEST_F(AccessorTest, StatusRecordsAreDecodedFromTheirOffsets) {
     device.SetQuadlet(0xF0300020, 155);
     device.SetBytes(0xF0300024, Bytes{11, 30, 0x07, 0xE8});
     device.SetQuadlet(0xF0300028, 0x100000);
-    device.SetBytes(0xF030002E, Bytes{0x00, 0xA0, 0x3D, 0x01, 0x02, 0x03});
+    device.SetBytes(0xF030002E, Bytes{0x02, 0x00, 0x00, 0x01, 0x02, 0x03});
     device.SetQuadlet(0xF0300034, 0xC0A80102);
     device.SetQuadlet(0xF030003C, 0xC0A80101);
     device.SetQuadlet(0xF0300078, 9);
@@ -237,7 +237,7 @@ TEST_F(AccessorTest, StatusRecordsAreDecodedFromTheirOffsets) {
 
     TlvNetworkStatus network;
     ASSERT_EQ(1, client.ReadNetworkStatus(&network));
-    EXPECT_EQ((std::array<std::uint16_t, 3>{0x00A0, 0x3D01, 0x0203}), network.ethernet.macWords);
+    EXPECT_EQ((std::array<std::uint16_t, 3>{0x0200, 0x0001, 0x0203}), network.ethernet.macWords);
     EXPECT_EQ(0xC0A80102u, network.ethernet.ipAddress);
     EXPECT_EQ(0xC0A80101u, network.ethernet.gateway);
     EXPECT_EQ(9u, network.otherErrors);

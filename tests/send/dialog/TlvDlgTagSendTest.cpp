@@ -312,6 +312,17 @@ TEST_F(SendDialogTest, RichSampleFirstUnitMatchesGoldenRequestsAndReport) {
     const std::filesystem::path golden = std::filesystem::path(std::getenv("VARNEL_TEST_DATA")) / "send";
     EXPECT_EQ(requests, FileText(golden / "rich-demo-rack.requests"));
     EXPECT_EQ(LogText(), FileText(golden / "rich-demo-rack.log"));
+    // One temperature unit: the unit's own setting and the status write's agree on Celsius.
+    const std::vector<std::uint32_t> temperature = WrittenQuadlets(device.sim, 0xF0380008);
+    EXPECT_EQ(temperature, std::vector<std::uint32_t>(temperature.size(), 0u));
+    EXPECT_FALSE(temperature.empty());
+    // The temperature loop (index 0) reads Tank_Temp (point 8: module 2, channel 0) and drives
+    // Flow_Setpoint (point 12: module 3); the trim loop (index 1) reads loop 0's output.
+    EXPECT_EQ(WrittenQuadlets(device.sim, 0xF2100044), std::vector<std::uint32_t>{0xF0262000});
+    EXPECT_EQ(WrittenQuadlets(device.sim, 0xF210004C), std::vector<std::uint32_t>{0xF02A3000});
+    EXPECT_EQ(WrittenQuadlets(device.sim, 0xF21000C4), std::vector<std::uint32_t>{0xF210000C});
+    EXPECT_EQ(WrittenQuadlets(device.sim, 0xF1910000), std::vector<std::uint32_t>{2});  // assembly 101: members
+    EXPECT_EQ(WrittenQuadlets(device.sim, 0xF1910004), std::vector<std::uint32_t>{4});  // and bytes
 }
 
 }  // namespace
