@@ -30,7 +30,8 @@ int main(int argc, char** argv) {
     std::setlocale(LC_NUMERIC, "C");
     QApplication::setOrganizationName(QStringLiteral("Talvane"));
     QApplication::setApplicationName(QStringLiteral("Varnel"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Korelix"));
+    // No application display name: the platform would append it to every window title, and
+    // the titles already read as they should ("Korelix - rich", the dialogs' captions).
 
     QtSettings settings;
     QtUiHooks ui;

@@ -13,6 +13,7 @@
 #include "controls/ControlIds.h"
 #include "controls/TlvHorizontalListControl.h"
 #include "inspect/InspectPaneJob.h"
+#include "inspect/PointPaneTexts.h"
 #include "inspect/engine/InspectReports.h"
 #include "inspect/engine/RawMemoryCodec.h"
 
@@ -25,11 +26,7 @@ QFont ListFont() {
     return font;
 }
 
-QString ErrorText(const char* prefix, int result) {
-    std::string text;
-    FormatDeviceErrorText(result, &text);
-    return QString::fromLatin1(prefix) + QString::fromLatin1(text);
-}
+QString ErrorText(bool writing, int result) { return QString::fromLatin1(pointpane::ErrorStatus(writing, result)); }
 
 }  // namespace
 
@@ -213,7 +210,7 @@ void TlvDlgInspectGenericReadWrite::ReadFromDevice() {
             if (result != 1) {
                 m_list->ClearColumn(1);
                 m_haveRead = false;
-                m_host->SetStatusText(ErrorText("Error reading area: ", result));
+                m_host->SetStatusText(ErrorText(false, result));
                 return;
             }
             RebuildList();
@@ -265,7 +262,7 @@ void TlvDlgInspectGenericReadWrite::OnApply() {
             if (!opened)
                 m_host->SetStatusText(QStringLiteral("Error connecting to the device"));
             else if (result != 1)
-                m_host->SetStatusText(ErrorText("Error writing area: ", result));
+                m_host->SetStatusText(ErrorText(true, result));
             else
                 m_host->SetStatusText(QStringLiteral("Custom area last written at ") +
                                       QString::fromLatin1(inspect_reports::LocalTimeText()));

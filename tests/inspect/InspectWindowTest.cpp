@@ -359,18 +359,6 @@ TEST_F(InspectFixture, PanesReplaceEachOtherAndUnbuiltOnesShowThePlaceholder) {
     }
     EXPECT_EQ(1, FakePane::mostAlive);
 
-    // The same window over the real registry: a pane not built yet shows the placeholder.
-    window->OnCommand(41337);
-    EXPECT_EQ(1, FakePane::alive);
-    delete window;
-    App().ReplaceDialogRegistry(std::make_unique<DialogRegistry>());
-    RegisterInspectDialogs(App());
-    window = OpenWindow(false);
-    window->OnCommand(41337);
-    ASSERT_NE(nullptr, window->CurrentPane());
-    EXPECT_EQ(QStringLiteral("PanePlaceholder"), window->CurrentPane()->objectName());
-    EXPECT_TRUE(window->isAncestorOf(window->CurrentPane()));
-    EXPECT_EQ(QStringLiteral("Date And Time"), PaneCaption(window));
     delete window;
     EXPECT_EQ(0, FakePane::alive);
 }

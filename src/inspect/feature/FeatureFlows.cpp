@@ -42,11 +42,7 @@ bool FeatureFlowSetup::Succeeded(int code) const {
     return std::find(success.begin(), success.end(), code) != success.end();
 }
 
-std::string ErrorText(int code) {
-    std::string text;
-    FormatDeviceErrorText(code, &text);
-    return text;
-}
+std::string ErrorText(int code) { return DeviceErrorText(code); }
 
 std::string DataRefusalText(const std::string& caption, const std::string& reason) {
     // Built piece by piece: the caption is never part of a format.
