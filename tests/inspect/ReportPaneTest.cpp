@@ -1,5 +1,6 @@
 // The read-only report pane in the Inspect window against the simulator.
 
+#include <QFontInfo>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -25,7 +26,7 @@ TEST_F(ReportPaneTest, StatusReadShowsTheReportAndTheAlertOfMatchedRules) {
     EXPECT_FALSE(text.contains('\r'));
     EXPECT_FALSE(pane->AlertButton()->isVisible());
     EXPECT_TRUE(pane->AlertLines().empty());
-    EXPECT_TRUE(pane->ReportBox()->font().fixedPitch() || QFontInfo(pane->ReportBox()->font()).fixedPitch());
+    EXPECT_TRUE(QFontInfo(pane->ReportBox()->font()).fixedPitch());
 
     // Built-in warnings only: yellow.
     device.SetQuadlet(0xF03A0004, 2002);
