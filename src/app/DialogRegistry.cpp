@@ -1,7 +1,5 @@
 #include "app/DialogRegistry.h"
 
-#include <algorithm>
-
 void DialogRegistry::RegisterModal(int templateId, ModalFactory factory) { m_modal[templateId] = std::move(factory); }
 
 void DialogRegistry::RegisterModeless(int templateId, ModelessFactory factory) {
@@ -12,12 +10,15 @@ bool DialogRegistry::HasFactory(int templateId) const {
     return m_modal.count(templateId) != 0 || m_modeless.count(templateId) != 0;
 }
 
-std::vector<int> DialogRegistry::RegisteredTemplateIds() const {
+std::vector<int> DialogRegistry::ModalTemplateIds() const {
     std::vector<int> ids;
     for (const auto& entry : m_modal) ids.push_back(entry.first);
+    return ids;
+}
+
+std::vector<int> DialogRegistry::ModelessTemplateIds() const {
+    std::vector<int> ids;
     for (const auto& entry : m_modeless) ids.push_back(entry.first);
-    std::sort(ids.begin(), ids.end());
-    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
     return ids;
 }
 

@@ -44,8 +44,9 @@ public:
     void RegisterModal(int templateId, ModalFactory factory);
     void RegisterModeless(int templateId, ModelessFactory factory);
     bool HasFactory(int templateId) const;
-    // The template ids that have a factory, in ascending order.
-    std::vector<int> RegisteredTemplateIds() const;
+    // The template ids that have a modal, or a modeless, factory, in ascending order.
+    std::vector<int> ModalTemplateIds() const;
+    std::vector<int> ModelessTemplateIds() const;
 
     // Runs the dialog modally and returns its result.
     virtual int RunModal(const DialogRequest& request);

@@ -39,7 +39,8 @@ TEST(DialogRegistry, FactoriesGetTheRequestsArguments) {
         return &window;
     });
     EXPECT_EQ(&window, registry.OpenModeless({&kFindDevices, &window, DialogMode::Configuration, {}}));
-    EXPECT_EQ((std::vector<int>{851, 8401}), registry.RegisteredTemplateIds());
+    EXPECT_EQ(std::vector<int>{851}, registry.ModalTemplateIds());
+    EXPECT_EQ(std::vector<int>{8401}, registry.ModelessTemplateIds());
 }
 
 using AppDialogs = apptest::AppFixture;

@@ -139,6 +139,24 @@ TEST_F(InspectFixture, EnterInTheDeviceBoxCommitsAndRefreshesThePane) {
     delete window;
 }
 
+TEST_F(InspectFixture, EnterInTheDeviceBoxOfAnEmptyListAddsTheDeviceAndReadsIt) {
+    App();
+    List().Clear();
+    auto* window = OpenWindow(true);
+    EXPECT_EQ(nullptr, Pane(window));
+    EXPECT_TRUE(window->IsStatusRed());
+    QLineEdit* edit = DeviceEdit(window);
+    edit->setFocus();
+    QTest::keyClicks(edit, QStringLiteral("10.1.2.3"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    ASSERT_NE(nullptr, window->GetDeviceConnection());
+    EXPECT_EQ("10.1.2.3", window->GetDeviceConnection()->GetName());
+    ASSERT_NE(nullptr, Pane(window));
+    EXPECT_EQ(QStringLiteral("Status Read"), PaneCaption(window));
+    EXPECT_EQ(1, Pane(window)->reads);
+    delete window;
+}
+
 TEST_F(InspectFixture, OpeningReadsStatusOnlyWithADeviceAndWithoutShift) {
     App();
     const struct {

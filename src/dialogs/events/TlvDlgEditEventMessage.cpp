@@ -76,7 +76,6 @@ TlvDlgEditEventMessage::TlvDlgEditEventMessage(CTalvaneMorvApp& app, int unitId,
     m_text->setTabChangesFocus(true);
     m_text->setFixedHeight(m_text->fontMetrics().lineSpacing() * 3 + 12);
     const QFont fixed = FixedPitchFont(9);
-    fixed.setFixedPitch(true);
     m_onMask = WithId(new TlvHexEdit(QString::fromLatin1(kZeroMask), -1, this), kOnMaskId);
     m_offMask = WithId(new TlvHexEdit(QString::fromLatin1(kZeroMask), -1, this), kOffMaskId);
     for (TlvHexEdit* mask : {m_onMask, m_offMask}) {
