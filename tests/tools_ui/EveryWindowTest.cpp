@@ -21,52 +21,28 @@
 #include "app/ShellDialogs.h"
 #include "app/ToolDialogs.h"
 #include "controls/ControlIds.h"
-#include "dialogs/events/EventDialogs.h"
-#include "dialogs/modules/ModuleSlotDialogs.h"
-#include "dialogs/modules/SerialPortDialogs.h"
-#include "dialogs/network/NetworkServiceDialogs.h"
-#include "dialogs/network/ScratchPadDialogs.h"
-#include "dialogs/units/PidDialogs.h"
-#include "dialogs/units/PointDialogs.h"
-#include "dialogs/units/UnitDialogs.h"
 #include "framework/util/ProgramFolders.h"
 #include "inspect/InspectAreaCommands.h"
-#include "inspect/InspectWindowEntry.h"
 #include "inspect/TlvDlgDeleteDeviceConnection.h"
 #include "inspect/TlvDlgInspectDeviceConnection.h"
 #include "inspect/TlvDlgInspectMemMap.h"
 #include "model/CIoUnitData.h"
 #include "model/TlvModelMasks.h"
-#include "send/SendDialogs.h"
 #include "support/OfflineAppServices.h"
 #include "support/RecordingUiHooks.h"
 #include "support/UnusedLoopbackPort.h"
 #include "support/WindowChecks.h"
+#include "tools/ProgramDialogs.h"
 #include "tools/TlvDlgEditMacToIpMapping.h"
-#include "tools/ToolDialogsRegistration.h"
 #include "tools/engine/TlvVendorMacPrefix.h"
 
 namespace {
-
-void RegisterEveryDialog(CTalvaneMorvApp& app) {
-    RegisterInspectDialogs(app);
-    RegisterSendDialogs(app);
-    RegisterUnitDialogs(app);
-    RegisterPointDialogs(app);
-    RegisterPidDialogs(app);
-    RegisterEventDialogs(app);
-    RegisterModuleSlotDialogs(app);
-    RegisterScratchPadDialogs(app);
-    RegisterNetworkServiceDialogs(app);
-    RegisterSerialPortDialogs(app);
-    RegisterToolDialogs(app);
-}
 
 class EveryWindow : public ::testing::Test {
 protected:
     void SetUp() override {
         app = std::make_unique<CTalvaneMorvApp>(offline.For(ui));
-        RegisterEveryDialog(*app);
+        RegisterProgramDialogs(*app);
         ASSERT_TRUE(app->InitInstance(CTalvaneMorvApp::ParseCommandLine({QStringLiteral("--nosplash")})));
         ASSERT_NE(nullptr, app->OpenDocumentFile(GetProgramFolder() + "/samples/rich.vnx"));
         // Assign IP Address would first ask for the prefix.
@@ -75,6 +51,12 @@ protected:
     void TearDown() override {
         if (app) app->ExitInstance();
         app.reset();
+    }
+
+    // A modeless window as the commands open it, on a loopback port where nothing listens.
+    QWidget* OpenModeless(const DialogDefinition& spec) {
+        return app->Dialogs().OpenModeless({&spec, app->GetMainWindow(), DialogMode::Configuration,
+                                            {std::string("127.0.0.1"), false, int{testsupport::UnusedLoopbackPort()}, 200}});
     }
 
     int FirstUnitId() {
@@ -147,9 +129,7 @@ TEST_F(EveryWindow, EveryDialogShowsItsMnemonicsOnItsControls) {
     watcher.stop();
     // The modeless windows that are not Inspect panes.
     for (const DialogDefinition* spec : {&tool_dialogs::kFindDevicesDialog, &tool_dialogs::kInspectWindow}) {
-        QPointer<QWidget> window = app->Dialogs().OpenModeless(
-            {spec, app->GetMainWindow(), DialogMode::Configuration,
-             {std::string("127.0.0.1"), false, int{testsupport::UnusedLoopbackPort()}, 200}});
+        QPointer<QWidget> window = OpenModeless(*spec);
         ASSERT_TRUE(window) << spec->caption;
         ++opened;
         const QStringList found = Faults(window);
@@ -162,9 +142,7 @@ TEST_F(EveryWindow, EveryDialogShowsItsMnemonicsOnItsControls) {
 }
 
 TEST_F(EveryWindow, InspectPanesFillThePaneAreaAndDrawNoControlOverAnother) {
-    QPointer<QWidget> opened = app->Dialogs().OpenModeless(
-        {&tool_dialogs::kInspectWindow, app->GetMainWindow(), DialogMode::Configuration,
-         {std::string("127.0.0.1"), false, int{testsupport::UnusedLoopbackPort()}, 200}});
+    QPointer<QWidget> opened = OpenModeless(tool_dialogs::kInspectWindow);
     auto* window = dynamic_cast<TlvDlgInspectMemMap*>(opened.data());
     ASSERT_NE(nullptr, window);
     const QSize defaultSize = window->size();
