@@ -4,7 +4,7 @@
 #include <variant>
 
 #include "memmap/client/DeviceConnectionOpen.h"
-#include "memmap/client/DeviceErrorText.h"
+#include "memmap/client/ErrorCodeText.h"
 #include "memmap/client/TlvFrellIoMemMap4096.h"
 #include "model/CVNXStorage.h"
 

@@ -21,7 +21,7 @@
 #include "memmap/areas/CMM_Ip.h"
 #include "memmap/client/DeviceAddresses.h"
 #include "memmap/client/DeviceConnectionOpen.h"
-#include "memmap/client/DeviceErrorText.h"
+#include "memmap/client/ErrorCodeText.h"
 #include "memmap/client/DeviceProbes.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "framework/util/NetworkUtils.h"
 #include "inspect/engine/TlvCustomValueFormat.h"
 #include "memmap/client/BigEndian.h"
-#include "memmap/client/DeviceErrorText.h"
+#include "memmap/client/ErrorCodeText.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "framework/util/CompletionText.h"
 #include "memmap/client/DeviceConnectionOpen.h"
-#include "memmap/client/DeviceErrorText.h"
+#include "memmap/client/ErrorCodeText.h"
 
 namespace feature {
 

@@ -1,4 +1,4 @@
-#include "memmap/client/DeviceErrorText.h"
+#include "memmap/client/ErrorCodeText.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -46,26 +46,14 @@ enum MemMapResult : int {
 constexpr int kMemMapDeviceErrorBase = 0xE000;
 constexpr int MemMapDeviceError(int rcode) { return kMemMapDeviceErrorBase + rcode; }
 
-// A system error number passed through as a result (a socket, serial port or name look-up
-// failure): positive, and within the range the system gives error numbers in.
-constexpr int kSystemErrorLimit = 4096;
-constexpr bool IsSystemErrorResult(int result) { return result > kMemMapSuccess && result < kSystemErrorLimit; }
-
 // The answers of a device that lacks an address: a chain of reads goes on after them.
 constexpr bool IsMemMapNotSupported(int result) {
     return result == kMemMapNotSupported || result == kMemMapUndefinedError;
 }
 
-
-// A code as the user reads it where no text of its own is given: a system error number as the
-// system's own text with the code ("Connection refused (0x6F)"), any other as "0x%X" of the
-// code taken as an unsigned 32-bit value (-17 reads 0xFFFFFFEF).
-std::string ErrorCodeText(int code);
-
-// The text of a result: its own text where it has one, else ErrorCodeText. Shows nothing: the
-// warning that goes with -26 is ZantisWarningText().
-std::string DeviceErrorText(int code);
-// Stores DeviceErrorText(code) in *text; a null pointer does nothing.
+// Stores the text of a result in *text; a null pointer does nothing. Results without a text of
+// their own read as "0x%X" of the code taken as an unsigned 32-bit value (-17 reads
+// 0xFFFFFFEF). Shows nothing: the warning that goes with -26 is ZantisWarningText().
 void FormatDeviceErrorText(int code, std::string* text);
 
 // The warning that the opener shows once when it refuses a device with -26.
