@@ -7,6 +7,7 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QTimer>
@@ -107,24 +108,35 @@ TEST_F(EveryWindow, EveryDialogShowsItsMnemonicsOnItsControls) {
     std::map<int, QStringList> faults;
     std::set<QWidget*> seen;
     int opened = 0;
-    // Whatever modal window is up gets checked and closed.
+    int id = 0;  // the template id being opened
+    // Whatever modal window is up gets checked and closed; one that stays is made to go.
     QTimer watcher;
+    int ticks = 0;
     QObject::connect(&watcher, &QTimer::timeout, [&] {
         QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || seen.count(modal)) return;
+        if (!modal) return;
+        if (seen.count(modal)) {
+            if (++ticks > 50)
+                if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->done(QDialog::Rejected);
+            return;
+        }
         seen.insert(modal);
+        ticks = 0;
         ++opened;
         const QStringList found = Faults(modal);
-        if (!found.isEmpty()) faults[seen.size()] << modal->windowTitle() + QStringLiteral(": ") + found.join(", ");
-        QTimer::singleShot(0, modal, [modal] { modal->close(); });
+        if (!found.isEmpty())
+            faults[id] << modal->windowTitle() + QStringLiteral(": ") + found.join(QStringLiteral(", "));
+        modal->close();
     });
     watcher.start(10);
-    for (const int id : app->Dialogs().ModalTemplateIds()) {
+    for (const int templateId : app->Dialogs().ModalTemplateIds()) {
+        id = templateId;
         // The arguments most dialogs start with; one of another type leaves the dialog's default.
-        const DialogDefinition spec{id, 0, "", nullptr, {}, 0, false};
+        const DialogDefinition spec{templateId, 0, "", nullptr, {}, 0, false};
         DialogRequest request{&spec, app->GetMainWindow(), DialogMode::Configuration, {unit, -1}};
         app->Dialogs().RunModal(request);
         QApplication::processEvents();
+        seen.clear();  // a later window may take the address of a deleted one
     }
     watcher.stop();
     // The modeless windows that are not Inspect panes.
@@ -138,7 +150,7 @@ TEST_F(EveryWindow, EveryDialogShowsItsMnemonicsOnItsControls) {
         QApplication::processEvents();
     }
     EXPECT_GE(opened, 20);
-    for (const auto& [which, texts] : faults) ADD_FAILURE() << texts.join("\n").toStdString();
+    for (const auto& [which, texts] : faults) ADD_FAILURE() << texts.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(EveryWindow, InspectPanesFillThePaneAreaAndDrawNoControlOverAnother) {
