@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QMainWindow>
 #include <QPointer>
 #include <QTimer>
 #include <map>
