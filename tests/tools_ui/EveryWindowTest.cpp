@@ -181,12 +181,13 @@ TEST_F(EveryWindow, InspectPanesFillThePaneAreaAndDrawNoControlOverAnother) {
         EXPECT_EQ(area->size(), pane->size()) << name;
         for (const QString& fault : testsupport::OverlappingSiblings(pane)) ADD_FAILURE() << name << ": overlap " << fault.toStdString();
         for (const QString& fault : Faults(pane)) ADD_FAILURE() << name << ": " << fault.toStdString();
-        // The pane, and the lists in it, grow with the window.
+        // The pane grows with the window, and so do the lists that span it (a short list of
+        // choices beside other controls keeps its size).
         const QSize before = pane->size();
         QList<QWidget*> lists;
         QList<int> widths;
         for (auto* list : pane->findChildren<QAbstractScrollArea*>()) {
-            if (!list->isVisibleTo(pane) || list->parentWidget() != pane) continue;
+            if (!list->isVisibleTo(pane) || list->parentWidget() != pane || 2 * list->width() < pane->width()) continue;
             lists << list;
             widths << list->width();
         }
