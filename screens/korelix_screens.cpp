@@ -188,11 +188,6 @@ QWidget* ReportWindow(CTalvaneMorvApp& app) {
     return app.GetMainWindow();
 }
 
-QWidget* Placeholder(CTalvaneMorvApp&) {
-    static constexpr DialogDefinition kSpec{851, 0, "Configure PID Loops", nullptr, {}, 0, false};
-    return DialogRegistry::CreatePlaceholder(kSpec, nullptr);
-}
-
 QWidget* ReportList(CTalvaneMorvApp&) {
     auto* dialog = new QDialog;
     dialog->setWindowTitle(QStringLiteral("Report list"));
@@ -1516,7 +1511,6 @@ const struct {
     {"main-window", MainWindow},
     {"tag-database", TagDatabase},
     {"report-window", ReportWindow},
-    {"placeholder-dialog", Placeholder},
     {"report-list", ReportList},
     {"send-dialog", SendDialog},
     {"name-value-list", NameValueList},

@@ -5,7 +5,9 @@ packages=(
   g++ cmake ninja-build pkg-config ccache
   libgtest-dev libgmock-dev libbenchmark-dev
   locales
-  # Desktop program: Qt 6 Widgets (Core, Gui, Widgets, PrintSupport, Test, offscreen plugin) and a font.
+  # Desktop program: Qt 6 Widgets (Core, Gui, Widgets, PrintSupport, Test, offscreen plugin) and a
+  # font family with a fixed-pitch face (DejaVu Sans Mono), which "monospace" resolves to for the
+  # fixed-pitch windows and their tests; other installed fonts do not change that choice.
   qt6-base-dev qt6-base-dev-tools libgl-dev fonts-dejavu-core
   # Fuzz targets: clang with libFuzzer and the sanitizer runtimes.
   clang libclang-rt-14-dev

@@ -1,9 +1,10 @@
 #pragma once
 // Every dialog or pane a command opens is created through this registry. A request names the
 // dialog by its DialogDefinition and carries the dialog's arguments; a modal request returns the
-// dialog's result, a modeless one its window. Each dialog registers its factory here; a dialog
-// without one opens a placeholder that says so and answers Cancel. Tests put a recorder in the
-// registry's place to see which dialog would open with which arguments.
+// dialog's result, a modeless one its window. Each dialog registers its factory here; asking for
+// a dialog that has none is a programming error (an assertion in debug builds; otherwise
+// nothing opens and the request answers Cancel). Tests put a recorder in the registry's place to
+// see which dialog would open with which arguments.
 
 #include <QPointer>
 #include <QWidget>
@@ -13,8 +14,6 @@
 #include <vector>
 
 #include "app/DialogDefinition.h"
-
-class QDialog;
 
 struct DialogRequest {
     const DialogDefinition* spec = nullptr;
@@ -45,16 +44,14 @@ public:
     void RegisterModal(int templateId, ModalFactory factory);
     void RegisterModeless(int templateId, ModelessFactory factory);
     bool HasFactory(int templateId) const;
+    // The template ids that have a modal, or a modeless, factory, in ascending order.
+    std::vector<int> ModalTemplateIds() const;
+    std::vector<int> ModelessTemplateIds() const;
 
-    // Runs the dialog modally and returns its result (kCancel from the placeholder).
+    // Runs the dialog modally and returns its result.
     virtual int RunModal(const DialogRequest& request);
-    // Creates and shows the modeless dialog or pane; the placeholder when it has no factory (for
-    // a pane with a parent: a child widget with the placeholder's message, owned by the parent).
+    // Creates and shows the modeless dialog or pane.
     virtual QWidget* OpenModeless(const DialogRequest& request);
-
-    // The placeholder of a dialog without a factory: titled with the caption, it says "This
-    // dialog is not built yet." and closes with Cancel.
-    static QDialog* CreatePlaceholder(const DialogDefinition& spec, QWidget* parent);
 
 private:
     std::map<int, ModalFactory> m_modal;

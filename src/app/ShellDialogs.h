@@ -1,7 +1,7 @@
 #pragma once
 // The dialogs the shell's commands open through the dialog registry (DialogRegistry), each
-// described once. The dialogs' own code registers their factories under the template ids;
-// until then the registry's placeholder opens. The arguments each request carries, in order:
+// described once. The dialogs' own code registers their factories under the template ids. The
+// arguments each request carries, in order:
 //
 // - kConfigureIoDialog: int unit id to select or -1.
 // - kConfigurePointsDialog: int unit id, int point id to select or -1.

@@ -12,7 +12,6 @@ struct Entry {
 
 // Sorted by number.
 constexpr Entry kStrings[] = {
-    {strings::kDialogNotBuilt, "This dialog is not built yet."},
     {strings::kHelpNotInstalled, "Help is not installed."},
     {strings::kNotTagDatabase, "%s is not a tag database file."},
     {strings::kEventReactionsNode, "Event/Reactions"},

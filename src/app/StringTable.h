@@ -12,7 +12,6 @@ constexpr unsigned kMainFrameTitle = 128;      // the main window's title
 constexpr unsigned kTagDatabaseDocument = 129; // document type string of tag databases
 constexpr unsigned kRichEditMissing = 61562;
 constexpr unsigned kUnitDefinitionsFatal = 61544;
-constexpr unsigned kDialogNotBuilt = 1;        // the placeholder dialog's message (the program's own)
 constexpr unsigned kHelpNotInstalled = 2;      // shown when the help folder is missing (the program's own)
 constexpr unsigned kNotTagDatabase = 3;        // Open of a file of another extension (the program's own)
 constexpr unsigned kEventReactionsNode = 4;    // the tree's event/reaction group (the program's own)

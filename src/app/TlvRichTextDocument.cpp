@@ -20,17 +20,14 @@
 #include "app/FileDialogs.h"
 #include "app/ShellImages.h"
 #include "app/StringTable.h"
+#include "controls/FixedPitchFont.h"
 #include "platform/AtomicFile.h"
 
 namespace {
 
 QTextCharFormat ReportFormat(int effects) {
     QTextCharFormat format;
-    QFont font(QString::fromLatin1(TlvRichTextDocument::kFontName));
-    font.setPointSize(TlvRichTextDocument::kFontPoints);
-    font.setFixedPitch(true);
-    font.setStyleHint(QFont::TypeWriter);
-    format.setFont(font);
+    format.setFont(FixedPitchFont(TlvRichTextDocument::kFontPoints));
     format.setFontWeight(effects & TlvRtfWriter::kBold ? QFont::Bold : QFont::Normal);
     format.setFontItalic((effects & TlvRtfWriter::kItalic) != 0);
     format.setFontUnderline((effects & TlvRtfWriter::kUnderline) != 0);

@@ -5,7 +5,7 @@
 // Errors" into one. A writer gets it hidden, fills it, and then shows it or closes it. It never
 // asks to save, and it lives on after the tag database closes.
 //
-// Report text is "Courier New" 8 pt, fixed pitch; the effects bold (1), italic (2), underline
+// Report text is the program's fixed-pitch font at 8 pt (a saved file names "Courier New"); the effects bold (1), italic (2), underline
 // (4) and strike-out (8) are taken from the writer, other bits are ignored. The user may edit
 // the text; Copy, Cut and Paste act on it while the window is active.
 

@@ -20,6 +20,7 @@
 #include "controls/DialogUnits.h"
 #include "controls/ResourceImages.h"
 #include "controls/TlvListViewControl.h"
+#include "controls/WindowFitting.h"
 
 namespace {
 
@@ -209,6 +210,9 @@ void TlvSelkinDialog::showEvent(QShowEvent* event) {
     if (auto* button = dynamic_cast<QAbstractButton*>(FindControl(this, kHelpButtonId)))
         connect(button, &QAbstractButton::clicked, this, [this] { ShowHelp(); });
     OnInitDialog();
+    // Mnemonics work and nothing is cut; stored column widths and placement still win.
+    AssignMnemonicBuddies(this);
+    FitWindowToContents(this);
     for (const PersistentList& list : m_lists) RestoreColumnWidths(list.controlId, list.valueName, list.kind);
     if (IsPane()) ReadFromDevice();  // a pane shows the device's values from the start
     else if (m_spec.keepsPlacement) RestoreWindowPlacement(m_spec.PlacementName());

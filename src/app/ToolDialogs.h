@@ -1,7 +1,7 @@
 #pragma once
 // The dialogs the application's Help and Tools commands open through the dialog registry, each
-// described once. The tools' own code registers their factories under these template ids; until
-// then the registry's placeholder opens. The arguments each request carries, in order:
+// described once. The tools' own code registers their factories under these template ids. The
+// arguments each request carries, in order:
 //
 // - kAboutDialog: none (registered by the application commands).
 // - kImportCopyDialog: int mode (0 from the image command, 1 from the I/O unit command).

@@ -11,18 +11,9 @@
 #include "app/QtDocumentOpener.h"
 #include "app/QtSettings.h"
 #include "app/QtUiHooks.h"
-#include "dialogs/events/EventDialogs.h"
-#include "dialogs/modules/ModuleSlotDialogs.h"
-#include "dialogs/network/ScratchPadDialogs.h"
-#include "dialogs/modules/SerialPortDialogs.h"
-#include "dialogs/network/NetworkServiceDialogs.h"
 #include "framework/util/ProgramFolders.h"
 #include "inspect/InspectWindowEntry.h"
-#include "send/SendDialogs.h"
-#include "dialogs/units/PidDialogs.h"
-#include "dialogs/units/PointDialogs.h"
-#include "dialogs/units/UnitDialogs.h"
-#include "tools/ToolDialogsRegistration.h"
+#include "tools/ProgramDialogs.h"
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
@@ -30,7 +21,8 @@ int main(int argc, char** argv) {
     std::setlocale(LC_NUMERIC, "C");
     QApplication::setOrganizationName(QStringLiteral("Talvane"));
     QApplication::setApplicationName(QStringLiteral("Varnel"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Korelix"));
+    // No application display name: the platform would append it to every window title, and
+    // the titles already read as they should ("Korelix - rich", the dialogs' captions).
 
     QtSettings settings;
     QtUiHooks ui;
@@ -48,17 +40,7 @@ int main(int argc, char** argv) {
     services.deviceListFolder = TlvDeviceList::DefaultFolder();
 
     CTalvaneMorvApp app(services);
-    RegisterInspectDialogs(app);
-    RegisterSendDialogs(app);
-    RegisterUnitDialogs(app);
-    RegisterPointDialogs(app);
-    RegisterPidDialogs(app);
-    RegisterEventDialogs(app);
-    RegisterModuleSlotDialogs(app);
-    RegisterScratchPadDialogs(app);
-    RegisterNetworkServiceDialogs(app);
-    RegisterSerialPortDialogs(app);
-    RegisterToolDialogs(app);
+    RegisterProgramDialogs(app);
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();
     const bool started = app.InitInstance(CTalvaneMorvApp::ParseCommandLine(arguments));

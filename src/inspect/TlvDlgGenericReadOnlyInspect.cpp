@@ -1,6 +1,5 @@
 #include "inspect/TlvDlgGenericReadOnlyInspect.h"
 
-#include <QFontDatabase>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPlainTextEdit>
@@ -8,6 +7,7 @@
 #include <QScrollBar>
 #include <QShortcut>
 
+#include "controls/FixedPitchFont.h"
 #include "app/CTalvaneMorvApp.h"
 #include "app/TlvDlgMessageList.h"
 #include "controls/ControlIds.h"
@@ -74,10 +74,7 @@ TlvDlgGenericReadOnlyInspect::TlvDlgGenericReadOnlyInspect(CTalvaneMorvApp& app,
 TlvDlgGenericReadOnlyInspect::~TlvDlgGenericReadOnlyInspect() = default;
 
 QFont TlvDlgGenericReadOnlyInspect::ReportFont() {
-    if (QFontDatabase::families().contains(QStringLiteral("Courier New"))) return QFont(QStringLiteral("Courier New"), 9);
-    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setPointSize(9);
-    return font;
+    return FixedPitchFont(9);
 }
 
 void TlvDlgGenericReadOnlyInspect::OnInitDialog() {

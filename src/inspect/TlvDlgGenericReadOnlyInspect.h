@@ -39,7 +39,7 @@ public:
     // Shows the list in the message list dialog (modal, no owner); nothing without diagnostics.
     void OnAlert();
 
-    // The report font: "Courier New" 9 pt when installed, else the system's fixed-pitch font.
+    // The report font: the program's fixed-pitch font at 9 pt.
     static QFont ReportFont();
 
 protected:

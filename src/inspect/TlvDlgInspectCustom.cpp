@@ -57,7 +57,7 @@ TlvDlgInspectCustom::TlvDlgInspectCustom(CTalvaneMorvApp& app, QWidget* parent, 
 }
 
 void TlvDlgInspectCustom::OnInitDialog() {
-    m_layout.AddControl(kList, this, 1, 0);  // keeps its width and left edge, stretches down
+    m_layout.AddControl(kList, this, 0, 0);  // fills the pane as the window grows
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_list->setShowGrid(true);
     m_list->InsertColumn(kAddressColumn, QStringLiteral("Address"), Qt::AlignLeft, 100);

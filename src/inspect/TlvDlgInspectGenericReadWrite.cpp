@@ -2,7 +2,6 @@
 
 #include <QComboBox>
 #include <QEvent>
-#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
@@ -10,26 +9,19 @@
 #include <QPushButton>
 #include <QSpinBox>
 
+#include "controls/FixedPitchFont.h"
 #include "controls/ControlIds.h"
 #include "controls/TlvHorizontalListControl.h"
 #include "inspect/InspectPaneJob.h"
+#include "inspect/PointPaneTexts.h"
 #include "inspect/engine/InspectReports.h"
 #include "inspect/engine/RawMemoryCodec.h"
 
 namespace {
 
-QFont ListFont() {
-    if (QFontDatabase::families().contains(QStringLiteral("Courier New"))) return QFont(QStringLiteral("Courier New"), 10);
-    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setPointSize(10);
-    return font;
-}
+QFont ListFont() { return FixedPitchFont(10); }
 
-QString ErrorText(const char* prefix, int result) {
-    std::string text;
-    FormatDeviceErrorText(result, &text);
-    return QString::fromLatin1(prefix) + QString::fromLatin1(text);
-}
+QString ErrorText(bool writing, int result) { return QString::fromLatin1(pointpane::ErrorStatus(writing, result)); }
 
 }  // namespace
 
@@ -213,7 +205,7 @@ void TlvDlgInspectGenericReadWrite::ReadFromDevice() {
             if (result != 1) {
                 m_list->ClearColumn(1);
                 m_haveRead = false;
-                m_host->SetStatusText(ErrorText("Error reading area: ", result));
+                m_host->SetStatusText(ErrorText(false, result));
                 return;
             }
             RebuildList();
@@ -265,7 +257,7 @@ void TlvDlgInspectGenericReadWrite::OnApply() {
             if (!opened)
                 m_host->SetStatusText(QStringLiteral("Error connecting to the device"));
             else if (result != 1)
-                m_host->SetStatusText(ErrorText("Error writing area: ", result));
+                m_host->SetStatusText(ErrorText(true, result));
             else
                 m_host->SetStatusText(QStringLiteral("Custom area last written at ") +
                                       QString::fromLatin1(inspect_reports::LocalTimeText()));

@@ -11,17 +11,14 @@
 #include "controls/TlvHorizontalListControl.h"
 #include "definitions/ModuleCatalogue.h"
 #include "inspect/InspectPaneJob.h"
+#include "inspect/PointPaneTexts.h"
 #include "inspect/engine/InspectReports.h"
 
 namespace {
 
 enum ButtonIndex { kRefreshButton, kApplyButton, kClearOn, kClearOff, kClearCounter, kOn, kOff };
 
-QString ErrorText(const char* prefix, int result) {
-    std::string text;
-    FormatDeviceErrorText(result, &text);
-    return QString::fromLatin1(prefix) + QString::fromLatin1(text);
-}
+QString ErrorText(bool writing, int result) { return QString::fromLatin1(pointpane::ErrorStatus(writing, result)); }
 
 QString ReadStamp() {
     return QStringLiteral("High Density Digital Module area last read at ") +
@@ -174,7 +171,7 @@ void TlvDlgInspectHighDensityDigital::ReadFromDevice() {
             if (module != m_module) return;
             if (!ReadAccepted(result)) {
                 SetControlState(ControlState::Failed);
-                m_host->SetStatusText(ErrorText("Error reading area: ", result));
+                m_host->SetStatusText(ErrorText(false, result));
                 return;
             }
             BuildRows();
@@ -352,7 +349,7 @@ void TlvDlgInspectHighDensityDigital::WriteMask(std::uint32_t address) {
             if (module != m_module) return;
             if (!opened || outcome->write != 1) {
                 SetControlState(ControlState::Working);
-                m_host->SetStatusText(ErrorText("Error writing area: ", result));
+                m_host->SetStatusText(ErrorText(true, result));
                 return;
             }
             if (!ReadAccepted(outcome->read)) {
@@ -395,7 +392,7 @@ void TlvDlgInspectHighDensityDigital::OnClearCounters() {
                 m_masks->setEnabled(true);
                 m_points->setEnabled(true);
                 UpdateButtons();
-                m_host->SetStatusText(ErrorText("Error reading area: ", *failure));
+                m_host->SetStatusText(ErrorText(false, *failure));
             }
             ReadFromDevice();
         });

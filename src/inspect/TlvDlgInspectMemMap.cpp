@@ -105,6 +105,10 @@ TlvDlgInspectMemMap::~TlvDlgInspectMemMap() {
 // ---------------------------------------------------------------------------------------------
 // Controls
 
+namespace {
+constexpr int kMinimumColumnGap = 3;  // pixels between the button column and the pane area
+}  // namespace
+
 void TlvDlgInspectMemMap::BuildControls() {
     ResizeInDialogUnits(535, 329);
 
@@ -145,6 +149,7 @@ void TlvDlgInspectMemMap::BuildControls() {
     PlaceInDialogUnits(topLine, 7, 25, 521, 2);
 
     int y = 30;
+    std::vector<QWidget*> column;
     for (const ButtonSpec& spec : kColumn) {
         if (spec.popup < 0) {
             auto* button = WithId(new QPushButton(QString::fromLatin1(spec.text), this), spec.id);
@@ -152,8 +157,9 @@ void TlvDlgInspectMemMap::BuildControls() {
             PlaceInDialogUnits(button, 7, y, 65, 14);
             connect(button, &QPushButton::clicked, this, [this, id = spec.id] { OnCommand(id); });
             m_areaControls.push_back(button);
+            column.push_back(button);
         } else {
-            AddMenuButton(spec.id, spec.text, spec.popup, 7, y);
+            column.push_back(AddMenuButton(spec.id, spec.text, spec.popup, 7, y));
         }
         y += 16;
     }
@@ -165,6 +171,17 @@ void TlvDlgInspectMemMap::BuildControls() {
     PlaceInDialogUnits(m_paneRect, 80, 37, 444, 257);
     m_paneRect->hide();
     m_paneRect->setEnabled(false);
+    // A button text (and a menu button's arrow) wider than the column widens the column into the
+    // gap beside the pane area; only what the gap cannot take is taken from the pane area's left.
+    int columnWidth = column.front()->width();
+    for (const QWidget* button : column) columnWidth = std::max(columnWidth, button->sizeHint().width());
+    if (const int grow = columnWidth - column.front()->width(); grow > 0) {
+        for (QWidget* button : column) button->resize(columnWidth, button->height());
+        const int gap = m_paneFrame->x() - column.front()->geometry().right() - 1;
+        if (const int shift = kMinimumColumnGap - gap; shift > 0)
+            for (QWidget* area : {static_cast<QWidget*>(m_paneFrame), m_paneRect})
+                area->setGeometry(area->geometry().adjusted(shift, 0, 0, 0));
+    }
 
     auto* bottomLine = WithId(new QFrame(this), 7725);
     bottomLine->setFrameShape(QFrame::HLine);

@@ -1,6 +1,5 @@
 #include "inspect/TlvDlgInspectPPPStatus.h"
 
-#include <QFontDatabase>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QListWidget>
@@ -8,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "controls/FixedPitchFont.h"
 #include "controls/ControlIds.h"
 #include "controls/WarningBeep.h"
 #include "inspect/engine/PppStatusReport.h"
@@ -24,13 +24,7 @@ struct Command {
 constexpr Command kCommands[] = {
     {"None", 0}, {"Start PPP", 1}, {"Stop PPP", 2}, {"Start Outgoing Link", 3}, {"Stop Outgoing/Incoming Link", 4}};
 
-// "Courier New" at 9 points where the system has it, else the system's fixed-pitch font.
-QFont ReportFont() {
-    if (QFontDatabase::families().contains(QStringLiteral("Courier New"))) return QFont(QStringLiteral("Courier New"), 9);
-    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setPointSize(9);
-    return font;
-}
+QFont ReportFont() { return FixedPitchFont(9); }
 
 // A box text on the status line: its blank line as " - ".
 QString StatusOf(const std::string& text) {

@@ -4,7 +4,7 @@
 #include <variant>
 
 #include "memmap/client/DeviceConnectionOpen.h"
-#include "memmap/client/DeviceErrorText.h"
+#include "memmap/client/ErrorCodeText.h"
 #include "memmap/client/TlvFrellIoMemMap4096.h"
 #include "model/CVNXStorage.h"
 
@@ -113,12 +113,9 @@ std::string TlvAnalogCalibration::Text(const char* format, float value) const {
 }
 
 std::string TlvAnalogCalibration::ErrorText(TlvCalibrationValue which, int code) {
-    char text[80];
-    std::snprintf(text, sizeof text,
-                  which == TlvCalibrationValue::Offset ? "An error occurred setting the Offset - 0x%X"
-                                                       : "An error occurred setting the Gain - 0x%X",
-                  static_cast<unsigned>(code));
-    return text;
+    return std::string(which == TlvCalibrationValue::Offset ? "An error occurred setting the Offset - "
+                                                            : "An error occurred setting the Gain - ") +
+           ErrorCodeText(code);
 }
 
 TlvCalibrationResult TlvAnalogCalibration::Write(TlvCalibrationValue which, float value) const {

@@ -21,6 +21,7 @@
 #include "memmap/areas/CMM_Ip.h"
 #include "memmap/client/DeviceAddresses.h"
 #include "memmap/client/DeviceConnectionOpen.h"
+#include "memmap/client/ErrorCodeText.h"
 #include "memmap/client/DeviceProbes.h"
 
 namespace {
@@ -320,8 +321,7 @@ void TlvDlgChangeIPAddress::AskAndSend(const Entry& entry) {
                 accept();
                 return;
             }
-            char code[16];
-            std::snprintf(code, sizeof code, "0x%X", static_cast<unsigned>(result));
-            Show("Communication error with " + Dotted(entry.current) + " - " + code, platform::MessageIcon::None);
+            Show("Communication error with " + Dotted(entry.current) + " - " + ErrorCodeText(result),
+                 platform::MessageIcon::None);
         });
 }

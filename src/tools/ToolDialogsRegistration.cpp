@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 
 #include "tools/TlvDlgAssignIP.h"
+#include "tools/TlvDlgVendorMacPrefix.h"
 #include "tools/TlvDlgChangeIPAddress.h"
 #include "tools/TlvDlgEditMacToIpMapping.h"
 #include "tools/TlvDlgFindTalvaneDevices.h"
@@ -25,6 +26,8 @@ void RegisterToolDialogs(CTalvaneMorvApp& app) {
         return dialog.exec() == QDialog::Accepted ? DialogRegistry::kOk : DialogRegistry::kCancel;
     });
     app.Dialogs().RegisterModal(tool_dialogs::kAssignIpDialog.templateId, [&app](const DialogRequest& request) {
+        // The server answers only the maker's units: without their MAC prefix it has nothing to do.
+        if (!EnsureVendorMacPrefix(app, request.parent)) return DialogRegistry::kCancel;
         TlvDlgAssignIP dialog(app, TlvDlgAssignIP::ProgramEngine(app), request.parent);
         return dialog.exec() == QDialog::Accepted ? DialogRegistry::kOk : DialogRegistry::kCancel;
     });

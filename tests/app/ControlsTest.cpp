@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <QFontInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -8,12 +9,22 @@
 
 #include "controls/CLinkButton.h"
 #include "controls/ControlIds.h"
+#include "controls/FixedPitchFont.h"
 #include "controls/ResourceImages.h"
 #include "controls/TlvBitmap.h"
 #include "controls/TlvUtilControlLayout.h"
 #include "support/ScratchFolder.h"
 
 namespace {
+
+// Whatever fonts the machine has, the font the fixed-pitch windows take resolves as one.
+TEST(FixedPitchFont, ResolvesToAFixedPitchFontAtTheSizeAsked) {
+    for (const int points : {8, 9, 10}) {
+        const QFont font = FixedPitchFont(points);
+        EXPECT_TRUE(QFontInfo(font).fixedPitch()) << QFontInfo(font).family().toStdString();
+        EXPECT_EQ(points, font.pointSize());
+    }
+}
 
 struct ModeCase {
     short horizontal;

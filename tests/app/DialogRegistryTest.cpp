@@ -1,12 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QDialog>
-#include <QLabel>
-#include <QPointer>
-#include <QTimer>
+#include <QWidget>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "AppTestSupport.h"
 #include "app/DialogRegistry.h"
@@ -42,32 +39,8 @@ TEST(DialogRegistry, FactoriesGetTheRequestsArguments) {
         return &window;
     });
     EXPECT_EQ(&window, registry.OpenModeless({&kFindDevices, &window, DialogMode::Configuration, {}}));
-}
-
-TEST(DialogRegistry, ADialogWithoutFactoryOpensThePlaceholder) {
-    std::unique_ptr<QDialog> placeholder(DialogRegistry::CreatePlaceholder(kConfigurePid, nullptr));
-    EXPECT_EQ(QStringLiteral("Configure PID Loops"), placeholder->windowTitle());
-    const auto labels = placeholder->findChildren<QLabel*>();
-    ASSERT_EQ(1, labels.size());
-    EXPECT_EQ(QStringLiteral("This dialog is not built yet."), labels[0]->text());
-
-    DialogRegistry registry;
-    QString shownTitle;
-    QTimer::singleShot(0, [&] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            shownTitle = modal->windowTitle();
-            modal->close();
-        }
-    });
-    EXPECT_EQ(DialogRegistry::kCancel, registry.RunModal({&kConfigurePid, nullptr, DialogMode::Configuration, {}}));
-    EXPECT_EQ(QStringLiteral("Configure PID Loops"), shownTitle);
-
-    QPointer<QWidget> modeless = registry.OpenModeless({&kFindDevices, nullptr, DialogMode::Configuration, {}});
-    ASSERT_TRUE(modeless);
-    EXPECT_TRUE(modeless->isVisible());
-    modeless->close();
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_FALSE(modeless);
+    EXPECT_EQ(std::vector<int>{851}, registry.ModalTemplateIds());
+    EXPECT_EQ(std::vector<int>{8401}, registry.ModelessTemplateIds());
 }
 
 using AppDialogs = apptest::AppFixture;

@@ -1,3 +1,4 @@
+#include <QFontInfo>
 #include <QMdiSubWindow>
 #include <QPageLayout>
 #include <QPrinter>
@@ -55,9 +56,8 @@ TEST_F(Report, EffectsAndTheReportFontReachTheText) {
     EXPECT_EQ("old", runs[2].text);
     EXPECT_EQ(10, runs[2].effects);
     const QTextCharFormat format = report->View()->document()->begin().begin().fragment().charFormat();
-    EXPECT_EQ(QStringLiteral("Courier New"), format.font().family());
     EXPECT_EQ(8, format.font().pointSize());
-    EXPECT_TRUE(format.font().fixedPitch());
+    EXPECT_TRUE(QFontInfo(format.font()).fixedPitch());
 }
 
 TEST(RtfWriter, GoldenBytes) {

@@ -164,6 +164,24 @@ TEST_F(InspectFixture, ModifyFromTheOptionsMenuRenamesInTheDeviceBoxAndRefreshes
     delete window;
 }
 
+TEST_F(InspectFixture, EnterInTheDeviceBoxOfAnEmptyListAddsTheDeviceAndReadsIt) {
+    App();
+    List().Clear();
+    auto* window = OpenWindow(true);
+    EXPECT_EQ(nullptr, Pane(window));
+    EXPECT_TRUE(window->IsStatusRed());
+    QLineEdit* edit = DeviceEdit(window);
+    edit->setFocus();
+    QTest::keyClicks(edit, QStringLiteral("10.1.2.3"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    ASSERT_NE(nullptr, window->GetDeviceConnection());
+    EXPECT_EQ("10.1.2.3", window->GetDeviceConnection()->GetName());
+    ASSERT_NE(nullptr, Pane(window));
+    EXPECT_EQ(QStringLiteral("Status Read"), PaneCaption(window));
+    EXPECT_EQ(1, Pane(window)->reads);
+    delete window;
+}
+
 TEST_F(InspectFixture, OpeningReadsStatusOnlyWithADeviceAndWithoutShift) {
     App();
     const struct {
@@ -384,18 +402,6 @@ TEST_F(InspectFixture, PanesReplaceEachOtherAndUnbuiltOnesShowThePlaceholder) {
     }
     EXPECT_EQ(1, FakePane::mostAlive);
 
-    // The same window over the real registry: a pane not built yet shows the placeholder.
-    window->OnCommand(41337);
-    EXPECT_EQ(1, FakePane::alive);
-    delete window;
-    App().ReplaceDialogRegistry(std::make_unique<DialogRegistry>());
-    RegisterInspectDialogs(App());
-    window = OpenWindow(false);
-    window->OnCommand(41337);
-    ASSERT_NE(nullptr, window->CurrentPane());
-    EXPECT_EQ(QStringLiteral("PanePlaceholder"), window->CurrentPane()->objectName());
-    EXPECT_TRUE(window->isAncestorOf(window->CurrentPane()));
-    EXPECT_EQ(QStringLiteral("Date And Time"), PaneCaption(window));
     delete window;
     EXPECT_EQ(0, FakePane::alive);
 }

@@ -1,6 +1,7 @@
 // The read-only report pane in the Inspect window against the simulator.
 
 #include <QCheckBox>
+#include <QFontInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -28,7 +29,7 @@ TEST_F(ReportPaneTest, StatusReadShowsTheReportAndTheAlertOfMatchedRules) {
     EXPECT_FALSE(text.contains('\r'));
     EXPECT_FALSE(pane->AlertButton()->isVisible());
     EXPECT_TRUE(pane->AlertLines().empty());
-    EXPECT_TRUE(pane->ReportBox()->font().fixedPitch() || QFontInfo(pane->ReportBox()->font()).fixedPitch());
+    EXPECT_TRUE(QFontInfo(pane->ReportBox()->font()).fixedPitch());
 
     // Built-in warnings only: yellow.
     device.SetQuadlet(0xF03A0004, 2002);

@@ -15,6 +15,7 @@
 #include <memory>
 #include <new>
 
+#include "controls/FixedPitchFont.h"
 #include "app/CTalvaneMorvApp.h"
 #include "app/CTalvaneMorvDoc.h"
 #include "app/EditValidators.h"
@@ -74,9 +75,7 @@ TlvDlgEditEventMessage::TlvDlgEditEventMessage(CTalvaneMorvApp& app, int unitId,
     m_text = WithId(new QPlainTextEdit(this), kTextId);
     m_text->setTabChangesFocus(true);
     m_text->setFixedHeight(m_text->fontMetrics().lineSpacing() * 3 + 12);
-    QFont fixed(QStringLiteral("Courier New"), 9);
-    fixed.setStyleHint(QFont::Monospace);
-    fixed.setFixedPitch(true);
+    const QFont fixed = FixedPitchFont(9);
     m_onMask = WithId(new TlvHexEdit(QString::fromLatin1(kZeroMask), -1, this), kOnMaskId);
     m_offMask = WithId(new TlvHexEdit(QString::fromLatin1(kZeroMask), -1, this), kOffMaskId);
     for (TlvHexEdit* mask : {m_onMask, m_offMask}) {

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 #include <cstdio>
 
+#include "controls/FixedPitchFont.h"
 #include "app/CTalvaneMorvApp.h"
 #include "app/CTalvaneMorvDoc.h"
 #include "app/DialogRegistry.h"
@@ -161,10 +162,7 @@ void TlvDlgEditIOUnit::BuildControls() {
     top->addWidget(FindControl(this, kDescription), 1, 1, 1, 4);
     auto* type = WithId(new QComboBox(this), kType);
     top->addWidget(Buddy(Label(this, "&Type:"), type), 2, 0);
-    QFont courier(QStringLiteral("Courier New"));
-    courier.setPointSize(10);
-    courier.setStyleHint(QFont::TypeWriter);
-    type->setFont(courier);
+    type->setFont(FixedPitchFont(10));
     FillComboWithObjectNames(type, App().Definitions().IoUnitTypes());
     FitComboDropWidth(type);
     top->addWidget(type, 2, 1, 1, 4);

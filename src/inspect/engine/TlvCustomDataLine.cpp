@@ -9,6 +9,7 @@
 #include "framework/util/NetworkUtils.h"
 #include "inspect/engine/TlvCustomValueFormat.h"
 #include "memmap/client/BigEndian.h"
+#include "memmap/client/ErrorCodeText.h"
 
 namespace {
 
@@ -129,9 +130,7 @@ std::string TlvCustomDataLine::GetValueText() const {
     if (!m_lastResult) return {};
     if (*m_lastResult == kNotConnected) return "Error - not connected";
     if (*m_lastResult != 1) {
-        char text[24];
-        std::snprintf(text, sizeof text, "Error 0x%X", static_cast<unsigned>(*m_lastResult));
-        return text;
+        return "Error " + ErrorCodeText(*m_lastResult);
     }
     const std::uint8_t* bytes = GetData();
     if (!bytes) return {};

@@ -4,7 +4,7 @@
 
 #include "framework/util/CompletionText.h"
 #include "memmap/client/DeviceConnectionOpen.h"
-#include "memmap/client/DeviceErrorText.h"
+#include "memmap/client/ErrorCodeText.h"
 
 namespace feature {
 
@@ -42,11 +42,7 @@ bool FeatureFlowSetup::Succeeded(int code) const {
     return std::find(success.begin(), success.end(), code) != success.end();
 }
 
-std::string ErrorText(int code) {
-    std::string text;
-    FormatDeviceErrorText(code, &text);
-    return text;
-}
+std::string ErrorText(int code) { return DeviceErrorText(code); }
 
 std::string DataRefusalText(const std::string& caption, const std::string& reason) {
     // Built piece by piece: the caption is never part of a format.

@@ -1,7 +1,8 @@
-#include "memmap/client/DeviceErrorText.h"
+#include "memmap/client/ErrorCodeText.h"
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -40,15 +41,23 @@ const char* TextOf(int code) {
 
 }  // namespace
 
-void FormatDeviceErrorText(int code, std::string* text) {
-    if (!text) return;
-    if (const char* known = TextOf(code)) {
-        *text = known;
-        return;
-    }
+std::string ErrorCodeText(int code) {
     char hex[16];
     std::snprintf(hex, sizeof hex, "0x%X", static_cast<unsigned>(static_cast<std::uint32_t>(code)));
-    *text = hex;
+    if (!IsSystemErrorResult(code)) return hex;
+    char buffer[256];
+    // The GNU form returns the text, which need not be the buffer.
+    const char* system = ::strerror_r(code, buffer, sizeof buffer);
+    return std::string(system ? system : "Unknown error") + " (" + hex + ")";
+}
+
+std::string DeviceErrorText(int code) {
+    if (const char* known = TextOf(code)) return known;
+    return ErrorCodeText(code);
+}
+
+void FormatDeviceErrorText(int code, std::string* text) {
+    if (text) *text = DeviceErrorText(code);
 }
 
 const std::string& ZantisWarningText() {

@@ -1,7 +1,8 @@
-#include "memmap/client/DeviceErrorText.h"
+#include "memmap/client/ErrorCodeText.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 
 namespace {
@@ -51,6 +52,12 @@ TEST(DeviceErrorText, EveryCodeHasItsText) {
         {10060, "0x274C"},
         {0xE000, "0xE000"},
         {0xE010, "0xE010"},
+        // A system error number passed through reads as the system's text and the code.
+        {ECONNREFUSED, "Connection refused (0x6F)"},
+        {ETIMEDOUT, "Connection timed out (0x6E)"},
+        {EHOSTUNREACH, "No route to host (0x71)"},
+        {ENOENT, "No such file or directory (0x2)"},
+        {EBUSY, "Device or resource busy (0x10)"},
     };
     for (const TextCase& c : cases) {
         std::string text = "previous";
@@ -78,6 +85,14 @@ TEST(DeviceErrorText, ZantisWarningNamesTheWayToTheDevicesOwnTool) {
                                "Quillo Manage instead, which is built into Quillo ZANTIS devices. "));
     EXPECT_NE(std::string::npos, warning.find("https://"));
     EXPECT_EQ(std::string::npos, warning.find('\n'));
+}
+
+// The texts that carry a code inside a sentence of their own take the system's text too.
+TEST(DeviceErrorText, ErrorCodeTextNamesSystemErrorsAndKeepsOtherCodesInHex) {
+    EXPECT_EQ("Connection refused (0x6F)", ErrorCodeText(ECONNREFUSED));
+    EXPECT_EQ("0xE002", ErrorCodeText(0xE002));
+    EXPECT_EQ("0xFFFFFFFE", ErrorCodeText(-2));
+    EXPECT_EQ("0x1", ErrorCodeText(1));
 }
 
 }  // namespace

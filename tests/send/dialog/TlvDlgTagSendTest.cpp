@@ -151,8 +151,10 @@ TEST_F(SendDialogTest, ListsSerialAndEthernetUnitsWithTheirPortsAndPreselectsThe
     EXPECT_EQ(SelectedNames(), std::vector<QString>{"Tank_Analog"});
     EXPECT_EQ(Column(Addresses(), 0), std::vector<QString>{"192.0.2.12"});
     EXPECT_TRUE(SendEnabled());
-    EXPECT_EQ(Units()->columnWidth(0), 80);
-    EXPECT_EQ(Addresses()->columnWidth(0), 98);
+    // The designed widths are the least; a column grows to show its longest name whole.
+    EXPECT_GE(Units()->columnWidth(0), 80);
+    EXPECT_GE(Units()->columnWidth(0), Units()->fontMetrics().horizontalAdvance(QStringLiteral("Tank_Analog")));
+    EXPECT_GE(Addresses()->columnWidth(0), 98);
 }
 
 TEST_F(SendDialogTest, AddressListAndButtonsFollowEverySelectionChangeKeyboardIncluded) {
@@ -263,9 +265,11 @@ TEST_F(SendDialogTest, PlacementAndUnitListWidthsAreStoredUnderTheirNames) {
     OpenSample("minimal.vnx");
     Open();
     Units()->horizontalHeader()->resizeSection(0, 111);
+    const std::string widths = "111," + std::to_string(Units()->columnWidth(1)) + ',' +
+                               std::to_string(Units()->columnWidth(2));
     dialog->done(QDialog::Rejected);
     EXPECT_TRUE(settings.ReadText("Dialogs", "Send Configuration To Device").has_value());
-    EXPECT_EQ(settings.ReadText("Dialogs", "Send Configuration To Device List Control").value_or(""), "111,130,60");
+    EXPECT_EQ(settings.ReadText("Dialogs", "Send Configuration To Device List Control").value_or(""), widths);
 }
 
 TEST_F(SendDialogTest, CloseDuringAJobClosesOnceTheJobEnded) {

@@ -1,0 +1,211 @@
+#include "controls/WindowFitting.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QBoxLayout>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTableView>
+#include <QTextDocument>
+#include <QTreeView>
+#include <algorithm>
+
+namespace {
+
+// Widest a fitted column grows: a name of 50 average characters.
+constexpr int kNameCharacters = 50;
+// Widest a list asks to be for its columns.
+constexpr int kWidestListRequest = 860;
+
+bool AcceptsFocus(const QWidget* widget) {
+    return !qobject_cast<const QLabel*>(widget) && !qobject_cast<const QGroupBox*>(widget) &&
+           ((widget->focusPolicy() & Qt::TabFocus) != 0 || widget->focusProxy() != nullptr);
+}
+
+// The widget itself when it takes the focus, else its first descendant that does.
+QWidget* FocusableIn(QWidget* widget) {
+    if (!widget || qobject_cast<QLabel*>(widget)) return nullptr;
+    if (AcceptsFocus(widget)) return widget;
+    for (QWidget* child : widget->findChildren<QWidget*>()) {
+        if (AcceptsFocus(child)) return child;
+    }
+    return nullptr;
+}
+
+QWidget* FocusableIn(QLayoutItem* item);
+
+QWidget* FocusableIn(QLayout* layout) {
+    for (int i = 0; layout && i < layout->count(); ++i) {
+        if (QWidget* found = FocusableIn(layout->itemAt(i))) return found;
+    }
+    return nullptr;
+}
+
+QWidget* FocusableIn(QLayoutItem* item) {
+    if (!item) return nullptr;
+    if (item->widget()) return FocusableIn(item->widget());
+    return FocusableIn(item->layout());
+}
+
+// The layout under root that holds the widget as a direct item.
+QLayout* HoldingLayout(QLayout* root, QWidget* widget) {
+    if (!root) return nullptr;
+    if (root->indexOf(widget) >= 0) return root;
+    for (int i = 0; i < root->count(); ++i) {
+        if (QLayout* found = HoldingLayout(root->itemAt(i)->layout(), widget)) return found;
+    }
+    return nullptr;
+}
+
+QWidget* TargetInLayout(QLayout* layout, QLabel* label) {
+    const int index = layout->indexOf(label);
+    if (auto* form = qobject_cast<QFormLayout*>(layout)) {
+        int row = -1;
+        QFormLayout::ItemRole role{};
+        form->getWidgetPosition(label, &row, &role);
+        if (row >= 0 && role == QFormLayout::LabelRole) return FocusableIn(form->itemAt(row, QFormLayout::FieldRole));
+        return nullptr;
+    }
+    if (auto* grid = qobject_cast<QGridLayout*>(layout)) {
+        int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+        grid->getItemPosition(index, &row, &column, &rowSpan, &columnSpan);
+        for (int next = column + columnSpan; next < grid->columnCount(); ++next) {
+            if (QWidget* found = FocusableIn(grid->itemAtPosition(row, next))) return found;
+        }
+        return FocusableIn(grid->itemAtPosition(row + rowSpan, column));
+    }
+    if (qobject_cast<QBoxLayout*>(layout)) {
+        for (int i = index + 1; i < layout->count(); ++i) {
+            QLayoutItem* item = layout->itemAt(i);
+            if (item->widget() && qobject_cast<QLabel*>(item->widget())) return nullptr;  // the next label's
+            if (QWidget* found = FocusableIn(item)) return found;
+        }
+    }
+    return nullptr;
+}
+
+// The next focusable sibling created after the label, as a dialog template's tab order gives it.
+QWidget* NextSibling(QLabel* label) {
+    QWidget* parent = label->parentWidget();
+    if (!parent) return nullptr;
+    bool after = false;
+    for (QObject* child : parent->children()) {
+        if (child == label) {
+            after = true;
+            continue;
+        }
+        auto* widget = qobject_cast<QWidget*>(child);
+        if (!after || !widget || widget->isWindow()) continue;
+        if (qobject_cast<QLabel*>(widget) && HasMnemonic(static_cast<QLabel*>(widget)->text())) return nullptr;
+        if (QWidget* found = FocusableIn(widget)) return found;
+    }
+    return nullptr;
+}
+
+bool IsPlainText(const QLabel* label) {
+    const Qt::TextFormat format = label->textFormat();
+    return format == Qt::PlainText || (format == Qt::AutoText && !Qt::mightBeRichText(label->text()));
+}
+
+}  // namespace
+
+bool HasMnemonic(const QString& text) {
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != QLatin1Char('&')) continue;
+        if (text[i + 1] == QLatin1Char('&')) {
+            ++i;
+            continue;
+        }
+        if (text[i + 1].isLetterOrNumber()) return true;
+    }
+    return false;
+}
+
+QWidget* MnemonicTarget(QLabel* label) {
+    if (QWidget* parent = label->parentWidget()) {
+        if (QLayout* layout = HoldingLayout(parent->layout(), label)) {
+            if (QWidget* found = TargetInLayout(layout, label)) return found;
+        }
+    }
+    return NextSibling(label);
+}
+
+void AssignMnemonicBuddies(QWidget* root) {
+    for (QLabel* label : root->findChildren<QLabel*>()) {
+        if (label->buddy() || !IsPlainText(label) || !HasMnemonic(label->text())) continue;
+        if (QWidget* target = MnemonicTarget(label)) label->setBuddy(target);
+    }
+}
+
+void FitColumnsToContents(QAbstractItemView* view) {
+    QHeaderView* header = nullptr;
+    if (auto* tree = qobject_cast<QTreeView*>(view)) header = tree->isHeaderHidden() ? nullptr : tree->header();
+    else if (auto* table = qobject_cast<QTableView*>(view)) header = table->horizontalHeader();
+    if (!header || header->isHidden()) return;
+    const int widest = view->fontMetrics().averageCharWidth() * kNameCharacters + 12;
+    for (int column = 0; column < header->count(); ++column) {
+        const int size = header->sectionSize(column);
+        if (header->isSectionHidden(column) || size <= 0) continue;
+        if (header->sectionResizeMode(column) != QHeaderView::Interactive) continue;
+        const int wanted = std::min(widest, std::max(header->sectionSizeHint(column), view->sizeHintForColumn(column)));
+        if (wanted > size) header->resizeSection(column, wanted);
+    }
+}
+
+void FitWindowToContents(QWidget* window) {
+    const auto views = window->findChildren<QAbstractItemView*>();
+    for (QAbstractItemView* view : views) FitColumnsToContents(view);
+    if (!window->isWindow()) return;
+
+    // A list in a laid-out window asks for the width its columns take.
+    for (QAbstractItemView* view : views) {
+        QHeaderView* header = nullptr;
+        if (auto* tree = qobject_cast<QTreeView*>(view)) header = tree->isHeaderHidden() ? nullptr : tree->header();
+        else if (auto* table = qobject_cast<QTableView*>(view)) header = table->horizontalHeader();
+        if (!header || header->isHidden() || !view->parentWidget() || !view->parentWidget()->layout()) continue;
+        int columns = header->length();
+        if (auto* table = qobject_cast<QTableView*>(view); table && !table->verticalHeader()->isHidden())
+            columns += table->verticalHeader()->width();
+        const int wanted = columns + 2 * view->frameWidth() + view->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        view->setMinimumWidth(std::max(view->minimumWidth(), std::min(wanted, kWidestListRequest)));
+    }
+
+    QSize needed = window->minimumSize();
+    if (QLayout* layout = window->layout()) {
+        layout->activate();
+        needed = needed.expandedTo(layout->totalMinimumSize());
+    }
+    // Controls placed by position: the window reaches past the last one by the margin the first keeps.
+    QRect placed;
+    for (QObject* child : window->children()) {
+        auto* widget = qobject_cast<QWidget*>(child);
+        if (!widget || widget->isWindow() || !widget->isVisibleTo(window)) continue;
+        placed = placed.united(widget->geometry());
+    }
+    if (!placed.isEmpty() && !window->layout()) {
+        const int margin = std::clamp(std::min(placed.left(), placed.top()), 4, 11);
+        needed = needed.expandedTo(QSize(placed.right() + 1 + margin, placed.bottom() + 1 + margin));
+    }
+    // The title and the frame's buttons beside it.
+    const QString title = window->windowTitle();
+    if (!title.isEmpty()) {
+        const int buttons = 3 * window->style()->pixelMetric(QStyle::PM_TitleBarHeight) + 48;
+        needed.setWidth(std::max(needed.width(), QFontMetrics(QApplication::font()).horizontalAdvance(title) + buttons));
+    }
+    if (const QScreen* screen = window->screen()) needed = needed.boundedTo(screen->availableSize());
+    if (window->minimumSize() == window->maximumSize()) {
+        // A fixed-size window stays fixed, at a size that shows it all.
+        if (window->width() < needed.width() || window->height() < needed.height())
+            window->setFixedSize(window->size().expandedTo(needed));
+        return;
+    }
+    window->setMinimumSize(window->minimumSize().expandedTo(needed).boundedTo(window->maximumSize()));
+    if (window->width() < window->minimumWidth() || window->height() < window->minimumHeight())
+        window->resize(window->size().expandedTo(window->minimumSize()));
+}

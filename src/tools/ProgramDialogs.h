@@ -1,0 +1,7 @@
+#pragma once
+// Registers the factory of every dialog and pane the program opens: the desktop program and the
+// tests that walk every window use this one list.
+
+class CTalvaneMorvApp;
+
+void RegisterProgramDialogs(CTalvaneMorvApp& app);

@@ -1,0 +1,206 @@
+// Every window the program's commands open, as a user sees it: each has a factory, labels with
+// a mnemonic have their control as buddy, and the Inspect panes fill the pane area, grow with
+// the window and draw no control over another. The program runs over its own folder with the
+// rich sample open and settings in memory; panes read from a port where nothing listens.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QMainWindow>
+#include <QPointer>
+#include <QTimer>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "app/CTalvaneMorvApp.h"
+#include "app/CTalvaneMorvDoc.h"
+#include "app/DialogRegistry.h"
+#include "app/ShellDialogs.h"
+#include "app/ToolDialogs.h"
+#include "controls/ControlIds.h"
+#include "framework/util/ProgramFolders.h"
+#include "inspect/InspectAreaCommands.h"
+#include "inspect/TlvDlgDeleteDeviceConnection.h"
+#include "inspect/TlvDlgInspectDeviceConnection.h"
+#include "inspect/TlvDlgInspectMemMap.h"
+#include "model/CIoUnitData.h"
+#include "model/TlvModelMasks.h"
+#include "support/OfflineAppServices.h"
+#include "support/RecordingUiHooks.h"
+#include "support/UnusedLoopbackPort.h"
+#include "support/WindowChecks.h"
+#include "tools/ProgramDialogs.h"
+#include "tools/TlvDlgEditMacToIpMapping.h"
+#include "tools/engine/TlvVendorMacPrefix.h"
+
+namespace {
+
+class EveryWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        app = std::make_unique<CTalvaneMorvApp>(offline.For(ui));
+        RegisterProgramDialogs(*app);
+        ASSERT_TRUE(app->InitInstance(CTalvaneMorvApp::ParseCommandLine({QStringLiteral("--nosplash")})));
+        ASSERT_NE(nullptr, app->OpenDocumentFile(GetProgramFolder() + "/samples/rich.vnx"));
+        // Assign IP Address would first ask for the prefix.
+        offline.settings.WriteText(TlvVendorMacPrefix::kSettingGroup, TlvVendorMacPrefix::kSettingKey, "02-56-4E");
+    }
+    void TearDown() override {
+        if (app) app->ExitInstance();
+        app.reset();
+    }
+
+    // A modeless window as the commands open it, on a loopback port where nothing listens.
+    QWidget* OpenModeless(const DialogDefinition& spec) {
+        return app->Dialogs().OpenModeless({&spec, app->GetMainWindow(), DialogMode::Configuration,
+                                            {std::string("127.0.0.1"), false, int{testsupport::UnusedLoopbackPort()}, 200}});
+    }
+
+    int FirstUnitId() {
+        std::unique_ptr<TlvSelkinItem> unit;
+        app->IoUnitData().GetFirstItem(unit, TlvModelMasks::kIoUnits, false);
+        return unit ? unit->GetId() : -1;
+    }
+
+    testsupport::OfflineAppServices offline;
+    testsupport::RecordingUiHooks ui;
+    std::unique_ptr<CTalvaneMorvApp> app;
+};
+
+// What a window shows wrongly, for the failure message.
+QStringList Faults(QWidget* window) {
+    QStringList faults;
+    for (const QString& label : testsupport::UnbuddiedMnemonicLabels(window))
+        faults << QStringLiteral("mnemonic without buddy: ") + label;
+    return faults;
+}
+
+TEST_F(EveryWindow, EveryDialogTheCommandsOpenHasAFactory) {
+    std::vector<const DialogDefinition*> definitions = {
+        &shell_dialogs::kConfigureIoDialog,     &shell_dialogs::kConfigurePointsDialog,
+        &shell_dialogs::kConfigurePointsTreeDialog, &shell_dialogs::kConfigurePidDialog,
+        &shell_dialogs::kConfigureEventReactionsDialog, &shell_dialogs::kConfigureTagsDialog,
+        &shell_dialogs::kCalibrateDialog,       &shell_dialogs::kSendConfigurationDialog,
+        &shell_dialogs::kEditIoUnitDialog,      &shell_dialogs::kEditDigitalPointDialog,
+        &shell_dialogs::kEditAnalogPointDialog, &shell_dialogs::kEditPidLoopDialog,
+        &shell_dialogs::kEditEventReactionDialog, &tool_dialogs::kAboutDialog,
+        &tool_dialogs::kInstallSerialDialog,    &tool_dialogs::kInstallEthernetDialog,
+        &tool_dialogs::kInstallMasterDialog,    &tool_dialogs::kImportCopyDialog,
+        &tool_dialogs::kAssignIpDialog,         &tool_dialogs::kInspectWindow,
+        &tool_dialogs::kMaintenanceDialog,      &tool_dialogs::kChangeIpDialog,
+        &tool_dialogs::kFindDevicesDialog,      &tool_dialogs::kModbusCalculatorDialog,
+        &TlvDlgInspectDeviceConnection::kSpec,  &TlvDlgDeleteDeviceConnection::kSpec,
+        &TlvDlgEditMacToIpMapping::kSpec,       &CustomInspectPaneDefinition(),
+    };
+    for (const InspectAreaCommand& command : InspectAreaCommands()) definitions.push_back(&command.pane);
+    for (const DialogDefinition* definition : definitions)
+        EXPECT_TRUE(app->Dialogs().HasFactory(definition->templateId))
+            << definition->templateId << " \"" << definition->caption << "\" has no factory";
+}
+
+TEST_F(EveryWindow, EveryDialogShowsItsMnemonicsOnItsControls) {
+    const int unit = FirstUnitId();
+    ASSERT_GE(unit, 0);
+    std::map<int, QStringList> faults;
+    std::set<QWidget*> seen;
+    int opened = 0;
+    int id = 0;  // the template id being opened
+    // Whatever modal window is up gets checked and closed; one that stays is made to go.
+    QTimer watcher;
+    int ticks = 0;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal) return;
+        if (seen.count(modal)) {
+            if (++ticks > 50)
+                if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->done(QDialog::Rejected);
+            return;
+        }
+        seen.insert(modal);
+        ticks = 0;
+        ++opened;
+        const QStringList found = Faults(modal);
+        if (!found.isEmpty())
+            faults[id] << modal->windowTitle() + QStringLiteral(": ") + found.join(QStringLiteral(", "));
+        modal->close();
+    });
+    watcher.start(10);
+    for (const int templateId : app->Dialogs().ModalTemplateIds()) {
+        id = templateId;
+        // The arguments most dialogs start with; one of another type leaves the dialog's default.
+        const DialogDefinition spec{templateId, 0, "", nullptr, {}, 0, false};
+        DialogRequest request{&spec, app->GetMainWindow(), DialogMode::Configuration, {unit, -1}};
+        app->Dialogs().RunModal(request);
+        QApplication::processEvents();
+        seen.clear();  // a later window may take the address of a deleted one
+    }
+    watcher.stop();
+    // The modeless windows that are not Inspect panes.
+    for (const DialogDefinition* spec : {&tool_dialogs::kFindDevicesDialog, &tool_dialogs::kInspectWindow}) {
+        QPointer<QWidget> window = OpenModeless(*spec);
+        ASSERT_TRUE(window) << spec->caption;
+        ++opened;
+        const QStringList found = Faults(window);
+        if (!found.isEmpty()) faults[-spec->templateId] << found;
+        window->close();
+        QApplication::processEvents();
+    }
+    EXPECT_GE(opened, 20);
+    for (const auto& [which, texts] : faults) ADD_FAILURE() << texts.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(EveryWindow, InspectPanesFillThePaneAreaAndDrawNoControlOverAnother) {
+    QPointer<QWidget> opened = OpenModeless(tool_dialogs::kInspectWindow);
+    auto* window = dynamic_cast<TlvDlgInspectMemMap*>(opened.data());
+    ASSERT_NE(nullptr, window);
+    const QSize defaultSize = window->size();
+    const auto waitIdle = [window] {
+        QElapsedTimer timer;
+        timer.start();
+        do QApplication::processEvents(QEventLoop::AllEvents, 20);
+        while (window->IsDeviceJobRunning() && timer.elapsed() < 5000);
+        QApplication::processEvents();
+    };
+    const QWidget* area = FindControl(window, TlvDlgInspectMemMap::kPaneRect);
+    ASSERT_NE(nullptr, area);
+    int panes = 0;
+    for (const InspectAreaCommand& command : InspectAreaCommands()) {
+        window->resize(defaultSize);
+        waitIdle();
+        window->OnCommand(command.command);
+        waitIdle();
+        QWidget* pane = window->CurrentPane();
+        if (!pane) continue;  // a command that opens no pane for this unit
+        ++panes;
+        const std::string name = command.pane.caption;
+        EXPECT_EQ(area->size(), pane->size()) << name;
+        for (const QString& fault : testsupport::OverlappingSiblings(pane)) ADD_FAILURE() << name << ": overlap " << fault.toStdString();
+        for (const QString& fault : Faults(pane)) ADD_FAILURE() << name << ": " << fault.toStdString();
+        // The pane grows with the window, and so do the lists that span it (a short list of
+        // choices beside other controls keeps its size).
+        const QSize before = pane->size();
+        QList<QWidget*> lists;
+        QList<int> widths;
+        for (auto* list : pane->findChildren<QAbstractScrollArea*>()) {
+            if (!list->isVisibleTo(pane) || list->parentWidget() != pane || 2 * list->width() < pane->width()) continue;
+            lists << list;
+            widths << list->width();
+        }
+        window->resize(defaultSize + QSize(200, 150));
+        QApplication::processEvents();
+        EXPECT_EQ(area->size(), pane->size()) << name;
+        EXPECT_GT(pane->width(), before.width()) << name;
+        for (int i = 0; i < lists.size(); ++i)
+            EXPECT_GT(lists[i]->width(), widths[i]) << name << ": " << testsupport::Describe(lists[i]).toStdString();
+    }
+    EXPECT_GE(panes, 10);
+    window->close();
+    QApplication::processEvents();
+}
+
+}  // namespace
