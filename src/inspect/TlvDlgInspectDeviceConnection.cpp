@@ -107,7 +107,7 @@ void TlvDlgInspectDeviceConnection::BuildControls() {
     }
     connect(m_types, &QButtonGroup::idClicked, this, [this](int) { EnableForType(); });
 
-    auto* ok = AddClosingButtons(layout, false);
+    AddClosingButtons(layout, false);
 }
 
 void TlvDlgInspectDeviceConnection::SelectNumber(QComboBox* box, int number, const QString& text) {

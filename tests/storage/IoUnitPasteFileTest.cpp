@@ -57,8 +57,8 @@ protected:
 
 TEST_F(IoUnitPasteFile, PastedTwiceTheDatabaseSavesAndReopensClean) {
     // A serial unit twice into its own database (two copies of a network unit would share its
-    // address, which the reader warns of); a unit with PID loops, point references and
-    // memory-map tags into an empty one.
+    // address, which the reader warns of); a unit with PID loops and point references into an
+    // empty one, and one with memory-map tags into another.
     for (int i = 0; i < 2; ++i) {
         auto bundle = Copy(db, "Serial_Rack");
         ASSERT_NE(bundle, nullptr);
@@ -77,8 +77,16 @@ TEST_F(IoUnitPasteFile, PastedTwiceTheDatabaseSavesAndReopensClean) {
     const std::string saved = Saved(empty);
     EXPECT_NE(saved.find("PIDLOOP,1,Trim_Loop, ,TRUE,MANUAL,0x0,0.000000,0.000000,0.000000,PID,Room_Loop,IO,Room_Temp"),
               std::string::npos);
-    EXPECT_NE(saved.find("MEMMAPSTRING,0xF0D83000,North plant,Site name"), std::string::npos);
     ExpectReopensClean(saved);
+
+    OpenDatabase other;
+    bundle = Copy(db, "Demo_Rack");
+    ASSERT_NE(bundle, nullptr);
+    const auto tags = PasteIoUnitBundle(*bundle, other.data, other.storage, nullptr);
+    ASSERT_EQ(tags.outcome, IoUnitPasteOutcome::Pasted) << tags.refusal;
+    const std::string withTags = Saved(other);
+    EXPECT_NE(withTags.find("MEMMAPSTRING,0xF0D83000,North plant,Site name"), std::string::npos);
+    ExpectReopensClean(withTags);
 }
 
 TEST_F(IoUnitPasteFile, ACopyChangedInOneFieldPastesNothing) {

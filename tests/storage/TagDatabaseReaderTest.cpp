@@ -138,8 +138,9 @@ TEST_F(TagDatabaseReaderTest, AControlCharacterInAFieldRefusesTheRecord) {
                                                  std::string("\0x", 2) + reason},
         {"REC,ok,tab\there\n", "\r\nTAG: REC,ok,tab\there\n\r\n  tab\there" + reason},
         {"REC,ok,\x7F\r\r\n", "\r\nTAG: REC,ok,\x7F\r\n\r\n  \x7F\r" + reason},
-        // Unknown records stay silent; a secret field is masked as in every message.
-        {"OTHER,a\rb\r\nPASS,admin,s3\rcret\r\n", "\r\nTAG: PASS,admin,********\n\r\n  ********" + reason},
+        // Unknown records stay silent; a line of a record with secrets whose fields cannot be
+        // trusted is masked from its first field that could hold one.
+        {"OTHER,a\rb\r\nPASS,admin,s3\rcret\r\n", "\r\nTAG: PASS,********\n\r\n  ********" + reason},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Read(c.file, true), 2) << c.file;

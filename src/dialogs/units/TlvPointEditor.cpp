@@ -37,9 +37,11 @@ bool EqualIgnoringCase(const std::string& a, const std::string& b) {
            });
 }
 
+// The module's short name: the text before the first ':', empty when the name has none.
 std::string TextBeforeColon(const TlvTalvaneString& name) {
     const std::string& text = name.str();
-    return text.substr(0, text.find(':'));
+    const std::size_t colon = text.find(':');
+    return colon == std::string::npos ? std::string() : text.substr(0, colon);
 }
 
 }  // namespace

@@ -75,7 +75,8 @@ TEST_F(EventMessagesTest, TheListShowsTheUnitsMessagesAndModifyAddsThenEditsOne)
         EXPECT_EQ(" ", rows->GetCellText(row, 2).toStdString()) << row;
     }
     EXPECT_EQ(nullptr, list.RowMessage(5));
-    EXPECT_LE(list.minimumSize().width(), 400);
+    // Its minimum shows every column, and is never larger than the size it opens with.
+    EXPECT_LE(list.minimumSize().width(), 520);
 
     // No selection: nothing opens.
     rows->clearSelection();

@@ -174,8 +174,8 @@ TEST_F(ModuleSlotPagesTest, ConfigurationRefusesBadCellsAndStoresNothing) {
             page = Configuration<TlvDlgConfigureCANModules>();
         else
             page = Configuration<TlvDlgConfigurePIDModule>();
-        Used(page.get(), std::string(name) == "CAN" ? TlvDlgConfigureCANModules::kUsedId
-                                                     : TlvDlgConfigurePIDModule::kUsedId)
+        Used(page.get(), std::string(name) == "CAN" ? static_cast<int>(TlvDlgConfigureCANModules::kUsedId)
+                                                     : static_cast<int>(TlvDlgConfigurePIDModule::kUsedId))
             ->setChecked(true);
         Edit(page.get(), caption, QString::fromLatin1(text));
         Ok(page.get(), {});

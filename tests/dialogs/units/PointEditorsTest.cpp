@@ -189,7 +189,7 @@ TEST_F(PointEditors, ModuleAndFeatureListsFollowTheRules) {
     EXPECT_EQ(Control<QComboBox>(&edit, Digital::kFeatures)->currentText(), "Counter");
 }
 
-TEST_F(PointEditors, TheModuleLabelIsTheNameBeforeItsColonOrTheWholeName) {
+TEST_F(PointEditors, TheModuleLabelIsTheNameBeforeItsColonOrEmptyWithoutOne) {
     auto plain = std::make_unique<TlvDigitalModuleDefinition>();
     plain->SetId(691);
     plain->SetName("Contact Block");
@@ -202,7 +202,7 @@ TEST_F(PointEditors, TheModuleLabelIsTheNameBeforeItsColonOrTheWholeName) {
     const struct {
         const char* module;
         const char* label;
-    } cases[] = {{"Contact Block", "Contact Block"}, {"Dry Contact Input: Dry Contact", "Dry Contact Input"}};
+    } cases[] = {{"Contact Block", ""}, {"Dry Contact Input: Dry Contact", "Dry Contact Input"}};
     for (const auto& c : cases) {
         Select(&dialog, Digital::kModules, c.module);
         EXPECT_EQ(Control<QLabel>(&dialog, Digital::kModuleLabel)->text(), c.label);
