@@ -11,6 +11,7 @@
 
 #include "definitions/TlvDefinitionStore.h"
 #include "framework/objects/TlvCopyPasteItems.h"
+#include "fuzz/FuzzDatabase.h"
 #include "fuzz/FuzzTarget.h"
 #include "model/CIoUnitData.h"
 #include "model/CVNXStorage.h"
@@ -26,15 +27,7 @@
 
 namespace {
 
-const TlvDefinitionStore& Definitions() {
-    static const TlvDefinitionStore* store = [] {
-        auto* s = new TlvDefinitionStore;
-        platform::SilentUiHooks ui;
-        FUZZ_CHECK(s->LoadAtStartUp(VARNEL_SOURCE_DIR "/data", ui) == 1);
-        return s;
-    }();
-    return *store;
-}
+using fuzzsupport::Definitions;
 
 std::string SampleText(const char* name) {
     const fuzzsupport::Seed bytes =
@@ -42,28 +35,7 @@ std::string SampleText(const char* name) {
     return std::string(bytes.begin(), bytes.end());
 }
 
-// One open tag database, as the document makes it.
-struct Database {
-    platform::SilentUiHooks ui;
-    CVNXStorage storage{Definitions(), ui};
-    TlvModelContext context;
-    TagFileModel model;
-
-    Database() {
-        storage.Attach(context);
-        storage.GetIoUnitData().CreateItemLists();
-        model.storage = &storage;
-        model.context = &context;
-    }
-    int Read(std::string text) {
-        std::string report;
-        return ReadTagDatabaseText(model, text, &report, nullptr);
-    }
-    bool Save(std::string& text) {
-        std::string reason;
-        return WriteTagDatabaseText(model, text, &reason) == 1;
-    }
-};
+using fuzzsupport::Database;
 
 }  // namespace
 

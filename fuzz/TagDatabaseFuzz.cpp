@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "definitions/TlvDefinitionStore.h"
+#include "fuzz/FuzzDatabase.h"
 #include "fuzz/FuzzTarget.h"
 #include "model/CIoUnitData.h"
 #include "model/CVNXStorage.h"
@@ -19,34 +20,9 @@
 
 namespace {
 
-const TlvDefinitionStore& Definitions() {
-    static const TlvDefinitionStore* store = [] {
-        auto* s = new TlvDefinitionStore;
-        platform::SilentUiHooks ui;
-        FUZZ_CHECK(s->LoadAtStartUp(VARNEL_SOURCE_DIR "/data", ui) == 1);
-        return s;
-    }();
-    return *store;
-}
+using fuzzsupport::Definitions;
 
-// One open, empty tag database, as the document makes it.
-struct Database {
-    platform::SilentUiHooks ui;
-    CVNXStorage storage{Definitions(), ui};
-    TlvModelContext context;
-    TagFileModel model;
-
-    Database() {
-        storage.Attach(context);
-        storage.GetIoUnitData().CreateItemLists();
-        model.storage = &storage;
-        model.context = &context;
-    }
-    int Read(std::string text) {
-        std::string report;
-        return ReadTagDatabaseText(model, text, &report, nullptr);
-    }
-};
+using fuzzsupport::Database;
 
 }  // namespace
 

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "definitions/TlvDefinitionStore.h"
+#include "fuzz/FuzzDatabase.h"
 #include "fuzz/FuzzTarget.h"
 #include "memmap/client/TlvDeviceConnection.h"
 #include "model/CVNXStorage.h"
@@ -36,33 +37,9 @@ constexpr std::uint32_t kUnitTypeCodes[] = {0x98, 0x94, 0x9F, 0x97, 0x93, 0x92, 
                                             0x78, 0x66, 0x76, 0x72, 0x74, 0x70, 0x64, 0x62, 0x4E};
 constexpr std::uint32_t kAnalogUnitBits = 0xFCE80330u;
 
-const TlvDefinitionStore& Definitions() {
-    static const TlvDefinitionStore* store = [] {
-        auto* s = new TlvDefinitionStore;
-        platform::SilentUiHooks ui;
-        FUZZ_CHECK(s->LoadAtStartUp(VARNEL_SOURCE_DIR "/data", ui) == 1);
-        return s;
-    }();
-    return *store;
-}
+using fuzzsupport::Definitions;
 
-struct Database {
-    platform::SilentUiHooks ui;
-    CVNXStorage storage{Definitions(), ui};
-    TlvModelContext context;
-    TagFileModel model;
-
-    Database() {
-        storage.Attach(context);
-        storage.GetIoUnitData().CreateItemLists();
-        model.storage = &storage;
-        model.context = &context;
-    }
-    bool Save(std::string& text) {
-        std::string reason;
-        return WriteTagDatabaseText(model, text, &reason) == 1;
-    }
-};
+using fuzzsupport::Database;
 
 UnitImage ImageOf(const std::uint8_t* data, std::size_t size) {
     UnitImage image;
