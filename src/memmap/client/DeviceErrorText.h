@@ -51,8 +51,9 @@ constexpr bool IsMemMapNotSupported(int result) {
     return result == kMemMapNotSupported || result == kMemMapUndefinedError;
 }
 
-// Stores the text of a result in *text; a null pointer does nothing. Results without a text of
-// their own read as "0x%X" of the code taken as an unsigned 32-bit value (-17 reads
+// Stores the text of a result in *text; a null pointer does nothing. A system error number
+// reads as the system's own text with the code (ErrorCodeText.h); other results without a text
+// of their own read as "0x%X" of the code taken as an unsigned 32-bit value (-17 reads
 // 0xFFFFFFEF). Shows nothing: the warning that goes with -26 is ZantisWarningText().
 void FormatDeviceErrorText(int code, std::string* text);
 
