@@ -35,7 +35,7 @@ void VarnelFuzzSeeds(std::vector<fuzzsupport::Seed>& seeds) {
     reply[3] = TlvFrellIoMemMap::kTcodeReadBlockResponse << 4;
     reply[12] = 0;
     reply[13] = 64;
-    const std::uint8_t mac[6] = {0x00, 0xA0, 0x3D, 0x00, 0x10, 0x01};
+    const std::uint8_t mac[6] = {0x02, 0x00, 0x00, 0x00, 0x10, 0x01};
     std::memcpy(reply + 16 + 0x2E, mac, sizeof mac);
     reply[16 + 0x23] = 0x7A;
     seed.insert(seed.end(), reply, reply + sizeof reply);

@@ -10,7 +10,7 @@
 
 namespace {
 
-const TlvVendorMacPrefix kPrefix({0x00, 0xA0, 0x3D});
+const TlvVendorMacPrefix kPrefix({0x02, 0x00, 0x00});
 
 // Every position the walk visits is valid, and the walk ends.
 void Walk(std::span<const std::uint8_t> packet) {
@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 // The server's own replies turned into requests (op 1): a BootP one and a DHCP one with a host
 // name.
 void VarnelFuzzSeeds(std::vector<fuzzsupport::Seed>& seeds) {
-    const std::uint8_t mac[6] = {0x00, 0xA0, 0x3D, 0x01, 0x02, 0x03};
+    const std::uint8_t mac[6] = {0x02, 0x00, 0x00, 0x01, 0x02, 0x03};
     TlvDhcpUnitRecord record(mac);
     record.transactionId = 0xCAFE0001;
     record.ipAddress = CIpv4Address(0xC0000210u);

@@ -171,7 +171,7 @@ void VarnelFuzzSeeds(std::vector<fuzzsupport::Seed>& seeds) {
     };
     add(kIpv4, FormatIpv4Address(0xC0A80102));
     add(kIpv4, "010.001.000.009");
-    const std::uint8_t macBytes[6] = {0x00, 0xA0, 0x3D, 0x12, 0x34, 0x56};
+    const std::uint8_t macBytes[6] = {0x02, 0x00, 0x00, 0x12, 0x34, 0x56};
     add(kMac, FormatMacAddress(macBytes));
     add(kNames, "unit-7.plant.example");
     add(kNames, "fe80::1%eth0");
