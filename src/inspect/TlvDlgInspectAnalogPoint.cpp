@@ -142,7 +142,7 @@ void TlvDlgInspectAnalogPoint::Build() {
         for (const auto& [button, box] : edits)
             if (button == id) edit = box;
         connect(static_cast<QPushButton*>(FindControl(this, id)), &QPushButton::clicked, this,
-                [this, action, edit] { Act(action, edit); });
+                [this, action = action, edit] { Act(action, edit); });
     }
     for (int id : {8123, 8126, 8124})
         connect(static_cast<QPushButton*>(FindControl(this, id)), &QPushButton::clicked, this, [this, id] { MoreInfo(id); });

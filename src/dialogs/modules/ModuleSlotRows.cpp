@@ -200,7 +200,7 @@ FeatureRowTable HartModuleRows(bool configuration) {
         std::uint32_t offset = H::kPortStride * static_cast<std::uint32_t>(port);
         for (const auto& [caption, member] : fields) {
             rows.Value<H>(caption, ModuleRecord(H::kRecordBase, H::kRecordStride, offset),
-                          [port, member](H& a) -> MMValue<std::int32_t>& { return a.ports[port].*member; }, Decimal(),
+                          [port, member = member](H& a) -> MMValue<std::int32_t>& { return a.ports[port].*member; }, Decimal(),
                           Always());
             offset += 4;
         }
