@@ -50,7 +50,11 @@ void ExpectSameObjects(OpenDatabase& built, OpenDatabase& read, int arrayIndex) 
     if constexpr (kMadeWithEveryUnit<T>)
         std::erase_if(b, [&](const auto& owner) { return !a.contains(owner.first); });
     ASSERT_EQ(a.size(), b.size()) << "array " << arrayIndex;
-    for (const auto& [unit, objects] : a) {
+    for (const auto& entry : a) {
+        // Named references, not a structured binding: clang 14 does not let the requires
+        // expressions below name a binding.
+        const auto& unit = entry.first;
+        const auto& objects = entry.second;
         const auto& others = b[unit];
         ASSERT_EQ(objects.size(), others.size()) << "array " << arrayIndex << " unit " << unit;
         for (std::size_t i = 0; i < objects.size(); ++i) {
