@@ -21,11 +21,7 @@ using Masks = TlvModelMasks;
 using storagetest::OpenDatabase;
 using storagetest::SamplePath;
 
-std::string Saved(OpenDatabase& db) {
-    std::string text, reason;
-    EXPECT_EQ(WriteTagDatabaseText(db.model, text, &reason), 1) << reason;
-    return text;
-}
+std::string Saved(OpenDatabase& db) { return db.Saved(); }
 
 // The text read into a new database: its report must hold no message, and it must save as it was read.
 void ExpectReopensClean(const std::string& saved) {

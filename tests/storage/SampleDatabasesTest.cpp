@@ -21,11 +21,7 @@ using storagetest::FileBytes;
 using storagetest::OpenDatabase;
 using storagetest::SamplePath;
 
-std::string WrittenText(OpenDatabase& db) {
-    std::string text, reason;
-    EXPECT_EQ(WriteTagDatabaseText(db.model, text, &reason), 1) << reason;
-    return text;
-}
+std::string WrittenText(OpenDatabase& db) { return db.Saved(); }
 
 // The sample as the project writes it; with VARNEL_WRITE_SAMPLES=1 the file in the source tree
 // is written anew.

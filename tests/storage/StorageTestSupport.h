@@ -67,6 +67,13 @@ struct OpenDatabase {
         model.context = &context;
     }
 
+    // The database as its file text; the save is expected to succeed.
+    std::string Saved() {
+        std::string text, reason;
+        EXPECT_EQ(WriteTagDatabaseText(model, text, &reason), 1) << reason;
+        return text;
+    }
+
     // Every unit, digital and analog point, as copies, in store order.
     template <typename T>
     std::vector<std::unique_ptr<T>> All(const TlvTypeMask& mask) {
@@ -238,11 +245,7 @@ protected:
         const std::string title = "Tag Database Import Errors\r\n";
         return report.compare(0, title.size(), title) == 0 ? report.substr(title.size()) : report;
     }
-    std::string Written() {
-        std::string text, reason;
-        EXPECT_EQ(WriteTagDatabaseText(db().model, text, &reason), 1) << reason;
-        return text;
-    }
+    std::string Written() { return db().Saved(); }
 
     testsupport::ScratchFolder folder;
     std::string report;
