@@ -1,3 +1,17 @@
+# The headers precompiled once per target (VARNEL_PCH): the standard library's most used ones for
+# every layer and test program, Qt Widgets for Qt targets, GoogleTest and QtTest for test programs.
+set(VARNEL_PCH_STD <algorithm> <array> <chrono> <cstdint> <cstring> <filesystem> <fstream>
+    <functional> <map> <memory> <optional> <set> <sstream> <string> <string_view> <vector>)
+set(VARNEL_PCH_QT <QtWidgets>)
+set(VARNEL_PCH_TEST <gtest/gtest.h> <gmock/gmock.h>)
+
+function(varnel_precompile name)
+  if(VARNEL_PCH)
+    target_precompile_headers(${name} PRIVATE ${ARGN})
+    target_compile_options(${name} PRIVATE ${VARNEL_PCH_OPTIONS})
+  endif()
+endfunction()
+
 # One static library per layer. Sources are picked up from the layer's folder (and its
 # subfolders), so adding a file needs no edit here.
 # Files named *_main.cpp are program entries, not part of the library. With QT the layer is a
@@ -16,6 +30,11 @@ function(varnel_layer name dir)
       # Core headers use names such as `slots` and `emit`; Qt's keyword macros must not touch them.
       set_target_properties(${name} PROPERTIES AUTOMOC ON)
       target_compile_definitions(${name} PUBLIC QT_NO_KEYWORDS)
+      varnel_precompile(${name} ${VARNEL_PCH_STD} ${VARNEL_PCH_QT})
+    else()
+      # The fuzz targets link the core layers (in the instrumented build of scripts/test.sh).
+      target_compile_options(${name} PRIVATE ${VARNEL_FUZZ_COVERAGE})
+      varnel_precompile(${name} ${VARNEL_PCH_STD})
     endif()
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${L_DEPS})
@@ -37,9 +56,11 @@ function(varnel_tests name dir)
   if(T_QT)
     add_executable(${name} ${srcs} ${CMAKE_SOURCE_DIR}/tests/support/QtTestMain.cpp)
     target_link_libraries(${name} PRIVATE ${T_LIBS} Qt6::Test GTest::gmock GTest::gtest)
+    varnel_precompile(${name} ${VARNEL_PCH_STD} ${VARNEL_PCH_TEST} ${VARNEL_PCH_QT} <QTest>)
   else()
     add_executable(${name} ${srcs})
     target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main)
+    varnel_precompile(${name} ${VARNEL_PCH_STD} ${VARNEL_PCH_TEST})
   endif()
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR})
   add_dependencies(${name} program_data)

@@ -1,20 +1,25 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets of fuzz/ with clang (AddressSanitizer and UndefinedBehaviorSanitizer)
-# in their own build folder and runs each for a given time over its corpus.
+# in their own build folder (FUZZ_BUILD_DIR, build/fuzz by default) and runs each for a given time
+# over its corpus.
 #
 #   scripts/fuzz.sh [seconds per target, default 60] [target ...]   (default: every target)
 #
 # Each run starts from the target's seeds (written by the program's own writers) and the corpus
-# that earlier runs grew in build/fuzz/corpus/<target>; a crash leaves its input in
-# build/fuzz/crashes/<target>/ and fails the script. Prints executions and coverage per target.
+# that earlier runs grew in <build>/corpus/<target>; a crash leaves its input in
+# <build>/crashes/<target>/ and fails the script. Prints executions and coverage per target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift || true
 scripts/setup-deps.sh
 build=${FUZZ_BUILD_DIR:-build/fuzz}
-CC=${FUZZ_CC:-clang} CXX=${FUZZ_CXX:-clang++} \
-  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVARNEL_FUZZ=ON -DVARNEL_TESTS=OFF >/dev/null
+# A build folder already made for the fuzz targets (scripts/test.sh's, which holds the tests too)
+# is used as it is.
+if ! grep -qs '^VARNEL_FUZZ:BOOL=ON$' "$build/CMakeCache.txt"; then
+  CC=${FUZZ_CC:-clang} CXX=${FUZZ_CXX:-clang++} \
+    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVARNEL_FUZZ=ON -DVARNEL_TESTS=OFF >/dev/null
+fi
 start=$(date +%s)
 cmake --build "$build" --target fuzz_all
 built=$(date +%s)

@@ -1,19 +1,24 @@
 #!/usr/bin/env bash
-# Builds the tests with AddressSanitizer and UndefinedBehaviorSanitizer and runs them all, then
-# builds the fuzz targets and runs each for a few seconds (FUZZ_SECONDS) so that they keep working.
+# Builds the tests and the fuzz targets in one instrumented build (clang, AddressSanitizer and
+# UndefinedBehaviorSanitizer; the libraries the fuzz targets link also carry libFuzzer's coverage),
+# runs every test, then runs each fuzz target for a few seconds (FUZZ_SECONDS) so that they keep
+# working. Job counts follow the CPUs this may use (nproc); CMAKE_BUILD_PARALLEL_LEVEL and
+# CTEST_PARALLEL_LEVEL override them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup-deps.sh
 build=${BUILD_DIR:-build/test}
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVARNEL_SANITIZE=ON -DVARNEL_TESTS=ON >/dev/null
+cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER="$(command -v clang++)" -DCMAKE_BUILD_TYPE=Debug \
+  -DVARNEL_SANITIZE=ON -DVARNEL_FUZZ=ON -DVARNEL_TESTS=ON >/dev/null
 start=$(date +%s)
 cmake --build "$build"
 mid=$(date +%s)
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --timeout 300
+ctest --test-dir "$build" --output-on-failure -j "${CTEST_PARALLEL_LEVEL:-$(nproc)}" --timeout 300
 end=$(date +%s)
-scripts/fuzz.sh "${FUZZ_SECONDS:-5}"
+FUZZ_BUILD_DIR=$build scripts/fuzz.sh "${FUZZ_SECONDS:-5}"
 fuzzed=$(date +%s)
-echo "build: $((mid - start)) s, tests: $((end - mid)) s, fuzz targets (build and runs): $((fuzzed - end)) s"
+echo "build (libraries, tests and fuzz targets): $((mid - start)) s, tests: $((end - mid)) s," \
+  "fuzz runs: $((fuzzed - end)) s"
