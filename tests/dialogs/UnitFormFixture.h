@@ -24,11 +24,11 @@ protected:
         RegisterNetworkServiceDialogs(App());
         RegisterSerialPortDialogs(App());
         unit = AddTypedUnit("Pump", dialogtest::kEthernetDigital);
-        App().Store().Objects<Object>().Add(std::make_unique<Object>(unit->GetId()));
+        App().Store().template Objects<Object>().Add(std::make_unique<Object>(unit->GetId()));
         Doc()->SetModifiedFlag(false);
     }
 
-    Object& Stored() { return *App().Store().Objects<Object>().OfUnit(unit->GetId()).front(); }
+    Object& Stored() { return *App().Store().template Objects<Object>().OfUnit(unit->GetId()).front(); }
 
     static QLineEdit* Edit(QWidget* dialog, int id) { return static_cast<QLineEdit*>(FindControl(dialog, id)); }
     static void Retype(QWidget* dialog, int id, const char* text) {
