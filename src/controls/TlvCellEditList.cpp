@@ -89,7 +89,7 @@ public:
 
     // Ends the open editor with its text accepted.
     void EndEdit(QWidget* editor) {
-        if (!editor || editor != m_list->m_editor) return;
+        if (!m_list || !editor || editor != m_list->m_editor) return;
         Q_EMIT commitData(editor);
         Q_EMIT closeEditor(editor, QAbstractItemDelegate::NoHint);
     }
@@ -97,7 +97,7 @@ public:
 protected:
     bool eventFilter(QObject* object, QEvent* event) override {
         auto* editor = qobject_cast<QWidget*>(object);
-        if (editor && editor == m_list->m_editor && event->type() == QEvent::KeyPress) {
+        if (m_list && editor && editor == m_list->m_editor && event->type() == QEvent::KeyPress) {
             const auto* key = static_cast<QKeyEvent*>(event);
             const auto kind = m_list->m_request.kind;
             const bool walksRows = kind != TlvCellEditList::EditorKind::List;
@@ -114,7 +114,10 @@ protected:
     }
 
 private:
+    // Cleared when the list's own part is destroyed: the base classes' destructors still send
+    // events (to an open editor this delegate filters) after that.
     TlvCellEditList* m_list;
+    friend class TlvCellEditList;
 };
 
 TlvCellEditList::TlvCellEditList(QWidget* parent) : QTableWidget(parent), m_delegate(new TlvCellEditDelegate(this)) {
@@ -136,7 +139,7 @@ TlvCellEditList::TlvCellEditList(QWidget* parent) : QTableWidget(parent), m_dele
     }
 }
 
-TlvCellEditList::~TlvCellEditList() = default;
+TlvCellEditList::~TlvCellEditList() { m_delegate->m_list = nullptr; }
 
 int TlvCellEditList::InsertColumn(int column, const QString& heading, Qt::Alignment alignment, int width) {
     if (column < 0 || column > columnCount()) return -1;
