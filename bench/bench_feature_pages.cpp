@@ -10,7 +10,7 @@
 #include "bench/GuiBenchSupport.h"
 #include "controls/TlvHorizontalListControl.h"
 #include "inspect/TlvDlgInspectStatusWrite.h"
-#include "inspect/feature/FeatureFlows.h"
+#include "inspect/engine/FeatureFlows.h"
 #include "memmap/areas/CMM_StatusWrite.h"
 #include "sim/DeviceCommandBehaviour.h"
 #include "tests/support/OfflineAppServices.h"

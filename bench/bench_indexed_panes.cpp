@@ -9,7 +9,7 @@
 
 #include "bench/BenchSupport.h"
 #include "inspect/TlvPidLoopPaneArea.h"
-#include "inspect/feature/FeatureFlows.h"
+#include "inspect/engine/FeatureFlows.h"
 #include "sim/DeviceCommandBehaviour.h"
 #include "sim/FeaturePanePresets.h"
 

@@ -155,7 +155,7 @@ void RunOperation(TlvFrellIoMemMap& client, int operation, std::uint16_t paramet
         (void)client.ReadPointConfigAt(parameter % 64, parameter / 64 % 64, &record);
         break;
     }
-    default: (void)client.SendCommand(3); break;
+    default: (void)client.SendCommand(DeviceCommand::StoreToFlash); break;
     }
 }
 

@@ -6,7 +6,7 @@
 #include <QToolTip>
 
 #include "controls/ControlIds.h"
-#include "inspect/InspectPaneJob.h"
+#include "inspect/DeviceOperationStarter.h"
 
 namespace pointpane {
 
@@ -22,10 +22,12 @@ QPlainTextEdit* DescriptionBox(int id, int lines, QWidget* parent) {
 
 bool StartPointJob(TlvInspectHost& host, QObject* requester, std::function<int(TlvFrellIoMemMap4096&)> operation,
                    std::function<void(int)> done) {
-    return StartInspectPaneJob<TlvFrellIoMemMap4096>(
-        host, requester, false,
-        [operation = std::move(operation)](TlvFrellIoMemMap4096& client, const JobContext&) { return operation(client); },
-        [done = std::move(done)](int result, bool) { done(result); });
+    return StartDeviceOperation(
+        host, requester,
+        MakeDeviceOperation<TlvFrellIoMemMap4096>(
+            OpenerFor(CaptureDeviceTarget(host)),
+            [operation = std::move(operation)](TlvFrellIoMemMap4096& client, const StopCheck&) { return operation(client); }),
+        [done = std::move(done)](const DeviceOperationResult& result) { done(result.code); });
 }
 
 QString BalloonHtml(const QString& title, const QString& text) {

@@ -107,47 +107,45 @@ CommandOutcome RunDeviceCommand(const feature::FeatureDevice& device, std::int32
     }
     const int connectionTimeout = device.connection ? static_cast<int>(device.connection->GetTimeout()) : 0;
     const std::optional<int> timeout = CommandTimeoutOverride(code, connectionTimeout);
-    TlvFrellIoMemMap client;
-    const int opened = feature::OpenFeatureClient(device, client, timeout ? &*timeout : nullptr);
-    outcome.openResult = opened;
-    if (opened != kMemMapSuccess) {
-        client.Close();
+    const DeviceOperationResult run = MakeDeviceOperation<TlvFrellIoMemMap>(
+        OpenerFor(device, DeviceOpenOptions(timeout)), [&](TlvFrellIoMemMap& client, const StopCheck&) {
+            const CommandCheck check = CheckCommandAllowed(client, code, downloadMethod);
+            if (!check.allowed) {
+                outcome.box = check.box;
+                outcome.status = PerformingStatus(name);
+                return kMemMapSuccess;
+            }
+            const int sent = code == kLoaderModeCode ? CMM_StatusWrite::SendLoaderModeCommand(&client, guard)
+                                                     : CMM_StatusWrite::SendCommand(&client, code);
+            outcome.sent = true;
+            const std::string success = name + "\n\nCommand successfully performed.";
+            std::string message = name + "\n\nCommand failed - " + feature::ErrorText(sent) + ".";
+            std::int32_t result = 0;
+            if (CMM_StatusWrite::ReadCommandResult(&client, &result) == kMemMapSuccess) {
+                if (result == 0) {
+                    if (sent == kMemMapSuccess) message = success;
+                } else if (result == CMM_StatusWrite::kResultNoMicroSdCard) {
+                    message = name + "\n\nCommand failed - microSD card not inserted.";
+                } else if (result == CMM_StatusWrite::kResultMicroSdNotSupported) {
+                    message = name + "\n\nCommand failed - microSD not supported by this device.";
+                } else {
+                    message = name + "\n\nCommand failed - error " + feature::FormatDecimal(result) + ".";
+                }
+            } else if (sent == kMemMapSuccess) {
+                message = success;
+            }
+            outcome.box = message;
+            outcome.icon = platform::MessageIcon::Information;
+            outcome.status = StatusLineText(message);
+            return kMemMapSuccess;
+        })({});
+    outcome.openResult = run.opened ? kMemMapSuccess : run.code;
+    if (!run.opened) {
         // Without a connection there is no name to give: the text of -7 says why.
         outcome.box = device.connection ? "Cannot connect to " + device.connection->GetName() + "."
                                         : feature::ErrorText(kMemMapNotConnected);
         outcome.status = StatusLineText(outcome.box);
-        return outcome;
     }
-    const CommandCheck check = CheckCommandAllowed(client, code, downloadMethod);
-    if (!check.allowed) {
-        client.Close();
-        outcome.box = check.box;
-        outcome.status = PerformingStatus(name);
-        return outcome;
-    }
-    const int sent = code == kLoaderModeCode ? CMM_StatusWrite::SendLoaderModeCommand(&client, guard)
-                                             : CMM_StatusWrite::SendCommand(&client, code);
-    outcome.sent = true;
-    const std::string success = name + "\n\nCommand successfully performed.";
-    std::string message = name + "\n\nCommand failed - " + feature::ErrorText(sent) + ".";
-    std::int32_t result = 0;
-    if (CMM_StatusWrite::ReadCommandResult(&client, &result) == kMemMapSuccess) {
-        if (result == 0) {
-            if (sent == kMemMapSuccess) message = success;
-        } else if (result == CMM_StatusWrite::kResultNoMicroSdCard) {
-            message = name + "\n\nCommand failed - microSD card not inserted.";
-        } else if (result == CMM_StatusWrite::kResultMicroSdNotSupported) {
-            message = name + "\n\nCommand failed - microSD not supported by this device.";
-        } else {
-            message = name + "\n\nCommand failed - error " + feature::FormatDecimal(result) + ".";
-        }
-    } else if (sent == kMemMapSuccess) {
-        message = success;
-    }
-    client.Close();
-    outcome.box = message;
-    outcome.icon = platform::MessageIcon::Information;
-    outcome.status = StatusLineText(message);
     return outcome;
 }
 

@@ -10,7 +10,7 @@
 #include <span>
 #include <string>
 
-#include "inspect/feature/FeatureFlows.h"
+#include "inspect/engine/FeatureFlows.h"
 #include "platform/UiHooks.h"
 
 namespace statuswrite {

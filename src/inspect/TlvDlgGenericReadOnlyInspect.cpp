@@ -11,7 +11,7 @@
 #include "app/CTalvaneMorvApp.h"
 #include "app/TlvDlgMessageList.h"
 #include "controls/ControlIds.h"
-#include "inspect/InspectPaneJob.h"
+#include "inspect/DeviceOperationStarter.h"
 #include "inspect/engine/InspectReports.h"
 #include "memmap/areas/CMM_StatusRead.h"
 #include "memmap/client/TlvFrellIoMemMap4096.h"
@@ -112,14 +112,15 @@ void TlvDlgGenericReadOnlyInspect::ReadFromDevice() {
     const int mode = m_mode;
     // Nothing here writes to the device, the power-up flag included: the report is where a
     // restarted device shows "PUC Needed", so its opens leave the flag alone.
-    StartInspectPaneJob<TlvFrellIoMemMap4096>(
-        *m_host, this, true,
-        [outcome, status, mode](TlvFrellIoMemMap4096& client, const JobContext& context) {
-            return inspect_reports::ReadReport(
-                mode, client, *status, [&context] { return context.StopRequested(); }, &outcome->text,
-                &outcome->unitType88);
-        },
-        [this, outcome](int result, bool) {
+    StartDeviceOperation(
+        *m_host, this,
+        MakeDeviceOperation<TlvFrellIoMemMap4096>(
+            OpenerFor(CaptureDeviceTarget(*m_host), DeviceOpenOptions(std::nullopt, true)),
+            [outcome, status, mode](TlvFrellIoMemMap4096& client, const StopCheck& stop) {
+                return inspect_reports::ReadReport(mode, client, *status, stop, &outcome->text, &outcome->unitType88);
+            }),
+        [this, outcome](const DeviceOperationResult& operation) {
+            const int result = operation.code;
             const bool accepted = result == 1 || (m_mode == inspect_reports::kStatusRead && result == kMemMapPartlySupported);
             if (!accepted) {
                 std::string text;

@@ -12,6 +12,7 @@
 #include "controls/ControlIds.h"
 #include "controls/TextCodec.h"
 #include "controls/TlvHorizontalListControl.h"
+#include "inspect/DeviceOperationStarter.h"
 #include "inspect/InspectAreaCommands.h"
 #include "inspect/TlvInspectHost.h"
 #include "inspect/engine/TlvCustomInspectIo.h"
@@ -172,8 +173,8 @@ TlvCustomInspectIo::Connections ResolveConnections(TlvInspectHost& host, TlvCust
     return connections;
 }
 
-TlvCustomInspectIo::Context MakeContext(const JobInputs& in, const JobContext& job, bool reportConnects) {
-    TlvCustomInspectIo::Context context{in.access, *in.ui, *in.clock, [&job] { return job.StopRequested(); }, {}};
+TlvCustomInspectIo::Context MakeContext(const JobInputs& in, const StopCheck& stop, bool reportConnects) {
+    TlvCustomInspectIo::Context context{in.access, *in.ui, *in.clock, stop, {}};
     if (reportConnects) {
         // Shown on the way, on the GUI thread, while the pane still exists.
         context.status = [pane = in.pane, host = in.host](const std::string& text) {
@@ -198,14 +199,14 @@ void TlvDlgInspectCustom::ReadFromDevice() {
     JobInputs in{m_window, ResolveConnections(*m_host, *m_window), m_host->DeviceAccess(), &m_host->JobUi(), m_clock,
                  QPointer<QObject>(this), m_host};
     auto outcome = std::make_shared<TlvCustomInspectIo::Outcome>();
-    m_host->StartDeviceJob(
-        this,
-        [in, outcome](const JobContext& job) {
-            TlvCustomInspectIo::Context context = MakeContext(in, job, true);
+    StartDeviceOperation(
+        *m_host, this,
+        [in, outcome](const StopCheck& stop) {
+            TlvCustomInspectIo::Context context = MakeContext(in, stop, true);
             *outcome = TlvCustomInspectIo::Refresh(*in.window, in.connections, context);
-            return outcome->failedLines == 0 ? 1 : 0;
+            return DeviceOperationResult{outcome->failedLines == 0 ? 1 : 0, true, {}};
         },
-        [this, outcome](int) {
+        [this, outcome](const DeviceOperationResult&) {
             Fill();
             // The address texts are wider than the column's first 100 pixels.
             const int addressWidth = m_list->columnWidth(kAddressColumn);
@@ -233,14 +234,14 @@ void TlvDlgInspectCustom::Apply() {
     JobInputs in{m_window, ResolveConnections(*m_host, *m_window), m_host->DeviceAccess(), &m_host->JobUi(), m_clock,
                  QPointer<QObject>(this), m_host};
     auto outcome = std::make_shared<TlvCustomInspectIo::Outcome>();
-    m_host->StartDeviceJob(
-        this,
-        [in, edits = std::move(edits), outcome](const JobContext& job) {
-            TlvCustomInspectIo::Context context = MakeContext(in, job, false);
+    StartDeviceOperation(
+        *m_host, this,
+        [in, edits = std::move(edits), outcome](const StopCheck& stop) {
+            TlvCustomInspectIo::Context context = MakeContext(in, stop, false);
             *outcome = TlvCustomInspectIo::Write(*in.window, edits, in.connections, context);
-            return outcome->converted && outcome->failedLines == 0 ? 1 : 0;
+            return DeviceOperationResult{outcome->converted && outcome->failedLines == 0 ? 1 : 0, true, {}};
         },
-        [this, outcome](int) {
+        [this, outcome](const DeviceOperationResult&) {
             if (!outcome->converted) {
                 // Nothing was sent; the typed texts stay for the user to mend.
                 m_host->SetStatusText(FromBytes(TlvCustomInspectIo::BadDataStatus(outcome->badLabel)));

@@ -12,7 +12,7 @@
 #include "controls/FixedPitchFont.h"
 #include "controls/ControlIds.h"
 #include "controls/TlvHorizontalListControl.h"
-#include "inspect/InspectPaneJob.h"
+#include "inspect/DeviceOperationStarter.h"
 #include "inspect/PointPaneTexts.h"
 #include "inspect/engine/InspectReports.h"
 #include "inspect/engine/RawMemoryCodec.h"
@@ -192,13 +192,15 @@ void TlvDlgInspectGenericReadWrite::ReadFromDevice() {
     auto bytes = std::make_shared<std::array<std::uint8_t, 1024>>();
     const std::uint32_t address = m_address;
     const auto length = static_cast<std::uint16_t>(raw_memory::ByteLength(m_type, m_length));
-    StartInspectPaneJob<TlvFrellIoMemMap>(
-        *m_host, this, shift,
-        [bytes, address, length](TlvFrellIoMemMap& client, const JobContext&) {
-            return client.ReadBlock(address, length, bytes->data());
-        },
-        [this, bytes, length](int result, bool opened) {
-            if (!opened) {
+    StartDeviceOperation(
+        *m_host, this,
+        MakeDeviceOperation<TlvFrellIoMemMap>(OpenerFor(CaptureDeviceTarget(*m_host), DeviceOpenOptions(std::nullopt, shift)),
+                                              [bytes, address, length](TlvFrellIoMemMap& client, const StopCheck&) {
+                                                  return client.ReadBlock(address, length, bytes->data());
+                                              }),
+        [this, bytes, length](const DeviceOperationResult& operation) {
+            const int result = operation.code;
+            if (!operation.opened) {
                 m_host->SetStatusText(QStringLiteral("Error connecting to the device"));
                 return;
             }
@@ -248,13 +250,15 @@ void TlvDlgInspectGenericReadWrite::OnApply() {
     m_host->SetStatusText(QStringLiteral("Attempting to write information..."));
     const std::uint32_t address = m_address;
     const auto length = static_cast<std::uint16_t>(byteLength);
-    StartInspectPaneJob<TlvFrellIoMemMap>(
-        *m_host, this, false,
-        [out, address, length](TlvFrellIoMemMap& client, const JobContext&) {
-            return client.WriteBlock(address, length, out->data());
-        },
-        [this](int result, bool opened) {
-            if (!opened)
+    StartDeviceOperation(
+        *m_host, this,
+        MakeDeviceOperation<TlvFrellIoMemMap>(OpenerFor(CaptureDeviceTarget(*m_host)),
+                                              [out, address, length](TlvFrellIoMemMap& client, const StopCheck&) {
+                                                  return client.WriteBlock(address, length, out->data());
+                                              }),
+        [this](const DeviceOperationResult& operation) {
+            const int result = operation.code;
+            if (!operation.opened)
                 m_host->SetStatusText(QStringLiteral("Error connecting to the device"));
             else if (result != 1)
                 m_host->SetStatusText(ErrorText(true, result));

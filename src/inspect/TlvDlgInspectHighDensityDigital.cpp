@@ -10,7 +10,7 @@
 #include "controls/TlvHDDListControl.h"
 #include "controls/TlvHorizontalListControl.h"
 #include "definitions/ModuleCatalogue.h"
-#include "inspect/InspectPaneJob.h"
+#include "inspect/DeviceOperationStarter.h"
 #include "inspect/PointPaneTexts.h"
 #include "inspect/engine/InspectReports.h"
 
@@ -165,9 +165,12 @@ void TlvDlgInspectHighDensityDigital::ReadFromDevice() {
     // The job reads into the module's own area object: the window keeps the pane (disabled)
     // until the job has ended, and nothing here touches the area meanwhile.
     CMM_HighDensityDigital* area = &Area();
-    StartInspectPaneJob<TlvFrellIoMemMap>(
-        *m_host, this, false, [area](TlvFrellIoMemMap& client, const JobContext&) { return area->Read(&client); },
-        [this, module](int result, bool) {
+    StartDeviceOperation(
+        *m_host, this,
+        MakeDeviceOperation<TlvFrellIoMemMap>(OpenerFor(CaptureDeviceTarget(*m_host)),
+                                              [area](TlvFrellIoMemMap& client, const StopCheck&) { return area->Read(&client); }),
+        [this, module](const DeviceOperationResult& operation) {
+            const int result = operation.code;
             if (module != m_module) return;
             if (!ReadAccepted(result)) {
                 SetControlState(ControlState::Failed);
@@ -335,19 +338,21 @@ void TlvDlgInspectHighDensityDigital::WriteMask(std::uint32_t address) {
     const int module = m_module;
     CMM_HighDensityDigital* area = &Area();
     platform::Clock* clock = m_clock;
-    StartInspectPaneJob<TlvFrellIoMemMap>(
-        *m_host, this, false,
-        [=](TlvFrellIoMemMap& client, const JobContext& context) -> int {
-            outcome->write = client.WriteQuadlet(address, mask);
-            if (outcome->write != 1) return outcome->write;
-            clock->Sleep(kWaitMs);
-            if (context.StopRequested()) return kMemMapCommunicationError;
-            outcome->read = area->Read(&client);
-            return outcome->read;
-        },
-        [this, outcome, module](int result, bool opened) {
+    StartDeviceOperation(
+        *m_host, this,
+        MakeDeviceOperation<TlvFrellIoMemMap>(OpenerFor(CaptureDeviceTarget(*m_host)),
+                                              [=](TlvFrellIoMemMap& client, const StopCheck& stop) -> int {
+                                                  outcome->write = client.WriteQuadlet(address, mask);
+                                                  if (outcome->write != 1) return outcome->write;
+                                                  clock->Sleep(kWaitMs);
+                                                  if (stop()) return kMemMapCommunicationError;
+                                                  outcome->read = area->Read(&client);
+                                                  return outcome->read;
+                                              }),
+        [this, outcome, module](const DeviceOperationResult& operation) {
+            const int result = operation.code;
             if (module != m_module) return;
-            if (!opened || outcome->write != 1) {
+            if (!operation.opened || outcome->write != 1) {
                 SetControlState(ControlState::Working);
                 m_host->SetStatusText(ErrorText(true, result));
                 return;
@@ -368,26 +373,30 @@ void TlvDlgInspectHighDensityDigital::OnClearCounters() {
     const auto points = SelectedPoints();
     if (points.empty()) return;
     m_host->SetStatusText(QStringLiteral("Attempting to write information..."));
-    const DeviceAccessSettings access = m_host->DeviceAccess();
-    platform::UiHooks* ui = &m_host->JobUi();
-    const TlvInspectHost::Connection connection = m_host->GetDeviceConnection();
+    const DeviceOpener open = OpenerFor(CaptureDeviceTarget(*m_host));
     const std::uint32_t base = kCounterClearBase + 256u * Module();
     auto failure = std::make_shared<int>(1);
-    m_host->StartDeviceJob(
-        this,
-        [=](const JobContext& context) -> int {
+    StartDeviceOperation(
+        *m_host, this,
+        [=](const StopCheck& stop) {
             // Reading a point's counter quadlet clears it; each clear has a connection of its own.
+            DeviceOperationResult all;
             for (const int p : points) {
-                if (context.StopRequested()) return kMemMapCommunicationError;
-                TlvFrellIoMemMap client;
-                int result = OpenDeviceConnection(access, *ui, client, connection.get(), nullptr, false, false);
-                std::uint32_t discarded = 0;
-                if (result == 1) result = client.ReadQuadlet(base + 4u * static_cast<std::uint32_t>(p), &discarded);
-                if (result != 1) *failure = result;
+                if (stop()) {
+                    all.code = kMemMapCommunicationError;
+                    break;
+                }
+                const std::uint32_t counter = base + 4u * static_cast<std::uint32_t>(p);
+                const DeviceOperationResult one = MakeDeviceOperation<TlvFrellIoMemMap>(
+                    open, [counter](TlvFrellIoMemMap& client, const StopCheck&) {
+                        std::uint32_t discarded = 0;
+                        return client.ReadQuadlet(counter, &discarded);
+                    })(stop);
+                if (one.code != 1) *failure = one.code;
             }
-            return 1;
+            return all;
         },
-        [this, failure](int) {
+        [this, failure](const DeviceOperationResult&) {
             if (*failure != 1) {
                 m_masks->setEnabled(true);
                 m_points->setEnabled(true);

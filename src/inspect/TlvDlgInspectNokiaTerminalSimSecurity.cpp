@@ -10,6 +10,7 @@
 
 #include "controls/ControlIds.h"
 #include "controls/TlvHorizontalListControl.h"
+#include "inspect/DeviceOperationStarter.h"
 
 const DialogDefinition TlvDlgInspectNokiaTerminalSimSecurity::kSpec{8151, 8151, "M2M Nokia Terminal SIM Security",
                                                                     nullptr, {}, 0, false};
@@ -168,14 +169,11 @@ void TlvDlgInspectNokiaTerminalSimSecurity::OnSendCommand() {
         bool performed = false;
     };
     auto outcome = std::make_shared<Outcome>();
-    Host()->StartDeviceJob(
-        this,
-        [device, command, codes, outcome](const JobContext&) {
-            TlvFrellIoMemMap client;
-            outcome->openCode = feature::OpenFeatureClient(device, client);
-            int result = outcome->openCode;
-            if (result == kMemMapSuccess) {
-                platform::Clock& clock = *device.clock;
+    const DeviceOperation send = MakeDeviceOperation<TlvFrellIoMemMap>(
+        OpenerFor(device), [waits = device.clock, command, codes, outcome](TlvFrellIoMemMap& client, const StopCheck&) {
+            int result = kMemMapSuccess;
+            {
+                platform::Clock& clock = *waits;
                 if (command == Sim::kChangePinCode) {
                     // The old PIN first: the change is sent only when the terminal accepted it.
                     const std::string& newPin = (*codes)[0];
@@ -191,11 +189,17 @@ void TlvDlgInspectNokiaTerminalSimSecurity::OnSendCommand() {
                 }
                 outcome->performed = result == kMemMapSuccess;
             }
-            client.Close();
+            return result;
+        });
+    StartDeviceOperation(
+        *Host(), this,
+        [send, codes, outcome](const StopCheck& stop) {
+            const DeviceOperationResult result = send(stop);
+            outcome->openCode = result.opened ? kMemMapSuccess : result.code;
             for (std::string& code : *codes) Wipe(code);
             return result;
         },
-        [this, outcome, name, connection = device.connection](int) {
+        [this, outcome, name, connection = device.connection](const DeviceOperationResult&) {
             NoteResult(outcome->openCode, connection);
             if (outcome->openCode != kMemMapSuccess)
                 Box("Cannot connect to " + connection->GetName() + ".", platform::MessageIcon::Warning);

@@ -10,6 +10,7 @@
 #include "controls/FixedPitchFont.h"
 #include "controls/ControlIds.h"
 #include "controls/WarningBeep.h"
+#include "inspect/DeviceOperationStarter.h"
 #include "inspect/engine/PppStatusReport.h"
 #include "memmap/areas/CMM_PPPStatus.h"
 
@@ -93,29 +94,20 @@ void TlvDlgInspectPPPStatus::OnSendCommand() {
     const std::string name = item->text().toStdString();
     Host()->SetStatusText(QString::fromLatin1(feature::kAttemptingRead));
     const feature::FeatureDevice device = CaptureDevice();
-    struct Outcome {
-        bool opened = false;
-        int code = 0;
-    };
-    auto outcome = std::make_shared<Outcome>();
-    Host()->StartDeviceJob(
-        this,
-        [device, code, outcome](const JobContext&) {
-            TlvFrellIoMemMap client;
-            outcome->code = feature::OpenFeatureClient(device, client);
-            outcome->opened = outcome->code == kMemMapSuccess;
-            if (outcome->opened) outcome->code = client.WriteQuadlet(kCommandWord, code);
-            client.Close();
-            return outcome->code;
-        },
-        [this, name, outcome, connection = device.connection](int) {
-            NoteResult(outcome->code, connection);
+    StartDeviceOperation(
+        *Host(), this,
+        MakeDeviceOperation<TlvFrellIoMemMap>(OpenerFor(device),
+                                              [code](TlvFrellIoMemMap& client, const StopCheck&) {
+                                                  return client.WriteQuadlet(kCommandWord, code);
+                                              }),
+        [this, name, connection = device.connection](const DeviceOperationResult& outcome) {
+            NoteResult(outcome.code, connection);
             std::string text;
             platform::MessageIcon icon = platform::MessageIcon::Warning;
-            if (!outcome->opened) {
+            if (!outcome.opened) {
                 // Without a current device there is no name to give: the reason stands instead.
-                text = connection ? "Cannot connect to " + connection->GetName() + "." : feature::ErrorText(outcome->code);
-            } else if (outcome->code == kMemMapSuccess) {
+                text = connection ? "Cannot connect to " + connection->GetName() + "." : feature::ErrorText(outcome.code);
+            } else if (outcome.code == kMemMapSuccess) {
                 text = name + "\n\nCommand successfully performed.";
                 icon = platform::MessageIcon::Information;
             } else {

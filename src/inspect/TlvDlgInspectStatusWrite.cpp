@@ -8,6 +8,7 @@
 
 #include "app/CTalvaneMorvApp.h"
 #include "controls/ControlIds.h"
+#include "inspect/DeviceOperationStarter.h"
 #include "framework/util/NetworkUtils.h"
 #include "inspect/StatusWriteCommands.h"
 #include "memmap/client/DeviceAddresses.h"
@@ -160,13 +161,13 @@ void TlvDlgInspectStatusWrite::OnSendCommand() {
     const std::int32_t method = static_cast<const SW&>(WorkingArea()).strategyDownloadMethod.value;
     const std::optional<std::uint32_t> guard = App().LoaderModeGuardValue();
     auto outcome = std::make_shared<statuswrite::CommandOutcome>();
-    Host()->StartDeviceJob(
-        this,
-        [device, code, name, method, guard, outcome](const JobContext&) {
+    StartDeviceOperation(
+        *Host(), this,
+        [device, code, name, method, guard, outcome](const StopCheck&) {
             *outcome = statuswrite::RunDeviceCommand(device, code, name, method, guard);
-            return outcome->sent ? 1 : 0;
+            return DeviceOperationResult{outcome->sent ? 1 : 0, outcome->openResult == kMemMapSuccess, outcome->status};
         },
-        [this, outcome, connection = device.connection](int) {
+        [this, outcome, connection = device.connection](const DeviceOperationResult&) {
             NoteResult(outcome->openResult, connection);
             if (!outcome->box.empty()) Box(outcome->box, outcome->icon);
             Host()->SetStatusText(QString::fromLatin1(outcome->status.c_str()));

@@ -11,14 +11,11 @@
 #include "app/CTalvaneMorvApp.h"
 #include "controls/ControlIds.h"
 #include "controls/TlvHorizontalListControl.h"
+#include "inspect/DeviceOperationStarter.h"
 #include "memmap/areas/CMM_WiFiConfig.h"
 #include "memmap/areas/CMM_WiFiStatus.h"
 
 const DialogDefinition TlvDlgInspectWifiStatus::kSpec{9351, 9351, "Wireless LAN Status", nullptr, {}, 0, false};
-
-struct TlvDlgInspectWifiStatus::Kept {
-    TlvFrellIoMemMap client;
-};
 
 namespace {
 
@@ -115,7 +112,7 @@ feature::FeatureRowTable WifiStatusRows() {
 TlvDlgInspectWifiStatus::TlvDlgInspectWifiStatus(CTalvaneMorvApp& app, QWidget* parent, TlvInspectHost* host,
                                                  int unitId)
     : TlvFeaturePage(app, kSpec, DialogMode::Pane, parent, host, unitId, {kListId, kRefreshId, kApplyId, 0}),
-      m_kept(std::make_shared<Kept>()), m_table(WifiStatusRows()) {
+      m_kept(std::make_shared<KeptDeviceClient>()), m_table(WifiStatusRows()) {
     SetTable(m_table);
     SetWork(std::make_unique<FeatureAreaWork<CMM_WiFiStatus>>());
     Flow().areaName = "Wireless LAN Status";
@@ -206,23 +203,11 @@ void TlvDlgInspectWifiStatus::ReadFromDevice() {
     auto outcome = std::make_shared<Outcome>();
     const feature::FeatureFlowSetup setup = Flow();
     const std::string name = m_remembered->GetName();
-    Host()->StartDeviceJob(
-        this,
-        [kept = m_kept, device, copy, outcome, setup, close, open, reconnect, name](const JobContext&) {
-            TlvFrellIoMemMap& client = kept->client;
-            if (close) client.Close();
-            if (open) {
-                // The first connection clears a restarted device as every pane does; later ones
-                // leave its power-up flag for the user to see elsewhere.
-                const int code = feature::OpenFeatureClient(device, client, nullptr, reconnect);
-                if (code != kMemMapSuccess) {
-                    client.Close();
-                    outcome->code = code;
-                    outcome->status = "Could not connect to " + name + " - " + feature::ErrorText(code);
-                    return code;
-                }
-                outcome->opened = true;
-            }
+    // The first connection clears a restarted device as every pane does; later ones leave its
+    // power-up flag for the user to see elsewhere.
+    const DeviceOperation read = MakeKeptDeviceOperation(
+        m_kept, OpenerFor(device, DeviceOpenOptions(std::nullopt, reconnect)), close, open,
+        [device, copy, outcome, setup](TlvFrellIoMemMap& client, const StopCheck&) {
             const int code = copy->Area().Read(&client);
             outcome->code = code;
             if (setup.Succeeded(code)) {
@@ -233,8 +218,20 @@ void TlvDlgInspectWifiStatus::ReadFromDevice() {
                 outcome->status = feature::kReadErrorPrefix + feature::ErrorText(code);
             }
             return code;
+        });
+    StartDeviceOperation(
+        *Host(), this,
+        [read, outcome, open, name](const StopCheck& stop) {
+            const DeviceOperationResult result = read(stop);
+            if (open && !result.opened) {
+                outcome->code = result.code;
+                outcome->status = "Could not connect to " + name + " - " + feature::ErrorText(result.code);
+            } else if (open) {
+                outcome->opened = true;
+            }
+            return result;
         },
-        [this, copy, outcome, connection = m_remembered](int) {
+        [this, copy, outcome, connection = m_remembered](const DeviceOperationResult&) {
             if (outcome->opened) m_firstConnectionDone = true;
             OnTickDone(copy, outcome->code, outcome->connected, outcome->status, connection);
         });

@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "inspect/WifiSignalQuality.h"
+#include "inspect/engine/DeviceOperation.h"
 #include "inspect/feature/TlvFeaturePage.h"
 
 class QLabel;
@@ -52,7 +53,6 @@ protected:
     void OnInitDialog() override;
 
 private:
-    struct Kept;
     void OnTickDone(std::shared_ptr<FeatureWork> copy, int code, bool connected, const std::string& status,
                     const TlvInspectHost::Connection& connection);
     // EnableControls, and on a cleared failure the grey bars and the plain headline texts.
@@ -60,7 +60,7 @@ private:
     void ShowStatusValues();
     void SetBars(const std::array<wifi_status::BarColour, 5>& colours);
 
-    std::shared_ptr<Kept> m_kept;  // the client; touched only inside the pane's jobs
+    std::shared_ptr<KeptDeviceClient> m_kept;  // the client; touched only inside the pane's jobs
     TlvInspectHost::Connection m_remembered;
     bool m_connected = false;       // as the last job left the client
     bool m_firstConnectionDone = false;

@@ -16,11 +16,11 @@
 #include "controls/ControlIds.h"
 #include "controls/TlvIpAddressEdit.h"
 #include "controls/WarningBeep.h"
+#include "inspect/DeviceOperationStarter.h"
 #include "framework/util/CIpv4Address.h"
 #include "framework/util/NetworkUtils.h"
 #include "memmap/areas/CMM_Ip.h"
 #include "memmap/client/DeviceAddresses.h"
-#include "memmap/client/DeviceConnectionOpen.h"
 #include "memmap/client/ErrorCodeText.h"
 #include "memmap/client/DeviceProbes.h"
 
@@ -208,17 +208,16 @@ void TlvDlgChangeIPAddress::OnReadCurrentSettings() {
     auto read = std::make_shared<Read>();
     const DeviceAccessSettings access = App().DeviceAccess();
     platform::UiHooks* ui = &WorkerUi();
-    RunDeviceJob(
-        [entry, read, access, ui](const JobContext&) {
-            TlvFrellIoMemMap client;
-            int result = OpenEthernetConnectionByIp(access, *ui, client, entry.current, entry.port, entry.timeoutMs,
-                                                    true, false);
-            if (result == 1) result = client.ReadQuadlet(kMaskRead, &read->mask);
+    const DeviceOperation operation = MakeDeviceOperation<TlvFrellIoMemMap>(
+        EthernetOpenerByIp(access, ui, entry.current, entry.port, entry.timeoutMs, true),
+        [read](TlvFrellIoMemMap& client, const StopCheck&) {
+            int result = client.ReadQuadlet(kMaskRead, &read->mask);
             if (result == 1) result = client.ReadQuadlet(kGatewayRead, &read->gateway);
             if (result == 1) result = client.ReadQuadlet(kDnsRead, &read->dns);
-            client.Close();
             return result;
-        },
+        });
+    RunDeviceJob(
+        [operation](const JobContext& context) { return operation(StopOf(context)).code; },
         [this, entry, read](int result) {
             if (result != 1) {
                 Show("Communication error with " + Dotted(entry.current), platform::MessageIcon::None);
@@ -261,17 +260,19 @@ void TlvDlgChangeIPAddress::OnChangeSettings() {
     auto checks = std::make_shared<Checks>();
     const DeviceAccessSettings access = App().DeviceAccess();
     platform::UiHooks* ui = &WorkerUi();
+    const DeviceOperation readEthernet2 = MakeDeviceOperation<TlvFrellIoMemMap>(
+        EthernetOpenerByIp(access, ui, entry.current, entry.port, entry.timeoutMs, true),
+        [checks](TlvFrellIoMemMap& client, const StopCheck&) {
+            checks->ethernet2Read = client.ReadQuadlet(mmaddr::kEthernet2Ip, &checks->ip) == 1 &&
+                                    client.ReadQuadlet(mmaddr::kEthernet2Mask, &checks->mask) == 1;
+            return 1;
+        });
     RunDeviceJob(
-        [entry, checks, access, ui](const JobContext& context) {
+        [entry, checks, access, ui, readEthernet2](const JobContext& context) {
             const std::string host = Dotted(entry.current);
             checks->redundant = IsDeviceInRedundantMode(access, *ui, host.c_str(), entry.port, entry.timeoutMs);
             if (checks->redundant || context.StopRequested()) return 1;
-            TlvFrellIoMemMap client;
-            if (OpenEthernetConnectionByIp(access, *ui, client, entry.current, entry.port, entry.timeoutMs, true,
-                                           false) == 1)
-                checks->ethernet2Read = client.ReadQuadlet(mmaddr::kEthernet2Ip, &checks->ip) == 1 &&
-                                        client.ReadQuadlet(mmaddr::kEthernet2Mask, &checks->mask) == 1;
-            client.Close();
+            readEthernet2(StopOf(context));
             return 1;
         },
         [this, entry, checks](int) {
@@ -300,21 +301,25 @@ void TlvDlgChangeIPAddress::AskAndSend(const Entry& entry) {
         return;
     const DeviceAccessSettings access = App().DeviceAccess();
     platform::UiHooks* ui = &WorkerUi();
+    CMM_Ip settings;
+    settings.ipAddress = {entry.newAddress, true};
+    settings.subnetMask = {entry.mask, true};
+    settings.gateway = {entry.gateway, true};
+    settings.dnsServer = {entry.dns, true};
+    // The new settings take effect with the restart; nothing is stored to flash first.
+    WriteStoreRestartSetup setup;
+    setup.store = false;
+    const DeviceOperation operation = MakeDeviceOperation<TlvFrellIoMemMap>(
+        EthernetOpenerByIp(access, ui, entry.current, entry.port, entry.timeoutMs, true),
+        [settings, setup](TlvFrellIoMemMap& client, const StopCheck& stop) {
+            CMM_Ip written = settings;
+            return WriteStoreRestart(
+                       client, [&](TlvFrellIoMemMap& c) { return written.WriteEthernet1(&c); },
+                       platform::RealClock(), stop, {}, setup)
+                .Code();
+        });
     RunDeviceJob(
-        [entry, access, ui](const JobContext&) {
-            CMM_Ip settings;
-            settings.ipAddress = {entry.newAddress, true};
-            settings.subnetMask = {entry.mask, true};
-            settings.gateway = {entry.gateway, true};
-            settings.dnsServer = {entry.dns, true};
-            TlvFrellIoMemMap client;
-            int result = OpenEthernetConnectionByIp(access, *ui, client, entry.current, entry.port, entry.timeoutMs,
-                                                    true, false);
-            if (result == 1) result = settings.WriteEthernet1(&client);
-            if (result == 1) result = client.WriteQuadlet(mmaddr::kCommandWord, kRestartCommand);
-            client.Close();
-            return result;
-        },
+        [operation](const JobContext& context) { return operation(StopOf(context)).code; },
         [this, entry](int result) {
             if (result == 1) {
                 Show(kSuccessText, platform::MessageIcon::None);

@@ -34,7 +34,6 @@ public:
     static constexpr std::uint32_t kMaskRead = 0xF0300038;
     static constexpr std::uint32_t kGatewayRead = 0xF030003C;
     static constexpr std::uint32_t kDnsRead = 0xF0300040;
-    static constexpr int kRestartCommand = 5;
 
     explicit TlvDlgChangeIPAddress(CTalvaneMorvApp& app, QWidget* parent = nullptr);
 

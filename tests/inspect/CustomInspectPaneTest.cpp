@@ -12,25 +12,12 @@
 #include "inspect/TlvDlgInspectCustom.h"
 #include "inspect/engine/TlvCustomInspectWindow.h"
 #include "sim/DeviceSimulator.h"
+#include "support/RecordingClock.h"
 #include "tests/inspect/InspectTestSupport.h"
 
 namespace {
 
 using inspecttest::InspectFixture;
-
-// A clock that does not sleep: it records the waits and runs what the test put there.
-class StepClock : public platform::Clock {
-public:
-    std::uint32_t Now() override { return now; }
-    void Sleep(std::uint32_t ms) override {
-        sleeps.push_back(ms);
-        now += ms;
-        if (onSleep) onSleep();
-    }
-    std::uint32_t now = 0;
-    std::vector<std::uint32_t> sleeps;
-    std::function<void()> onSleep;
-};
 
 class CustomPaneTest : public InspectFixture {
 protected:
@@ -163,7 +150,7 @@ TEST_F(CustomPaneTest, ApplyWritesWaitsAndReadsBackOrSendsNothingWhenAValueIsBad
     deviceA.SetReadRcode(0xF0D84000, 0xF0D84003, devsim::kRcodeUnsupportedArea);
     deviceA.SetWriteRcode(0xF0D84000, 0xF0D84003, devsim::kRcodeUnsupportedArea);
     UseEthernet("Sim A", "127.0.0.1", deviceA.TcpPort());
-    StepClock clock;
+    testsupport::RecordingClock clock;
     auto writesTo = [&](std::uint32_t address) {
         int writes = 0;
         for (const auto& request : deviceA.Log())
@@ -194,18 +181,18 @@ TEST_F(CustomPaneTest, ApplyWritesWaitsAndReadsBackOrSendsNothingWhenAValueIsBad
     EXPECT_TRUE(deviceA.Log().empty());
     EXPECT_EQ(5u, deviceA.GetQuadlet(0xF0D81000));
     EXPECT_EQ(QStringLiteral("9"), Value(pane, 0)) << "the typed texts stay";
-    EXPECT_TRUE(clock.sleeps.empty());
+    EXPECT_TRUE(clock.Sleeps().empty());
 
     // Written, then 250 ms, then read back: the device's value shows, not the typed one.
     pane->List()->SetItemText(Row(pane, 2), 2, QStringLiteral("Closed"));
     std::uint32_t heldDuringWait = 0;
-    clock.onSleep = [&] {
+    clock.OnSleep([&](std::uint32_t) {
         heldDuringWait = deviceA.GetQuadlet(0xF0D81000);
         deviceA.SetQuadlet(0xF0D81000, 8);  // the device corrects the setpoint meanwhile
-    };
+    });
     pane->ApplyButton()->click();
     WaitForJob();
-    EXPECT_EQ(std::vector<std::uint32_t>{250}, clock.sleeps);
+    EXPECT_EQ(std::vector<std::uint32_t>{250}, clock.Sleeps());
     EXPECT_EQ(9u, heldDuringWait);
     EXPECT_EQ(QStringLiteral("8"), Value(pane, 0));
     EXPECT_EQ(kFloatBits, deviceA.GetQuadlet(0xF0D82000)) << "an untouched float goes back bit for bit";

@@ -22,6 +22,7 @@
 #include "platform/UiHooks.h"
 #include "sim/DeviceSimulator.h"
 #include "sim/FtpPeer.h"
+#include "support/RecordingClock.h"
 #include "support/ScratchFolder.h"
 #include "tools/engine/CFileManager.h"
 
@@ -33,18 +34,10 @@ inline constexpr std::uint32_t kPowerUpFlag = 0xF0300004;
 inline constexpr std::uint32_t kCommandWord = 0xF0380000;
 
 // A clock whose sleeps move time on `factor` times faster than they really wait.
-class FastClock : public platform::Clock {
+class FastClock : public testsupport::RecordingClock {
 public:
-    explicit FastClock(std::uint32_t start = 0, std::uint32_t factor = 100) : now_(start), factor_(factor) {}
-    std::uint32_t Now() override { return now_.load(); }
-    void Sleep(std::uint32_t ms) override {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        now_ += ms * factor_;
-    }
-
-private:
-    std::atomic<std::uint32_t> now_;
-    std::uint32_t factor_;
+    explicit FastClock(std::uint32_t start = 0, std::uint32_t factor = 100)
+        : RecordingClock(start, factor, 0, 1) {}
 };
 
 // UiHooks that record from any thread and show nothing.

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "sim/RebootBehaviour.h"
+#include "support/RecordingClock.h"
 #include "tools/FileTransferFixture.h"
 
 namespace transfertest {
@@ -35,18 +36,10 @@ inline std::string FirmwareImage(std::size_t bytes = 2048, char fill = 'F') {
 // so the restart of a unit takes a few of the engine's waits, a two-minute wait passes in
 // milliseconds, and the uptime the unit shows still grows with every request between two
 // readings, however busy the machine is.
-class SteppingClock : public platform::Clock {
+class SteppingClock : public testsupport::RecordingClock {
 public:
-    explicit SteppingClock(std::uint32_t step) : step_(step) {}
-    std::uint32_t Now() override { return now_ += step_; }
-    void Sleep(std::uint32_t ms) override {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        now_ += ms * step_;
-    }
-
-private:
-    const std::uint32_t step_;
-    std::atomic<std::uint32_t> now_{0};
+    explicit SteppingClock(std::uint32_t step)
+        : RecordingClock(0, step, step, 1) {}
 };
 
 class RebootingUnit : public SimulatedUnit {

@@ -5,19 +5,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "platform/Clock.h"
+#include "support/RecordingClock.h"
 #include "tools/DhcpTestPackets.h"
 
 namespace {
 
 using namespace dhcptest;
-
-class ManualClock : public platform::Clock {
-public:
-    std::uint32_t now = 0xFFFF0000;  // near the wrap, so ageing is tested across it
-    std::uint32_t Now() override { return now; }
-    void Sleep(std::uint32_t ms) override { now += ms; }
-};
 
 struct SentReply {
     std::vector<std::uint8_t> packet;
@@ -55,7 +48,7 @@ protected:
         EXPECT_EQ(reports[0].ipAddress, 0u);
     }
 
-    ManualClock clock;
+    testsupport::RecordingClock clock{0xFFFF0000};  // near the wrap, so ageing is tested across it
     std::vector<SentReply> sent;
     std::vector<TlvDhcpUnitRecord> reports;
     bool sendWorks = true;
@@ -127,7 +120,7 @@ TEST_F(DhcpHandling, OfferThenRequestsAreAcknowledged) {
     std::vector<std::uint8_t> choice = Address(54, 192, 0, 2, 1);
     for (auto b : Address(50, 192, 0, 2, 50)) choice.push_back(b);
     for (std::uint32_t xid : {0xBEEF0001u, 0xBEEF0002u}) {
-        clock.now += 59000;  // each ACK renews the offer
+        clock.Advance(59000);  // each ACK renews the offer
         handler.HandleDatagram(Dhcp(3, choice, kUnitMac, xid));
         ASSERT_EQ(reports.size(), 2u);
         EXPECT_EQ(reports[1].state, kDhcpStateAssigned);
@@ -164,7 +157,7 @@ TEST_F(DhcpHandling, RequestsThatAreNotAcknowledged) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Offer();
-        clock.now += c.elapsedMs;
+        clock.Advance(c.elapsedMs);
         auto options = c.options;
         for (auto b : HostNameOption("asker")) options.push_back(b);
         handler.HandleDatagram(Dhcp(3, options));

@@ -13,6 +13,7 @@
 #include "controls/ControlIds.h"
 #include "controls/TlvHorizontalListControl.h"
 #include "dialogs/events/IndexedEventRows.h"
+#include "inspect/DeviceOperationStarter.h"
 #include "model/CVNXStorage.h"
 #include "model/TlvFeatureObjects.h"
 #include "model/TlvIoUnit.h"
@@ -357,20 +358,21 @@ void TlvDlgConfigureTimers::ReadStatus() {
     const feature::FeatureDevice device = CaptureDevice();
     std::shared_ptr<FeatureWork> copy = Working().Clone();
     auto result = std::make_shared<feature::FeatureFlowResult>();
-    Host()->StartDeviceJob(
-        this,
-        [device, copy, result](const JobContext&) {
-            TlvFrellIoMemMap client;
-            int code = feature::OpenFeatureClient(device, client);
-            if (code == kMemMapSuccess) code = static_cast<M&>(copy->Area()).ReadStatus(&client);
-            client.Close();
+    const DeviceOperation read = MakeDeviceOperation<TlvFrellIoMemMap>(
+        OpenerFor(device),
+        [copy](TlvFrellIoMemMap& client, const StopCheck&) { return static_cast<M&>(copy->Area()).ReadStatus(&client); });
+    StartDeviceOperation(
+        *Host(), this,
+        [device, read, result](const StopCheck& stop) {
+            const DeviceOperationResult operation = read(stop);
+            const int code = operation.code;
             result->code = code;
             result->succeeded = code == kMemMapSuccess || code == kMemMapPartlySupported;
             result->status = result->succeeded ? device.completionText("Status area last read at %c")
                                                : feature::kReadErrorPrefix + feature::ErrorText(code);
-            return code;
+            return operation;
         },
-        [this, copy, result, connection = device.connection](int) {
+        [this, copy, result, connection = device.connection](const DeviceOperationResult&) {
             NoteResult(result->code, connection);
             if (result->succeeded) {
                 m_status = copy;

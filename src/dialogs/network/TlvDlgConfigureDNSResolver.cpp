@@ -5,6 +5,7 @@
 #include "app/TlvDlgRestartPrompt.h"
 #include "controls/ControlIds.h"
 #include "framework/util/CompletionText.h"
+#include "inspect/DeviceOperationStarter.h"
 #include "memmap/areas/CMM_DNSResolver.h"
 #include "memmap/client/DeviceErrorText.h"
 
@@ -77,21 +78,26 @@ void TlvDlgConfigureDNSResolver::OnApply() {
     const feature::FeatureDevice device = CaptureDevice();
     std::shared_ptr<FeatureWork> written = std::move(gathered);
     auto outcomeOfWrite = std::make_shared<WriteOutcome>();
-    Host()->StartDeviceJob(
-        this,
-        [device, written, outcomeOfWrite](const JobContext&) {
-            TlvFrellIoMemMap client;
+    StartDeviceOperation(
+        *Host(), this,
+        [device, written, outcomeOfWrite](const StopCheck& jobStop) {
             WriteOutcome& o = *outcomeOfWrite;
-            o.code = feature::OpenFeatureClient(device, client);
-            if (o.code == kMemMapSuccess) o.code = written->Area().Write(&client);
-            if (WriteAccepted(o.code)) {
-                o.store = client.SendCommand(kStoreCommand);
-                if (o.store == kMemMapSuccess) (device.clock ? *device.clock : platform::RealClock()).Sleep(kStoreWaitMs);
-            }
-            client.Close();
-            return o.code;
+            WriteStoreRestartSetup setup;
+            setup.restart = false;
+            setup.settleAfterStoreMs = kStoreWaitMs;
+            setup.writeAccepted = WriteAccepted;
+            const DeviceOperationResult result = MakeDeviceOperation<TlvFrellIoMemMap>(
+                OpenerFor(device), [&](TlvFrellIoMemMap& client, const StopCheck& stop) {
+                    const WriteStoreRestartResult sequence = WriteStoreRestart(
+                        client, [&](TlvFrellIoMemMap& c) { return written->Area().Write(&c); },
+                        device.clock ? *device.clock : platform::RealClock(), stop, {}, setup);
+                    o.store = sequence.store;
+                    return o.code = sequence.write;
+                })(jobStop);
+            if (!result.opened) o.code = result.code;
+            return result;
         },
-        [this, written, outcomeOfWrite, connection = device.connection](int) {
+        [this, written, outcomeOfWrite, connection = device.connection](const DeviceOperationResult&) {
             const WriteOutcome& o = *outcomeOfWrite;
             NoteResult(o.code, connection);
             if (!WriteAccepted(o.code)) {
@@ -123,16 +129,15 @@ void TlvDlgConfigureDNSResolver::OnPromptAnswered(std::shared_ptr<FeatureWork> w
     const feature::FeatureDevice device = CaptureDevice();
     std::shared_ptr<FeatureWork> readBack = written->Clone();
     auto code = std::make_shared<int>(kMemMapSuccess);
-    const bool started = Host()->StartDeviceJob(
-        this,
-        [device, readBack, restart, code](const JobContext&) {
-            TlvFrellIoMemMap client;
-            *code = feature::OpenFeatureClient(device, client);
-            if (*code == kMemMapSuccess) *code = restart ? client.SendCommand(kRestartCommand) : readBack->Area().Read(&client);
-            client.Close();
-            return *code;
-        },
-        [this, readBack, restart, code, connection = device.connection](int) {
+    const bool started = StartDeviceOperation(
+        *Host(), this,
+        MakeDeviceOperation<TlvFrellIoMemMap>(
+            OpenerFor(device),
+            [readBack, restart](TlvFrellIoMemMap& client, const StopCheck&) {
+                return restart ? client.SendCommand(DeviceCommand::Restart) : readBack->Area().Read(&client);
+            }),
+        [this, readBack, restart, code, connection = device.connection](const DeviceOperationResult& result) {
+            *code = result.code;
             NoteResult(*code, connection);
             std::string status;
             if (restart) {

@@ -18,8 +18,6 @@ class TlvDlgConfigureDNSResolver : public TlvFeaturePage {
 public:
     static const DialogDefinition kSpec;
     enum : int { kListId = 10401, kRefreshId = 10402, kApplyId = 10403 };
-    static constexpr int kStoreCommand = 3;
-    static constexpr int kRestartCommand = 5;
     static constexpr std::uint32_t kStoreWaitMs = 250;
 
     TlvDlgConfigureDNSResolver(CTalvaneMorvApp& app, QWidget* parent, TlvInspectHost* host, int unitId);

@@ -12,6 +12,7 @@
 #include "controls/ControlIds.h"
 #include "controls/TlvHorizontalListControl.h"
 #include "framework/util/CompletionText.h"
+#include "inspect/DeviceOperationStarter.h"
 #include "memmap/client/DeviceErrorText.h"
 
 const DialogDefinition TlvDlgConfigureWiFi::kSpec{
@@ -450,55 +451,49 @@ void TlvDlgConfigureWiFi::StartWrite(std::shared_ptr<FeatureWork> written, bool 
         QMetaObject::invokeMethod(
             qApp, [self] { if (self && self->m_progress) self->m_progress->StepIt(); }, Qt::QueuedConnection);
     };
-    const bool started = Host()->StartDeviceJob(
-        this,
-        [device, written, readBack, restart, outcome, cancelled, restarting, stepIt](const JobContext& context) {
+    const bool started = StartDeviceOperation(
+        *Host(), this,
+        [device, written, readBack, restart, outcome, cancelled, restarting, stepIt](const StopCheck& jobStop) {
             ApplyOutcome& o = *outcome;
             platform::Clock& clock = device.clock ? *device.clock : platform::RealClock();
             const unsigned own = device.connection ? device.connection->GetTimeout() : 0;
             const int writeTimeout = own > 9999 ? static_cast<int>(own) : kWriteTimeoutMs;
-            TlvFrellIoMemMap client;
-            o.code = feature::OpenFeatureClient(device, client, &writeTimeout);
-            if (o.code == kMemMapSuccess) o.code = written->Area().Write(&client);
-            o.wrote = WriteAccepted(o.code);
-            if (!o.wrote) {
-                client.Close();
-                return o.code;
-            }
-            clock.Sleep(kSettleMs);
-            if (!restart) {
-                o.readBack = readBack->Area().Read(&client);
-                client.Close();
-                return o.readBack;
-            }
-            o.store = client.SendCommand(kStoreCommand);
-            if (o.store == kMemMapSuccess) {
-                clock.Sleep(kSettleMs);
-                o.restart = client.SendCommand(kRestartCommand);
-            }
-            client.Close();
-            if (o.store != kMemMapSuccess || o.restart != kMemMapSuccess) return o.code;
+            WriteStoreRestartSetup setup;
+            setup.store = setup.restart = restart;
+            setup.settleAfterWriteMs = setup.settleAfterStoreMs = kSettleMs;
+            setup.writeAccepted = WriteAccepted;
+            bool stopped = false;
+            const DeviceOperationResult write = MakeDeviceOperation<TlvFrellIoMemMap>(
+                OpenerFor(device, DeviceOpenOptions(writeTimeout)),
+                [&](TlvFrellIoMemMap& client, const StopCheck& stop) {
+                    const WriteStoreRestartResult sequence = WriteStoreRestart(
+                        client, [&](TlvFrellIoMemMap& c) { return written->Area().Write(&c); }, clock, stop, {},
+                        setup);
+                    o.code = sequence.write;
+                    o.wrote = sequence.wrote;
+                    if (!o.wrote) return o.code;
+                    if (!restart) return o.readBack = readBack->Area().Read(&client);
+                    o.store = sequence.store;
+                    o.restart = sequence.restart;
+                    stopped = sequence.stopped;
+                    return o.code;
+                })(jobStop);
+            if (!write.opened) o.code = write.code;
+            if (!o.wrote || !restart || stopped) return write;
+            if (o.store != kMemMapSuccess || o.restart != kMemMapSuccess) return write;
 
             restarting();
-            clock.Sleep(kFirstWaitMs);
-            const auto stop = [&] { return context.StopRequested() || cancelled->load(); };
-            o.wait = ApplyOutcome::Wait::GaveUp;
-            for (int attempt = 0; attempt < kReconnectAttempts && !stop(); ++attempt) {
-                stepIt();
-                clock.Sleep(kAttemptMs);
-                if (stop()) break;
-                TlvFrellIoMemMap probe;
-                const int opened = feature::OpenFeatureClient(device, probe, &kAttemptTimeoutMs);
-                probe.Close();
-                if (opened == kMemMapSuccess) {
-                    o.wait = ApplyOutcome::Wait::Back;
-                    break;
-                }
+            const auto stop = [&] { return jobStop() || cancelled->load(); };
+            switch (WaitUntilReachable(OpenerFor(device, DeviceOpenOptions(kAttemptTimeoutMs)),
+                                       {kReconnectAttempts, kFirstWaitMs, kAttemptMs}, clock, stop,
+                                       [&](int) { stepIt(); })) {
+            case Reachability::Back: o.wait = ApplyOutcome::Wait::Back; break;
+            case Reachability::Stopped: o.wait = ApplyOutcome::Wait::Cancelled; break;
+            case Reachability::GaveUp: o.wait = ApplyOutcome::Wait::GaveUp; break;
             }
-            if (o.wait != ApplyOutcome::Wait::Back && stop()) o.wait = ApplyOutcome::Wait::Cancelled;
-            return o.code;
+            return write;
         },
-        [this, written, readBack, outcome, restart, name, connection = device.connection](int) {
+        [this, written, readBack, outcome, restart, name, connection = device.connection](const DeviceOperationResult&) {
             CloseProgress();
             const ApplyOutcome& o = *outcome;
             NoteResult(o.code, connection);

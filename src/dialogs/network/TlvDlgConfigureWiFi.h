@@ -35,8 +35,6 @@ public:
     static const DialogDefinition kSpec;
     enum : int { kListId = 10151, kRefreshId = 10152, kApplyId = 10153, kUsedId = 10154, kViewStatusId = 10155 };
     static constexpr int kProfiles = 6;
-    static constexpr int kStoreCommand = 3;
-    static constexpr int kRestartCommand = 5;
     static constexpr int kReconnectAttempts = 60;
 
     TlvDlgConfigureWiFi(CTalvaneMorvApp& app, DialogMode mode, QWidget* parent, TlvInspectHost* host, int unitId);

@@ -28,6 +28,7 @@
 #include "controls/TextCodec.h"
 #include "controls/TlvCellEditList.h"
 #include "controls/TlvOverwriteField.h"
+#include "inspect/DeviceOperationStarter.h"
 #include "inspect/feature/TlvFeaturePage.h"
 
 namespace {
@@ -531,22 +532,22 @@ void TlvScratchPadTablePage::ReadFromDevice() {
     std::shared_ptr<TlvScratchPadTable> copy = m_table->Clone();
     auto result = std::make_shared<feature::FeatureFlowResult>();
     const std::string area = m_page.readArea;
-    m_host->StartDeviceJob(
-        this,
-        [device, copy, result, area](const JobContext&) {
-            TlvFrellIoMemMap client;
-            int code = feature::OpenFeatureClient(device, client);
-            if (code == kMemMapSuccess) code = copy->Read(client);
-            client.Close();
+    const DeviceOperation read = MakeDeviceOperation<TlvFrellIoMemMap>(
+        OpenerFor(device), [copy](TlvFrellIoMemMap& client, const StopCheck&) { return copy->Read(client); });
+    StartDeviceOperation(
+        *m_host, this,
+        [device, read, copy, result, area](const StopCheck& stop) {
+            const DeviceOperationResult operation = read(stop);
+            const int code = operation.code;
             result->code = code;
             result->succeeded = copy->ReadSucceeded(code);
             result->enableSuccess = result->succeeded;
             result->clearOnFailure = true;
             result->status = result->succeeded ? device.completionText(area + " area last read at %c")
                                                : feature::kReadErrorPrefix + feature::ErrorText(code);
-            return code;
+            return operation;
         },
-        [this, copy, result, connection = device.connection](int) {
+        [this, copy, result, connection = device.connection](const DeviceOperationResult&) {
             if (result->code == kMemMapZantisDevice && m_host) m_host->SetRefusalWarningShown(connection);
             OnReadDone(copy, *result);
         });
@@ -584,34 +585,34 @@ void TlvScratchPadTablePage::OnApply() {
     std::shared_ptr<TlvScratchPadTable> copy = m_table->Clone();
     auto result = std::make_shared<feature::FeatureFlowResult>();
     const std::string area = m_page.writtenArea;
-    m_host->StartDeviceJob(
-        this,
-        [device, copy, result, area, ticked](const JobContext&) {
-            TlvFrellIoMemMap client;
-            int code = feature::OpenFeatureClient(device, client);
-            TlvScratchPadTable::WriteOutcome outcome;
-            if (code == kMemMapSuccess)
-                outcome = copy->WriteTicked(client, ticked, *device.clock);
-            else
-                outcome.writeCode = code;
-            client.Close();
-            if (!outcome.Wrote()) {
-                result->code = outcome.writeCode;
+    auto outcome = std::make_shared<TlvScratchPadTable::WriteOutcome>();
+    const DeviceOperation write = MakeDeviceOperation<TlvFrellIoMemMap>(
+        OpenerFor(device), [copy, ticked, clock = device.clock, outcome](TlvFrellIoMemMap& client, const StopCheck&) {
+            *outcome = copy->WriteTicked(client, ticked, *clock);
+            return outcome->writeCode;
+        });
+    StartDeviceOperation(
+        *m_host, this,
+        [device, write, copy, result, area, outcome](const StopCheck& stop) {
+            const DeviceOperationResult operation = write(stop);
+            if (!operation.opened) outcome->writeCode = operation.code;
+            if (!outcome->Wrote()) {
+                result->code = outcome->writeCode;
                 result->enableSuccess = false;
                 result->clearOnFailure = false;  // the edited values stay for another try
-                result->status = feature::kWriteErrorPrefix + feature::ErrorText(outcome.writeCode);
-                return result->code;
+                result->status = feature::kWriteErrorPrefix + feature::ErrorText(outcome->writeCode);
+                return operation;
             }
             result->wrote = true;
-            result->code = outcome.readCode;
-            result->succeeded = copy->ReadSucceeded(outcome.readCode);
+            result->code = outcome->readCode;
+            result->succeeded = copy->ReadSucceeded(outcome->readCode);
             result->enableSuccess = result->succeeded;
             result->clearOnFailure = !result->succeeded;
             result->status = result->succeeded ? device.completionText(area + " area last written and read at %c")
                                                : std::string(feature::kReadBackFailed);
-            return result->code;
+            return operation;
         },
-        [this, copy, result, connection = device.connection](int) {
+        [this, copy, result, connection = device.connection](const DeviceOperationResult&) {
             if (result->code == kMemMapZantisDevice && m_host) m_host->SetRefusalWarningShown(connection);
             OnWriteDone(copy, *result);
         });

@@ -26,7 +26,7 @@
 
 #include "app/TlvSelkinDialog.h"
 #include "inspect/TlvInspectHost.h"
-#include "inspect/feature/FeatureFlows.h"
+#include "inspect/engine/FeatureFlows.h"
 #include "model/TlvScratchPadTable.h"
 
 class QAbstractButton;

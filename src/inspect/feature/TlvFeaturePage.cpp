@@ -13,6 +13,7 @@
 #include "app/CTalvaneMorvApp.h"
 #include "app/CTalvaneMorvDoc.h"
 #include "app/DeviceJobRunner.h"
+#include "inspect/DeviceOperationStarter.h"
 #include "controls/ControlIds.h"
 #include "controls/TextCodec.h"
 #include "controls/TlvHorizontalListControl.h"
@@ -399,13 +400,15 @@ void TlvFeaturePage::StartRead() {
     std::shared_ptr<FeatureWork> copy = m_work->Clone();
     auto result = std::make_shared<feature::FeatureFlowResult>();
     const feature::FeatureFlowSetup setup = m_flow;
-    m_host->StartDeviceJob(
-        this,
-        [device, copy, result, setup](const JobContext&) {
+    StartDeviceOperation(
+        *m_host, this,
+        [device, copy, result, setup](const StopCheck&) {
             *result = feature::ReadFeatureArea(device, copy->Area(), setup);
-            return result->code;
+            return DeviceOperationResult{result->code, result->opened, result->status};
         },
-        [this, copy, result, connection = device.connection](int) { OnReadDone(copy, *result, connection); });
+        [this, copy, result, connection = device.connection](const DeviceOperationResult&) {
+            OnReadDone(copy, *result, connection);
+        });
 }
 
 void TlvFeaturePage::OnReadDone(std::shared_ptr<FeatureWork> copy, const feature::FeatureFlowResult& result,
@@ -450,9 +453,9 @@ void TlvFeaturePage::OnApply() {
     auto result = std::make_shared<feature::FeatureFlowResult>();
     const feature::FeatureFlowSetup setup = m_flow;
     platform::HostResolver* resolver = m_resolver ? m_resolver : &platform::SystemResolver();
-    m_host->StartDeviceJob(
-        this,
-        [device, copy, result, setup, table = m_table, names = outcome.names, resolver](const JobContext&) {
+    StartDeviceOperation(
+        *m_host, this,
+        [device, copy, result, setup, table = m_table, names = outcome.names, resolver](const StopCheck&) {
             // Names typed in address rows resolve before anything is sent; one that does not
             // refuses the write.
             if (const auto refused = table->ResolveNames(names, copy->Area(), *resolver)) {
@@ -460,12 +463,14 @@ void TlvFeaturePage::OnApply() {
                 result->enableSuccess = false;
                 result->clearOnFailure = false;
                 result->status = feature::DataRefusalText(refused->caption, refused->reason);
-                return result->code;
+                return DeviceOperationResult{result->code, false, result->status};
             }
             *result = feature::WriteFeatureArea(device, copy->Area(), setup);
-            return result->code;
+            return DeviceOperationResult{result->code, result->opened, result->status};
         },
-        [this, copy, result, connection = device.connection](int) { OnWriteDone(copy, *result, connection); });
+        [this, copy, result, connection = device.connection](const DeviceOperationResult&) {
+            OnWriteDone(copy, *result, connection);
+        });
 }
 
 void TlvFeaturePage::OnWriteDone(std::shared_ptr<FeatureWork> copy, const feature::FeatureFlowResult& result,

@@ -31,9 +31,9 @@
 
 #include "app/TlvSelkinDialog.h"
 #include "inspect/TlvInspectHost.h"
-#include "inspect/feature/FeatureFlows.h"
+#include "inspect/engine/FeatureFlows.h"
 #include "inspect/feature/FeatureRows.h"
-#include "inspect/feature/FeatureWork.h"
+#include "inspect/engine/FeatureWork.h"
 
 class DeviceJobRunner;
 class QCheckBox;

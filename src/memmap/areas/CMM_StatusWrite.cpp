@@ -38,7 +38,7 @@ const char* CMM_StatusWrite::CommandText(std::int32_t code) {
 int CMM_StatusWrite::SendCommand(TlvFrellIoMemMap* client, std::int32_t code) {
     if (CommandText(code) == nullptr) return kMemMapWrongWriteResponse;
     if (!client) return kMemMapCommunicationError;
-    return client->SendCommand(code);
+    return client->WriteQuadlet(TlvFrellIoMemMap::kCommandWordAddress, static_cast<std::uint32_t>(code));
 }
 
 int CMM_StatusWrite::SendLoaderModeCommand(TlvFrellIoMemMap* client,

@@ -66,7 +66,7 @@ std::string FormatDeviceDateTime(const std::tm& t) {
 bool ClearPowerUpFlag(TlvFrellIoMemMap& client) {
     std::uint32_t flag = 0;
     return client.ReadPowerUpClearFlag(&flag) == kMemMapSuccess && flag != 0 &&
-           client.SendCommand(1) == kMemMapSuccess;
+           client.SendCommand(DeviceCommand::ClearPowerUp) == kMemMapSuccess;
 }
 
 int ReadLoginArea(TlvFrellIoMemMap& client, DeviceLogin& login) {
@@ -82,8 +82,8 @@ int ReadLoginArea(TlvFrellIoMemMap& client, DeviceLogin& login) {
     return result;
 }
 
-bool SendCommandToDevice(int code, TlvFrellIoMemMap& client) {
-    return client.SendCommand(code) == kMemMapSuccess;
+bool SendCommandToDevice(DeviceCommand command, TlvFrellIoMemMap& client) {
+    return client.SendCommand(command) == kMemMapSuccess;
 }
 
 int WritePcTimeToDevice(TlvFrellIoMemMap& client) {
@@ -235,12 +235,12 @@ bool IsDeviceInRedundantMode(const DeviceAccessSettings& settings, platform::UiH
            client.ReadQuadlet(kRedundancyStateAddress, &state) == kMemMapSuccess && state == 2;
 }
 
-bool OpenAndSendCommand(const DeviceAccessSettings& settings, platform::UiHooks& ui, int code,
+bool OpenAndSendCommand(const DeviceAccessSettings& settings, platform::UiHooks& ui, DeviceCommand command,
                         const char* host, int port, int timeoutMs) {
     TlvFrellIoMemMap client;
     if (OpenProbe(settings, ui, client, host, port, timeoutMs, false, true) != kMemMapSuccess)
         return false;
-    return SendCommandToDevice(code, client);
+    return SendCommandToDevice(command, client);
 }
 
 int SyncDeviceClockToPc(const DeviceAccessSettings& settings, platform::UiHooks& ui,

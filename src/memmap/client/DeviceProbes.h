@@ -79,8 +79,8 @@ bool ClearPowerUpFlag(TlvFrellIoMemMap& client);
 // the device has no login area), login then unchanged.
 int ReadLoginArea(TlvFrellIoMemMap& client, DeviceLogin& login);
 
-// True when the command word accepts the code.
-bool SendCommandToDevice(int code, TlvFrellIoMemMap& client);
+// True when the command word accepts the command.
+bool SendCommandToDevice(DeviceCommand command, TlvFrellIoMemMap& client);
 
 // Writes the computer's local time (or the given time) as the device's date and time.
 int WritePcTimeToDevice(TlvFrellIoMemMap& client);
@@ -133,7 +133,7 @@ bool IsDeviceInRedundantMode(const DeviceAccessSettings& settings, platform::UiH
                              const char* host, int port, int timeoutMs);
 
 // False when the open fails, else whether the command was accepted.
-bool OpenAndSendCommand(const DeviceAccessSettings& settings, platform::UiHooks& ui, int code,
+bool OpenAndSendCommand(const DeviceAccessSettings& settings, platform::UiHooks& ui, DeviceCommand command,
                         const char* host, int port, int timeoutMs);
 
 // The open's failure code, else WritePcTimeToDevice's result.

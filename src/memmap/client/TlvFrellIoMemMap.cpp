@@ -194,7 +194,7 @@ int TlvFrellIoMemMap::ClearPowerUpFlagOn(MemMapTransport& road, bool* wasSet) {
                              MemMapDeadline::After(requestTimeoutMs_));
     if (result != kMemMapSuccess || LoadBigEndian32(bytes) == 0) return result;
     if (wasSet) *wasSet = true;
-    StoreBigEndian32(bytes, 1);
+    StoreBigEndian32(bytes, DeviceCommandCode(DeviceCommand::ClearPowerUp));
     return WriteBlockOn(road, kCommandWordAddress, sizeof bytes, bytes,
                         MemMapDeadline::After(requestTimeoutMs_));
 }
@@ -400,8 +400,8 @@ int TlvFrellIoMemMap::WriteBankFloats(std::uint32_t address, std::span<const flo
     return WriteBlock(address, sizeof bytes, bytes);
 }
 
-int TlvFrellIoMemMap::SendCommand(int code) {
-    return WriteQuadlet(kCommandWordAddress, static_cast<std::uint32_t>(code));
+int TlvFrellIoMemMap::SendCommand(DeviceCommand command) {
+    return WriteQuadlet(kCommandWordAddress, DeviceCommandCode(command));
 }
 
 int TlvFrellIoMemMap::ReadPowerUpClearFlag(std::uint32_t* flag) {

@@ -17,6 +17,7 @@
 
 #include "memmap/client/BigEndian.h"
 #include "memmap/client/DeviceAddresses.h"
+#include "memmap/client/DeviceCommand.h"
 #include "memmap/client/DeviceErrorText.h"
 #include "memmap/client/DeviceRoute.h"
 #include "memmap/client/TlvMemMapRecords.h"
@@ -136,9 +137,8 @@ public:
     int ReadBankFloats(std::uint32_t address, std::span<float, 64> values);
     int WriteBankFloats(std::uint32_t address, std::span<const float, 64> values);
 
-    // Writes the device command word (1 clears the power-up flag, 2 clears all settings,
-    // 3 stores the configuration to flash, 4 clears flash, 5 restarts).
-    int SendCommand(int code);
+    // Writes the command to the device command word.
+    int SendCommand(DeviceCommand command);
     // Non-zero while the device waits for a power-up clear after a restart.
     int ReadPowerUpClearFlag(std::uint32_t* flag);
 

@@ -51,9 +51,9 @@ int TlvUdpMemMapWriter::WriteIpSetting(std::uint32_t address, CIpv4Address value
     return SendAndWaitReply(BuildWriteRequest(address, data, sizeof data));
 }
 
-int TlvUdpMemMapWriter::SendCommand(int code) {
+int TlvUdpMemMapWriter::SendCommand(DeviceCommand command) {
     std::uint8_t data[4];
-    StoreBigEndian32(data, static_cast<std::uint32_t>(code));
+    StoreBigEndian32(data, DeviceCommandCode(command));
     return SendAndWaitReply(BuildWriteRequest(kCommandWord, data, sizeof data));
 }
 

@@ -11,6 +11,7 @@
 
 #include "framework/util/CIpv4Address.h"
 #include "memmap/client/DeviceAddresses.h"
+#include "memmap/client/DeviceCommand.h"
 
 namespace platform {
 class StopEvent;
@@ -58,8 +59,8 @@ public:
     int WriteGateway(CIpv4Address value) { return WriteIpSetting(kGatewaySetting, value); }
     int WriteDnsServer(CIpv4Address value) { return WriteIpSetting(kDnsServerSetting, value); }
 
-    int SendPowerUpClear() { return SendCommand(1); }
-    int SendRestart() { return SendCommand(5); }
+    int SendPowerUpClear() { return SendCommand(DeviceCommand::ClearPowerUp); }
+    int SendRestart() { return SendCommand(DeviceCommand::Restart); }
 
 private:
     static constexpr int kRequestBufferBytes = 128;
@@ -69,7 +70,7 @@ private:
     enum class WaitOutcome { Readable, Idle, Stopped, Failed };
 
     int WriteIpSetting(std::uint32_t address, CIpv4Address value);
-    int SendCommand(int code);
+    int SendCommand(DeviceCommand command);
     // Builds a write-block request with the next transaction label; returns its length.
     int BuildWriteRequest(std::uint32_t address, const std::uint8_t* data, std::uint16_t length);
     std::uint8_t NextTransactionLabel();

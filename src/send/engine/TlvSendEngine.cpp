@@ -7,14 +7,11 @@
 
 #include "memmap/client/DeviceConnectionOpen.h"
 #include "memmap/client/DeviceErrorText.h"
+#include "memmap/client/DeviceSequences.h"
 #include "send/engine/SendText.h"
 #include "send/engine/SendUnitKinds.h"
 
 namespace {
-
-constexpr int kCommandStoreToFlash = 3;
-constexpr int kCommandClearFlash = 4;
-constexpr int kCommandRestart = 5;
 
 std::string ErrorText(int result) {
     std::string text;
@@ -54,19 +51,28 @@ void StoreToFlash(TlvSendContext& ctx, const TlvSendOptions& options) {
     ctx.DisarmLatch();
     ctx.Log().BeginPending("  Saving configuration to flash...");
     client.SetTimeout(FlashTimeoutMs(options.timeoutMs));
-    const int stored = client.SendCommand(kCommandStoreToFlash);
-    if (stored != kMemMapSuccess) {
-        ctx.Log().EndPending(SendText("    Save to flash - Operation Failed! (%s)", ErrorText(stored).c_str()), true);
-        ctx.AddFailures(1);
-        return;
-    }
-    ctx.Log().EndPending("  Configuration saved to flash", false);
-    if (!options.restart) return;
-    const int restarted = client.SendCommand(kCommandRestart);
-    if (restarted == kMemMapSuccess)
-        ctx.Note("  Device Restarted");
-    else
-        ctx.BoldFailure(SendText("    Restart Device - Operation Failed! (%s)", ErrorText(restarted).c_str()));
+    // The writes are done: the sequence starts with the store.
+    WriteStoreRestartSetup setup;
+    setup.restart = options.restart;
+    WriteStoreRestart(
+        client, {}, platform::RealClock(), {},
+        [&](SequenceStep step, int code) {
+            if (step == SequenceStep::Store) {
+                if (code != kMemMapSuccess) {
+                    ctx.Log().EndPending(SendText("    Save to flash - Operation Failed! (%s)", ErrorText(code).c_str()),
+                                         true);
+                    ctx.AddFailures(1);
+                } else {
+                    ctx.Log().EndPending("  Configuration saved to flash", false);
+                }
+            } else if (step == SequenceStep::Restart) {
+                if (code == kMemMapSuccess)
+                    ctx.Note("  Device Restarted");
+                else
+                    ctx.BoldFailure(SendText("    Restart Device - Operation Failed! (%s)", ErrorText(code).c_str()));
+            }
+        },
+        setup);
 }
 
 }  // namespace
@@ -134,7 +140,7 @@ void ClearUnitFlash(const TlvSendUnitSnapshot& unit, const std::string& address,
         return;
     }
     client.SetTimeout(static_cast<std::uint32_t>(std::max(0, options.timeoutMs)));
-    if (client.SendCommand(kCommandClearFlash) == kMemMapSuccess)
+    if (client.SendCommand(DeviceCommand::ClearFlash) == kMemMapSuccess)
         env.log.Line(SendText("Flash cleared on Device: %s", name.c_str()));
     else
         env.log.BoldLine(SendText("Clear Flash on Device: %s - Operation Failed!", name.c_str()));

@@ -714,7 +714,7 @@ void CFileManager::WriteFile() {
 bool CFileManager::RestartDevice(int& failure) {
     TlvFrellIoMemMap client;
     failure = OpenEthernetConnection(settings_.access, *ui_, client, address_.c_str(), port_, timeoutMs_, false, true);
-    if (failure == 1) failure = client.SendCommand(5);
+    if (failure == 1) failure = client.SendCommand(DeviceCommand::Restart);
     return failure == 1;
 }
 

@@ -525,7 +525,7 @@ bool CFileManager::RunBridgeProcedure(InstallRun& run, bool commandFileFull, int
 
     SetStepText("Reset brain to defaults");
     run.watch = WatchRestart(*run.client);
-    const bool reset = SendCommandToDevice(2, *run.client);
+    const bool reset = SendCommandToDevice(DeviceCommand::ClearSettings, *run.client);
     bool restarted = false;
     if (reset) {
         run.client.reset();
@@ -546,9 +546,9 @@ bool CFileManager::RunBridgeProcedure(InstallRun& run, bool commandFileFull, int
     if (!restarted) {
         SetStepText("Reset brain to defaults failed");
         SetStepText("Erase configuration from Flash");
-        if (!SendCommandToDevice(4, *run.client)) SetStepText("Erase configuration from Flash failed. Continuing...");
+        if (!SendCommandToDevice(DeviceCommand::ClearFlash, *run.client)) SetStepText("Erase configuration from Flash failed. Continuing...");
         run.watch = WatchRestart(*run.client);
-        bool cycled = SendCommandToDevice(5, *run.client);
+        bool cycled = SendCommandToDevice(DeviceCommand::Restart, *run.client);
         if (cycled) {
             run.client.reset();
             cycled = WaitForReboot(run.watch, "Cycle power to brain. Waiting for reboot") == 1;

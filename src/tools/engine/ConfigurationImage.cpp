@@ -240,7 +240,7 @@ int SendImageToUnit(const DeviceAccessSettings& settings, platform::UiHooks& ui,
             return 4;
         }
     }
-    if (client.SendCommand(3) != 1) {
+    if (client.SendCommand(DeviceCommand::StoreToFlash) != 1) {
         messages.push_back(WithName("- An error occurred while saving to flash memory for I/O Unit %s.", name));
         return 3;
     }

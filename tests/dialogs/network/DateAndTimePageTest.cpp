@@ -3,7 +3,7 @@
 
 #include "dialogs/network/TlvDlgConfigureDateAndTime.h"
 #include "inspect/feature/FeaturePageFactories.h"
-#include "inspect/feature/FeatureWork.h"
+#include "inspect/engine/FeatureWork.h"
 #include "memmap/areas/CMM_Clock.h"
 #include "tests/dialogs/network/NetworkPageFixture.h"
 

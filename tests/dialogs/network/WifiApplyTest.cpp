@@ -3,6 +3,7 @@
 
 #include <QMessageBox>
 #include <QPushButton>
+#include <algorithm>
 #include <atomic>
 
 #include "app/TlvDlgProgress.h"
@@ -10,6 +11,7 @@
 #include "sim/DeviceCommandBehaviour.h"
 #include "sim/RebootBehaviour.h"
 #include "sim/WirelessSettingsArea.h"
+#include "support/RecordingClock.h"
 #include "tests/dialogs/network/NetworkPageFixture.h"
 
 namespace {
@@ -18,28 +20,11 @@ using networktest::NetworkPageFixture;
 using Page = TlvDlgConfigureWiFi;
 using Settings = devsim::WirelessSettings;
 
-// Sleeps advance the time the simulated unit's restart runs on.
-class AdvancingClock : public platform::Clock {
-public:
-    explicit AdvancingClock(std::atomic<std::uint32_t>& now) : m_now(now) {}
-    std::uint32_t Now() override { return m_now.load(); }
-    void Sleep(std::uint32_t ms) override {
-        m_now += ms;
-        if (ms == 1000) ++attemptWaits;
-        if (onAttemptWait && ms == 1000) onAttemptWait();
-    }
-    std::atomic<int> attemptWaits{0};
-    std::function<void()> onAttemptWait;
-
-private:
-    std::atomic<std::uint32_t>& m_now;
-};
-
 class WifiApplyTest : public NetworkPageFixture {
 protected:
     void SetUp() override {
         NetworkPageFixture::SetUp();
-        reboot = std::make_unique<devsim::RebootBehaviour>(device, [this] { return now.load(); }, silentMs);
+        reboot = std::make_unique<devsim::RebootBehaviour>(device, [this] { return clock.Time(); }, silentMs);
         reboot->Install();
         commands = std::make_unique<devsim::DeviceCommandBehaviour>(device, reboot.get());
         Settings settings;
@@ -68,13 +53,15 @@ protected:
         EXPECT_EQ(std::vector<std::string>{text}, ShownTexts());
         EXPECT_EQ(QString::fromStdString(text), Status());
         EXPECT_EQ(nullptr, page->Progress());
-        EXPECT_EQ(0, clock.attemptWaits.load());
+        EXPECT_EQ(0, AttemptWaits());
         EXPECT_EQ("\"Dock\"", device.GetText(Settings::kNameField, 34));  // the write stays on the device
     }
 
     std::uint32_t silentMs = 20000;  // how long the unit stays silent after a restart
-    std::atomic<std::uint32_t> now{1000};
-    AdvancingClock clock{now};
+    // Sleeps advance the time the simulated unit's restart runs on.
+    testsupport::RecordingClock clock{1000};
+    // The waits between two reconnect attempts.
+    int AttemptWaits() const { return static_cast<int>(std::ranges::count(clock.Sleeps(), 1000u)); }
     std::unique_ptr<devsim::RebootBehaviour> reboot;
     std::unique_ptr<devsim::DeviceCommandBehaviour> commands;
     Page* page = nullptr;
@@ -108,8 +95,8 @@ TEST_F(WifiApplyTest, YesStoresRestartsAndWaitsForTheDevice) {
     EXPECT_EQ("\"Dock\"", device.GetText(Settings::kNameField, 34));
     EXPECT_EQ(QStringLiteral("Connected to device sim..."), Status());
     // 3 s, then one attempt a second until the unit answered again 20 s after the restart.
-    EXPECT_GE(clock.attemptWaits.load(), 16);
-    EXPECT_LE(clock.attemptWaits.load(), 18);
+    EXPECT_GE(AttemptWaits(), 16);
+    EXPECT_LE(AttemptWaits(), 18);
     EXPECT_EQ(nullptr, page->Progress());
     EXPECT_TRUE(window->isEnabled());
     EXPECT_EQ(QStringLiteral("Dock"), Value(page, "Network Name (SSID)"));
@@ -125,21 +112,21 @@ protected:
 
 TEST_F(WifiNeverBackTest, AUnitThatNeverComesBackEndsAfterSixtyAttempts) {
     ApplyAnswering(QMessageBox::Yes);
-    EXPECT_EQ(60, clock.attemptWaits.load());
+    EXPECT_EQ(60, AttemptWaits());
     EXPECT_EQ(QStringLiteral("Device sim did not come back after restart"), Status());
     EXPECT_EQ(nullptr, page->Progress());
 }
 
 TEST_F(WifiApplyTest, CancelStopsTheWaitWithinOneAttempt) {
     std::atomic<bool> cancelAsked{false};
-    clock.onAttemptWait = [&] {
-        if (clock.attemptWaits.load() == 3 && !cancelAsked.exchange(true))
+    clock.OnSleep([&](std::uint32_t ms) {
+        if (ms == 1000 && AttemptWaits() == 3 && !cancelAsked.exchange(true))
             QMetaObject::invokeMethod(
                 qApp, [this] { if (page->Progress()) page->Progress()->CancelButton()->click(); },
                 Qt::BlockingQueuedConnection);
-    };
+    });
     ApplyAnswering(QMessageBox::Yes);
-    EXPECT_LE(clock.attemptWaits.load(), 4);
+    EXPECT_LE(AttemptWaits(), 4);
     EXPECT_EQ(QStringLiteral("Waiting for device sim to restart was cancelled"), Status());
 }
 

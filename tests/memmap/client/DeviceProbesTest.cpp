@@ -251,7 +251,7 @@ TEST_F(DeviceProbes, RedundancyProbe) {
 
 TEST_F(DeviceProbes, OneShotCommand) {
     device.SetQuadlet(kPowerUpFlag, 1);
-    EXPECT_TRUE(OpenAndSendCommand(settings, ui, 3, "127.0.0.1", port, kTimeoutMs));
+    EXPECT_TRUE(OpenAndSendCommand(settings, ui, DeviceCommand::StoreToFlash, "127.0.0.1", port, kTimeoutMs));
     // Only the command itself: the open skips the restart check and leaves the flag alone.
     std::vector<std::uint32_t> written;
     for (const auto& r : device.Log())
@@ -260,8 +260,8 @@ TEST_F(DeviceProbes, OneShotCommand) {
     EXPECT_EQ(device.GetQuadlet(kCommandWord), 3u);
 
     device.SetWriteRcode(kCommandWord, kCommandWord + 3, 1);
-    EXPECT_FALSE(OpenAndSendCommand(settings, ui, 5, "127.0.0.1", port, kTimeoutMs));
-    EXPECT_FALSE(OpenAndSendCommand(settings, ui, 5, "127.0.0.1", testsupport::UnusedLoopbackPort(), kTimeoutMs));
+    EXPECT_FALSE(OpenAndSendCommand(settings, ui, DeviceCommand::Restart, "127.0.0.1", port, kTimeoutMs));
+    EXPECT_FALSE(OpenAndSendCommand(settings, ui, DeviceCommand::Restart, "127.0.0.1", testsupport::UnusedLoopbackPort(), kTimeoutMs));
     EXPECT_THAT(ui.shown, IsEmpty());
 }
 

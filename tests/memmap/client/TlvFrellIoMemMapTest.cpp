@@ -176,7 +176,7 @@ TEST_P(MemMapTransport, ValuesAreBigEndianOnTheDevice) {
     std::uint32_t flag = 0;
     ASSERT_EQ(1, client.ReadPowerUpClearFlag(&flag));
     EXPECT_EQ(1u, flag);
-    ASSERT_EQ(1, client.SendCommand(3));
+    ASSERT_EQ(1, client.SendCommand(DeviceCommand::StoreToFlash));
     EXPECT_EQ(3u, device.GetQuadlet(TlvFrellIoMemMap::kCommandWordAddress));
 }
 

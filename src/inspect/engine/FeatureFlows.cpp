@@ -1,32 +1,13 @@
-#include "inspect/feature/FeatureFlows.h"
+#include "inspect/engine/FeatureFlows.h"
 
 #include <algorithm>
 
 #include "framework/util/CompletionText.h"
-#include "memmap/client/DeviceConnectionOpen.h"
 #include "memmap/client/ErrorCodeText.h"
 
 namespace feature {
 
 namespace {
-
-// Passes every message on but the refusal warning of the newer controller family, which the
-// window has shown for this device already.
-class RefusalWarningFilter final : public platform::UiHooks {
-public:
-    RefusalWarningFilter(platform::UiHooks& inner, bool show) : m_inner(inner), m_show(show) {}
-    platform::Answer Message(const std::string& text, const std::string& caption, platform::MessageIcon icon,
-                             platform::Buttons buttons) override {
-        if (!m_show && text == ZantisWarningText()) return platform::Answer::Ok;
-        return m_inner.Message(text, caption, icon, buttons);
-    }
-    void BeginBusy() override { m_inner.BeginBusy(); }
-    void EndBusy() override { m_inner.EndBusy(); }
-
-private:
-    platform::UiHooks& m_inner;
-    bool m_show;
-};
 
 bool WriteSucceeded(const FeatureFlowSetup& setup, int code) {
     return std::find(setup.writeSuccess.begin(), setup.writeSuccess.end(), code) != setup.writeSuccess.end();
@@ -51,10 +32,10 @@ std::string DataRefusalText(const std::string& caption, const std::string& reaso
 
 int OpenFeatureClient(const FeatureDevice& device, TlvFrellIoMemMap& client, const int* timeoutOverride,
                       bool skipRestartCheck) {
-    platform::SilentUiHooks silent;
-    RefusalWarningFilter ui(device.ui ? *device.ui : silent, device.showRefusalWarning);
-    return OpenDeviceConnection(device.settings, ui, client, device.connection.get(), timeoutOverride, false,
-                                skipRestartCheck);
+    DeviceOpenOptions options;
+    if (timeoutOverride) options.timeoutMs = *timeoutOverride;
+    options.skipRestartCheck = skipRestartCheck;
+    return OpenDeviceTarget(device, client, options);
 }
 
 FeatureFlowResult ReadFeatureArea(const FeatureDevice& device, CMM_Base& area, const FeatureFlowSetup& setup) {

@@ -19,12 +19,10 @@
 #include <string_view>
 #include <vector>
 
+#include "inspect/engine/DeviceOperation.h"
 #include "memmap/areas/CMM_Base.h"
-#include "memmap/client/DeviceAccessSettings.h"
-#include "memmap/client/TlvDeviceConnection.h"
 #include "memmap/client/TlvFrellIoMemMap.h"
 #include "platform/Clock.h"
-#include "platform/UiHooks.h"
 
 namespace feature {
 
@@ -61,17 +59,12 @@ struct FeatureFlowSetup {
     bool Succeeded(int code) const;
 };
 
-// What a job needs to reach the device; captured on the GUI thread.
-struct FeatureDevice {
-    DeviceAccessSettings settings;
-    platform::UiHooks* ui = nullptr;
-    std::shared_ptr<TlvDeviceConnection> connection;
+// What a job needs to reach the device, with the page's clock and completion texts; captured
+// on the GUI thread.
+struct FeatureDevice : DeviceTarget {
     platform::Clock* clock = nullptr;
     // "%c" pieces of a completion text; the shell's completion-text function by default.
     std::function<std::string(std::string_view)> completionText;
-    // The refusal warning of the newer controller family is shown at most once per window and
-    // device: false when it was shown already.
-    bool showRefusalWarning = true;
 };
 
 struct FeatureFlowResult {

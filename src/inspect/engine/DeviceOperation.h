@@ -1,0 +1,87 @@
+#pragma once
+// One device operation of a window: a client opened on the connection the window captured,
+// the operation's requests run on it, the client closed, and the result handed back as a code
+// and the status text of that code. Windows build an operation here and start it through their
+// starter; they never open a client themselves.
+//
+// The inputs are captured on the GUI thread (the target); the operation itself runs on a
+// window's worker and uses no Qt.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "memmap/client/DeviceAccessSettings.h"
+#include "memmap/client/ErrorCodeText.h"
+#include "memmap/client/DeviceSequences.h"
+#include "memmap/client/TlvDeviceConnection.h"
+#include "memmap/client/TlvFrellIoMemMap.h"
+#include "platform/UiHooks.h"
+
+// What an operation needs to reach the device.
+struct DeviceTarget {
+    DeviceAccessSettings settings;
+    platform::UiHooks* ui = nullptr;
+    std::shared_ptr<TlvDeviceConnection> connection;
+    // The refusal warning of the newer controller family is shown at most once per window and
+    // device: false when it was shown already.
+    bool showRefusalWarning = true;
+};
+
+struct DeviceOpenOptions {
+    DeviceOpenOptions(std::optional<int> timeout = std::nullopt, bool skipRestart = false)
+        : timeoutMs(timeout), skipRestartCheck(skipRestart) {}
+    std::optional<int> timeoutMs;  // in place of the connection's own time-out
+    bool skipRestartCheck = false;
+};
+
+// Opens client on the target's connection (power-up clear off, restart check on unless
+// skipped); the once-only refusal warning applies.
+int OpenDeviceTarget(const DeviceTarget& target, TlvFrellIoMemMap& client, const DeviceOpenOptions& options = {});
+
+// How an operation opens its client.
+using DeviceOpener = std::function<int(TlvFrellIoMemMap& client)>;
+DeviceOpener OpenerFor(DeviceTarget target, DeviceOpenOptions options = {});
+// By an Ethernet address in host byte order, for the tools that name a device by its address.
+DeviceOpener EthernetOpenerByIp(DeviceAccessSettings settings, platform::UiHooks* ui, std::uint32_t ipHostOrder,
+                                int port, int timeoutMs, bool clearPowerUp);
+
+struct DeviceOperationResult {
+    int code = kMemMapSuccess;
+    bool opened = false;  // the client opened (a failure came from the requests)
+    std::string status;   // the code's error text; empty on success
+};
+
+// Runs on the worker; stop tells when the window wants it to end.
+using DeviceOperation = std::function<DeviceOperationResult(const StopCheck& stop)>;
+
+// Open, requests, close. A failed open returns its own code and the requests do not run.
+template <class Client = TlvFrellIoMemMap>
+DeviceOperation MakeDeviceOperation(DeviceOpener open, std::function<int(Client& client, const StopCheck& stop)> requests) {
+    return [open = std::move(open), requests = std::move(requests)](const StopCheck& stop) {
+        DeviceOperationResult result;
+        Client client;
+        result.code = open(client);
+        result.opened = result.code == kMemMapSuccess;
+        if (result.opened) result.code = requests(client, stop);
+        client.Close();
+        if (result.code != kMemMapSuccess) result.status = DeviceErrorText(result.code);
+        return result;
+    };
+}
+
+// A client that stays open between the operations of one window (a status view polled every
+// second); it closes with its last holder.
+struct KeptDeviceClient {
+    TlvFrellIoMemMap client;
+};
+
+// An operation on a kept client: closed first when close, opened when open (a failed open
+// closes it again and ends the operation with its code), then the requests, which close it
+// themselves when they find the device gone. opened: the requests ran.
+DeviceOperation MakeKeptDeviceOperation(std::shared_ptr<KeptDeviceClient> kept, DeviceOpener opener, bool close,
+                                        bool open,
+                                        std::function<int(TlvFrellIoMemMap& client, const StopCheck& stop)> requests);
