@@ -17,8 +17,31 @@ endfunction()
 # Files named *_main.cpp are program entries, not part of the library. With QT the layer is a
 # Qt layer (moc runs on it; Q_SIGNALS/Q_SLOTS/Q_EMIT in place of the keyword macros). EXCLUDE
 # names a subfolder that is a layer of its own (a subsystem's core `engine/` below its windows).
+#
+# A layer sees only its own headers and those of the layers it names in DEPS (and theirs): its
+# folder is linked into a tree of its own in the build folder (layers/<name>/<path below src/>),
+# and that tree, not src/, is its include folder. An include of a layer above, or of Qt in core
+# code, therefore fails to compile. The order of the layers is the order of the calls below.
 function(varnel_layer name dir)
   cmake_parse_arguments(L "QT" "EXCLUDE" "DEPS" ${ARGN})
+  string(REGEX REPLACE "^src/" "" below_src ${dir})
+  set(tree ${CMAKE_BINARY_DIR}/layers/${name})
+  get_filename_component(parent ${tree}/${below_src} DIRECTORY)
+  file(MAKE_DIRECTORY ${parent})
+  file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${dir} ${tree}/${below_src} SYMBOLIC)
+  # The layer map (written by varnel_write_layer_map) for the include check of every header.
+  set(kind core)
+  if(L_QT)
+    set(kind qt)
+  endif()
+  set(layer_deps "")
+  foreach(dep ${L_DEPS})
+    if(NOT dep MATCHES "::")
+      list(APPEND layer_deps ${dep})
+    endif()
+  endforeach()
+  list(JOIN layer_deps "," layer_deps)
+  set_property(GLOBAL APPEND PROPERTY VARNEL_LAYER_MAP "${name} ${dir} ${kind} ${layer_deps} ${L_EXCLUDE}")
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
   list(FILTER srcs EXCLUDE REGEX ".*_main\\.cpp$")
   if(L_EXCLUDE)
@@ -36,13 +59,21 @@ function(varnel_layer name dir)
       target_compile_options(${name} PRIVATE ${VARNEL_FUZZ_COVERAGE})
       varnel_precompile(${name} ${VARNEL_PCH_STD})
     endif()
-    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+    target_include_directories(${name} PUBLIC ${tree})
     target_link_libraries(${name} PUBLIC ${L_DEPS})
   else()
     add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR}/src)
+    target_include_directories(${name} INTERFACE ${tree})
     target_link_libraries(${name} INTERFACE ${L_DEPS})
   endif()
+endfunction()
+
+# Writes layers/map.txt in the build folder: one line per layer (name, folder, core or qt, the
+# layers it names, the subfolder that is a layer of its own). scripts/check-layers.py reads it.
+function(varnel_write_layer_map)
+  get_property(lines GLOBAL PROPERTY VARNEL_LAYER_MAP)
+  list(JOIN lines "\n" text)
+  file(WRITE ${CMAKE_BINARY_DIR}/layers/map.txt "${text}\n")
 endfunction()
 
 # One test program per folder of tests/, run by ctest. With QT the program has the shared Qt
