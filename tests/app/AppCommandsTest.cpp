@@ -36,14 +36,14 @@ public:
     std::vector<Seen> seen;
     std::map<int, std::pair<int, int>> script;  // template id -> (result, choice)
 
-    int RunModal(const DialogRequest& request) override {
+    int Run(const DialogRequest& request) override {
         seen.push_back({request.spec->templateId, true, request});
         const auto it = script.find(request.spec->templateId);
         if (it == script.end()) return kCancel;
         if (int* choice = request.Arg<int*>(0)) *choice = it->second.second;
         return it->second.first;
     }
-    QWidget* OpenModeless(const DialogRequest& request) override {
+    QWidget* Open(const DialogRequest& request) override {
         seen.push_back({request.spec->templateId, false, request});
         return nullptr;
     }

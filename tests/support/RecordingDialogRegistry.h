@@ -4,6 +4,9 @@
 // CTalvaneMorvApp::ReplaceDialogRegistry.
 
 #include <deque>
+#include <stdexcept>
+#include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "app/DialogRegistry.h"
@@ -17,18 +20,26 @@ public:
         DialogMode mode;
         bool modal;
         DialogRequest request;
+
+        // The request's argument struct; a request of another dialog's struct fails the test.
+        template <typename Args>
+        const Args& As() const {
+            if (const Args* args = request.ArgumentsAs<Args>()) return *args;
+            throw std::logic_error("dialog " + std::to_string(templateId) + " was not asked with " +
+                                   typeid(Args).name());
+        }
     };
     std::vector<Recorded> requests;
     std::deque<int> answers;
 
-    int RunModal(const DialogRequest& request) override {
+    int Run(const DialogRequest& request) override {
         requests.push_back({request.spec ? request.spec->templateId : 0, request.mode, true, request});
         if (answers.empty()) return kCancel;
         const int answer = answers.front();
         answers.pop_front();
         return answer;
     }
-    QWidget* OpenModeless(const DialogRequest& request) override {
+    QWidget* Open(const DialogRequest& request) override {
         requests.push_back({request.spec ? request.spec->templateId : 0, request.mode, false, request});
         return nullptr;
     }

@@ -52,7 +52,7 @@ public:
     std::vector<std::string> choices;
     MacToIpMapping given;
 
-    int RunModal(const DialogRequest& request) override {
+    int Run(const DialogRequest& request) override {
         if (request.spec && request.spec->templateId == TlvDlgEditMacToIpMapping::kSpec.templateId) {
             choices = request.Arg<std::vector<std::string>>(1);
             auto* mapping = request.Arg<MacToIpMapping*>(2, nullptr);
@@ -61,7 +61,7 @@ public:
             *mapping = *entry;
             return kOk;
         }
-        return RecordingDialogRegistry::RunModal(request);
+        return RecordingDialogRegistry::Run(request);
     }
 };
 

@@ -91,7 +91,7 @@ public:
     int opened = 0;
     std::string lastText;
 
-    int RunModal(const DialogRequest& request) override {
+    int Run(const DialogRequest& request) override {
         if (request.spec && request.spec->templateId == TlvDlgEditIPAddress::kSpec.templateId) {
             ++opened;
             lastText = request.Arg<std::string>(2);

@@ -40,11 +40,11 @@ constexpr int kEnableEventReaction = 9;
 class ScriptedRegistry : public testsupport::RecordingDialogRegistry {
 public:
     std::map<int, std::function<int(const DialogRequest&)>> scripts;
-    int RunModal(const DialogRequest& request) override {
+    int Run(const DialogRequest& request) override {
         const int id = request.spec ? request.spec->templateId : 0;
         requests.push_back({id, request.mode, true, request});
         if (const auto script = scripts.find(id); script != scripts.end()) return script->second(request);
-        return HasFactory(id) ? DialogRegistry::RunModal(request) : kCancel;
+        return HasFactory(id) ? DialogRegistry::Run(request) : kCancel;
     }
 };
 
