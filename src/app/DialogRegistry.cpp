@@ -1,13 +1,5 @@
 #include "app/DialogRegistry.h"
 
-void DialogRegistry::RegisterModal(int templateId, ModalFactory factory) {
-    m_modal[templateId] = Entry<int>{std::move(factory), typeid(void), nullptr};
-}
-
-void DialogRegistry::RegisterModeless(int templateId, ModelessFactory factory) {
-    m_modeless[templateId] = Entry<QWidget*>{std::move(factory), typeid(void), nullptr};
-}
-
 bool DialogRegistry::HasFactory(int templateId) const {
     return m_modal.count(templateId) != 0 || m_modeless.count(templateId) != 0;
 }
@@ -35,9 +27,9 @@ std::vector<int> DialogRegistry::ModelessTemplateIds() const {
 DialogRequest DialogRegistry::BlankRequest(int templateId, QWidget* parent) const {
     DialogRequest request;
     request.parent = parent;
-    if (const auto it = m_modal.find(templateId); it != m_modal.end() && it->second.blank)
+    if (const auto it = m_modal.find(templateId); it != m_modal.end())
         request.arguments = it->second.blank();
-    else if (const auto other = m_modeless.find(templateId); other != m_modeless.end() && other->second.blank)
+    else if (const auto other = m_modeless.find(templateId); other != m_modeless.end())
         request.arguments = other->second.blank();
     return request;
 }

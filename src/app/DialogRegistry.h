@@ -13,7 +13,6 @@
 
 #include <QPointer>
 #include <QWidget>
-#include <any>
 #include <functional>
 #include <map>
 #include <memory>
@@ -49,16 +48,7 @@ struct DialogRequest {
     const DialogDefinition* spec = nullptr;
     QWidget* parent = nullptr;
     DialogMode mode = DialogMode::Configuration;
-    std::vector<std::any> args;  // the dialog's own arguments, in its constructor's order
     std::shared_ptr<const DialogArguments> arguments;  // the dialog's argument struct
-
-    // Argument i as T; fallback when missing or of another type.
-    template <typename T>
-    T Arg(std::size_t i, T fallback = T()) const {
-        if (i >= args.size()) return fallback;
-        const T* value = std::any_cast<T>(&args[i]);
-        return value ? *value : fallback;
-    }
 
     // The argument struct when the request carries one of type Args; null otherwise.
     template <typename Args>
@@ -79,19 +69,22 @@ DialogRequest MakeDialogRequest(const DialogDefinition& spec, Args args, QWidget
     return request;
 }
 
+// A factory of a dialog taking Args: called as factory(args, request) or factory(args).
+template <typename Factory, typename Args, typename Result>
+concept DialogFactoryOf = std::is_invocable_r_v<Result, const Factory&, const Args&, const DialogRequest&> ||
+                          std::is_invocable_r_v<Result, const Factory&, const Args&>;
+
 class DialogRegistry {
 public:
     static constexpr int kOk = 1;
     static constexpr int kCancel = 2;
-
-    using ModalFactory = std::function<int(const DialogRequest&)>;
-    using ModelessFactory = std::function<QWidget*(const DialogRequest&)>;
 
     virtual ~DialogRegistry() = default;
 
     // A factory is called as factory(args, request) or factory(args); a later registration under
     // the same template id replaces an earlier.
     template <typename Args, typename Factory>
+        requires DialogFactoryOf<Factory, Args, int>
     void RegisterModal(const DialogSpec<Args>& spec, Factory factory) {
         m_modal[spec.templateId] = Entry<int>{[factory = std::move(factory)](const DialogRequest& request) -> int {
                                                   const Args* args = request.ArgumentsAs<Args>();
@@ -100,6 +93,7 @@ public:
                                               typeid(Args), Blank<Args>()};
     }
     template <typename Args, typename Factory>
+        requires DialogFactoryOf<Factory, Args, QWidget*>
     void RegisterModeless(const DialogSpec<Args>& spec, Factory factory) {
         m_modeless[spec.templateId] =
             Entry<QWidget*>{[factory = std::move(factory)](const DialogRequest& request) -> QWidget* {
@@ -122,9 +116,7 @@ public:
         return Open(MakeDialogRequest<Args>(spec, std::move(args), parent, mode));
     }
 
-    // Keyed by the dialog's configuration template id; a later registration replaces an earlier.
-    void RegisterModal(int templateId, ModalFactory factory);
-    void RegisterModeless(int templateId, ModelessFactory factory);
+    // Registrations are keyed by the dialog's configuration template id.
     bool HasFactory(int templateId) const;
     // Whether the dialog's factory (modal or modeless) takes the arguments of that spec.
     template <typename Args>
@@ -143,15 +135,12 @@ public:
     // Creates and shows the request's modeless dialog or pane.
     virtual QWidget* Open(const DialogRequest& request);
 
-    int RunModal(const DialogRequest& request) { return Run(request); }
-    QWidget* OpenModeless(const DialogRequest& request) { return Open(request); }
-
 private:
     using BlankArguments = std::function<std::shared_ptr<const DialogArguments>()>;
     template <typename Result>
     struct Entry {
         std::function<Result(const DialogRequest&)> factory;
-        std::type_index args = typeid(void);  // void: an untyped factory
+        std::type_index args = typeid(void);
         BlankArguments blank;
     };
 

@@ -13,6 +13,14 @@
 
 namespace testsupport {
 
+// The request's argument struct; a request that carries another struct fails the test.
+template <typename Args>
+const Args& ArgsOf(const DialogRequest& request) {
+    if (const Args* args = request.ArgumentsAs<Args>()) return *args;
+    throw std::logic_error(std::string("dialog ") + (request.spec ? request.spec->caption : "?") +
+                           " was not asked with " + typeid(Args).name());
+}
+
 class RecordingDialogRegistry : public DialogRegistry {
 public:
     struct Recorded {
@@ -24,9 +32,7 @@ public:
         // The request's argument struct; a request of another dialog's struct fails the test.
         template <typename Args>
         const Args& As() const {
-            if (const Args* args = request.ArgumentsAs<Args>()) return *args;
-            throw std::logic_error("dialog " + std::to_string(templateId) + " was not asked with " +
-                                   typeid(Args).name());
+            return ArgsOf<Args>(request);
         }
     };
     std::vector<Recorded> requests;

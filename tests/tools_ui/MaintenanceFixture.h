@@ -92,10 +92,10 @@ public:
     std::string lastText;
 
     int Run(const DialogRequest& request) override {
-        if (request.spec && request.spec->templateId == TlvDlgEditIPAddress::kSpec.templateId) {
+        if (const auto* args = request.ArgumentsAs<EditIpAddressArgs>()) {
             ++opened;
-            lastText = request.Arg<std::string>(2);
-            if (auto* result = request.Arg<TlvIpAddressEntry*>(3, nullptr)) *result = entry;
+            lastText = args->text;
+            if (args->result) *args->result = entry;
             return kOk;
         }
         return kCancel;
