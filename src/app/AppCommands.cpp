@@ -75,7 +75,7 @@ const std::vector<int>& AppCommands::Commands() {
 }
 
 void AppCommands::RegisterDialogs(DialogRegistry& registry) {
-    registry.RegisterModal(tool_dialogs::kAboutDialog.templateId, [](const DialogRequest& request) {
+    registry.RegisterModal(tool_dialogs::kAboutDialog, [](const NoDialogArgs&, const DialogRequest& request) {
         CAboutDlg dialog(request.parent);
         return dialog.exec() == QDialog::Accepted ? DialogRegistry::kOk : DialogRegistry::kCancel;
     });
@@ -111,13 +111,6 @@ bool AppCommands::Run(int command) {
     }
 }
 
-int AppCommands::RunModal(const DialogDefinition& spec, std::vector<std::any> args) {
-    DialogRequest request;
-    request.spec = &spec;
-    request.args = std::move(args);
-    return m_app.Dialogs().RunModal(request);
-}
-
 // ---------------------------------------------------------------------------------------------
 // Help
 
@@ -145,35 +138,29 @@ void AppCommands::OnWebPage(int command) {
     if (!address.empty()) OpenUrlInBrowser(address, true, m_app.Opener(), m_app.Ui());
 }
 
-void AppCommands::OnAbout() { RunModal(tool_dialogs::kAboutDialog, {}); }
+void AppCommands::OnAbout() { m_app.Dialogs().RunModal(tool_dialogs::kAboutDialog, {}); }
 
 // ---------------------------------------------------------------------------------------------
 // Tools
 
 void AppCommands::RunToolDialog(int command) {
     switch (command) {
-        case kImportCopyImage: RunModal(tool_dialogs::kImportCopyDialog, {0}); break;
-        case kImportCopyUnit: RunModal(tool_dialogs::kImportCopyDialog, {1}); break;
-        case kAssignIp: RunModal(tool_dialogs::kAssignIpDialog, {}); break;
-        case kChangeIp: RunModal(tool_dialogs::kChangeIpDialog, {}); break;
-        case kModbusCalculator: RunModal(tool_dialogs::kModbusCalculatorDialog, {}); break;
+        case kImportCopyImage: m_app.Dialogs().RunModal(tool_dialogs::kImportCopyDialog, {0}); break;
+        case kImportCopyUnit: m_app.Dialogs().RunModal(tool_dialogs::kImportCopyDialog, {1}); break;
+        case kAssignIp: m_app.Dialogs().RunModal(tool_dialogs::kAssignIpDialog, {}); break;
+        case kChangeIp: m_app.Dialogs().RunModal(tool_dialogs::kChangeIpDialog, {}); break;
+        case kModbusCalculator: m_app.Dialogs().RunModal(tool_dialogs::kModbusCalculatorDialog, {}); break;
         default: break;
     }
 }
 
 void AppCommands::OnInspect(bool shiftHeld) {
-    DialogRequest request;
-    request.spec = &tool_dialogs::kInspectWindow;
-    request.parent = m_app.GetMainWindow();
-    request.args = {std::string(), !shiftHeld, int{kInspectPort}, int{kInspectTimeoutMs}};
-    m_app.m_inspectWindow = m_app.Dialogs().OpenModeless(request);
+    m_app.m_inspectWindow = m_app.Dialogs().OpenModeless(
+        tool_dialogs::kInspectWindow, {std::string(), !shiftHeld, kInspectPort, kInspectTimeoutMs}, m_app.GetMainWindow());
 }
 
 void AppCommands::OnFindDevices() {
-    DialogRequest request;
-    request.spec = &tool_dialogs::kFindDevicesDialog;
-    request.parent = m_app.GetMainWindow();
-    m_app.m_findDevicesWindow = m_app.Dialogs().OpenModeless(request);
+    m_app.m_findDevicesWindow = m_app.Dialogs().OpenModeless(tool_dialogs::kFindDevicesDialog, {}, m_app.GetMainWindow());
 }
 
 void AppCommands::OnMaintenance() {
@@ -183,23 +170,23 @@ void AppCommands::OnMaintenance() {
     if (device && device->GetConnectionType() == TlvDeviceConnection::kTypeEthernet)
         if (const auto* ethernet = dynamic_cast<const TlvEthernetConnection*>(device.get()))
             addresses.push_back(ethernet->GetIPAddress());
-    RunModal(tool_dialogs::kMaintenanceDialog, {addresses});
+    m_app.Dialogs().RunModal(tool_dialogs::kMaintenanceDialog, {addresses});
 }
 
 void AppCommands::OnInstallEthernet() {
     int choice = -1;
-    if (RunModal(tool_dialogs::kInstallEthernetDialog, {&choice}) != DialogRegistry::kOk) return;
+    if (m_app.Dialogs().RunModal(tool_dialogs::kInstallEthernetDialog, {&choice}) != DialogRegistry::kOk) return;
     if (choice == tool_dialogs::kEthernetChoicePassThrough)
-        RunModal(tool_dialogs::kInstallMasterDialog, {int{tool_dialogs::kInstallMasterPassThrough}});
+        m_app.Dialogs().RunModal(tool_dialogs::kInstallMasterDialog, {tool_dialogs::kInstallMasterPassThrough});
     else if (choice == tool_dialogs::kEthernetChoiceDirect)
         OnMaintenance();
 }
 
 void AppCommands::OnInstallSerial() {
     int choice = -1;
-    if (RunModal(tool_dialogs::kInstallSerialDialog, {&choice}) != DialogRegistry::kOk) return;
+    if (m_app.Dialogs().RunModal(tool_dialogs::kInstallSerialDialog, {&choice}) != DialogRegistry::kOk) return;
     if (choice == tool_dialogs::kSerialChoiceRs485) {
-        RunModal(tool_dialogs::kInstallMasterDialog, {int{tool_dialogs::kInstallMasterSerial}});
+        m_app.Dialogs().RunModal(tool_dialogs::kInstallMasterDialog, {tool_dialogs::kInstallMasterSerial});
     } else if (choice == tool_dialogs::kSerialChoiceRs232) {
         if (!StartTool(kSerialFlashToolKey))
             m_app.Ui().Message(std::string(GetFirmwareToolNames().serialFlashTool) + kSerialToolFailure,

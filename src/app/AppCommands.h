@@ -10,7 +10,6 @@
 // executable regular file; otherwise, or when it does not start, the user is told and nothing
 // else happens.
 
-#include <any>
 #include <functional>
 #include <memory>
 #include <string>
@@ -104,7 +103,6 @@ public:
     void SetDeviceSource(DeviceSource source) { m_deviceSource = std::move(source); }
 
 private:
-    int RunModal(const DialogDefinition& spec, std::vector<std::any> args);
     bool StartTool(const char* key);
 
     CTalvaneMorvApp& m_app;

@@ -203,8 +203,5 @@ void CTalvaneMorvDoc::OnSendConfiguration() {
     // The dialog preselects the unit of a selected unit node.
     int unitId = -1;
     if (!m_tree || m_tree->GetNodeKind(&unitId) != TREENODE_IOUNIT) unitId = -1;
-    DialogRequest request;
-    request.spec = &shell_dialogs::kSendConfigurationDialog;
-    request.args = {unitId};
-    m_app.Dialogs().RunModal(request);
+    m_app.Dialogs().RunModal(shell_dialogs::kSendConfigurationDialog, {unitId});
 }

@@ -438,11 +438,7 @@ void CTalvaneMorvTree::OnOpenNode(TlvTreeItem item) {
             if (dialogs) dialogs->ConfigurePidLoops(unitId, -1);
             break;
         case TREENODE_MEMMAP: {
-            DialogRequest request;
-            request.spec = &shell_dialogs::kConfigureTagsDialog;
-            request.parent = this;
-            request.args = {unitId};
-            m_app.Dialogs().RunModal(request);
+            m_app.Dialogs().RunModal(shell_dialogs::kConfigureTagsDialog, {unitId}, this);
             break;
         }
         case TREENODE_IOUNIT:
@@ -579,12 +575,10 @@ void CTalvaneMorvTree::OnCalibrate() {
     if (!unit) return;
     const int pointIndex = GetItemData(item);
     const int perModule = unit->GetPointsPerModule();
-    DialogRequest request;
-    request.spec = &shell_dialogs::kCalibrateDialog;
-    request.args = {QString::fromLatin1(GetItemText(item).str().c_str()), pointIndex / perModule,
-                    pointIndex % perModule, unit->GetPrimaryAddress().str(), static_cast<int>(unit->GetIpPort()),
-                    kCalibrateTimeoutMs, unitId};
-    m_app.Dialogs().RunModal(request);
+    m_app.Dialogs().RunModal(shell_dialogs::kCalibrateDialog,
+                             {QString::fromLatin1(GetItemText(item).str().c_str()), pointIndex / perModule,
+                              pointIndex % perModule, unit->GetPrimaryAddress().str(),
+                              static_cast<int>(unit->GetIpPort()), kCalibrateTimeoutMs, unitId});
 }
 
 // The Edit menu and the context menu reach Copy and Paste here. Copy puts a unit on the

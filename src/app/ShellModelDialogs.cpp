@@ -7,20 +7,9 @@
 #include "model/CIoUnitData.h"
 #include "model/TlvIoUnit.h"
 
-namespace {
-
-int Run(CTalvaneMorvApp& app, const DialogDefinition& spec, std::vector<std::any> args) {
-    DialogRequest request;
-    request.spec = &spec;
-    request.args = std::move(args);
-    return app.Dialogs().RunModal(request);
-}
-
-}  // namespace
-
 int ShellModelDialogs::EditIoUnit(bool add, bool, TlvIoUnit* unit, std::unique_ptr<TlvIoUnit>& created) {
     auto slot = std::make_shared<std::unique_ptr<TlvIoUnit>>();
-    const int result = Run(m_app, shell_dialogs::kEditIoUnitDialog, {add, unit, CreatedUnit(slot)});
+    const int result = m_app.Dialogs().RunModal(shell_dialogs::kEditIoUnitDialog, {add, unit, slot});
     if (*slot) created = std::move(*slot);
     return result == DialogRegistry::kOk ? 1 : result;
 }
@@ -30,54 +19,54 @@ int ShellModelDialogs::EditIoUnitWithPresets(const TlvIoUnit& start, const IoUni
     auto slot = std::make_shared<std::unique_ptr<TlvIoUnit>>();
     const auto copy = CIoUnitData::As<TlvIoUnit>(start.CloneItem());
     const int result =
-        Run(m_app, shell_dialogs::kEditIoUnitDialog, {true, copy.get(), CreatedUnit(slot), &connection});
+        m_app.Dialogs().RunModal(shell_dialogs::kEditIoUnitDialog, {true, copy.get(), slot, &connection});
     if (*slot) created = std::move(*slot);
     return result == DialogRegistry::kOk ? 1 : result;
 }
 
 int ShellModelDialogs::EditDigitalPoint(const TlvPointDialogArgs& args, int& pointId) {
-    const int result = Run(m_app, shell_dialogs::kEditDigitalPointDialog, {args, &pointId});
+    const int result = m_app.Dialogs().RunModal(shell_dialogs::kEditDigitalPointDialog, {args, &pointId});
     return result == DialogRegistry::kOk ? 1 : result;
 }
 
 int ShellModelDialogs::EditAnalogPoint(const TlvPointDialogArgs& args, int& pointId) {
-    const int result = Run(m_app, shell_dialogs::kEditAnalogPointDialog, {args, &pointId});
+    const int result = m_app.Dialogs().RunModal(shell_dialogs::kEditAnalogPointDialog, {args, &pointId});
     return result == DialogRegistry::kOk ? 1 : result;
 }
 
 void ShellModelDialogs::ConfigurePoints(int ioUnitId, int selectPointId) {
-    Run(m_app, shell_dialogs::kConfigurePointsDialog, {ioUnitId, selectPointId});
+    m_app.Dialogs().RunModal(shell_dialogs::kConfigurePointsDialog, {ioUnitId, selectPointId});
 }
 
 std::unique_ptr<TlvIoUnit> ShellModelDialogs::ConfigurePointsTree(int ioUnitId, std::unique_ptr<TlvIoUnit> unit) {
     auto held = std::make_shared<std::unique_ptr<TlvIoUnit>>(std::move(unit));
-    Run(m_app, shell_dialogs::kConfigurePointsTreeDialog, {ioUnitId, PointsTreeUnit(held)});
+    m_app.Dialogs().RunModal(shell_dialogs::kConfigurePointsTreeDialog, {ioUnitId, held});
     return std::move(*held);
 }
 
 void ShellModelDialogs::ConfigureIoUnits(int selectUnitId) {
-    Run(m_app, shell_dialogs::kConfigureIoDialog, {selectUnitId});
+    m_app.Dialogs().RunModal(shell_dialogs::kConfigureIoDialog, {selectUnitId});
 }
 
 int ShellModelDialogs::EditPidLoop(bool add, int ioUnitId, std::uint8_t loopPosition, int loopId, int& result) {
-    const int answer = Run(m_app, shell_dialogs::kEditPidLoopDialog,
+    const int answer = m_app.Dialogs().RunModal(shell_dialogs::kEditPidLoopDialog,
                            {add, ioUnitId, static_cast<int>(loopPosition), loopId, &result});
     return answer == DialogRegistry::kOk ? 1 : answer;
 }
 
 void ShellModelDialogs::ConfigurePidLoops(int ioUnitId, int selectLoopId) {
-    Run(m_app, shell_dialogs::kConfigurePidDialog, {ioUnitId, selectLoopId});
+    m_app.Dialogs().RunModal(shell_dialogs::kConfigurePidDialog, {ioUnitId, selectLoopId});
 }
 
 int ShellModelDialogs::EditEventReaction(bool add, int ioUnitId, std::uint8_t group, int eventReactionId,
                                          int& result) {
-    const int answer = Run(m_app, shell_dialogs::kEditEventReactionDialog,
+    const int answer = m_app.Dialogs().RunModal(shell_dialogs::kEditEventReactionDialog,
                            {add, ioUnitId, static_cast<int>(group), eventReactionId, &result});
     return answer == DialogRegistry::kOk ? 1 : answer;
 }
 
 void ShellModelDialogs::ConfigureEventReactions(int ioUnitId, int selectId) {
-    Run(m_app, shell_dialogs::kConfigureEventReactionsDialog, {ioUnitId, selectId});
+    m_app.Dialogs().RunModal(shell_dialogs::kConfigureEventReactionsDialog, {ioUnitId, selectId});
 }
 
 void ShellModelDialogs::NoteDocumentChanged() {

@@ -9,8 +9,8 @@ namespace pageregistration {
 // A configuration form on one object of a unit, (app, unit id, parent): modal.
 template <class Form>
 void RegisterForm(CTalvaneMorvApp& app) {
-    app.Dialogs().RegisterModal(Form::kSpec.templateId, [&app](const DialogRequest& request) {
-        Form dialog(app, UnitIdOf(request), request.parent);
+    app.Dialogs().RegisterModal(PageSpec<Form>(), [&app](const UnitPageArgs& args, const DialogRequest& request) {
+        Form dialog(app, UnitIdOf(args), request.parent);
         return Answer(dialog.exec());
     });
 }

@@ -22,9 +22,10 @@ void RegisterFeaturePanes(CTalvaneMorvApp& app) {
     pageregistration::RegisterPane<TlvDlgInspectNokiaTerminalSimSecurity>(app);
     pageregistration::RegisterPane<TlvDlgInspectWifiStatus>(app);
     // The status write page is a pane or a configuration dialog as the request says.
-    app.Dialogs().RegisterModeless(TlvDlgInspectStatusWrite::kSpec.templateId, [&app](const DialogRequest& request) -> QWidget* {
-        return new TlvDlgInspectStatusWrite(app, request.mode, request.parent, request.Arg<TlvInspectHost*>(1),
-                                            pageregistration::UnitIdOf(request));
+    app.Dialogs().RegisterModeless(pageregistration::PageSpec<TlvDlgInspectStatusWrite>(),
+                                   [&app](const UnitPageArgs& args, const DialogRequest& request) -> QWidget* {
+        return new TlvDlgInspectStatusWrite(app, request.mode, request.parent, args.host,
+                                            pageregistration::UnitIdOf(args));
     });
     pageregistration::RegisterConfigurationDialog<TlvDlgInspectStatusWrite>(app);
     pageregistration::RegisterPane<TlvDlgInspectPIDLoop>(app);

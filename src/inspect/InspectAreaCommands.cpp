@@ -8,7 +8,7 @@ using namespace inspect_commands;
 
 // (command, registry key, pane template, caption, third argument)
 constexpr InspectAreaCommand Area(int command, int key, int paneTemplate, const char* caption, int third = 0) {
-    return {command, DialogDefinition{key, paneTemplate, caption, nullptr, {}, 0, false}, third};
+    return {command, UnitPageSpec{key, paneTemplate, caption, nullptr, {}, 0, false}, third};
 }
 
 constexpr InspectAreaCommand kAreas[] = {
@@ -65,7 +65,7 @@ constexpr InspectAreaCommand kAreas[] = {
     Area(32825, 7951, 7951, "Ethernet Physical Link"),
 };
 
-constexpr DialogDefinition kCustomPane{kCustomPaneTemplate, kCustomPaneTemplate, "", nullptr, {}, 0, false};
+constexpr UnitPageSpec kCustomPane{kCustomPaneTemplate, kCustomPaneTemplate, "", nullptr, {}, 0, false};
 
 constexpr InspectMenuItem kScratchPadItems[] = {
     {41313, "Bits"}, {41314, "32-Bit Integers"}, {41371, "64-Bit Integers"}, {41315, "Floats"}, {41316, "Strings"}};
@@ -110,7 +110,7 @@ const InspectAreaCommand* FindInspectAreaCommand(int command) {
     return nullptr;
 }
 
-const DialogDefinition& CustomInspectPaneDefinition() { return kCustomPane; }
+const UnitPageSpec& CustomInspectPaneDefinition() { return kCustomPane; }
 
 const InspectMenuPopup& InspectMenuPopupAt(int position) {
     return kPopups[position >= 0 && position < inspect_menu::kCount ? position : inspect_menu::kOther];

@@ -10,7 +10,7 @@
 
 #include <span>
 
-#include "app/DialogDefinition.h"
+#include "inspect/UnitPageArgs.h"
 
 namespace inspect_commands {
 
@@ -43,7 +43,7 @@ constexpr int kCustomPaneTemplate = 8651;
 
 struct InspectAreaCommand {
     int command;
-    DialogDefinition pane;  // templateId: registry key; paneTemplateId; caption: the pane area's caption
+    UnitPageSpec pane;  // templateId: registry key; paneTemplateId; caption: the pane area's caption
     int thirdArgument;      // the report mode of the report pane, else 0 (pane mode)
 };
 
@@ -52,7 +52,7 @@ std::span<const InspectAreaCommand> InspectAreaCommands();
 // The area command of that number; null for any other.
 const InspectAreaCommand* FindInspectAreaCommand(int command);
 // The definition custom inspect panes are opened with (its caption is the window's menu text).
-const DialogDefinition& CustomInspectPaneDefinition();
+const UnitPageSpec& CustomInspectPaneDefinition();
 
 // Menu 6802: popups of items; command 0 is a separator, a negative command names a sub-popup
 // by its position (-1 - position).

@@ -2,6 +2,7 @@
 
 #include "app/CTalvaneMorvApp.h"
 #include "app/DialogRegistry.h"
+#include "inspect/feature/FeaturePageFactories.h"
 #include "inspect/TlvDlgGenericReadOnlyInspect.h"
 #include "inspect/TlvDlgInspectGenericReadWrite.h"
 #include "inspect/TlvDlgInspectHighDensityDigital.h"
@@ -10,16 +11,17 @@
 
 void RegisterInspectPanes(CTalvaneMorvApp& app) {
     DialogRegistry& registry = app.Dialogs();
-    registry.RegisterModeless(TlvDlgGenericReadOnlyInspect::kSpec.templateId, [&app](const DialogRequest& request) -> QWidget* {
-        return new TlvDlgGenericReadOnlyInspect(app, request.parent, request.Arg<TlvInspectHost*>(1),
-                                                request.Arg<int>(2, 1));
+    using pageregistration::PageSpec;
+    registry.RegisterModeless(PageSpec<TlvDlgGenericReadOnlyInspect>(),
+                              [&app](const UnitPageArgs& args, const DialogRequest& request) -> QWidget* {
+        return new TlvDlgGenericReadOnlyInspect(app, request.parent, args.host, args.reportMode);
     });
-    registry.RegisterModeless(TlvDlgInspectGenericReadWrite::kSpec.templateId, [&app](const DialogRequest& request) -> QWidget* {
-        return new TlvDlgInspectGenericReadWrite(app, request.parent, request.Arg<TlvInspectHost*>(1));
+    registry.RegisterModeless(PageSpec<TlvDlgInspectGenericReadWrite>(),
+                              [&app](const UnitPageArgs& args, const DialogRequest& request) -> QWidget* {
+        return new TlvDlgInspectGenericReadWrite(app, request.parent, args.host);
     });
-    registry.RegisterModeless(TlvDlgInspectHighDensityDigital::kSpec.templateId, [&app](const DialogRequest& request) -> QWidget* {
-        const auto* unit = request.Arg<TlvIoUnit*>(0);
-        return new TlvDlgInspectHighDensityDigital(app, request.parent, request.Arg<TlvInspectHost*>(1),
-                                                   unit ? unit->GetId() : 0);
+    registry.RegisterModeless(PageSpec<TlvDlgInspectHighDensityDigital>(),
+                              [&app](const UnitPageArgs& args, const DialogRequest& request) -> QWidget* {
+        return new TlvDlgInspectHighDensityDigital(app, request.parent, args.host, args.unit ? args.unit->GetId() : 0);
     });
 }

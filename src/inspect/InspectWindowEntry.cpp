@@ -6,6 +6,7 @@
 #include "app/CMainFrame.h"
 #include "app/CTalvaneMorvApp.h"
 #include "app/DialogRegistry.h"
+#include "app/ToolDialogs.h"
 #include "inspect/InspectPanes.h"
 #include "inspect/FeaturePanes.h"
 #include "inspect/TlvDlgDeleteDeviceConnection.h"
@@ -19,34 +20,33 @@ namespace {
 constexpr int kInspectCommand = 32798;
 
 QWidget* Open(CTalvaneMorvApp& app, const std::string& address, bool openStatusRead, int port, int timeoutMs) {
-    DialogRequest request{&TlvDlgInspectMemMap::kSpec, app.GetMainWindow(), DialogMode::Configuration,
-                          {address, openStatusRead, port, timeoutMs}};
-    return app.Dialogs().OpenModeless(request);
+    return app.Dialogs().OpenModeless(tool_dialogs::kInspectWindow, {address, openStatusRead, port, timeoutMs},
+                                      app.GetMainWindow());
 }
 
 }  // namespace
 
 void RegisterInspectDialogs(CTalvaneMorvApp& app) {
     DialogRegistry& registry = app.Dialogs();
-    registry.RegisterModeless(TlvDlgInspectMemMap::kSpec.templateId, [&app](const DialogRequest& request) -> QWidget* {
-        const auto address = request.Arg<std::string>(0);
+    registry.RegisterModeless(tool_dialogs::kInspectWindow, [&app](const InspectWindowArgs& args,
+                                                                   const DialogRequest& request) -> QWidget* {
         auto* window = new TlvDlgInspectMemMap(
-            app, address.empty() ? std::nullopt : std::optional<std::string>(address), request.Arg<bool>(1, true),
-            request.Arg<int>(2, TlvDlgInspectMemMap::kDefaultPort),
-            request.Arg<int>(3, TlvDlgInspectMemMap::kDefaultTimeoutMs), request.parent);
+            app, args.address.empty() ? std::nullopt : std::optional<std::string>(args.address), args.openStatusRead,
+            args.port, args.timeoutMs, request.parent);
         window->show();
         return window;
     });
-    registry.RegisterModal(TlvDlgInspectDeviceConnection::kSpec.templateId, [&app](const DialogRequest& request) {
-        TlvDlgInspectDeviceConnection dialog(app, request.Arg<TlvDeviceConnection*>(0), request.parent);
-        const auto name = request.Arg<std::string>(1);
-        if (!name.empty()) dialog.SetDeviceName(QString::fromLatin1(name));
+    registry.RegisterModal(TlvDlgInspectDeviceConnection::kSpec, [&app](const DeviceConnectionArgs& args,
+                                                                        const DialogRequest& request) {
+        TlvDlgInspectDeviceConnection dialog(app, args.connection, request.parent);
+        if (!args.name.empty()) dialog.SetDeviceName(QString::fromLatin1(args.name));
         if (dialog.exec() != QDialog::Accepted) return DialogRegistry::kCancel;
-        if (auto* created = request.Arg<std::shared_ptr<TlvDeviceConnection>*>(2)) *created = dialog.TakeNewConnection();
+        if (args.created) *args.created = dialog.TakeNewConnection();
         return DialogRegistry::kOk;
     });
-    registry.RegisterModal(TlvDlgDeleteDeviceConnection::kSpec.templateId, [&app](const DialogRequest& request) {
-        TlvDlgDeleteDeviceConnection dialog(app, request.Arg<TlvDeviceConnection*>(0), request.parent);
+    registry.RegisterModal(TlvDlgDeleteDeviceConnection::kSpec, [&app](const DeleteDeviceConnectionArgs& args,
+                                                                       const DialogRequest& request) {
+        TlvDlgDeleteDeviceConnection dialog(app, args.preselect, request.parent);
         return dialog.exec() == QDialog::Accepted ? DialogRegistry::kOk : DialogRegistry::kCancel;
     });
     RegisterCustomInspectPane(app);

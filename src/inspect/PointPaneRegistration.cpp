@@ -2,6 +2,7 @@
 
 #include "app/CTalvaneMorvApp.h"
 #include "app/DialogRegistry.h"
+#include "inspect/feature/FeaturePageFactories.h"
 #include "inspect/TlvDlgInspectAnalogPoint.h"
 #include "inspect/TlvDlgInspectDigitalPoint.h"
 #include "inspect/TlvDlgInspectPointConfig.h"
@@ -10,8 +11,9 @@ namespace {
 
 template <typename Pane>
 void Register(CTalvaneMorvApp& app) {
-    app.Dialogs().RegisterModeless(Pane::kSpec.templateId, [&app](const DialogRequest& request) -> QWidget* {
-        return new Pane(app, request.Arg<TlvInspectHost*>(1), request.parent);
+    app.Dialogs().RegisterModeless(pageregistration::PageSpec<Pane>(),
+                                   [&app](const UnitPageArgs& args, const DialogRequest& request) -> QWidget* {
+        return new Pane(app, args.host, request.parent);
     });
 }
 

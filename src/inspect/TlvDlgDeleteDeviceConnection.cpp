@@ -11,7 +11,7 @@
 #include "app/CTalvaneMorvApp.h"
 #include "controls/ControlIds.h"
 
-const DialogDefinition TlvDlgDeleteDeviceConnection::kSpec{8901, 0, "Delete Device", nullptr, {}, 0, false};
+const DialogSpec<DeleteDeviceConnectionArgs> TlvDlgDeleteDeviceConnection::kSpec{8901, 0, "Delete Device", nullptr, {}, 0, false};
 
 TlvDlgDeleteDeviceConnection::TlvDlgDeleteDeviceConnection(CTalvaneMorvApp& app, const TlvDeviceConnection* preselect,
                                                            QWidget* parent)

@@ -8,14 +8,19 @@
 #include <memory>
 #include <vector>
 
+#include "app/DialogRegistry.h"
 #include "app/TlvSelkinDialog.h"
 
 class QListWidget;
 class TlvDeviceConnection;
 
+struct DeleteDeviceConnectionArgs {
+    const TlvDeviceConnection* preselect = nullptr;
+};
+
 class TlvDlgDeleteDeviceConnection : public TlvSelkinDialog {
 public:
-    static const DialogDefinition kSpec;
+    static const DialogSpec<DeleteDeviceConnectionArgs> kSpec;
     static constexpr int kList = 9801;
 
     // preselect: the connection selected and scrolled to the top at the start, or null.

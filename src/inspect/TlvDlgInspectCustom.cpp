@@ -253,9 +253,9 @@ void TlvDlgInspectCustom::Apply() {
 }
 
 void RegisterCustomInspectPane(CTalvaneMorvApp& app) {
-    app.Dialogs().RegisterModeless(TlvDlgInspectCustom::kSpec.templateId, [&app](const DialogRequest& request) -> QWidget* {
-        auto* window = request.Arg<TlvCustomInspectWindow*>(2);
-        return new TlvDlgInspectCustom(app, request.parent, request.Arg<TlvInspectHost*>(1), window);
+    app.Dialogs().RegisterModeless(CustomInspectPaneDefinition(),
+                                   [&app](const UnitPageArgs& args, const DialogRequest& request) -> QWidget* {
+        return new TlvDlgInspectCustom(app, request.parent, args.host, args.customWindow);
     });
 }
 

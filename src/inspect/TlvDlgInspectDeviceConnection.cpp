@@ -38,7 +38,7 @@ bool HoldsLineBreakOrTab(const QString& text) {
 
 }  // namespace
 
-const DialogDefinition TlvDlgInspectDeviceConnection::kSpec{8751, 0, "Device Connection Details", nullptr, {}, 0, false};
+const DialogSpec<DeviceConnectionArgs> TlvDlgInspectDeviceConnection::kSpec{8751, 0, "Device Connection Details", nullptr, {}, 0, false};
 
 TlvDlgInspectDeviceConnection::TlvDlgInspectDeviceConnection(CTalvaneMorvApp& app, TlvDeviceConnection* connection,
                                                              QWidget* parent)

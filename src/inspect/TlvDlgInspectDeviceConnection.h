@@ -11,7 +11,9 @@
 
 #include <QString>
 #include <memory>
+#include <string>
 
+#include "app/DialogRegistry.h"
 #include "app/TlvSelkinDialog.h"
 
 class QButtonGroup;
@@ -20,9 +22,15 @@ class QComboBox;
 class QLineEdit;
 class TlvDeviceConnection;
 
+struct DeviceConnectionArgs {
+    TlvDeviceConnection* connection = nullptr;  // the connection to change; null: add one
+    std::string name{};  // add: the name the editor starts with
+    std::shared_ptr<TlvDeviceConnection>* created = nullptr;  // add: receives the new connection on OK
+};
+
 class TlvDlgInspectDeviceConnection : public TlvSelkinDialog {
 public:
-    static const DialogDefinition kSpec;
+    static const DialogSpec<DeviceConnectionArgs> kSpec;
     static constexpr int kMaxComPort = 255;  // the serial client opens no higher port
 
     enum : int {

@@ -547,9 +547,9 @@ void TlvDlgInspectMemMap::CommitAndRefresh() {
 
 void TlvDlgInspectMemMap::RunAddEditor(const QString& name) {
     std::shared_ptr<TlvDeviceConnection> created;
-    DialogRequest request{&TlvDlgInspectDeviceConnection::kSpec, this, DialogMode::Configuration,
-                          {static_cast<TlvDeviceConnection*>(nullptr), Bytes(name), &created}};
-    if (App().Dialogs().RunModal(request) == DialogRegistry::kOk && created) {
+    if (App().Dialogs().RunModal(TlvDlgInspectDeviceConnection::kSpec, {nullptr, Bytes(name), &created}, this) ==
+            DialogRegistry::kOk &&
+        created) {
         UseNewDevice(created);
         RefreshPane();
         return;
@@ -567,9 +567,7 @@ void TlvDlgInspectMemMap::ModifyDevice() {
     }
     if (!m_current) return;
     const Connection connection = m_current;  // kept alive while the editor runs
-    DialogRequest request{&TlvDlgInspectDeviceConnection::kSpec, this, DialogMode::Configuration,
-                          {connection.get(), std::string(), static_cast<std::shared_ptr<TlvDeviceConnection>*>(nullptr)}};
-    if (App().Dialogs().RunModal(request) != DialogRegistry::kOk) {
+    if (App().Dialogs().RunModal(TlvDlgInspectDeviceConnection::kSpec, {connection.get()}, this) != DialogRegistry::kOk) {
         QTimer::singleShot(0, m_deviceEdit, [edit = m_deviceEdit] { edit->setFocus(Qt::OtherFocusReason); });
         return;
     }
@@ -583,8 +581,7 @@ void TlvDlgInspectMemMap::ModifyDevice() {
 void TlvDlgInspectMemMap::DeleteDevice() {
     if (!m_current) return;
     const Connection before = m_current;
-    DialogRequest request{&TlvDlgDeleteDeviceConnection::kSpec, this, DialogMode::Configuration, {before.get()}};
-    if (App().Dialogs().RunModal(request) != DialogRegistry::kOk) return;
+    if (App().Dialogs().RunModal(TlvDlgDeleteDeviceConnection::kSpec, {before.get()}, this) != DialogRegistry::kOk) return;
 
     TlvDeviceList& list = App().DeviceList();
     RebuildDeviceList();
@@ -631,22 +628,22 @@ void TlvDlgInspectMemMap::CloseWindow() {
 // Panes
 
 void TlvDlgInspectMemMap::OpenArea(const InspectAreaCommand& area) {
-    OpenPane(area.pane, QString::fromLatin1(area.pane.caption), std::any(area.thirdArgument),
+    OpenPane(area.pane, QString::fromLatin1(area.pane.caption), {.reportMode = area.thirdArgument},
              area.command == kStatusRead);
 }
 
 void TlvDlgInspectMemMap::OpenCustomWindow(std::size_t index) {
     if (index >= m_customWindows.size()) return;
     TlvCustomInspectWindow* window = m_customWindows[index].get();
-    OpenPane(CustomInspectPaneDefinition(), CustomWindowMenuText(*window), std::any(window), false);
+    OpenPane(CustomInspectPaneDefinition(), CustomWindowMenuText(*window), {.customWindow = window}, false);
 }
 
-void TlvDlgInspectMemMap::OpenPane(const DialogDefinition& spec, const QString& caption, std::any third, bool focus) {
+void TlvDlgInspectMemMap::OpenPane(const UnitPageSpec& spec, const QString& caption, UnitPageArgs args, bool focus) {
     if (IsDeviceJobRunning() || m_closed) return;
     ClosePane();  // the old pane is gone before the new one is made
-    DialogRequest request{&spec, this, DialogMode::Pane,
-                          {m_scratchUnit.get(), static_cast<TlvInspectHost*>(this), std::move(third)}};
-    QWidget* pane = App().Dialogs().OpenModeless(request);
+    args.unit = m_scratchUnit.get();
+    args.host = this;
+    QWidget* pane = App().Dialogs().OpenModeless(spec, args, this, DialogMode::Pane);
     m_pane = pane;
     if (pane) LayOutPane();
     m_paneFrame->setTitle(caption);

@@ -17,7 +17,6 @@
 
 #include <QPointer>
 #include <QTimer>
-#include <any>
 #include <memory>
 #include <optional>
 #include <string>
@@ -153,7 +152,8 @@ private:
 
     // Panes.
     void OpenArea(const InspectAreaCommand& area);
-    void OpenPane(const DialogDefinition& spec, const QString& caption, std::any third, bool focus);
+    // The pane gets the window's scratch unit and the window as its host besides args.
+    void OpenPane(const UnitPageSpec& spec, const QString& caption, UnitPageArgs args, bool focus);
     void ClosePane();
     void LayOutPane();
 

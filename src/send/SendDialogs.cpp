@@ -2,11 +2,13 @@
 
 #include "app/CTalvaneMorvApp.h"
 #include "app/DialogRegistry.h"
+#include "app/ShellDialogs.h"
 #include "send/TlvDlgTagSend.h"
 
 void RegisterSendDialogs(CTalvaneMorvApp& app) {
-    app.Dialogs().RegisterModal(TlvDlgTagSend::kSpec.templateId, [&app](const DialogRequest& request) {
-        TlvDlgTagSend dialog(app, request.Arg<int>(0, -1), request.parent);
+    app.Dialogs().RegisterModal(shell_dialogs::kSendConfigurationDialog, [&app](const SendConfigurationArgs& args,
+                                                                                const DialogRequest& request) {
+        TlvDlgTagSend dialog(app, args.unitId, request.parent);
         return dialog.exec() == QDialog::Accepted ? DialogRegistry::kOk : DialogRegistry::kCancel;
     });
 }

@@ -639,9 +639,8 @@ void TlvDlgAssignIP::OnUnitDoubleClick(int row) {
         }
         case kDhcpStateIpAssigned:
         case kDhcpStateAssigned: {
-            DialogRequest request{&tool_dialogs::kInspectWindow, App().GetMainWindow(), DialogMode::Configuration,
-                                  {r.ipAddress, true, kInspectPort, kInspectTimeoutMs}};
-            m_lastInspect = App().Dialogs().OpenModeless(request);
+            m_lastInspect = App().Dialogs().OpenModeless(
+                tool_dialogs::kInspectWindow, {r.ipAddress, true, kInspectPort, kInspectTimeoutMs}, App().GetMainWindow());
             break;
         }
         default: break;
@@ -652,9 +651,7 @@ void TlvDlgAssignIP::OnUnitRightDoubleClick(int row) {
     if (row < 0 || row >= m_rows.Size()) return;
     const int state = m_rows[row].record.state;
     if (state != kDhcpStateIpAssigned && state != kDhcpStateAssigned) return;
-    DialogRequest request{&tool_dialogs::kMaintenanceDialog, this, DialogMode::Configuration,
-                          {std::vector<std::string>{m_rows[row].ipAddress}}};
-    App().Dialogs().RunModal(request);
+    App().Dialogs().RunModal(tool_dialogs::kMaintenanceDialog, {{m_rows[row].ipAddress}}, this);
 }
 
 bool TlvDlgAssignIP::eventFilter(QObject* watched, QEvent* event) {

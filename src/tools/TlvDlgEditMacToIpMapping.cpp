@@ -44,7 +44,7 @@ void ShowAddress(TlvIpAddressEdit* box, const std::string& text) {
 
 }  // namespace
 
-const DialogDefinition TlvDlgEditMacToIpMapping::kSpec{8301, 0, "Modify MAC To IP Mapping", nullptr, {}, 0, false};
+const DialogSpec<EditMacToIpMappingArgs> TlvDlgEditMacToIpMapping::kSpec{8301, 0, "Modify MAC To IP Mapping", nullptr, {}, 0, false};
 
 TlvDlgEditMacToIpMapping::TlvDlgEditMacToIpMapping(CTalvaneMorvApp& app, bool add, const MacToIpMapping& mapping,
                                                    const std::vector<std::string>& choices, QWidget* parent)
@@ -152,9 +152,5 @@ void TlvDlgEditMacToIpMapping::accept() {
 
 int RunEditMacToIpMapping(CTalvaneMorvApp& app, QWidget* parent, bool add, const std::vector<std::string>& choices,
                           MacToIpMapping& mapping) {
-    DialogRequest request;
-    request.spec = &TlvDlgEditMacToIpMapping::kSpec;
-    request.parent = parent;
-    request.args = {add, choices, &mapping};
-    return app.Dialogs().RunModal(request);
+    return app.Dialogs().RunModal(TlvDlgEditMacToIpMapping::kSpec, {add, choices, &mapping}, parent);
 }

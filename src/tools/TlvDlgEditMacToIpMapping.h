@@ -8,12 +8,19 @@
 #include <string>
 #include <vector>
 
+#include "app/DialogRegistry.h"
 #include "app/TlvSelkinDialog.h"
 #include "tools/engine/TlvMacToIpMapFile.h"
 
 class QComboBox;
 class QLineEdit;
 class TlvIpAddressEdit;
+
+struct EditMacToIpMappingArgs {
+    bool add = true;
+    std::vector<std::string> choices{};
+    MacToIpMapping* mapping = nullptr;  // the mapping to start from, replaced on OK; without one nothing opens
+};
 
 class TlvDlgEditMacToIpMapping : public TlvSelkinDialog {
 public:
@@ -25,7 +32,7 @@ public:
         kGatewayId = 9205,
         kHostNameId = 9206,
     };
-    static const DialogDefinition kSpec;
+    static const DialogSpec<EditMacToIpMappingArgs> kSpec;
     static constexpr int kMacLength = 17;
 
     // mapping: the values the boxes start with (all empty when adding); choices: the MAC texts

@@ -302,9 +302,9 @@ void TlvDlgFindTalvaneDevices::OnSort(int column) {
 
 void TlvDlgFindTalvaneDevices::OnOpenInspect(int row) {
     if (row < 0 || row >= static_cast<int>(m_rows.size())) return;
-    DialogRequest request{&tool_dialogs::kInspectWindow, App().GetMainWindow(), DialogMode::Configuration,
-                          {m_rows[static_cast<std::size_t>(row)].address, true, m_port, m_timeoutMs}};
-    m_lastInspect = App().Dialogs().OpenModeless(request);
+    m_lastInspect = App().Dialogs().OpenModeless(
+        tool_dialogs::kInspectWindow, {m_rows[static_cast<std::size_t>(row)].address, true, m_port, m_timeoutMs},
+        App().GetMainWindow());
 }
 
 void TlvDlgFindTalvaneDevices::OnMaintainSelected() {
@@ -313,8 +313,7 @@ void TlvDlgFindTalvaneDevices::OnMaintainSelected() {
         if (m_list->selectionModel()->isRowSelected(row, QModelIndex()))
             addresses.push_back(m_rows[static_cast<std::size_t>(row)].address);
     if (addresses.empty()) return;
-    DialogRequest request{&tool_dialogs::kMaintenanceDialog, this, DialogMode::Configuration, {addresses}};
-    App().Dialogs().RunModal(request);
+    App().Dialogs().RunModal(tool_dialogs::kMaintenanceDialog, {addresses}, this);
 }
 
 bool TlvDlgFindTalvaneDevices::eventFilter(QObject* watched, QEvent* event) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/TlvSelkinDialog.h"
+#include "app/ToolDialogs.h"
 
 class QRadioButton;
 
@@ -17,7 +18,7 @@ public:
         std::vector<const char*> lines;
     };
     struct Declaration {
-        const DialogDefinition& spec;
+        const DialogSpec<InstallChoiceArgs>& spec;
         Option first;
         Option second;
     };

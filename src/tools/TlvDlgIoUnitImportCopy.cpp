@@ -396,9 +396,9 @@ void TlvDlgIoUnitImportCopy::CommitTyped(UnitBox& box) {
 
 void TlvDlgIoUnitImportCopy::RunAdd(UnitBox& box, const QString& name) {
     std::shared_ptr<TlvDeviceConnection> created;
-    DialogRequest request{&TlvDlgInspectDeviceConnection::kSpec, this, DialogMode::Configuration,
-                          {static_cast<TlvDeviceConnection*>(nullptr), Latin1(name), &created}};
-    if (App().Dialogs().RunModal(request) == DialogRegistry::kOk && created) {
+    if (App().Dialogs().RunModal(TlvDlgInspectDeviceConnection::kSpec, {nullptr, Latin1(name), &created}, this) ==
+            DialogRegistry::kOk &&
+        created) {
         App().DeviceList().AddDevice(created);
         Choose(box, created);
         return;
@@ -416,9 +416,8 @@ void TlvDlgIoUnitImportCopy::RunModify(UnitBox& box) {
     }
     const Connection connection = box.entries[static_cast<std::size_t>(index)];  // kept while the editor runs
     Choose(box, connection);
-    DialogRequest request{&TlvDlgInspectDeviceConnection::kSpec, this, DialogMode::Configuration,
-                          {connection.get(), std::string(), static_cast<std::shared_ptr<TlvDeviceConnection>*>(nullptr)}};
-    if (App().Dialogs().RunModal(request) != DialogRegistry::kOk) return;
+    if (App().Dialogs().RunModal(TlvDlgInspectDeviceConnection::kSpec, {connection.get()}, this) != DialogRegistry::kOk)
+        return;
     if (NameOf(*connection) != text) RebuildBoxes();
 }
 

@@ -9,6 +9,7 @@
 #include "app/ProgramLauncher.h"
 #include "app/ToolDialogs.h"
 #include "memmap/client/TlvDeviceConnection.h"
+#include "support/RecordingDialogRegistry.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ public:
 };
 
 // A registry whose dialogs record their requests and answer as the test says: a modal dialog
-// gives its result and writes the test's choice into an int* first argument.
+// gives its result and writes the test's choice into the choice its arguments name.
 class ScriptedRegistry : public DialogRegistry {
 public:
     struct Seen {
@@ -36,14 +37,15 @@ public:
     std::vector<Seen> seen;
     std::map<int, std::pair<int, int>> script;  // template id -> (result, choice)
 
-    int RunModal(const DialogRequest& request) override {
+    int Run(const DialogRequest& request) override {
         seen.push_back({request.spec->templateId, true, request});
         const auto it = script.find(request.spec->templateId);
         if (it == script.end()) return kCancel;
-        if (int* choice = request.Arg<int*>(0)) *choice = it->second.second;
+        if (const auto* args = request.ArgumentsAs<InstallChoiceArgs>(); args && args->choice)
+            *args->choice = it->second.second;
         return it->second.first;
     }
-    QWidget* OpenModeless(const DialogRequest& request) override {
+    QWidget* Open(const DialogRequest& request) override {
         seen.push_back({request.spec->templateId, false, request});
         return nullptr;
     }
@@ -89,12 +91,12 @@ TEST_F(AppCommandsTest, InspectOpensANewWindowEachTime) {
     commands->OnInspect(true);
     ASSERT_EQ(registry->Ids(), (std::vector<int>{6801, 6801, 6801}));
     for (std::size_t i = 0; i < 3; ++i) {
-        const DialogRequest& r = registry->seen[i].request;
+        const auto& r = testsupport::ArgsOf<InspectWindowArgs>(registry->seen[i].request);
         EXPECT_FALSE(registry->seen[i].modal);
-        EXPECT_EQ(r.Arg<std::string>(0, "?"), "");
-        EXPECT_EQ(r.Arg<bool>(1, i == 2), i != 2);  // Shift: no Status Read
-        EXPECT_EQ(r.Arg<int>(2), 2001);
-        EXPECT_EQ(r.Arg<int>(3), 3000);
+        EXPECT_EQ(r.address, "");
+        EXPECT_EQ(r.openStatusRead, i != 2);  // Shift: no Status Read
+        EXPECT_EQ(r.port, 2001);
+        EXPECT_EQ(r.timeoutMs, 3000);
     }
     commands->Run(AppCommands::kFindDevices);
     commands->Run(AppCommands::kFindDevices);
@@ -118,7 +120,7 @@ TEST_F(AppCommandsTest, MaintenancePresetsOnlyAnEthernetDevice) {
         current = c.device;
         commands->Run(AppCommands::kMaintenance);
         ASSERT_EQ(registry->Ids(), std::vector<int>{7651});
-        EXPECT_EQ(registry->seen[0].request.Arg<std::vector<std::string>>(0, {"?"}), c.expected);
+        EXPECT_EQ(testsupport::ArgsOf<MaintenanceArgs>(registry->seen[0].request).addresses, c.expected);
     }
 }
 
@@ -145,14 +147,14 @@ TEST_F(AppCommandsTest, EachFirmwareChoiceOpensItsNextDialog) {
         commands->Run(c.command);
         EXPECT_EQ(registry->Ids(), c.expected);
         if (c.masterMode != 0) {
-            EXPECT_EQ(registry->seen.back().request.Arg<int>(0), c.masterMode);
+            EXPECT_EQ(testsupport::ArgsOf<InstallMasterArgs>(registry->seen.back().request).mode, c.masterMode);
         }
     }
     // The direct Ethernet road is the maintenance flow, preset with the current device.
     registry->seen.clear();
     registry->script = {{142, {DialogRegistry::kOk, td::kEthernetChoiceDirect}}};
     commands->Run(AppCommands::kInstallEthernet);
-    EXPECT_EQ(registry->seen.back().request.Arg<std::vector<std::string>>(0),
+    EXPECT_EQ(testsupport::ArgsOf<MaintenanceArgs>(registry->seen.back().request).addresses,
               std::vector<std::string>{"10.1.2.3"});
     EXPECT_TRUE(launcher.started.empty());
     EXPECT_TRUE(ui.shown.empty());
@@ -252,8 +254,8 @@ TEST_F(AppCommandsTest, ToolDialogsOpenWithTheirArguments) {
                               AppCommands::kChangeIp, AppCommands::kModbusCalculator, AppCommands::kAbout})
         EXPECT_TRUE(commands->Run(command));
     EXPECT_EQ(registry->Ids(), (std::vector<int>{5751, 5751, 5901, 7851, 9301, 100}));
-    EXPECT_EQ(registry->seen[0].request.Arg<int>(0, -1), 0);
-    EXPECT_EQ(registry->seen[1].request.Arg<int>(0, -1), 1);
+    EXPECT_EQ(testsupport::ArgsOf<ImportCopyArgs>(registry->seen[0].request).mode, 0);
+    EXPECT_EQ(testsupport::ArgsOf<ImportCopyArgs>(registry->seen[1].request).mode, 1);
     EXPECT_FALSE(commands->Run(57600));
 }
 
@@ -275,7 +277,7 @@ TEST_F(MainWindowCommands, MenusAndAcceleratorsReachTheCommands) {
     // Maintenance presets the application's current device.
     App().DeviceList().SetCurrentDevice(std::make_shared<TlvEthernetConnection>("Tank", 1000, "10.4.5.6", 2001));
     Frame().OnCommand(AppCommands::kMaintenance);
-    EXPECT_EQ(dialogs->requests.back().request.Arg<std::vector<std::string>>(0), std::vector<std::string>{"10.4.5.6"});
+    EXPECT_EQ(dialogs->requests.back().As<MaintenanceArgs>().addresses, std::vector<std::string>{"10.4.5.6"});
 }
 
 }  // namespace

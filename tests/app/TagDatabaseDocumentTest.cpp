@@ -230,13 +230,13 @@ TEST_F(Document, OpeningTheRichSampleShowsEveryUnitOnceAndEnablesSend) {
     Frame().OnCommand(CMainFrame::kSendConfiguration);
     ASSERT_EQ(1u, dialogs->requests.size());
     EXPECT_EQ(shell_dialogs::kSendConfigurationDialog.templateId, dialogs->requests[0].templateId);
-    EXPECT_EQ(-1, dialogs->requests[0].request.Arg<int>(0, -2));
+    EXPECT_EQ(-1, dialogs->requests[0].As<SendConfigurationArgs>().unitId);
     // With a unit node selected the dialog is told that unit, to preselect it.
     const TlvTreeItem tank = Child(UnitsNode(), "Tank_Analog");
     ASSERT_TRUE(Tree().SelectItem(tank));
     Frame().OnCommand(CMainFrame::kSendConfiguration);
     ASSERT_EQ(2u, dialogs->requests.size());
-    EXPECT_EQ(Tree().GetItemData(tank), dialogs->requests[1].request.Arg<int>(0, -2));
+    EXPECT_EQ(Tree().GetItemData(tank), dialogs->requests[1].As<SendConfigurationArgs>().unitId);
 }
 
 TEST_F(Document, ClosingEmptiesEveryFeatureArray) {

@@ -20,6 +20,18 @@ const TlvTypeMask kAnalogOut{0, 2, 0, 0, 0};
 const TlvTypeMask kOlderLoop{0, 0x200, 0, 0, 0};
 const TlvTypeMask kCurrentLoop{0, 4, 0, 0, 0};
 
+// The unit and selection ids a request of the configuration dialogs carries, in the order the
+// structs hold them.
+std::vector<int> IdArguments(const DialogRequest& request) {
+    if (const auto* a = request.ArgumentsAs<ConfigureIoArgs>()) return {a->selectUnitId};
+    if (const auto* a = request.ArgumentsAs<ConfigurePointsArgs>()) return {a->unitId, a->selectPointId};
+    if (const auto* a = request.ArgumentsAs<ConfigurePointsTreeArgs>()) return {a->unitId};
+    if (const auto* a = request.ArgumentsAs<ConfigureEventReactionsArgs>()) return {a->unitId, a->selectId};
+    if (const auto* a = request.ArgumentsAs<ConfigurePidArgs>()) return {a->unitId, a->selectLoopId};
+    if (const auto* a = request.ArgumentsAs<ConfigureTagsArgs>()) return {a->unitId};
+    return {};
+}
+
 // A database with a digital unit (points, event/reactions) and a modular analog unit (points,
 // PID loops of both kinds), its tree built by a fresh view as after an open.
 class DatabaseTree : public ShellFixture {
@@ -326,8 +338,9 @@ TEST_F(DatabaseTree, EachCommandOpensItsDialogWithItsArguments) {
         }
         ASSERT_EQ(1u, dialogs->requests.size()) << label;
         EXPECT_EQ(c.templateId, dialogs->requests[0].templateId) << label;
-        for (std::size_t i = 0; i < c.args.size(); ++i)
-            EXPECT_EQ(c.args[i], dialogs->requests[0].request.Arg<int>(i, -77)) << label << " argument " << i;
+        std::vector<int> args = IdArguments(dialogs->requests[0].request);
+        args.resize(c.args.size(), -77);
+        EXPECT_EQ(c.args, args) << label;
     }
     // The memory-map tags dialog has the tree as its parent.
     Select(Group("Line", "Memory Map Values"));
@@ -356,14 +369,14 @@ TEST_F(DatabaseTree, CalibrateGetsModuleAndChannelOfThePoint) {
         Select(c.item);
         Tree().RunCommand(CTalvaneMorvTree::kCalibrate);
         ASSERT_EQ(1u, dialogs->requests.size());
-        const DialogRequest& r = dialogs->requests[0].request;
+        const auto& r = dialogs->requests[0].As<CalibrateArgs>();
         EXPECT_EQ(5801, dialogs->requests[0].templateId);
-        EXPECT_EQ(QString::fromLatin1(Tree().GetItemText(c.item).str().c_str()), r.Arg<QString>(0));
-        EXPECT_EQ(c.module, r.Arg<int>(1, -1));
-        EXPECT_EQ(c.channel, r.Arg<int>(2, -1));
-        EXPECT_EQ(c.address, r.Arg<std::string>(3));
-        EXPECT_EQ(c.port, r.Arg<int>(4, -1));
-        EXPECT_EQ(10000, r.Arg<int>(5, -1));
+        EXPECT_EQ(QString::fromLatin1(Tree().GetItemText(c.item).str().c_str()), r.pointName);
+        EXPECT_EQ(c.module, r.module);
+        EXPECT_EQ(c.channel, r.channel);
+        EXPECT_EQ(c.address, r.address);
+        EXPECT_EQ(c.port, r.port);
+        EXPECT_EQ(10000, r.timeoutMs);
     }
 }
 
@@ -371,7 +384,7 @@ TEST_F(DatabaseTree, DoubleClickAndEnterOpenAfterTheEventAndEditsReselect) {
     // An editor that replaces the unit's node, as a rename does.
     auto registry = std::make_unique<DialogRegistry>();
     int opened = 0;
-    registry->RegisterModal(shell_dialogs::kEditIoUnitDialog.templateId, [&](const DialogRequest&) {
+    registry->RegisterModal(shell_dialogs::kEditIoUnitDialog, [&](const EditIoUnitArgs&) {
         ++opened;
         auto unit = UnitCopy(rackId);
         Tree().DeleteItem(unit->GetTreeItem());

@@ -29,11 +29,11 @@ inline constexpr std::uint64_t kController = 0x8000000;      // in no unit class
 
 class FactoryRecordingRegistry : public testsupport::RecordingDialogRegistry {
 public:
-    int RunModal(const DialogRequest& request) override {
+    int Run(const DialogRequest& request) override {
         if (request.spec == nullptr || !HasFactory(request.spec->templateId))
-            return RecordingDialogRegistry::RunModal(request);
+            return RecordingDialogRegistry::Run(request);
         requests.push_back({request.spec->templateId, request.mode, true, request});
-        return DialogRegistry::RunModal(request);
+        return DialogRegistry::Run(request);
     }
 };
 

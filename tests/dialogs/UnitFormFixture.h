@@ -42,11 +42,8 @@ protected:
     int RunCommand(int commandId, std::function<void(QWidget*)> action) {
         const TlvUnitFeatureCommand* command = FindUnitFeatureCommand(commandId);
         if (command == nullptr) return -1;
-        DialogRequest request;
-        request.spec = &command->spec;
-        request.args = {static_cast<TlvIoUnit*>(unit.get())};
         WhenModal(std::move(action));
-        return App().Dialogs().RunModal(request);
+        return App().Dialogs().RunModal(command->spec, {unit.get()});
     }
 
     std::unique_ptr<TlvIoUnit> unit;

@@ -198,8 +198,9 @@ TEST_F(DeleteDialogTest, DeletingTopsUpTheRecentListAndAsksForSeveral) {
 TEST_F(DeleteDialogTest, TheInspectWindowFollowsADeletionThroughItsMenu) {
     auto alpha = UseEthernet("Alpha");
     auto beta = UseEthernet("Beta");
-    App().Dialogs().RegisterModal(TlvDlgDeleteDeviceConnection::kSpec.templateId, [&](const DialogRequest& request) {
-        TlvDlgDeleteDeviceConnection dialog(App(), request.Arg<TlvDeviceConnection*>(0), request.parent);
+    App().Dialogs().RegisterModal(TlvDlgDeleteDeviceConnection::kSpec, [&](const DeleteDeviceConnectionArgs& args,
+                                                                           const DialogRequest& request) {
+        TlvDlgDeleteDeviceConnection dialog(App(), args.preselect, request.parent);
         dialog.show();
         for (int row = 0; row < dialog.List()->count(); ++row) dialog.List()->item(row)->setSelected(true);
         dialog.accept();

@@ -34,8 +34,8 @@ public:
     static inline int alive = 0;
     static inline int mostAlive = 0;
 
-    FakePane(CTalvaneMorvApp& app, const DialogDefinition& spec, QWidget* parent, TlvInspectHost* host, std::any third)
-        : TlvSelkinDialog(app, spec, DialogMode::Pane, parent), host(host), third(std::move(third)) {
+    FakePane(CTalvaneMorvApp& app, const DialogDefinition& spec, QWidget* parent, const UnitPageArgs& args)
+        : TlvSelkinDialog(app, spec, DialogMode::Pane, parent), host(args.host), args(args) {
         mostAlive = std::max(mostAlive, ++alive);
     }
     ~FakePane() override { --alive; }
@@ -46,7 +46,7 @@ public:
     }
 
     TlvInspectHost* host;
-    std::any third;
+    UnitPageArgs args;
     int reads = 0;
     std::function<void(FakePane&)> onRead;  // what the next panes do on a read
 };
@@ -89,13 +89,12 @@ protected:
     }
 
     void RegisterFakePanes() {
-        for (const InspectAreaCommand& area : InspectAreaCommands()) RegisterFakePane(area.pane.templateId);
-        RegisterFakePane(CustomInspectPaneDefinition().templateId);
+        for (const InspectAreaCommand& area : InspectAreaCommands()) RegisterFakePane(area.pane);
+        RegisterFakePane(CustomInspectPaneDefinition());
     }
-    void RegisterFakePane(int key) {
-        app->Dialogs().RegisterModeless(key, [this](const DialogRequest& request) -> QWidget* {
-            auto* pane = new FakePane(*app, *request.spec, request.parent, request.Arg<TlvInspectHost*>(1),
-                                      request.args.size() > 2 ? request.args[2] : std::any());
+    void RegisterFakePane(const UnitPageSpec& spec) {
+        app->Dialogs().RegisterModeless(spec, [this](const UnitPageArgs& args, const DialogRequest& request) -> QWidget* {
+            auto* pane = new FakePane(*app, *request.spec, request.parent, args);
             pane->onRead = paneRead;
             panes.push_back(pane);
             return pane;

@@ -89,8 +89,8 @@ TEST_F(InspectFixture, TypedDevicesCommitWhenTheFocusMovesOnWithinTheWindow) {
     auto alpha = UseEthernet("Alpha");
     auto beta = UseEthernet("Beta");
     std::vector<std::string> editorNames;
-    App().Dialogs().RegisterModal(TlvDlgInspectDeviceConnection::kSpec.templateId, [&](const DialogRequest& request) {
-        editorNames.push_back(request.Arg<std::string>(1));
+    App().Dialogs().RegisterModal(TlvDlgInspectDeviceConnection::kSpec, [&](const DeviceConnectionArgs& args) {
+        editorNames.push_back(args.name);
         return DialogRegistry::kCancel;
     });
     auto* window = OpenWindow(false);
@@ -142,9 +142,9 @@ TEST_F(InspectFixture, EnterInTheDeviceBoxCommitsAndRefreshesThePane) {
 TEST_F(InspectFixture, ModifyFromTheOptionsMenuRenamesInTheDeviceBoxAndRefreshesThePane) {
     UseEthernet("Alpha");
     auto beta = UseEthernet("Beta");
-    App().Dialogs().RegisterModal(TlvDlgInspectDeviceConnection::kSpec.templateId, [&](const DialogRequest& request) {
-        EXPECT_EQ(beta.get(), request.Arg<TlvDeviceConnection*>(0));
-        request.Arg<TlvDeviceConnection*>(0)->SetName("Gamma");
+    App().Dialogs().RegisterModal(TlvDlgInspectDeviceConnection::kSpec, [&](const DeviceConnectionArgs& args) {
+        EXPECT_EQ(beta.get(), args.connection);
+        args.connection->SetName("Gamma");
         return DialogRegistry::kOk;
     });
     auto* window = OpenWindow(true);
@@ -196,7 +196,7 @@ TEST_F(InspectFixture, OpeningReadsStatusOnlyWithADeviceAndWithoutShift) {
         ASSERT_NE(nullptr, window);
         EXPECT_EQ(c.pane, Pane(window) != nullptr) << c.device << c.shift;
         if (c.pane) {
-            EXPECT_EQ(inspect_commands::kReportStatusRead, std::any_cast<int>(Pane(window)->third));
+            EXPECT_EQ(inspect_commands::kReportStatusRead, Pane(window)->args.reportMode);
             EXPECT_EQ(QStringLiteral("Status Read"), PaneCaption(window));
             EXPECT_EQ(static_cast<TlvInspectHost*>(window), Pane(window)->host);
         }
@@ -232,8 +232,8 @@ TEST_F(InspectFixture, TwoOpensOnOneAddressShareOneConnection) {
 TEST_F(InspectFixture, AWindowDropsItsConnectionWhenAnotherDeletesIt) {
     auto alpha = UseEthernet("Alpha");
     auto beta = UseEthernet("Beta");
-    App().Dialogs().RegisterModal(TlvDlgDeleteDeviceConnection::kSpec.templateId, [&](const DialogRequest& request) {
-        List().RemoveDevice(request.Arg<TlvDeviceConnection*>(0));
+    App().Dialogs().RegisterModal(TlvDlgDeleteDeviceConnection::kSpec, [&](const DeleteDeviceConnectionArgs& args) {
+        List().RemoveDevice(args.preselect);
         return DialogRegistry::kOk;
     });
     auto* a = OpenWindow(false);
@@ -369,7 +369,7 @@ TEST_F(InspectFixture, MenusCarryTheOptionItemsAndCustomWindowsInOrder) {
     // A custom window opens the custom pane with its definition and its path as caption.
     window->MenuOfButton(7713)->actions().back()->trigger();
     ASSERT_NE(nullptr, Pane(window));
-    EXPECT_EQ(window->CustomWindows()[1].get(), std::any_cast<TlvCustomInspectWindow*>(Pane(window)->third));
+    EXPECT_EQ(window->CustomWindows()[1].get(), Pane(window)->args.customWindow);
     EXPECT_EQ(b, PaneCaption(window));
     delete window;
 

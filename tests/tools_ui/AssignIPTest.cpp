@@ -52,16 +52,15 @@ public:
     std::vector<std::string> choices;
     MacToIpMapping given;
 
-    int RunModal(const DialogRequest& request) override {
-        if (request.spec && request.spec->templateId == TlvDlgEditMacToIpMapping::kSpec.templateId) {
-            choices = request.Arg<std::vector<std::string>>(1);
-            auto* mapping = request.Arg<MacToIpMapping*>(2, nullptr);
-            given = *mapping;
+    int Run(const DialogRequest& request) override {
+        if (const auto* args = request.ArgumentsAs<EditMacToIpMappingArgs>()) {
+            choices = args->choices;
+            given = *args->mapping;
             if (!entry) return kCancel;
-            *mapping = *entry;
+            *args->mapping = *entry;
             return kOk;
         }
-        return RecordingDialogRegistry::RunModal(request);
+        return RecordingDialogRegistry::Run(request);
     }
 };
 
@@ -291,12 +290,13 @@ TEST_F(AssignIP, ButtonsFollowTheRowsAndBootpRowsShowNoHostName) {
     dialog->OnUnitRightDoubleClick(first);
     ASSERT_EQ(registry->requests.size(), 2u);
     EXPECT_EQ(registry->requests[0].templateId, tool_dialogs::kInspectWindow.templateId);
-    EXPECT_EQ(registry->requests[0].request.Arg<std::string>(0), "127.0.0.50");
-    EXPECT_TRUE(registry->requests[0].request.Arg<bool>(1));
-    EXPECT_EQ(registry->requests[0].request.Arg<int>(2), 2001);
-    EXPECT_EQ(registry->requests[0].request.Arg<int>(3), 3000);
+    const auto& inspect = registry->requests[0].As<InspectWindowArgs>();
+    EXPECT_EQ(inspect.address, "127.0.0.50");
+    EXPECT_TRUE(inspect.openStatusRead);
+    EXPECT_EQ(inspect.port, 2001);
+    EXPECT_EQ(inspect.timeoutMs, 3000);
     EXPECT_EQ(registry->requests[1].templateId, tool_dialogs::kMaintenanceDialog.templateId);
-    EXPECT_EQ(registry->requests[1].request.Arg<std::vector<std::string>>(0), std::vector<std::string>{"127.0.0.50"});
+    EXPECT_EQ(registry->requests[1].As<MaintenanceArgs>().addresses, std::vector<std::string>{"127.0.0.50"});
 }
 
 TEST_F(AssignIP, AutoAssignSkipsAndMarksAnAddressInUse) {

@@ -23,6 +23,9 @@
 #include "app/ShellDialogs.h"
 #include "app/ToolDialogs.h"
 #include "controls/ControlIds.h"
+#include "dialogs/events/TlvDlgEditEventMessage.h"
+#include "dialogs/events/TlvDlgEventReactionGroup.h"
+#include "dialogs/units/TlvUnitFeatureCommands.h"
 #include "framework/util/ProgramFolders.h"
 #include "inspect/InspectAreaCommands.h"
 #include "inspect/TlvDlgDeleteDeviceConnection.h"
@@ -55,10 +58,14 @@ protected:
         app.reset();
     }
 
-    // A modeless window as the commands open it, on a loopback port where nothing listens.
-    QWidget* OpenModeless(const DialogDefinition& spec) {
-        return app->Dialogs().OpenModeless({&spec, app->GetMainWindow(), DialogMode::Configuration,
-                                            {std::string("127.0.0.1"), false, int{testsupport::UnusedLoopbackPort()}, 200}});
+    // A modeless window as the commands open it; the Inspect window on a loopback port where
+    // nothing listens.
+    QWidget* OpenModeless(const DialogSpec<NoDialogArgs>& spec) {
+        return app->Dialogs().OpenModeless(spec, {}, app->GetMainWindow());
+    }
+    QWidget* OpenModeless(const DialogSpec<InspectWindowArgs>& spec) {
+        return app->Dialogs().OpenModeless(spec, {"127.0.0.1", false, testsupport::UnusedLoopbackPort(), 200},
+                                           app->GetMainWindow());
     }
 
     int FirstUnitId() {
@@ -72,6 +79,18 @@ protected:
     std::unique_ptr<CTalvaneMorvApp> app;
 };
 
+// The request with the unit's id in place of its struct's unitId, where it carries one of Args.
+template <typename... Args>
+void WithUnit(DialogRequest& request, int unit) {
+    const auto give = [&](const auto* args) {
+        if (!args) return;
+        auto changed = *args;
+        changed.unitId = unit;
+        request = MakeDialogRequest(*request.spec, changed, request.parent);
+    };
+    (give(request.ArgumentsAs<Args>()), ...);
+}
+
 // What a window shows wrongly, for the failure message.
 QStringList Faults(QWidget* window) {
     QStringList faults;
@@ -80,27 +99,44 @@ QStringList Faults(QWidget* window) {
     return faults;
 }
 
-TEST_F(EveryWindow, EveryDialogTheCommandsOpenHasAFactory) {
-    std::vector<const DialogDefinition*> definitions = {
-        &shell_dialogs::kConfigureIoDialog,     &shell_dialogs::kConfigurePointsDialog,
-        &shell_dialogs::kConfigurePointsTreeDialog, &shell_dialogs::kConfigurePidDialog,
-        &shell_dialogs::kConfigureEventReactionsDialog, &shell_dialogs::kConfigureTagsDialog,
-        &shell_dialogs::kCalibrateDialog,       &shell_dialogs::kSendConfigurationDialog,
-        &shell_dialogs::kEditIoUnitDialog,      &shell_dialogs::kEditDigitalPointDialog,
-        &shell_dialogs::kEditAnalogPointDialog, &shell_dialogs::kEditPidLoopDialog,
-        &shell_dialogs::kEditEventReactionDialog, &tool_dialogs::kAboutDialog,
-        &tool_dialogs::kInstallSerialDialog,    &tool_dialogs::kInstallEthernetDialog,
-        &tool_dialogs::kInstallMasterDialog,    &tool_dialogs::kImportCopyDialog,
-        &tool_dialogs::kAssignIpDialog,         &tool_dialogs::kInspectWindow,
-        &tool_dialogs::kMaintenanceDialog,      &tool_dialogs::kChangeIpDialog,
-        &tool_dialogs::kFindDevicesDialog,      &tool_dialogs::kModbusCalculatorDialog,
-        &TlvDlgInspectDeviceConnection::kSpec,  &TlvDlgDeleteDeviceConnection::kSpec,
-        &TlvDlgEditMacToIpMapping::kSpec,       &CustomInspectPaneDefinition(),
-    };
-    for (const InspectAreaCommand& command : InspectAreaCommands()) definitions.push_back(&command.pane);
-    for (const DialogDefinition* definition : definitions)
-        EXPECT_TRUE(app->Dialogs().HasFactory(definition->templateId))
-            << definition->templateId << " \"" << definition->caption << "\" has no factory";
+// A definition kept apart from the dialog's own code names it with the argument struct the
+// dialog's factory takes: the same template id registered with another struct would not open.
+TEST_F(EveryWindow, EveryDialogTheCommandsOpenHasAFactoryTakingItsArguments) {
+    std::vector<std::pair<const DialogDefinition*, bool>> definitions;
+    const auto add = [&](const auto& spec) { definitions.emplace_back(&spec, app->Dialogs().Takes(spec)); };
+    add(shell_dialogs::kConfigureIoDialog);
+    add(shell_dialogs::kConfigurePointsDialog);
+    add(shell_dialogs::kConfigurePointsTreeDialog);
+    add(shell_dialogs::kConfigurePidDialog);
+    add(shell_dialogs::kConfigureEventReactionsDialog);
+    add(shell_dialogs::kConfigureTagsDialog);
+    add(shell_dialogs::kCalibrateDialog);
+    add(shell_dialogs::kSendConfigurationDialog);
+    add(shell_dialogs::kEditIoUnitDialog);
+    add(shell_dialogs::kEditDigitalPointDialog);
+    add(shell_dialogs::kEditAnalogPointDialog);
+    add(shell_dialogs::kEditPidLoopDialog);
+    add(shell_dialogs::kEditEventReactionDialog);
+    add(tool_dialogs::kAboutDialog);
+    add(tool_dialogs::kInstallSerialDialog);
+    add(tool_dialogs::kInstallEthernetDialog);
+    add(tool_dialogs::kInstallMasterDialog);
+    add(tool_dialogs::kImportCopyDialog);
+    add(tool_dialogs::kAssignIpDialog);
+    add(tool_dialogs::kInspectWindow);
+    add(tool_dialogs::kMaintenanceDialog);
+    add(tool_dialogs::kChangeIpDialog);
+    add(tool_dialogs::kFindDevicesDialog);
+    add(tool_dialogs::kModbusCalculatorDialog);
+    add(TlvDlgInspectDeviceConnection::kSpec);
+    add(TlvDlgDeleteDeviceConnection::kSpec);
+    add(TlvDlgEditMacToIpMapping::kSpec);
+    add(CustomInspectPaneDefinition());
+    for (const InspectAreaCommand& command : InspectAreaCommands()) add(command.pane);
+    for (const TlvUnitFeatureCommand& command : kUnitFeatureCommands) add(command.spec);
+    for (const auto& [definition, takes] : definitions)
+        EXPECT_TRUE(takes) << definition->templateId << " \"" << definition->caption
+                           << "\" has no factory taking its arguments";
 }
 
 TEST_F(EveryWindow, EveryDialogShowsItsMnemonicsOnItsControls) {
@@ -132,17 +168,24 @@ TEST_F(EveryWindow, EveryDialogShowsItsMnemonicsOnItsControls) {
     watcher.start(10);
     for (const int templateId : app->Dialogs().ModalTemplateIds()) {
         id = templateId;
-        // The arguments most dialogs start with; one of another type leaves the dialog's default.
         const DialogDefinition spec{templateId, 0, "", nullptr, {}, 0, false};
-        DialogRequest request{&spec, app->GetMainWindow(), DialogMode::Configuration, {unit, -1}};
-        app->Dialogs().RunModal(request);
+        DialogRequest request = app->Dialogs().BlankRequest(templateId, app->GetMainWindow());
+        request.spec = &spec;
+        // The unit most dialogs start with; the others open with their arguments' defaults.
+        WithUnit<ConfigurePointsArgs, ConfigurePidArgs, ConfigureEventReactionsArgs, ConfigureTagsArgs,
+                 SendConfigurationArgs, EditEventMessageArgs, EventReactionGroupArgs>(request, unit);
+        if (request.ArgumentsAs<ConfigureIoArgs>()) request = MakeDialogRequest(spec, ConfigureIoArgs{unit}, request.parent);
+        app->Dialogs().Run(request);
         QApplication::processEvents();
         seen.clear();  // a later window may take the address of a deleted one
     }
     watcher.stop();
     // The modeless windows that are not Inspect panes.
-    for (const DialogDefinition* spec : {&tool_dialogs::kFindDevicesDialog, &tool_dialogs::kInspectWindow}) {
-        QPointer<QWidget> window = OpenModeless(*spec);
+    const std::pair<const DialogDefinition*, QPointer<QWidget>> modeless[] = {
+        {&tool_dialogs::kFindDevicesDialog, OpenModeless(tool_dialogs::kFindDevicesDialog)},
+        {&tool_dialogs::kInspectWindow, OpenModeless(tool_dialogs::kInspectWindow)},
+    };
+    for (const auto& [spec, window] : modeless) {
         ASSERT_TRUE(window) << spec->caption;
         ++opened;
         const QStringList found = Faults(window);

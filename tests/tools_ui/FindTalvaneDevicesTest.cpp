@@ -151,17 +151,18 @@ TEST_F(FindTalvaneDevices, DoubleClicksOpenInspectAndMaintenance) {
     const auto& inspect = recorder->requests[0];
     EXPECT_EQ(tool_dialogs::kInspectWindow.templateId, inspect.templateId);
     EXPECT_FALSE(inspect.modal);
-    EXPECT_EQ("10.0.0.6", inspect.request.Arg<std::string>(0));
-    EXPECT_TRUE(inspect.request.Arg<bool>(1));
-    EXPECT_EQ(2101, inspect.request.Arg<int>(2));
-    EXPECT_EQ(700, inspect.request.Arg<int>(3));
+    const auto& args = inspect.As<InspectWindowArgs>();
+    EXPECT_EQ("10.0.0.6", args.address);
+    EXPECT_TRUE(args.openStatusRead);
+    EXPECT_EQ(2101, args.port);
+    EXPECT_EQ(700, args.timeoutMs);
 
     Select({0, 1});
     QTest::mouseDClick(dialog->List()->viewport(), Qt::RightButton, {}, RowPoint(0));
     ASSERT_EQ(2u, recorder->requests.size());
     EXPECT_EQ(tool_dialogs::kMaintenanceDialog.templateId, recorder->requests[1].templateId);
     EXPECT_EQ((std::vector<std::string>{"10.0.0.5", "10.0.0.6"}),
-              recorder->requests[1].request.Arg<std::vector<std::string>>(0));
+              recorder->requests[1].As<MaintenanceArgs>().addresses);
 }
 
 TEST_F(FindTalvaneDevices, BoxesAreCheckedAndClosingCancelsTheSearch) {

@@ -390,14 +390,14 @@ TEST_F(ImportCopy, UnitBoxesFollowTheDeviceListAndTakeTypedNamesAfterTheFocusMov
     EXPECT_EQ(dialogs->requests.size(), asked);
     ASSERT_TRUE(WaitFor([&] { return dialogs->requests.size() > asked; }));
     EXPECT_EQ(dialogs->requests.back().templateId, TlvDlgInspectDeviceConnection::kSpec.templateId);
-    EXPECT_EQ(dialogs->requests.back().request.Arg<std::string>(1), "pump house");
+    EXPECT_EQ(dialogs->requests.back().As<DeviceConnectionArgs>().name, "pump house");
     EXPECT_EQ(dialog->SourceUnit(), tank);
     EXPECT_EQ(App().DeviceList().GetDevices().size(), listed + 1);
 
     // Modify renames the chosen connection: both boxes list the new name.
     auto editor = std::make_unique<DialogRegistry>();
-    editor->RegisterModal(TlvDlgInspectDeviceConnection::kSpec.templateId, [](const DialogRequest& request) {
-        request.Arg<TlvDeviceConnection*>(0)->SetName("Tank North");
+    editor->RegisterModal(TlvDlgInspectDeviceConnection::kSpec, [](const DeviceConnectionArgs& args) {
+        args.connection->SetName("Tank North");
         return DialogRegistry::kOk;
     });
     App().ReplaceDialogRegistry(std::move(editor));
@@ -425,10 +425,7 @@ TEST_F(ImportCopy, TheToolsOpenItModallyWithTheirMode) {
                 shown->reject();
             }
         });
-        DialogRequest request;
-        request.spec = &tool_dialogs::kImportCopyDialog;
-        request.args = {mode};
-        App().Dialogs().RunModal(request);
+        App().Dialogs().RunModal(tool_dialogs::kImportCopyDialog, {mode});
         EXPECT_EQ(opened, mode);
     }
 }

@@ -91,11 +91,11 @@ public:
     int opened = 0;
     std::string lastText;
 
-    int RunModal(const DialogRequest& request) override {
-        if (request.spec && request.spec->templateId == TlvDlgEditIPAddress::kSpec.templateId) {
+    int Run(const DialogRequest& request) override {
+        if (const auto* args = request.ArgumentsAs<EditIpAddressArgs>()) {
             ++opened;
-            lastText = request.Arg<std::string>(2);
-            if (auto* result = request.Arg<TlvIpAddressEntry*>(3, nullptr)) *result = entry;
+            lastText = args->text;
+            if (args->result) *args->result = entry;
             return kOk;
         }
         return kCancel;

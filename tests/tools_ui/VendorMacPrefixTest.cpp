@@ -37,9 +37,7 @@ protected:
             steps[next++](modal);
         });
         timer.start(10);
-        DialogRequest request;
-        request.spec = &tool_dialogs::kAssignIpDialog;
-        const int answer = App().Dialogs().RunModal(request);
+        const int answer = App().Dialogs().RunModal(tool_dialogs::kAssignIpDialog, {});
         EXPECT_EQ(steps.size(), next);
         return answer;
     }

@@ -6,6 +6,8 @@
 #include "app/CTalvaneMorvDoc.h"
 #include "app/CTalvaneMorvTree.h"
 #include "app/DialogRegistry.h"
+#include "app/ShellDialogs.h"
+#include "inspect/feature/FeaturePageFactories.h"
 #include "dialogs/events/IndexedEventDialogs.h"
 #include "dialogs/events/TlvDlgConfigureMOMO.h"
 #include "dialogs/events/TlvDlgConfigureER.h"
@@ -48,48 +50,47 @@ EventReactionEditHooks EventReactionDocumentHooks(CTalvaneMorvApp& app) {
 
 void RegisterEventDialogs(CTalvaneMorvApp& app) {
     RegisterIndexedEventDialogs(app);
-    app.Dialogs().RegisterModal(TlvDlgEditEventReaction::kSpec.templateId, [&app](const DialogRequest& request) {
-        TlvDlgEditEventReaction dialog(app, request.Arg<bool>(0), request.Arg<int>(1, -1), request.Arg<int>(2),
-                                       request.Arg<int>(3, -1), request.parent);
-        if (const auto notify = request.Arg<EventReactionUnitNotify>(5))
+    app.Dialogs().RegisterModal(shell_dialogs::kEditEventReactionDialog, [&app](const EditEventReactionArgs& args,
+                                                                                const DialogRequest& request) {
+        TlvDlgEditEventReaction dialog(app, args.add, args.unitId, args.group, args.eventReactionId, request.parent);
+        if (const auto notify = args.unitReferenceCountChanged)
             QObject::connect(&dialog, &TlvDlgEditEventReaction::unitReferenceCountChanged, &dialog,
                              [notify](int unitId) { notify(unitId); });
         const bool ok = dialog.exec() == QDialog::Accepted;
-        if (int* result = request.Arg<int*>(4)) *result = ok ? dialog.GetEventReactionId() : -1;
+        if (args.result) *args.result = ok ? dialog.GetEventReactionId() : -1;
         return ok ? DialogRegistry::kOk : DialogRegistry::kCancel;
     });
-    app.Dialogs().RegisterModal(TlvDlgConfigureMOMO::kSpec.templateId, [&app](const DialogRequest& request) {
-        auto* masks = request.Arg<TlvEventReactionBuilder::MaskPair*>(2);
-        if (masks == nullptr) return DialogRegistry::kCancel;
-        TlvDlgConfigureMOMO dialog(app, *masks, request.Arg<int>(0, -1), request.Arg<bool>(1), request.parent);
+    app.Dialogs().RegisterModal(TlvDlgConfigureMOMO::kSpec, [&app](const ConfigureMomoArgs& args, const DialogRequest& request) {
+        if (args.masks == nullptr) return DialogRegistry::kCancel;
+        TlvDlgConfigureMOMO dialog(app, *args.masks, args.unitId, args.eventSide, request.parent);
         return dialog.exec() == QDialog::Accepted ? DialogRegistry::kOk : DialogRegistry::kCancel;
     });
-    app.Dialogs().RegisterModal(TlvDlgConfigureER::kSpec.templateId, [&app](const DialogRequest& request) {
-        TlvDlgConfigureER dialog(app, request.Arg<int>(0, -1), request.Arg<int>(1, -1), request.parent);
+    app.Dialogs().RegisterModal(shell_dialogs::kConfigureEventReactionsDialog, [&app](const ConfigureEventReactionsArgs& args,
+                                                                                      const DialogRequest& request) {
+        TlvDlgConfigureER dialog(app, args.unitId, args.selectId, request.parent);
         ForwardUnitReferenceCount(dialog, request.parent);
         return dialog.exec() == QDialog::Accepted ? DialogRegistry::kOk : DialogRegistry::kCancel;
     });
-    // The event messages of a unit: (TlvIoUnit*); the editor: (unit id, TlvEventMessage* or null,
-    // number, TlvEventMessage** that receives the object edited or added on OK).
-    app.Dialogs().RegisterModal(TlvDlgConfigureEventMessages::kSpec.templateId, [&app](const DialogRequest& request) {
-        const TlvIoUnit* unit = request.Arg<TlvIoUnit*>(0);
-        TlvDlgConfigureEventMessages dialog(app, unit ? unit->GetId() : -1, request.parent);
+    app.Dialogs().RegisterModal(pageregistration::PageSpec<TlvDlgConfigureEventMessages>(),
+                                [&app](const UnitPageArgs& args, const DialogRequest& request) {
+        TlvDlgConfigureEventMessages dialog(app, pageregistration::UnitIdOf(args), request.parent);
         return dialog.exec() == QDialog::Accepted ? DialogRegistry::kOk : DialogRegistry::kCancel;
     });
-    app.Dialogs().RegisterModal(TlvDlgEditEventMessage::kSpec.templateId, [&app](const DialogRequest& request) {
-        TlvDlgEditEventMessage dialog(app, request.Arg<int>(0, -1), request.Arg<TlvEventMessage*>(1),
-                                      request.Arg<int>(2), request.parent);
+    app.Dialogs().RegisterModal(TlvDlgEditEventMessage::kSpec, [&app](const EditEventMessageArgs& args,
+                                                                      const DialogRequest& request) {
+        TlvDlgEditEventMessage dialog(app, args.unitId, args.message, args.number, request.parent);
         const bool ok = dialog.exec() == QDialog::Accepted;
-        if (TlvEventMessage** edited = request.Arg<TlvEventMessage**>(3)) *edited = ok ? dialog.Message() : nullptr;
+        if (args.edited) *args.edited = ok ? dialog.Message() : nullptr;
         return ok ? DialogRegistry::kOk : DialogRegistry::kCancel;
     });
-    app.Dialogs().RegisterModal(TlvDlgEventReactionGroup::kSpec.templateId, [&app](const DialogRequest& request) {
-        TlvDlgEventReactionGroup dialog(app, request.Arg<int>(0, -1), request.Arg<int>(1, -1), request.parent);
-        if (const auto notify = request.Arg<EventReactionUnitNotify>(3))
+    app.Dialogs().RegisterModal(TlvDlgEventReactionGroup::kSpec, [&app](const EventReactionGroupArgs& args,
+                                                                        const DialogRequest& request) {
+        TlvDlgEventReactionGroup dialog(app, args.unitId, args.selectedSlot, request.parent);
+        if (const auto notify = args.unitReferenceCountChanged)
             QObject::connect(&dialog, &TlvDlgEventReactionGroup::unitReferenceCountChanged, &dialog,
                              [notify](int unitId) { notify(unitId); });
         const bool closed = dialog.exec() == QDialog::Accepted;
-        if (bool* changed = request.Arg<bool*>(2)) *changed = dialog.Changed();
+        if (args.changed) *args.changed = dialog.Changed();
         return closed ? DialogRegistry::kOk : DialogRegistry::kCancel;
     });
 }

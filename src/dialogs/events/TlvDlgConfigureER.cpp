@@ -285,12 +285,11 @@ void TlvDlgConfigureER::EditEventReaction(bool add) {
         return;
 
     int stored = -1;
-    DialogRequest request;
-    request.spec = &shell_dialogs::kEditEventReactionDialog;
-    request.parent = this;
-    request.args = {add, m_unitId, row & 0xFF, id, &stored,
-                    EventReactionUnitNotify([this](int unitId) { Q_EMIT unitReferenceCountChanged(unitId); })};
-    if (App().Dialogs().RunModal(request) != DialogRegistry::kOk) return;
+    if (App().Dialogs().RunModal(shell_dialogs::kEditEventReactionDialog,
+                                 {add, m_unitId, row & 0xFF, id, &stored,
+                                  [this](int unitId) { Q_EMIT unitReferenceCountChanged(unitId); }},
+                                 this) != DialogRegistry::kOk)
+        return;
 
     const auto er = m_editing.EventReaction(stored);
     SetRow(row, er.get());
@@ -349,12 +348,11 @@ void TlvDlgConfigureER::OnNameGroups() {
     if (!m_editing.Unit(m_unitId)) return;
     const int row = RememberedRow();
     bool changed = false;
-    DialogRequest request;
-    request.spec = &TlvDlgEventReactionGroup::kSpec;
-    request.parent = this;
-    request.args = {m_unitId, row, &changed,
-                    EventReactionUnitNotify([this](int unitId) { Q_EMIT unitReferenceCountChanged(unitId); })};
-    if (App().Dialogs().RunModal(request) == DialogRegistry::kOk && changed) {
+    if (App().Dialogs().RunModal(TlvDlgEventReactionGroup::kSpec,
+                                 {m_unitId, row, &changed,
+                                  [this](int unitId) { Q_EMIT unitReferenceCountChanged(unitId); }},
+                                 this) == DialogRegistry::kOk &&
+        changed) {
         // The user's row stays selected.
         UpdatesOff off(List());
         FillList(row);

@@ -77,11 +77,10 @@ void TlvDlgConfigureEventMessages::OnModify() {
     const int row = List()->GetSelectedRow();
     if (row < 0 || row >= kCount) return;
     TlvEventMessage* edited = nullptr;
-    DialogRequest request;
-    request.spec = &TlvDlgEditEventMessage::kSpec;
-    request.parent = this;
-    request.args = {m_unitId, RowMessage(row), row, &edited};
-    if (App().Dialogs().RunModal(request) != DialogRegistry::kOk || edited == nullptr) return;
+    if (App().Dialogs().RunModal(TlvDlgEditEventMessage::kSpec, {m_unitId, RowMessage(row), row, &edited}, this) !=
+            DialogRegistry::kOk ||
+        edited == nullptr)
+        return;
     m_messages[static_cast<std::size_t>(row)] = edited;
     ShowRow(row);
 }

@@ -11,7 +11,7 @@
 #include "controls/ControlIds.h"
 #include "controls/DialogUnits.h"
 
-const DialogDefinition TlvDlgConfigureMOMO::kSpec{1951, 0, "Configure MOMO", "Configure MOMO", {}, 13501, false};
+const DialogSpec<ConfigureMomoArgs> TlvDlgConfigureMOMO::kSpec{1951, 0, "Configure MOMO", "Configure MOMO", {}, 13501, false};
 
 TlvMomoStateBox::TlvMomoStateBox(QWidget* parent) : QSpinBox(parent) {
     setRange(1, 3);

@@ -9,6 +9,7 @@
 #include <QSpinBox>
 #include <array>
 
+#include "app/DialogRegistry.h"
 #include "app/TlvSelkinDialog.h"
 #include "dialogs/events/TlvEventReactionBuilder.h"
 
@@ -27,9 +28,15 @@ protected:
     QValidator::State validate(QString& text, int& pos) const override;
 };
 
+struct ConfigureMomoArgs {
+    int unitId = -1;
+    bool eventSide = false;
+    TlvEventReactionBuilder::MaskPair* masks = nullptr;  // written on OK only; without one nothing opens
+};
+
 class TlvDlgConfigureMOMO : public TlvSelkinDialog {
 public:
-    static const DialogDefinition kSpec;
+    static const DialogSpec<ConfigureMomoArgs> kSpec;
     static constexpr int kChannelCount = TlvEventReactionBuilder::kMaskChannels;
     // Control ids: channel i's number, name and state controls are base + i.
     static constexpr int kNumberBase = 1970;

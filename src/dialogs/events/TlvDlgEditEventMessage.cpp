@@ -29,7 +29,7 @@
 #include "model/CVNXStorage.h"
 #include "model/TlvEventMessage.h"
 
-const DialogDefinition TlvDlgEditEventMessage::kSpec{5951, 0, "Edit Event Message", nullptr, {}, 1001, false, false};
+const DialogSpec<EditEventMessageArgs> TlvDlgEditEventMessage::kSpec{5951, 0, "Edit Event Message", nullptr, {}, 1001, false, false};
 
 namespace {
 

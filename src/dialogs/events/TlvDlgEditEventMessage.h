@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 
+#include "app/DialogRegistry.h"
 #include "app/TlvSelkinDialog.h"
 
 class QComboBox;
@@ -23,9 +24,16 @@ class TlvEventMessage;
 class TlvHexEdit;
 class TlvIpAddressEdit;
 
+struct EditEventMessageArgs {
+    int unitId = -1;
+    TlvEventMessage* message = nullptr;  // null: add
+    int number = 0;
+    TlvEventMessage** edited = nullptr;  // set to the object edited or added on OK, else null
+};
+
 class TlvDlgEditEventMessage : public TlvSelkinDialog {
 public:
-    static const DialogDefinition kSpec;
+    static const DialogSpec<EditEventMessageArgs> kSpec;
     static constexpr int kMaxTextLength = 127;
     static constexpr int kMaxSerialMaskLength = 10;
     static constexpr std::int32_t kMaxPeriod = 604800;

@@ -494,10 +494,7 @@ void TlvDlgEditEventReaction::SetRadix(Side& side, int radix) {
 }
 
 void TlvDlgEditEventReaction::RunMaskDialog(Side& side) {
-    DialogRequest request;
-    request.spec = &TlvDlgConfigureMOMO::kSpec;
-    request.args = {m_ioUnitId, !side.reaction, &side.masks};
-    App().Dialogs().RunModal(request);
+    App().Dialogs().RunModal(TlvDlgConfigureMOMO::kSpec, {m_ioUnitId, !side.reaction, &side.masks});
     ShowMask(side);
 }
 
@@ -566,16 +563,10 @@ void TlvDlgEditEventReaction::OfferMissingItem(QComboBox* combo, const TlvTypeMa
         pending->SetName(TlvTalvaneString(combo->currentText().toLatin1().toStdString()));
         TlvSelkinItem* asked = pending.get();
         auto previous = App().Store().ExchangePendingNewItem(std::move(pending));
-        DialogRequest request;
-        request.parent = this;
-        if (IsPointOperand(operandMask)) {
-            request.spec = &shell_dialogs::kConfigurePointsDialog;
-            request.args = {m_ioUnitId, -1};
-        } else if (IsLoopOperand(operandMask)) {
-            request.spec = &shell_dialogs::kConfigurePidDialog;
-            request.args = {m_ioUnitId, -1};
-        }
-        if (request.spec != nullptr) App().Dialogs().RunModal(request);
+        if (IsPointOperand(operandMask))
+            App().Dialogs().RunModal(shell_dialogs::kConfigurePointsDialog, {m_ioUnitId, -1}, this);
+        else if (IsLoopOperand(operandMask))
+            App().Dialogs().RunModal(shell_dialogs::kConfigurePidDialog, {m_ioUnitId, -1}, this);
         if (asked->GetId() != -1) {
             const QString name = QString::fromLatin1(asked->GetName().str());
             if (m_eventDefinition && !m_eventDefinition->GetOperandMask().IsEmpty())

@@ -19,7 +19,7 @@ namespace {
 constexpr int kSlotsPerGroup = EventReactionEditing::kSlotsPerGroup;
 }  // namespace
 
-const DialogDefinition TlvDlgEventReactionGroup::kSpec{
+const DialogSpec<EventReactionGroupArgs> TlvDlgEventReactionGroup::kSpec{
     1101, 0, "Name E/R Groups", "Name Event/Reaction Group", {}, 9001, false};
 
 TlvDlgEventReactionGroup::TlvDlgEventReactionGroup(CTalvaneMorvApp& app, int ioUnitId, int selectedRow,

@@ -7,19 +7,28 @@
 // and the close box with 2; names stored before stay in both cases.
 
 #include <QObject>
+#include <functional>
 #include <string>
 
+#include "app/DialogRegistry.h"
 #include "app/TlvSelkinDialog.h"
 #include "model/EventReactionEditing.h"
 
 class QListWidget;
 class TlvAlphaNumericEditControl;
 
+struct EventReactionGroupArgs {
+    int unitId = -1;
+    int selectedSlot = -1;
+    bool* changed = nullptr;  // set to whether a group changed
+    std::function<void(int unitId)> unitReferenceCountChanged{};  // told when the unit's reference count changed
+};
+
 class TlvDlgEventReactionGroup : public TlvSelkinDialog {
     Q_OBJECT
 
 public:
-    static const DialogDefinition kSpec;
+    static const DialogSpec<EventReactionGroupArgs> kSpec;
     enum ControlId : int { kGroupList = 1102, kName = 1103, kClose = 1 };
     static constexpr int kNameLength = 50;
     // The result of Escape and the close box ("Close" gives 1).

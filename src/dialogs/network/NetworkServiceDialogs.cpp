@@ -4,6 +4,7 @@
 
 #include "app/CTalvaneMorvApp.h"
 #include "app/DialogRegistry.h"
+#include "app/ShellDialogs.h"
 #include "dialogs/PageRegistration.h"
 #include "dialogs/network/TlvDlgConfigureDNSResolver.h"
 #include "dialogs/network/TlvDlgConfigureDataLogging.h"
@@ -34,23 +35,22 @@ void RegisterNetworkServiceDialogs(CTalvaneMorvApp& app) {
     pageregistration::RegisterBothModes<TlvDlgConfigureWiFi>(app);
     pageregistration::RegisterPane<TlvDlgConfigureDNSResolver>(app);
     pageregistration::RegisterPane<TlvDlgConfigureWireless>(app);
-    registry.RegisterModal(TlvDlgConnectToBrain::kSpec.templateId, [&app](const DialogRequest& request) {
-        TlvDlgConnectToBrain dialog(app, request.Arg<std::string>(0), request.Arg<std::uint32_t>(1),
-                                    request.Arg<int>(2), request.Arg<int>(3), request.parent);
+    registry.RegisterModal(TlvDlgConnectToBrain::kSpec, [&app](const ConnectToBrainArgs& args, const DialogRequest& request) {
+        TlvDlgConnectToBrain dialog(app, args.caption, args.address, args.port, args.timeoutMs, request.parent);
         const int answer = Answer(dialog.exec());
-        if (answer == DialogRegistry::kOk)
-            if (auto* values = request.Arg<ConnectToBrainValues*>(4)) *values = {dialog.Address(), dialog.Port(), dialog.TimeoutMs()};
+        if (answer == DialogRegistry::kOk && args.values)
+            *args.values = {dialog.Address(), dialog.Port(), dialog.TimeoutMs()};
         return answer;
     });
-    registry.RegisterModal(TlvDlgConfigureTag::kSpec.templateId, [&app](const DialogRequest& request) {
-        TlvDlgConfigureTag dialog(app, request.Arg<int>(0, -1), request.parent);
+    registry.RegisterModal(shell_dialogs::kConfigureTagsDialog, [&app](const ConfigureTagsArgs& args,
+                                                                       const DialogRequest& request) {
+        TlvDlgConfigureTag dialog(app, args.unitId, request.parent);
         return Answer(dialog.exec());
     });
-    registry.RegisterModal(TlvDlgEditTag::kSpec.templateId, [&app](const DialogRequest& request) {
-        TlvDlgEditTag dialog(app, request.Arg<memmaptags::Entry>(0), request.Arg<bool>(1), request.parent);
+    registry.RegisterModal(TlvDlgEditTag::kSpec, [&app](const EditTagArgs& args, const DialogRequest& request) {
+        TlvDlgEditTag dialog(app, args.entry, args.add, request.parent);
         const int answer = Answer(dialog.exec());
-        if (answer == DialogRegistry::kOk)
-            if (auto* result = request.Arg<memmaptags::Entry*>(2)) *result = dialog.Result();
+        if (answer == DialogRegistry::kOk && args.result) *args.result = dialog.Result();
         return answer;
     });
 }

@@ -1,8 +1,8 @@
 #pragma once
 // Registers the scratch-pad pages (bits, 32-bit integers, 64-bit integers, floats, strings) with
 // the application's dialog registry under their configuration templates: the configuration
-// dialogs on a unit copy (argument 0) and the Inspect panes on the window's scratch unit and host
-// (arguments 0 and 1).
+// dialogs on a unit copy and the Inspect panes on the window's scratch unit and host
+// (UnitPageArgs).
 
 class CTalvaneMorvApp;
 

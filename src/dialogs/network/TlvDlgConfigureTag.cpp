@@ -73,11 +73,7 @@ unsigned TlvDlgConfigureTag::RowState(int row) const {
 
 bool TlvDlgConfigureTag::Edit(memmaptags::Entry& entry, bool add) {
     memmaptags::Entry result;
-    DialogRequest request;
-    request.spec = &TlvDlgEditTag::kSpec;
-    request.parent = this;
-    request.args = {entry, add, &result};
-    if (App().Dialogs().RunModal(request) != DialogRegistry::kOk) return false;
+    if (App().Dialogs().RunModal(TlvDlgEditTag::kSpec, {entry, add, &result}, this) != DialogRegistry::kOk) return false;
     entry = result;
     return true;
 }

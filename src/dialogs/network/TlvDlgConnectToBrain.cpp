@@ -14,7 +14,7 @@
 #include "controls/TextCodec.h"
 #include "controls/TlvIpAddressEdit.h"
 
-const DialogDefinition TlvDlgConnectToBrain::kSpec{6351, 0, "Connect To I/O Unit", nullptr, {}, 0, false};
+const DialogSpec<ConnectToBrainArgs> TlvDlgConnectToBrain::kSpec{6351, 0, "Connect To I/O Unit", nullptr, {}, 0, false};
 
 TlvDlgConnectToBrain::TlvDlgConnectToBrain(CTalvaneMorvApp& app, const std::string& caption, std::uint32_t address,
                                            int port, int timeoutMs, QWidget* parent)

@@ -8,14 +8,25 @@
 #include <memory>
 #include <string>
 
+#include "app/DialogRegistry.h"
 #include "app/TlvSelkinDialog.h"
 
 class TlvDataExchange;
 class TlvIpAddressEdit;
 
+struct ConnectToBrainValues;
+
+struct ConnectToBrainArgs {
+    std::string caption{};
+    std::uint32_t address = 0;
+    int port = 0;
+    int timeoutMs = 0;
+    ConnectToBrainValues* values = nullptr;  // receives what the user chose on OK
+};
+
 class TlvDlgConnectToBrain : public TlvSelkinDialog {
 public:
-    static const DialogDefinition kSpec;
+    static const DialogSpec<ConnectToBrainArgs> kSpec;
     enum : int { kAddressId = 7251, kPortId = 7252, kTimeoutId = 7253, kOkId = 1, kCancelId = 2 };
     static constexpr int kMaxTimeoutMs = 100000;
 

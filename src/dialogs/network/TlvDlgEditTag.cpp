@@ -14,7 +14,7 @@
 #include "app/TlvDataExchange.h"
 #include "controls/ControlIds.h"
 
-const DialogDefinition TlvDlgEditTag::kSpec{5651, 0, "Add/Edit Memory Map Tag", nullptr, {}, 502, true, false};
+const DialogSpec<EditTagArgs> TlvDlgEditTag::kSpec{5651, 0, "Add/Edit Memory Map Tag", nullptr, {}, 502, true, false};
 
 namespace {
 // Long enough for any string value or description a tag database holds.

@@ -7,14 +7,21 @@
 
 #include <memory>
 
+#include "app/DialogRegistry.h"
 #include "app/TlvSelkinDialog.h"
 #include "model/MemMapTagRows.h"
 
 class TlvDataExchange;
 
+struct EditTagArgs {
+    memmaptags::Entry entry{};  // the texts to start from
+    bool add = false;
+    memmaptags::Entry* result = nullptr;  // the texts accepted on OK
+};
+
 class TlvDlgEditTag : public TlvSelkinDialog {
 public:
-    static const DialogDefinition kSpec;
+    static const DialogSpec<EditTagArgs> kSpec;
     enum : int {
         kAddressId = 5652,
         kValueId = 5653,

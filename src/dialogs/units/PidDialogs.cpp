@@ -2,6 +2,7 @@
 
 #include "app/CTalvaneMorvApp.h"
 #include "app/DialogRegistry.h"
+#include "app/ShellDialogs.h"
 #include "dialogs/units/TlvDlgConfigurePID.h"
 #include "dialogs/units/TlvDlgEditPID.h"
 #include "dialogs/units/TlvDlgMovePID.h"
@@ -12,19 +13,18 @@ int Answer(int result) { return result == QDialog::Accepted ? DialogRegistry::kO
 
 void RegisterPidDialogs(CTalvaneMorvApp& app) {
     DialogRegistry& registry = app.Dialogs();
-    registry.RegisterModal(TlvDlgConfigurePID::kSpec.templateId, [&app](const DialogRequest& request) {
-        TlvDlgConfigurePID dialog(app, request.Arg<int>(0, -1), request.Arg<int>(1, -1), request.parent);
+    registry.RegisterModal(shell_dialogs::kConfigurePidDialog, [&app](const ConfigurePidArgs& args, const DialogRequest& request) {
+        TlvDlgConfigurePID dialog(app, args.unitId, args.selectLoopId, request.parent);
         return Answer(dialog.exec());
     });
-    registry.RegisterModal(TlvDlgEditPID::kSpec.templateId, [&app](const DialogRequest& request) {
-        TlvDlgEditPID dialog(app, request.parent, request.Arg<QWidget*>(5, nullptr), request.Arg<bool>(0, false),
-                             request.Arg<int>(1, -1), request.Arg<int>(2, 0), request.Arg<int>(3, -1));
+    registry.RegisterModal(shell_dialogs::kEditPidLoopDialog, [&app](const EditPidLoopArgs& args, const DialogRequest& request) {
+        TlvDlgEditPID dialog(app, request.parent, args.addedLoopWindow, args.add, args.unitId, args.position,
+                             args.loopId);
         const int answer = Answer(dialog.exec());
-        if (answer == DialogRegistry::kOk)
-            if (int* result = request.Arg<int*>(4, nullptr)) *result = dialog.LoopId();
+        if (answer == DialogRegistry::kOk && args.result) *args.result = dialog.LoopId();
         return answer;
     });
-    registry.RegisterModal(TlvDlgMovePID::kSpec.templateId, [&app](const DialogRequest& request) {
+    registry.RegisterModal(TlvDlgMovePID::kSpec, [&app](const NoDialogArgs&, const DialogRequest& request) {
         TlvDlgMovePID dialog(app, request.parent);
         return Answer(dialog.exec());
     });

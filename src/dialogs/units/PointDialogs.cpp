@@ -21,11 +21,10 @@ namespace {
 int Answer(int result) { return result == QDialog::Accepted ? DialogRegistry::kOk : DialogRegistry::kCancel; }
 
 template <typename Editor>
-int RunEditor(CTalvaneMorvApp& app, const DialogRequest& request) {
-    Editor dialog(app, request.Arg<TlvPointDialogArgs>(0));
+int RunEditor(CTalvaneMorvApp& app, const EditPointArgs& args) {
+    Editor dialog(app, args.point);
     const int answer = Answer(dialog.exec());
-    if (answer == DialogRegistry::kOk)
-        if (int* pointId = request.Arg<int*>(1, nullptr)) *pointId = dialog.PointId();
+    if (answer == DialogRegistry::kOk && args.pointId) *args.pointId = dialog.PointId();
     return answer;
 }
 
@@ -39,27 +38,26 @@ std::string UnitName(CTalvaneMorvApp& app, int unitId) {
 
 void RegisterPointDialogs(CTalvaneMorvApp& app) {
     DialogRegistry& registry = app.Dialogs();
-    registry.RegisterModal(TlvDlgEditDigitalPoint::kSpec.templateId, [&app](const DialogRequest& request) {
-        return RunEditor<TlvDlgEditDigitalPoint>(app, request);
+    registry.RegisterModal(shell_dialogs::kEditDigitalPointDialog, [&app](const EditPointArgs& args) {
+        return RunEditor<TlvDlgEditDigitalPoint>(app, args);
     });
-    registry.RegisterModal(TlvDlgEditAnalogPoint::kSpec.templateId, [&app](const DialogRequest& request) {
-        return RunEditor<TlvDlgEditAnalogPoint>(app, request);
+    registry.RegisterModal(shell_dialogs::kEditAnalogPointDialog, [&app](const EditPointArgs& args) {
+        return RunEditor<TlvDlgEditAnalogPoint>(app, args);
     });
-    registry.RegisterModal(TlvDlgScaleAnalogReadings::kSpec.templateId, [&app](const DialogRequest& request) {
-        auto* scaling = request.Arg<TlvAnalogScaling*>(0, nullptr);
-        if (scaling == nullptr) return DialogRegistry::kCancel;
-        TlvDlgScaleAnalogReadings dialog(app, *scaling, request.parent);
+    registry.RegisterModal(TlvDlgScaleAnalogReadings::kSpec, [&app](const ScaleAnalogReadingsArgs& args,
+                                                                    const DialogRequest& request) {
+        if (args.scaling == nullptr) return DialogRegistry::kCancel;
+        TlvDlgScaleAnalogReadings dialog(app, *args.scaling, request.parent);
         return Answer(dialog.exec());
     });
-    registry.RegisterModal(TlvDlgAutoAdd::kSpec.templateId, [&app](const DialogRequest& request) {
+    registry.RegisterModal(TlvDlgAutoAdd::kSpec, [&app](const NoDialogArgs&, const DialogRequest& request) {
         TlvDlgAutoAdd dialog(app, request.parent);
         return Answer(dialog.exec());
     });
-    registry.RegisterModal(TlvDlgCalibrate::kSpec.templateId, [&app](const DialogRequest& request) {
-        const TlvCalibrationTarget target = MakeCalibrationTarget(
-            app.Store(), app.DeviceAccess(), UnitName(app, request.Arg<int>(6, -1)),
-            ToBytes(request.Arg<QString>(0)), request.Arg<int>(1, 0), request.Arg<int>(2, 0),
-            request.Arg<std::string>(3), request.Arg<int>(4, 2001), request.Arg<int>(5, 10000));
+    registry.RegisterModal(shell_dialogs::kCalibrateDialog, [&app](const CalibrateArgs& args, const DialogRequest& request) {
+        const TlvCalibrationTarget target =
+            MakeCalibrationTarget(app.Store(), app.DeviceAccess(), UnitName(app, args.unitId), ToBytes(args.pointName),
+                                  args.module, args.channel, args.address, args.port, args.timeoutMs);
         TlvDlgCalibrate dialog(app, target, request.parent);
         return Answer(dialog.exec());
     });

@@ -7,7 +7,7 @@
 
 #include "controls/ControlIds.h"
 
-const DialogDefinition TlvDlgAutoAdd::kSpec{2101, 0, "Auto Add I/O Point", nullptr, {}, 14001, false};
+const DialogSpec<NoDialogArgs> TlvDlgAutoAdd::kSpec{2101, 0, "Auto Add I/O Point", nullptr, {}, 14001, false};
 
 TlvDlgAutoAdd::TlvDlgAutoAdd(CTalvaneMorvApp& app, QWidget* parent)
     : TlvSelkinDialog(app, kSpec, DialogMode::Configuration, parent) {

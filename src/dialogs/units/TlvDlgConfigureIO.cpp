@@ -261,20 +261,15 @@ void TlvDlgConfigureIO::OnDeleteCommand() {
 
 void TlvDlgConfigureIO::OnPoints() {
     // The point dialogs open with this dialog as parent, so that it hears of point changes.
-    const auto run = [this](const DialogDefinition& spec, std::vector<std::any> args) {
-        DialogRequest request;
-        request.spec = &spec;
-        request.parent = this;
-        request.args = std::move(args);
-        App().Dialogs().RunModal(request);
-    };
     OpenPointDialog(
         UnitCopy(RememberedItem()), -1,
-        [&run](int unitId, int select) { run(shell_dialogs::kConfigurePointsDialog, {unitId, select}); },
-        [&run](int unitId, std::unique_ptr<TlvIoUnit> copy) {
+        [this](int unitId, int select) {
+            App().Dialogs().RunModal(shell_dialogs::kConfigurePointsDialog, {unitId, select}, this);
+        },
+        [this](int unitId, std::unique_ptr<TlvIoUnit> copy) {
             // The tree form keeps the copy and may replace it; what it holds afterwards comes back.
             const auto held = std::make_shared<std::unique_ptr<TlvIoUnit>>(std::move(copy));
-            run(shell_dialogs::kConfigurePointsTreeDialog, {unitId, PointsTreeUnit(held)});
+            App().Dialogs().RunModal(shell_dialogs::kConfigurePointsTreeDialog, {unitId, held}, this);
             return std::move(*held);
         });
 }
@@ -282,29 +277,17 @@ void TlvDlgConfigureIO::OnPoints() {
 void TlvDlgConfigureIO::OnPidLoops() {
     const int unitId = RememberedItem();
     if (unitId == -1) return;
-    DialogRequest request;
-    request.spec = &shell_dialogs::kConfigurePidDialog;
-    request.parent = this;
-    request.args = {unitId, -1};
-    App().Dialogs().RunModal(request);
+    App().Dialogs().RunModal(shell_dialogs::kConfigurePidDialog, {unitId, -1}, this);
 }
 
 void TlvDlgConfigureIO::OnEventReactionsCommand() {
     const int unitId = RememberedItem();
     if (unitId == -1 || !UnitCopy(unitId)) return;
-    DialogRequest request;
-    request.spec = &shell_dialogs::kConfigureEventReactionsDialog;
-    request.parent = this;
-    request.args = {unitId, -1};
-    App().Dialogs().RunModal(request);
+    App().Dialogs().RunModal(shell_dialogs::kConfigureEventReactionsDialog, {unitId, -1}, this);
 }
 
 void TlvDlgConfigureIO::OnImportCopy() {
-    DialogRequest request;
-    request.spec = &tool_dialogs::kImportCopyDialog;
-    request.parent = this;
-    request.args = {0};
-    App().Dialogs().RunModal(request);
+    App().Dialogs().RunModal(tool_dialogs::kImportCopyDialog, {0}, this);
     FillUnitList();
 }
 
@@ -314,12 +297,7 @@ void TlvDlgConfigureIO::OnFeatureCommand(int commandId) {
     if (command == nullptr || unitId == -1) return;
     auto copy = UnitCopy(unitId);
     if (!copy) return;
-    DialogRequest request;
-    request.spec = &command->spec;
-    request.parent = this;
-    request.mode = DialogMode::Configuration;
-    request.args = {copy.get()};
-    App().Dialogs().RunModal(request);
+    App().Dialogs().RunModal(command->spec, {copy.get()}, this, DialogMode::Configuration);
 }
 
 void TlvDlgConfigureIO::RebuildUnitRow(int unitId) {

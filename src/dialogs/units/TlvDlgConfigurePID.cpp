@@ -142,11 +142,9 @@ void TlvDlgConfigurePID::MarkModified() {
 
 int TlvDlgConfigurePID::RunEditor(bool add, int position, int loopId) {
     int result = -1;
-    DialogRequest request;
-    request.spec = &shell_dialogs::kEditPidLoopDialog;
-    request.parent = this;
-    request.args = {add, UnitId(), position, loopId, &result, NotifyParent()};
-    return App().Dialogs().RunModal(request) == DialogRegistry::kOk ? result : -1;
+    const int answer = App().Dialogs().RunModal(shell_dialogs::kEditPidLoopDialog,
+                                                {add, UnitId(), position, loopId, &result, NotifyParent()}, this);
+    return answer == DialogRegistry::kOk ? result : -1;
 }
 
 void TlvDlgConfigurePID::OnAddCommand() {

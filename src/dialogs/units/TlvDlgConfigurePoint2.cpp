@@ -498,12 +498,10 @@ void TlvDlgConfigurePoint2::OnCalibrate() {
     const QString label = item->text(0);
     const int blank = label.indexOf(' ');
     const QString name = blank < 0 ? QString() : label.mid(blank).trimmed();
-    DialogRequest request;
-    request.spec = &shell_dialogs::kCalibrateDialog;
     // The unit id goes along, so that the unit's stored connection (serial units too) is used.
-    request.args = {name, node.index / perModule, node.index % perModule, m_unit->GetPrimaryAddress().str(),
-                    static_cast<int>(m_unit->GetIpPort()), 10000, m_unitId};
-    App().Dialogs().RunModal(request);
+    App().Dialogs().RunModal(shell_dialogs::kCalibrateDialog,
+                             {name, node.index / perModule, node.index % perModule, m_unit->GetPrimaryAddress().str(),
+                              static_cast<int>(m_unit->GetIpPort()), 10000, m_unitId});
 }
 
 void TlvDlgConfigurePoint2::ExpandAll() {

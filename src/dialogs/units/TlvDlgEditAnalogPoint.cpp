@@ -266,10 +266,7 @@ void TlvDlgEditAnalogPoint::OnDefaultScaling() {
 }
 
 void TlvDlgEditAnalogPoint::OnCustomScaling() {
-    DialogRequest request;
-    request.spec = &TlvDlgScaleAnalogReadings::kSpec;
-    request.args = {&m_scaling};
-    if (App().Dialogs().RunModal(request) != DialogRegistry::kOk) return;
+    if (App().Dialogs().RunModal(TlvDlgScaleAnalogReadings::kSpec, {&m_scaling}) != DialogRegistry::kOk) return;
     m_scaling.custom = true;
     UpdateScaling();
 }

@@ -20,7 +20,7 @@ namespace {
 constexpr int kMaxHostName = 255;
 }  // namespace
 
-const DialogDefinition TlvDlgEditIPAddress::kSpec{5500, 0, "Add IP Address", nullptr, {}, 4006, false};
+const DialogSpec<EditIpAddressArgs> TlvDlgEditIPAddress::kSpec{5500, 0, "Add IP Address", nullptr, {}, 4006, false};
 
 TlvDlgEditIPAddress::TlvDlgEditIPAddress(CTalvaneMorvApp& app, QWidget* parent, bool hostNamesOff, bool add,
                                          const std::string& text)
@@ -159,9 +159,5 @@ void TlvDlgEditIPAddress::accept() {
 
 int RunEditIPAddress(CTalvaneMorvApp& app, QWidget* parent, bool hostNamesOff, bool add, const std::string& text,
                      TlvIpAddressEntry& result) {
-    DialogRequest request;
-    request.spec = &TlvDlgEditIPAddress::kSpec;
-    request.parent = parent;
-    request.args = {hostNamesOff, add, text, &result};
-    return app.Dialogs().RunModal(request);
+    return app.Dialogs().RunModal(TlvDlgEditIPAddress::kSpec, {hostNamesOff, add, text, &result}, parent);
 }

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "app/DialogRegistry.h"
 #include "app/TlvSelkinDialog.h"
 
 class TlvDataExchange;
@@ -26,9 +27,16 @@ struct TlvIpAddressEntry {
     std::uint32_t address = 0;
 };
 
+struct EditIpAddressArgs {
+    bool hostNamesOff = true;
+    bool add = true;
+    std::string text{};  // the address or range the dialog starts with
+    TlvIpAddressEntry* result = nullptr;  // filled on OK
+};
+
 class TlvDlgEditIPAddress : public TlvSelkinDialog {
 public:
-    static const DialogDefinition kSpec;
+    static const DialogSpec<EditIpAddressArgs> kSpec;
     enum : int {
         kAddress = 6402, kOneAddress = 6403, kRange = 6404, kFromLabel = 6405, kToLabel = 6406, kFrom = 6407,
         kTo = 6408, kIpMode = 6409, kHostMode = 6410, kHostName = 6411,
@@ -68,8 +76,7 @@ private:
     std::unique_ptr<TlvDataExchange> m_exchange;
 };
 
-// Opens the dialog through the application's dialog registry, with the arguments (bool host
-// names off, bool add, std::string text, TlvIpAddressEntry* result); the result is filled on OK.
+// Opens the dialog through the application's dialog registry; the result is filled on OK.
 // Returns the registry's answer (DialogRegistry::kOk on OK).
 int RunEditIPAddress(CTalvaneMorvApp& app, QWidget* parent, bool hostNamesOff, bool add, const std::string& text,
                      TlvIpAddressEntry& result);

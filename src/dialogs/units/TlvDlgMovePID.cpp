@@ -9,7 +9,7 @@
 
 #include "controls/ControlIds.h"
 
-const DialogDefinition TlvDlgMovePID::kSpec{951, 0, "Move PID Loop To", "Move PID", {}, 7501, true};
+const DialogSpec<NoDialogArgs> TlvDlgMovePID::kSpec{951, 0, "Move PID Loop To", "Move PID", {}, 7501, true};
 
 TlvDlgMovePID::TlvDlgMovePID(CTalvaneMorvApp& app, QWidget* parent)
     : TlvSelkinDialog(app, kSpec, DialogMode::Configuration, parent) {

@@ -19,7 +19,7 @@ QLineEdit* Edit(const QWidget* dialog, int id) { return static_cast<QLineEdit*>(
 
 }  // namespace
 
-const DialogDefinition TlvDlgScaleAnalogReadings::kSpec{1501, 0, "Scale Analog Readings", nullptr, {}, 11501, false};
+const DialogSpec<ScaleAnalogReadingsArgs> TlvDlgScaleAnalogReadings::kSpec{1501, 0, "Scale Analog Readings", nullptr, {}, 11501, false};
 
 TlvDlgScaleAnalogReadings::TlvDlgScaleAnalogReadings(CTalvaneMorvApp& app, TlvAnalogScaling& scaling, QWidget* parent)
     : TlvSelkinDialog(app, kSpec, DialogMode::Configuration, parent), m_scaling(scaling) {

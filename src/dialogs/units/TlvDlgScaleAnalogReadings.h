@@ -4,12 +4,17 @@
 // user names. OK checks the entry (ApplyCustomScale) and writes the units, the pairs and the
 // zero and full scale into the analog editor's scaling set; Cancel leaves it untouched.
 
+#include "app/DialogRegistry.h"
 #include "app/TlvSelkinDialog.h"
 #include "model/TlvAnalogScaling.h"
 
+struct ScaleAnalogReadingsArgs {
+    TlvAnalogScaling* scaling = nullptr;  // edited in place on OK; without one nothing opens
+};
+
 class TlvDlgScaleAnalogReadings : public TlvSelkinDialog {
 public:
-    static const DialogDefinition kSpec;
+    static const DialogSpec<ScaleAnalogReadingsArgs> kSpec;
     enum : int {
         kUnits = 2401, kLowerActual = 2402, kLowerScaled = 2403, kLowerActualUnits = 2404,
         kLowerScaledUnits = 2405, kUpperActual = 2406, kUpperScaled = 2407, kUpperActualUnits = 2408,

@@ -290,7 +290,5 @@ void TlvPointEditor::MarkModified() {
 }
 
 void TlvPointEditor::OnAutoAdd() {
-    DialogRequest request;
-    request.spec = &TlvDlgAutoAdd::kSpec;
-    App().Dialogs().RunModal(request);  // it adds nothing; how it closed does not matter
+    App().Dialogs().RunModal(TlvDlgAutoAdd::kSpec, {});  // it adds nothing; how it closed does not matter
 }

@@ -4,8 +4,8 @@ namespace {
 
 using C = TlvUnitFeatureCommand;
 
-constexpr DialogDefinition Spec(int templateId, const char* caption) {
-    return DialogDefinition{templateId, 0, caption, nullptr, {}, 0, true};
+constexpr UnitPageSpec Spec(int templateId, const char* caption) {
+    return UnitPageSpec{templateId, 0, caption, nullptr, {}, 0, true};
 }
 
 }  // namespace

@@ -2,14 +2,12 @@
 // The feature commands of the I/O unit list: each opens one configuration dialog of a unit's
 // feature objects (events, modules, scratch pad, communications, others) through the dialog
 // registry, in configuration mode, on a copy of the unit that the caller deletes afterwards.
-// The dialogs' own code registers their factories under these template ids.
-//
-// A request carries one argument: the unit copy (TlvIoUnit*). Each dialog stores what it
-// changes itself and marks the document modified.
+// The dialogs' own code registers their factories under these template ids, taking the unit copy
+// as UnitPageArgs. Each dialog stores what it changes itself and marks the document modified.
 
 #include <array>
 
-#include "app/DialogDefinition.h"
+#include "inspect/UnitPageArgs.h"
 
 struct TlvUnitFeatureCommand {
     enum Menu { Modules, Events, ScratchPad, Communications, Others, Nokia };
@@ -19,7 +17,7 @@ struct TlvUnitFeatureCommand {
     int commandId;
     Menu menu;
     const char* text;
-    DialogDefinition spec;
+    UnitPageSpec spec;
     // Whether the dialog class takes a mode as its third argument (the others are
     // configuration dialogs only).
     bool takesMode;

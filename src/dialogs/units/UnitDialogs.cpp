@@ -18,40 +18,37 @@ int Answer(int result) { return result == QDialog::Accepted ? DialogRegistry::kO
 
 void RegisterUnitDialogs(CTalvaneMorvApp& app) {
     DialogRegistry& registry = app.Dialogs();
-    registry.RegisterModal(TlvDlgConfigureIO::kSpec.templateId, [&app](const DialogRequest& request) {
-        TlvDlgConfigureIO dialog(app, request.Arg<int>(0, -1), request.parent);
+    registry.RegisterModal(shell_dialogs::kConfigureIoDialog, [&app](const ConfigureIoArgs& args, const DialogRequest& request) {
+        TlvDlgConfigureIO dialog(app, args.selectUnitId, request.parent);
         return Answer(dialog.exec());
     });
-    registry.RegisterModal(TlvDlgConfigurePoint::kSpec.templateId, [&app](const DialogRequest& request) {
-        TlvDlgConfigurePoint dialog(app, request.Arg<int>(0, -1), request.Arg<int>(1, -1), request.parent);
+    registry.RegisterModal(shell_dialogs::kConfigurePointsDialog, [&app](const ConfigurePointsArgs& args,
+                                                                         const DialogRequest& request) {
+        TlvDlgConfigurePoint dialog(app, args.unitId, args.selectPointId, request.parent);
         return Answer(dialog.exec());
     });
-    registry.RegisterModal(TlvDlgConfigurePoint2::kSpec.templateId, [&app](const DialogRequest& request) {
-        const auto held = request.Arg<PointsTreeUnit>(1);
-        if (!held) return DialogRegistry::kCancel;
-        TlvDlgConfigurePoint2 dialog(app, request.Arg<int>(0, -1), std::move(*held), request.parent);
+    registry.RegisterModal(shell_dialogs::kConfigurePointsTreeDialog, [&app](const ConfigurePointsTreeArgs& args,
+                                                                             const DialogRequest& request) {
+        if (!args.unit) return DialogRegistry::kCancel;
+        TlvDlgConfigurePoint2 dialog(app, args.unitId, std::move(*args.unit), request.parent);
         const int answer = Answer(dialog.exec());
-        *held = dialog.TakeUnit();
+        *args.unit = dialog.TakeUnit();
         return answer;
     });
-    registry.RegisterModal(TlvDlgEditIOUnit::kSpec.templateId, [&app](const DialogRequest& request) {
-        const bool add = request.Arg<bool>(0, false);
-        TlvDlgEditIOUnit dialog(app, request.parent, add, request.Arg<TlvIoUnit*>(1, nullptr));
-        if (const auto* preset = request.Arg<const IoUnitConnectionValues*>(3, nullptr); preset != nullptr && add) {
-            dialog.PresetConnection(*preset);
+    registry.RegisterModal(shell_dialogs::kEditIoUnitDialog, [&app](const EditIoUnitArgs& args, const DialogRequest& request) {
+        TlvDlgEditIOUnit dialog(app, request.parent, args.add, args.unit);
+        if (args.preset != nullptr && args.add) {
+            dialog.PresetConnection(*args.preset);
             dialog.LockType();
         }
         const int answer = Answer(dialog.exec());
-        if (answer == DialogRegistry::kOk)
-            if (const auto slot = request.Arg<CreatedUnit>(2)) *slot = dialog.TakeCreatedUnit();
+        if (answer == DialogRegistry::kOk && args.created) *args.created = dialog.TakeCreatedUnit();
         return answer;
     });
-    registry.RegisterModal(TlvDlgEditIPAddress::kSpec.templateId, [&app](const DialogRequest& request) {
-        TlvDlgEditIPAddress dialog(app, request.parent, request.Arg<bool>(0, true), request.Arg<bool>(1, true),
-                                   request.Arg<std::string>(2));
+    registry.RegisterModal(TlvDlgEditIPAddress::kSpec, [&app](const EditIpAddressArgs& args, const DialogRequest& request) {
+        TlvDlgEditIPAddress dialog(app, request.parent, args.hostNamesOff, args.add, args.text);
         const int answer = Answer(dialog.exec());
-        if (answer == DialogRegistry::kOk)
-            if (auto* result = request.Arg<TlvIpAddressEntry*>(3, nullptr)) *result = dialog.Entry();
+        if (answer == DialogRegistry::kOk && args.result) *args.result = dialog.Entry();
         return answer;
     });
 }

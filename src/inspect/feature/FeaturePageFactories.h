@@ -1,8 +1,7 @@
 #pragma once
 // Factories of feature pages in the application's dialog registry, under the page's template.
-// Requests carry the unit as TlvIoUnit* (argument 0; the scratch unit for an Inspect pane) and,
-// for a pane, the TlvInspectHost* (argument 1). The dialog layer adds its forms in
-// dialogs/PageRegistration.h.
+// Requests carry UnitPageArgs: the unit (the scratch unit for an Inspect pane) and, for a pane,
+// its host. The dialog layer adds its forms in dialogs/PageRegistration.h.
 
 #include <QDialog>
 #include <QWidget>
@@ -11,14 +10,19 @@
 #include "app/DialogDefinition.h"
 #include "app/DialogRegistry.h"
 #include "inspect/TlvInspectHost.h"
+#include "inspect/UnitPageArgs.h"
 #include "model/TlvIoUnit.h"
 
 namespace pageregistration {
 
 // The id of the request's unit; -1 without one.
-inline int UnitIdOf(const DialogRequest& request) {
-    const TlvIoUnit* unit = request.Arg<TlvIoUnit*>(0);
-    return unit ? unit->GetId() : -1;
+inline int UnitIdOf(const UnitPageArgs& args) { return args.unit ? args.unit->GetId() : -1; }
+
+// The page's own definition as the one its requests name: they carry UnitPageArgs.
+template <class Page>
+const UnitPageSpec& PageSpec() {
+    static const UnitPageSpec spec{Page::kSpec};
+    return spec;
 }
 
 inline int Answer(int result) { return result == QDialog::Accepted ? DialogRegistry::kOk : DialogRegistry::kCancel; }
@@ -26,8 +30,8 @@ inline int Answer(int result) { return result == QDialog::Accepted ? DialogRegis
 // A pane-only page, made as (app, parent, host, unit id).
 template <class Pane>
 void RegisterPane(CTalvaneMorvApp& app) {
-    app.Dialogs().RegisterModeless(Pane::kSpec.templateId, [&app](const DialogRequest& request) -> QWidget* {
-        return new Pane(app, request.parent, request.Arg<TlvInspectHost*>(1), UnitIdOf(request));
+    app.Dialogs().RegisterModeless(PageSpec<Pane>(), [&app](const UnitPageArgs& args, const DialogRequest& request) -> QWidget* {
+        return new Pane(app, request.parent, args.host, UnitIdOf(args));
     });
 }
 
@@ -35,8 +39,8 @@ void RegisterPane(CTalvaneMorvApp& app) {
 // modally on the unit.
 template <class Page>
 void RegisterConfigurationDialog(CTalvaneMorvApp& app) {
-    app.Dialogs().RegisterModal(Page::kSpec.templateId, [&app](const DialogRequest& request) {
-        Page dialog(app, DialogMode::Configuration, request.parent, nullptr, UnitIdOf(request));
+    app.Dialogs().RegisterModal(PageSpec<Page>(), [&app](const UnitPageArgs& args, const DialogRequest& request) {
+        Page dialog(app, DialogMode::Configuration, request.parent, nullptr, UnitIdOf(args));
         return Answer(dialog.exec());
     });
 }
@@ -45,8 +49,8 @@ void RegisterConfigurationDialog(CTalvaneMorvApp& app) {
 // template: the pane modeless, the configuration dialog modal.
 template <class Page>
 void RegisterBothModes(CTalvaneMorvApp& app) {
-    app.Dialogs().RegisterModeless(Page::kSpec.templateId, [&app](const DialogRequest& request) -> QWidget* {
-        return new Page(app, DialogMode::Pane, request.parent, request.Arg<TlvInspectHost*>(1), UnitIdOf(request));
+    app.Dialogs().RegisterModeless(PageSpec<Page>(), [&app](const UnitPageArgs& args, const DialogRequest& request) -> QWidget* {
+        return new Page(app, DialogMode::Pane, request.parent, args.host, UnitIdOf(args));
     });
     RegisterConfigurationDialog<Page>(app);
 }

@@ -16,6 +16,7 @@
 #include "app/DialogRegistry.h"
 #include "app/ShellDialogs.h"
 #include "dialogs/events/EventDialogs.h"
+#include "dialogs/events/TlvDlgConfigureMOMO.h"
 #include "model/CVNXStorage.h"
 
 namespace {
@@ -241,9 +242,10 @@ TEST_F(EventReactionEditor, AnAddStoresOnceWithItsReferencesNodeAndSignal) {
     At<QPushButton>(*dialog, Dlg::kEventConfigureMask)->click();
     ASSERT_EQ(1u, dialogs->requests.size());
     EXPECT_EQ(1951, dialogs->requests[0].templateId);
-    EXPECT_EQ(lineId, dialogs->requests[0].request.Arg<int>(0));
-    EXPECT_TRUE(dialogs->requests[0].request.Arg<bool>(1));
-    auto* masks = dialogs->requests[0].request.Arg<TlvEventReactionBuilder::MaskPair*>(2);
+    const auto& asked = dialogs->requests[0].As<ConfigureMomoArgs>();
+    EXPECT_EQ(lineId, asked.unitId);
+    EXPECT_TRUE(asked.eventSide);
+    auto* masks = asked.masks;
     ASSERT_NE(nullptr, masks);
     *masks = {3, 4};
     At<QPushButton>(*dialog, Dlg::kEventConfigureMask)->click();  // redisplays the pair
@@ -443,8 +445,8 @@ TEST_F(MissingItemOffer, YesRunsThePointConfigurationAndSelectsTheNewPoint) {
     auto registry = std::make_unique<DialogRegistry>();
     std::vector<int> opened;
     TlvTypeMask askedKind;
-    registry->RegisterModal(shell_dialogs::kConfigurePointsDialog.templateId, [&](const DialogRequest& request) {
-        opened.push_back(request.Arg<int>(0));
+    registry->RegisterModal(shell_dialogs::kConfigurePointsDialog, [&](const ConfigurePointsArgs& args) {
+        opened.push_back(args.unitId);
         TlvSelkinItem* pending = App().Store().GetPendingNewItem();
         askedKind = pending->GetTypeMask();
         auto point = AddPoint<TlvDigitalPoint>(pending->GetName().str().c_str(), lineId, 5, evtest::kDigitalOut, 600);

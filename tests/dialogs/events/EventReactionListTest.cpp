@@ -40,11 +40,11 @@ constexpr int kEnableEventReaction = 9;
 class ScriptedRegistry : public testsupport::RecordingDialogRegistry {
 public:
     std::map<int, std::function<int(const DialogRequest&)>> scripts;
-    int RunModal(const DialogRequest& request) override {
+    int Run(const DialogRequest& request) override {
         const int id = request.spec ? request.spec->templateId : 0;
         requests.push_back({id, request.mode, true, request});
         if (const auto script = scripts.find(id); script != scripts.end()) return script->second(request);
-        return HasFactory(id) ? DialogRegistry::RunModal(request) : kCancel;
+        return HasFactory(id) ? DialogRegistry::Run(request) : kCancel;
     }
 };
 
@@ -278,22 +278,21 @@ TEST_F(EventReactionList, ButtonsAndTabFollowTheSelection) {
 TEST_F(EventReactionList, AddAndModifyGoThroughTheEditor) {
     auto dialog = Open(lineId);
     // The editor stores a new event/reaction in the slot it is given.
-    registry->scripts[shell_dialogs::kEditEventReactionDialog.templateId] = [this](const DialogRequest& r) {
-        const bool add = r.Arg<bool>(0);
-        const int slot = r.Arg<int>(2);
-        int id = r.Arg<int>(3, -1);
-        if (add) id = Store(("New" + std::to_string(slot)).c_str(), r.Arg<int>(1), slot, kTurnOnOutput, lampId);
+    registry->scripts[shell_dialogs::kEditEventReactionDialog.templateId] = [this](const DialogRequest& request) {
+        const auto& r = testsupport::ArgsOf<EditEventReactionArgs>(request);
+        int id = r.eventReactionId;
+        if (r.add) id = Store(("New" + std::to_string(r.group)).c_str(), r.unitId, r.group, kTurnOnOutput, lampId);
         else Store("Arm", lineId, 4, kEnableEventReaction, armTarget, id);
-        *r.Arg<int*>(4) = id;
+        *r.result = id;
         return DialogRegistry::kOk;
     };
     Select(*dialog, 5);
     Click(*dialog, Dlg::kAdd);
-    const auto& request = registry->requests.back().request;
-    EXPECT_EQ(request.Arg<int>(1), lineId);
-    EXPECT_EQ(request.Arg<int>(2), 5);
-    EXPECT_EQ(request.Arg<int>(3), -1);
-    EXPECT_EQ(request.parent, dialog.get());
+    const auto& request = registry->requests.back().As<EditEventReactionArgs>();
+    EXPECT_EQ(request.unitId, lineId);
+    EXPECT_EQ(request.group, 5);
+    EXPECT_EQ(request.eventReactionId, -1);
+    EXPECT_EQ(registry->requests.back().request.parent, dialog.get());
     EXPECT_EQ(Cell(*dialog, 5, 2), "New5");
     EXPECT_EQ(Selected(*dialog), 6);
     EXPECT_TRUE(Doc()->IsModified());
@@ -307,7 +306,7 @@ TEST_F(EventReactionList, AddAndModifyGoThroughTheEditor) {
     armTarget = IdOf("New5", TlvModelMasks::kEventReactions);
     Select(*dialog, 4);
     Click(*dialog, Dlg::kModify);
-    EXPECT_EQ(registry->requests.back().request.Arg<int>(3), armId);
+    EXPECT_EQ(registry->requests.back().As<EditEventReactionArgs>().eventReactionId, armId);
     EXPECT_EQ(Cell(*dialog, 3, 5), "0");
     EXPECT_EQ(Cell(*dialog, 5, 5), "1");
     EXPECT_EQ(Selected(*dialog), 4);
@@ -432,7 +431,7 @@ TEST_F(EventReactionList, NameGroupsFromTheList) {
         At<QPushButton>(*modal, GroupDlg::kClose)->click();
     });
     Click(*dialog, Dlg::kNameGroups);
-    EXPECT_EQ(registry->requests.back().request.Arg<int>(1), 20);
+    EXPECT_EQ(registry->requests.back().As<EventReactionGroupArgs>().selectedSlot, 20);
     EXPECT_EQ(Cell(*dialog, 16, 1), "Pumps");
     EXPECT_EQ(Selected(*dialog), 20);
 
@@ -458,11 +457,8 @@ TEST_F(EventReactionList, TheOwnerHearsOfReferenceCounts) {
         At<QPushButton>(*modal, Dlg::kDelete)->click();
         At<QPushButton>(*modal, Dlg::kClose)->click();
     });
-    DialogRequest request;
-    request.spec = &shell_dialogs::kConfigureEventReactionsDialog;
-    request.parent = &hub;
-    request.args = {lineId, -1};
-    EXPECT_EQ(App().Dialogs().RunModal(request), DialogRegistry::kOk);
+    EXPECT_EQ(App().Dialogs().RunModal(shell_dialogs::kConfigureEventReactionsDialog, {lineId, -1}, &hub),
+              DialogRegistry::kOk);
     ASSERT_EQ(told.count(), 1);
     EXPECT_EQ(told.front().front().toInt(), lineId);
 }

@@ -179,16 +179,13 @@ TEST_F(ConfigurePppTest, AnUntouchedPasswordKeepsItsValueAndAnEmptiedOneIsCleare
 TEST_F(ConfigurePppTest, TheHubCommandOpensTheDialogAndCancelChangesNothing) {
     const TlvUnitFeatureCommand* command = FindUnitFeatureCommand(32789);
     ASSERT_NE(nullptr, command);
-    DialogRequest request;
-    request.spec = &command->spec;
-    request.args = {static_cast<TlvIoUnit*>(unit.get())};
     WhenModal([](QWidget* modal) {
         auto* dialog = dynamic_cast<Dialog*>(modal);
         ASSERT_NE(nullptr, dialog);
         Retype(dialog, Dialog::kDisableTimeId, "77");
         dialog->reject();
     });
-    EXPECT_EQ(DialogRegistry::kCancel, App().Dialogs().RunModal(request));
+    EXPECT_EQ(DialogRegistry::kCancel, App().Dialogs().RunModal(command->spec, {unit.get()}));
     EXPECT_EQ(0, Stored().disableTime);
     EXPECT_EQ(0, Stored().used);
     EXPECT_FALSE(Doc()->IsModified());
@@ -197,7 +194,7 @@ TEST_F(ConfigurePppTest, TheHubCommandOpensTheDialogAndCancelChangesNothing) {
         Retype(modal, Dialog::kDisableTimeId, "77");
         static_cast<QDialog*>(modal)->accept();
     });
-    EXPECT_EQ(DialogRegistry::kOk, App().Dialogs().RunModal(request));
+    EXPECT_EQ(DialogRegistry::kOk, App().Dialogs().RunModal(command->spec, {unit.get()}));
     EXPECT_EQ(77, Stored().disableTime);
 }
 

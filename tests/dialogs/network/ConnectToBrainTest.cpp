@@ -52,16 +52,13 @@ TEST_F(ConnectToBrainTest, TheTimeoutTakesZeroTo100000AndThePortAnyInteger) {
 
 TEST_F(ConnectToBrainTest, TheRegistryHandsTheChosenValuesToTheOpener) {
     ConnectToBrainValues values;
-    DialogRequest request;
-    request.spec = &Dialog::kSpec;
-    request.args = {std::string("Connect"), std::uint32_t{0x7F000001}, 2001, 500, &values};
     QTimer::singleShot(0, [] {
         if (auto* dialog = dynamic_cast<Dialog*>(QApplication::activeModalWidget())) {
             EditOf(dialog, Dialog::kPortId)->setText(QStringLiteral("2101"));
             dialog->accept();
         }
     });
-    EXPECT_EQ(DialogRegistry::kOk, App().Dialogs().RunModal(request));
+    EXPECT_EQ(DialogRegistry::kOk, App().Dialogs().RunModal(Dialog::kSpec, {"Connect", 0x7F000001, 2001, 500, &values}));
     EXPECT_EQ(0x7F000001u, values.address);
     EXPECT_EQ(2101, values.port);
     EXPECT_EQ(500, values.timeoutMs);

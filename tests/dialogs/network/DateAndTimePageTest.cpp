@@ -103,9 +103,9 @@ public:
 
 TEST_F(DateAndTimePageTest, AReadAnsweredAsPartlySupportedIsAnError) {
     NetworkServiceAreas::ApplyClock(device, "2024-06-30 13:45:10.25");
-    App().Dialogs().RegisterModeless(Page::kSpec.templateId, [this](const DialogRequest& request) -> QWidget* {
-        return new PartlyAnsweringPage(App(), request.parent, request.Arg<TlvInspectHost*>(1),
-                                       pageregistration::UnitIdOf(request));
+    App().Dialogs().RegisterModeless(pageregistration::PageSpec<Page>(),
+                                     [this](const UnitPageArgs& args, const DialogRequest& request) -> QWidget* {
+        return new PartlyAnsweringPage(App(), request.parent, args.host, pageregistration::UnitIdOf(args));
     });
     Page* page = OpenPane<Page>(41337);
     ASSERT_NE(nullptr, page);

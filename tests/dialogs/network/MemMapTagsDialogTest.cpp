@@ -30,10 +30,10 @@ protected:
         RegisterNetworkServiceDialogs(App());
         unitId = AddTypedUnit("Tank", dialogtest::kEthernetMixed, "10.0.0.9")->GetId();
         // The editor answers with the next queued entry (Cancel when none is left).
-        registry->RegisterModal(Editor::kSpec.templateId, [this](const DialogRequest& request) {
-            edited.push_back(request.Arg<Entry>(0));
+        registry->RegisterModal(Editor::kSpec, [this](const EditTagArgs& args) {
+            edited.push_back(args.entry);
             if (replies.empty()) return DialogRegistry::kCancel;
-            *request.Arg<Entry*>(2) = replies.front();
+            *args.result = replies.front();
             replies.erase(replies.begin());
             return DialogRegistry::kOk;
         });
@@ -237,9 +237,6 @@ TEST_F(TagEditorTest, ChecksInOrderAndFocusesTheNamedEdit) {
 
 TEST_F(TagEditorTest, AnEmptyDescriptionBecomesABlankAndTheOpenerGetsTheTexts) {
     Entry result;
-    DialogRequest request;
-    request.spec = &Editor::kSpec;
-    request.args = {Entry{"F0D81000", "0x000000FF", "hex word", 1}, false, &result};
     QTimer::singleShot(0, [] {
         auto* editor = dynamic_cast<Editor*>(QApplication::activeModalWidget());
         if (editor == nullptr) return;
@@ -251,7 +248,8 @@ TEST_F(TagEditorTest, AnEmptyDescriptionBecomesABlankAndTheOpenerGetsTheTexts) {
         EXPECT_EQ(QStringLiteral(" "), EditOf(editor, Editor::kDescriptionId)->text());
     });
     RegisterNetworkServiceDialogs(App());  // the real editor again
-    EXPECT_EQ(DialogRegistry::kOk, App().Dialogs().RunModal(request));
+    EXPECT_EQ(DialogRegistry::kOk,
+              App().Dialogs().RunModal(Editor::kSpec, {Entry{"F0D81000", "0x000000FF", "hex word", 1}, false, &result}));
     EXPECT_EQ("F0D81000", result.address);
     EXPECT_EQ("0x000000FF", result.value);
     EXPECT_EQ(" ", result.description);

@@ -36,9 +36,6 @@ TEST_F(NetworkRegistrationTest, UnitCommandsOpenTheirDialogsOnTheUnit) {
     for (const auto& c : cases) {
         const TlvUnitFeatureCommand* command = FindUnitFeatureCommand(c.command);
         ASSERT_NE(nullptr, command);
-        DialogRequest request;
-        request.spec = &command->spec;
-        request.args = {static_cast<TlvIoUnit*>(&unit)};
         bool seen = false;
         QTimer::singleShot(0, [&] {
             auto* page = dynamic_cast<TlvFeaturePage*>(QApplication::activeModalWidget());
@@ -47,7 +44,7 @@ TEST_F(NetworkRegistrationTest, UnitCommandsOpenTheirDialogsOnTheUnit) {
                    page->windowTitle() == QString::fromLatin1(c.caption);
             page->reject();
         });
-        EXPECT_EQ(DialogRegistry::kCancel, App().Dialogs().RunModal(request)) << c.command;
+        EXPECT_EQ(DialogRegistry::kCancel, App().Dialogs().RunModal(command->spec, {&unit})) << c.command;
         EXPECT_TRUE(seen) << c.command;
     }
 }

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "controls/ControlIds.h"
+#include "app/ShellDialogs.h"
 #include "dialogs/DialogTestFixture.h"
 #include "dialogs/units/PointDialogs.h"
 #include "dialogs/units/TlvDlgCalibrate.h"
@@ -195,10 +196,8 @@ TEST_F(Calibrate, TheUnitsStoredConnectionIsTheRoad) {
         opened = modal->windowTitle() == "Calibrate Analog Input - P (Module 1, Point 2)";
         static_cast<QDialog*>(modal)->reject();
     });
-    DialogRequest request;
-    request.spec = &Dlg::kSpec;
-    request.args = {QString("P"), 1, 2, std::string("10.0.0.9"), 2001, 10000, 1};
-    EXPECT_EQ(App().Dialogs().RunModal(request), DialogRegistry::kCancel);
+    EXPECT_EQ(App().Dialogs().RunModal(shell_dialogs::kCalibrateDialog, {"P", 1, 2, "10.0.0.9", 2001, 10000, 1}),
+              DialogRegistry::kCancel);
     EXPECT_TRUE(opened);
 }
 

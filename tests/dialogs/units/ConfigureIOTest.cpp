@@ -94,7 +94,7 @@ TEST_F(ConfigureIO, FeatureCommandsOpenTheirDialogOnAUnitCopy) {
         EXPECT_EQ(request.templateId, command.spec.templateId) << command.text;
         EXPECT_EQ(request.mode, DialogMode::Configuration);
         EXPECT_TRUE(request.modal);
-        EXPECT_NE(request.request.Arg<TlvIoUnit*>(0, nullptr), nullptr) << command.text;
+        EXPECT_NE(request.As<UnitPageArgs>().unit, nullptr) << command.text;
         opened.push_back(request.templateId);
     }
     std::sort(opened.begin(), opened.end());
@@ -116,7 +116,7 @@ TEST_F(ConfigureIO, FeatureCommandsOpenTheirDialogOnAUnitCopy) {
     dialog.MenuButton(Dlg::kEventsMenu)->menu()->actions().front()->trigger();
     ASSERT_EQ(registry->requests.size(), 1u);
     EXPECT_EQ(registry->requests[0].templateId, 6001);
-    EXPECT_EQ(registry->requests[0].request.Arg<TlvIoUnit*>(0, nullptr) != nullptr, true);
+    EXPECT_NE(registry->requests[0].As<UnitPageArgs>().unit, nullptr);
 }
 
 TEST_F(ConfigureIO, OptionSwitchesShapeTheMenus) {
@@ -202,8 +202,8 @@ TEST_F(ConfigureIO, PointAndLoopCommandsAndReferenceCountChanges) {
     // The tree form is handed the unit copy; what it holds when it closes is deleted.
     std::string handed;
     PointsTreeUnit held;
-    registry->RegisterModal(shell_dialogs::kConfigurePointsTreeDialog.templateId, [&](const DialogRequest& request) {
-        held = request.Arg<PointsTreeUnit>(1);
+    registry->RegisterModal(shell_dialogs::kConfigurePointsTreeDialog, [&](const ConfigurePointsTreeArgs& args) {
+        held = args.unit;
         if (held && *held) handed = (*held)->GetName().str();
         return DialogRegistry::kCancel;
     });
@@ -216,14 +216,14 @@ TEST_F(ConfigureIO, PointAndLoopCommandsAndReferenceCountChanges) {
     static_cast<QAbstractButton*>(FindControl(&dialog, Dlg::kPidLoops))->click();
     ASSERT_EQ(registry->requests.size(), 3u);
     EXPECT_EQ(registry->requests[0].templateId, shell_dialogs::kConfigurePointsDialog.templateId);
-    EXPECT_EQ(registry->requests[0].request.Arg<int>(1, 0), -1);
+    EXPECT_EQ(registry->requests[0].As<ConfigurePointsArgs>().selectPointId, -1);
     EXPECT_EQ(registry->requests[1].templateId, shell_dialogs::kConfigurePointsTreeDialog.templateId);
     EXPECT_EQ(handed, "B");
     ASSERT_TRUE(held);
     EXPECT_FALSE(*held);
     EXPECT_EQ(registry->requests[1].request.parent, &dialog);
     EXPECT_EQ(registry->requests[2].templateId, shell_dialogs::kConfigurePidDialog.templateId);
-    EXPECT_EQ(registry->requests[2].request.Arg<int>(0, -1), UnitNamed("B")->GetId());
+    EXPECT_EQ(registry->requests[2].As<ConfigurePidArgs>().unitId, UnitNamed("B")->GetId());
 
     auto b = UnitNamed("B");
     b->SetDescription(TlvTalvaneString("now with points"));

@@ -219,15 +219,15 @@ TEST_F(ConfigurePointList, AddRunsTheEditorAndSelectsTheNextFreeChannel) {
     RegisterUnitDialogs(App());
     // The editor stores a point at the channel it was opened for.
     TlvPointDialogArgs opened;
-    registry->RegisterModal(shell_dialogs::kEditDigitalPointDialog.templateId, [&](const DialogRequest& request) {
-        opened = request.Arg<TlvPointDialogArgs>(0);
+    registry->RegisterModal(shell_dialogs::kEditDigitalPointDialog, [&](const EditPointArgs& args) {
+        opened = args.point;
         auto point = std::make_unique<TlvDigitalPoint>(TlvTalvaneString("New"), opened.ioUnitId, opened.pointIndex,
                                                        nullptr, 1, &App().ModelContext());
         point->SetId(NextId(TlvModelMasks::kDigitalPoints));
         point->SetTypeMask(kDigitalIn);
         point->SetModuleDefinitionId(600);
         Data().AddItem(point.get());
-        *request.Arg<int*>(1) = point->GetId();
+        *args.pointId = point->GetId();
         return DialogRegistry::kOk;
     });
     TlvDlgConfigureIO hub(App(), -1);

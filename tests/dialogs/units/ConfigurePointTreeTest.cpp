@@ -157,14 +157,14 @@ TEST_F(ConfigurePointTree, ButtonsFollowTheRowAndThePartnerTakesItsPositions) {
     ASSERT_TRUE(Enabled(*analog, PointTree::kCalibrate));
     Click(*analog, PointTree::kCalibrate);
     ASSERT_EQ(registry->requests.size(), 1u);
-    const DialogRequest& request = registry->requests[0].request;
+    const auto& request = registry->requests[0].As<CalibrateArgs>();
     EXPECT_EQ(registry->requests[0].templateId, shell_dialogs::kCalibrateDialog.templateId);
-    EXPECT_EQ(request.Arg<QString>(0), "Level");
-    EXPECT_EQ(request.Arg<int>(1, -1), 0);
-    EXPECT_EQ(request.Arg<int>(2, -1), 0);
-    EXPECT_EQ(request.Arg<std::string>(3), "10.0.0.7");
-    EXPECT_EQ(request.Arg<int>(5, 0), 10000);
-    EXPECT_EQ(request.Arg<int>(6, -1), a6->GetId());
+    EXPECT_EQ(request.pointName, "Level");
+    EXPECT_EQ(request.module, 0);
+    EXPECT_EQ(request.channel, 0);
+    EXPECT_EQ(request.address, "10.0.0.7");
+    EXPECT_EQ(request.timeoutMs, 10000);
+    EXPECT_EQ(request.unitId, a6->GetId());
     (void)level;
 }
 
@@ -230,15 +230,15 @@ TEST_F(ConfigurePointTree, PointsAreAddedForTheModuleAndMovedWithTheirRows) {
     const int perModule = UnitCopy(id)->GetPointsPerModule();
     // The editor stores a point of the type and module it was opened for.
     TlvPointDialogArgs opened;
-    registry->RegisterModal(shell_dialogs::kEditDigitalPointDialog.templateId, [&](const DialogRequest& request) {
-        opened = request.Arg<TlvPointDialogArgs>(0);
+    registry->RegisterModal(shell_dialogs::kEditDigitalPointDialog, [&](const EditPointArgs& args) {
+        opened = args.point;
         auto point = std::make_unique<TlvDigitalPoint>(TlvTalvaneString("Fresh"), opened.ioUnitId, opened.pointIndex,
                                                        nullptr, 1, &App().ModelContext());
         point->SetId(NextId(TlvModelMasks::kDigitalPoints));
         point->SetTypeMask(opened.pointType);
         point->SetModuleDefinitionId(opened.moduleDefinitionId);
         Data().AddItem(point.get());
-        *request.Arg<int*>(1) = point->GetId();
+        *args.pointId = point->GetId();
         return DialogRegistry::kOk;
     });
     TlvDlgConfigureIO hub(App(), -1);

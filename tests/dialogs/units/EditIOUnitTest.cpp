@@ -61,8 +61,8 @@ protected:
     }
     // The IP address dialog answers with this entry.
     void AnswerAddressDialog(TlvIpAddressEntry entry) {
-        App().Dialogs().RegisterModal(TlvDlgEditIPAddress::kSpec.templateId, [entry](const DialogRequest& request) {
-            *request.Arg<TlvIpAddressEntry*>(3) = entry;
+        App().Dialogs().RegisterModal(TlvDlgEditIPAddress::kSpec, [entry](const EditIpAddressArgs& args) {
+            *args.result = entry;
             return DialogRegistry::kOk;
         });
     }
@@ -228,11 +228,12 @@ TEST_F(EditIOUnit, FurtherAddressesFollowTheHostInListOrder) {
     EXPECT_EQ(AddressesOf(unit->GetId()),
               (std::vector<std::string>{"10.0.0.5", "10.0.0.6", "10.0.0.7", "10.0.0.8", "10.0.0.251"}));
     const auto modify = std::find_if(registry->requests.begin(), registry->requests.end(), [](const auto& r) {
-        return r.templateId == TlvDlgEditIPAddress::kSpec.templateId && !r.request.template Arg<bool>(1, true);
+        const auto* args = r.request.template ArgumentsAs<EditIpAddressArgs>();
+        return args && !args->add;
     });
     ASSERT_NE(modify, registry->requests.end());
-    EXPECT_EQ(modify->request.Arg<std::string>(2), "10.0.0.250");
-    EXPECT_TRUE(modify->request.Arg<bool>(0, false));  // host names off
+    EXPECT_EQ(modify->template As<EditIpAddressArgs>().text, "10.0.0.250");
+    EXPECT_TRUE(modify->template As<EditIpAddressArgs>().hostNamesOff);
 }
 
 TEST_F(EditIOUnit, RenameReplacesTheConnectionInPlaceAcrossSaving) {

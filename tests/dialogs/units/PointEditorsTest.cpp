@@ -463,9 +463,8 @@ TEST_F(PointEditors, TemperatureRangesFollowTheUnitsTemperatureUnits) {
 
 TEST_F(PointEditors, CustomScalingLastsUntilTheModuleChanges) {
     const auto unit = AddTypedUnit("Ana", kEthernetAnalog);
-    App().Dialogs().RegisterModal(TlvDlgScaleAnalogReadings::kSpec.templateId, [](const DialogRequest& request) {
-        auto* scaling = request.Arg<TlvAnalogScaling*>(0, nullptr);
-        return ApplyCustomScale(*scaling, {"psi", {"0", "100", "5", "0"}}).Refused() ? DialogRegistry::kCancel
+    App().Dialogs().RegisterModal(TlvDlgScaleAnalogReadings::kSpec, [](const ScaleAnalogReadingsArgs& args) {
+        return ApplyCustomScale(*args.scaling, {"psi", {"0", "100", "5", "0"}}).Refused() ? DialogRegistry::kCancel
                                                                                        : DialogRegistry::kOk;
     });
     Analog dialog(App(), Adding(unit->GetId(), 0));
