@@ -16,24 +16,23 @@ namespace {
 
 constexpr std::uint16_t kDateTimeBytes = 23;
 
-constexpr std::uint32_t kDigitalPointArea64 = 0xF0800000;
-constexpr std::uint32_t kDigitalPointWrite64 = 0xF0900000;
-
-constexpr std::uint32_t kCalibration4096 = 0xF01C0000;
+using mmaddr::kCalibration4096;
+using mmaddr::kDigitalPointArea64;
+using mmaddr::kDigitalPointWrite64;
 
 using mmaddr::kScratchPadFloats;
 using mmaddr::kScratchPadFloatsHigh;
 using mmaddr::kScratchPadIntegers;
 using mmaddr::kScratchPadIntegersHigh;
-constexpr std::uint32_t kScratchPadStrings = 0xF0D83000;
-constexpr std::uint32_t kDataLog = 0xF3020000;
+using mmaddr::kScratchPadStrings;
+constexpr std::uint32_t kDataLog = mmaddr::kDataLogSamples;
 
 constexpr int kScratchPadElements = 10240;
 constexpr int kScratchPadLowElements = 1024;
 constexpr int kScratchPad64Elements = 1024;
 constexpr int kStringSlotBytes = 130;
 constexpr int kMaxStringSlots = 8;
-constexpr int kSampleBytes = 20;
+constexpr int kSampleBytes = static_cast<int>(mmaddr::kDataLogSampleBytes);
 constexpr int kSamplesPerRequest = 50;
 
 std::uint32_t At(std::uint32_t base, std::uint32_t stride, int n) {
