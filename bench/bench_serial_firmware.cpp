@@ -22,7 +22,7 @@
 #include "sim/FirmwareTransferBehaviour.h"
 #include "sim/PassThroughController.h"
 #include "sim/SerialFrontEnd.h"
-#include "tools/engine/FirmwareTransferBlock.h"
+#include "memmap/client/FirmwareTransferBlock.h"
 #include "tools/engine/TlvSerialFirmwareTransfer.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "sim/FirmwareTransferBehaviour.h"
 
-#include "src/tools/engine/FirmwareTransferBlock.h"
+#include "src/memmap/client/FirmwareTransferBlock.h"
 
 namespace devsim {
 

@@ -1,5 +1,5 @@
 #pragma once
-// The program's firmware transfer block (src/tools/engine/FirmwareTransferBlock.h) on a
+// The program's firmware transfer block (src/memmap/client/FirmwareTransferBlock.h) on a
 // simulated unit, on whichever face the unit is reached (TCP, the serial pty, behind the
 // simulated controller). The unit checks the CRC-32 of what it received and "installs" the image
 // by keeping a copy.

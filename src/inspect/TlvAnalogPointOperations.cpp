@@ -10,11 +10,12 @@
 #include "inspect/PointPaneTexts.h"
 #include "memmap/areas/MMValueText.h"
 #include "memmap/client/DeviceErrorText.h"
+#include "memmap/client/DeviceAddresses.h"
+#include "memmap/client/UnitTypes.h"
 
 namespace {
 
-constexpr std::uint32_t kUnitTypeAddress = 0xF0300020;
-constexpr std::uint32_t kModuleVersions = 0xF03A7F06;  // loader; firmware +4; 16 bytes a module
+constexpr std::uint32_t kModuleVersions = mmaddr::kModuleVersions;  // loader; firmware +4; 16 bytes a module
 constexpr std::size_t kShownNameBytes = 50;
 
 bool Ok(int result) { return result == kMemMapSuccess; }
@@ -24,12 +25,21 @@ bool Ok(int result) { return result == kMemMapSuccess; }
 AnalogPointAddresses AnalogAddresses(bool layout4096, int pointIndex) {
     const auto n = static_cast<std::uint32_t>(pointIndex);
     if (layout4096) {
-        return {0xF0260000 + 64 * n, 0xF0260024 + 64 * n, 0xF02A0000 + 64 * n, 0xF02A0004 + 64 * n,
-                0xF02A000C + 64 * n, 0xF01D4000 + 12 * n, 0xF01D4004 + 12 * n, 0xF01C0000 + 8 * n,
-                0xF01C0004 + 8 * n,  0xF010000C + 192 * n, 0xF0100010 + 192 * n};
+        using namespace mmaddr;
+        return {kAnalogPointArea4096 + 64 * n,        kAnalogPointArea4096 + 0x24 + 64 * n,
+                kAnalogPointWrite4096 + 64 * n,       kAnalogPointWrite4096 + 0x04 + 64 * n,
+                kAnalogPointWrite4096 + 0x0C + 64 * n, kAnalogClears4096 + 12 * n,
+                kAnalogClears4096 + 0x04 + 12 * n,    kCalibration4096 + 8 * n,
+                kCalibration4096 + 0x04 + 8 * n,      kPointRecords4096 + 0x0C + 192 * n,
+                kPointRecords4096 + 0x10 + 192 * n};
     }
-    return {0xF0A00000 + 64 * n, 0,  0xF0B00000 + 64 * n, 0xF0B00004 + 64 * n, 0xF0B0000C + 64 * n, 0xF0F80000 + 4 * n,
-            0xF0F80100 + 4 * n,  0xF0E00000 + 4 * n, 0xF0E00100 + 4 * n, 0xF0C0000C + 64 * n, 0xF0C00010 + 64 * n};
+    using namespace mmaddr;
+    return {kAnalogPointArea64 + 64 * n,         0,
+            kAnalogPointWrite64 + 64 * n,        kAnalogPointWrite64 + 0x04 + 64 * n,
+            kAnalogPointWrite64 + 0x0C + 64 * n, kAnalogClearMinimum64 + 4 * n,
+            kAnalogClearMaximum64 + 4 * n,       kAnalogCalculateOffset64 + 4 * n,
+            kAnalogCalculateGain64 + 4 * n,      kPointRecords64 + 0x0C + 64 * n,
+            kPointRecords64 + 0x10 + 64 * n};
 }
 
 AnalogClassification ClassifyAnalogPoint(bool valid, std::uint32_t moduleType, std::uint32_t pointType,

@@ -8,20 +8,21 @@
 #include "inspect/PointPaneTexts.h"
 #include "memmap/areas/CMM_HighDensityDigital.h"
 #include "memmap/client/DeviceErrorText.h"
+#include "memmap/client/DeviceAddresses.h"
+#include "memmap/client/UnitTypes.h"
 
 namespace {
 
-constexpr std::uint32_t kUnitTypeAddress = 0xF0300020;
-constexpr std::uint32_t kRecords4096 = 0xF0100000;
-constexpr std::uint32_t kRecords64 = 0xF0C00000;
-constexpr std::uint32_t kArea = 0xF0800000;
-constexpr std::uint32_t kCommands = 0xF0900000;
-constexpr std::uint32_t kClears = 0xF0F00000;
-constexpr std::uint32_t kHddStates = 0xF1808000;
-constexpr std::uint32_t kHddCounters = 0xF1809000;
-constexpr std::uint32_t kHddLatchClears = 0xF180A000;
-constexpr std::uint32_t kHddCounterClears = 0xF180B000;
-constexpr std::uint32_t kHddCommands = 0xF180C000;
+constexpr std::uint32_t kRecords4096 = mmaddr::kPointRecords4096;
+constexpr std::uint32_t kRecords64 = mmaddr::kPointRecords64;
+constexpr std::uint32_t kArea = mmaddr::kDigitalPointArea64;
+constexpr std::uint32_t kCommands = mmaddr::kDigitalPointWrite64;
+constexpr std::uint32_t kClears = mmaddr::kDigitalClears64;
+constexpr std::uint32_t kHddStates = mmaddr::kHddArea;
+constexpr std::uint32_t kHddCounters = mmaddr::kHddCounters;
+constexpr std::uint32_t kHddLatchClears = mmaddr::kHddLatchClears;
+constexpr std::uint32_t kHddCounterClears = mmaddr::kHddCounterClears;
+constexpr std::uint32_t kHddCommands = mmaddr::kHddCommands;
 constexpr std::size_t kShownNameBytes = 50;
 
 bool Ok(int result) { return result == kMemMapSuccess; }

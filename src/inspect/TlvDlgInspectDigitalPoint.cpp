@@ -16,6 +16,7 @@
 #include "controls/TlvPointListControl.h"
 #include "inspect/PointPaneSupport.h"
 #include "inspect/PointPaneTexts.h"
+#include "memmap/client/DeviceAddresses.h"
 
 const DialogDefinition TlvDlgInspectDigitalPoint::kSpec{7101, 7101, "Digital Point", nullptr, {kListName}, 0, true};
 
@@ -198,7 +199,7 @@ void TlvDlgInspectDigitalPoint::Classify() {
         const DigitalCommandAddresses a = TlvDigitalPointOperations::CommandAddresses(s);
         for (std::size_t i = 0; i < a.size(); ++i) {
             // A high-density module's counter switches show its counter area.
-            const std::uint32_t address = s.highDensity && (i == 2 || i == 3) ? 0xF1809000 : a[i];
+            const std::uint32_t address = s.highDensity && (i == 2 || i == 3) ? mmaddr::kHddCounters : a[i];
             static_cast<QLineEdit*>(FindControl(this, kCommands[i].box))
                 ->setText(QString::fromStdString(pointpane::BoxAddressText(address)));
         }

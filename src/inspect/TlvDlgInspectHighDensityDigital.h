@@ -20,6 +20,7 @@
 #include "controls/TlvUtilControlLayout.h"
 #include "inspect/engine/TlvInspectAreaObject.h"
 #include "platform/Clock.h"
+#include "memmap/client/DeviceAddresses.h"
 
 class QComboBox;
 class QPushButton;
@@ -49,11 +50,11 @@ public:
         kType = 9163,
     };
     // Mask writes of module N.
-    static constexpr std::uint32_t kClearOnLatchesBase = 0xF180A004;   // + 32 N
-    static constexpr std::uint32_t kClearOffLatchesBase = 0xF180A00C;  // + 32 N
-    static constexpr std::uint32_t kCounterClearBase = 0xF180B000;     // + 256 N + 4 p, read
-    static constexpr std::uint32_t kTurnOnBase = 0xF180C004;           // + 64 N
-    static constexpr std::uint32_t kTurnOffBase = 0xF180C00C;          // + 64 N
+    static constexpr std::uint32_t kClearOnLatchesBase = mmaddr::kHddLatchClears + 0x04;  // + 32 N
+    static constexpr std::uint32_t kClearOffLatchesBase = mmaddr::kHddLatchClears + 0x0C;  // + 32 N
+    static constexpr std::uint32_t kCounterClearBase = mmaddr::kHddCounterClears;  // + 256 N + 4 p, read
+    static constexpr std::uint32_t kTurnOnBase = mmaddr::kHddCommands + 0x04;      // + 64 N
+    static constexpr std::uint32_t kTurnOffBase = mmaddr::kHddCommands + 0x0C;     // + 64 N
 
     TlvDlgInspectHighDensityDigital(CTalvaneMorvApp& app, QWidget* parent, TlvInspectHost* host, int unitId = 0);
     ~TlvDlgInspectHighDensityDigital() override;

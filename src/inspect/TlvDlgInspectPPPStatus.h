@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "inspect/feature/TlvFeaturePage.h"
+#include "memmap/areas/CMM_PPP.h"
 
 class QGroupBox;
 class QListWidget;
@@ -19,7 +20,7 @@ class TlvDlgInspectPPPStatus : public TlvFeaturePage {
 public:
     static const DialogDefinition kSpec;
     enum : int { kRefreshId = 9401, kReportId = 9402, kSendId = 9403, kCommandListId = 9404, kGroupId = 9405 };
-    static constexpr std::uint32_t kCommandWord = 0xF03E00A4;
+    static constexpr std::uint32_t kCommandWord = CMM_PPP::kCommandAddress;
 
     TlvDlgInspectPPPStatus(CTalvaneMorvApp& app, QWidget* parent, TlvInspectHost* host, int unitId);
 

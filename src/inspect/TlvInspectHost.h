@@ -20,13 +20,14 @@
 #include "memmap/client/DeviceAccessSettings.h"
 #include "memmap/client/TlvDeviceConnection.h"
 #include "platform/UiHooks.h"
+#include "memmap/client/UnitTypes.h"
 
 class TlvInspectHost {
 public:
     using Connection = std::shared_ptr<TlvDeviceConnection>;
 
     static constexpr int kMaxSelection = 31;
-    static constexpr std::uint32_t kDefaultBrowserAddress = 0xF0300020;
+    static constexpr std::uint32_t kDefaultBrowserAddress = kUnitTypeAddress;
 
     virtual ~TlvInspectHost() = default;
 

@@ -14,10 +14,11 @@
 
 #include "inspect/engine/TlvInspectAreaObject.h"
 #include "platform/Clock.h"
+#include "memmap/client/DeviceAddresses.h"
 
 class TlvPidLoopPaneArea final : public CMM_Base {
 public:
-    static constexpr std::uint32_t kLoopCountAddress = 0xF030011C;
+    static constexpr std::uint32_t kLoopCountAddress = mmaddr::kPidLoopsSupported;
     static constexpr int kDefaultLoopCount = 16;
     static constexpr std::uint32_t kStepWaitMs = 250;
 

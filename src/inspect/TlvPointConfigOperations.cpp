@@ -10,10 +10,10 @@
 #include "inspect/PointPaneTexts.h"
 #include "memmap/areas/MMValueText.h"
 #include "memmap/client/DeviceErrorText.h"
+#include "memmap/client/UnitTypes.h"
 
 namespace {
 
-constexpr std::uint32_t kUnitTypeAddress = 0xF0300020;
 constexpr std::size_t kShownNameBytes = 50;
 
 bool Ok(int result) { return result == kMemMapSuccess || result == kMemMapPartlySupported; }

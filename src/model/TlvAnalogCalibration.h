@@ -2,7 +2,7 @@
 // Calibrating one analog input on the device that holds it: reading the point's present offset
 // and gain, writing one of them, or making the device calculate one from the signal applied to
 // the input now. Each action opens its own connection, probes the point layout (the 4096-point
-// layout answers at 0xF0100000, the 64-point one does not), works on point number
+// layout answers at mmaddr::kPointRecords4096, the 64-point one does not), works on point number
 // module x points per module (64 or 4) + channel, and closes the connection when it returns.
 // Nothing of the tag database changes.
 //

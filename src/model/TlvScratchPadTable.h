@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "platform/Clock.h"
+#include "memmap/client/DeviceAddresses.h"
 
 class CVNXStorage;
 class TlvFrellIoMemMap;
@@ -41,14 +42,14 @@ inline constexpr int kElements64 = 1024;
 inline constexpr int kStringSlots = 64;
 inline constexpr int kStringBytes = 128;
 
-inline constexpr std::uint32_t kIntegers = 0xF0D81000;
-inline constexpr std::uint32_t kIntegersSecond = 0xF0DA0000;
-inline constexpr std::uint32_t kIntegersThird = 0xF0DA2000;
-inline constexpr std::uint32_t kFloats = 0xF0D82000;
-inline constexpr std::uint32_t kFloatsSecond = 0xF0DC0000;
-inline constexpr std::uint32_t kFloatsThird = 0xF0DC2000;
-inline constexpr std::uint32_t kIntegers64 = 0xF0DE0000;
-inline constexpr std::uint32_t kStrings = 0xF0D83000;
+inline constexpr std::uint32_t kIntegers = mmaddr::kScratchPadIntegers;
+inline constexpr std::uint32_t kIntegersSecond = mmaddr::kScratchPadIntegersHigh;
+inline constexpr std::uint32_t kIntegersThird = mmaddr::kScratchPadIntegersThird;
+inline constexpr std::uint32_t kFloats = mmaddr::kScratchPadFloats;
+inline constexpr std::uint32_t kFloatsSecond = mmaddr::kScratchPadFloatsHigh;
+inline constexpr std::uint32_t kFloatsThird = mmaddr::kScratchPadFloatsThird;
+inline constexpr std::uint32_t kIntegers64 = mmaddr::kScratchPad64;
+inline constexpr std::uint32_t kStrings = mmaddr::kScratchPadStrings;
 inline constexpr std::uint32_t kStringSlotBytes = 130;
 
 // Reasons of a refused text.

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "tools/TlvDeviceToolDialog.h"
+#include "memmap/client/DeviceAddresses.h"
 
 class QLineEdit;
 class QPushButton;
@@ -31,9 +32,9 @@ public:
     static const DialogDefinition kSpec;
     static constexpr int kTimerId = 26;
     static constexpr int kTimerMs = 250;
-    static constexpr std::uint32_t kMaskRead = 0xF0300038;
-    static constexpr std::uint32_t kGatewayRead = 0xF030003C;
-    static constexpr std::uint32_t kDnsRead = 0xF0300040;
+    static constexpr std::uint32_t kMaskRead = mmaddr::kEthernet1Mask;
+    static constexpr std::uint32_t kGatewayRead = mmaddr::kEthernet1Gateway;
+    static constexpr std::uint32_t kDnsRead = mmaddr::kEthernet1Dns;
 
     explicit TlvDlgChangeIPAddress(CTalvaneMorvApp& app, QWidget* parent = nullptr);
 

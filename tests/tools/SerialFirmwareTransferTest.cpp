@@ -18,7 +18,7 @@
 #include "support/ScratchFolder.h"
 #include "support/UnusedLoopbackPort.h"
 #include "tools/engine/DescribeToolError.h"
-#include "tools/engine/FirmwareTransferBlock.h"
+#include "memmap/client/FirmwareTransferBlock.h"
 #include "tools/engine/TlvSerialFirmwareTransfer.h"
 
 namespace {

@@ -30,7 +30,7 @@
 #include "tools/CDlgSerialDirect.h"
 #include "tools/TlvDlgInstallChoice.h"
 #include "tools/TlvDlgInstallMaster.h"
-#include "tools/engine/FirmwareTransferBlock.h"
+#include "memmap/client/FirmwareTransferBlock.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 
 #include "dialogs/events/IndexedEventRows.h"
 #include "model/TlvFeatureObjects.h"
+#include "memmap/client/DeviceAddresses.h"
 
 const DialogDefinition TlvDlgConfigureAlarms::kSpec{
     6301, 6302, "Configure Alarm Events", "Configure Alarm Events", {"Alarms Settings List"}, 0, true};
@@ -15,8 +16,8 @@ namespace {
 using M = CMM_AlarmEvent;
 using eventrows::InRecord;
 
-constexpr std::uint32_t kAnalogValues = 0xF0A00000;   // + 64 x point
-constexpr std::uint32_t kDigitalCounters = 0xF0800010;  // + 64 x point
+constexpr std::uint32_t kAnalogValues = mmaddr::kAnalogPointArea64;          // + 64 x point
+constexpr std::uint32_t kDigitalCounters = mmaddr::kDigitalPointArea64 + 0x10;  // + 64 x point
 
 std::function<std::uint32_t(const feature::PageState&)> At(std::uint32_t offset) {
     return InRecord(M::kTableAddress, M::kRecordBytes, offset);

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "dialogs/events/TlvIndexedEventPage.h"
+#include "memmap/areas/CMM_Timer.h"
 
 class CMM_Timer;
 class QPushButton;
@@ -25,8 +26,8 @@ class TlvDlgConfigureTimers : public TlvIndexedEventPage {
 public:
     static const DialogDefinition kSpec;
     static constexpr int kMaxCount = 512;
-    static constexpr std::uint32_t kProbe512 = 0xF0D4FF80;  // event 511
-    static constexpr std::uint32_t kProbe128 = 0xF0D42000;  // event 64
+    static constexpr std::uint32_t kProbe512 = CMM_Timer::kTableAddress + 511 * CMM_Timer::kRecordBytes;
+    static constexpr std::uint32_t kProbe128 = CMM_Timer::kTableAddress + 64 * CMM_Timer::kRecordBytes;
     enum : int {
         kNumberId = 6503,
         kListId = 6504,

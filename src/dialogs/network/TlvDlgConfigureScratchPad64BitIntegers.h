@@ -1,5 +1,5 @@
 #pragma once
-// The scratch-pad 64-bit integers: 1024 elements at 0xF0DE0000, 8 bytes each, high byte first.
+// The scratch-pad 64-bit integers: 1024 elements at mmaddr::kScratchPad64, 8 bytes each, high byte first.
 // "View As Hex" is one setting of the application (hexadecimal at start, not saved), shared by
 // every 64-bit page of either mode.
 

@@ -1,6 +1,6 @@
 #pragma once
 // The scratch-pad floats: 10,240 single-precision values in the three blocks of the integers
-// (0xF0D82000, 0xF0DC0000, 0xF0DC2000), shown as "%1.8g"; the configuration (7551) lists 0..1023.
+// (mmaddr::kScratchPadFloats, kScratchPadFloatsHigh, kScratchPadFloatsThird), shown as "%1.8g"; the configuration (7551) lists 0..1023.
 
 #include "dialogs/network/TlvScratchPadTablePage.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-// The 64 scratch-pad strings in 130-byte slots at 0xF0D83000 (a count, then 128 characters);
+// The 64 scratch-pad strings in 130-byte slots at mmaddr::kScratchPadStrings (a count, then 128 characters);
 // the Address column shows the characters' address, "Length" the count the device gave (in the
 // configuration, 7351, the text's length). A text takes at most 128 bytes; in the configuration
 // it also refuses commas and line breaks, which the tag database cannot hold.

@@ -17,6 +17,7 @@
 #include "memmap/client/DeviceAddresses.h"
 #include "memmap/client/DeviceErrorText.h"
 #include "memmap/client/TlvFrellIoMemMap4096.h"
+#include "memmap/client/UnitTypes.h"
 
 namespace inspect_reports {
 
@@ -78,17 +79,20 @@ void ValueLine(std::string& out, std::string prefix, std::string_view value, std
 
 // The Status Read report: groups of lines, each group followed by one empty line when it
 // printed anything.
+// Each line's address is the one the area declares for the field.
 class StatusWriter {
 public:
+    explicit StatusWriter(const CMM_StatusRead& area) : area(area) {}
+
     template <typename T>
-    void Field(std::uint32_t address, const char* description, const MMValue<T>& field, std::string value) {
+    void Field(const char* description, const MMValue<T>& field, std::string value) {
         if (!field.valid) return;
-        ValueLine(out, AddressText(address) + (indented ? "     " : "   ") + description, value, 59);
+        ValueLine(out, AddressText(area.AddressOf(field)) + (indented ? "     " : "   ") + description, value, 59);
         printed = true;
     }
     // A word shown as an unsigned decimal.
-    void Counter(std::uint32_t address, const char* description, const MMValue<std::int32_t>& field) {
-        Field(address, description, field, Unsigned(field.value));
+    void Counter(const char* description, const MMValue<std::int32_t>& field) {
+        Field(description, field, Unsigned(field.value));
     }
     void Heading(const char* text) {
         out += "                   ";
@@ -101,6 +105,7 @@ public:
         printed = false;
     }
 
+    const CMM_StatusRead& area;
     std::string out;
     bool indented = false;
 
@@ -110,7 +115,7 @@ private:
 
 std::string VersionText(std::int32_t packed) { return FormatFirmwareVersion(static_cast<std::uint32_t>(packed)); }
 
-void Interface(StatusWriter& w, const char* heading, std::span<const std::pair<std::uint32_t, const char*>> rows,
+void Interface(StatusWriter& w, const char* heading, std::span<const char* const> rows,
                const MMValue<std::array<std::uint8_t, 6>>& mac,
                std::span<const MMValue<std::int32_t>* const> addresses) {
     bool any = mac.valid;
@@ -118,9 +123,9 @@ void Interface(StatusWriter& w, const char* heading, std::span<const std::pair<s
     if (!any) return;
     w.Heading(heading);
     w.indented = true;
-    w.Field(rows[0].first, rows[0].second, mac, MacText(mac.value));
+    w.Field(rows[0], mac, MacText(mac.value));
     for (std::size_t i = 0; i < addresses.size(); ++i)
-        w.Field(rows[i + 1].first, rows[i + 1].second, *addresses[i], Dotted(addresses[i]->value));
+        w.Field(rows[i + 1], *addresses[i], Dotted(addresses[i]->value));
     w.indented = false;
 }
 
@@ -167,136 +172,130 @@ std::string LocalTimeText() {
 // Status Read
 
 std::string StatusReadReport(const CMM_StatusRead& a) {
-    StatusWriter w;
+    StatusWriter w(a);
     w.out = "ADDRESS            DESCRIPTION                            VALUE\r\n" + Hyphens(69);
 
-    w.Field(0xF0300004, "Powerup Clear Flag PUC Needed", a.powerUpClearNeeded,
+    w.Field("Powerup Clear Flag PUC Needed", a.powerUpClearNeeded,
             a.powerUpClearNeeded.value ? "PUC Needed (1)" : "PUC Received (0)");
-    w.Field(0xF0300008, "Busy Flag", a.busy, Signed(a.busy.value ? 1 : 0));
+    w.Field("Busy Flag", a.busy, Signed(a.busy.value ? 1 : 0));
     w.EndGroup();
 
-    w.Field(0xF0300018, "Loader Version", a.loaderVersion, VersionText(a.loaderVersion.value));
-    w.Field(0xF0300000, "Memory Map Version", a.memoryMapVersion, Signed(a.memoryMapVersion.value));
-    w.Field(0xF0300230, "Current Boot Device", a.bootDevice,
+    w.Field("Loader Version", a.loaderVersion, VersionText(a.loaderVersion.value));
+    w.Field("Memory Map Version", a.memoryMapVersion, Signed(a.memoryMapVersion.value));
+    w.Field("Current Boot Device", a.bootDevice,
             a.bootDevice.value == 0   ? "Flash Memory"
             : a.bootDevice.value == 1 ? "MicroSD Card"
                                       : Signed(a.bootDevice.value));
-    w.Field(0xF030001C, "Firmware Version", a.firmwareVersion, VersionText(a.firmwareVersion.value));
-    w.Field(0xF03000A0, "Firmware Version Date", a.firmwareDate, ReportText(a.firmwareDate.value));
-    w.Field(0xF03000B0, "Firmware Version Time", a.firmwareTime, ReportText(a.firmwareTime.value));
+    w.Field("Firmware Version", a.firmwareVersion, VersionText(a.firmwareVersion.value));
+    w.Field("Firmware Version Date", a.firmwareDate, ReportText(a.firmwareDate.value));
+    w.Field("Firmware Version Time", a.firmwareTime, ReportText(a.firmwareTime.value));
     w.EndGroup();
 
-    w.Field(0xF0300020, "Unit Type", a.unitType, Format("0x%08X", static_cast<unsigned>(a.unitType.value)));
-    w.Field(0xF0300080, "Unit Description", a.unitDescription, ReportText(a.unitDescription.value));
-    w.Field(0xF0300024, "I/O Unit Hardware Revision (Month)", a.hardwareRevisionMonth,
+    w.Field("Unit Type", a.unitType, Format("0x%08X", static_cast<unsigned>(a.unitType.value)));
+    w.Field("Unit Description", a.unitDescription, ReportText(a.unitDescription.value));
+    w.Field("I/O Unit Hardware Revision (Month)", a.hardwareRevisionMonth,
             Signed(a.hardwareRevisionMonth.value));
-    w.Field(0xF0300025, "I/O Unit Hardware Revision (Day)", a.hardwareRevisionDay, Signed(a.hardwareRevisionDay.value));
-    w.Field(0xF0300026, "I/O Unit Hardware Revision (Year)", a.hardwareRevisionYear,
+    w.Field("I/O Unit Hardware Revision (Day)", a.hardwareRevisionDay, Signed(a.hardwareRevisionDay.value));
+    w.Field("I/O Unit Hardware Revision (Year)", a.hardwareRevisionYear,
             Signed(a.hardwareRevisionYear.value));
-    w.Field(0xF030024C, "I/O Coprocessor Firmware Version", a.coprocessorFirmware,
+    w.Field("I/O Coprocessor Firmware Version", a.coprocessorFirmware,
             VersionText(a.coprocessorFirmware.value));
-    w.Field(0xF0300028, "Installed Ram", a.installedRam, Signed(a.installedRam.value));
+    w.Field("Installed Ram", a.installedRam, Signed(a.installedRam.value));
     w.EndGroup();
 
-    using Row = std::pair<std::uint32_t, const char*>;
-    const Row e1[] = {{0xF030002E, "MAC Address"}, {0xF0300034, "IP Address"}, {0xF0300038, "Subnet Mask"},
-                      {0xF030003C, "Gateway"},     {0xF0300040, "DNS"}};
+    const char* const e1[] = {"MAC Address", "IP Address", "Subnet Mask", "Gateway", "DNS"};
     const MMValue<std::int32_t>* e1Values[] = {&a.ethernet1Ip, &a.ethernet1Mask, &a.ethernet1Gateway, &a.ethernet1Dns};
     Interface(w, "ETHERNET 1 Interface", e1, a.ethernet1Mac, e1Values);
-    const Row e2[] = {{0xFFFFF060, "MAC Address"}, {0xFFFFF050, "IP Address"}, {0xFFFFF058, "Subnet Mask"},
-                      {0xFFFFF068, "Gateway"},     {0xFFFFF070, "DNS"}};
+    const auto& e2 = e1;
     const MMValue<std::int32_t>* e2Values[] = {&a.ethernet2Ip, &a.ethernet2Mask, &a.ethernet2Gateway, &a.ethernet2Dns};
     Interface(w, "ETHERNET 2 Interface", e2, a.ethernet2Mac, e2Values);
-    const Row wl[] = {{0xF7003002, "MAC Address"},       {0xF7004004, "IP Address"},
-                      {0xF7004008, "Subnet Mask"},       {0xF700400C, "Primary Gateway"},
-                      {0xF7004010, "Secondary Gateway"}, {0xF7004014, "Primary DNS"},
-                      {0xF7004018, "Secondary DNS"}};
+    const char* const wl[] = {"MAC Address",       "IP Address",  "Subnet Mask",  "Primary Gateway",
+                              "Secondary Gateway", "Primary DNS", "Secondary DNS"};
     const MMValue<std::int32_t>* wlValues[] = {&a.wlanIp,          &a.wlanMask,       &a.wlanPrimaryGateway,
                                                &a.wlanSecondaryGateway, &a.wlanPrimaryDns, &a.wlanSecondaryDns};
     Interface(w, "Wireless LAN Interface", wl, a.wlanMac, wlValues);
     w.EndGroup();
 
-    w.Field(0xF0380154, "Host Name", a.hostName, ReportText(a.hostName.value));
-    w.Field(0xF0380194, "Domain Name", a.domainName, ReportText(a.domainName.value));
+    w.Field("Host Name", a.hostName, ReportText(a.hostName.value));
+    w.Field("Domain Name", a.domainName, ReportText(a.domainName.value));
     w.EndGroup();
 
-    w.Counter(0xF030014C, "Product Serial Number", a.serialNumber);
-    w.Counter(0xF0300150, "Address", a.serialAddress);
-    w.Counter(0xF0300154, "Baud Rate", a.serialBaudRate);
-    w.Counter(0xF0300158, "Number of Framing Errors", a.framingErrors);
-    w.Counter(0xF030015C, "Number of FIFO Overrun Errors", a.fifoOverrunErrors);
-    w.Counter(0xF7002100, "Communications Debug Flag", a.commDebugFlag);
+    w.Counter("Product Serial Number", a.serialNumber);
+    w.Counter("Address", a.serialAddress);
+    w.Counter("Baud Rate", a.serialBaudRate);
+    w.Counter("Number of Framing Errors", a.framingErrors);
+    w.Counter("Number of FIFO Overrun Errors", a.fifoOverrunErrors);
+    w.Counter("Communications Debug Flag", a.commDebugFlag);
     w.EndGroup();
 
-    w.Field(0xF0300048, "Always BootP/DHCP On Powerup", a.alwaysBootp, a.alwaysBootp.value ? "On (1)" : "Off (0)");
-    w.Field(0xF030004C, "Degrees F / C", a.degreesF, a.degreesF.value ? "F (1)" : "C (0)");
-    w.Field(0xF0300054, "Comm Watchdog Time (msec.)", a.commWatchdogTime, Signed(a.commWatchdogTime.value));
+    w.Field("Always BootP/DHCP On Powerup", a.alwaysBootp, a.alwaysBootp.value ? "On (1)" : "Off (0)");
+    w.Field("Degrees F / C", a.degreesF, a.degreesF.value ? "F (1)" : "C (0)");
+    w.Field("Comm Watchdog Time (msec.)", a.commWatchdogTime, Signed(a.commWatchdogTime.value));
     w.EndGroup();
 
-    w.Field(0xF0380298, "Out Of Range Value (16-Bit)", a.outOfRange16, FloatText(a.outOfRange16));
-    w.Field(0xF03802B0, "Out Of Range Value (32-Bit)", a.outOfRange32, FloatText(a.outOfRange32));
-    w.Field(0xF0380054, "Scanner Flags", a.scannerFlags, Format("0x%04X", a.scannerFlags.value));
-    w.Counter(0xF030005C, "4-Channel Digital Scan Count", a.digital4ChannelScans);
-    w.Counter(0xF0300060, "Analog & High Density Dig. Scan Count", a.analogScans);
-    w.Counter(0xF030010C, "Milliseconds Since Powerup", a.msSincePowerup);
+    w.Field("Out Of Range Value (16-Bit)", a.outOfRange16, FloatText(a.outOfRange16));
+    w.Field("Out Of Range Value (32-Bit)", a.outOfRange32, FloatText(a.outOfRange32));
+    w.Field("Scanner Flags", a.scannerFlags, Format("0x%04X", a.scannerFlags.value));
+    w.Counter("4-Channel Digital Scan Count", a.digital4ChannelScans);
+    w.Counter("Analog & High Density Dig. Scan Count", a.analogScans);
+    w.Counter("Milliseconds Since Powerup", a.msSincePowerup);
     if (a.elapsedSincePowerup.valid) {
         const auto s = static_cast<std::uint32_t>(a.elapsedSincePowerup.value);
         const unsigned days = s / 86400, hours = s / 3600 - 24 * days, minutes = s / 60 - 60 * (s / 3600);
         const unsigned seconds = s % 60;
         std::string value = days != 0 ? Format("%2.2u:%2.2u:%2.2u", days, hours, minutes)
                                       : Format("%2.2u:%2.2u:%2.2u", hours, minutes, seconds);
-        w.Field(0xF0300160,
-                days != 0 ? "Elapsed Time Since Powerup (DD:HH:MM)" : "Elapsed Time Since Powerup (HH:MM:SS)",
+        w.Field(days != 0 ? "Elapsed Time Since Powerup (DD:HH:MM)" : "Elapsed Time Since Powerup (HH:MM:SS)",
                 a.elapsedSincePowerup, value);
     }
     w.EndGroup();
 
-    w.Counter(0xF0300058, "TCP Minimum RTO (msec.)", a.tcpMinRto);
-    w.Counter(0xF0300064, "TCP Initial RTO (msec.)", a.tcpInitialRto);
-    w.Counter(0xF0300068, "TCP Retransmits", a.tcpRetransmits);
-    w.Counter(0xF030006C, "TCP Idle Session Timeout (msec.)", a.tcpIdleTimeout);
-    w.Counter(0xF0300108, "TCP Idle Session Timeout Count", a.tcpIdleTimeoutCount);
+    w.Counter("TCP Minimum RTO (msec.)", a.tcpMinRto);
+    w.Counter("TCP Initial RTO (msec.)", a.tcpInitialRto);
+    w.Counter("TCP Retransmits", a.tcpRetransmits);
+    w.Counter("TCP Idle Session Timeout (msec.)", a.tcpIdleTimeout);
+    w.Counter("TCP Idle Session Timeout Count", a.tcpIdleTimeoutCount);
     w.EndGroup();
 
-    w.Counter(0xF0300070, "Ethernet Errors: Late Collisions", a.lateCollisions);
-    w.Counter(0xF0300074, "Ethernet Errors: Excessive Collisions", a.excessiveCollisions);
-    w.Counter(0xF0300078, "Ethernet Errors: Others", a.otherEthernetErrors);
+    w.Counter("Ethernet Errors: Late Collisions", a.lateCollisions);
+    w.Counter("Ethernet Errors: Excessive Collisions", a.excessiveCollisions);
+    w.Counter("Ethernet Errors: Others", a.otherEthernetErrors);
     w.EndGroup();
 
     if (a.smartModulesPresent.valid) {
-        w.Field(0xF030007C, "Smart Modules Present", a.smartModulesPresent,
+        w.Field("Smart Modules Present", a.smartModulesPresent,
                 Format("0x%04X", a.smartModulesPresent.value));
         w.out += "                   (analog, serial, etc.) \r\n";
     }
-    w.Counter(0xF030011C, "PID Loops Supported", a.pidLoopsSupported);
-    w.Counter(0xF0300148, "Digital Modules Supported", a.digitalModulesSupported);
+    w.Counter("PID Loops Supported", a.pidLoopsSupported);
+    w.Counter("Digital Modules Supported", a.digitalModulesSupported);
     w.EndGroup();
 
-    w.Counter(0xF0300100, "Arcnet Reconfigs Detected", a.arcnetReconfigsDetected);
-    w.Counter(0xF0300104, "Arcnet Reconfigs Initiated by I/O Unit", a.arcnetReconfigsInitiated);
-    w.Counter(0xF0300120, "Arcnet Transmit Attempts Since Powerup", a.arcnetTransmitAttempts);
-    w.Counter(0xF0300128, "Arcnet ACKs", a.arcnetAcks);
-    w.Counter(0xF0300134, "Arcnet Timeouts", a.arcnetTimeouts);
-    w.Counter(0xF0300124, "Arcnet Other (node not found, etc)", a.arcnetOther);
-    w.Counter(0xF0300130, "Arcnet Timeout Value (msec.)", a.arcnetTimeoutValue);
-    w.Counter(0xF0300138, "Arcnet Receive Interrupts", a.arcnetReceiveInterrupts);
+    w.Counter("Arcnet Reconfigs Detected", a.arcnetReconfigsDetected);
+    w.Counter("Arcnet Reconfigs Initiated by I/O Unit", a.arcnetReconfigsInitiated);
+    w.Counter("Arcnet Transmit Attempts Since Powerup", a.arcnetTransmitAttempts);
+    w.Counter("Arcnet ACKs", a.arcnetAcks);
+    w.Counter("Arcnet Timeouts", a.arcnetTimeouts);
+    w.Counter("Arcnet Other (node not found, etc)", a.arcnetOther);
+    w.Counter("Arcnet Timeout Value (msec.)", a.arcnetTimeoutValue);
+    w.Counter("Arcnet Receive Interrupts", a.arcnetReceiveInterrupts);
     w.EndGroup();
 
-    w.Counter(0xF0300110, "Ethernet MAC Resets Since Powerup", a.macResets);
-    w.Counter(0xF0300114, "Dig. Output Point Resets Since Powerup", a.digitalOutputResets);
-    w.Counter(0xF0300118, "Dig. Interrupt Failures Since Powerup", a.digitalInterruptFailures);
+    w.Counter("Ethernet MAC Resets Since Powerup", a.macResets);
+    w.Counter("Dig. Output Point Resets Since Powerup", a.digitalOutputResets);
+    w.Counter("Dig. Interrupt Failures Since Powerup", a.digitalInterruptFailures);
     w.EndGroup();
 
-    w.Field(0xF0300140, "Analog & High Density Digital Scanner", a.analogScanTime,
+    w.Field("Analog & High Density Digital Scanner", a.analogScanTime,
             FloatText(a.analogScanTime) + " msec/scan");
-    w.Field(0xF0300144, "4-Channel Digital Scanner", a.digital4ChannelScanTime,
+    w.Field("4-Channel Digital Scanner", a.digital4ChannelScanTime,
             FloatText(a.digital4ChannelScanTime) + " msec/scan");
     w.EndGroup();
 
     if (a.DiscoveryCountsValid()) {
         for (int n = 0; n < 16; ++n)
             w.out += Format("0xFFFF F030 %4.4X   Module %2d - Times Discovered           %d\r\n",
-                            (0xF03000C0u + 4u * static_cast<unsigned>(n)) & 0xFFFFu, n,
+                            a.AddressOf(a.timesDiscovered[static_cast<std::size_t>(n)]) & 0xFFFFu, n,
                             a.timesDiscovered[static_cast<std::size_t>(n)].value);
     }
     return w.out;
@@ -361,7 +360,7 @@ std::string DigitalBankReport(const DigitalBankData& d) {
 int ReadDigitalBankReport(TlvFrellIoMemMap& client, const StopQuery& stop, std::string* text, bool* unitType88) {
     DigitalBankData data;
     std::uint32_t unitType = 0;
-    data.unitType88 = client.ReadQuadlet(0xF0300020, &unitType) == 1 && unitType == 88;
+    data.unitType88 = client.ReadQuadlet(kUnitTypeAddress, &unitType) == 1 && unitType == 88;
     if (unitType88) *unitType88 = data.unitType88;
     if (stop && stop()) return kStopped;
     int result = client.ReadDigitalBankArea(data.bank);
@@ -501,7 +500,7 @@ std::string DataLogReport(std::span<const TlvDataLogSample> samples) {
     std::string out = "  #  Address   YYYY-MM-DD  HH:MM:SS.hh   Src Addr   Type      Data\r\n" + Hyphens(73);
     for (std::size_t i = 0; i < samples.size(); ++i) {
         const TlvDataLogSample& s = samples[i];
-        out += Format("%3d  %08X  ", static_cast<int>(i), 0xF3020000u + 20u * static_cast<unsigned>(i));
+        out += Format("%3d  %08X  ", static_cast<int>(i), mmaddr::kDataLogSamples + mmaddr::kDataLogSampleBytes * static_cast<unsigned>(i));
         out += Format("%04d-%02d-%02d  %02d:%02d:%02d.%02d", s.year, s.month, s.day, s.hour, s.minute, s.second,
                       s.hundredths);
         switch (s.typeCode) {
@@ -542,37 +541,38 @@ void StatusValueLine(std::string& out, std::uint32_t address, const char* descri
 
 std::string BrevantStatusReport(const CMM_BrevantStatus& a) {
     std::string out = "  ADDRESS            DESCRIPTION                          VALUE\r\n" + Hyphens(69) + kEol;
-    const auto text = [&out](std::uint32_t address, const char* d, const MMValue<std::string>& v) {
-        StatusValueLine(out, address, d, ReportText(v.value), 59);
+    // A text line shows the address of the word the text was made from.
+    const auto text = [&out, &a](const char* d, const MMValue<std::string>& v, const MMValue<std::int32_t>& word) {
+        StatusValueLine(out, a.AddressOf(word), d, ReportText(v.value), 59);
     };
-    const auto number = [&out](std::uint32_t address, const char* d, const MMValue<std::int32_t>& v) {
-        StatusValueLine(out, address, d, Signed(v.value), 59);
+    const auto number = [&out, &a](const char* d, const MMValue<std::int32_t>& v) {
+        StatusValueLine(out, a.AddressOf(v), d, Signed(v.value), 59);
     };
     out += "Status\r\n";
-    text(0xF1571000, "Active", a.active);
-    text(0xF1571004, "Port Obtained By", a.portObtainedBy);
-    number(0xF1571008, "Keep-alive Timer (ms)", a.keepAliveTimer);
-    number(0xF157100C, "Comm Start Retries", a.commStartRetries);
-    number(0xF1571010, "Comm Start Retry Timer (ms)", a.commStartRetryTimer);
-    number(0xF1571014, "Pass-through Inactivity Timer (ms)", a.passThroughInactivityTimer);
-    text(0xF1571018, "State of Filter Logic", a.filterLogicState);
-    number(0xF157101C, "Number of Filter Cycles", a.filterCycles);
-    number(0xF1571020, "Filter Timer (ms)", a.filterTimer);
-    number(0xF1571024, "Filter, Last Command", a.filterLastCommand);
+    text("Active", a.active, a.activeWord);
+    text("Port Obtained By", a.portObtainedBy, a.portObtainedByWord);
+    number("Keep-alive Timer (ms)", a.keepAliveTimer);
+    number("Comm Start Retries", a.commStartRetries);
+    number("Comm Start Retry Timer (ms)", a.commStartRetryTimer);
+    number("Pass-through Inactivity Timer (ms)", a.passThroughInactivityTimer);
+    text("State of Filter Logic", a.filterLogicState, a.filterLogicStateWord);
+    number("Number of Filter Cycles", a.filterCycles);
+    number("Filter Timer (ms)", a.filterTimer);
+    number("Filter, Last Command", a.filterLastCommand);
     out += kEol;
     out += "Strobe Status\r\n";
-    text(0xF1571038, "Active", a.strobe.active);
-    number(0xF1571034, "Timestamp", a.strobe.timestamp);
-    number(0xF1571028, "Flashes:1", a.strobe.flashes1);
-    number(0xF157102C, "Flashes:2", a.strobe.flashes2);
-    number(0xF1571030, "Flashes:3", a.strobe.flashes3);
+    text("Active", a.strobe.active, a.strobe.activeWord);
+    number("Timestamp", a.strobe.timestamp);
+    number("Flashes:1", a.strobe.flashes1);
+    number("Flashes:2", a.strobe.flashes2);
+    number("Flashes:3", a.strobe.flashes3);
     out += kEol;
     out += "Beacon Status\r\n";
-    text(0xF157104C, "Active", a.beacon.active);
-    number(0xF1571048, "Timestamp", a.beacon.timestamp);
-    number(0xF157103C, "Flashes:1", a.beacon.flashes1);
-    number(0xF1571040, "Flashes:2", a.beacon.flashes2);
-    number(0xF1571044, "Flashes:3", a.beacon.flashes3);
+    text("Active", a.beacon.active, a.beacon.activeWord);
+    number("Timestamp", a.beacon.timestamp);
+    number("Flashes:1", a.beacon.flashes1);
+    number("Flashes:2", a.beacon.flashes2);
+    number("Flashes:3", a.beacon.flashes3);
     return out;
 }
 
@@ -592,18 +592,18 @@ std::string NokiaTerminalStatusReport(const CMM_NokiaTerminalStatus& a) {
                                                 "Denied",                 "Unknown",         "Roaming"};
     static const char* const kSimPin[] = {"Disabled", "Enabled", "", "Can't read, SIM locked"};
     std::string out = "  ADDRESS            DESCRIPTION                      VALUE\r\n" + Hyphens(69) + kEol;
-    const auto line = [&out](std::uint32_t address, const char* d, std::string_view value) {
-        StatusValueLine(out, address, d, value, 55);
+    const auto line = [&out, &a](const auto& field, const char* d, std::string_view value) {
+        StatusValueLine(out, a.AddressOf(field), d, value, 55);
     };
-    line(0xF0334000, "Comm Link With Nokia Terminal", a.link.value != 0 ? "Up" : "Down");
-    line(0xF0334004, "IMEI", ReportText(a.imei.value));
-    line(0xF033401C, "Signal Strength (dbm)", Signed(a.signalStrength.value));
-    line(0xF0334020, "Terminal Auto PIN Enabled", a.autoPin.value != 0 ? "Enabled" : "Disabled");
-    line(0xF0334024, "Lock Status", TableText(kLock, a.lockStatus.value));
-    line(0xF0334028, "Network Registration Status", TableText(kRegistration, a.registrationStatus.value));
-    line(0xF033402C, "Network Area Code", Signed(a.areaCode.value));
-    line(0xF033402E, "Network Cell ID", Signed(a.cellId.value));
-    line(0xF0334030, "SIM PIN Lock Enabled", TableText(kSimPin, a.simPinLock.value));
+    line(a.link, "Comm Link With Nokia Terminal", a.link.value != 0 ? "Up" : "Down");
+    line(a.imei, "IMEI", ReportText(a.imei.value));
+    line(a.signalStrength, "Signal Strength (dbm)", Signed(a.signalStrength.value));
+    line(a.autoPin, "Terminal Auto PIN Enabled", a.autoPin.value != 0 ? "Enabled" : "Disabled");
+    line(a.lockStatus, "Lock Status", TableText(kLock, a.lockStatus.value));
+    line(a.registrationStatus, "Network Registration Status", TableText(kRegistration, a.registrationStatus.value));
+    line(a.areaCode, "Network Area Code", Signed(a.areaCode.value));
+    line(a.cellId, "Network Cell ID", Signed(a.cellId.value));
+    line(a.simPinLock, "SIM PIN Lock Enabled", TableText(kSimPin, a.simPinLock.value));
     return out;
 }
 

@@ -144,6 +144,13 @@ std::vector<MMFieldInfo> CMM_Base::DescribeFields() {
     return infos;
 }
 
+std::uint32_t CMM_Base::FieldAddress(const void* value) const {
+    // The listing only reads the members (MMFields::Mode::List stores nothing in the object).
+    for (const MMFieldInfo& info : const_cast<CMM_Base*>(this)->DescribeFields())
+        if (info.value == value) return info.address;
+    return 0;
+}
+
 bool CMM_Base::CompareFields(const CMM_Base& other) const {
     auto compared = [](const MMFields::Ref& r) { return (r.flags & mm::Cmp) != 0; };
     auto a = std::find_if(fields_.begin(), fields_.end(), compared);

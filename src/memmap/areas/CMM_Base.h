@@ -119,6 +119,14 @@ public:
     // The fields of the area with their addresses and current values, for the panes. Runs
     // Layout, whose declarations take the members by reference, hence not const.
     std::vector<MMFieldInfo> DescribeFields();
+    // The read address of the field that holds v (a member of this object) as Layout declares
+    // it, so that a report or a send table names the field instead of spelling its address; 0
+    // when Layout lists no such field. Listing changes nothing, hence const.
+    template <class T>
+    std::uint32_t AddressOf(const MMValue<T>& v) const {
+        return FieldAddress(&v.value);
+    }
+    std::uint32_t FieldAddress(const void* value) const;
 
     // --- single fields ---------------------------------------------------------------------------
     // One field read or written on its own: one block request of the kind's width, converted by

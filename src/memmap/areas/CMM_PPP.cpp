@@ -18,45 +18,45 @@ void CMM_PPP::LongOrShortText(MMFields& f, std::uint32_t longAt, std::uint32_t s
 
 void CMM_PPP::Layout(MMFields& f) {
     constexpr unsigned kIp = mm::Rw | mm::Ip4;
-    f.Dword(kBase + 0x00, "Local IP Address for PPP Interface", localIp, kIp);
-    f.Dword(kBase + 0x04, "Remote IP Address for PPP Interface", remoteIp, kIp);
-    f.Long(kBase + 0x08, "Serial Port Speed", baudRate, mm::Rw, 19200);
-    f.Long(kBase + 0x0C, "Serial Port Parity", parity, mm::Rw, kParityNone);
-    f.Long(kBase + 0x10, "Serial Port Stop Bits", stopBits, mm::Rw, 1);
-    f.Long(kBase + 0x14, "Serial Port Data Bits", dataBits, mm::Rw, 8);
-    f.String(kBase + 0x18, 64, "Modem Initialization String", modemInitString, mm::Rw,
+    f.Dword(kLocalIpAddress, "Local IP Address for PPP Interface", localIp, kIp);
+    f.Dword(kRemoteIpAddress, "Remote IP Address for PPP Interface", remoteIp, kIp);
+    f.Long(kBaudRateAddress, "Serial Port Speed", baudRate, mm::Rw, 19200);
+    f.Long(kParityAddress, "Serial Port Parity", parity, mm::Rw, kParityNone);
+    f.Long(kStopBitsAddress, "Serial Port Stop Bits", stopBits, mm::Rw, 1);
+    f.Long(kDataBitsAddress, "Serial Port Data Bits", dataBits, mm::Rw, 8);
+    f.String(kModemInitStringAddress, 64, "Modem Initialization String", modemInitString, mm::Rw,
              "AT&D0^M~~~~");
-    f.Dword(kBase + 0x58, "Local Subnet Mask for PPP Interface", subnetMask, kIp);
-    f.Long(kBase + 0x5C, "Max Authentication Retries", maxAuthenticationRetries, mm::Rw, 5);
-    f.Long(kBase + 0x60, "Serial Port Flow Control", flowControl);
-    f.String(kBase + 0x64, 64, "Modem Hangup String", modemHangupString, mm::Rw,
+    f.Dword(kSubnetMaskAddress, "Local Subnet Mask for PPP Interface", subnetMask, kIp);
+    f.Long(kMaxAuthenticationRetriesAddress, "Max Authentication Retries", maxAuthenticationRetries, mm::Rw, 5);
+    f.Long(kFlowControlAddress, "Serial Port Flow Control", flowControl);
+    f.String(kModemHangupStringAddress, 64, "Modem Hangup String", modemHangupString, mm::Rw,
              "~~+++~~~ATH0^M~~~");
-    f.Long(kBase + 0xA8, "Echo Request Period", echoRequestPeriod, mm::Rw, 10);
-    f.Long(kBase + 0xAC, "Echo Request Retries", echoRequestRetries, mm::Rw, 3);
-    f.Long(kBase + 0xB0, "Connection Establishment Timeout", connectionTimeout, mm::Rw, 60);
+    f.Long(kEchoRequestPeriodAddress, "Echo Request Period", echoRequestPeriod, mm::Rw, 10);
+    f.Long(kEchoRequestRetriesAddress, "Echo Request Retries", echoRequestRetries, mm::Rw, 3);
+    f.Long(kConnectionTimeoutAddress, "Connection Establishment Timeout", connectionTimeout, mm::Rw, 60);
 
-    f.Bool(kIncomingBase + 0x00, 4, "Enable PPP for Incoming Connections", incomingEnabled);
-    f.Bool(kIncomingBase + 0x04, 4, "Set Default Gateway to PPP", incomingDefaultGateway);
-    f.String(kIncomingBase + 0x0C, 64, "Modem Listen String", modemListenString, mm::Rw,
+    f.Bool(kIncomingEnabledAddress, 4, "Enable PPP for Incoming Connections", incomingEnabled);
+    f.Bool(kIncomingDefaultGatewayAddress, 4, "Set Default Gateway to PPP", incomingDefaultGateway);
+    f.String(kModemListenStringAddress, 64, "Modem Listen String", modemListenString, mm::Rw,
              "ATS0=1^M~");
-    f.Long(kIncomingBase + 0x4C, "Inactivity Timeout", incomingInactivityTimeout, mm::Rw, 30);
+    f.Long(kIncomingInactivityTimeoutAddress, "Inactivity Timeout", incomingInactivityTimeout, mm::Rw, 30);
     LongOrShortText(f, kIncomingLoginLong, kIncomingLoginShort, "Login", incomingLogin,
                     incomingLoginAddress);
     LongOrShortText(f, kIncomingPasswordLong, kIncomingPasswordShort, "Password",
                     incomingPassword, incomingPasswordAddress, mm::Secret);
 
-    f.Bool(kOutgoingBase + 0x00, 4, "Enable PPP for Outgoing Connections", outgoingEnabled);
-    f.Bool(kOutgoingBase + 0x04, 4, "Specify Local IP Address", specifyLocalIp);
-    f.Bool(kOutgoingBase + 0x08, 4, "Set Default Gateway to PPP", outgoingDefaultGateway);
+    f.Bool(kOutgoingEnabledAddress, 4, "Enable PPP for Outgoing Connections", outgoingEnabled);
+    f.Bool(kSpecifyLocalIpAddress, 4, "Specify Local IP Address", specifyLocalIp);
+    f.Bool(kOutgoingDefaultGatewayAddress, 4, "Set Default Gateway to PPP", outgoingDefaultGateway);
     LongOrShortText(f, kOutgoingLoginLong, kOutgoingLoginShort, "Login", outgoingLogin,
                     outgoingLoginAddress);
     LongOrShortText(f, kOutgoingPasswordLong, kOutgoingPasswordShort, "Password",
                     outgoingPassword, outgoingPasswordAddress, mm::Secret);
-    f.Long(kOutgoingBase + 0x30, "Inactivity Timeout", outgoingInactivityTimeout, mm::Rw, 30);
-    f.String(kOutgoingBase + 0x34, 64, "Phone Number", phoneNumber);
-    f.Long(kOutgoingBase + 0x74, "Max Connect Time", maxConnectTime);
-    f.Long(kOutgoingBase + 0x78, "Max Dial Retries", maxDialRetries);
-    f.Long(kOutgoingBase + 0x7C, "Retry Interval", retryInterval);
-    f.Long(kOutgoingBase + 0x80, "Disable Time", disableTime);
-    f.Bool(kOutgoingBase + 0x84, 4, "PPP Link Always Connected", linkAlwaysConnected);
+    f.Long(kOutgoingInactivityTimeoutAddress, "Inactivity Timeout", outgoingInactivityTimeout, mm::Rw, 30);
+    f.String(kPhoneNumberAddress, 64, "Phone Number", phoneNumber);
+    f.Long(kMaxConnectTimeAddress, "Max Connect Time", maxConnectTime);
+    f.Long(kMaxDialRetriesAddress, "Max Dial Retries", maxDialRetries);
+    f.Long(kRetryIntervalAddress, "Retry Interval", retryInterval);
+    f.Long(kDisableTimeAddress, "Disable Time", disableTime);
+    f.Bool(kLinkAlwaysConnectedAddress, 4, "PPP Link Always Connected", linkAlwaysConnected);
 }

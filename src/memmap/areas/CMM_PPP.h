@@ -27,8 +27,38 @@ public:
     static constexpr std::uint32_t kOutgoingLoginShort = kOutgoingBase + 0x10;
     static constexpr std::uint32_t kOutgoingPasswordLong = kOutgoingBase + 0xC8;
     static constexpr std::uint32_t kOutgoingPasswordShort = kOutgoingBase + 0x20;
+    static constexpr std::uint32_t kCommandAddress = kBase + 0xA4;  // link commands (connect, hang up)
     static constexpr std::uint16_t kLongTextBytes = 64;
     static constexpr std::uint16_t kShortTextBytes = 16;
+    // One address per field.
+    static constexpr std::uint32_t kLocalIpAddress = kBase;
+    static constexpr std::uint32_t kRemoteIpAddress = kBase + 0x04;
+    static constexpr std::uint32_t kBaudRateAddress = kBase + 0x08;
+    static constexpr std::uint32_t kParityAddress = kBase + 0x0C;
+    static constexpr std::uint32_t kStopBitsAddress = kBase + 0x10;
+    static constexpr std::uint32_t kDataBitsAddress = kBase + 0x14;
+    static constexpr std::uint32_t kModemInitStringAddress = kBase + 0x18;
+    static constexpr std::uint32_t kSubnetMaskAddress = kBase + 0x58;
+    static constexpr std::uint32_t kMaxAuthenticationRetriesAddress = kBase + 0x5C;
+    static constexpr std::uint32_t kFlowControlAddress = kBase + 0x60;
+    static constexpr std::uint32_t kModemHangupStringAddress = kBase + 0x64;
+    static constexpr std::uint32_t kEchoRequestPeriodAddress = kBase + 0xA8;
+    static constexpr std::uint32_t kEchoRequestRetriesAddress = kBase + 0xAC;
+    static constexpr std::uint32_t kConnectionTimeoutAddress = kBase + 0xB0;
+    static constexpr std::uint32_t kIncomingEnabledAddress = kIncomingBase;
+    static constexpr std::uint32_t kIncomingDefaultGatewayAddress = kIncomingBase + 0x04;
+    static constexpr std::uint32_t kModemListenStringAddress = kIncomingBase + 0x0C;
+    static constexpr std::uint32_t kIncomingInactivityTimeoutAddress = kIncomingBase + 0x4C;
+    static constexpr std::uint32_t kOutgoingEnabledAddress = kOutgoingBase;
+    static constexpr std::uint32_t kSpecifyLocalIpAddress = kOutgoingBase + 0x04;
+    static constexpr std::uint32_t kOutgoingDefaultGatewayAddress = kOutgoingBase + 0x08;
+    static constexpr std::uint32_t kOutgoingInactivityTimeoutAddress = kOutgoingBase + 0x30;
+    static constexpr std::uint32_t kPhoneNumberAddress = kOutgoingBase + 0x34;
+    static constexpr std::uint32_t kMaxConnectTimeAddress = kOutgoingBase + 0x74;
+    static constexpr std::uint32_t kMaxDialRetriesAddress = kOutgoingBase + 0x78;
+    static constexpr std::uint32_t kRetryIntervalAddress = kOutgoingBase + 0x7C;
+    static constexpr std::uint32_t kDisableTimeAddress = kOutgoingBase + 0x80;
+    static constexpr std::uint32_t kLinkAlwaysConnectedAddress = kOutgoingBase + 0x84;
 
     // Parity codes of the device.
     static constexpr std::int32_t kParityNone = 16;

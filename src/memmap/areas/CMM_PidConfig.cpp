@@ -34,7 +34,7 @@ void CMM_PidConfig::Layout(MMFields& f) {
     f.Float(r + 0x00, "Last Scanned Value Of Input", inputLastScanned);
     f.Float(r + 0x04, "Last Scanned Value Of Setpoint", setpointLastScanned);
     f.Float(r + 0x08, "Current Value Of Feed Forward", feedForward);
-    f.Float(r + 0x0C, "Current Value Of Output", output);
+    f.Float(r + kOutputOffset, "Current Value Of Output", output);
     f.Float(r + 0x10, "Gain", gain);
     f.Float(r + 0x14, "Tune I (Integral)", tuneIntegral);
     f.Float(r + 0x18, "Tune D (Derivative)", tuneDerivative);
@@ -51,8 +51,8 @@ void CMM_PidConfig::Layout(MMFields& f) {
     f.Long(r + 0x44, "MemMap Address For Input", inputAddress, mm::Rw | mm::Hex);
     f.Long(r + 0x48, "MemMap Address For Setpoint", setpointAddress, mm::Rw | mm::Hex);
     f.Long(r + 0x4C, "MemMap Address For Output", outputAddress, mm::Rw | mm::Hex);
-    f.Long(r + 0x50, "Algorithm", algorithm);
-    f.Long(r + 0x54, "Mode", mode);
+    f.Long(r + kAlgorithmOffset, "Algorithm", algorithm);
+    f.Long(r + kModeOffset, "Mode", mode);
     f.Dword(r + 0x58, "Configuration Flags", configFlags, mm::Rw | mm::Hex);
     f.Dword(r + 0x5C, "Configuration Flags On Mask", configFlagsOnMask, mm::Rw | mm::Hex);
     f.Dword(r + 0x60, "Configuration Flags Off Mask", configFlagsOffMask, mm::Rw | mm::Hex);

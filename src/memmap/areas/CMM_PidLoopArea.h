@@ -17,7 +17,9 @@ public:
     static constexpr int kMaxLoops = 256;
     static constexpr std::uint32_t kConfigBase = mmaddr::kPidConfigs;  // + 128 * N
     static constexpr std::uint32_t kConfigStride = 128;
+    static constexpr std::uint32_t kOutputOffset = 0x0C;  // the current value of the output
     static constexpr std::uint32_t kAlgorithmOffset = 0x50;
+    static constexpr std::uint32_t kModeOffset = 0x54;
     static constexpr std::uint32_t kStatusBase = 0xF2000000;  // + 80 * N
     static constexpr std::uint32_t kStatusStride = 80;
     // Algorithm codes 1 .. 8 run a loop (the obsolete 1 .. 4 and the current 5 .. 8); 0 is none.

@@ -23,9 +23,9 @@ void CMM_SNMPAgent::Layout(MMFields& f) {
         auto& c = communities[static_cast<std::size_t>(k)];
         f.String(at, kCommunityTextBytes, MMLabel("Community %d - String", k), c.text,
                  mm::Rw | mm::Secret);
-        f.Bool(at + 20, 4, MMLabel("Community %d - Read", k), c.read);
-        f.Bool(at + 24, 4, MMLabel("Community %d - Write", k), c.write);
-        f.Bool(at + 28, 4, MMLabel("Community %d - Trap", k), c.trap);
+        f.Bool(at + kCommunityReadOffset, 4, MMLabel("Community %d - Read", k), c.read);
+        f.Bool(at + kCommunityWriteOffset, 4, MMLabel("Community %d - Write", k), c.write);
+        f.Bool(at + kCommunityTrapOffset, 4, MMLabel("Community %d - Trap", k), c.trap);
     }
     const auto allCommunitiesValid = [this] {
         bool all = true;
@@ -45,7 +45,7 @@ void CMM_SNMPAgent::Layout(MMFields& f) {
         auto& h = hosts[static_cast<std::size_t>(k)];
         f.String(at, kCommunityTextBytes, MMLabel("Host %d - Community String", k), h.community,
                  mm::Rw | mm::Secret);
-        f.Dword(at + 20, MMLabel("Host %d - Host IP Address", k), h.address, mm::Rw | mm::Ip4);
+        f.Dword(at + kHostIpOffset, MMLabel("Host %d - Host IP Address", k), h.address, mm::Rw | mm::Ip4);
     }
     const auto allHostsValid = [this] {
         bool all = true;

@@ -21,8 +21,13 @@ public:
     static constexpr std::uint32_t kColdStartTrapAddress = 0xF03C0064;
     static constexpr std::uint32_t kCommunityAddress = 0xF03C0068;  // + 32 * k
     static constexpr std::uint32_t kCommunityStride = 32;
+    // Within a community record: the text, then the three switches.
+    static constexpr std::uint32_t kCommunityReadOffset = 20;
+    static constexpr std::uint32_t kCommunityWriteOffset = 24;
+    static constexpr std::uint32_t kCommunityTrapOffset = 28;
     static constexpr std::uint32_t kHostAddress = 0xF03C0168;  // + 24 * k
     static constexpr std::uint32_t kHostStride = 24;
+    static constexpr std::uint32_t kHostIpOffset = 20;  // after the community text
     static constexpr std::uint32_t kTrapPortAddress = 0xF03C0308;
     static constexpr std::uint32_t kTrapVersionAddress = 0xF03C030C;
     static constexpr std::uint16_t kSystemTextBytes = 32;

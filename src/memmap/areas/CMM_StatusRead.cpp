@@ -311,12 +311,12 @@ void CMM_StatusRead::Layout(MMFields& f) {
     f.Byte(mmaddr::kHardwareDate, "I/O Unit Hardware Revision (Month)", hardwareRevisionMonth, kRo);
     f.Byte(st + 0x025, "I/O Unit Hardware Revision (Day)", hardwareRevisionDay, kRo);
     f.Word(st + 0x026, "I/O Unit Hardware Revision (Year)", hardwareRevisionYear, kRo);
-    f.Long(st + 0x028, "Installed Ram", installedRam, kRo);
+    f.Long(mmaddr::kInstalledRam, "Installed Ram", installedRam, kRo);
     f.BytesReversed(st + 0x02E, "Ethernet 1 MAC Address", ethernet1Mac, kRo);
     f.Long(mmaddr::kEthernet1Ip, "Ethernet 1 IP Address", ethernet1Ip, kIp);
     f.Long(mmaddr::kEthernet1Mask, "Ethernet 1 Subnet Mask", ethernet1Mask, kIp);
-    f.Long(st + 0x03C, "Ethernet 1 Gateway", ethernet1Gateway, kIp);
-    f.Long(st + 0x040, "Ethernet 1 DNS", ethernet1Dns, kIp);
+    f.Long(mmaddr::kEthernet1Gateway, "Ethernet 1 Gateway", ethernet1Gateway, kIp);
+    f.Long(mmaddr::kEthernet1Dns, "Ethernet 1 DNS", ethernet1Dns, kIp);
     f.Long(st + 0x044, "Reserved", word44, kRo);
     f.Bool(mmaddr::kBootpAlwaysFlag, 4, "Always BootP/DHCP On Powerup", alwaysBootp, kRo);
     f.Bool(mmaddr::kTemperatureUnits, 4, "Degrees F / C", degreesF, kRo);
@@ -346,7 +346,7 @@ void CMM_StatusRead::Layout(MMFields& f) {
     f.Long(st + 0x114, "Dig. Output Point Resets Since Powerup", digitalOutputResets, kNa);
     f.Long(st + 0x108, "TCP Idle Session Timeout Count", tcpIdleTimeoutCount, kNa);
     f.Long(st + 0x118, "Dig. Interrupt Failures Since Powerup", digitalInterruptFailures, kRo);
-    f.Long(st + 0x11C, "PID Loops Supported", pidLoopsSupported, kRo);
+    f.Long(mmaddr::kPidLoopsSupported, "PID Loops Supported", pidLoopsSupported, kRo);
     f.Long(st + 0x120, "Arcnet Transmit Attempts Since Powerup", arcnetTransmitAttempts, kRo);
     f.Long(st + 0x124, "Arcnet Other (node not found, etc)", arcnetOther, kRo);
     f.Long(st + 0x128, "Arcnet ACKs", arcnetAcks, kRo);

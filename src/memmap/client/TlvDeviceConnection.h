@@ -41,9 +41,11 @@ public:
 
     // Name, type and time-out.
     void Copy(const TlvDeviceConnection& other);
-    TlvDeviceConnection& operator=(const TlvDeviceConnection& other);
 
 protected:
+    // Only a derived road assigns its base part: assigning through the base alone would
+    // mix one road's name and time-out with another road's parameters.
+    TlvDeviceConnection& operator=(const TlvDeviceConnection& other);
     explicit TlvDeviceConnection(int type) : connectionType_(type) {}
     TlvDeviceConnection(int type, const std::string& name, unsigned timeoutMs)
         : name_(name), connectionType_(type), timeoutMs_(timeoutMs) {}

@@ -212,7 +212,7 @@ int TlvFrellIoMemMap::CloseSocket() {
     return kMemMapSuccess;
 }
 
-int TlvFrellIoMemMap::SetTimeout(std::uint32_t ms, int /*ignored*/) {
+int TlvFrellIoMemMap::SetTimeout(std::uint32_t ms) {
     requestTimeoutMs_ = ms;
     return kMemMapSuccess;
 }

@@ -111,7 +111,7 @@ public:
     // Closes the road. Always 1.
     int Close();
     // Sets the request time-out: the one deadline of a block call, over all its pieces.
-    int SetTimeout(std::uint32_t ms, int ignored = 0);
+    int SetTimeout(std::uint32_t ms);
 
     // --- blocks -----------------------------------------------------------------------------
     int ReadBlock(std::uint32_t address, std::uint16_t length, void* buffer);

@@ -16,24 +16,23 @@ namespace {
 
 constexpr std::uint16_t kDateTimeBytes = 23;
 
-constexpr std::uint32_t kDigitalPointArea64 = 0xF0800000;
-constexpr std::uint32_t kDigitalPointWrite64 = 0xF0900000;
-
-constexpr std::uint32_t kCalibration4096 = 0xF01C0000;
+using mmaddr::kCalibration4096;
+using mmaddr::kDigitalPointArea64;
+using mmaddr::kDigitalPointWrite64;
 
 using mmaddr::kScratchPadFloats;
 using mmaddr::kScratchPadFloatsHigh;
 using mmaddr::kScratchPadIntegers;
 using mmaddr::kScratchPadIntegersHigh;
-constexpr std::uint32_t kScratchPadStrings = 0xF0D83000;
-constexpr std::uint32_t kDataLog = 0xF3020000;
+using mmaddr::kScratchPadStrings;
+constexpr std::uint32_t kDataLog = mmaddr::kDataLogSamples;
 
 constexpr int kScratchPadElements = 10240;
 constexpr int kScratchPadLowElements = 1024;
 constexpr int kScratchPad64Elements = 1024;
 constexpr int kStringSlotBytes = 130;
 constexpr int kMaxStringSlots = 8;
-constexpr int kSampleBytes = 20;
+constexpr int kSampleBytes = static_cast<int>(mmaddr::kDataLogSampleBytes);
 constexpr int kSamplesPerRequest = 50;
 
 std::uint32_t At(std::uint32_t base, std::uint32_t stride, int n) {
@@ -113,6 +112,124 @@ bool MakeBuffer(std::vector<T>& buffer, std::size_t count) {
 std::uint32_t HddPairOffset(int b) { return b < 32 ? 4 : 0; }
 std::uint32_t HddBit(int b) { return std::uint32_t{1} << (b % 32); }
 bool HddPointOk(int b) { return b >= 0 && b < 64; }
+
+// --- the plain fields ---------------------------------------------------------------------------
+// A value of an indexed device table: instance n lies at base + stride * n (stride 0: a single
+// value). The plain accessors below each read or write one such field; the table is the one
+// place that knows where they lie.
+struct Field {
+    std::uint32_t base;
+    std::uint32_t stride = 0;
+    std::uint32_t Of(int n) const { return At(base, stride, n); }
+};
+
+namespace fields {
+using namespace mmaddr;
+// Status and status write areas.
+constexpr Field kStatusWord0C{kStatusArea + 0x0C};
+constexpr Field kBootpAlways{kBootpAlwaysFlag};
+constexpr Field kTemperature{kTemperatureUnits};
+constexpr Field kWatchdog{kWatchdogTime};
+constexpr Field kBootpAlwaysSet{kBootpAlwaysWrite};
+constexpr Field kTemperatureSet{kTemperatureUnitsWrite};
+constexpr Field kWatchdogSet{kWatchdogTimeWrite};
+// The 64-point layout: configuration records, the digital and analog read and write areas, the
+// analog commands and the clear areas.
+constexpr Field kModuleType64{kPointRecords64, 64};
+constexpr Field kPointType64{kPointRecords64 + 0x04, 64};
+constexpr Field kPointFloats{kPointFloats64, 8};
+constexpr Field kDigitalState64{kDigitalPointArea64 + 0x00, 64};
+constexpr Field kDigitalOnLatch64{kDigitalPointArea64 + 0x04, 64};
+constexpr Field kDigitalOffLatch64{kDigitalPointArea64 + 0x08, 64};
+constexpr Field kDigitalCounterActive64{kDigitalPointArea64 + 0x0C, 64};
+constexpr Field kDigitalCounterData64{kDigitalPointArea64 + 0x10, 64};
+constexpr Field kDigitalTurnOn64{kDigitalPointWrite64 + 0x00, 64};
+constexpr Field kDigitalTurnOff64{kDigitalPointWrite64 + 0x04, 64};
+constexpr Field kDigitalCounterStart64{kDigitalPointWrite64 + 0x08, 64};
+constexpr Field kDigitalCounterStop64{kDigitalPointWrite64 + 0x0C, 64};
+constexpr Field kAnalogValue64{kAnalogPointArea64 + 0x00, 64};
+constexpr Field kAnalogCounts64{kAnalogPointArea64 + 0x04, 64};
+constexpr Field kAnalogMinimum64{kAnalogPointArea64 + 0x08, 64};
+constexpr Field kAnalogMaximum64{kAnalogPointArea64 + 0x0C, 64};
+constexpr Field kAnalogWrite00{kAnalogPointWrite64 + 0x00, 64};
+constexpr Field kAnalogWrite04{kAnalogPointWrite64 + 0x04, 64};
+constexpr Field kTpoPeriod64{kAnalogPointWrite64 + 0x0C, 64};
+constexpr Field kCalculateOffset64{kAnalogCalculateOffset64, 4};
+constexpr Field kCalculateGain64{kAnalogCalculateGain64, 4};
+constexpr Field kClearWord00{kDigitalClears64 + 0x000, 4};
+constexpr Field kClearWord100{kDigitalClears64 + 0x100, 4};
+constexpr Field kClearWord200{kDigitalClears64 + 0x200, 4};
+constexpr Field kClearFloat00{kAnalogClearMinimum64, 4};
+constexpr Field kClearFloat100{kAnalogClearMaximum64, 4};
+// Banks: masks are two quadlets, high word first; analog banks 64 floats.
+constexpr std::uint32_t kDigitalBankWrite = 0xF0500000;
+constexpr std::uint32_t kAnalogBank = 0xF0600000;
+constexpr std::uint32_t kAnalogBankWrite = 0xF0700000;
+constexpr Field kBankStates{kDigitalBank + 0x00};
+constexpr Field kBankOnLatches{kDigitalBank + 0x08};
+constexpr Field kBankOffLatches{kDigitalBank + 0x10};
+constexpr Field kBankActiveCounters{kDigitalBank + 0x18};
+constexpr Field kBankMask00{kDigitalBankWrite + 0x00};
+constexpr Field kBankMask08{kDigitalBankWrite + 0x08};
+constexpr Field kBankMask10{kDigitalBankWrite + 0x10};
+constexpr Field kBankMask18{kDigitalBankWrite + 0x18};
+constexpr Field kScratchBits{kScratchPadBits};
+// High-density modules: mask pairs of a module (64 bytes a module), the counters (256 bytes).
+constexpr Field kHddStates{kHddArea + 0x00, 64};
+constexpr Field kHddOnLatches{kHddArea + 0x08, 64};
+constexpr Field kHddOffLatches{kHddArea + 0x10, 64};
+constexpr Field kHddOnLatchClears{kHddLatchClears + 0x00, 32};
+constexpr Field kHddOffLatchClears{kHddLatchClears + 0x08, 32};
+constexpr Field kHddTurnOn{kHddCommands + 0x00, 64};
+constexpr Field kHddTurnOff{kHddCommands + 0x08, 64};
+constexpr Field kHddCounter{kHddCounters, 256};
+constexpr Field kHddCounterAlt{kHddCounterClears, 256};
+// The 4096-point layout, by point p = 64 m + c: 192-byte configuration records, the analog
+// areas (64 bytes a point) and the calibration commands (8 bytes a point).
+constexpr Field kModuleType4096{kPointRecords4096 + 0x00, 192};
+constexpr Field kPointType4096{kPointRecords4096 + 0x04, 192};
+constexpr Field kPointOffset4096{kPointRecords4096 + 0x0C, 192};
+constexpr Field kPointGain4096{kPointRecords4096 + 0x10, 192};
+constexpr Field kScaledUnits4096{kPointRecords4096 + 0x14, 192};
+constexpr Field kFilterWeight4096{kPointRecords4096 + 0x20, 192};
+constexpr Field kPointName4096{kPointRecords4096 + 0x30, 192};
+constexpr Field kPointFloatsB8{kPointRecords4096 + 0xB8, 192};
+constexpr Field kDigitalArea4096{kHddArea, 64};
+constexpr Field kAnalogArea4096{kAnalogPointArea4096, 64};
+constexpr Field kTpoPeriod4096{kAnalogPointWrite4096 + 0x0C, 64};
+constexpr Field kCalculateOffset4096{kCalibration4096 + 0x00, 8};
+constexpr Field kCalculateGain4096{kCalibration4096 + 0x04, 8};
+// Streaming targets, one quadlet each.
+constexpr Field kStreamTarget{kStreamArea + 0x18, 4};
+}  // namespace fields
+
+int ReadMask(TlvFrellIoMemMap& c, std::uint32_t address, std::uint64_t* mask) {
+    std::uint32_t high = 0, low = 0;
+    const int result = c.ReadTwoQuadlets(address, &high, &low);
+    if (result == 1) *mask = (std::uint64_t{high} << 32) | low;
+    return result;
+}
+int WriteMask(TlvFrellIoMemMap& c, std::uint32_t address, std::uint64_t mask) {
+    return c.WriteTwoQuadlets(address, static_cast<std::uint32_t>(mask >> 32),
+                              static_cast<std::uint32_t>(mask));
+}
+
+// One field of instance n, by the type of its value: a quadlet, a float, or a mask pair.
+int Get(TlvFrellIoMemMap& c, Field f, int n, std::uint32_t* v) { return c.ReadQuadlet(f.Of(n), v); }
+int Get(TlvFrellIoMemMap& c, Field f, int n, float* v) { return c.ReadFloat(f.Of(n), v); }
+int Get(TlvFrellIoMemMap& c, Field f, int n, std::uint64_t* v) { return ReadMask(c, f.Of(n), v); }
+int Put(TlvFrellIoMemMap& c, Field f, int n, std::uint32_t v) { return c.WriteQuadlet(f.Of(n), v); }
+int Put(TlvFrellIoMemMap& c, Field f, int n, float v) { return c.WriteFloat(f.Of(n), v); }
+int Put(TlvFrellIoMemMap& c, Field f, int n, std::uint64_t v) { return WriteMask(c, f.Of(n), v); }
+// The same for a single value.
+template <class T>
+int Get(TlvFrellIoMemMap& c, Field f, T* v) {
+    return Get(c, f, 0, v);
+}
+template <class T>
+int Put(TlvFrellIoMemMap& c, Field f, T v) {
+    return Put(c, f, 0, v);
+}
 
 }  // namespace
 
@@ -198,18 +315,10 @@ int TlvFrellIoMemMap::WritePointNameField(std::uint32_t address, std::size_t max
 // ---------------------------------------------------------------------------------------------
 // Status and status write areas
 
-int TlvFrellIoMemMap::ReadStatusWord0C(std::uint32_t* v) {
-    return ReadQuadlet(mmaddr::kStatusArea + 0x0C, v);
-}
-int TlvFrellIoMemMap::ReadBootpAlwaysFlag(std::uint32_t* v) {
-    return ReadQuadlet(mmaddr::kBootpAlwaysFlag, v);
-}
-int TlvFrellIoMemMap::ReadTemperatureUnits(std::uint32_t* v) {
-    return ReadQuadlet(mmaddr::kTemperatureUnits, v);
-}
-int TlvFrellIoMemMap::ReadWatchdogTime(std::uint32_t* ms) {
-    return ReadQuadlet(mmaddr::kWatchdogTime, ms);
-}
+int TlvFrellIoMemMap::ReadStatusWord0C(std::uint32_t* v) { return Get(*this, fields::kStatusWord0C, v); }
+int TlvFrellIoMemMap::ReadBootpAlwaysFlag(std::uint32_t* v) { return Get(*this, fields::kBootpAlways, v); }
+int TlvFrellIoMemMap::ReadTemperatureUnits(std::uint32_t* v) { return Get(*this, fields::kTemperature, v); }
+int TlvFrellIoMemMap::ReadWatchdogTime(std::uint32_t* ms) { return Get(*this, fields::kWatchdog, ms); }
 
 int TlvFrellIoMemMap::ReadVersionInfo(TlvVersionInfo* info) {
     std::uint8_t b[32];
@@ -283,15 +392,9 @@ int TlvFrellIoMemMap::ReadStatusWriteWords(std::span<std::int32_t, 20> words) {
 int TlvFrellIoMemMap::WriteStatusWriteWords(std::span<const std::int32_t, 20> words) {
     return WriteQuadletArray(mmaddr::kStatusWriteArea + 4, 20, words.data());
 }
-int TlvFrellIoMemMap::WriteBootpAlwaysFlag(std::uint32_t v) {
-    return WriteQuadlet(mmaddr::kBootpAlwaysWrite, v);
-}
-int TlvFrellIoMemMap::WriteTemperatureUnits(std::uint32_t v) {
-    return WriteQuadlet(mmaddr::kTemperatureUnitsWrite, v);
-}
-int TlvFrellIoMemMap::WriteWatchdogTime(std::uint32_t ms) {
-    return WriteQuadlet(mmaddr::kWatchdogTimeWrite, ms);
-}
+int TlvFrellIoMemMap::WriteBootpAlwaysFlag(std::uint32_t v) { return Put(*this, fields::kBootpAlwaysSet, v); }
+int TlvFrellIoMemMap::WriteTemperatureUnits(std::uint32_t v) { return Put(*this, fields::kTemperatureSet, v); }
+int TlvFrellIoMemMap::WriteWatchdogTime(std::uint32_t ms) { return Put(*this, fields::kWatchdogSet, ms); }
 
 int TlvFrellIoMemMap::ReadDateTimeText(std::string* text) {
     std::uint8_t b[kDateTimeBytes];
@@ -346,11 +449,9 @@ int TlvFrellIoMemMap::WriteSerialModulePort(int n, std::uint32_t baudRate,
 // Points in the 64-point layout
 
 int TlvFrellIoMemMap::ReadModuleType64(int n, std::uint32_t* type) {
-    return ReadQuadlet(At(mmaddr::kPointRecords64, 64, n), type);
+    return Get(*this, fields::kModuleType64, n, type);
 }
-int TlvFrellIoMemMap::WritePointType64(int n, std::uint32_t type) {
-    return WriteQuadlet(At(mmaddr::kPointRecords64, 64, n) + 4, type);
-}
+int TlvFrellIoMemMap::WritePointType64(int n, std::uint32_t type) { return Put(*this, fields::kPointType64, n, type); }
 int TlvFrellIoMemMap::ReadPointConfig64(int n, TlvPointConfigRecord* record) {
     return ReadPointConfigRecord(At(mmaddr::kPointRecords64, 64, n), 64, 16, record);
 }
@@ -369,7 +470,7 @@ int TlvFrellIoMemMap::ReadPointConfigAndCalibration64(int n, TlvPointConfigRecor
     int result = ReadPointConfig64(n, &config);
     if (result != 1) return result;
     float a = 0.0f, b = 0.0f;
-    result = ReadFloatPair(At(mmaddr::kPointFloats64, 8, n), &a, &b);
+    result = ReadFloatPair(fields::kPointFloats.Of(n), &a, &b);
     if (result != 1) return result;
     *record = std::move(config);
     *first = a;
@@ -386,7 +487,7 @@ int TlvFrellIoMemMap::WritePointConfigAndCalibration64(const TlvPointConfigRecor
                                                        float first, float second) {
     const int result = WritePointConfig64(record);
     if (result != 1) return result;
-    return WriteFloatPair(At(mmaddr::kPointFloats64, 8, record.pointIndex), first, second);
+    return WriteFloatPair(fields::kPointFloats.Of(record.pointIndex), first, second);
 }
 
 int TlvFrellIoMemMap::WritePointSettings64(int n, std::uint32_t type, std::uint32_t feature,
@@ -413,107 +514,72 @@ int TlvFrellIoMemMap::WritePointWatchdog64(int n, float value, bool enabled) {
 }
 
 int TlvFrellIoMemMap::ReadPointFloats64(int n, float* first, float* second) {
-    return ReadFloatPair(At(mmaddr::kPointFloats64, 8, n), first, second);
+    return ReadFloatPair(fields::kPointFloats.Of(n), first, second);
 }
 int TlvFrellIoMemMap::WritePointFloats64(int n, float first, float second) {
-    return WriteFloatPair(At(mmaddr::kPointFloats64, 8, n), first, second);
+    return WriteFloatPair(fields::kPointFloats.Of(n), first, second);
 }
 
 int TlvFrellIoMemMap::ReadDigitalPointArea(int n, std::span<std::uint32_t, 5> values) {
-    return ReadQuadletsInto(At(kDigitalPointArea64, 64, n), values);
+    return ReadQuadletsInto(fields::kDigitalState64.Of(n), values);
 }
 int TlvFrellIoMemMap::ReadDigitalPointState(int n, std::uint32_t* v) {
-    return ReadQuadlet(At(kDigitalPointArea64, 64, n) + 0x00, v);
+    return Get(*this, fields::kDigitalState64, n, v);
 }
 int TlvFrellIoMemMap::ReadDigitalOnLatch(int n, std::uint32_t* v) {
-    return ReadQuadlet(At(kDigitalPointArea64, 64, n) + 0x04, v);
+    return Get(*this, fields::kDigitalOnLatch64, n, v);
 }
 int TlvFrellIoMemMap::ReadDigitalOffLatch(int n, std::uint32_t* v) {
-    return ReadQuadlet(At(kDigitalPointArea64, 64, n) + 0x08, v);
+    return Get(*this, fields::kDigitalOffLatch64, n, v);
 }
 int TlvFrellIoMemMap::ReadDigitalCounterActive(int n, std::uint32_t* v) {
-    return ReadQuadlet(At(kDigitalPointArea64, 64, n) + 0x0C, v);
+    return Get(*this, fields::kDigitalCounterActive64, n, v);
 }
 int TlvFrellIoMemMap::ReadDigitalCounterData(int n, std::uint32_t* v) {
-    return ReadQuadlet(At(kDigitalPointArea64, 64, n) + 0x10, v);
+    return Get(*this, fields::kDigitalCounterData64, n, v);
 }
 int TlvFrellIoMemMap::WriteDigitalPointState64(int n, bool on) {
-    return WriteQuadlet(At(kDigitalPointWrite64, 64, n) + (on ? 0x00 : 0x04), 1);
+    return Put(*this, on ? fields::kDigitalTurnOn64 : fields::kDigitalTurnOff64, n, 1u);
 }
 int TlvFrellIoMemMap::WriteDigitalCounterControl64(int n, bool on) {
-    return WriteQuadlet(At(kDigitalPointWrite64, 64, n) + (on ? 0x08 : 0x0C), 1);
+    return Put(*this, on ? fields::kDigitalCounterStart64 : fields::kDigitalCounterStop64, n, 1u);
 }
 
 int TlvFrellIoMemMap::ReadAnalogPointArea64(int n, TlvAnalogPointValues* values) {
-    return ReadAnalogValuesBlock(At(mmaddr::kAnalogPointArea64, 64, n), 16, values);
+    return ReadAnalogValuesBlock(fields::kAnalogValue64.Of(n), 16, values);
 }
-int TlvFrellIoMemMap::ReadAnalogValue64(int n, float* v) {
-    return ReadFloat(At(mmaddr::kAnalogPointArea64, 64, n) + 0x00, v);
-}
-int TlvFrellIoMemMap::ReadAnalogCounts64(int n, float* v) {
-    return ReadFloat(At(mmaddr::kAnalogPointArea64, 64, n) + 0x04, v);
-}
-int TlvFrellIoMemMap::ReadAnalogMinimum64(int n, float* v) {
-    return ReadFloat(At(mmaddr::kAnalogPointArea64, 64, n) + 0x08, v);
-}
-int TlvFrellIoMemMap::ReadAnalogMaximum64(int n, float* v) {
-    return ReadFloat(At(mmaddr::kAnalogPointArea64, 64, n) + 0x0C, v);
-}
-int TlvFrellIoMemMap::ReadTpoPeriod64(int n, float* v) {
-    return ReadFloat(At(mmaddr::kAnalogPointWrite64, 64, n) + 0x0C, v);
-}
-int TlvFrellIoMemMap::WriteAnalogWriteFloat00(int n, float v) {
-    return WriteFloat(At(mmaddr::kAnalogPointWrite64, 64, n) + 0x00, v);
-}
-int TlvFrellIoMemMap::WriteAnalogWriteFloat04(int n, float v) {
-    return WriteFloat(At(mmaddr::kAnalogPointWrite64, 64, n) + 0x04, v);
-}
-int TlvFrellIoMemMap::WriteTpoPeriod64(int n, float v) {
-    return WriteFloat(At(mmaddr::kAnalogPointWrite64, 64, n) + 0x0C, v);
-}
-int TlvFrellIoMemMap::CalculateOffset64(int n, float* v) { return ReadFloat(At(0xF0E00000, 4, n), v); }
-int TlvFrellIoMemMap::CalculateGain64(int n, float* v) { return ReadFloat(At(0xF0E00100, 4, n), v); }
-int TlvFrellIoMemMap::ReadClearAreaWord00(int n, std::uint32_t* v) { return ReadQuadlet(At(0xF0F00000, 4, n), v); }
-int TlvFrellIoMemMap::ReadClearAreaWord100(int n, std::uint32_t* v) { return ReadQuadlet(At(0xF0F00100, 4, n), v); }
-int TlvFrellIoMemMap::ReadClearAreaWord200(int n, std::uint32_t* v) { return ReadQuadlet(At(0xF0F00200, 4, n), v); }
-int TlvFrellIoMemMap::ReadClearAreaFloat00(int n, float* v) { return ReadFloat(At(0xF0F80000, 4, n), v); }
-int TlvFrellIoMemMap::ReadClearAreaFloat100(int n, float* v) { return ReadFloat(At(0xF0F80100, 4, n), v); }
+int TlvFrellIoMemMap::ReadAnalogValue64(int n, float* v) { return Get(*this, fields::kAnalogValue64, n, v); }
+int TlvFrellIoMemMap::ReadAnalogCounts64(int n, float* v) { return Get(*this, fields::kAnalogCounts64, n, v); }
+int TlvFrellIoMemMap::ReadAnalogMinimum64(int n, float* v) { return Get(*this, fields::kAnalogMinimum64, n, v); }
+int TlvFrellIoMemMap::ReadAnalogMaximum64(int n, float* v) { return Get(*this, fields::kAnalogMaximum64, n, v); }
+int TlvFrellIoMemMap::ReadTpoPeriod64(int n, float* v) { return Get(*this, fields::kTpoPeriod64, n, v); }
+int TlvFrellIoMemMap::WriteAnalogWriteFloat00(int n, float v) { return Put(*this, fields::kAnalogWrite00, n, v); }
+int TlvFrellIoMemMap::WriteAnalogWriteFloat04(int n, float v) { return Put(*this, fields::kAnalogWrite04, n, v); }
+int TlvFrellIoMemMap::WriteTpoPeriod64(int n, float v) { return Put(*this, fields::kTpoPeriod64, n, v); }
+int TlvFrellIoMemMap::CalculateOffset64(int n, float* v) { return Get(*this, fields::kCalculateOffset64, n, v); }
+int TlvFrellIoMemMap::CalculateGain64(int n, float* v) { return Get(*this, fields::kCalculateGain64, n, v); }
+int TlvFrellIoMemMap::ReadClearAreaWord00(int n, std::uint32_t* v) { return Get(*this, fields::kClearWord00, n, v); }
+int TlvFrellIoMemMap::ReadClearAreaWord100(int n, std::uint32_t* v) { return Get(*this, fields::kClearWord100, n, v); }
+int TlvFrellIoMemMap::ReadClearAreaWord200(int n, std::uint32_t* v) { return Get(*this, fields::kClearWord200, n, v); }
+int TlvFrellIoMemMap::ReadClearAreaFloat00(int n, float* v) { return Get(*this, fields::kClearFloat00, n, v); }
+int TlvFrellIoMemMap::ReadClearAreaFloat100(int n, float* v) { return Get(*this, fields::kClearFloat100, n, v); }
 
 // ---------------------------------------------------------------------------------------------
 // Digital and analog banks
 
-namespace {
-int ReadMask(TlvFrellIoMemMap& c, std::uint32_t address, std::uint64_t* mask) {
-    std::uint32_t high = 0, low = 0;
-    const int result = c.ReadTwoQuadlets(address, &high, &low);
-    if (result == 1) *mask = (std::uint64_t{high} << 32) | low;
-    return result;
-}
-int WriteMask(TlvFrellIoMemMap& c, std::uint32_t address, std::uint64_t mask) {
-    return c.WriteTwoQuadlets(address, static_cast<std::uint32_t>(mask >> 32),
-                              static_cast<std::uint32_t>(mask));
-}
-}  // namespace
-
 int TlvFrellIoMemMap::ReadDigitalBankArea(std::span<std::uint32_t, 8> values) {
     return ReadQuadletsInto(mmaddr::kDigitalBank, values);
 }
-int TlvFrellIoMemMap::ReadDigitalBankStates(std::uint64_t* m) {
-    return ReadMask(*this, mmaddr::kDigitalBank, m);
-}
-int TlvFrellIoMemMap::ReadDigitalBankOnLatches(std::uint64_t* m) {
-    return ReadMask(*this, mmaddr::kDigitalBank + 0x08, m);
-}
-int TlvFrellIoMemMap::ReadDigitalBankOffLatches(std::uint64_t* m) {
-    return ReadMask(*this, mmaddr::kDigitalBank + 0x10, m);
-}
+int TlvFrellIoMemMap::ReadDigitalBankStates(std::uint64_t* m) { return Get(*this, fields::kBankStates, m); }
+int TlvFrellIoMemMap::ReadDigitalBankOnLatches(std::uint64_t* m) { return Get(*this, fields::kBankOnLatches, m); }
+int TlvFrellIoMemMap::ReadDigitalBankOffLatches(std::uint64_t* m) { return Get(*this, fields::kBankOffLatches, m); }
 int TlvFrellIoMemMap::ReadDigitalBankActiveCounters(std::uint64_t* m) {
-    return ReadMask(*this, mmaddr::kDigitalBank + 0x18, m);
+    return Get(*this, fields::kBankActiveCounters, m);
 }
-int TlvFrellIoMemMap::WriteDigitalBankMask00(std::uint64_t m) { return WriteMask(*this, 0xF0500000, m); }
-int TlvFrellIoMemMap::WriteDigitalBankMask08(std::uint64_t m) { return WriteMask(*this, 0xF0500008, m); }
-int TlvFrellIoMemMap::WriteDigitalBankMask10(std::uint64_t m) { return WriteMask(*this, 0xF0500010, m); }
-int TlvFrellIoMemMap::WriteDigitalBankMask18(std::uint64_t m) { return WriteMask(*this, 0xF0500018, m); }
+int TlvFrellIoMemMap::WriteDigitalBankMask00(std::uint64_t m) { return Put(*this, fields::kBankMask00, m); }
+int TlvFrellIoMemMap::WriteDigitalBankMask08(std::uint64_t m) { return Put(*this, fields::kBankMask08, m); }
+int TlvFrellIoMemMap::WriteDigitalBankMask10(std::uint64_t m) { return Put(*this, fields::kBankMask10, m); }
+int TlvFrellIoMemMap::WriteDigitalBankMask18(std::uint64_t m) { return Put(*this, fields::kBankMask18, m); }
 
 int TlvFrellIoMemMap::WriteDigitalBankMasked(std::uint32_t valueHigh, std::uint32_t valueLow,
                                              std::uint32_t maskHigh, std::uint32_t maskLow) {
@@ -523,84 +589,95 @@ int TlvFrellIoMemMap::WriteDigitalBankMasked(std::uint32_t valueHigh, std::uint3
     p.U32(valueLow & maskLow);
     p.U32(maskHigh & ~valueHigh);  // points to turn off
     p.U32(maskLow & ~valueLow);
-    return WriteBlock(0xF0500000, sizeof b, b);
+    return WriteBlock(fields::kDigitalBankWrite, sizeof b, b);
 }
 
 int TlvFrellIoMemMap::ReadAnalogBankArea(std::span<float, 256> values) {
     std::uint8_t b[1024];
-    const int result = ReadBlock(0xF0600000, sizeof b, b);
+    const int result = ReadBlock(fields::kAnalogBank, sizeof b, b);
     if (result != 1) return result;
     for (int i = 0; i < 256; ++i) values[static_cast<std::size_t>(i)] = UnpackBigEndianFloat(b, 4 * i);
     return 1;
 }
-int TlvFrellIoMemMap::ReadAnalogBankValues(std::span<float, 64> v) { return ReadBankFloats(0xF0600000, v); }
-int TlvFrellIoMemMap::ReadAnalogBankCounts(std::span<float, 64> v) { return ReadBankFloats(0xF0600100, v); }
-int TlvFrellIoMemMap::ReadAnalogBankMinima(std::span<float, 64> v) { return ReadBankFloats(0xF0600200, v); }
-int TlvFrellIoMemMap::ReadAnalogBankMaxima(std::span<float, 64> v) { return ReadBankFloats(0xF0600300, v); }
-int TlvFrellIoMemMap::WriteAnalogBankArea0(std::span<const float, 64> v) { return WriteBankFloats(0xF0700000, v); }
-int TlvFrellIoMemMap::WriteAnalogBankArea1(std::span<const float, 64> v) { return WriteBankFloats(0xF0700100, v); }
+int TlvFrellIoMemMap::ReadAnalogBankValues(std::span<float, 64> v) { return ReadBankFloats(fields::kAnalogBank, v); }
+int TlvFrellIoMemMap::ReadAnalogBankCounts(std::span<float, 64> v) {
+    return ReadBankFloats(fields::kAnalogBank + 0x100, v);
+}
+int TlvFrellIoMemMap::ReadAnalogBankMinima(std::span<float, 64> v) {
+    return ReadBankFloats(fields::kAnalogBank + 0x200, v);
+}
+int TlvFrellIoMemMap::ReadAnalogBankMaxima(std::span<float, 64> v) {
+    return ReadBankFloats(fields::kAnalogBank + 0x300, v);
+}
+int TlvFrellIoMemMap::WriteAnalogBankArea0(std::span<const float, 64> v) {
+    return WriteBankFloats(fields::kAnalogBankWrite, v);
+}
+int TlvFrellIoMemMap::WriteAnalogBankArea1(std::span<const float, 64> v) {
+    return WriteBankFloats(fields::kAnalogBankWrite + 0x100, v);
+}
 
 // ---------------------------------------------------------------------------------------------
 // High-density digital modules
 
 namespace {
-int ReadHddBit(TlvFrellIoMemMap& c, std::uint32_t first, int m, int b, std::uint32_t* bit) {
+int ReadHddBit(TlvFrellIoMemMap& c, Field pairs, int m, int b, std::uint32_t* bit) {
     if (!HddPointOk(b)) return kMemMapWrongWriteResponse;  // -1: point outside the module
     std::uint32_t word = 0;
-    const int result = c.ReadQuadlet(At(first, 64, m) + HddPairOffset(b), &word);
+    const int result = c.ReadQuadlet(pairs.Of(m) + HddPairOffset(b), &word);
     if (result == 1) *bit = word & HddBit(b);
     return result;
 }
-int ReadAndClearHdd(TlvFrellIoMemMap& c, std::uint32_t latch, std::uint32_t clear, int m, int b,
-                    std::uint32_t* bit) {
+int ReadAndClearHdd(TlvFrellIoMemMap& c, Field latch, Field clear, int m, int b, std::uint32_t* bit) {
     std::uint32_t value = 0;
     const int result = ReadHddBit(c, latch, m, b, &value);
     if (result != 1) return result;  // nothing is cleared without the latch's state
     *bit = value;
-    return c.WriteQuadlet(At(clear, 32, m) + HddPairOffset(b), value);
+    return c.WriteQuadlet(clear.Of(m) + HddPairOffset(b), value);
+}
+int ReadHddCounterOf(TlvFrellIoMemMap& c, Field counters, int m, int b, std::uint32_t* v) {
+    if (!HddPointOk(b)) return kMemMapWrongWriteResponse;
+    return c.ReadQuadlet(counters.Of(m) + 4 * static_cast<std::uint32_t>(b), v);
 }
 }  // namespace
 
 int TlvFrellIoMemMap::ReadHddPointState(int m, int b, std::uint32_t* bit) {
-    return ReadHddBit(*this, mmaddr::kHddArea + 0x00, m, b, bit);
+    return ReadHddBit(*this, fields::kHddStates, m, b, bit);
 }
 int TlvFrellIoMemMap::ReadHddOnLatch(int m, int b, std::uint32_t* bit) {
-    return ReadHddBit(*this, mmaddr::kHddArea + 0x08, m, b, bit);
+    return ReadHddBit(*this, fields::kHddOnLatches, m, b, bit);
 }
 int TlvFrellIoMemMap::ReadHddOffLatch(int m, int b, std::uint32_t* bit) {
-    return ReadHddBit(*this, mmaddr::kHddArea + 0x10, m, b, bit);
+    return ReadHddBit(*this, fields::kHddOffLatches, m, b, bit);
 }
 int TlvFrellIoMemMap::ReadHddCounter(int m, int b, std::uint32_t* v) {
-    if (!HddPointOk(b)) return kMemMapWrongWriteResponse;
-    return ReadQuadlet(At(mmaddr::kHddCounters, 256, m) + 4 * static_cast<std::uint32_t>(b), v);
+    return ReadHddCounterOf(*this, fields::kHddCounter, m, b, v);
 }
 int TlvFrellIoMemMap::ReadHddCounterAlt(int m, int b, std::uint32_t* v) {
-    if (!HddPointOk(b)) return kMemMapWrongWriteResponse;
-    return ReadQuadlet(At(0xF180B000, 256, m) + 4 * static_cast<std::uint32_t>(b), v);
+    return ReadHddCounterOf(*this, fields::kHddCounterAlt, m, b, v);
 }
 int TlvFrellIoMemMap::WriteHddPoint(int m, int b, bool on) {
     if (!HddPointOk(b)) return kMemMapWrongWriteResponse;
-    return WriteQuadlet(At(on ? 0xF180C000 : 0xF180C008, 64, m) + HddPairOffset(b), HddBit(b));
+    return WriteQuadlet((on ? fields::kHddTurnOn : fields::kHddTurnOff).Of(m) + HddPairOffset(b), HddBit(b));
 }
 int TlvFrellIoMemMap::ReadAndClearHddOnLatch(int m, int b, std::uint32_t* bit) {
-    return ReadAndClearHdd(*this, mmaddr::kHddArea + 0x08, 0xF180A000, m, b, bit);
+    return ReadAndClearHdd(*this, fields::kHddOnLatches, fields::kHddOnLatchClears, m, b, bit);
 }
 int TlvFrellIoMemMap::ReadAndClearHddOffLatch(int m, int b, std::uint32_t* bit) {
-    return ReadAndClearHdd(*this, mmaddr::kHddArea + 0x10, 0xF180A008, m, b, bit);
+    return ReadAndClearHdd(*this, fields::kHddOffLatches, fields::kHddOffLatchClears, m, b, bit);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Points in the 4096-point layout by module and channel
 
 namespace {
-std::uint32_t Record4096(int m, int c) { return At(mmaddr::kPointRecords4096, 192, Point(m, c)); }
+std::uint32_t Record4096(int m, int c) { return fields::kModuleType4096.Of(Point(m, c)); }
 }  // namespace
 
 int TlvFrellIoMemMap::ReadModuleTypeAt(int m, int c, std::uint32_t* type) {
-    return ReadQuadlet(Record4096(m, c), type);
+    return Get(*this, fields::kModuleType4096, Point(m, c), type);
 }
 int TlvFrellIoMemMap::WritePointTypeAt(int m, int c, std::uint32_t type) {
-    return WriteQuadlet(Record4096(m, c) + 0x04, type);
+    return Put(*this, fields::kPointType4096, Point(m, c), type);
 }
 int TlvFrellIoMemMap::ReadPointConfigAt(int m, int c, TlvPointConfigRecord* record) {
     return ReadPointConfigRecord(Record4096(m, c), 192, 51, record);
@@ -608,42 +685,50 @@ int TlvFrellIoMemMap::ReadPointConfigAt(int m, int c, TlvPointConfigRecord* reco
 int TlvFrellIoMemMap::WritePointConfigAt(int m, int c, const TlvPointConfigRecord& record) {
     return WritePointConfigRecord(Record4096(m, c), 50, 50, record);
 }
-int TlvFrellIoMemMap::ReadPointOffsetAt(int m, int c, float* v) { return ReadFloat(Record4096(m, c) + 0x0C, v); }
-int TlvFrellIoMemMap::ReadPointGainAt(int m, int c, float* v) { return ReadFloat(Record4096(m, c) + 0x10, v); }
-int TlvFrellIoMemMap::WritePointOffsetAt(int m, int c, float v) { return WriteFloat(Record4096(m, c) + 0x0C, v); }
-int TlvFrellIoMemMap::WritePointGainAt(int m, int c, float v) { return WriteFloat(Record4096(m, c) + 0x10, v); }
+int TlvFrellIoMemMap::ReadPointOffsetAt(int m, int c, float* v) {
+    return Get(*this, fields::kPointOffset4096, Point(m, c), v);
+}
+int TlvFrellIoMemMap::ReadPointGainAt(int m, int c, float* v) {
+    return Get(*this, fields::kPointGain4096, Point(m, c), v);
+}
+int TlvFrellIoMemMap::WritePointOffsetAt(int m, int c, float v) {
+    return Put(*this, fields::kPointOffset4096, Point(m, c), v);
+}
+int TlvFrellIoMemMap::WritePointGainAt(int m, int c, float v) {
+    return Put(*this, fields::kPointGain4096, Point(m, c), v);
+}
 int TlvFrellIoMemMap::WritePointFilterWeightAt(int m, int c, float v) {
-    return WriteFloat(Record4096(m, c) + 0x20, v);
+    return Put(*this, fields::kFilterWeight4096, Point(m, c), v);
 }
 int TlvFrellIoMemMap::WritePointScaledUnitsAt(int m, int c, float upper, float lower) {
-    return WriteFloatPair(Record4096(m, c) + 0x14, upper, lower);
+    return WriteFloatPair(fields::kScaledUnits4096.Of(Point(m, c)), upper, lower);
 }
 int TlvFrellIoMemMap::WritePointWatchdogAt(int m, int c, float value, bool enabled) {
     return WriteWatchdogPair(*this, Record4096(m, c), value, enabled);
 }
 int TlvFrellIoMemMap::WritePointNameAt(int m, int c, std::string_view name) {
-    return WritePointNameField(Record4096(m, c) + 0x30, 50, name);
+    return WritePointNameField(fields::kPointName4096.Of(Point(m, c)), 50, name);
 }
 int TlvFrellIoMemMap::ReadPointFloatsB8At(int m, int c, float* first, float* second) {
-    return ReadFloatPair(Record4096(m, c) + 0xB8, first, second);
+    return ReadFloatPair(fields::kPointFloatsB8.Of(Point(m, c)), first, second);
 }
 int TlvFrellIoMemMap::WritePointFloatsB8At(int m, int c, float first, float second) {
-    return WriteFloatPair(Record4096(m, c) + 0xB8, first, second);
+    return WriteFloatPair(fields::kPointFloatsB8.Of(Point(m, c)), first, second);
 }
 int TlvFrellIoMemMap::ReadDigitalPointAreaAt(int m, int c, std::span<std::uint32_t, 5> values) {
-    return ReadQuadletsInto(At(mmaddr::kHddArea, 64, Point(m, c)), values);
+    return ReadQuadletsInto(fields::kDigitalArea4096.Of(Point(m, c)), values);
 }
 int TlvFrellIoMemMap::ReadAnalogPointAreaAt(int m, int c, TlvAnalogPointValues* values) {
-    return ReadAnalogValuesBlock(At(mmaddr::kAnalogPointArea4096, 64, Point(m, c)), 16, values);
+    return ReadAnalogValuesBlock(fields::kAnalogArea4096.Of(Point(m, c)), 16, values);
 }
 int TlvFrellIoMemMap::ReadTpoPeriodAt(int m, int c, float* v) {
-    return ReadFloat(At(mmaddr::kAnalogPointWrite4096, 64, Point(m, c)) + 0x0C, v);
+    return Get(*this, fields::kTpoPeriod4096, Point(m, c), v);
 }
 int TlvFrellIoMemMap::CalculateOffsetAt(int m, int c, float* v) {
-    return ReadFloat(At(kCalibration4096, 8, Point(m, c)), v);
+    return Get(*this, fields::kCalculateOffset4096, Point(m, c), v);
 }
 int TlvFrellIoMemMap::CalculateGainAt(int m, int c, float* v) {
-    return ReadFloat(At(kCalibration4096, 8, Point(m, c)) + 4, v);
+    return Get(*this, fields::kCalculateGain4096, Point(m, c), v);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -712,14 +797,14 @@ int TlvFrellIoMemMap::WriteDigitalOutputFeatureArea(int entry,
                                                     std::span<const std::uint32_t, 8> values) {
     std::uint8_t b[32];
     PackWords(b, values);
-    const int result = WriteBlock(At(0xF08C4000, 48, entry), 20, b);
+    const int result = WriteBlock(At(mmaddr::kOutputFeatures, 48, entry), 20, b);
     if (result != 1) return result;
-    return WriteBlock(At(0xF08C401C, 48, entry), 12, b + 20);
+    return WriteBlock(At(mmaddr::kOutputFeatures + 0x1C, 48, entry), 12, b + 20);
 }
 
 int TlvFrellIoMemMap::ReadDigitalOutputFeatureArea(int entry, TlvDigitalOutputFeature* feature) {
     std::uint8_t b[48];
-    const int result = ReadBlock(At(0xF08C4000, 48, entry), sizeof b, b);
+    const int result = ReadBlock(At(mmaddr::kOutputFeatures, 48, entry), sizeof b, b);
     if (result != 1) return result;
     feature->floats = {UnpackBigEndianFloat(b, 0x00), UnpackBigEndianFloat(b, 0x04), UnpackBigEndianFloat(b, 0x08)};
     feature->words = {LoadBigEndian32(b + 0x0C), LoadBigEndian32(b + 0x10), LoadBigEndian32(b + 0x1C),
@@ -755,7 +840,7 @@ int TlvFrellIoMemMap::WriteStreamSettings(std::uint32_t streaming, std::uint32_t
 }
 
 int TlvFrellIoMemMap::ReadStreamTarget(int n, std::uint32_t* address) {
-    return ReadQuadlet(At(mmaddr::kStreamArea + 0x18, 4, n), address);
+    return Get(*this, fields::kStreamTarget, n, address);
 }
 
 int TlvFrellIoMemMap::WriteStreamTarget(int n, std::string_view dotted) {
@@ -774,18 +859,14 @@ int TlvFrellIoMemMap::WriteStreamTarget(int n, std::string_view dotted) {
         }
     }
     if (p != end) return kMemMapWrongWriteResponse;
-    return WriteQuadlet(At(mmaddr::kStreamArea + 0x18, 4, n), packed);
+    return Put(*this, fields::kStreamTarget, n, packed);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Scratch pad
 
-int TlvFrellIoMemMap::ReadScratchPadBits(std::uint64_t* bits) {
-    return ReadMask(*this, mmaddr::kScratchPadBits, bits);
-}
-int TlvFrellIoMemMap::WriteScratchPadBits(std::uint64_t bits) {
-    return WriteMask(*this, mmaddr::kScratchPadBits, bits);
-}
+int TlvFrellIoMemMap::ReadScratchPadBits(std::uint64_t* bits) { return Get(*this, fields::kScratchBits, bits); }
+int TlvFrellIoMemMap::WriteScratchPadBits(std::uint64_t bits) { return Put(*this, fields::kScratchBits, bits); }
 
 int TlvFrellIoMemMap::WriteScratchPadBitMasks(std::uint32_t onHigh, std::uint32_t onLow,
                                               std::uint32_t offHigh, std::uint32_t offLow) {

@@ -2,6 +2,12 @@
 
 #include <string>
 
+#include "memmap/areas/CMM_Email.h"
+#include "memmap/areas/CMM_EventMsg.h"
+#include "memmap/areas/CMM_PPP.h"
+#include "memmap/areas/CMM_SNMPAgent.h"
+#include "memmap/areas/CMM_SerialPortModuleBase.h"
+#include "memmap/areas/CMM_Stream.h"
 #include "send/engine/SendFieldTable.h"
 #include "send/engine/SendText.h"
 #include "send/engine/TlvSendSnapshot.h"
@@ -9,6 +15,11 @@
 namespace {
 
 using K = SendFieldKind;
+// The areas whose addresses and text widths the rows take.
+using SnmpArea = CMM_SNMPAgent;
+using PppArea = CMM_PPP;
+using MailArea = CMM_Email;
+using StreamArea = CMM_Stream;
 
 // The first object of the unit when it is in use; null otherwise.
 template <class T>
@@ -30,39 +41,51 @@ void SendSingle(TlvSendContext& ctx, const std::array<SendField<T>, N>& rows, co
 
 using Agent = TlvSNMPAgent;
 const std::array<SendField<Agent>, 7> kSnmpRows{{
-    {0xF03C0000, K::Text, 32, SendMember<&Agent::sysName>, "    Error writing SNMP Agent SysName"},
-    {0xF03C0020, K::Text, 32, SendMember<&Agent::sysLocation>, "    Error writing SNMP Agent SysLocation"},
-    {0xF03C0040, K::Text, 32, SendMember<&Agent::sysContact>, "    Error writing SNMP Agent SysContact"},
-    {0xF03C030C, K::Word, 0, SendMember<&Agent::trapVersion>, "    Error writing SNMP Trap Version", nullptr, 0, false,
+    {SnmpArea::kSysNameAddress, K::Text, SnmpArea::kSystemTextBytes, SendMember<&Agent::sysName>,
+     "    Error writing SNMP Agent SysName"},
+    {SnmpArea::kSysLocationAddress, K::Text, SnmpArea::kSystemTextBytes, SendMember<&Agent::sysLocation>,
+     "    Error writing SNMP Agent SysLocation"},
+    {SnmpArea::kSysContactAddress, K::Text, SnmpArea::kSystemTextBytes, SendMember<&Agent::sysContact>,
+     "    Error writing SNMP Agent SysContact"},
+    {SnmpArea::kTrapVersionAddress, K::Word, 0, SendMember<&Agent::trapVersion>,
+     "    Error writing SNMP Trap Version", nullptr, 0, false,
      "    Warning: SNMP Trap Version is not supported on this device"},
-    {0xF03C0308, K::Word, 0, SendMember<&Agent::trapPort>, "    Error writing SNMP Trap Destination Port"},
-    {0xF03C0060, K::Flag, 0, SendMember<&Agent::authenticationTrap>, "    Error writing SNMP Authentication Trap"},
-    {0xF03C0064, K::Flag, 0, SendMember<&Agent::coldStartTrap>, "    Error writing SNMP Agent Cold Start Trap"},
+    {SnmpArea::kTrapPortAddress, K::Word, 0, SendMember<&Agent::trapPort>,
+     "    Error writing SNMP Trap Destination Port"},
+    {SnmpArea::kAuthTrapAddress, K::Flag, 0, SendMember<&Agent::authenticationTrap>,
+     "    Error writing SNMP Authentication Trap"},
+    {SnmpArea::kColdStartTrapAddress, K::Flag, 0, SendMember<&Agent::coldStartTrap>,
+     "    Error writing SNMP Agent Cold Start Trap"},
 }};
 
 // Community slot j at 32 * j; the area holds 20-byte community texts.
 const std::array<SendField<TlvCommunityGroup>, 4> kCommunityRows{{
-    {0xF03C0068, K::Text, 20, SendMember<&TlvCommunityGroup::community>, "    Error writing SNMP Agent Community String"},
-    {0xF03C007C, K::Flag, 0, SendMember<&TlvCommunityGroup::readAccess>, "    Error writing SNMP Agent Read flag"},
-    {0xF03C0080, K::Flag, 0, SendMember<&TlvCommunityGroup::writeAccess>, "    Error writing SNMP Agent Write flag"},
-    {0xF03C0084, K::Flag, 0, SendMember<&TlvCommunityGroup::trap>, "    Error writing SNMP Agent Trap flag"},
+    {SnmpArea::kCommunityAddress, K::Text, SnmpArea::kCommunityTextBytes, SendMember<&TlvCommunityGroup::community>,
+     "    Error writing SNMP Agent Community String"},
+    {SnmpArea::kCommunityAddress + SnmpArea::kCommunityReadOffset, K::Flag, 0, SendMember<&TlvCommunityGroup::readAccess>,
+     "    Error writing SNMP Agent Read flag"},
+    {SnmpArea::kCommunityAddress + SnmpArea::kCommunityWriteOffset, K::Flag, 0, SendMember<&TlvCommunityGroup::writeAccess>,
+     "    Error writing SNMP Agent Write flag"},
+    {SnmpArea::kCommunityAddress + SnmpArea::kCommunityTrapOffset, K::Flag, 0, SendMember<&TlvCommunityGroup::trap>,
+     "    Error writing SNMP Agent Trap flag"},
 }};
 
 // Host slot j at 24 * j.
 const std::array<SendField<TlvManagementHost>, 2> kHostRows{{
-    {0xF03C0168, K::Text, 20, SendMember<&TlvManagementHost::community>,
+    {SnmpArea::kHostAddress, K::Text, SnmpArea::kCommunityTextBytes, SendMember<&TlvManagementHost::community>,
      "    Error writing SNMP Agent Host community string"},
-    {0xF03C017C, K::Word, 0, SendMember<&TlvManagementHost::address>, "    Error writing SNMP Agent Host IP Address"},
+    {SnmpArea::kHostAddress + SnmpArea::kHostIpOffset, K::Word, 0, SendMember<&TlvManagementHost::address>,
+     "    Error writing SNMP Agent Host IP Address"},
 }};
 
 // --- event messages --------------------------------------------------------------------------
 
 using Msg = TlvEventMessage;
 constexpr int kMessageCount = 128;
-constexpr std::uint32_t kMessageTable = 0xF1200000;
-constexpr std::uint32_t kMessageStride = 192;
-constexpr std::uint32_t kCopyTable = 0xF1208000;
-constexpr std::uint32_t kCopyStride = 16;
+constexpr std::uint32_t kMessageTable = CMM_EventMsg::kRecordTable;
+constexpr std::uint32_t kMessageStride = CMM_EventMsg::kRecordBytes;
+constexpr std::uint32_t kCopyTable = CMM_EventMsg::kCopyTable;
+constexpr std::uint32_t kCopyStride = CMM_EventMsg::kCopyBytes;
 
 bool MsgStream(const Msg& m) { return m.streamingEnabled != 0; }
 bool MsgEmail(const Msg& m) { return m.emailEnabled != 0; }
@@ -85,13 +108,15 @@ SendFieldValue MsgCopyAddress(const Msg& m) {
 
 // Base 0: the message's record; base 1: its copy record.
 const std::array<SendField<Msg>, 19> kMessageRows{{
-    {0x40, K::Text, 128, SendMember<&Msg::messageText>, "    Error writing Event Message Text"},
+    {0x40, K::Text, CMM_EventMsg::kTextBytes, SendMember<&Msg::messageText>, "    Error writing Event Message Text"},
     {0x04, K::Word, 0, SendMember<&Msg::scratchPadOnMaskHigh>, "    Error writing Event Message Scratch Pad Bits"},
-    {0x08, K::Word, 0, SendMember<&Msg::scratchPadOnMaskLow>, "    Error writing Event Message Scratch Pad Bits", nullptr,
+    {0x08, K::Word, 0, SendMember<&Msg::scratchPadOnMaskLow>,
+     "    Error writing Event Message Scratch Pad Bits", nullptr,
      0, true},
     {0x0C, K::Word, 0, SendMember<&Msg::scratchPadOffMaskHigh>, "    Error writing Event Message Scratch Pad Bits",
      nullptr, 0, true},
-    {0x10, K::Word, 0, SendMember<&Msg::scratchPadOffMaskLow>, "    Error writing Event Message Scratch Pad Bits", nullptr,
+    {0x10, K::Word, 0, SendMember<&Msg::scratchPadOffMaskLow>,
+     "    Error writing Event Message Scratch Pad Bits", nullptr,
      0, true},
     {0x14, K::Flag, 0, SendMember<&Msg::streamingEnabled>, "    Error writing Event Message Streaming flag"},
     {0x18, K::Word, 0, SendMember<&Msg::streamingPeriod>, "    Error writing Event Message Stream Period", MsgStream},
@@ -151,32 +176,38 @@ SendFieldValue StreamTarget(const Stream& s) {
 }
 
 const std::array<SendField<Stream>, 14> kStreamRows{{
-    {0xF03FFFD0, K::Flag, 0, SendMember<&Stream::streamingEnabled>, "    Error writing Stream Configuration flag"},
-    {0xF03FFFC4, K::Flag, 0, SendMember<&Stream::mirroringEnabled>, "    Error writing I/O Mirroring flag"},
-    {0xF03FFFD4, K::Word, 0, SendMember<&Stream::intervalMs>, "    Error writing Streaming Interval"},
-    {0xF03FFFC8, K::Word, 0, StreamDataAddress, "    Error writing Streaming Data Address"},
-    {0xF03FFFCC, K::Word, 0, SendMember<&Stream::dataSize>, "    Error writing Streaming Data Size"},
-    {0xF03FFFD8, K::Word, 0, SendMember<&Stream::port>, "    Error writing Streaming Port"},
-    {0xF03FFFE0, K::Word, 0, StreamTarget<0>, "    Error writing Streaming Target #1"},
-    {0xF03FFFE4, K::Word, 0, StreamTarget<1>, "    Error writing Streaming Target #2"},
-    {0xF03FFFE8, K::Word, 0, StreamTarget<2>, "    Error writing Streaming Target #3"},
-    {0xF03FFFEC, K::Word, 0, StreamTarget<3>, "    Error writing Streaming Target #4"},
-    {0xF03FFFF0, K::Word, 0, StreamTarget<4>, "    Error writing Streaming Target #5"},
-    {0xF03FFFF4, K::Word, 0, StreamTarget<5>, "    Error writing Streaming Target #6"},
-    {0xF03FFFF8, K::Word, 0, StreamTarget<6>, "    Error writing Streaming Target #7"},
-    {0xF03FFFFC, K::Word, 0, StreamTarget<7>, "    Error writing Streaming Target #8"},
+    {StreamArea::kStreamingAddress, K::Flag, 0, SendMember<&Stream::streamingEnabled>,
+     "    Error writing Stream Configuration flag"},
+    {StreamArea::kMirrorAddress, K::Flag, 0, SendMember<&Stream::mirroringEnabled>,
+     "    Error writing I/O Mirroring flag"},
+    {StreamArea::kIntervalAddress, K::Word, 0, SendMember<&Stream::intervalMs>, "    Error writing Streaming Interval"},
+    {StreamArea::kDataAddressAddress, K::Word, 0, StreamDataAddress, "    Error writing Streaming Data Address"},
+    {StreamArea::kSizeAddress, K::Word, 0, SendMember<&Stream::dataSize>, "    Error writing Streaming Data Size"},
+    {StreamArea::kPortAddress, K::Word, 0, SendMember<&Stream::port>, "    Error writing Streaming Port"},
+    {StreamArea::kTargetAddress, K::Word, 0, StreamTarget<0>, "    Error writing Streaming Target #1"},
+    {StreamArea::kTargetAddress + 4, K::Word, 0, StreamTarget<1>, "    Error writing Streaming Target #2"},
+    {StreamArea::kTargetAddress + 8, K::Word, 0, StreamTarget<2>, "    Error writing Streaming Target #3"},
+    {StreamArea::kTargetAddress + 12, K::Word, 0, StreamTarget<3>, "    Error writing Streaming Target #4"},
+    {StreamArea::kTargetAddress + 16, K::Word, 0, StreamTarget<4>, "    Error writing Streaming Target #5"},
+    {StreamArea::kTargetAddress + 20, K::Word, 0, StreamTarget<5>, "    Error writing Streaming Target #6"},
+    {StreamArea::kTargetAddress + 24, K::Word, 0, StreamTarget<6>, "    Error writing Streaming Target #7"},
+    {StreamArea::kTargetAddress + 28, K::Word, 0, StreamTarget<7>, "    Error writing Streaming Target #8"},
 }};
 
 // --- e-mail ----------------------------------------------------------------------------------
 
 using Mail = TlvEmailObject;
 const std::array<SendField<Mail>, 6> kEmailRows{{
-    {0xF1300000, K::Word, 0, SendMember<&Mail::smtpServer>, "    Error writing E-mail SMTP Server IP Address"},
-    {0xF1300004, K::Word, 0, SendMember<&Mail::smtpPort>, "    Error writing E-mail SMTP Port Number"},
-    {0xF13000A0, K::Word, 0, SendMember<&Mail::timeoutMs>, "    Error writing E-mail Timeout"},
-    {0xF130003A, K::Text, 50, SendMember<&Mail::from>, "    Error writing E-mail FROM: Address"},
-    {0xF1300008, K::Text, 50, SendMember<&Mail::to>, "    Error writing E-mail TO: Address"},
-    {0xF130006C, K::Text, 50, SendMember<&Mail::subject>, "    Error writing E-mail Subject"},
+    {MailArea::kServerAddress, K::Word, 0, SendMember<&Mail::smtpServer>,
+     "    Error writing E-mail SMTP Server IP Address"},
+    {MailArea::kPortAddress, K::Word, 0, SendMember<&Mail::smtpPort>, "    Error writing E-mail SMTP Port Number"},
+    {MailArea::kTimeoutAddress, K::Word, 0, SendMember<&Mail::timeoutMs>, "    Error writing E-mail Timeout"},
+    {MailArea::kFromAddress, K::Text, MailArea::kTextBytes, SendMember<&Mail::from>,
+     "    Error writing E-mail FROM: Address"},
+    {MailArea::kToAddress, K::Text, MailArea::kTextBytes, SendMember<&Mail::to>,
+     "    Error writing E-mail TO: Address"},
+    {MailArea::kSubjectAddress, K::Text, MailArea::kTextBytes, SendMember<&Mail::subject>,
+     "    Error writing E-mail Subject"},
 }};
 
 // --- PPP -------------------------------------------------------------------------------------
@@ -187,42 +218,65 @@ SendFieldValue PppParity(const Ppp& p) { return {p.parity == "Odd" ? 4u : p.pari
 SendFieldValue PppFlowControl(const Ppp& p) { return {p.flowControl == "Hardware" ? 1u : 0u, {}}; }
 
 const std::array<SendField<Ppp>, 36> kPppRows{{
-    {0xF03E0000, K::Word, 0, SendMember<&Ppp::localAddress>, "    Error writing PPP Local IP Address"},
-    {0xF03E0058, K::Word, 0, SendMember<&Ppp::subnetMask>, "    Error writing PPP Subnet Mask"},
-    {0xF03E005C, K::Word, 0, SendMember<&Ppp::maxAuthenticationRetries>, "    Error writing PPP Max Authentication Retries"},
-    {0xF03E00A8, K::Word, 0, SendMember<&Ppp::echoRequestPeriod>, "    Error writing PPP Echo Request Period"},
-    {0xF03E00AC, K::Word, 0, SendMember<&Ppp::echoRequestRetries>, "    Error writing PPP Echo Request Retries"},
-    {0xF03E00B0, K::Word, 0, SendMember<&Ppp::connectTimeout>, "    Error writing PPP Connection Establishment Timeout"},
-    {0xF03EB084, K::Flag, 0, SendMember<&Ppp::alwaysConnected>, "    Error writing PPP Link Always Connected"},
-    {0xF03E0018, K::Text, 64, SendMember<&Ppp::modemInitString>, "    Error writing PPP Modem Initialization String"},
-    {0xF03E0064, K::Text, 64, SendMember<&Ppp::modemHangupString>, "    Error writing PPP Modem Hangup String"},
-    {0xF03E0008, K::Word, 0, SendMember<&Ppp::baudRate>, "    Error writing PPP Baud Rate"},
-    {0xF03E000C, K::Word, 0, PppParity, "    Error writing PPP Parity"},
-    {0xF03E0014, K::Word, 0, SendMember<&Ppp::dataBits>, "    Error writing PPP Data Bits"},
-    {0xF03E0010, K::Word, 0, SendMember<&Ppp::stopBits>, "    Error writing PPP Stop Bits"},
-    {0xF03E0060, K::Word, 0, PppFlowControl, "    Error writing PPP Flow Control"},
-    {0xF03E6000, K::Flag, 0, SendMember<&Ppp::incomingEnabled>, "    Error writing PPP Incoming Connections flag"},
-    {0xF03E6004, K::Flag, 0, SendMember<&Ppp::incomingDefaultGateway>, "    Error writing PPP Incoming Default Gateway flag"},
-    {0xF03E604C, K::Word, 0, SendMember<&Ppp::incomingInactivityTimeout>, "    Error writing PPP Incoming Inactivity Timeout"},
-    {0xF03E0004, K::Word, 0, SendMember<&Ppp::remoteAddress>, "    Error writing PPP Remote IP Address"},
-    {0xF03E6050, K::Text, 16, SendMember<&Ppp::incomingLogin>, "    Error writing Incoming PPP Login String"},
-    {0xF03E6070, K::Text, 64, SendMember<&Ppp::incomingLogin>, nullptr},
-    {0xF03E6060, K::Text, 16, SendMember<&Ppp::incomingPassword>, "    Error writing Incoming PPP Password String"},
-    {0xF03E60B0, K::Text, 64, SendMember<&Ppp::incomingPassword>, nullptr},
-    {0xF03E600C, K::Text, 64, SendMember<&Ppp::modemListenString>, "    Error writing PPP Modem Listen String"},
-    {0xF03EB000, K::Flag, 0, SendMember<&Ppp::outgoingEnabled>, "    Error writing PPP Outgoing Connections flag"},
-    {0xF03EB004, K::Flag, 0, SendMember<&Ppp::useLocalAddress>, "    Error writing PPP Use Local IP Address flag"},
-    {0xF03EB008, K::Flag, 0, SendMember<&Ppp::outgoingDefaultGateway>, "    Error writing PPP Outgoing Default Gateway flag"},
-    {0xF03EB030, K::Word, 0, SendMember<&Ppp::outgoingInactivityTimeout>, "    Error writing PPP Outgoing Inactivity Timeout"},
-    {0xF03EB074, K::Word, 0, SendMember<&Ppp::maxConnectTime>, "    Error writing PPP Max Connection Time"},
-    {0xF03EB078, K::Word, 0, SendMember<&Ppp::maxDialRetries>, "    Error writing PPP Max Dial Retries"},
-    {0xF03EB07C, K::Word, 0, SendMember<&Ppp::retryInterval>, "    Error writing PPP Retry Interval"},
-    {0xF03EB080, K::Word, 0, SendMember<&Ppp::disableTime>, "    Error writing PPP Disable Time"},
-    {0xF03EB010, K::Text, 16, SendMember<&Ppp::outgoingLogin>, "    Error writing Outgoing PPP Login String"},
-    {0xF03EB088, K::Text, 64, SendMember<&Ppp::outgoingLogin>, nullptr},
-    {0xF03EB020, K::Text, 16, SendMember<&Ppp::outgoingPassword>, "    Error writing Outgoing PPP Password String"},
-    {0xF03EB0C8, K::Text, 64, SendMember<&Ppp::outgoingPassword>, nullptr},
-    {0xF03EB034, K::Text, 64, SendMember<&Ppp::phoneNumber>, "    Error writing PPP Phone Number String"},
+    {PppArea::kLocalIpAddress, K::Word, 0, SendMember<&Ppp::localAddress>, "    Error writing PPP Local IP Address"},
+    {PppArea::kSubnetMaskAddress, K::Word, 0, SendMember<&Ppp::subnetMask>, "    Error writing PPP Subnet Mask"},
+    {PppArea::kMaxAuthenticationRetriesAddress, K::Word, 0, SendMember<&Ppp::maxAuthenticationRetries>,
+     "    Error writing PPP Max Authentication Retries"},
+    {PppArea::kEchoRequestPeriodAddress, K::Word, 0, SendMember<&Ppp::echoRequestPeriod>,
+     "    Error writing PPP Echo Request Period"},
+    {PppArea::kEchoRequestRetriesAddress, K::Word, 0, SendMember<&Ppp::echoRequestRetries>,
+     "    Error writing PPP Echo Request Retries"},
+    {PppArea::kConnectionTimeoutAddress, K::Word, 0, SendMember<&Ppp::connectTimeout>,
+     "    Error writing PPP Connection Establishment Timeout"},
+    {PppArea::kLinkAlwaysConnectedAddress, K::Flag, 0, SendMember<&Ppp::alwaysConnected>,
+     "    Error writing PPP Link Always Connected"},
+    {PppArea::kModemInitStringAddress, K::Text, PppArea::kLongTextBytes, SendMember<&Ppp::modemInitString>,
+     "    Error writing PPP Modem Initialization String"},
+    {PppArea::kModemHangupStringAddress, K::Text, PppArea::kLongTextBytes, SendMember<&Ppp::modemHangupString>,
+     "    Error writing PPP Modem Hangup String"},
+    {PppArea::kBaudRateAddress, K::Word, 0, SendMember<&Ppp::baudRate>, "    Error writing PPP Baud Rate"},
+    {PppArea::kParityAddress, K::Word, 0, PppParity, "    Error writing PPP Parity"},
+    {PppArea::kDataBitsAddress, K::Word, 0, SendMember<&Ppp::dataBits>, "    Error writing PPP Data Bits"},
+    {PppArea::kStopBitsAddress, K::Word, 0, SendMember<&Ppp::stopBits>, "    Error writing PPP Stop Bits"},
+    {PppArea::kFlowControlAddress, K::Word, 0, PppFlowControl, "    Error writing PPP Flow Control"},
+    {PppArea::kIncomingEnabledAddress, K::Flag, 0, SendMember<&Ppp::incomingEnabled>,
+     "    Error writing PPP Incoming Connections flag"},
+    {PppArea::kIncomingDefaultGatewayAddress, K::Flag, 0, SendMember<&Ppp::incomingDefaultGateway>,
+     "    Error writing PPP Incoming Default Gateway flag"},
+    {PppArea::kIncomingInactivityTimeoutAddress, K::Word, 0, SendMember<&Ppp::incomingInactivityTimeout>,
+     "    Error writing PPP Incoming Inactivity Timeout"},
+    {PppArea::kRemoteIpAddress, K::Word, 0, SendMember<&Ppp::remoteAddress>, "    Error writing PPP Remote IP Address"},
+    {PppArea::kIncomingLoginShort, K::Text, PppArea::kShortTextBytes, SendMember<&Ppp::incomingLogin>,
+     "    Error writing Incoming PPP Login String"},
+    {PppArea::kIncomingLoginLong, K::Text, PppArea::kLongTextBytes, SendMember<&Ppp::incomingLogin>, nullptr},
+    {PppArea::kIncomingPasswordShort, K::Text, PppArea::kShortTextBytes, SendMember<&Ppp::incomingPassword>,
+     "    Error writing Incoming PPP Password String"},
+    {PppArea::kIncomingPasswordLong, K::Text, PppArea::kLongTextBytes, SendMember<&Ppp::incomingPassword>, nullptr},
+    {PppArea::kModemListenStringAddress, K::Text, PppArea::kLongTextBytes, SendMember<&Ppp::modemListenString>,
+     "    Error writing PPP Modem Listen String"},
+    {PppArea::kOutgoingEnabledAddress, K::Flag, 0, SendMember<&Ppp::outgoingEnabled>,
+     "    Error writing PPP Outgoing Connections flag"},
+    {PppArea::kSpecifyLocalIpAddress, K::Flag, 0, SendMember<&Ppp::useLocalAddress>,
+     "    Error writing PPP Use Local IP Address flag"},
+    {PppArea::kOutgoingDefaultGatewayAddress, K::Flag, 0, SendMember<&Ppp::outgoingDefaultGateway>,
+     "    Error writing PPP Outgoing Default Gateway flag"},
+    {PppArea::kOutgoingInactivityTimeoutAddress, K::Word, 0, SendMember<&Ppp::outgoingInactivityTimeout>,
+     "    Error writing PPP Outgoing Inactivity Timeout"},
+    {PppArea::kMaxConnectTimeAddress, K::Word, 0, SendMember<&Ppp::maxConnectTime>,
+     "    Error writing PPP Max Connection Time"},
+    {PppArea::kMaxDialRetriesAddress, K::Word, 0, SendMember<&Ppp::maxDialRetries>,
+     "    Error writing PPP Max Dial Retries"},
+    {PppArea::kRetryIntervalAddress, K::Word, 0, SendMember<&Ppp::retryInterval>,
+     "    Error writing PPP Retry Interval"},
+    {PppArea::kDisableTimeAddress, K::Word, 0, SendMember<&Ppp::disableTime>, "    Error writing PPP Disable Time"},
+    {PppArea::kOutgoingLoginShort, K::Text, PppArea::kShortTextBytes, SendMember<&Ppp::outgoingLogin>,
+     "    Error writing Outgoing PPP Login String"},
+    {PppArea::kOutgoingLoginLong, K::Text, PppArea::kLongTextBytes, SendMember<&Ppp::outgoingLogin>, nullptr},
+    {PppArea::kOutgoingPasswordShort, K::Text, PppArea::kShortTextBytes, SendMember<&Ppp::outgoingPassword>,
+     "    Error writing Outgoing PPP Password String"},
+    {PppArea::kOutgoingPasswordLong, K::Text, PppArea::kLongTextBytes, SendMember<&Ppp::outgoingPassword>, nullptr},
+    {PppArea::kPhoneNumberAddress, K::Text, PppArea::kLongTextBytes, SendMember<&Ppp::phoneNumber>,
+     "    Error writing PPP Phone Number String"},
 }};
 
 }  // namespace
@@ -235,13 +289,13 @@ void SendSnmpAgent(TlvSendContext& ctx) {
     for (std::size_t j = 0; j < agent->communities.size(); ++j) {
         const TlvCommunityGroup* group = agent->communities[j].get();
         if (!group || group->community.empty()) continue;
-        good = SendFields(ctx, kCommunityRows, *group, {std::uint32_t(32 * j), 0}) && good;
+        good = SendFields(ctx, kCommunityRows, *group, {SnmpArea::kCommunityStride * std::uint32_t(j), 0}) && good;
         if (ctx.ShouldStop()) return;
     }
     for (std::size_t j = 0; j < agent->hosts.size(); ++j) {
         const TlvManagementHost* host = agent->hosts[j].get();
         if (!host || host->community.empty()) continue;
-        good = SendFields(ctx, kHostRows, *host, {std::uint32_t(24 * j), 0}) && good;
+        good = SendFields(ctx, kHostRows, *host, {SnmpArea::kHostStride * std::uint32_t(j), 0}) && good;
         if (ctx.ShouldStop()) return;
     }
     if (good) ctx.Note("  SNMP Agent successfully configured.");
@@ -277,9 +331,10 @@ void SendSerialModules(TlvSendContext& ctx) {
             continue;
         }
         const bool a = port->GetName().view() == "A";
-        const auto offset = 32u * static_cast<std::uint32_t>(module);
-        const std::array<std::uint32_t, 2> bases{(a ? 0xF03A8000u : 0xF03A8010u) + offset,
-                                                 (a ? 0xF03A8200u : 0xF03A8210u) + offset};
+        const auto offset = CMM_SerialPortModuleBase::kRecordStride * static_cast<std::uint32_t>(module);
+        const std::uint32_t portB = a ? 0 : CMM_SerialPortModuleBase::kPortBOffset;
+        const std::array<std::uint32_t, 2> bases{CMM_SerialPortModuleBase::kPortRecordBase + portB + offset,
+                                                 CMM_SerialPortModuleBase::kEomBase + portB + offset};
         if (SendFields(ctx, kPortRows, *port, bases)) ++good;
         if (ctx.ShouldStop()) return;
     }

@@ -9,6 +9,7 @@
 #include "framework/util/ConversionUtils.h"
 #include "definitions/ModuleCatalogue.h"
 #include "memmap/areas/CMM_PidConfig.h"
+#include "memmap/client/DeviceAddresses.h"
 #include "model/TlvAnalogPoint.h"
 #include "model/TlvDigitalPoint.h"
 #include "send/engine/SendText.h"
@@ -27,22 +28,22 @@ constexpr std::uint32_t kAnalogOutputOffset = 0x80;
 constexpr std::uint32_t kAnalogOnlyUnitOffset = 0x200;
 constexpr std::uint32_t kExtendedParametersType = 0xBC;
 
-constexpr std::uint32_t kOutputFeatureArea = 0xF08C4000;  // 48 bytes an entry
+constexpr std::uint32_t kOutputFeatureArea = mmaddr::kOutputFeatures;
 constexpr std::uint32_t kOutputFeatureStride = 48;
-constexpr std::uint32_t kTpoBits = 0xF08C0040;            // one word a module
-constexpr std::uint32_t kOtherOutputBits = 0xF08C0080;
-constexpr std::uint32_t kModuleTimingArea = 0xF180C004;   // 64 bytes a module
-constexpr std::uint32_t kPointWriteArea64 = 0xF0900000;   // 256 bytes a module, 64 a channel
+constexpr std::uint32_t kTpoBits = mmaddr::kTpoOutputBits;  // one word a module
+constexpr std::uint32_t kOtherOutputBits = mmaddr::kOtherOutputBits;
+constexpr std::uint32_t kModuleTimingArea = mmaddr::kHddCommands + 4;  // 64 bytes a module
+constexpr std::uint32_t kPointWriteArea64 = mmaddr::kDigitalPointWrite64;  // 256 bytes a module, 64 a channel
 
-constexpr std::uint32_t kAnalogReadArea4096 = 0xF0260000;
-constexpr std::uint32_t kAnalogReadArea64 = 0xF0A00000;
-constexpr std::uint32_t kAnalogWriteArea4096 = 0xF02A0000;
-constexpr std::uint32_t kAnalogWriteArea64 = 0xF0B00000;
+constexpr std::uint32_t kAnalogReadArea4096 = mmaddr::kAnalogPointArea4096;
+constexpr std::uint32_t kAnalogReadArea64 = mmaddr::kAnalogPointArea64;
+constexpr std::uint32_t kAnalogWriteArea4096 = mmaddr::kAnalogPointWrite4096;
+constexpr std::uint32_t kAnalogWriteArea64 = mmaddr::kAnalogPointWrite64;
 constexpr std::uint32_t kPointStride = 64;
-constexpr std::uint32_t kPidOutputValue = 0xF210000C;     // loop n: + 128 n
-constexpr std::uint32_t kPidStride = 128;
-constexpr std::uint32_t kPidAlgorithm = 0xF2100050;
-constexpr std::uint32_t kPidMode = 0xF2100054;
+constexpr std::uint32_t kPidStride = CMM_PidLoopArea::kConfigStride;
+constexpr std::uint32_t kPidOutputValue = CMM_PidLoopArea::kConfigBase + CMM_PidLoopArea::kOutputOffset;  // + 128 n
+constexpr std::uint32_t kPidAlgorithm = CMM_PidLoopArea::kConfigBase + CMM_PidLoopArea::kAlgorithmOffset;
+constexpr std::uint32_t kPidMode = CMM_PidLoopArea::kConfigBase + CMM_PidLoopArea::kModeOffset;
 
 // Module codes whose feature timing registers sit in the module area.
 bool TimingInModuleArea(std::uint32_t code) { return code == 0xE1 || code == 0xE2 || code == 0xDF; }

@@ -7,12 +7,13 @@
 #include "send/engine/SendText.h"
 #include "send/engine/TlvSendContext.h"
 #include "send/engine/TlvSendSnapshot.h"
+#include "memmap/client/DeviceAddresses.h"
 
 namespace {
 
 constexpr int kFirstInstance = 100;
 constexpr int kLastInstance = 115;
-constexpr std::uint32_t kAssemblyImages = 0xF1900000;
+constexpr std::uint32_t kAssemblyImages = mmaddr::kAssemblyImages;
 constexpr std::uint32_t kAssemblyImageStride = 0x10000;
 constexpr std::size_t kMemberRecordBytes = 8;
 

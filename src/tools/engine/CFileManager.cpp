@@ -153,153 +153,130 @@ int CFileManager::Queue(int operation) {
     return kSuccess;
 }
 
-int CFileManager::StartInstallFirmware(const std::string& ip, const std::string& firmwarePath,
-                                       int installTimeoutMs, int port, int timeoutMs, bool syncTime) {
+// Every start: refused while the worker is missing or busy, then the operation's own checks and
+// arguments (take returns kSuccess or the refusal; it stores nothing before its checks pass),
+// then the device's road, then the queue.
+int CFileManager::Start(int operation, const std::string& ip, int port, int timeoutMs,
+                        const std::function<int()>& take) {
     int result = 0;
     if (!CanStart(result)) return result;
-    const std::string remote = RemoteNameOf(firmwarePath);
-    if (!IsValidRemoteName(remote)) return kInvalidFileType;
-    if (const int check = CheckLocalFile(firmwarePath)) return check;
-    std::error_code ec;
-    const auto bytes = std::filesystem::file_size(firmwarePath, ec);
-    if (ec || static_cast<std::int64_t>(bytes) < kMinimumImageBytes || static_cast<std::int64_t>(bytes) > kMaximumImageBytes)
-        return kInvalidFileType;
+    if (take) {
+        if (const int refused = take(); refused != kSuccess) return refused;
+    }
     address_ = ip;
-    localPath_ = firmwarePath;
-    remoteName_ = remote;
-    installTimeoutMs_ = installTimeoutMs;
     port_ = port;
     timeoutMs_ = timeoutMs;
-    syncTime_ = syncTime;
-    {
-        std::lock_guard lock(lock_);
-        errorDetail_.clear();
-    }
-    return Queue(kInstallFirmware);
+    return Queue(operation);
+}
+
+void CFileManager::ClearErrorDetail() {
+    std::lock_guard lock(lock_);
+    errorDetail_.clear();
+}
+
+int CFileManager::StartInstallFirmware(const std::string& ip, const std::string& firmwarePath,
+                                       int installTimeoutMs, int port, int timeoutMs, bool syncTime) {
+    return Start(kInstallFirmware, ip, port, timeoutMs, [&] {
+        const std::string remote = RemoteNameOf(firmwarePath);
+        if (!IsValidRemoteName(remote)) return int{kInvalidFileType};
+        if (const int check = CheckLocalFile(firmwarePath)) return check;
+        std::error_code ec;
+        const auto bytes = std::filesystem::file_size(firmwarePath, ec);
+        if (ec || static_cast<std::int64_t>(bytes) < kMinimumImageBytes ||
+            static_cast<std::int64_t>(bytes) > kMaximumImageBytes)
+            return int{kInvalidFileType};
+        localPath_ = firmwarePath;
+        remoteName_ = remote;
+        installTimeoutMs_ = installTimeoutMs;
+        syncTime_ = syncTime;
+        ClearErrorDetail();
+        return int{kSuccess};
+    });
 }
 
 int CFileManager::StartInstallModuleFirmware(const std::string& ip, const std::string& firmwarePath,
                                              int modulePosition, int port, int timeoutMs) {
-    int result = 0;
-    if (!CanStart(result)) return result;
-    const std::string remote = RemoteNameOf(firmwarePath);
-    // The name and position become one comma-separated command line.
-    if (!EndsWith(firmwarePath, ".kvo") || !IsValidRemoteName(remote) ||
-        remote.find(',') != std::string::npos) {
-        return kInvalidFileType;
-    }
-    if (const int check = CheckLocalFile(firmwarePath)) return check;
-    address_ = ip;
-    localPath_ = firmwarePath;
-    remoteName_ = remote;
-    modulePosition_ = modulePosition;
-    port_ = port;
-    timeoutMs_ = timeoutMs;
-    {
-        std::lock_guard lock(lock_);
-        errorDetail_.clear();
-    }
-    return Queue(kInstallModuleFirmware);
+    return Start(kInstallModuleFirmware, ip, port, timeoutMs, [&] {
+        const std::string remote = RemoteNameOf(firmwarePath);
+        // The name and position become one comma-separated command line.
+        if (!EndsWith(firmwarePath, ".kvo") || !IsValidRemoteName(remote) ||
+            remote.find(',') != std::string::npos) {
+            return int{kInvalidFileType};
+        }
+        if (const int check = CheckLocalFile(firmwarePath)) return check;
+        localPath_ = firmwarePath;
+        remoteName_ = remote;
+        modulePosition_ = modulePosition;
+        ClearErrorDetail();
+        return int{kSuccess};
+    });
 }
 
 int CFileManager::StartInstallIoCoprocessorFirmware(const std::string& ip, const std::string& firmwarePath,
                                                     int port, int timeoutMs) {
-    int result = 0;
-    if (!CanStart(result)) return result;
-    const std::string remote = RemoteNameOf(firmwarePath);
-    if (!EndsWith(firmwarePath, ".bin") || !IsValidRemoteName(remote)) return kInvalidFileType;
-    if (const int check = CheckLocalFile(firmwarePath)) return check;
-    address_ = ip;
-    localPath_ = firmwarePath;
-    remoteName_ = remote;
-    port_ = port;
-    timeoutMs_ = timeoutMs;
-    {
-        std::lock_guard lock(lock_);
-        errorDetail_.clear();
-    }
-    return Queue(kInstallIoCoprocessorFirmware);
+    return Start(kInstallIoCoprocessorFirmware, ip, port, timeoutMs, [&] {
+        const std::string remote = RemoteNameOf(firmwarePath);
+        if (!EndsWith(firmwarePath, ".bin") || !IsValidRemoteName(remote)) return int{kInvalidFileType};
+        if (const int check = CheckLocalFile(firmwarePath)) return check;
+        localPath_ = firmwarePath;
+        remoteName_ = remote;
+        ClearErrorDetail();
+        return int{kSuccess};
+    });
 }
 
 int CFileManager::StartReadFilenames(const std::string& ip, int port, int timeoutMs) {
-    int result = 0;
-    if (!CanStart(result)) return result;
-    address_ = ip;
-    port_ = port;
-    timeoutMs_ = timeoutMs;
-    {
+    return Start(kReadFilenames, ip, port, timeoutMs, [&] {
         std::lock_guard lock(lock_);
         fileNames_.clear();
-    }
-    return Queue(kReadFilenames);
+        return int{kSuccess};
+    });
+}
+
+// The remote name of a file operation: checked, then stored.
+int CFileManager::TakeRemoteName(const std::string& remoteName) {
+    if (!IsValidRemoteName(remoteName)) return kInvalidFileType;
+    remoteName_ = remoteName;
+    return kSuccess;
 }
 
 int CFileManager::StartReadFile(const std::string& ip, const std::string& remoteName,
                                 const std::string& localPath, int port, int timeoutMs) {
-    int result = 0;
-    if (!CanStart(result)) return result;
-    if (!IsValidRemoteName(remoteName)) return kInvalidFileType;
-    address_ = ip;
-    remoteName_ = remoteName;
-    localPath_ = localPath;
-    port_ = port;
-    timeoutMs_ = timeoutMs;
-    return Queue(kReadFile);
+    return Start(kReadFile, ip, port, timeoutMs, [&] {
+        const int taken = TakeRemoteName(remoteName);
+        if (taken == kSuccess) localPath_ = localPath;
+        return taken;
+    });
 }
 
 int CFileManager::StartWriteFile(const std::string& ip, const std::string& localPath,
                                  const std::string& remoteName, int port, int timeoutMs, bool saveToFlash,
                                  bool restart) {
-    int result = 0;
-    if (!CanStart(result)) return result;
-    if (!IsValidRemoteName(remoteName)) return kInvalidFileType;
-    address_ = ip;
-    localPath_ = localPath;
-    remoteName_ = remoteName;
-    port_ = port;
-    timeoutMs_ = timeoutMs;
-    saveToFlash_ = saveToFlash;
-    restart_ = restart;
-    return Queue(kWriteFile);
+    return Start(kWriteFile, ip, port, timeoutMs, [&] {
+        const int taken = TakeRemoteName(remoteName);
+        if (taken != kSuccess) return taken;
+        localPath_ = localPath;
+        saveToFlash_ = saveToFlash;
+        restart_ = restart;
+        return taken;
+    });
 }
 
 int CFileManager::StartDeleteFile(const std::string& ip, const std::string& remoteName, int port,
                                   int timeoutMs) {
-    int result = 0;
-    if (!CanStart(result)) return result;
-    if (!IsValidRemoteName(remoteName)) return kInvalidFileType;
-    address_ = ip;
-    remoteName_ = remoteName;
-    port_ = port;
-    timeoutMs_ = timeoutMs;
-    return Queue(kDeleteFile);
+    return Start(kDeleteFile, ip, port, timeoutMs, [&] { return TakeRemoteName(remoteName); });
 }
 
 int CFileManager::StartSaveToFlash(const std::string& ip, int port, int timeoutMs) {
-    int result = 0;
-    if (!CanStart(result)) return result;
-    address_ = ip;
-    port_ = port;
-    timeoutMs_ = timeoutMs;
-    return Queue(kSaveToFlash);
+    return Start(kSaveToFlash, ip, port, timeoutMs);
 }
 
 int CFileManager::StartClearFlash(const std::string& ip, int port, int timeoutMs) {
-    int result = 0;
-    if (!CanStart(result)) return result;
-    address_ = ip;
-    port_ = port;
-    timeoutMs_ = timeoutMs;
-    return Queue(kClearFlash);
+    return Start(kClearFlash, ip, port, timeoutMs);
 }
 
 int CFileManager::StartReadFromFlash(const std::string& ip, int port, int timeoutMs) {
-    int result = 0;
-    if (!CanStart(result)) return result;
-    address_ = ip;
-    port_ = port;
-    timeoutMs_ = timeoutMs;
-    return Queue(kReadFromFlash);
+    return Start(kReadFromFlash, ip, port, timeoutMs);
 }
 
 // --- status ---------------------------------------------------------------------------------

@@ -217,6 +217,10 @@ private:
     void RecoverAfterFailure(InstallRun& run);
     int Queue(int operation);
     bool CanStart(int& result) const;
+    int Start(int operation, const std::string& ip, int port, int timeoutMs,
+              const std::function<int()>& take = {});
+    int TakeRemoteName(const std::string& remoteName);
+    void ClearErrorDetail();
     void WorkerLoop();
     void RunOperation(int operation);
     void InstallModuleKind(CommandKind kind, const char* transferText, const char* installText,

@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::uint32_t kInstalledRam = 0xF0300028;
+constexpr std::uint32_t kInstalledRam = mmaddr::kInstalledRam;
 constexpr const char* kRamFolder = "Preserved Files From RAM";
 constexpr const char* kFlashFolder = "Preserved Files From Flash";
 constexpr const char* kEnet2File = "Enet2Settings.txt";

@@ -14,6 +14,8 @@
 #include "memmap/client/DeviceConnectionOpen.h"
 #include "memmap/client/TlvFrellIoMemMap.h"
 #include "platform/AtomicFile.h"
+#include "memmap/client/DeviceAddresses.h"
+#include "memmap/areas/CMM_CommPortControl.h"
 
 namespace {
 
@@ -218,18 +220,19 @@ int SendImageToUnit(const DeviceAccessSettings& settings, platform::UiHooks& ui,
             const std::uint8_t* data = entry.data.data() + done;
             done += n;
             if (client.WriteBlock(at, static_cast<std::uint16_t>(n), data) == 1) continue;
-            if (at == 0xF03B0000) {
+            if (at == mmaddr::kWebSecurity) {
                 ++warnings;
                 messages.push_back("- QM-139 Web Security is not supported on the destination I/O Unit.");
                 break;  // the rest of this entry
             }
-            const bool pointRange = (at >= 0xF0C00000 && at < 0xF0C01000) || (at >= 0xF0100000 && at <= 0xF01BFFFF);
+            const bool pointRange = (at >= mmaddr::kPointRecords64 && at < mmaddr::kPointFloats64) ||
+                                    (at >= mmaddr::kPointRecords4096 && at < mmaddr::kCalibration4096);
             if (pointRange) {
                 ++warnings;
                 messages.push_back(WithAddress("- Block at address 0x%X could not be written and was skipped.", at));
                 continue;
             }
-            if (at == 0xF0310400 && n == 16 && client.WriteBlock(at, 8, data) == 1) {
+            if (at == CMM_CommPortControl::kControlBase && n == 16 && client.WriteBlock(at, 8, data) == 1) {
                 ++warnings;
                 messages.push_back(WithAddress("- Block at address 0x%X could not be written and was skipped.", at + 8));
                 continue;

@@ -16,12 +16,13 @@
 
 #include "memmap/client/DeviceAccessSettings.h"
 #include "platform/UiHooks.h"
+#include "memmap/client/DeviceAddresses.h"
 
 class TlvDeviceConnection;
 class TlvFrellIoMemMap;
 
 inline constexpr std::uint32_t kMaxImageEntriesBytes = 16u * 1024 * 1024;
-inline constexpr std::uint32_t kImageAreaAddresses[] = {0xF2200000, 0xF0360000, 0xF0370000};
+inline constexpr const auto& kImageAreaAddresses = mmaddr::kConfigurationImageAreas;
 
 // The first image area whose first quadlet reads. The last read's result (1 found); address 0
 // when none was found.

@@ -1,6 +1,6 @@
 #pragma once
 // Finds the devices that answer the memory-map protocol over UDP: one socket sends a 64-byte
-// read of the status area (0xF0300000) to the directed broadcast of every IPv4 interface that is
+// read of the status area (mmaddr::kStatusArea) to the directed broadcast of every IPv4 interface that is
 // up and not loopback, to 255.255.255.255, and to every host of each interface's subnet (at most
 // the 1,024 addresses of the /22 around the interface's address), paced, many requests in flight,
 // each with the next transaction label. Until the time-out every well-formed answer (a label that
@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "tools/engine/Ipv4Interfaces.h"
+#include "memmap/client/DeviceAddresses.h"
 
 // One device that answered.
 struct TlvLocatedDevice {
@@ -30,7 +31,7 @@ struct TlvLocatedDevice {
 
 class TlvDeviceLocator {
 public:
-    static constexpr std::uint32_t kStatusArea = 0xF0300000;
+    static constexpr std::uint32_t kStatusArea = mmaddr::kStatusArea;
     static constexpr std::uint16_t kReplyDataBytes = 64;
     static constexpr std::uint32_t kLimitedBroadcast = 0xFFFFFFFF;
     static constexpr std::size_t kMaxSweepHosts = 1024;  // the /22 around an interface's address

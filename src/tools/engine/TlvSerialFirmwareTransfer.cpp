@@ -11,7 +11,7 @@
 #include "memmap/client/TlvFrellIoMemMap.h"
 #include "platform/Clock.h"
 #include "tools/engine/DescribeToolError.h"
-#include "tools/engine/FirmwareTransferBlock.h"
+#include "memmap/client/FirmwareTransferBlock.h"
 
 namespace {
 

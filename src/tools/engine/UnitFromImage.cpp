@@ -28,18 +28,19 @@
 #include "model/TlvModelDialogs.h"
 #include "model/TlvModelMasks.h"
 #include "model/TlvTreeSink.h"
+#include "memmap/client/DeviceAddresses.h"
 
 namespace {
 
-constexpr std::uint32_t kWatchdogAddress = 0xF0300054;
-constexpr std::uint32_t kTemperatureAddress = 0xF030004C;
+constexpr std::uint32_t kWatchdogAddress = mmaddr::kWatchdogTime;
+constexpr std::uint32_t kTemperatureAddress = mmaddr::kTemperatureUnits;
 constexpr std::uint32_t kNoImage = 0xFFFFFFFF;
 constexpr std::uint32_t kAnalogUnitBits = 0xFCE80330u;
 // Point configuration entries: 16 modules of 64 records of 192 bytes, or one of 64-byte records.
-constexpr std::uint32_t kPointsBase = 0xF0100000;
+constexpr std::uint32_t kPointsBase = mmaddr::kPointRecords4096;
 constexpr std::uint32_t kModuleStride = 0x3000;
 constexpr int kModules = 16;
-constexpr std::uint32_t kPoints64Base = 0xF0C00000;
+constexpr std::uint32_t kPoints64Base = mmaddr::kPointRecords64;
 constexpr int kGenericDigitalPoint = 699;
 constexpr std::size_t kMaxName = 50;
 constexpr std::size_t kMaxName64 = 15;

@@ -655,7 +655,7 @@ TEST(MemMapClose, ReopeningClosesThePreviousConnection) {
 }
 
 TEST_F(MemMapUdp, SetTimeoutSetsTheRequestDeadline) {
-    EXPECT_EQ(1, client.SetTimeout(80, 12345));
+    EXPECT_EQ(1, client.SetTimeout(80));
     EXPECT_EQ(80u, client.GetRequestTimeout());
     device.AddFault(Fault(FaultKind::NoReply, RequestKind::Read));
     const auto start = std::chrono::steady_clock::now();
