@@ -318,6 +318,40 @@ TEST_F(PidLoopDialogs, MissingSourcesAreRefusedWithTheirMessages) {
     }
 }
 
+// A reference the file named but that resolves to nothing is shown as no selection, never as
+// the first entry that OK would then store unseen: OK asks for a choice.
+TEST_F(PidLoopDialogs, AnUnresolvedReferenceShowsNoSelectionAndIsNotStoredUnseen) {
+    const auto unit = Unit("Rack");
+    Analog("Alpha", unit->GetId(), 0, kAnalogIn);
+    AddLoop("Other", unit->GetId(), 1, TlvPidLoop::kCurrentKindMask);
+    auto loop = AddLoop("Loop", unit->GetId(), 0, TlvPidLoop::kCurrentKindMask);
+    loop->inputSource = TlvPidLoop::kFromPoint;
+    loop->input = static_cast<std::uint32_t>(-1);
+    loop->setpointSource = TlvPidLoop::kFromPidLoop;
+    loop->setpoint = static_cast<std::uint32_t>(-1);
+    loop->outputSource = TlvPidLoop::kFromHost;
+    loop->inputHighRange = 10.0f;
+    Data().UpdateItem(loop.get());
+
+    Edit dialog(App(), nullptr, nullptr, false, unit->GetId(), 0, loop->GetId());
+    EXPECT_EQ(Entries(dialog, Edit::kInput), QStringList{"Alpha"});
+    EXPECT_EQ(Entries(dialog, Edit::kSetpoint), QStringList{"Other"});
+    EXPECT_EQ(Control<QComboBox>(dialog, Edit::kInput)->currentIndex(), -1);
+    EXPECT_EQ(Control<QComboBox>(dialog, Edit::kSetpoint)->currentIndex(), -1);
+    dialog.accept();
+    EXPECT_FALSE(Accepted(dialog));
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Please select a valid I/O point for the input."});
+    EXPECT_EQ(Loop(loop->GetId())->input, static_cast<std::uint32_t>(-1));
+
+    // A choice of the user's own is stored; a new source still offers its first entry.
+    Choose(dialog, Edit::kInput, "Alpha");
+    Choose(dialog, Edit::kSetpointSource, "I/O Point");
+    EXPECT_EQ(Control<QComboBox>(dialog, Edit::kSetpoint)->currentText(), "Alpha");
+    dialog.accept();
+    ASSERT_TRUE(Accepted(dialog));
+    EXPECT_NE(Loop(loop->GetId())->input, static_cast<std::uint32_t>(-1));
+}
+
 TEST_F(PidLoopDialogs, AnEditWithoutChangeStoresNothing) {
     const auto unit = Unit("Rack");
     auto loop = AddLoop("Loop", unit->GetId(), 0, TlvPidLoop::kCurrentKindMask);
