@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "app/ShellDialogs.h"
+#include "app/TlvDataExchange.h"
 #include "controls/ControlIds.h"
 #include "controls/TlvListViewControl.h"
 #include "dialogs/DialogTestFixture.h"
@@ -350,6 +351,23 @@ TEST_F(PidLoopDialogs, AnUnresolvedReferenceShowsNoSelectionAndIsNotStoredUnseen
     dialog.accept();
     ASSERT_TRUE(Accepted(dialog));
     EXPECT_NE(Loop(loop->GetId())->input, static_cast<std::uint32_t>(-1));
+}
+
+// A text the tag database file could not keep is refused as the file refuses it: a control
+// character set into a box by code (typing and pasting cannot put one there).
+TEST_F(PidLoopDialogs, TextsWithAControlCharacterAreRefused) {
+    const auto unit = Unit("Rack");
+    for (const char* control : {"\t", "\r", "\n", "\x01", "\x1B", "\x7F"}) {
+        Edit dialog(App(), nullptr, nullptr, true, unit->GetId(), 0, -1);
+        AllFromHost(dialog);
+        SetText(dialog, Edit::kName, "Loop");
+        SetText(dialog, Edit::kDescription, QStringLiteral("Pump") + QLatin1String(control) + QStringLiteral("loop"));
+        ui.shown.clear();
+        dialog.accept();
+        EXPECT_FALSE(Accepted(dialog)) << int(control[0]);
+        EXPECT_EQ(Messages(), std::vector<std::string>{TlvDataExchange::kControlCharacter}) << int(control[0]);
+        EXPECT_EQ(LoopCount(), 0);
+    }
 }
 
 TEST_F(PidLoopDialogs, AnEditWithoutChangeStoresNothing) {
