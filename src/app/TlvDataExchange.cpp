@@ -7,10 +7,12 @@
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 #include <cstdio>
+#include <utility>
 
 #include "app/CTalvaneMorvApp.h"
 #include "controls/ControlIds.h"
 #include "controls/TextCodec.h"
+#include "model/IoUnitChecks.h"
 #include "platform/UiHooks.h"
 
 namespace {
@@ -67,8 +69,10 @@ void TlvDataExchange::Text(int controlId, std::string& member, int maxLength) {
     if (edit == nullptr) return;
     RestrictToPrintable(edit, maxLength);
     m_bindings.push_back({[edit, &member] { edit->setText(FromBytes(member)); },
-                          [edit, &member] {
-                              member = ToBytes(edit->text());
+                          [this, edit, &member] {
+                              std::string text = ToBytes(edit->text());
+                              if (HasControlCharacter(text)) return Refuse(edit, kControlCharacter);
+                              member = std::move(text);
                               return true;
                           }});
 }

@@ -8,7 +8,8 @@
 //
 // Numbers are read and shown in the C locale. A free-text box takes printable Latin-1
 // characters only, so no line break, tab or other control character can be typed or pasted
-// into a text the tag database file keeps.
+// into a text the tag database file keeps; one that got there otherwise (set by code) is
+// refused on Save by the file's own rule.
 //
 // Controls are found by their ids (ControlIds.h); a binding whose control is missing does
 // nothing.
@@ -53,6 +54,8 @@ public:
     static std::string FloatMessage(float minimum, float maximum);
     static constexpr const char* kNotInteger = "Please enter an integer.";
     static constexpr const char* kNotNumber = "Please enter a number.";
+    static constexpr const char* kControlCharacter =
+        "Please enter the text without line breaks, tabs or other control characters.";
 
 private:
     struct Binding {

@@ -15,6 +15,8 @@
 #include <QTextDocument>
 #include <QTreeView>
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -164,6 +166,7 @@ void FitWindowToContents(QWidget* window) {
     if (!window->isWindow()) return;
 
     // A list in a laid-out window asks for the width its columns take.
+    std::vector<std::pair<QAbstractItemView*, int>> widened;  // each list with its own minimum
     for (QAbstractItemView* view : views) {
         QHeaderView* header = nullptr;
         if (auto* tree = qobject_cast<QTreeView*>(view)) header = tree->isHeaderHidden() ? nullptr : tree->header();
@@ -173,12 +176,23 @@ void FitWindowToContents(QWidget* window) {
         if (auto* table = qobject_cast<QTableView*>(view); table && !table->verticalHeader()->isHidden())
             columns += table->verticalHeader()->width();
         const int wanted = columns + 2 * view->frameWidth() + view->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-        view->setMinimumWidth(std::max(view->minimumWidth(), std::min(wanted, kWidestListRequest)));
+        if (wanted <= view->minimumWidth()) continue;
+        widened.emplace_back(view, view->minimumWidth());
+        view->setMinimumWidth(std::min(wanted, kWidestListRequest));
     }
 
     QSize needed = window->minimumSize();
     if (QLayout* layout = window->layout()) {
         layout->activate();
+        // On a screen too narrow for what the lists asked, they give the difference back and
+        // scroll: a layout squeezed below its minimum would draw its controls over one another.
+        const QScreen* screen = window->screen();
+        const int excess = screen ? layout->totalMinimumSize().width() - screen->availableSize().width() : 0;
+        if (excess > 0) {
+            for (const auto& [view, own] : widened)
+                view->setMinimumWidth(std::max(own, view->minimumWidth() - excess));
+            layout->activate();
+        }
         needed = needed.expandedTo(layout->totalMinimumSize());
     }
     // Controls placed by position: the window reaches past the last one by the margin the first keeps.

@@ -313,6 +313,9 @@ void TlvDlgInspectMemMap::OnInitDialog() {
     ShowCurrentName();
     m_interval->setText(QString::number(m_intervalMs));
     m_initialised = true;
+    // A size given before the window was first shown came before the anchors could follow it.
+    m_layout.Relayout(this);
+    LayOutPane();
     if (m_current && m_openStatusRead) OnCommand(kStatusRead);
 }
 

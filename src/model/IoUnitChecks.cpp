@@ -37,11 +37,16 @@ enum class ModuleMate { Undecided, SameType, OtherType };
 
 }  // namespace
 
+bool IsControlCharacter(char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }
+
+bool HasControlCharacter(std::string_view text) {
+    for (const char c : text)
+        if (IsControlCharacter(c)) return true;
+    return false;
+}
+
 bool IsReadableItemName(std::string_view name) {
-    if (name.empty() || name.size() > kMaxNameLength) return false;
-    for (const char c : name)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return false;
-    return true;
+    return !name.empty() && name.size() <= kMaxNameLength && !HasControlCharacter(name);
 }
 
 std::string WrittenItemName(std::string_view name) {

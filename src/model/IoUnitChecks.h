@@ -19,6 +19,11 @@ class TlvIoUnit;
 class TlvIoUnitAddressDefinition;
 struct TypeMaskWithValue;
 
+// A byte that no text of the tag database file may hold (below 0x20, or 0x7F): the reader
+// refuses a record with one, so the writer and the editors refuse it too.
+bool IsControlCharacter(char c);
+bool HasControlCharacter(std::string_view text);
+
 // A name the tag database file reads back: 1 to 50 characters, no control character.
 bool IsReadableItemName(std::string_view name);
 // The name as the file writes it: a comma becomes a blank.

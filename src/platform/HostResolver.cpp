@@ -32,14 +32,22 @@ std::uint32_t ResolvedAddress::Ipv4() const {
 
 void HostResolver::Pause(std::uint32_t ms) { SleepMs(ms); }
 
+int HostResolver::Resolve(const std::string& host, std::vector<ResolvedAddress>& out) {
+    return Lookup(host, out) ? 0 : EAI_NONAME;
+}
+
 bool SystemHostResolver::Lookup(const std::string& host, std::vector<ResolvedAddress>& out) {
+    return Resolve(host, out) == 0;
+}
+
+int SystemHostResolver::Resolve(const std::string& host, std::vector<ResolvedAddress>& out) {
     out.clear();
     addrinfo* list = nullptr;
     // Zeroed hints rather than none: without hints the C library adds AI_ADDRCONFIG, which hides
     // IPv4 answers (even for "localhost") on a machine whose only IPv4 address is loopback.
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
-    if (::getaddrinfo(host.c_str(), nullptr, &hints, &list) != 0) return false;
+    if (const int failure = ::getaddrinfo(host.c_str(), nullptr, &hints, &list); failure != 0) return failure;
     for (const addrinfo* entry = list; entry; entry = entry->ai_next) {
         ResolvedAddress resolved;
         resolved.family = entry->ai_family;
@@ -51,7 +59,7 @@ bool SystemHostResolver::Lookup(const std::string& host, std::vector<ResolvedAdd
         out.push_back(resolved);
     }
     ::freeaddrinfo(list);
-    return true;
+    return 0;
 }
 
 HostResolver& SystemResolver() {

@@ -30,6 +30,11 @@ public:
     // resolver's own order. False when the lookup failed (out is then empty).
     virtual bool Lookup(const std::string& host, std::vector<ResolvedAddress>& out) = 0;
 
+    // The same lookup, telling why it failed: 0 when found, else the resolver's own error code
+    // (getaddrinfo's EAI_ codes; EAI_SYSTEM leaves the reason in errno). A resolver that gives
+    // no reason reports a name that is not known (EAI_NONAME).
+    virtual int Resolve(const std::string& host, std::vector<ResolvedAddress>& out);
+
     // The pause of a caller that asks again after a failed lookup.
     virtual void Pause(std::uint32_t ms);
 };
@@ -39,6 +44,7 @@ public:
 class SystemHostResolver final : public HostResolver {
 public:
     bool Lookup(const std::string& host, std::vector<ResolvedAddress>& out) override;
+    int Resolve(const std::string& host, std::vector<ResolvedAddress>& out) override;
 };
 
 // The process-wide system resolver; it holds no state.

@@ -61,7 +61,10 @@ TlvDlgTagSend::TlvDlgTagSend(CTalvaneMorvApp& app, int preselectedUnitId, QWidge
     PlaceInDialogUnits(m_addresses, 199, 7, 82, 102);
     PlaceInDialogUnits(m_saveToFlash, 7, 116, 60, 10);
     PlaceInDialogUnits(m_restart, 72, 116, 64, 10);
-    PlaceInDialogUnits(timeoutLabel, 199, 117, 56, 8);
+    // The text ends at the edit as designed; a font wider than the design's runs left into the
+    // free room after the check boxes instead of being cut.
+    PlaceInDialogUnits(timeoutLabel, 140, 117, 115, 8);
+    timeoutLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     PlaceInDialogUnits(m_timeout, 256, 115, 25, 12);
     PlaceInDialogUnits(m_send, 287, 7, 46, 14);
     PlaceInDialogUnits(m_clearFlash, 287, 24, 46, 14);

@@ -6,6 +6,7 @@
 
 #include "memmap/areas/CMM_Base.h"
 #include "model/CIoUnitData.h"
+#include "model/IoUnitChecks.h"
 #include "model/TlvIoUnit.h"
 #include "model/TlvModelMasks.h"
 #include "storage/TagFileModel.h"
@@ -51,14 +52,6 @@ bool Meets(std::string_view line, std::size_t start, std::size_t length, std::st
     if (value.empty()) return false;
     for (std::size_t pos = line.find(value); pos != std::string_view::npos; pos = line.find(value, pos + 1))
         if (overlaps(pos)) return true;
-    return false;
-}
-
-bool IsControlCharacter(char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }
-
-bool HasControlCharacter(std::string_view text) {
-    for (const char c : text)
-        if (IsControlCharacter(c)) return true;
     return false;
 }
 

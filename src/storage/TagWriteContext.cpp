@@ -4,6 +4,7 @@
 #include "framework/objects/TlvSelkinItemList.h"
 #include "framework/util/NetworkUtils.h"
 #include "model/CIoUnitData.h"
+#include "model/IoUnitChecks.h"
 #include "platform/AtomicFile.h"
 #include "storage/TagFileModel.h"
 #include "storage/TagValueCodec.h"
@@ -13,13 +14,6 @@ namespace {
 constexpr std::size_t kFlushSize = 256 * 1024;
 
 bool HasLineBreak(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
-
-// The reader refuses a record with a control character in a field.
-bool HasControlCharacter(std::string_view text) {
-    for (const char c : text)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return true;
-    return false;
-}
 
 constexpr std::string_view kControlCharacter = "holds a control character";
 

@@ -376,6 +376,25 @@ inline void AddAssembliesAndNetworkBlocks(OpenDatabase& db, int unitId) {
     }
 }
 
+// The demo unit's wireless LAN: its second network block, WPA2 with a text key.
+inline void AddDemoWirelessLan(OpenDatabase& db, int unitId) {
+    auto block = std::make_unique<TlvWiFiConfigObject>(unitId, 1, CMM_WiFiConfig::kBlocks);
+    CMM_WiFiConfig& a = block->GetArea();
+    a.wlanEnable.value = true;
+    a.wlanLogging.value = 1;
+    a.reassociationTimeout.value = 120;
+    a.blockInUse.value = true;
+    a.ipAddress.value = 0xCB007128u;  // 203.0.113.40
+    a.subnetMask.value = 0xFFFFFF00u;
+    a.primaryGateway.value = 0xCB007101u;
+    a.primaryDns.value = 0xCB007135u;
+    a.networkName.value = "Demo WLAN";
+    a.keyIsText = true;
+    a.SetEncryptionKind(CMM_WiFiConfig::kWpa2Aes);
+    a.wpaKey.value = "demo pass phrase";
+    db.storage.Objects<TlvWiFiConfigObject>().Add(std::move(block));
+}
+
 // The demo unit's assembly instance: a member and padding, 32 bits in all.
 inline void AddDemoAssembly(OpenDatabase& db, int unitId) {
     auto outputs = std::make_unique<CAssemblyInstance>(101, unitId, "Outputs");
@@ -659,10 +678,12 @@ inline void BuildRichDatabase(OpenDatabase& db) {
     // Feature, scratch-pad and module records of the demo unit.
     AddFeatureObjects(db, demo->GetId());
 
-    // Memory-map tags of every kind and format and an assembly instance on the demo unit (the
-    // new-style unit's type is one the send dialog does not list), and connections of every kind.
+    // Memory-map tags of every kind and format, an assembly instance and a wireless LAN block on
+    // the demo unit (the new-style unit's type is one the send dialog does not list), and
+    // connections of every kind.
     AddAssembliesAndNetworkBlocks(db, fresh->GetId());
     AddDemoAssembly(db, demo->GetId());
+    AddDemoWirelessLan(db, demo->GetId());
     AddMemMapTags(db, demo->GetId());
     AddConnections(db);
     AddEventReactions(db, *line, *tank);

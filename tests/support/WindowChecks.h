@@ -3,7 +3,9 @@
 // mnemonic marker would show as text, and visible controls drawn over one another.
 
 #include <QGroupBox>
+#include <QFontMetrics>
 #include <QLabel>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -43,9 +45,40 @@ inline QStringList UnbuddiedMnemonicLabels(QWidget* root) {
     return found;
 }
 
-// Pairs of visible sibling controls under root whose rectangles share more than a pixel line.
-// A group box may hold its controls as siblings drawn inside it; the inner parts of composite
-// controls (scroll areas, spin boxes, combo boxes) are their own business.
+// Where a control's content lies in its parent: its geometry, except for a label whose text
+// does not fit. A word-wrapped label is taken at the height its text needs for its width, any
+// other label at the width its line needs, placed as its alignment places the text. A label
+// cannot draw there, so what does not fit is cut off or squeezed against what lies beside it.
+inline QRect ContentRect(const QWidget* widget) {
+    QRect rect = widget->geometry();
+    const auto* label = qobject_cast<const QLabel*>(widget);
+    if (!label || label->text().isEmpty() || !label->pixmap().isNull()) return rect;
+    const Qt::Alignment alignment = label->alignment();
+    if (label->wordWrap()) {
+        const int extra = label->heightForWidth(rect.width()) - rect.height();
+        if (extra <= 0) return rect;
+        if (alignment & Qt::AlignBottom) rect.setTop(rect.top() - extra);
+        else if (alignment & Qt::AlignTop) rect.setBottom(rect.bottom() + extra);
+        else rect.adjust(0, -extra / 2, 0, extra - extra / 2);
+    } else {
+        // Blanks at the end of the line show nothing when cut.
+        const QString text = label->text();
+        qsizetype end = text.size();
+        while (end > 0 && text[end - 1].isSpace()) --end;
+        const int blanks = label->fontMetrics().horizontalAdvance(text.mid(end));
+        const int extra = label->sizeHint().width() - blanks - rect.width();
+        if (extra <= 0) return rect;
+        if (alignment & Qt::AlignRight) rect.setLeft(rect.left() - extra);
+        else if (alignment & Qt::AlignHCenter) rect.adjust(-extra / 2, 0, extra - extra / 2, 0);
+        else rect.setRight(rect.right() + extra);
+    }
+    return rect;
+}
+
+// Labels whose text needs more room than they have, and pairs of visible sibling
+// controls under root whose content rectangles share more than a pixel line. A group box
+// may hold its controls as siblings drawn inside it; the inner parts of composite controls
+// (scroll areas, spin boxes, combo boxes) are their own business.
 inline QStringList OverlappingSiblings(QWidget* root) {
     QStringList found;
     QList<QWidget*> parents{root};
@@ -62,10 +95,19 @@ inline QStringList OverlappingSiblings(QWidget* root) {
             auto* child = qobject_cast<QWidget*>(object);
             if (child && !child->isWindow() && child->isVisibleTo(root)) children << child;
         }
+        for (QWidget* child : children) {
+            const QRect content = ContentRect(child);
+            if (content != child->geometry())
+                found << Describe(child) + QStringLiteral(" needs %1x%2 px for its text, has %3x%4")
+                                               .arg(content.width())
+                                               .arg(content.height())
+                                               .arg(child->width())
+                                               .arg(child->height());
+        }
         for (int i = 0; i < children.size(); ++i) {
             for (int j = i + 1; j < children.size(); ++j) {
-                const QRect a = children[i]->geometry();
-                const QRect b = children[j]->geometry();
+                const QRect a = ContentRect(children[i]);
+                const QRect b = ContentRect(children[j]);
                 const QRect shared = a.intersected(b);
                 if (shared.width() <= 1 || shared.height() <= 1) continue;
                 const bool framed = (qobject_cast<QGroupBox*>(children[i]) && a.contains(b)) ||

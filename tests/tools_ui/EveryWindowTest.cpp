@@ -1,7 +1,8 @@
 // Every window the program's commands open, as a user sees it: each has a factory, labels with
-// a mnemonic have their control as buddy, and the Inspect panes fill the pane area, grow with
-// the window and draw no control over another. The program runs over its own folder with the
-// rich sample open and settings in memory; panes read from a port where nothing listens.
+// a mnemonic have their control as buddy, no control (nor a label's text) is drawn over
+// another, and the Inspect panes fill the pane area and grow with the window. The program runs
+// over its own folder with the rich sample open and settings in memory; panes read from a port
+// where nothing listens.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QMainWindow>
 #include <QPointer>
+#include <QStackedWidget>
 #include <QTimer>
 #include <map>
 #include <memory>
@@ -96,6 +98,8 @@ QStringList Faults(QWidget* window) {
     QStringList faults;
     for (const QString& label : testsupport::UnbuddiedMnemonicLabels(window))
         faults << QStringLiteral("mnemonic without buddy: ") + label;
+    for (const QString& overlap : testsupport::OverlappingSiblings(window))
+        faults << QStringLiteral("drawn over another: ") + overlap;
     return faults;
 }
 
@@ -139,7 +143,7 @@ TEST_F(EveryWindow, EveryDialogTheCommandsOpenHasAFactoryTakingItsArguments) {
                            << "\" has no factory taking its arguments";
 }
 
-TEST_F(EveryWindow, EveryDialogShowsItsMnemonicsOnItsControls) {
+TEST_F(EveryWindow, EveryDialogShowsItsMnemonicsOnItsControlsAndNoControlOverAnother) {
     const int unit = FirstUnitId();
     ASSERT_GE(unit, 0);
     std::map<int, QStringList> faults;
@@ -222,7 +226,19 @@ TEST_F(EveryWindow, InspectPanesFillThePaneAreaAndDrawNoControlOverAnother) {
         ++panes;
         const std::string name = command.pane.caption;
         EXPECT_EQ(area->size(), pane->size()) << name;
-        for (const QString& fault : testsupport::OverlappingSiblings(pane)) ADD_FAILURE() << name << ": overlap " << fault.toStdString();
+        // Pages a pane switches between (a second method, a second form) are looked at too.
+        for (auto* pages : pane->findChildren<QStackedWidget*>()) {
+            if (!pages->isVisibleTo(pane)) continue;
+            const int shown = pages->currentIndex();
+            for (int page = 0; page < pages->count(); ++page) {
+                if (page == shown) continue;
+                pages->setCurrentIndex(page);
+                QApplication::processEvents();
+                for (const QString& fault : testsupport::OverlappingSiblings(pane))
+                    ADD_FAILURE() << name << " (page " << page << "): drawn over another: " << fault.toStdString();
+            }
+            pages->setCurrentIndex(shown);
+        }
         for (const QString& fault : Faults(pane)) ADD_FAILURE() << name << ": " << fault.toStdString();
         // The pane grows with the window, and so do the lists that span it (a short list of
         // choices beside other controls keeps its size).

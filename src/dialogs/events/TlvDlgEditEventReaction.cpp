@@ -22,6 +22,7 @@
 #include "app/DialogRegistry.h"
 #include "app/EditValidators.h"
 #include "app/ShellDialogs.h"
+#include "app/TlvDataExchange.h"
 #include "controls/ControlIds.h"
 #include "controls/DialogUnits.h"
 #include "controls/EditInputKind.h"
@@ -30,6 +31,7 @@
 #include "controls/TlvEditControl.h"
 #include "dialogs/events/TlvDlgConfigureMOMO.h"
 #include "model/CIoUnitData.h"
+#include "model/IoUnitChecks.h"
 #include "model/CVNXStorage.h"
 #include "model/TlvEventReaction.h"
 #include "model/TlvModelContext.h"
@@ -106,7 +108,7 @@ TlvDlgEditEventReaction::TlvDlgEditEventReaction(CTalvaneMorvApp& app, bool add,
     nameLabel->setBuddy(m_name);
     auto* descriptionLabel = new QLabel(QStringLiteral("&Description:"), this);
     m_description = WithId(new QLineEdit(this), kDescription);
-    m_description->setMaxLength(kDescriptionLength);
+    TlvDataExchange::RestrictToPrintable(m_description, kDescriptionLength);
     m_description->setMinimumWidth(DialogUnitsToPixels(font(), 230, 0).width());
     descriptionLabel->setBuddy(m_description);
     top->addWidget(nameLabel, 0, 0);
@@ -640,6 +642,12 @@ void TlvDlgEditEventReaction::accept() {
     }
     e->SetName(TlvTalvaneString(name.toLatin1().toStdString()));
     const QString description = m_description->text();
+    if (HasControlCharacter(description.toLatin1().toStdString())) {
+        Tell(TlvDataExchange::kControlCharacter);
+        m_description->setFocus();
+        m_description->selectAll();
+        return;
+    }
     e->SetDescription(TlvTalvaneString(description.isEmpty() ? std::string(" ") : description.toLatin1().toStdString()));
 
     const TlvTypeMask kind = m_builder.EventReactionKind();

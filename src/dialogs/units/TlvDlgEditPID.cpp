@@ -147,10 +147,11 @@ TlvDlgEditPID::TlvDlgEditPID(CTalvaneMorvApp& app, QWidget* parent, QWidget* own
     FillFixed(Combo(kMode), kModes, m_values->mode);
     FillFixed(Combo(kInputSource), kInputSources, m_values->inputSource);
     ShowSourceControls(m_inputRow);
-    FillItemCombo(m_inputRow);
+    // An edited loop shows a reference that resolves to nothing as no selection.
+    FillItemCombo(m_inputRow, m_add);
     FillFixed(Combo(kSetpointSource), kInputSources, m_values->setpointSource);
     ShowSourceControls(m_setpointRow);
-    FillItemCombo(m_setpointRow);
+    FillItemCombo(m_setpointRow, m_add);
     FillFixed(Combo(kOutputSource), kOutputSources, m_values->outputSource);
     ShowOutputControls();
     FillOutputCombo();
@@ -375,7 +376,7 @@ void TlvDlgEditPID::ShowValues() {
 
 // --- input and setpoint
 
-void TlvDlgEditPID::FillItemCombo(const SourceRow& row) {
+void TlvDlgEditPID::FillItemCombo(const SourceRow& row, bool takeFirst) {
     QComboBox* combo = Combo(row.itemCombo);
     const QSignalBlocker block(combo);
     combo->clear();
@@ -411,9 +412,10 @@ void TlvDlgEditPID::FillItemCombo(const SourceRow& row) {
         combo->setCurrentIndex(-1);
         return;
     }
-    const int at = combo->findData(*row.id);
-    combo->setCurrentIndex(at >= 0 ? at : 0);
-    *row.id = combo->currentData().toInt();
+    int at = combo->findData(*row.id);
+    if (at < 0 && takeFirst) at = 0;
+    combo->setCurrentIndex(at);
+    *row.id = at >= 0 ? combo->currentData().toInt() : -1;
 }
 
 void TlvDlgEditPID::ShowSourceControls(const SourceRow& row) {
@@ -428,7 +430,7 @@ void TlvDlgEditPID::ShowSourceControls(const SourceRow& row) {
 
 void TlvDlgEditPID::OnSourceChanged(const SourceRow& row) {
     *row.id = -1;
-    FillItemCombo(row);
+    FillItemCombo(row, true);
     ShowSourceControls(row);
 }
 

@@ -76,7 +76,10 @@ private:
     bool Checked(int id) const;
     static void FillFixed(QComboBox* combo, const std::vector<std::pair<const char*, int>>& entries, int value);
 
-    void FillItemCombo(const SourceRow& row);
+    // Fills the input or setpoint names of the row's source and selects the current id. With no
+    // entry of that id, takeFirst selects the first entry; otherwise nothing is selected and the
+    // id becomes -1, so that a stored reference that names nothing is not replaced unseen.
+    void FillItemCombo(const SourceRow& row, bool takeFirst);
     void ShowSourceControls(const SourceRow& row);
     void OnSourceChanged(const SourceRow& row);
     void FillOutputCombo();

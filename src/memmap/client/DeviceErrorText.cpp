@@ -1,5 +1,7 @@
 #include "memmap/client/ErrorCodeText.h"
 
+#include <netdb.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -44,10 +46,16 @@ const char* TextOf(int code) {
 std::string ErrorCodeText(int code) {
     char hex[16];
     std::snprintf(hex, sizeof hex, "0x%X", static_cast<unsigned>(static_cast<std::uint32_t>(code)));
-    if (!IsSystemErrorResult(code)) return hex;
+    const char* system = nullptr;
     char buffer[256];
-    // The GNU form returns the text, which need not be the buffer.
-    const char* system = ::strerror_r(code, buffer, sizeof buffer);
+    if (IsSystemErrorResult(code)) {
+        // The GNU form returns the text, which need not be the buffer.
+        system = ::strerror_r(code, buffer, sizeof buffer);
+    } else if (IsMemMapLookupError(code)) {
+        system = ::gai_strerror(kMemMapLookupErrorBase - code);
+    } else {
+        return hex;
+    }
     return std::string(system ? system : "Unknown error") + " (" + hex + ")";
 }
 

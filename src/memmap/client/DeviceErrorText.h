@@ -4,6 +4,7 @@
 //   1                    success
 //   0xE000 + n (1..15)   the device answered with response code n
 //   -1 .. -26            a local failure (named below)
+//   0x10000 + n          a name look-up failed with the resolver's code -n (getaddrinfo's EAI_)
 //   other positive       a system error number (errno), passed through unchanged
 
 #include <string>
@@ -15,7 +16,7 @@ enum MemMapResult : int {
                                       // the area's layout or state does not allow
     kMemMapTimeout = -2,
     kMemMapNoSocketsInterface = -3,
-    kMemMapCannotCreateSocket = -4,   // host not resolved, socket not created / not non-blocking
+    kMemMapCannotCreateSocket = -4,   // no host given, socket not created / not non-blocking
     kMemMapCannotConnect = -5,
     kMemMapBadResponse = -6,
     kMemMapNotConnected = -7,         // connect pending; no or unknown device connection
@@ -46,13 +47,24 @@ enum MemMapResult : int {
 constexpr int kMemMapDeviceErrorBase = 0xE000;
 constexpr int MemMapDeviceError(int rcode) { return kMemMapDeviceErrorBase + rcode; }
 
+// A failed name look-up: the resolver's own code (a small negative EAI_ number) as a result
+// that no other failure uses.
+constexpr int kMemMapLookupErrorBase = 0x10000;
+constexpr int kMemMapLookupErrorLimit = kMemMapLookupErrorBase + 0x1000;
+constexpr int MemMapLookupError(int resolverCode) {
+    return kMemMapLookupErrorBase + (resolverCode < 0 ? -resolverCode : resolverCode);
+}
+constexpr bool IsMemMapLookupError(int result) {
+    return result > kMemMapLookupErrorBase && result < kMemMapLookupErrorLimit;
+}
+
 // The answers of a device that lacks an address: a chain of reads goes on after them.
 constexpr bool IsMemMapNotSupported(int result) {
     return result == kMemMapNotSupported || result == kMemMapUndefinedError;
 }
 
-// Stores the text of a result in *text; a null pointer does nothing. A system error number
-// reads as the system's own text with the code (ErrorCodeText.h); other results without a text
+// Stores the text of a result in *text; a null pointer does nothing. A system error number or a
+// failed name look-up reads as the system's own text with the code (ErrorCodeText.h); other results without a text
 // of their own read as "0x%X" of the code taken as an unsigned 32-bit value (-17 reads
 // 0xFFFFFFEF). Shows nothing: the warning that goes with -26 is ZantisWarningText().
 void FormatDeviceErrorText(int code, std::string* text);

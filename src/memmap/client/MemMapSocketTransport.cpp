@@ -1,6 +1,7 @@
 #include "memmap/client/MemMapSocketTransport.h"
 
 #include <fcntl.h>
+#include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
@@ -72,16 +73,18 @@ int MemMapSocketTransport::Open(const char* host, int port, int socketType,
     Close();
     socketType_ = socketType;
 
+    if (!host || !*host) return kMemMapCannotCreateSocket;
     std::vector<platform::ResolvedAddress> entries;
-    bool resolved = false;
-    for (int attempt = 0; host && *host && attempt < kResolveAttempts; ++attempt) {
-        if (resolver.Lookup(host, entries)) {
-            resolved = true;
-            break;
-        }
+    int failure = 0;
+    int systemError = 0;
+    for (int attempt = 0; attempt < kResolveAttempts; ++attempt) {
+        failure = resolver.Resolve(host, entries);
+        if (failure == 0) break;
+        systemError = failure == EAI_SYSTEM ? errno : 0;
         resolver.Pause(kResolvePauseMs);
     }
-    if (!resolved) return kMemMapCannotCreateSocket;
+    // The resolver's reason, or the system's where the resolver passes one on.
+    if (failure != 0) return systemError > 0 ? systemError : MemMapLookupError(failure);
 
     // The first IPv6 or IPv4 entry; without one, the IPv4 any-address (the connect then fails).
     sockaddr_storage address{};

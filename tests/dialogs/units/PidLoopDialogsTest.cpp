@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "app/ShellDialogs.h"
+#include "app/TlvDataExchange.h"
 #include "controls/ControlIds.h"
 #include "controls/TlvListViewControl.h"
 #include "dialogs/DialogTestFixture.h"
@@ -314,6 +315,57 @@ TEST_F(PidLoopDialogs, MissingSourcesAreRefusedWithTheirMessages) {
         ui.shown.clear();
         dialog.accept();
         EXPECT_EQ(Messages(), std::vector<std::string>{c.message}) << c.source;
+        EXPECT_EQ(LoopCount(), 0);
+    }
+}
+
+// A reference the file named but that resolves to nothing is shown as no selection, never as
+// the first entry that OK would then store unseen: OK asks for a choice.
+TEST_F(PidLoopDialogs, AnUnresolvedReferenceShowsNoSelectionAndIsNotStoredUnseen) {
+    const auto unit = Unit("Rack");
+    Analog("Alpha", unit->GetId(), 0, kAnalogIn);
+    AddLoop("Other", unit->GetId(), 1, TlvPidLoop::kCurrentKindMask);
+    auto loop = AddLoop("Loop", unit->GetId(), 0, TlvPidLoop::kCurrentKindMask);
+    loop->inputSource = TlvPidLoop::kFromPoint;
+    loop->input = static_cast<std::uint32_t>(-1);
+    loop->setpointSource = TlvPidLoop::kFromPidLoop;
+    loop->setpoint = static_cast<std::uint32_t>(-1);
+    loop->outputSource = TlvPidLoop::kFromHost;
+    loop->inputHighRange = 10.0f;
+    Data().UpdateItem(loop.get());
+
+    Edit dialog(App(), nullptr, nullptr, false, unit->GetId(), 0, loop->GetId());
+    EXPECT_EQ(Entries(dialog, Edit::kInput), QStringList{"Alpha"});
+    EXPECT_EQ(Entries(dialog, Edit::kSetpoint), QStringList{"Other"});
+    EXPECT_EQ(Control<QComboBox>(dialog, Edit::kInput)->currentIndex(), -1);
+    EXPECT_EQ(Control<QComboBox>(dialog, Edit::kSetpoint)->currentIndex(), -1);
+    dialog.accept();
+    EXPECT_FALSE(Accepted(dialog));
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Please select a valid I/O point for the input."});
+    EXPECT_EQ(Loop(loop->GetId())->input, static_cast<std::uint32_t>(-1));
+
+    // A choice of the user's own is stored; a new source still offers its first entry.
+    Choose(dialog, Edit::kInput, "Alpha");
+    Choose(dialog, Edit::kSetpointSource, "I/O Point");
+    EXPECT_EQ(Control<QComboBox>(dialog, Edit::kSetpoint)->currentText(), "Alpha");
+    dialog.accept();
+    ASSERT_TRUE(Accepted(dialog));
+    EXPECT_NE(Loop(loop->GetId())->input, static_cast<std::uint32_t>(-1));
+}
+
+// A text the tag database file could not keep is refused as the file refuses it: a control
+// character set into a box by code (typing and pasting cannot put one there).
+TEST_F(PidLoopDialogs, TextsWithAControlCharacterAreRefused) {
+    const auto unit = Unit("Rack");
+    for (const char* control : {"\t", "\r", "\n", "\x01", "\x1B", "\x7F"}) {
+        Edit dialog(App(), nullptr, nullptr, true, unit->GetId(), 0, -1);
+        AllFromHost(dialog);
+        SetText(dialog, Edit::kName, "Loop");
+        SetText(dialog, Edit::kDescription, QStringLiteral("Pump") + QLatin1String(control) + QStringLiteral("loop"));
+        ui.shown.clear();
+        dialog.accept();
+        EXPECT_FALSE(Accepted(dialog)) << int(control[0]);
+        EXPECT_EQ(Messages(), std::vector<std::string>{TlvDataExchange::kControlCharacter}) << int(control[0]);
         EXPECT_EQ(LoopCount(), 0);
     }
 }

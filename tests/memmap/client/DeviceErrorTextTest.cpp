@@ -1,6 +1,7 @@
 #include "memmap/client/ErrorCodeText.h"
 
 #include <gtest/gtest.h>
+#include <netdb.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -58,6 +59,10 @@ TEST(DeviceErrorText, EveryCodeHasItsText) {
         {EHOSTUNREACH, "No route to host (0x71)"},
         {ENOENT, "No such file or directory (0x2)"},
         {EBUSY, "Device or resource busy (0x10)"},
+        // A failed name look-up reads as the resolver's text and the code.
+        {MemMapLookupError(EAI_NONAME), "Name or service not known (0x10002)"},
+        {MemMapLookupError(EAI_FAIL), "Non-recoverable failure in name resolution (0x10004)"},
+        {kMemMapLookupErrorLimit, "0x11000"},
     };
     for (const TextCase& c : cases) {
         std::string text = "previous";

@@ -1,6 +1,7 @@
 #include "memmap/client/TlvFrellIoMemMap.h"
 
 #include <gtest/gtest.h>
+#include <netdb.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 
@@ -487,20 +488,29 @@ TEST_F(MemMapTcp, PeerClosingDuringARequestIsReported) {
 // ---------------------------------------------------------------------------------------------
 // Opening and closing
 
-// A resolver that knows one name and counts its pauses.
+// A resolver that knows one name and counts its pauses; a failure gives its code (with
+// EAI_SYSTEM, errno set to systemError).
 class FakeResolver : public platform::HostResolver {
 public:
     std::vector<platform::ResolvedAddress> answer;
     bool succeed = true;
+    int failure = EAI_NONAME;
+    int systemError = 0;
     int lookups = 0;
     std::vector<std::uint32_t> pauses;
 
-    bool Lookup(const std::string&, std::vector<platform::ResolvedAddress>& entries) override {
+    bool Lookup(const std::string& host, std::vector<platform::ResolvedAddress>& entries) override {
+        return Resolve(host, entries) == 0;
+    }
+    int Resolve(const std::string&, std::vector<platform::ResolvedAddress>& entries) override {
         ++lookups;
         entries.clear();
-        if (!succeed) return false;
+        if (!succeed) {
+            errno = systemError;
+            return failure;
+        }
         entries = answer;
-        return true;
+        return 0;
     }
     void Pause(std::uint32_t ms) override { pauses.push_back(ms); }
 
@@ -517,12 +527,42 @@ TEST(MemMapOpen, AnUnresolvableHostIsTriedSevenTimesThenTimesOutOnPoll) {
     resolver.succeed = false;
     TlvFrellIoMemMap client;
     client.SetResolver(&resolver);
-    EXPECT_EQ(-4, client.OpenEthernetTcp("no-such-device.test", 2001, 500, false));
+    EXPECT_EQ(MemMapLookupError(EAI_NONAME), client.OpenEthernetTcp("no-such-device.invalid", 2001, 500, false));
     EXPECT_EQ(7, resolver.lookups);
     EXPECT_EQ(std::vector<std::uint32_t>(7, 100), resolver.pauses);
     EXPECT_EQ(-2, client.PollConnect());
     std::uint32_t value;
     EXPECT_EQ(-9, client.ReadQuadlet(kBase, &value));
+}
+
+// The user reads why a name did not resolve in the resolver's own words, or the system's where
+// the resolver passes a system error on; a host that is not given at all is no look-up.
+TEST(MemMapOpen, AFailedLookUpReadsAsTheResolversOwnText) {
+    struct Case {
+        int failure;
+        int systemError;
+        const char* text;
+    } const cases[] = {
+        {EAI_NONAME, 0, "Name or service not known (0x10002)"},
+        {EAI_AGAIN, 0, "Temporary failure in name resolution (0x10003)"},
+        {EAI_SYSTEM, EMFILE, "Too many open files (0x18)"},
+    };
+    for (const Case& c : cases) {
+        FakeResolver resolver;
+        resolver.succeed = false;
+        resolver.failure = c.failure;
+        resolver.systemError = c.systemError;
+        TlvFrellIoMemMap client;
+        client.SetResolver(&resolver);
+        std::string text;
+        FormatDeviceErrorText(client.OpenEthernetTcp("no-such-device.invalid", 2001, 500, false), &text);
+        EXPECT_EQ(c.text, text);
+    }
+    FakeResolver resolver;
+    TlvFrellIoMemMap client;
+    client.SetResolver(&resolver);
+    EXPECT_EQ(-4, client.OpenEthernetTcp("", 2001, 500, false));
+    EXPECT_EQ(0, resolver.lookups);
 }
 
 TEST(MemMapOpen, TheFirstIpEntryIsUsedAndOtherFamiliesSkipped) {

@@ -327,6 +327,11 @@ TEST_F(SendDialogTest, RichSampleFirstUnitMatchesGoldenRequestsAndReport) {
     EXPECT_EQ(WrittenQuadlets(device.sim, 0xF21000C4), std::vector<std::uint32_t>{0xF210000C});
     EXPECT_EQ(WrittenQuadlets(device.sim, 0xF1910000), std::vector<std::uint32_t>{2});  // assembly 101: members
     EXPECT_EQ(WrittenQuadlets(device.sim, 0xF1910004), std::vector<std::uint32_t>{4});  // and bytes
+    // The wireless LAN block 1 (0xF7004400): WPA2 with AES (cipher 16); the WEP key field gets
+    // only the clearing marker, the WPA key field the marker and then the key.
+    EXPECT_EQ(WrittenQuadlets(device.sim, 0xF7004454), std::vector<std::uint32_t>{16});
+    EXPECT_EQ(WrittenQuadlets(device.sim, 0xF70044A0), std::vector<std::uint32_t>{0xFF000000});
+    EXPECT_EQ(WrittenQuadlets(device.sim, 0xF7004404), std::vector<std::uint32_t>{0xCB007128});
 }
 
 }  // namespace
