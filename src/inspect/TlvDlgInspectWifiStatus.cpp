@@ -64,7 +64,7 @@ feature::FeatureRowTable WifiStatusRows() {
     const std::uint32_t c = W::kConfigBlockAddress;
     const std::uint32_t s = W::kStatusBlockAddress;
     const auto figure = [](int k) { return [k](W& w) -> MMValue<std::int32_t>& { return w.figures[static_cast<std::size_t>(k)]; }; };
-    const auto figureAddress = [s](int k) { return s + 52u + 4u * static_cast<std::uint32_t>(k); };
+    const auto figureAddress = [](int k) { return s + 52u + 4u * static_cast<std::uint32_t>(k); };
     const auto caption = [](int k) { return std::string("    ") + W::kFigureLabels[k]; };
     const auto unsignedFigure = Shown<std::int32_t>([](const std::int32_t& v) { return std::to_string(static_cast<std::uint32_t>(v)); });
     const auto hardware = Shown<std::array<std::uint8_t, 6>>(&W::HardwareAddressText);

@@ -56,7 +56,7 @@ TlvDlgChangeIPAddress::TlvDlgChangeIPAddress(CTalvaneMorvApp& app, QWidget* pare
     : TlvDeviceToolDialog(app, kSpec, parent) {
     setWindowTitle(QString::fromLatin1(kSpec.caption));
     auto* layout = new QVBoxLayout(this);
-    const auto digits = [this](QLineEdit* box, int maxLength) {
+    const auto digits = [](QLineEdit* box, int maxLength) {
         box->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), box));
         box->setMaxLength(maxLength);
         return box;

@@ -46,7 +46,9 @@ TEST_F(UpdateItem, UpdatesEveryKindByItsOwnClass) {
 
         std::unique_ptr<TlvSelkinItem> stored;
         ASSERT_EQ(data.GetItemById(stored, 1, c.filter), 1) << c.kind;
-        EXPECT_EQ(typeid(*stored), typeid(*item)) << c.kind;
+        const TlvSelkinItem& storedItem = *stored;
+        const TlvSelkinItem& sentItem = *item;
+        EXPECT_EQ(typeid(storedItem), typeid(sentItem)) << c.kind;
         EXPECT_EQ(stored->GetDescription(), "changed") << c.kind;
         EXPECT_EQ(stored->GetTreeItem(), reinterpret_cast<TlvTreeItem>(0x77)) << c.kind;
         if (auto* unit = dynamic_cast<TlvIoUnit*>(stored.get())) {

@@ -210,7 +210,7 @@ bool TlvDlgEditPID::Checked(int id) const {
 
 void TlvDlgEditPID::BuildControls() {
     auto* layout = new QVBoxLayout(this);
-    auto label = [this](QWidget* parent, const char* text, int id = -1) {
+    auto label = [](QWidget* parent, const char* text, int id = -1) {
         auto* made = new QLabel(QString::fromLatin1(text), parent);
         return id < 0 ? made : WithId(made, id);
     };
