@@ -1132,8 +1132,8 @@ QWidget* AnalogPointEditor(CTalvaneMorvApp& app) {
     args.isAdd = true;
     args.ioUnitId = PointEditorUnit<TlvAnalogIoUnit>(app, "Pump_House", 0x2000000);
     args.pointIndex = 2;
-    app.Dialogs().RegisterModal(TlvDlgScaleAnalogReadings::kSpec.templateId, [](const DialogRequest& request) {
-        auto* scaling = request.Arg<TlvAnalogScaling*>(0, nullptr);
+    app.Dialogs().RegisterModal(TlvDlgScaleAnalogReadings::kSpec, [](const ScaleAnalogReadingsArgs& request) {
+        TlvAnalogScaling* scaling = request.scaling;
         return scaling && !ApplyCustomScale(*scaling, {"psi", {"1", "0", "5", "150"}}).Refused() ? DialogRegistry::kOk
                                                                                                : DialogRegistry::kCancel;
     });
@@ -1427,8 +1427,8 @@ TlvDlgInstallMaster* FirmwareHost(CTalvaneMorvApp& app, int mode) {
     host->Page()->SetInstallPolling(1, 2000);
     host->show();
     QApplication::processEvents();
-    SetEditText(host, host->Page()->Spec().templateId == CDlgSerialDirect::kSpec.templateId ? CDlgSerialDirect::kFileId
-                                                                                            : CDlgEthernetPassthrough::kFileId,
+    const bool serial = host->Page()->Spec().templateId == CDlgSerialDirect::kSpec.templateId;
+    SetEditText(host, serial ? static_cast<int>(CDlgSerialDirect::kFileId) : static_cast<int>(CDlgEthernetPassthrough::kFileId),
                 (FirmwareScratch() + "/QM157.bin").c_str());
     return host;
 }

@@ -544,7 +544,8 @@ void TlvDlgAssignIP::OnDelete() {
     if (row < 0) return;
     m_mappings.erase(m_mappings.begin() + row);
     m_mappingsList->removeRow(row);
-    if (!m_mappings.empty()) m_mappingsList->selectRow(std::min(row, static_cast<int>(m_mappings.size()) - 1));
+    const int last = static_cast<int>(m_mappings.size()) - 1;
+    if (last >= 0) m_mappingsList->selectRow(row < last ? row : last);
     MappingsChanged();
     UpdateActions();
 }
