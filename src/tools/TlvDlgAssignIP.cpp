@@ -48,7 +48,6 @@ constexpr const char* kMapFilter = "Mac To IP Mapping Files (*.map)|*.map|All Fi
 constexpr const char* kCannotCreateText = "The file cannot be created.";
 constexpr const char* kInUseFormat =
     "The IP Address %s is already in use. Resolve this conflict by choosing another IP Address.";
-constexpr int kHostColumn = 4;
 constexpr int kUnitColumns = 8;
 constexpr int kMappingColumns = 6;
 
