@@ -30,18 +30,10 @@ std::string DataRefusalText(const std::string& caption, const std::string& reaso
     return "Error with data in \"" + caption + "\": " + reason + ". Nothing written to brain.";
 }
 
-int OpenFeatureClient(const FeatureDevice& device, TlvFrellIoMemMap& client, const int* timeoutOverride,
-                      bool skipRestartCheck) {
-    DeviceOpenOptions options;
-    if (timeoutOverride) options.timeoutMs = *timeoutOverride;
-    options.skipRestartCheck = skipRestartCheck;
-    return OpenDeviceTarget(device, client, options);
-}
-
 FeatureFlowResult ReadFeatureArea(const FeatureDevice& device, CMM_Base& area, const FeatureFlowSetup& setup) {
     FeatureFlowResult result;
     TlvFrellIoMemMap client;
-    int code = OpenFeatureClient(device, client);
+    int code = OpenDeviceTarget(device, client);
     result.opened = code == kMemMapSuccess;
     if (result.opened) code = setup.read ? setup.read(client, area) : area.Read(&client);
     client.Close();
@@ -62,7 +54,7 @@ FeatureFlowResult ReadFeatureArea(const FeatureDevice& device, CMM_Base& area, c
 FeatureFlowResult WriteFeatureArea(const FeatureDevice& device, CMM_Base& area, const FeatureFlowSetup& setup) {
     FeatureFlowResult result;
     TlvFrellIoMemMap client;
-    int code = OpenFeatureClient(device, client);
+    int code = OpenDeviceTarget(device, client);
     result.opened = code == kMemMapSuccess;
     if (code == kMemMapSuccess && setup.beforeWrite) code = setup.beforeWrite(client, area);
     platform::Clock& clock = device.clock ? *device.clock : platform::RealClock();

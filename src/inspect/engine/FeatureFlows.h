@@ -85,9 +85,4 @@ std::string DataRefusalText(const std::string& caption, const std::string& reaso
 FeatureFlowResult ReadFeatureArea(const FeatureDevice& device, CMM_Base& area, const FeatureFlowSetup& setup);
 FeatureFlowResult WriteFeatureArea(const FeatureDevice& device, CMM_Base& area, const FeatureFlowSetup& setup);
 
-// Opens the client on the device's connection (restart check on unless skipped), passing
-// timeoutOverride when given; the once-only refusal warning applies.
-int OpenFeatureClient(const FeatureDevice& device, TlvFrellIoMemMap& client, const int* timeoutOverride = nullptr,
-                      bool skipRestartCheck = false);
-
 }  // namespace feature
