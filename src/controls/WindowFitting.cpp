@@ -151,13 +151,32 @@ void FitColumnsToContents(QAbstractItemView* view) {
     else if (auto* table = qobject_cast<QTableView*>(view)) header = table->horizontalHeader();
     if (!header || header->isHidden()) return;
     const int widest = view->fontMetrics().averageCharWidth() * kNameCharacters + 12;
+    // A tree's branch column also holds the branch indentation and the item icons in front of
+    // the name: the cap leaves room for two levels of them.
+    int treeColumn = -1, treeExtra = 0;
+    if (auto* tree = qobject_cast<QTreeView*>(view)) {
+        treeColumn = tree->treePosition();
+        treeExtra = 2 * tree->indentation() + tree->iconSize().width() + 8;
+    }
     for (int column = 0; column < header->count(); ++column) {
         const int size = header->sectionSize(column);
         if (header->isSectionHidden(column) || size <= 0) continue;
         if (header->sectionResizeMode(column) != QHeaderView::Interactive) continue;
-        const int wanted = std::min(widest, std::max(header->sectionSizeHint(column), view->sizeHintForColumn(column)));
+        const int cap = widest + (column == treeColumn ? treeExtra : 0);
+        const int wanted = std::min(cap, std::max(header->sectionSizeHint(column), view->sizeHintForColumn(column)));
         if (wanted > size) header->resizeSection(column, wanted);
     }
+}
+
+int WidthForColumns(const QAbstractItemView* view) {
+    const QHeaderView* header = nullptr;
+    if (auto* tree = qobject_cast<const QTreeView*>(view)) header = tree->isHeaderHidden() ? nullptr : tree->header();
+    else if (auto* table = qobject_cast<const QTableView*>(view)) header = table->horizontalHeader();
+    if (!header || header->isHidden()) return 0;
+    int columns = header->length();
+    if (auto* table = qobject_cast<const QTableView*>(view); table && !table->verticalHeader()->isHidden())
+        columns += table->verticalHeader()->width();
+    return columns + 2 * view->frameWidth() + view->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
 }
 
 void FitWindowToContents(QWidget* window) {
@@ -168,14 +187,8 @@ void FitWindowToContents(QWidget* window) {
     // A list in a laid-out window asks for the width its columns take.
     std::vector<std::pair<QAbstractItemView*, int>> widened;  // each list with its own minimum
     for (QAbstractItemView* view : views) {
-        QHeaderView* header = nullptr;
-        if (auto* tree = qobject_cast<QTreeView*>(view)) header = tree->isHeaderHidden() ? nullptr : tree->header();
-        else if (auto* table = qobject_cast<QTableView*>(view)) header = table->horizontalHeader();
-        if (!header || header->isHidden() || !view->parentWidget() || !view->parentWidget()->layout()) continue;
-        int columns = header->length();
-        if (auto* table = qobject_cast<QTableView*>(view); table && !table->verticalHeader()->isHidden())
-            columns += table->verticalHeader()->width();
-        const int wanted = columns + 2 * view->frameWidth() + view->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        if (!view->parentWidget() || !view->parentWidget()->layout()) continue;
+        const int wanted = WidthForColumns(view);
         if (wanted <= view->minimumWidth()) continue;
         widened.emplace_back(view, view->minimumWidth());
         view->setMinimumWidth(std::min(wanted, kWidestListRequest));

@@ -24,6 +24,10 @@ void AssignMnemonicBuddies(QWidget* root);
 // name; a column is never narrowed and a hidden or zero-width column stays as it is.
 void FitColumnsToContents(QAbstractItemView* view);
 
+// The width a list needs to show all of its columns beside a vertical scroll bar; 0 without a
+// visible header.
+int WidthForColumns(const QAbstractItemView* view);
+
 // For a top-level window: fits the columns of every list in it, lets each list ask for the width
 // its columns take (within reason), and grows the window and its minimum size until every
 // visible control and the title fit. A child widget (a pane) only gets its columns fitted.

@@ -26,10 +26,12 @@ std::string Formatted(const char* format, int value) {
     return text;
 }
 
+// Every unit kept by its address texts is reached over the network, also the kinds outside the
+// "Ethernet" family bits (a newer mixed kind, the controllers): the list shows them as network
+// units with their address rather than "Invalid port" and a serial address they do not have.
 std::string PortText(const TlvIoUnit& unit, const CVNXStorage& store) {
     const std::uint64_t key = unit.GetTypeKey();
-    if (IoUnitFamilies::IsEthernet(key)) return "Ethernet";
-    if (!IoUnitFamilies::IsSerialAddressed(key)) return kInvalidPort;
+    if (IoUnitFamilies::HasAddressTexts(key)) return "Ethernet";
     const TlvDeviceConnection* connection = store.FindDeviceConnection(unit.GetName().str());
     if (connection == nullptr) return kInvalidPort;
     if (connection->GetConnectionType() == TlvDeviceConnection::kTypeSerial)
@@ -112,7 +114,7 @@ std::array<std::string, 6> IoUnitRowTexts(const TlvIoUnit& unit, const CVNXStora
     cells[0] = unit.GetName().str();
     cells[1] = unit.GetTypeMask().GetTypeName().str();
     cells[2] = PortText(unit, store);
-    if (IoUnitFamilies::IsEthernet(unit.GetTypeKey()))
+    if (IoUnitFamilies::HasAddressTexts(unit.GetTypeKey()))
         cells[3] = unit.GetPrimaryAddress().str().empty() ? Ipv4ToText(unit.GetAddressValue())
                                                            : unit.GetPrimaryAddress().str();
     else

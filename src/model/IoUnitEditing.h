@@ -19,10 +19,9 @@ struct TlvModelContext;
 // Unit type families, tested on the 64-bit unit type (low word = type mask word 2, high word =
 // word 4).
 struct IoUnitFamilies {
-    // Listed with the port "Ethernet" and their address text.
-    static bool IsEthernet(std::uint64_t key) { return Meets(key, 0xF3FC0031u, 0); }
     // Kept by their address texts (IP address or host name), as the tag database file keeps
-    // them; every other type is reached over a serial line and kept by its serial address.
+    // them, and listed with the port "Ethernet"; every other type is reached over a serial line
+    // and kept by its serial address.
     static bool HasAddressTexts(std::uint64_t key) { return Meets(key, 0xF7FC0031u, 0x7u); }
     static bool IsSerialAddressed(std::uint64_t key) { return !HasAddressTexts(key); }
     // Analog and mixed kinds, which keep a temperature unit.

@@ -5,14 +5,17 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <algorithm>
 
 #include "app/CTalvaneMorvApp.h"
 #include "app/DeviceJobRunner.h"
 #include "controls/ControlIds.h"
 #include "controls/TextCodec.h"
 #include "controls/TlvListViewControl.h"
+#include "controls/WindowFitting.h"
 #include "model/CIoUnitData.h"
 #include "model/CVNXStorage.h"
 #include "model/TlvModelMasks.h"
@@ -152,6 +155,15 @@ void TlvDlgTagSend::OnInitDialog() {
     FillAddressList();
     m_initialised = true;
     UpdateSizeLimits();
+    // The unit list stretches with the dialog: the dialog widens by what the list lacks to show
+    // every column (a long description would otherwise push the port out of view).
+    FitColumnsToContents(m_units);
+    const int lacking = WidthForColumns(m_units) - m_units->width();
+    if (lacking > 0) {
+        const QScreen* screen = this->screen();
+        const int widest = screen ? screen->availableSize().width() : width() + lacking;
+        resize(std::min(width() + lacking, std::max(width(), widest)), height());
+    }
 }
 
 void TlvDlgTagSend::resizeEvent(QResizeEvent* event) {

@@ -81,6 +81,7 @@ TEST_F(UnitRowTexts, ShowPortAddressWatchdogAndDescription) {
     AddConnection(std::make_unique<TlvPassThroughConnection>("Relay", 1000, "10.0.0.2", 2001, 4, 2, 9600, true));
     AddTypedUnit("Old", kSerialDigital, "", 9);
     AddConnection(std::make_unique<TlvSerialConnection>("Old", 1000, 9, 1, 9600));
+    AddTypedUnit("NewStyle", 0x4000000, "203.0.113.30");  // kept by address, outside the Ethernet bits
     AddTypedUnit("Board", kController, "", 5);
     AddConnection(std::make_unique<TlvEthernetConnection>("Board", 1000, "10.0.0.3", 2001));
 
@@ -91,6 +92,7 @@ TEST_F(UnitRowTexts, ShowPortAddressWatchdogAndDescription) {
         {"Direct", {"Direct", "", "COM3", "3", "Disabled", " "}},
         {"Relay", {"Relay", "", "Serial 2", "4", "Disabled", " "}},
         {"Old", {"Old", "", "COM1", "9", "Disabled", " "}},
+        {"NewStyle", {"NewStyle", "", "Ethernet", "203.0.113.30", "Disabled", " "}},
         {"Board", {"Board", "", "Invalid port", "5", "Disabled", " "}},
     };
     for (const auto& [name, cells] : expected) {
