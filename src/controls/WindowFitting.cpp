@@ -13,6 +13,7 @@
 #include <QStyle>
 #include <QTableView>
 #include <QTextDocument>
+#include <QToolButton>
 #include <QTreeView>
 #include <algorithm>
 #include <utility>
@@ -158,13 +159,25 @@ void FitColumnsToContents(QAbstractItemView* view) {
         treeColumn = tree->treePosition();
         treeExtra = 2 * tree->indentation() + tree->iconSize().width() + 8;
     }
+    std::vector<std::pair<int, int>> cut;  // columns the cap kept from their full width
     for (int column = 0; column < header->count(); ++column) {
         const int size = header->sectionSize(column);
         if (header->isSectionHidden(column) || size <= 0) continue;
         if (header->sectionResizeMode(column) != QHeaderView::Interactive) continue;
         const int cap = widest + (column == treeColumn ? treeExtra : 0);
-        const int wanted = std::min(cap, std::max(header->sectionSizeHint(column), view->sizeHintForColumn(column)));
-        if (wanted > size) header->resizeSection(column, wanted);
+        const int full = std::max(header->sectionSizeHint(column), view->sizeHintForColumn(column));
+        if (std::min(cap, full) > size) header->resizeSection(column, std::min(cap, full));
+        if (full > cap) cut.emplace_back(column, full);
+    }
+    // A text longer than the cap still shows whole when the list has room to spare beside its
+    // columns (a stretched last column holds that room itself).
+    if (header->stretchLastSection()) return;
+    int spare = view->viewport()->width() - header->length();
+    for (const auto& [column, full] : cut) {
+        if (spare <= 0) break;
+        const int grow = std::min(spare, full - header->sectionSize(column));
+        header->resizeSection(column, header->sectionSize(column) + grow);
+        spare -= grow;
     }
 }
 
@@ -192,6 +205,18 @@ void FitWindowToContents(QWidget* window) {
         if (wanted <= view->minimumWidth()) continue;
         widened.emplace_back(view, view->minimumWidth());
         view->setMinimumWidth(std::min(wanted, kWidestListRequest));
+    }
+
+    // A laid-out menu button keeps its centred text clear of the menu arrow in its corner.
+    for (QToolButton* button : window->findChildren<QToolButton*>()) {
+        if (button->popupMode() != QToolButton::InstantPopup || button->toolButtonStyle() == Qt::ToolButtonIconOnly ||
+            !button->parentWidget() || !button->parentWidget()->layout())
+            continue;
+        const QStyle* style = button->style();
+        const int clear = style->pixelMetric(QStyle::PM_MenuButtonIndicator, nullptr, button) +
+                          style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button);
+        const int wanted = button->fontMetrics().horizontalAdvance(button->text()) + 2 * clear + 4;
+        if (button->minimumWidth() < wanted) button->setMinimumWidth(wanted);
     }
 
     QSize needed = window->minimumSize();
