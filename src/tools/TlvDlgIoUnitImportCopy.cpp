@@ -141,7 +141,7 @@ TlvDlgIoUnitImportCopy::~TlvDlgIoUnitImportCopy() {
 
 void TlvDlgIoUnitImportCopy::BuildControls() {
     auto* layout = new QVBoxLayout(this);
-    const auto radio = [this](QWidget* parent, const char* text, int id, QButtonGroup* group, int choice) {
+    const auto radio = [](QWidget* parent, const char* text, int id, QButtonGroup* group, int choice) {
         auto* button = WithId(new QRadioButton(QString::fromLatin1(text), parent), id);
         group->addButton(button, choice);
         return button;
@@ -179,8 +179,8 @@ void TlvDlgIoUnitImportCopy::BuildControls() {
         line->addWidget(box.options);
         grid->addLayout(line, row, 1);
     };
-    const auto pathRow = [this](QWidget* parent, QGridLayout* grid, int row, int pathId, int browseId,
-                                QLineEdit*& path, QPushButton*& browse) {
+    const auto pathRow = [](QWidget* parent, QGridLayout* grid, int row, int pathId, int browseId,
+                            QLineEdit*& path, QPushButton*& browse) {
         path = WithId(new QLineEdit(parent), pathId);
         browse = WithId(new QPushButton(QStringLiteral("..."), parent), browseId);
         browse->setAutoDefault(false);
