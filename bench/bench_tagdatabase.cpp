@@ -22,6 +22,7 @@
 
 #include <benchmark/benchmark.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -83,10 +84,21 @@ void BM_WriteTagDatabase(benchmark::State& state) {
 }
 BENCHMARK(BM_WriteTagDatabase)->Arg(1)->Arg(16)->Arg(32)->Unit(benchmark::kMillisecond);
 
+// Page faults of this process so far (first touches of memory the process had not used, or had
+// given back to the system).
+long PageFaults() {
+    struct rusage usage {};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt + usage.ru_majflt;
+}
+
 void BM_ReadTagDatabase(benchmark::State& state) {
     if (!Definitions()) return state.SkipWithError("the shipped definition files did not load");
     const std::string text = GeneratedText(static_cast<int>(state.range(0)));
     const std::string path = WriteTemporary(text, "read");
+    // A read's time on a virtual machine is much about how many fresh pages it touches, which
+    // depends on what the allocator kept of memory freed before: the count shows it.
+    const long faultsBefore = PageFaults();
     for (auto _ : state) {
         state.PauseTiming();
         auto db = std::make_unique<Database>();
@@ -101,6 +113,7 @@ void BM_ReadTagDatabase(benchmark::State& state) {
         db.reset();
         state.ResumeTiming();
     }
+    state.counters["page_faults"] = static_cast<double>(PageFaults() - faultsBefore) / static_cast<double>(state.iterations());
     std::remove(path.c_str());
     Report(state, text);
 }
