@@ -14,13 +14,15 @@
 // one write or one read. BM_ReadPeakMemory reads the file in a child process that does nothing
 // else and reports its maximum resident size, beside that of a child reading an empty file.
 //
-// Goals, printed after the table beside their figures: reading peaks at no more than 4 bytes per
+// Goals, printed after the table beside their figures, each line marked "ok" or "OVER" (and a
+// last line counting the goals missed, if any): reading peaks at no more than 4 bytes per
 // byte of the file; twice the lines (32 units against 16) take at most 2.2 times as long to read,
 // to write as text and to save; 500,000 lines read and save in under a second each (scaled from
 // the 32-unit runs).
 
 #include <benchmark/benchmark.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -82,10 +84,21 @@ void BM_WriteTagDatabase(benchmark::State& state) {
 }
 BENCHMARK(BM_WriteTagDatabase)->Arg(1)->Arg(16)->Arg(32)->Unit(benchmark::kMillisecond);
 
+// Page faults of this process so far (first touches of memory the process had not used, or had
+// given back to the system).
+long PageFaults() {
+    struct rusage usage {};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt + usage.ru_majflt;
+}
+
 void BM_ReadTagDatabase(benchmark::State& state) {
     if (!Definitions()) return state.SkipWithError("the shipped definition files did not load");
     const std::string text = GeneratedText(static_cast<int>(state.range(0)));
     const std::string path = WriteTemporary(text, "read");
+    // A read's time on a virtual machine is much about how many fresh pages it touches, which
+    // depends on what the allocator kept of memory freed before: the count shows it.
+    const long faultsBefore = PageFaults();
     for (auto _ : state) {
         state.PauseTiming();
         auto db = std::make_unique<Database>();
@@ -100,6 +113,7 @@ void BM_ReadTagDatabase(benchmark::State& state) {
         db.reset();
         state.ResumeTiming();
     }
+    state.counters["page_faults"] = static_cast<double>(PageFaults() - faultsBefore) / static_cast<double>(state.iterations());
     std::remove(path.c_str());
     Report(state, text);
 }
@@ -203,24 +217,39 @@ constexpr double kGrowthGoal = 2.2;
 constexpr double kLinesGoal = 500000;
 constexpr double kLinesGoalMs = 1000;
 
-// Each goal beside its figure, for the benchmarks that ran.
-void PrintGoals(const benchsupport::FigureReporter& reporter) {
-    const auto figure = [&](const std::string& name) { return reporter.Find(name + "/"); };
+const char* Verdict(bool met) { return met ? "ok" : "OVER"; }
+
+// Each goal beside its figure and its verdict ("ok" or "OVER"), for the benchmarks that ran.
+// Returns how many goals were missed.
+int PrintGoals(const benchsupport::FigureReporter& reporter) {
+    int over = 0;
+    const auto line = [&over](bool met) {
+        over += met ? 0 : 1;
+        return Verdict(met);
+    };
+    std::printf("Goals:\n");
     for (const char* name : {"BM_ReadTagDatabase", "BM_WriteTagDatabase", "BM_SaveTagDatabase"}) {
         const benchsupport::Figure* half = reporter.Find(std::string(name) + "/16");
         const benchsupport::Figure* full = reporter.Find(std::string(name) + "/32");
         if (!half || !full || half->ns <= 0) continue;
-        std::printf("%s: 32 units %.0f ms against 16 units %.0f ms: x%.2f (goal at most x%.1f)\n", name, full->ns / 1e6,
-                    half->ns / 1e6, full->ns / half->ns, kGrowthGoal);
+        const double ratio = full->ns / half->ns;
+        std::printf("  %-4s %s: 32 units %.0f ms against 16 units %.0f ms: x%.2f (goal at most x%.1f)\n",
+                    line(ratio <= kGrowthGoal), name, full->ns / 1e6, half->ns / 1e6, ratio, kGrowthGoal);
         const double lines = full->Counter("lines");
-        if (lines > 0 && std::string(name) != "BM_WriteTagDatabase")
-            std::printf("%s: %.0f lines in %.0f ms (goal under %.0f ms)\n", name, kLinesGoal,
-                        full->ns / 1e6 * kLinesGoal / lines, kLinesGoalMs);
+        if (lines > 0 && std::string(name) != "BM_WriteTagDatabase") {
+            const double ms = full->ns / 1e6 * kLinesGoal / lines;
+            std::printf("  %-4s %s: %.0f lines in %.0f ms (goal under %.0f ms)\n", line(ms < kLinesGoalMs), name,
+                        kLinesGoal, ms, kLinesGoalMs);
+        }
     }
-    if (const benchsupport::Figure* peak = figure("BM_ReadPeakMemory"))
-        std::printf("BM_ReadPeakMemory: peak %.1f MB for a %.1f MB file: %.2f bytes per file byte (goal at most %.1f)\n",
-                    peak->Counter("peak_MB"), peak->Counter("bytes") / 1e6, peak->Counter("peak_per_file_byte"),
+    if (const benchsupport::Figure* peak = reporter.Find("BM_ReadPeakMemory/")) {
+        const double perByte = peak->Counter("peak_per_file_byte");
+        std::printf("  %-4s BM_ReadPeakMemory: peak %.1f MB for a %.1f MB file: %.2f bytes per file byte (goal at most "
+                    "%.1f)\n",
+                    line(perByte <= kPeakGoal), peak->Counter("peak_MB"), peak->Counter("bytes") / 1e6, perByte,
                     kPeakGoal);
+    }
+    return over;
 }
 
 }  // namespace
@@ -238,6 +267,7 @@ int main(int argc, char** argv) {
     }
     benchsupport::FigureReporter reporter;
     const int result = benchsupport::RunBenchmarks(argc, argv, &reporter);
-    PrintGoals(reporter);
+    const int over = PrintGoals(reporter);
+    if (over > 0) std::printf("%d goal%s OVER\n", over, over == 1 ? "" : "s");
     return result;
 }

@@ -312,7 +312,7 @@ public:
         const int listed = Listed();
         for (int i = 0; i < list.GetSize(); ++i) {
             const auto* object = list.GetAt(i);
-            if (object && object->GetId() == unitId && object->index >= 0 && object->index < listed) list.DeleteAt(i);
+            if (object && object->ownerUnitId == unitId && object->index >= 0 && object->index < listed) list.DeleteAt(i);
         }
         for (int e = 0; e < listed; ++e) {
             if (!m_used[Index(e)]) continue;

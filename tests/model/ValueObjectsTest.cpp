@@ -96,8 +96,7 @@ TEST(ScratchPadObjects, EqualityLooksAtIndexAndValueOnly) {
     EXPECT_NE(a, b);
     b.index = 3;
     b.modified = 1;
-    b.SetName("other");
-    b.SetId(9);
+    b.ownerUnitId = 9;
     EXPECT_EQ(a, b);
 
     TlvScratchPad64BitInteger wide1(1, 0), wide2(1, 0);
