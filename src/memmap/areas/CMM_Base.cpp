@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <new>
+#include <utility>
 
 #include "memmap/areas/MMCodec.h"
 #include "memmap/client/TlvFrellIoMemMap.h"
@@ -149,6 +150,21 @@ std::uint32_t CMM_Base::FieldAddress(const void* value) const {
     for (const MMFieldInfo& info : const_cast<CMM_Base*>(this)->DescribeFields())
         if (info.value == value) return info.address;
     return 0;
+}
+
+MMFieldInfo CMM_Base::WrittenField(const void* value, int nth) const {
+    std::vector<MMFieldInfo> infos;
+    MMFields f(MMFields::Mode::List, *const_cast<CMM_Base*>(this), nullptr);
+    f.infos_ = &infos;
+    f.everyDeclaration_ = true;
+    const_cast<CMM_Base*>(this)->RunLayout(f);
+    for (MMFieldInfo& info : infos) {
+        if (info.value != value || !(info.flags & mm::Wr)) continue;
+        if (nth-- == 0) return std::move(info);
+    }
+    MMFieldInfo none;
+    none.kind = MMKind::Local;
+    return none;
 }
 
 bool CMM_Base::CompareFields(const CMM_Base& other) const {

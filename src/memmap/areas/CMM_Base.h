@@ -127,6 +127,11 @@ public:
         return FieldAddress(&v.value);
     }
     std::uint32_t FieldAddress(const void* value) const;
+    // The nth declaration (0 the first) that Write may send for the member whose value lies at
+    // value, whatever its When condition says in the present state: how a table that fills the
+    // field itself finds its address, kind and width. Kind Local with address 0 when Layout
+    // declares no such field.
+    MMFieldInfo WrittenField(const void* value, int nth = 0) const;
 
     // --- single fields ---------------------------------------------------------------------------
     // One field read or written on its own: one block request of the kind's width, converted by

@@ -95,7 +95,7 @@ void MMFields::Declare(const Decl& d) {
         if (refs_) refs_->push_back(Ref{d.value, d.ops, d.flags});
         return;
     case Mode::List:
-        if (d.kind == MMKind::Local || !whenOk) return;
+        if (d.kind == MMKind::Local || (!whenOk && !everyDeclaration_)) return;
         infos_->push_back(MMFieldInfo{d.label.Text(), d.kind, d.address, d.writeAddress, d.width,
                                       d.flags, d.value, d.valid ? *d.valid : false});
         return;

@@ -281,5 +281,6 @@ private:
 
     std::vector<Ref>* refs_ = nullptr;                    // Clear: every field, in order
     std::vector<MMFieldInfo>* infos_ = nullptr;           // List
+    bool everyDeclaration_ = false;  // List: every declaration, whatever When decides
     const std::function<void(const MMReadLink&)>* observer_ = nullptr;  // Read
 };
