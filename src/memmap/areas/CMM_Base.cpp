@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <new>
+#include <utility>
 
 #include "memmap/areas/MMCodec.h"
 #include "memmap/client/TlvFrellIoMemMap.h"
@@ -13,74 +14,74 @@ namespace {
 class FieldBytes {
 public:
     bool Make(std::uint16_t length) {
-        if (length <= small_.size()) {
-            data_ = small_.data();
+        if (length <= m_small.size()) {
+            m_data = m_small.data();
             return true;
         }
         try {
-            large_.assign(length, 0);
+            m_large.assign(length, 0);
         } catch (const std::bad_alloc&) {
             return false;
         }
-        data_ = large_.data();
+        m_data = m_large.data();
         return true;
     }
-    std::uint8_t* data() { return data_; }
+    std::uint8_t* data() { return m_data; }
 
 private:
-    std::array<std::uint8_t, 8> small_{};
-    std::vector<std::uint8_t> large_;
-    std::uint8_t* data_ = nullptr;
+    std::array<std::uint8_t, 8> m_small{};
+    std::vector<std::uint8_t> m_large;
+    std::uint8_t* m_data = nullptr;
 };
 
 }  // namespace
 
 CMM_Base::CMM_Base(std::int32_t maxIndex, bool copiesIndex)
-    : maxIndex_(maxIndex), copiesIndex_(copiesIndex) {}
+    : m_maxIndex(maxIndex), m_copiesIndex(copiesIndex) {}
 
 CMM_Base::CMM_Base(const CMM_Base& other, CopyLimitsTag)
-    : maxIndex_(other.maxIndex_), copiesIndex_(other.copiesIndex_) {}
+    : m_maxIndex(other.m_maxIndex), m_copiesIndex(other.m_copiesIndex) {}
 
 CMM_Base::~CMM_Base() = default;
 
 int CMM_Base::SetIndex(std::uint32_t index) {
-    if (index > static_cast<std::uint32_t>(maxIndex_)) return kMemMapIndexOutOfRange;
-    index_ = static_cast<std::int32_t>(index);
+    if (index > static_cast<std::uint32_t>(m_maxIndex)) return kMemMapIndexOutOfRange;
+    m_index = static_cast<std::int32_t>(index);
     return kMemMapSuccess;
 }
 
 // --- outcome ------------------------------------------------------------------------------------
 
 void CMM_Base::ResetStatus() {
-    nothingSucceeded_ = true;
-    notSupported_ = false;
+    m_nothingSucceeded = true;
+    m_notSupported = false;
 }
 
 bool CMM_Base::FoldResult(int result, bool* valid) {
     if (result == kMemMapSuccess) {
         if (valid) *valid = true;
-        nothingSucceeded_ = false;
+        m_nothingSucceeded = false;
         return false;
     }
     if (valid) *valid = false;
     if (IsMemMapNotSupported(result)) {
-        notSupported_ = true;
+        m_notSupported = true;
         return false;
     }
     return true;
 }
 
 int CMM_Base::GetFinalResult() const {
-    if (!notSupported_) return kMemMapSuccess;
-    return nothingSucceeded_ ? kMemMapNotSupported : kMemMapPartlySupported;
+    if (!m_notSupported) return kMemMapSuccess;
+    return m_nothingSucceeded ? kMemMapNotSupported : kMemMapPartlySupported;
 }
 
 void CMM_Base::CopyBaseState(const CMM_Base& other) {
-    status_ = other.status_;
-    nothingSucceeded_ = other.nothingSucceeded_;
-    notSupported_ = other.notSupported_;
-    index_ = other.index_;
-    maxIndex_ = other.maxIndex_;
+    m_status = other.m_status;
+    m_nothingSucceeded = other.m_nothingSucceeded;
+    m_notSupported = other.m_notSupported;
+    m_index = other.m_index;
+    m_maxIndex = other.m_maxIndex;
 }
 
 // --- operations driven by Layout ----------------------------------------------------------------
@@ -99,7 +100,7 @@ bool CMM_Base::OnWriteDone(TlvFrellIoMemMap*) { return false; }
 bool CMM_Base::ReadFields(TlvFrellIoMemMap* client,
                           const std::function<void(const MMReadLink&)>* observer) {
     MMFields f(MMFields::Mode::Read, *this, client);
-    f.observer_ = observer;
+    f.m_observer = observer;
     return RunLayout(f);
 }
 
@@ -113,9 +114,9 @@ int CMM_Base::Read(TlvFrellIoMemMap* client) {
     if (IndexAboveMax()) return kMemMapIndexOutOfRange;
     Clear();
     ResetStatus();
-    if (OnReadStart(client)) return status_;
-    if (ReadFields(client)) return status_;
-    if (OnReadDone(client)) return status_;
+    if (OnReadStart(client)) return m_status;
+    if (ReadFields(client)) return m_status;
+    if (OnReadDone(client)) return m_status;
     return GetFinalResult();
 }
 
@@ -123,23 +124,23 @@ int CMM_Base::Write(TlvFrellIoMemMap* client) {
     if (const int allowed = MayAccess(Access::Write); allowed != kMemMapSuccess) return allowed;
     if (IndexAboveMax()) return kMemMapIndexOutOfRange;
     ResetStatus();
-    if (OnWriteStart(client)) return status_;
-    if (WriteFields(client)) return status_;
-    if (OnWriteDone(client)) return status_;
+    if (OnWriteStart(client)) return m_status;
+    if (WriteFields(client)) return m_status;
+    if (OnWriteDone(client)) return m_status;
     return GetFinalResult();
 }
 
 void CMM_Base::Clear() {
     MMFields f(MMFields::Mode::Clear, *this, nullptr);
-    fields_.clear();
-    f.refs_ = &fields_;
+    m_fields.clear();
+    f.m_refs = &m_fields;
     RunLayout(f);
 }
 
 std::vector<MMFieldInfo> CMM_Base::DescribeFields() {
     std::vector<MMFieldInfo> infos;
     MMFields f(MMFields::Mode::List, *this, nullptr);
-    f.infos_ = &infos;
+    f.m_infos = &infos;
     RunLayout(f);
     return infos;
 }
@@ -151,31 +152,46 @@ std::uint32_t CMM_Base::FieldAddress(const void* value) const {
     return 0;
 }
 
+MMFieldInfo CMM_Base::WrittenField(const void* value, int nth) const {
+    std::vector<MMFieldInfo> infos;
+    MMFields f(MMFields::Mode::List, *const_cast<CMM_Base*>(this), nullptr);
+    f.m_infos = &infos;
+    f.m_everyDeclaration = true;
+    const_cast<CMM_Base*>(this)->RunLayout(f);
+    for (MMFieldInfo& info : infos) {
+        if (info.value != value || !(info.flags & mm::Wr)) continue;
+        if (nth-- == 0) return std::move(info);
+    }
+    MMFieldInfo none;
+    none.kind = MMKind::Local;
+    return none;
+}
+
 bool CMM_Base::CompareFields(const CMM_Base& other) const {
     auto compared = [](const MMFields::Ref& r) { return (r.flags & mm::Cmp) != 0; };
-    auto a = std::find_if(fields_.begin(), fields_.end(), compared);
-    auto b = std::find_if(other.fields_.begin(), other.fields_.end(), compared);
+    auto a = std::find_if(m_fields.begin(), m_fields.end(), compared);
+    auto b = std::find_if(other.m_fields.begin(), other.m_fields.end(), compared);
     for (;;) {
-        const bool aEnd = a == fields_.end();
-        const bool bEnd = b == other.fields_.end();
+        const bool aEnd = a == m_fields.end();
+        const bool bEnd = b == other.m_fields.end();
         if (aEnd || bEnd) return aEnd && bEnd;
         if (a->ops != b->ops || !a->ops->equal(a->value, b->value)) return false;
-        a = std::find_if(a + 1, fields_.end(), compared);
-        b = std::find_if(b + 1, other.fields_.end(), compared);
+        a = std::find_if(a + 1, m_fields.end(), compared);
+        b = std::find_if(b + 1, other.m_fields.end(), compared);
     }
 }
 
 void CMM_Base::CopyFields(const CMM_Base& other) {
     if (&other == this) return;
     auto copied = [](const MMFields::Ref& r) { return (r.flags & mm::Cpy) != 0; };
-    auto dst = std::find_if(fields_.begin(), fields_.end(), copied);
-    auto src = std::find_if(other.fields_.begin(), other.fields_.end(), copied);
-    while (dst != fields_.end() && src != other.fields_.end()) {
+    auto dst = std::find_if(m_fields.begin(), m_fields.end(), copied);
+    auto src = std::find_if(other.m_fields.begin(), other.m_fields.end(), copied);
+    while (dst != m_fields.end() && src != other.m_fields.end()) {
         if (dst->ops == src->ops) dst->ops->assign(dst->value, src->value);
-        dst = std::find_if(dst + 1, fields_.end(), copied);
-        src = std::find_if(src + 1, other.fields_.end(), copied);
+        dst = std::find_if(dst + 1, m_fields.end(), copied);
+        src = std::find_if(src + 1, other.m_fields.end(), copied);
     }
-    if (copiesIndex_) index_ = other.index_;
+    if (m_copiesIndex) m_index = other.m_index;
 }
 
 // --- single fields ------------------------------------------------------------------------------
@@ -195,7 +211,7 @@ bool CMM_Base::ReadField(TlvFrellIoMemMap* client, MMKind kind, std::uint32_t ad
     FieldBytes bytes;
     if (!bytes.Make(length)) return FoldStatus(kMemMapOutOfMemory, valid);
     const bool stop = TransferBlock(client, false, address, length, bytes.data(), valid);
-    if (status_ == kMemMapSuccess && !mm::Decode(kind, flags, bytes.data(), width, value) && valid)
+    if (m_status == kMemMapSuccess && !mm::Decode(kind, flags, bytes.data(), width, value) && valid)
         *valid = false;
     return stop;
 }

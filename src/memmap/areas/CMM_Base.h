@@ -76,20 +76,20 @@ public:
     CMM_Base& operator=(const CMM_Base&) = delete;
 
     // --- instance ------------------------------------------------------------------------------
-    std::int32_t GetIndex() const { return index_; }
+    std::int32_t GetIndex() const { return m_index; }
     // Stores the index unless it is above the maximum index (unsigned comparison; -1 as the
     // maximum accepts any index). 1 when stored, -1 when refused (the old index stays).
     int SetIndex(std::uint32_t index);
-    std::int32_t GetMaxIndex() const { return maxIndex_; }
+    std::int32_t GetMaxIndex() const { return m_maxIndex; }
     // True when the instance index lies above the maximum index (Read and Write return -1).
     bool IndexAboveMax() const {
-        return static_cast<std::uint32_t>(index_) > static_cast<std::uint32_t>(maxIndex_);
+        return static_cast<std::uint32_t>(m_index) > static_cast<std::uint32_t>(m_maxIndex);
     }
 
     // --- outcome of the last operation ---------------------------------------------------------
-    std::int32_t GetStatus() const { return status_; }
-    bool NothingSucceeded() const { return nothingSucceeded_; }
-    bool NotSupported() const { return notSupported_; }
+    std::int32_t GetStatus() const { return m_status; }
+    bool NothingSucceeded() const { return m_nothingSucceeded; }
+    bool NotSupported() const { return m_notSupported; }
     // Nothing-succeeded flag true, not-supported flag false; the status word stays.
     void ResetStatus();
     // Folds one result into the area: 1 sets *valid and counts as success; 0xE005/0xE007 clear
@@ -98,7 +98,7 @@ public:
     bool FoldResult(int result, bool* valid);
     // The same after storing the result in the status word.
     bool FoldStatus(int result, bool* valid) {
-        status_ = result;
+        m_status = result;
         return FoldResult(result, valid);
     }
     // 1, 0xE005 when nothing was supported, -13 when part was.
@@ -127,6 +127,11 @@ public:
         return FieldAddress(&v.value);
     }
     std::uint32_t FieldAddress(const void* value) const;
+    // The nth declaration (0 the first) that Write may send for the member whose value lies at
+    // value, whatever its When condition says in the present state: how a table that fills the
+    // field itself finds its address, kind and width. Kind Local with address 0 when Layout
+    // declares no such field.
+    MMFieldInfo WrittenField(const void* value, int nth = 0) const;
 
     // --- single fields ---------------------------------------------------------------------------
     // One field read or written on its own: one block request of the kind's width, converted by
@@ -187,18 +192,18 @@ protected:
     bool CompareFields(const CMM_Base& other) const;
     void CopyFields(const CMM_Base& other);
 
-    void SetMaxIndex(std::int32_t maxIndex) { maxIndex_ = maxIndex; }
+    void SetMaxIndex(std::int32_t maxIndex) { m_maxIndex = maxIndex; }
     // Sets the nothing-succeeded flag again, so that the reads made so far (presence scans,
     // scratch-pad bits) do not count as the area's success.
-    void MarkNothingSucceeded() { nothingSucceeded_ = true; }
+    void MarkNothingSucceeded() { m_nothingSucceeded = true; }
     // Stores a local failure in the status word; returns true (stop).
     bool Fail(int code) {
-        status_ = code;
+        m_status = code;
         return true;
     }
     // Stores a result in the status word without folding it (a probe whose result the area
     // reports but does not count).
-    void SetStatus(int code) { status_ = code; }
+    void SetStatus(int code) { m_status = code; }
 
     // base + stride * instance index: the record of this instance in a table at base. An index
     // above the maximum (e.g. -1 unset) gives record 0; Read and Write refuse such an index
@@ -207,7 +212,7 @@ protected:
         return base + stride * static_cast<std::uint32_t>(IndexOr(0));
     }
     // The instance index, or fallback when the index is above the maximum (e.g. -1 unset).
-    std::int32_t IndexOr(std::int32_t fallback) const { return IndexAboveMax() ? fallback : index_; }
+    std::int32_t IndexOr(std::int32_t fallback) const { return IndexAboveMax() ? fallback : m_index; }
 
 private:
     bool RunLayout(MMFields& f);
@@ -215,14 +220,14 @@ private:
     bool TransferBlock(TlvFrellIoMemMap* client, bool write, std::uint32_t address,
                        std::uint16_t length, void* data, bool* valid);
 
-    std::int32_t status_ = 1;
-    bool nothingSucceeded_ = true;
-    bool notSupported_ = false;
-    std::int32_t index_ = -1;
-    std::int32_t maxIndex_ = -1;
-    bool copiesIndex_ = true;
+    std::int32_t m_status = 1;
+    bool m_nothingSucceeded = true;
+    bool m_notSupported = false;
+    std::int32_t m_index = -1;
+    std::int32_t m_maxIndex = -1;
+    bool m_copiesIndex = true;
     // The fields as the last Clear declared them: what Compare and Copy pair by position.
-    std::vector<MMFields::Ref> fields_;
+    std::vector<MMFields::Ref> m_fields;
 };
 
 // The copy members of an area class X that follows the standard set: the copy constructor

@@ -42,5 +42,5 @@ protected:
 private:
     using CMM_Base::Write;
     int WriteInterface(TlvFrellIoMemMap* client, int interfaceNumber);
-    int interface_ = 1;  // the column the next write uses
+    int m_interface = 1;  // the column the next write uses
 };

@@ -30,6 +30,10 @@ public:
     static constexpr std::uint32_t kCommandAddress = kBase + 0xA4;  // link commands (connect, hang up)
     static constexpr std::uint16_t kLongTextBytes = 64;
     static constexpr std::uint16_t kShortTextBytes = 16;
+    // The two forms of a login or password text in the order Write sends them (the nth written
+    // declaration of the member, MMFieldOf.h).
+    static constexpr int kShortForm = 0;
+    static constexpr int kLongForm = 1;
     // One address per field.
     static constexpr std::uint32_t kLocalIpAddress = kBase;
     static constexpr std::uint32_t kRemoteIpAddress = kBase + 0x04;

@@ -21,7 +21,7 @@ std::string CMM_PPPStatus::ConnectionTypeText(std::uint32_t code) {
 }
 
 bool CMM_PPPStatus::OnReadStart(TlvFrellIoMemMap* client) {
-    const int result = ReadUnitTypeIn(client, kShortPppStateUnitTypes, &shortStates_);
+    const int result = ReadUnitTypeIn(client, kShortPppStateUnitTypes, &m_shortStates);
     SetStatus(result);
     return result != 1;
 }
@@ -39,7 +39,7 @@ void CMM_PPPStatus::Layout(MMFields& f) {
 
     f.Dword(kStateAddress, "Status", stateCode, mm::Rd);
     f.OnRead([this] {
-        if (stateCode.valid) stateText = {StateText(stateCode.value, shortStates_), true};
+        if (stateCode.valid) stateText = {StateText(stateCode.value, m_shortStates), true};
     });
     f.Dword(kConnectionTypeAddress, "Connection Type", connectionTypeCode, mm::Rd);
     f.OnRead([this] {

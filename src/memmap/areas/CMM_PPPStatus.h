@@ -54,5 +54,5 @@ protected:
 
 private:
     using CMM_Base::Write;  // no Write: the area is read only
-    bool shortStates_ = false;
+    bool m_shortStates = false;
 };

@@ -8,7 +8,7 @@ int BoundedCount(int count) { return std::clamp(count, 0, CMM_PidLoopArea::kMaxL
 
 CMM_PidLoopArea::CMM_PidLoopArea(int count)
     // A table of no loops still needs a maximum index that refuses: -1 would accept any index.
-    : CMM_Base(std::max(BoundedCount(count) - 1, 0), false), loopCount_(BoundedCount(count)) {}
+    : CMM_Base(std::max(BoundedCount(count) - 1, 0), false), m_loopCount(BoundedCount(count)) {}
 
 int CMM_PidLoopArea::MayAccess(Access) const {
     return IndexInTable() ? kMemMapSuccess : kMemMapIndexOutOfRange;
@@ -18,7 +18,7 @@ bool CMM_PidLoopArea::ScanLoops(TlvFrellIoMemMap* client, std::array<std::uint32
                                 bool& complete) {
     mask.fill(0);
     bool all = true;
-    for (int i = 0; i < loopCount_; ++i) {
+    for (int i = 0; i < m_loopCount; ++i) {
         std::int32_t algorithm = 0;
         bool valid = false;
         const std::uint32_t address =

@@ -26,7 +26,7 @@ public:
     static constexpr std::int32_t kLastAlgorithm = 8;
 
     // The loops of the unit that this object knows (0 .. 256).
-    int GetLoopCount() const { return loopCount_; }
+    int GetLoopCount() const { return m_loopCount; }
 
 protected:
     // Maximum index count - 1 (the count is bounded to 0 .. 256); the index stays -1.
@@ -37,7 +37,7 @@ protected:
     }
     // The copy's part: the other object's loop table, no index.
     CMM_PidLoopArea(const CMM_PidLoopArea& other, CMM_Base::CopyLimitsTag tag)
-        : CMM_Base(other, tag), loopCount_(other.loopCount_) {}
+        : CMM_Base(other, tag), m_loopCount(other.m_loopCount) {}
 
     // The presence scan: the algorithm word of every loop of the table, one quadlet each, folded
     // like any field. Bit i of mask is set when loop i runs one of the algorithms 1 .. 8; complete tells
@@ -49,9 +49,9 @@ protected:
     int MayAccess(Access access) const override;
 
     bool IndexInTable() const {
-        return GetIndex() >= 0 && GetIndex() < loopCount_;
+        return GetIndex() >= 0 && GetIndex() < m_loopCount;
     }
 
 private:
-    int loopCount_ = 0;
+    int m_loopCount = 0;
 };

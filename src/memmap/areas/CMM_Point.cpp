@@ -54,7 +54,7 @@ void CMM_Point::SetLayout(std::int32_t code) {
     pointCount = code == kLayoutA ? 4096 : 64;
     SetMaxIndex(pointCount - 1);
     BuildAddressTable();
-    layoutDetermined_ = true;
+    m_layoutDetermined = true;
 }
 
 int CMM_Point::Read(TlvFrellIoMemMap* client) {
@@ -69,7 +69,7 @@ int CMM_Point::Read(TlvFrellIoMemMap* client) {
 }
 
 int CMM_Point::MayAccess(Access access) const {
-    return access == Access::Write && !layoutDetermined_ ? kMemMapIndexOutOfRange
+    return access == Access::Write && !m_layoutDetermined ? kMemMapIndexOutOfRange
                                                          : kMemMapSuccess;
 }
 

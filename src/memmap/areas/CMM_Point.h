@@ -95,7 +95,7 @@ public:
     // then the fields.
     int Read(TlvFrellIoMemMap* client) override;
 
-    bool LayoutDetermined() const { return layoutDetermined_; }
+    bool LayoutDetermined() const { return m_layoutDetermined; }
     bool IsLoadCellModule() const { return moduleType.value == 11 || moduleType.value == 12; }
 
 protected:
@@ -107,5 +107,5 @@ protected:
 private:
     void SetLayout(std::int32_t code);
 
-    bool layoutDetermined_ = false;
+    bool m_layoutDetermined = false;
 };

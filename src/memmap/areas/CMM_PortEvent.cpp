@@ -10,17 +10,17 @@ bool PortEventConfigured(const std::uint8_t* record) { return AnyByteSet(record,
 }  // namespace
 
 CMM_PortEvent::CMM_PortEvent(std::uint32_t tableAddress, const char* portsLabel)
-    : CMM_Base(kCount - 1), tableAddress_(tableAddress), portsLabel_(portsLabel) {}
+    : CMM_Base(kCount - 1), m_tableAddress(tableAddress), m_portsLabel(portsLabel) {}
 
 CMM_PortEvent::CMM_PortEvent(const CMM_PortEvent& other, CopyLimitsTag tag)
-    : CMM_Base(other, tag), tableAddress_(other.tableAddress_), portsLabel_(other.portsLabel_) {}
+    : CMM_Base(other, tag), m_tableAddress(other.m_tableAddress), m_portsLabel(other.m_portsLabel) {}
 
 const char* CMM_PortEvent::PriorityText(std::int32_t priority) {
     return priority == 0 ? "High" : "Low";
 }
 
 bool CMM_PortEvent::ScanPresence(TlvFrellIoMemMap* client) {
-    const PresenceTable table{tableAddress_, static_cast<std::uint32_t>(recordSize), 8, 4};
+    const PresenceTable table{m_tableAddress, static_cast<std::uint32_t>(recordSize), 8, 4};
     return RunPresenceScan(*this, client, table, &PortEventConfigured, configuredMask,
                            scanComplete);
 }
@@ -38,8 +38,8 @@ void CMM_PortEvent::Layout(MMFields& f) {
     f.OnRead([this] { MarkNothingSucceeded(); });
 
     const std::uint32_t r =
-        RecordAddress(tableAddress_, static_cast<std::uint32_t>(recordSize));
-    f.Dword(r + 0x00, portsLabel_, portsMask, mm::Rw | mm::Hex);
+        RecordAddress(m_tableAddress, static_cast<std::uint32_t>(recordSize));
+    f.Dword(r + 0x00, m_portsLabel, portsMask, mm::Rw | mm::Hex);
     f.Long(r + 0x08, "SNMP Specific Trap Type", trapType);
     f.Long(r + 0x0C, "SNMP Trap Period (seconds)", trapPeriod);
     f.String(r + 0x10, kTextBytes, "Pattern String (wildcards allowed - e.g. *,?)", patternString);
@@ -50,8 +50,8 @@ void CMM_PortEvent::Layout(MMFields& f) {
     // The short record has neither the e-mail flag nor the per-event words.
     const bool full = recordSize == kFullRecordBytes;
     f.SupportedIf(full).Bool(r + 0x70, 4, "Enable E-mail Message", emailEnabled);
-    f.SupportedIf(full).Long(RecordAddress(tableAddress_ + 0xE80, 4), "SNMP Trap Priority",
+    f.SupportedIf(full).Long(RecordAddress(m_tableAddress + 0xE80, 4), "SNMP Trap Priority",
                              trapPriority);
-    f.SupportedIf(full).Bool(RecordAddress(tableAddress_ + 0xF00, 4), 4, "Disable SNMP Trap",
+    f.SupportedIf(full).Bool(RecordAddress(m_tableAddress + 0xF00, 4), 4, "Disable SNMP Trap",
                              trapDisabled);
 }

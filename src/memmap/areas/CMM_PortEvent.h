@@ -44,7 +44,7 @@ public:
     bool ScanPresence(TlvFrellIoMemMap* client);
     bool IsConfigured(int event) const;
 
-    std::uint32_t TableAddress() const { return tableAddress_; }
+    std::uint32_t TableAddress() const { return m_tableAddress; }
     // "High" for 0, "Low" otherwise.
     static const char* PriorityText(std::int32_t priority);
 
@@ -56,6 +56,6 @@ protected:
     bool OnReadStart(TlvFrellIoMemMap* client) override;
 
 private:
-    std::uint32_t tableAddress_;
-    const char* portsLabel_;
+    std::uint32_t m_tableAddress;
+    const char* m_portsLabel;
 };

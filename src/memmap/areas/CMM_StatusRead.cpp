@@ -125,16 +125,16 @@ std::vector<CMM_StatusRead::CheckRule> CMM_StatusRead::ParseCheckRules(std::istr
 }
 
 std::size_t CMM_StatusRead::LoadCheckRules(const std::string& programFolder) {
-    rules_.clear();
+    m_rules.clear();
     if (programFolder.empty()) return 0;
     std::ifstream in(programFolder + "/" + kRulesFileName, std::ios::binary);
     if (!in) return 0;
-    rules_ = ParseCheckRules(in);
-    return rules_.size();
+    m_rules = ParseCheckRules(in);
+    return m_rules.size();
 }
 
 const CMM_StatusRead::CheckRule* CMM_StatusRead::FindRule(std::uint32_t address) const {
-    for (const auto& r : rules_) {
+    for (const auto& r : m_rules) {
         if (r.address == address) return &r;
     }
     return nullptr;

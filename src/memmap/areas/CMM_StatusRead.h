@@ -136,7 +136,7 @@ public:
     std::size_t LoadCheckRules(const std::string& programFolder);
     // The rules of the text, in order, up to the first line that lacks one of the four fields.
     static std::vector<CheckRule> ParseCheckRules(std::istream& in);
-    const std::vector<CheckRule>& Rules() const { return rules_; }
+    const std::vector<CheckRule>& Rules() const { return m_rules; }
 
     // The page, the rule checks along the way, then AddFixedWarnings. A stop in the page returns
     // its code before the fixed checks; a stop in the fixed checks returns the first such code.
@@ -162,5 +162,5 @@ private:
     void AddRuleWarning(std::uint32_t address, const CheckRule& rule);
     void AddFixedWarning(std::uint32_t address, std::string_view text);
 
-    std::vector<CheckRule> rules_;
+    std::vector<CheckRule> m_rules;
 };

@@ -105,7 +105,7 @@ const MMValue<std::string>* CMM_WiFiConfig::KeyInUse() const {
 
 bool CMM_WiFiConfig::KeyIsPlaceholder() const {
     const MMValue<std::string>* key = KeyInUse();
-    return keyFromRead_ && key && !key->value.empty() &&
+    return m_keyFromRead && key && !key->value.empty() &&
            std::all_of(key->value.begin(), key->value.end(), [](char c) { return c == '*'; });
 }
 
@@ -141,16 +141,16 @@ bool CMM_WiFiConfig::OnReadDone(TlvFrellIoMemMap*) {
         keyIsText = true;
     }
     if (IsWep(encryptionKind)) keyIsText = false;
-    keyFromRead_ = encryptionKind != kNone;
+    m_keyFromRead = encryptionKind != kNone;
     return false;
 }
 
 void CMM_WiFiConfig::SendText(MMFields& f, bool send, std::uint32_t at, std::uint16_t width,
                               const std::string& text, MMValue<std::string>& shown) {
     const bool reached = send && f.Writing() && !f.Stopped();
-    if (reached) sent_.value = text;
-    f.When(reached).String(at, width, "", sent_, mm::Wr);
-    if (reached) shown.valid = sent_.valid;
+    if (reached) m_sent.value = text;
+    f.When(reached).String(at, width, "", m_sent, mm::Wr);
+    if (reached) shown.valid = m_sent.valid;
 }
 
 void CMM_WiFiConfig::Layout(MMFields& f) {
@@ -192,8 +192,8 @@ void CMM_WiFiConfig::Layout(MMFields& f) {
     }
     // Write clears both key fields and sends the key in use, unless that is still a placeholder.
     const bool sendKeys = f.Writing() && !KeyIsPlaceholder();
-    f.When(sendKeys).Dword(p + kWpaKeyOffset, "", marker_, mm::Wr, kKeyClearMarker);
-    f.When(sendKeys).Dword(p + kWepKeyOffset, "", marker_, mm::Wr, kKeyClearMarker);
+    f.When(sendKeys).Dword(p + kWpaKeyOffset, "", m_marker, mm::Wr, kKeyClearMarker);
+    f.When(sendKeys).Dword(p + kWepKeyOffset, "", m_marker, mm::Wr, kKeyClearMarker);
     SendText(f, sendKeys && IsWep(encryptionKind), p + kWepKeyOffset, kWepKeyBytes,
              KeyForm(wepKeys[0].value), wepKeys[0]);
     SendText(f, sendKeys && IsWpa(encryptionKind), p + kWpaKeyOffset, kWpaKeyWriteBytes,
@@ -210,5 +210,5 @@ void CMM_WiFiConfig::Layout(MMFields& f) {
 
     f.Local("Encryption Kind", encryptionKind, mm::Cmp | mm::Cpy, kNone);
     f.Local("Key Is Text", keyIsText, mm::Cmp | mm::Cpy, true);
-    f.Local("Key Is Placeholder", keyFromRead_, mm::Cpy, false);
+    f.Local("Key Is Placeholder", m_keyFromRead, mm::Cpy, false);
 }

@@ -125,7 +125,7 @@ private:
     void SendText(MMFields& f, bool send, std::uint32_t at, std::uint16_t width,
                   const std::string& text, MMValue<std::string>& shown);
 
-    bool keyFromRead_ = false;       // the last Read put a placeholder into the key in use
-    MMValue<std::string> sent_;      // a text as it goes to the device
-    MMValue<std::uint32_t> marker_;  // kKeyClearMarker
+    bool m_keyFromRead = false;       // the last Read put a placeholder into the key in use
+    MMValue<std::string> m_sent;      // a text as it goes to the device
+    MMValue<std::uint32_t> m_marker;  // kKeyClearMarker
 };

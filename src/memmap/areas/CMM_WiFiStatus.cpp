@@ -74,15 +74,15 @@ std::string CMM_WiFiStatus::HardwareAddressText(const std::array<std::uint8_t, 6
 int CMM_WiFiStatus::Read(TlvFrellIoMemMap* client) {
     Clear();
     ResetStatus();
-    blockResult_ = 1;
+    m_blockResult = 1;
     if (ReadFields(client)) return GetStatus();
-    return blockResult_;
+    return m_blockResult;
 }
 
 void CMM_WiFiStatus::Layout(MMFields& f) {
     // Results are not folded into one: a block that fails ends the Read with its own code.
     const auto blockDone = [this] {
-        if (blockResult_ == 1) blockResult_ = GetStatus();
+        if (m_blockResult == 1) m_blockResult = GetStatus();
     };
 
     const std::uint32_t c = kConfigBlockAddress;
@@ -98,7 +98,7 @@ void CMM_WiFiStatus::Layout(MMFields& f) {
     });
 
     // The status block only after the first one worked; its fields are never read one by one.
-    const bool more = !f.Reading() || blockResult_ == 1;
+    const bool more = !f.Reading() || m_blockResult == 1;
     const std::uint32_t s = kStatusBlockAddress;
     f.When(more).Block(s, kStatusBlockBytes);
     f.When(more).Bytes(s + 2, "MAC Address", macAddress, mm::Ro);

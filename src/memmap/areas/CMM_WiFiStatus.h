@@ -89,5 +89,5 @@ protected:
 
 private:
     using CMM_Base::Write;
-    int blockResult_ = 1;  // the first failing block read of the running Read
+    int m_blockResult = 1;  // the first failing block read of the running Read
 };

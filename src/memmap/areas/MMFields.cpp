@@ -21,97 +21,97 @@ std::string MMLabel::Text() const {
 // --- the visitor --------------------------------------------------------------------------------
 
 MMFields::MMFields(Mode mode, CMM_Base& area, TlvFrellIoMemMap* client)
-    : mode_(mode), area_(area), client_(client) {}
+    : m_mode(mode), m_area(area), m_client(client) {}
 
 MMFields& MMFields::When(bool cond) {
-    when_ = cond ? 1 : 0;
+    m_when = cond ? 1 : 0;
     return *this;
 }
 
 MMFields& MMFields::SupportedIf(bool cond) {
-    supported_ = cond ? 1 : 0;
+    m_supported = cond ? 1 : 0;
     return *this;
 }
 
 void MMFields::Block(std::uint32_t address, std::uint16_t length) {
-    const bool whenOk = when_ != 0;
-    when_ = -1;
-    supported_ = -1;
-    if (mode_ != Mode::Read || stopped_ || !whenOk) return;
-    blockActive_ = true;
-    blockOk_ = false;
-    blockAddress_ = address;
+    const bool whenOk = m_when != 0;
+    m_when = -1;
+    m_supported = -1;
+    if (m_mode != Mode::Read || m_stopped || !whenOk) return;
+    m_blockActive = true;
+    m_blockOk = false;
+    m_blockAddress = address;
     try {
-        block_.assign(length, 0);
+        m_block.assign(length, 0);
     } catch (const std::bad_alloc&) {
-        stopped_ = area_.FoldStatus(kMemMapOutOfMemory, nullptr);
-        blockActive_ = false;
+        m_stopped = m_area.FoldStatus(kMemMapOutOfMemory, nullptr);
+        m_blockActive = false;
         return;
     }
     bool ok = false;
-    stopped_ = area_.ReadField(client_, MMKind::Bytes, address, length, block_.data(), &ok);
-    blockOk_ = ok;
-    if (stopped_) blockActive_ = false;
+    m_stopped = m_area.ReadField(m_client, MMKind::Bytes, address, length, m_block.data(), &ok);
+    m_blockOk = ok;
+    if (m_stopped) m_blockActive = false;
 }
 
 void MMFields::EndBlock() {
-    blockActive_ = false;
-    blockOk_ = false;
-    block_.clear();
+    m_blockActive = false;
+    m_blockOk = false;
+    m_block.clear();
 }
 
 void MMFields::Declare(const Decl& d) {
-    const bool whenOk = when_ != 0;
-    const bool supported = supported_ != 0;
-    when_ = -1;
-    supported_ = -1;
+    const bool whenOk = m_when != 0;
+    const bool supported = m_supported != 0;
+    m_when = -1;
+    m_supported = -1;
 
-    switch (mode_) {
+    switch (m_mode) {
     case Mode::Read:
-        if (d.kind == MMKind::Local || !(d.flags & mm::Rd) || !whenOk || stopped_) return;
+        if (d.kind == MMKind::Local || !(d.flags & mm::Rd) || !whenOk || m_stopped) return;
         if (!supported) {
-            area_.FoldResult(kMemMapNotSupported, d.valid);
+            m_area.FoldResult(kMemMapNotSupported, d.valid);
             return;
         }
         if (!DecodeFromBlock(d)) {
-            stopped_ =
-                area_.ReadField(client_, d.kind, d.address, d.width, d.value, d.valid, d.flags);
+            m_stopped =
+                m_area.ReadField(m_client, d.kind, d.address, d.width, d.value, d.valid, d.flags);
         }
-        if (observer_ && *observer_) {
-            (*observer_)(MMReadLink{d.kind, d.address, d.width, d.flags, d.value,
+        if (m_observer && *m_observer) {
+            (*m_observer)(MMReadLink{d.kind, d.address, d.width, d.flags, d.value,
                                     d.valid ? *d.valid : false});
         }
         return;
     case Mode::Write:
-        if (d.kind == MMKind::Local || !(d.flags & mm::Wr) || !whenOk || stopped_) return;
+        if (d.kind == MMKind::Local || !(d.flags & mm::Wr) || !whenOk || m_stopped) return;
         if (!supported) {
-            area_.FoldResult(kMemMapNotSupported, d.valid);
+            m_area.FoldResult(kMemMapNotSupported, d.valid);
             return;
         }
-        stopped_ = area_.WriteField(client_, d.kind, d.writeAddress, d.width, d.value, d.valid);
+        m_stopped = m_area.WriteField(m_client, d.kind, d.writeAddress, d.width, d.value, d.valid);
         return;
     case Mode::Clear:
         if (!(d.flags & mm::Keep)) DoClear(d);
-        if (refs_) refs_->push_back(Ref{d.value, d.ops, d.flags});
+        if (m_refs) m_refs->push_back(Ref{d.value, d.ops, d.flags});
         return;
     case Mode::List:
-        if (d.kind == MMKind::Local || !whenOk) return;
-        infos_->push_back(MMFieldInfo{d.label.Text(), d.kind, d.address, d.writeAddress, d.width,
+        if (d.kind == MMKind::Local || (!whenOk && !m_everyDeclaration)) return;
+        m_infos->push_back(MMFieldInfo{d.label.Text(), d.kind, d.address, d.writeAddress, d.width,
                                       d.flags, d.value, d.valid ? *d.valid : false});
         return;
     }
 }
 
 bool MMFields::DecodeFromBlock(const Decl& d) {
-    if (!blockActive_) return false;
-    const std::uint64_t first = blockAddress_;
-    const std::uint64_t last = first + block_.size();
+    if (!m_blockActive) return false;
+    const std::uint64_t first = m_blockAddress;
+    const std::uint64_t last = first + m_block.size();
     const std::uint16_t width = mm::ReadWidth(d.kind, d.width);
     if (d.address < first || std::uint64_t{d.address} + width > last) return false;
-    if (!blockOk_) return true;  // the block was not supported: the field keeps its default
+    if (!m_blockOk) return true;  // the block was not supported: the field keeps its default
 
     const bool available =
-        mm::Decode(d.kind, d.flags, block_.data() + (d.address - blockAddress_), d.width, d.value);
+        mm::Decode(d.kind, d.flags, m_block.data() + (d.address - m_blockAddress), d.width, d.value);
     if (d.valid) *d.valid = available;
     return true;
 }

@@ -209,18 +209,18 @@ public:
     // Runs fn at this point of a Read (Write) whose chain has not stopped.
     template <class Fn>
     void OnRead(Fn&& fn) {
-        if (mode_ == Mode::Read && !stopped_) fn();
+        if (m_mode == Mode::Read && !m_stopped) fn();
     }
     template <class Fn>
     void OnWrite(Fn&& fn) {
-        if (mode_ == Mode::Write && !stopped_) fn();
+        if (m_mode == Mode::Write && !m_stopped) fn();
     }
 
-    Mode GetMode() const { return mode_; }
-    bool Reading() const { return mode_ == Mode::Read; }
-    bool Writing() const { return mode_ == Mode::Write; }
+    Mode GetMode() const { return m_mode; }
+    bool Reading() const { return m_mode == Mode::Read; }
+    bool Writing() const { return m_mode == Mode::Write; }
     // True once a Read or Write link has stopped the chain.
-    bool Stopped() const { return stopped_; }
+    bool Stopped() const { return m_stopped; }
 
 private:
     friend class CMM_Base;
@@ -267,19 +267,20 @@ private:
     void DoClear(const Decl& d);
     bool DecodeFromBlock(const Decl& d);
 
-    Mode mode_;
-    CMM_Base& area_;
-    TlvFrellIoMemMap* client_;
-    bool stopped_ = false;
-    int when_ = -1;       // -1 none pending, else the pending condition
-    int supported_ = -1;  // -1 none pending, else the pending condition
+    Mode m_mode;
+    CMM_Base& m_area;
+    TlvFrellIoMemMap* m_client;
+    bool m_stopped = false;
+    int m_when = -1;       // -1 none pending, else the pending condition
+    int m_supported = -1;  // -1 none pending, else the pending condition
 
-    bool blockActive_ = false;
-    bool blockOk_ = false;
-    std::uint32_t blockAddress_ = 0;
-    std::vector<std::uint8_t> block_;
+    bool m_blockActive = false;
+    bool m_blockOk = false;
+    std::uint32_t m_blockAddress = 0;
+    std::vector<std::uint8_t> m_block;
 
-    std::vector<Ref>* refs_ = nullptr;                    // Clear: every field, in order
-    std::vector<MMFieldInfo>* infos_ = nullptr;           // List
-    const std::function<void(const MMReadLink&)>* observer_ = nullptr;  // Read
+    std::vector<Ref>* m_refs = nullptr;                    // Clear: every field, in order
+    std::vector<MMFieldInfo>* m_infos = nullptr;           // List
+    bool m_everyDeclaration = false;  // List: every declaration, whatever When decides
+    const std::function<void(const MMReadLink&)>* m_observer = nullptr;  // Read
 };

@@ -11,13 +11,13 @@ namespace {
 // The wait cursor for the duration of an open.
 class BusyScope {
 public:
-    explicit BusyScope(platform::UiHooks& ui) : ui_(ui) { ui_.BeginBusy(); }
-    ~BusyScope() { ui_.EndBusy(); }
+    explicit BusyScope(platform::UiHooks& ui) : m_ui(ui) { m_ui.BeginBusy(); }
+    ~BusyScope() { m_ui.EndBusy(); }
     BusyScope(const BusyScope&) = delete;
     BusyScope& operator=(const BusyScope&) = delete;
 
 private:
-    platform::UiHooks& ui_;
+    platform::UiHooks& m_ui;
 };
 
 // A device that has just restarted waits for its power-up flag to be cleared before it takes

@@ -41,15 +41,15 @@ std::size_t StoreField(char (&field)[DeviceLogin::kFieldBytes], std::string_view
 // --- DeviceLogin ---------------------------------------------------------------------------
 
 void DeviceLogin::Set(std::string_view userName, std::string_view password) {
-    userLength_ = StoreField(userName_, userName);
-    passwordLength_ = StoreField(password_, password);
+    m_userLength = StoreField(m_userName, userName);
+    m_passwordLength = StoreField(m_password, password);
 }
 
 void DeviceLogin::Clear() {
-    ::explicit_bzero(userName_, sizeof userName_);
-    ::explicit_bzero(password_, sizeof password_);
-    userLength_ = 0;
-    passwordLength_ = 0;
+    ::explicit_bzero(m_userName, sizeof m_userName);
+    ::explicit_bzero(m_password, sizeof m_password);
+    m_userLength = 0;
+    m_passwordLength = 0;
 }
 
 // --- texts ------------------------------------------------------------------

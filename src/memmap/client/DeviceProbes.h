@@ -24,18 +24,18 @@ public:
     DeviceLogin(const DeviceLogin&) = delete;
     DeviceLogin& operator=(const DeviceLogin&) = delete;
 
-    std::string_view UserName() const { return {userName_, userLength_}; }
-    std::string_view Password() const { return {password_, passwordLength_}; }
+    std::string_view UserName() const { return {m_userName, m_userLength}; }
+    std::string_view Password() const { return {m_password, m_passwordLength}; }
 
     // Each text is cut at its first zero byte and at 64 bytes.
     void Set(std::string_view userName, std::string_view password);
     void Clear();
 
 private:
-    char userName_[kFieldBytes] = {};
-    char password_[kFieldBytes] = {};
-    std::size_t userLength_ = 0;
-    std::size_t passwordLength_ = 0;
+    char m_userName[kFieldBytes] = {};
+    char m_password[kFieldBytes] = {};
+    std::size_t m_userLength = 0;
+    std::size_t m_passwordLength = 0;
 };
 
 // The settings of a device's second Ethernet interface. present: its IP address is not 0 (only

@@ -16,10 +16,10 @@ public:
         return MemMapDeadline(Clock::now() + std::chrono::milliseconds(ms));
     }
 
-    bool Passed() const { return Clock::now() >= end_; }
+    bool Passed() const { return Clock::now() >= m_end; }
     // What is left; zero once passed.
     std::chrono::nanoseconds Remaining() const {
-        const auto left = end_ - Clock::now();
+        const auto left = m_end - Clock::now();
         return left > Clock::duration::zero()
                    ? std::chrono::duration_cast<std::chrono::nanoseconds>(left)
                    : std::chrono::nanoseconds::zero();
@@ -38,6 +38,6 @@ public:
     }
 
 private:
-    explicit MemMapDeadline(Clock::time_point end) : end_(end) {}
-    Clock::time_point end_;
+    explicit MemMapDeadline(Clock::time_point end) : m_end(end) {}
+    Clock::time_point m_end;
 };

@@ -9,36 +9,36 @@
 int MemMapPassThroughTransport::Kind() const { return TlvFrellIoMemMap::kTransportPassThrough; }
 std::uint16_t MemMapPassThroughTransport::PieceBytes() const { return kPassThroughMaxPieceBytes; }
 int MemMapPassThroughTransport::TimeoutResult() const { return kMemMapTimeout; }
-bool MemMapPassThroughTransport::IsOpen() const { return controller_.IsOpen(); }
-void MemMapPassThroughTransport::Close() { controller_.Close(); }
+bool MemMapPassThroughTransport::IsOpen() const { return m_controller.IsOpen(); }
+void MemMapPassThroughTransport::Close() { m_controller.Close(); }
 
 void MemMapPassThroughTransport::SetPort(int controllerPort, int address, int baud, bool twoWire) {
-    controllerPort_ = controllerPort;
-    address_ = static_cast<std::uint8_t>(address);
-    baud_ = static_cast<std::uint32_t>(baud);
-    twoWire_ = twoWire;
+    m_controllerPort = controllerPort;
+    m_address = static_cast<std::uint8_t>(address);
+    m_baud = static_cast<std::uint32_t>(baud);
+    m_twoWire = twoWire;
 }
 
 int MemMapPassThroughTransport::Exchange(const MemMapPiece& piece,
                                          const MemMapDeadline& deadline) {
     const MemMapResponseCheck& check = piece.check;
-    const std::uint32_t commandAddress = GetPassThroughCommandAddress(controllerPort_);
-    const std::uint32_t dataAddress = GetPassThroughDataAddress(controllerPort_);
-    const std::uint32_t timeoutMs = client_.GetRequestTimeout();
+    const std::uint32_t commandAddress = GetPassThroughCommandAddress(m_controllerPort);
+    const std::uint32_t dataAddress = GetPassThroughDataAddress(m_controllerPort);
+    const std::uint32_t timeoutMs = m_client.GetRequestTimeout();
 
     // The serial request (its label taken before the controller's requests advance the
     // client's label) behind its data header.
     std::uint8_t block[kPassThroughDataHeaderBytes + TlvFrellIoMemMap::kRequestHeaderBytes +
                        kPassThroughMaxPieceBytes];
-    BuildPassThroughDataHeader(block, address_, piece.requestBytes);
+    BuildPassThroughDataHeader(block, m_address, piece.requestBytes);
     std::memcpy(block + kPassThroughDataHeaderBytes, piece.request, piece.requestBytes);
 
-    const auto setUp = BuildPassThroughCommandBlock(true, baud_, twoWire_, timeoutMs);
-    int result = client_.WriteBlockOn(controller_, commandAddress, kPassThroughCommandBlockBytes,
+    const auto setUp = BuildPassThroughCommandBlock(true, m_baud, m_twoWire, timeoutMs);
+    int result = m_client.WriteBlockOn(m_controller, commandAddress, kPassThroughCommandBlockBytes,
                                       setUp.data(), deadline);
     if (result == kMemMapSuccess) {
-        result = client_.WriteBlockOn(
-            controller_, dataAddress,
+        result = m_client.WriteBlockOn(
+            m_controller, dataAddress,
             static_cast<std::uint16_t>(kPassThroughDataHeaderBytes + piece.requestBytes), block,
             deadline);
     }
@@ -49,8 +49,8 @@ int MemMapPassThroughTransport::Exchange(const MemMapPiece& piece,
         std::uint8_t answer[kPassThroughReplySkipBytes +
                             TlvFrellIoMemMap::kReadResponseHeaderBytes + kPassThroughMaxPieceBytes];
         const std::size_t responseBytes = check.HeaderBytes() + check.Piece();
-        result = client_.ReadBlockOn(
-            controller_, dataAddress,
+        result = m_client.ReadBlockOn(
+            m_controller, dataAddress,
             static_cast<std::uint16_t>(kPassThroughReplySkipBytes + responseBytes), answer,
             deadline);
         if (result == kMemMapSuccess)
@@ -58,8 +58,8 @@ int MemMapPassThroughTransport::Exchange(const MemMapPiece& piece,
     }
     // Always close the exchange on the controller's port, whatever happened: with a time of
     // its own, as the call's deadline may be what ended the exchange.
-    const auto closing = BuildPassThroughCommandBlock(false, baud_, twoWire_, timeoutMs);
-    client_.WriteBlockOn(controller_, commandAddress, kPassThroughCommandBlockBytes,
+    const auto closing = BuildPassThroughCommandBlock(false, m_baud, m_twoWire, timeoutMs);
+    m_client.WriteBlockOn(m_controller, commandAddress, kPassThroughCommandBlockBytes,
                          closing.data(), MemMapDeadline::After(timeoutMs));
     return result;
 }

@@ -17,7 +17,7 @@ public:
     // The client runs the controller calls through its piece engine (their labels come from
     // the client too); the socket road is the connection to the controller.
     MemMapPassThroughTransport(TlvFrellIoMemMap& client, MemMapSocketTransport& controller)
-        : client_(client), controller_(controller) {}
+        : m_client(client), m_controller(controller) {}
 
     void SetPort(int controllerPort, int address, int baud, bool twoWire);
 
@@ -29,10 +29,10 @@ public:
     void Close() override;
 
 private:
-    TlvFrellIoMemMap& client_;
-    MemMapSocketTransport& controller_;
-    int controllerPort_ = 0;
-    std::uint8_t address_ = 0;
-    std::uint32_t baud_ = 0;
-    bool twoWire_ = false;
+    TlvFrellIoMemMap& m_client;
+    MemMapSocketTransport& m_controller;
+    int m_controllerPort = 0;
+    std::uint8_t m_address = 0;
+    std::uint32_t m_baud = 0;
+    bool m_twoWire = false;
 };

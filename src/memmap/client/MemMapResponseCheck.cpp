@@ -5,22 +5,22 @@
 #include "memmap/client/TlvFrellIoMemMap.h"
 
 std::size_t MemMapResponseCheck::HeaderBytes() const {
-    return isRead_ ? std::size_t{TlvFrellIoMemMap::kReadResponseHeaderBytes}
+    return m_isRead ? std::size_t{TlvFrellIoMemMap::kReadResponseHeaderBytes}
                    : std::size_t{TlvFrellIoMemMap::kWriteResponseBytes};
 }
 
 std::size_t MemMapResponseCheck::ReadResponseBytes() const {
-    return std::size_t{TlvFrellIoMemMap::kReadResponseHeaderBytes} + piece_;
+    return std::size_t{TlvFrellIoMemMap::kReadResponseHeaderBytes} + m_piece;
 }
 
 int MemMapResponseCheck::CheckStart(const std::uint8_t* packet) const {
-    if (isRead_) {
+    if (m_isRead) {
         if (TlvFrellIoMemMap::TcodeOf(packet) != TlvFrellIoMemMap::kTcodeReadBlockResponse)
             return kMemMapWrongReadResponse;
     } else if (TlvFrellIoMemMap::TcodeOf(packet) != TlvFrellIoMemMap::kTcodeWriteResponse) {
         return kMemMapWrongWriteResponse;
     }
-    if (TlvFrellIoMemMap::LabelOf(packet) != label_) return kMemMapLabelMismatch;
+    if (TlvFrellIoMemMap::LabelOf(packet) != m_label) return kMemMapLabelMismatch;
     return kMemMapSuccess;
 }
 
@@ -31,16 +31,16 @@ int MemMapResponseCheck::CheckHeader(const std::uint8_t* packet) const {
 }
 
 bool MemMapResponseCheck::LengthIsPiece(const std::uint8_t* header) const {
-    return LoadBigEndian16(header + 12) == piece_;
+    return LoadBigEndian16(header + 12) == m_piece;
 }
 
 int MemMapResponseCheck::Check(const std::uint8_t* packet, std::size_t bytes,
                                std::uint8_t* data) const {
     if (bytes < HeaderBytes()) return kMemMapWrongLength;
     if (const int header = CheckHeader(packet); header != kMemMapSuccess) return header;
-    if (!isRead_) return kMemMapSuccess;
+    if (!m_isRead) return kMemMapSuccess;
     // Never more data than the piece the caller has room for, and never less reported as done.
     if (bytes != ReadResponseBytes() || !LengthIsPiece(packet)) return kMemMapWrongLength;
-    if (piece_ > 0) std::memcpy(data, packet + TlvFrellIoMemMap::kReadResponseHeaderBytes, piece_);
+    if (m_piece > 0) std::memcpy(data, packet + TlvFrellIoMemMap::kReadResponseHeaderBytes, m_piece);
     return kMemMapSuccess;
 }

@@ -11,11 +11,11 @@ class MemMapResponseCheck {
 public:
     // The request: its label, whether it reads, and the data bytes it reads or writes.
     MemMapResponseCheck(std::uint8_t label, bool isRead, std::uint16_t piece)
-        : label_(label), isRead_(isRead), piece_(piece) {}
+        : m_label(label), m_isRead(isRead), m_piece(piece) {}
 
-    std::uint8_t Label() const { return label_; }
-    bool IsRead() const { return isRead_; }
-    std::uint16_t Piece() const { return piece_; }
+    std::uint8_t Label() const { return m_label; }
+    bool IsRead() const { return m_isRead; }
+    std::uint16_t Piece() const { return m_piece; }
 
     // Bytes that decide the transaction code and the label.
     static constexpr std::size_t kStartBytes = 4;
@@ -36,7 +36,7 @@ public:
     int Check(const std::uint8_t* packet, std::size_t bytes, std::uint8_t* data) const;
 
 private:
-    std::uint8_t label_;
-    bool isRead_;
-    std::uint16_t piece_;
+    std::uint8_t m_label;
+    bool m_isRead;
+    std::uint16_t m_piece;
 };

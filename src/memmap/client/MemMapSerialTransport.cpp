@@ -26,44 +26,44 @@ int MemMapSerialTransport::Kind() const { return TlvFrellIoMemMap::kTransportSer
 std::uint16_t MemMapSerialTransport::PieceBytes() const { return TlvFrellIoMemMap::kMaxPieceBytes; }
 int MemMapSerialTransport::TimeoutResult() const { return kMemMapSerialTimeout; }
 
-void MemMapSerialTransport::Close() { port_.reset(); }
+void MemMapSerialTransport::Close() { m_port.reset(); }
 
 void MemMapSerialTransport::SetPortProblem(int error, const std::string& problem) {
-    portError_ = error;
-    portProblem_ = problem;
+    m_portError = error;
+    m_portProblem = problem;
 }
 
 int MemMapSerialTransport::Open(std::unique_ptr<platform::TermiosDevice> device, int address,
                                 int baud) {
     Close();
-    address_ = static_cast<std::uint8_t>(address);
-    baud_ = static_cast<std::uint32_t>(baud);
-    portError_ = 0;
-    portProblem_.clear();
+    m_address = static_cast<std::uint8_t>(address);
+    m_baud = static_cast<std::uint32_t>(baud);
+    m_portError = 0;
+    m_portProblem.clear();
     if (!device) return kMemMapCommunicationError;
     auto port = std::make_unique<platform::SerialPort>(std::move(device));
-    if (const int e = port->Configure(baud_, portProblem_); e != 0) {
-        portError_ = e;
+    if (const int e = port->Configure(m_baud, m_portProblem); e != 0) {
+        m_portError = e;
         return kMemMapCommunicationError;
     }
-    port_ = std::move(port);
+    m_port = std::move(port);
     return kMemMapSuccess;
 }
 
 int MemMapSerialTransport::SendFrame(const std::uint8_t* packet, std::uint16_t length) {
-    const std::vector<std::uint8_t> frame = BuildSerialRequestFrame(address_, packet, length);
+    const std::vector<std::uint8_t> frame = BuildSerialRequestFrame(m_address, packet, length);
 
     // The address byte alone with the ninth bit set ...
-    if (const int e = port_->SetParity(platform::SerialParity::Mark); e != 0) return e;
-    const long first = port_->Write(frame.data(), 1, kPortWriteTimeoutMs);
+    if (const int e = m_port->SetParity(platform::SerialParity::Mark); e != 0) return e;
+    const long first = m_port->Write(frame.data(), 1, kPortWriteTimeoutMs);
     if (first < 0) return static_cast<int>(-first);
     if (first == 0) return kMemMapSendIncomplete;
     // ... on the line before the parity changes for the rest of the frame.
-    platform::SleepMs(GetAddressByteDelay(static_cast<int>(baud_)));
-    if (const int e = port_->WaitTransmitted(); e != 0) return e;
-    if (const int e = port_->SetParity(platform::SerialParity::Space); e != 0) return e;
+    platform::SleepMs(GetAddressByteDelay(static_cast<int>(m_baud)));
+    if (const int e = m_port->WaitTransmitted(); e != 0) return e;
+    if (const int e = m_port->SetParity(platform::SerialParity::Space); e != 0) return e;
     const std::size_t rest = frame.size() - 1;
-    const long written = port_->Write(frame.data() + 1, rest, kPortWriteTimeoutMs);
+    const long written = m_port->Write(frame.data() + 1, rest, kPortWriteTimeoutMs);
     if (written < 0) return static_cast<int>(-written);
     if (static_cast<std::size_t>(written) != rest) return kMemMapSendIncomplete;
     return kMemMapSuccess;
@@ -71,7 +71,7 @@ int MemMapSerialTransport::SendFrame(const std::uint8_t* packet, std::uint16_t l
 
 int MemMapSerialTransport::Exchange(const MemMapPiece& piece, const MemMapDeadline& deadline) {
     const MemMapResponseCheck& check = piece.check;
-    port_->DiscardInput();
+    m_port->DiscardInput();
     if (const int sent = SendFrame(piece.request, piece.requestBytes); sent != kMemMapSuccess)
         return sent;
 
@@ -82,13 +82,13 @@ int MemMapSerialTransport::Exchange(const MemMapPiece& piece, const MemMapDeadli
     while (received < expected && !SerialReplyComplete(reply, received)) {
         // Zero once the deadline passed: a last look, so that a reply that came in time is taken
         // even when this thread was held up past the deadline (the send counts against it).
-        const int ready = port_->WaitReadable(deadline.RemainingMs());
+        const int ready = m_port->WaitReadable(deadline.RemainingMs());
         if (ready < 0) return -ready;
         if (ready == 0) {
             if (deadline.Passed()) return kMemMapSerialTimeout;
             continue;
         }
-        const long n = port_->Read(reply + received, expected - received);
+        const long n = m_port->Read(reply + received, expected - received);
         if (n < 0) return static_cast<int>(-n);
         // Readable yet nothing to read (a line that hung up): don't spin on it.
         if (n == 0) platform::SleepMs(1);

@@ -22,14 +22,14 @@ public:
     int Open(std::unique_ptr<platform::TermiosDevice> device, int address, int baud);
     // Why the port could not be used: an error number and a sentence for the user.
     void SetPortProblem(int error, const std::string& problem);
-    int PortError() const { return portError_; }
-    const std::string& PortProblem() const { return portProblem_; }
-    int Descriptor() const { return port_ ? port_->Descriptor() : -1; }
+    int PortError() const { return m_portError; }
+    const std::string& PortProblem() const { return m_portProblem; }
+    int Descriptor() const { return m_port ? m_port->Descriptor() : -1; }
 
     int Kind() const override;
     std::uint16_t PieceBytes() const override;
     int TimeoutResult() const override;
-    bool IsOpen() const override { return port_ != nullptr; }
+    bool IsOpen() const override { return m_port != nullptr; }
     int Exchange(const MemMapPiece& piece, const MemMapDeadline& deadline) override;
     void Close() override;
 
@@ -37,9 +37,9 @@ private:
     // The request frame: its address byte with mark parity, the rest with space parity.
     int SendFrame(const std::uint8_t* packet, std::uint16_t length);
 
-    std::unique_ptr<platform::SerialPort> port_;
-    std::uint8_t address_ = 0;
-    std::uint32_t baud_ = 0;
-    int portError_ = 0;
-    std::string portProblem_;
+    std::unique_ptr<platform::SerialPort> m_port;
+    std::uint8_t m_address = 0;
+    std::uint32_t m_baud = 0;
+    int m_portError = 0;
+    std::string m_portProblem;
 };

@@ -57,21 +57,21 @@ int MemMapSocketTransport::Kind() const { return TlvFrellIoMemMap::kTransportSoc
 std::uint16_t MemMapSocketTransport::PieceBytes() const { return TlvFrellIoMemMap::kMaxPieceBytes; }
 int MemMapSocketTransport::TimeoutResult() const { return kMemMapTimeout; }
 bool MemMapSocketTransport::IsStream() const {
-    return socketType_ != TlvFrellIoMemMap::kSocketDatagram;
+    return m_socketType != TlvFrellIoMemMap::kSocketDatagram;
 }
 
 void MemMapSocketTransport::Close() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-    pendingConnectError_ = 0;
-    appliedReceiveWaitMs_ = 0;
-    owed_.fill({});
+    if (m_fd >= 0) ::close(m_fd);
+    m_fd = -1;
+    m_pendingConnectError = 0;
+    m_appliedReceiveWaitMs = 0;
+    m_owed.fill({});
 }
 
 int MemMapSocketTransport::Open(const char* host, int port, int socketType,
                                 platform::HostResolver& resolver) {
     Close();
-    socketType_ = socketType;
+    m_socketType = socketType;
 
     if (!host || !*host) return kMemMapCannotCreateSocket;
     std::vector<platform::ResolvedAddress> entries;
@@ -120,7 +120,7 @@ int MemMapSocketTransport::Open(const char* host, int port, int socketType,
         int on = 1;
         ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
     }
-    fd_ = fd;
+    m_fd = fd;
 
     const auto networkPort = htons(static_cast<std::uint16_t>(port));
     if (address.ss_family == AF_INET6) {
@@ -133,8 +133,8 @@ int MemMapSocketTransport::Open(const char* host, int port, int socketType,
     if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), addressLength) != 0 &&
         errno != EINPROGRESS) {
         // Kept for PollConnect: connect() has already taken the error out of the socket.
-        pendingConnectError_ = SystemError();
-        return pendingConnectError_;
+        m_pendingConnectError = SystemError();
+        return m_pendingConnectError;
     }
     const int flags = ::fcntl(fd, F_GETFL, 0);
     if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
@@ -142,13 +142,13 @@ int MemMapSocketTransport::Open(const char* host, int port, int socketType,
 }
 
 int MemMapSocketTransport::PollConnect(std::chrono::nanoseconds wait) {
-    if (fd_ < 0) return kMemMapCommunicationError;
-    if (pendingConnectError_ != 0) {
-        const int error = pendingConnectError_;
+    if (m_fd < 0) return kMemMapCommunicationError;
+    if (m_pendingConnectError != 0) {
+        const int error = m_pendingConnectError;
         Close();
         return error;
     }
-    pollfd entry{fd_, POLLOUT, 0};
+    pollfd entry{m_fd, POLLOUT, 0};
     const timespec time{static_cast<time_t>(wait.count() / 1000000000),
                         static_cast<long>(wait.count() % 1000000000)};
     const int ready = ::ppoll(&entry, 1, &time, nullptr);
@@ -158,7 +158,7 @@ int MemMapSocketTransport::PollConnect(std::chrono::nanoseconds wait) {
     // A refused or unreachable connect also becomes writable: the socket's error tells.
     int error = 0;
     socklen_t errorLength = sizeof error;
-    if (::getsockopt(fd_, SOL_SOCKET, SO_ERROR, &error, &errorLength) != 0) error = SystemError();
+    if (::getsockopt(m_fd, SOL_SOCKET, SO_ERROR, &error, &errorLength) != 0) error = SystemError();
     if (error != 0) {
         Close();
         return error;
@@ -181,7 +181,7 @@ int MemMapSocketTransport::SendAll(const std::uint8_t* bytes, std::size_t count,
                                    const MemMapDeadline& deadline) {
     std::size_t sent = 0;
     while (sent < count) {
-        const ssize_t n = ::send(fd_, bytes + sent, count - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+        const ssize_t n = ::send(m_fd, bytes + sent, count - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
         if (n > 0) {
             sent += static_cast<std::size_t>(n);
             if (!IsStream() && sent < count) return kMemMapSendIncomplete;
@@ -189,7 +189,7 @@ int MemMapSocketTransport::SendAll(const std::uint8_t* bytes, std::size_t count,
         }
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return SystemError();
-        const int ready = WaitFor(fd_, POLLOUT, deadline);
+        const int ready = WaitFor(m_fd, POLLOUT, deadline);
         if (ready == 0) return sent == 0 ? kMemMapTimeout : kMemMapSendIncomplete;
         if (ready != 1) return ready;
     }
@@ -211,20 +211,20 @@ int MemMapSocketTransport::Receive(std::uint8_t* buffer, std::size_t capacity, i
         if (coarseMs > 0) {
             // Any time-out that ends no later than the coarse one will do: the common request
             // then costs no extra system call.
-            if (appliedReceiveWaitMs_ == 0 || appliedReceiveWaitMs_ > coarseMs ||
-                appliedReceiveWaitMs_ < coarseMs / 2) {
+            if (m_appliedReceiveWaitMs == 0 || m_appliedReceiveWaitMs > coarseMs ||
+                m_appliedReceiveWaitMs < coarseMs / 2) {
                 timeval wait{static_cast<time_t>(coarseMs / 1000),
                              static_cast<suseconds_t>((coarseMs % 1000) * 1000)};
-                if (::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait) != 0)
+                if (::setsockopt(m_fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait) != 0)
                     return SystemError();
-                appliedReceiveWaitMs_ = coarseMs;
+                m_appliedReceiveWaitMs = coarseMs;
             }
-            n = ::recv(fd_, buffer, capacity, flags);
+            n = ::recv(m_fd, buffer, capacity, flags);
         } else {
-            const int ready = WaitFor(fd_, POLLIN, deadline);
+            const int ready = WaitFor(m_fd, POLLIN, deadline);
             if (ready == 0) return kMemMapTimeout;
             if (ready != 1) return ready;
-            n = ::recv(fd_, buffer, capacity, flags | MSG_DONTWAIT);
+            n = ::recv(m_fd, buffer, capacity, flags | MSG_DONTWAIT);
         }
         if (n >= 0) {
             *received = static_cast<std::size_t>(n);
@@ -246,7 +246,7 @@ int MemMapSocketTransport::Receive(std::uint8_t* buffer, std::size_t capacity, i
 int MemMapSocketTransport::StreamReceive(const MemMapPiece& piece,
                                          const MemMapDeadline& deadline) {
     const MemMapResponseCheck& check = piece.check;
-    owed_[check.Label()] = {};  // the label is this request's now
+    m_owed[check.Label()] = {};  // the label is this request's now
     std::uint8_t buffer[kStreamReceiveBytes];
     std::size_t have = 0;
     auto fill = [&](std::size_t need) -> int {
@@ -271,7 +271,7 @@ int MemMapSocketTransport::StreamReceive(const MemMapPiece& piece,
     for (;;) {
         const int start = fill(MemMapResponseCheck::kStartBytes);
         if (start == kMemMapTimeout && have == 0) {
-            owed_[check.Label()] = {true, check.IsRead(), check.Piece()};
+            m_owed[check.Label()] = {true, check.IsRead(), check.Piece()};
             return start;
         }
         if (start != kMemMapSuccess) return cut(start);
@@ -280,7 +280,7 @@ int MemMapSocketTransport::StreamReceive(const MemMapPiece& piece,
 
         // A late answer: of the kind its request was, and a read's as long as an answer to it
         // can be (its piece, or nothing with an error).
-        const OwedAnswer owed = owed_[label];
+        const OwedAnswer owed = m_owed[label];
         const std::uint8_t kind = owed.isRead ? TlvFrellIoMemMap::kTcodeReadBlockResponse
                                               : TlvFrellIoMemMap::kTcodeWriteResponse;
         if (!owed.owed || TlvFrellIoMemMap::TcodeOf(buffer) != kind)
@@ -298,10 +298,10 @@ int MemMapSocketTransport::StreamReceive(const MemMapPiece& piece,
         if (const int whole = fill(bytes); whole != kMemMapSuccess) return drop(whole);
         std::memmove(buffer, buffer + bytes, have - bytes);
         have -= bytes;
-        owed_[label] = {};
+        m_owed[label] = {};
     }
     // This request's own answer: none owed before it is still on its way.
-    owed_.fill({});
+    m_owed.fill({});
 
     if (const int start = check.CheckStart(buffer); start != kMemMapSuccess) return drop(start);
     if (const int header = fill(check.HeaderBytes()); header != kMemMapSuccess) return cut(header);

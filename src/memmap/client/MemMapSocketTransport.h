@@ -35,14 +35,14 @@ public:
     // error.
     int PollConnect(std::chrono::nanoseconds wait);
 
-    int Descriptor() const { return fd_; }
-    int SocketType() const { return socketType_; }
-    void SetSocketType(int socketType) { socketType_ = socketType; }
+    int Descriptor() const { return m_fd; }
+    int SocketType() const { return m_socketType; }
+    void SetSocketType(int socketType) { m_socketType = socketType; }
 
     int Kind() const override;
     std::uint16_t PieceBytes() const override;
     int TimeoutResult() const override;
-    bool IsOpen() const override { return fd_ >= 0; }
+    bool IsOpen() const override { return m_fd >= 0; }
     int Exchange(const MemMapPiece& piece, const MemMapDeadline& deadline) override;
     void Close() override;
 
@@ -58,10 +58,10 @@ private:
     int StreamReceive(const MemMapPiece& piece, const MemMapDeadline& deadline);
     int DatagramReceive(const MemMapPiece& piece, const MemMapDeadline& deadline);
 
-    int fd_ = -1;
-    int socketType_ = 1;
-    int pendingConnectError_ = 0;  // a connect that failed at once, for PollConnect
-    std::uint32_t appliedReceiveWaitMs_ = 0;  // the socket's receive time-out (0: none set)
+    int m_fd = -1;
+    int m_socketType = 1;
+    int m_pendingConnectError = 0;  // a connect that failed at once, for PollConnect
+    std::uint32_t m_appliedReceiveWaitMs = 0;  // the socket's receive time-out (0: none set)
 
     // TCP: the requests that timed out since the last answer came, by label; their answers are
     // read past when they arrive. Answers keep the order of the requests, so once a later
@@ -71,5 +71,5 @@ private:
         bool isRead = false;
         std::uint16_t piece = 0;
     };
-    std::array<OwedAnswer, 64> owed_{};
+    std::array<OwedAnswer, 64> m_owed{};
 };

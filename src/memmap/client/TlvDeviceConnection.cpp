@@ -16,7 +16,7 @@ bool StoreSerialAddress(std::int32_t& field, unsigned address) {
 // --- TlvDeviceConnection ---------------------------------------------------------------------
 
 bool TlvDeviceConnection::SetName(const std::string& name) {
-    name_ = name;
+    m_name = name;
     return true;
 }
 
@@ -26,19 +26,19 @@ bool TlvDeviceConnection::SetName(const char* name) {
 
 bool TlvDeviceConnection::SetTimeout(unsigned ms) {
     if (ms < kMinimumTimeoutMs) return false;
-    timeoutMs_ = ms;
+    m_timeoutMs = ms;
     return true;
 }
 
 bool TlvDeviceConnection::IsEqual(const TlvDeviceConnection& other) const {
-    return name_ == other.name_ && connectionType_ == other.connectionType_ &&
-           timeoutMs_ == other.timeoutMs_;
+    return m_name == other.m_name && m_connectionType == other.m_connectionType &&
+           m_timeoutMs == other.m_timeoutMs;
 }
 
 void TlvDeviceConnection::Copy(const TlvDeviceConnection& other) {
-    name_ = other.name_;
-    connectionType_ = other.connectionType_;
-    timeoutMs_ = other.timeoutMs_;
+    m_name = other.m_name;
+    m_connectionType = other.m_connectionType;
+    m_timeoutMs = other.m_timeoutMs;
 }
 
 TlvDeviceConnection& TlvDeviceConnection::operator=(const TlvDeviceConnection& other) {
@@ -49,7 +49,7 @@ TlvDeviceConnection& TlvDeviceConnection::operator=(const TlvDeviceConnection& o
 // --- TlvEthernetConnection -------------------------------------------------------------------
 
 bool TlvEthernetConnection::SetIPAddress(const std::string& host) {
-    host_ = host;
+    m_host = host;
     return true;
 }
 
@@ -63,18 +63,18 @@ bool TlvEthernetConnection::SetIPAddressNumber(std::uint32_t address) {
 
 bool TlvEthernetConnection::SetPort(unsigned port) {
     if (port > 65535) return false;
-    port_ = static_cast<std::int32_t>(port);
+    m_port = static_cast<std::int32_t>(port);
     return true;
 }
 
 bool TlvEthernetConnection::IsEqual(const TlvEthernetConnection& other) const {
-    return host_ == other.host_ && port_ == other.port_ && TlvDeviceConnection::IsEqual(other);
+    return m_host == other.m_host && m_port == other.m_port && TlvDeviceConnection::IsEqual(other);
 }
 
 void TlvEthernetConnection::Copy(const TlvEthernetConnection& other) {
     TlvDeviceConnection::operator=(other);
-    host_ = other.host_;
-    port_ = other.port_;
+    m_host = other.m_host;
+    m_port = other.m_port;
 }
 
 TlvEthernetConnection& TlvEthernetConnection::operator=(const TlvEthernetConnection& other) {
@@ -85,38 +85,38 @@ TlvEthernetConnection& TlvEthernetConnection::operator=(const TlvEthernetConnect
 // --- TlvSerialConnection ---------------------------------------------------------------------
 
 bool TlvSerialConnection::SetSerialAddress(unsigned address) {
-    return StoreSerialAddress(serialAddress_, address);
+    return StoreSerialAddress(m_serialAddress, address);
 }
 
 bool TlvSerialConnection::SetComPort(unsigned comPort) {
     if (comPort == 0) return false;
-    comPort_ = static_cast<std::int32_t>(comPort);
+    m_comPort = static_cast<std::int32_t>(comPort);
     return true;
 }
 
 bool TlvSerialConnection::SetBaudRate(unsigned baud) {
-    baud_ = static_cast<std::int32_t>(baud);
+    m_baud = static_cast<std::int32_t>(baud);
     return true;
 }
 
 // --- TlvPassThroughConnection ----------------------------------------------------------------
 
 bool TlvPassThroughConnection::SetSerialAddress(unsigned address) {
-    return StoreSerialAddress(serialAddress_, address);
+    return StoreSerialAddress(m_serialAddress, address);
 }
 
 bool TlvPassThroughConnection::SetControllerPort(int port) {
-    controllerPort_ = port;
+    m_controllerPort = port;
     return true;
 }
 
 bool TlvPassThroughConnection::SetBaudRate(int baud) {
-    baud_ = baud;
+    m_baud = baud;
     return true;
 }
 
 bool TlvPassThroughConnection::SetTwoWire(bool twoWire) {
-    twoWire_ = twoWire;
+    m_twoWire = twoWire;
     return true;
 }
 

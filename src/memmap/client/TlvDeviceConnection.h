@@ -24,10 +24,10 @@ public:
     TlvDeviceConnection(const TlvDeviceConnection&) = default;
     virtual ~TlvDeviceConnection() = default;
 
-    int GetConnectionType() const { return connectionType_; }
-    std::string GetName() const { return name_; }
-    const char* GetNameChars() const { return name_.c_str(); }
-    unsigned GetTimeout() const { return timeoutMs_; }
+    int GetConnectionType() const { return m_connectionType; }
+    std::string GetName() const { return m_name; }
+    const char* GetNameChars() const { return m_name.c_str(); }
+    unsigned GetTimeout() const { return m_timeoutMs; }
 
     bool SetName(const std::string& name);
     bool SetName(const char* name);  // null stores an empty name
@@ -46,14 +46,14 @@ protected:
     // Only a derived road assigns its base part: assigning through the base alone would
     // mix one road's name and time-out with another road's parameters.
     TlvDeviceConnection& operator=(const TlvDeviceConnection& other);
-    explicit TlvDeviceConnection(int type) : connectionType_(type) {}
+    explicit TlvDeviceConnection(int type) : m_connectionType(type) {}
     TlvDeviceConnection(int type, const std::string& name, unsigned timeoutMs)
-        : name_(name), connectionType_(type), timeoutMs_(timeoutMs) {}
+        : m_name(name), m_connectionType(type), m_timeoutMs(timeoutMs) {}
 
 private:
-    std::string name_;
-    std::int32_t connectionType_ = kTypeNone;
-    unsigned timeoutMs_ = kDefaultTimeoutMs;
+    std::string m_name;
+    std::int32_t m_connectionType = kTypeNone;
+    unsigned m_timeoutMs = kDefaultTimeoutMs;
 };
 
 class TlvEthernetConnection : public TlvDeviceConnection {
@@ -64,15 +64,15 @@ public:
     // The time-out is stored as given (the lower limit of SetTimeout does not apply).
     TlvEthernetConnection(const std::string& name, unsigned timeoutMs, const std::string& host,
                           int port)
-        : TlvDeviceConnection(kTypeEthernet, name, timeoutMs), host_(host), port_(port) {}
+        : TlvDeviceConnection(kTypeEthernet, name, timeoutMs), m_host(host), m_port(port) {}
     // The host text is the display name too.
     explicit TlvEthernetConnection(const std::string& host)
-        : TlvDeviceConnection(kTypeEthernet, host, kDefaultTimeoutMs), host_(host) {}
+        : TlvDeviceConnection(kTypeEthernet, host, kDefaultTimeoutMs), m_host(host) {}
     TlvEthernetConnection(const TlvEthernetConnection&) = default;
 
-    std::string GetIPAddress() const { return host_; }
-    const char* GetIPAddressChars() const { return host_.c_str(); }
-    int GetPort() const { return port_; }
+    std::string GetIPAddress() const { return m_host; }
+    const char* GetIPAddressChars() const { return m_host.c_str(); }
+    int GetPort() const { return m_port; }
 
     bool SetIPAddress(const std::string& host);
     bool SetIPAddress(const char* host);  // null stores an empty text
@@ -94,11 +94,11 @@ protected:
     // A derived road that names its controller by host and port.
     TlvEthernetConnection(int type, const std::string& name, unsigned timeoutMs,
                           const std::string& host, int port)
-        : TlvDeviceConnection(type, name, timeoutMs), host_(host), port_(port) {}
+        : TlvDeviceConnection(type, name, timeoutMs), m_host(host), m_port(port) {}
 
 private:
-    std::string host_;
-    std::int32_t port_ = kDefaultPort;
+    std::string m_host;
+    std::int32_t m_port = kDefaultPort;
 };
 
 class TlvSerialConnection : public TlvDeviceConnection {
@@ -109,15 +109,15 @@ public:
     TlvSerialConnection(const std::string& name, unsigned timeoutMs, int serialAddress, int comPort,
                         int baud)
         : TlvDeviceConnection(kTypeSerial, name, timeoutMs),
-          serialAddress_(serialAddress),
-          comPort_(comPort),
-          baud_(baud) {}
+          m_serialAddress(serialAddress),
+          m_comPort(comPort),
+          m_baud(baud) {}
     TlvSerialConnection(int serialAddress, int comPort, int baud)
         : TlvSerialConnection(std::string(), kDefaultTimeoutMs, serialAddress, comPort, baud) {}
 
-    int GetSerialAddress() const { return serialAddress_; }
-    int GetComPort() const { return comPort_; }  // 1-based
-    int GetBaudRate() const { return baud_; }
+    int GetSerialAddress() const { return m_serialAddress; }
+    int GetComPort() const { return m_comPort; }  // 1-based
+    int GetBaudRate() const { return m_baud; }
 
     // False and unchanged at 256 or more.
     bool SetSerialAddress(unsigned address);
@@ -126,9 +126,9 @@ public:
     bool SetBaudRate(unsigned baud);
 
 private:
-    std::int32_t serialAddress_ = 0;
-    std::int32_t comPort_ = 1;
-    std::int32_t baud_ = kDefaultBaud;
+    std::int32_t m_serialAddress = 0;
+    std::int32_t m_comPort = 1;
+    std::int32_t m_baud = kDefaultBaud;
 };
 
 // A serial device reached through a serial port of an Ethernet controller; the inherited host
@@ -144,15 +144,15 @@ public:
                              const std::string& controllerHost, int port, int serialAddress,
                              int controllerPort, int baud, bool twoWire)
         : TlvEthernetConnection(kTypePassThrough, name, timeoutMs, controllerHost, port),
-          serialAddress_(serialAddress),
-          controllerPort_(controllerPort),
-          baud_(baud),
-          twoWire_(twoWire) {}
+          m_serialAddress(serialAddress),
+          m_controllerPort(controllerPort),
+          m_baud(baud),
+          m_twoWire(twoWire) {}
 
-    int GetSerialAddress() const { return serialAddress_; }
-    int GetControllerPort() const { return controllerPort_; }
-    int GetBaudRate() const { return baud_; }
-    bool IsTwoWire() const { return twoWire_; }
+    int GetSerialAddress() const { return m_serialAddress; }
+    int GetControllerPort() const { return m_controllerPort; }
+    int GetBaudRate() const { return m_baud; }
+    bool IsTwoWire() const { return m_twoWire; }
 
     // False and unchanged at 256 or more.
     bool SetSerialAddress(unsigned address);
@@ -162,8 +162,8 @@ public:
     bool SetTwoWire(int twoWire);  // any non-zero value is true
 
 private:
-    std::int32_t serialAddress_ = 0;
-    std::int32_t controllerPort_ = 1;
-    std::int32_t baud_ = kDefaultBaud;
-    bool twoWire_ = true;
+    std::int32_t m_serialAddress = 0;
+    std::int32_t m_controllerPort = 1;
+    std::int32_t m_baud = kDefaultBaud;
+    bool m_twoWire = true;
 };

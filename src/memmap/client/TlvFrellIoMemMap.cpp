@@ -43,25 +43,25 @@ std::unique_ptr<std::uint8_t[]> TryAllocate(std::size_t bytes) {
 }  // namespace
 
 TlvFrellIoMemMap::TlvFrellIoMemMap()
-    : socket_(std::make_unique<MemMapSocketTransport>()),
-      serial_(std::make_unique<MemMapSerialTransport>()),
-      passThrough_(std::make_unique<MemMapPassThroughTransport>(*this, *socket_)) {}
+    : m_socket(std::make_unique<MemMapSocketTransport>()),
+      m_serial(std::make_unique<MemMapSerialTransport>()),
+      m_passThrough(std::make_unique<MemMapPassThroughTransport>(*this, *m_socket)) {}
 
 TlvFrellIoMemMap::~TlvFrellIoMemMap() { Close(); }
 
-void TlvFrellIoMemMap::SetResolver(platform::HostResolver* resolver) { resolver_ = resolver; }
+void TlvFrellIoMemMap::SetResolver(platform::HostResolver* resolver) { m_resolver = resolver; }
 
-int TlvFrellIoMemMap::GetSocket() const { return socket_->Descriptor(); }
-int TlvFrellIoMemMap::GetSocketType() const { return socket_->SocketType(); }
-int TlvFrellIoMemMap::GetSerialHandle() const { return serial_->Descriptor(); }
-int TlvFrellIoMemMap::GetSerialPortError() const { return serial_->PortError(); }
-const std::string& TlvFrellIoMemMap::GetSerialPortProblem() const { return serial_->PortProblem(); }
+int TlvFrellIoMemMap::GetSocket() const { return m_socket->Descriptor(); }
+int TlvFrellIoMemMap::GetSocketType() const { return m_socket->SocketType(); }
+int TlvFrellIoMemMap::GetSerialHandle() const { return m_serial->Descriptor(); }
+int TlvFrellIoMemMap::GetSerialPortError() const { return m_serial->PortError(); }
+const std::string& TlvFrellIoMemMap::GetSerialPortProblem() const { return m_serial->PortProblem(); }
 
 MemMapTransport* TlvFrellIoMemMap::ActiveTransport() const {
     // The roads by transport kind: one engine over a table of transports.
-    MemMapTransport* const roads[] = {socket_.get(), serial_.get(), passThrough_.get()};
+    MemMapTransport* const roads[] = {m_socket.get(), m_serial.get(), m_passThrough.get()};
     for (MemMapTransport* road : roads)
-        if (road->Kind() == transportKind_) return road;
+        if (road->Kind() == m_transportKind) return road;
     return nullptr;
 }
 
@@ -92,28 +92,28 @@ int TlvFrellIoMemMap::OpenPassThrough(const char* host, int port, int controller
 
 int TlvFrellIoMemMap::StartSocket(const EthernetRoute& route, int timeoutMs) {
     Close();
-    connectTimeoutMs_ = static_cast<std::uint32_t>(timeoutMs);
+    m_connectTimeoutMs = static_cast<std::uint32_t>(timeoutMs);
     // Whatever happens now, PollConnect has a connect to complete: one that never started
     // finds no socket and reports the time-out.
-    connectPending_ = true;
-    platform::HostResolver& resolver = resolver_ ? *resolver_ : platform::SystemResolver();
-    const int result = socket_->Open(route.host.c_str(), route.port, route.socketType, resolver);
-    connectStartTick_ = platform::TickCount();
+    m_connectPending = true;
+    platform::HostResolver& resolver = m_resolver ? *m_resolver : platform::SystemResolver();
+    const int result = m_socket->Open(route.host.c_str(), route.port, route.socketType, resolver);
+    m_connectStartTick = platform::TickCount();
     return result;
 }
 
 int TlvFrellIoMemMap::Open(const EthernetRoute& route, int timeoutMs, bool clearPowerUp) {
     const int result = StartSocket(route, timeoutMs);
-    transportKind_ = kTransportSocket;
-    clearPowerUp_ = clearPowerUp;
+    m_transportKind = kTransportSocket;
+    m_clearPowerUp = clearPowerUp;
     return result;
 }
 
 int TlvFrellIoMemMap::Open(const PassThroughRoute& route, int timeoutMs, bool clearPowerUp) {
     const int result = StartSocket(route.controller, timeoutMs);
-    transportKind_ = kTransportPassThrough;
-    passThrough_->SetPort(route.controllerPort, route.address, route.baud, route.twoWire);
-    clearPowerUp_ = clearPowerUp;
+    m_transportKind = kTransportPassThrough;
+    m_passThrough->SetPort(route.controllerPort, route.address, route.baud, route.twoWire);
+    m_clearPowerUp = clearPowerUp;
     return result;
 }
 
@@ -127,17 +127,17 @@ int TlvFrellIoMemMap::Open(const SerialRoute& route, int timeoutMs, bool clearPo
         platform::SerialDevicePath(route.devicePrefix, route.comPort), device, problem);
     const int result = OpenSerial(std::move(device), route.address, route.baud, timeoutMs,
                                   clearPowerUp);
-    if (error != 0) serial_->SetPortProblem(error, problem);
+    if (error != 0) m_serial->SetPortProblem(error, problem);
     return result;
 }
 
 int TlvFrellIoMemMap::OpenSerial(std::unique_ptr<platform::TermiosDevice> device, int address,
                                  int baud, int timeoutMs, bool clearPowerUp) {
     Close();
-    transportKind_ = kTransportSerial;
-    clearPowerUp_ = clearPowerUp;
-    connectTimeoutMs_ = static_cast<std::uint32_t>(timeoutMs);
-    return serial_->Open(std::move(device), address, baud);
+    m_transportKind = kTransportSerial;
+    m_clearPowerUp = clearPowerUp;
+    m_connectTimeoutMs = static_cast<std::uint32_t>(timeoutMs);
+    return m_serial->Open(std::move(device), address, baud);
 }
 
 int TlvFrellIoMemMap::PollConnect() { return PollConnectFor(kConnectPollNanoseconds); }
@@ -147,37 +147,37 @@ int TlvFrellIoMemMap::PollUntilConnected() {
     do {
         // The rest of the connect time-out (and a millisecond, so that the next round sees it
         // has passed): one wait instead of a round per 100 microseconds.
-        const std::uint32_t elapsed = platform::TickCount() - connectStartTick_;
-        const std::uint32_t left = connectTimeoutMs_ > elapsed ? connectTimeoutMs_ - elapsed : 0;
+        const std::uint32_t elapsed = platform::TickCount() - m_connectStartTick;
+        const std::uint32_t left = m_connectTimeoutMs > elapsed ? m_connectTimeoutMs - elapsed : 0;
         result = PollConnectFor((static_cast<long long>(left) + 1) * 1000000);
     } while (result == kMemMapNotConnected);
     return result;
 }
 
 int TlvFrellIoMemMap::PollConnectFor(long long waitNs) {
-    const bool socketRoad = transportKind_ == kTransportSocket ||
-                            transportKind_ == kTransportPassThrough;
-    if (socketRoad && connectPending_) {
+    const bool socketRoad = m_transportKind == kTransportSocket ||
+                            m_transportKind == kTransportPassThrough;
+    if (socketRoad && m_connectPending) {
         const std::uint32_t now = platform::TickCount();
-        if (connectStartTick_ > now) connectStartTick_ = 0;  // the tick counter wrapped
-        if (!socket_->IsOpen() || now - connectStartTick_ > connectTimeoutMs_) {
+        if (m_connectStartTick > now) m_connectStartTick = 0;  // the tick counter wrapped
+        if (!m_socket->IsOpen() || now - m_connectStartTick > m_connectTimeoutMs) {
             CloseSocket();
             return kMemMapTimeout;
         }
-        const int result = socket_->PollConnect(std::chrono::nanoseconds(waitNs));
-        if (!socket_->IsOpen()) CloseSocket();
+        const int result = m_socket->PollConnect(std::chrono::nanoseconds(waitNs));
+        if (!m_socket->IsOpen()) CloseSocket();
         if (result != kMemMapSuccess) return result;
-        connectPending_ = false;
-        if (transportKind_ == kTransportPassThrough) {
+        m_connectPending = false;
+        if (m_transportKind == kTransportPassThrough) {
             // The controller itself may have just restarted: clear its flag without a word.
-            SetTimeout(connectTimeoutMs_);
-            if (const int cleared = ClearPowerUpFlagOn(*socket_, nullptr);
+            SetTimeout(m_connectTimeoutMs);
+            if (const int cleared = ClearPowerUpFlagOn(*m_socket, nullptr);
                 cleared != kMemMapSuccess)
                 return cleared;
         }
     }
-    if (!clearPowerUp_) return kMemMapSuccess;
-    SetTimeout(connectTimeoutMs_);
+    if (!m_clearPowerUp) return kMemMapSuccess;
+    SetTimeout(m_connectTimeoutMs);
     return ClearPowerUpFlag();
 }
 
@@ -191,29 +191,29 @@ int TlvFrellIoMemMap::ClearPowerUpFlag(bool* wasSet) {
 int TlvFrellIoMemMap::ClearPowerUpFlagOn(MemMapTransport& road, bool* wasSet) {
     std::uint8_t bytes[4];
     int result = ReadBlockOn(road, kPowerUpFlagAddress, sizeof bytes, bytes,
-                             MemMapDeadline::After(requestTimeoutMs_));
+                             MemMapDeadline::After(m_requestTimeoutMs));
     if (result != kMemMapSuccess || LoadBigEndian32(bytes) == 0) return result;
     if (wasSet) *wasSet = true;
     StoreBigEndian32(bytes, DeviceCommandCode(DeviceCommand::ClearPowerUp));
     return WriteBlockOn(road, kCommandWordAddress, sizeof bytes, bytes,
-                        MemMapDeadline::After(requestTimeoutMs_));
+                        MemMapDeadline::After(m_requestTimeoutMs));
 }
 
 int TlvFrellIoMemMap::Close() {
-    serial_->Close();
-    if (transportKind_ != kTransportSerial || socket_->IsOpen()) CloseSocket();
+    m_serial->Close();
+    if (m_transportKind != kTransportSerial || m_socket->IsOpen()) CloseSocket();
     return kMemMapSuccess;
 }
 
 int TlvFrellIoMemMap::CloseSocket() {
-    socket_->Close();
-    connectTimeoutMs_ = 0;
-    connectStartTick_ = 0;
+    m_socket->Close();
+    m_connectTimeoutMs = 0;
+    m_connectStartTick = 0;
     return kMemMapSuccess;
 }
 
 int TlvFrellIoMemMap::SetTimeout(std::uint32_t ms) {
-    requestTimeoutMs_ = ms;
+    m_requestTimeoutMs = ms;
     return kMemMapSuccess;
 }
 
@@ -223,13 +223,13 @@ int TlvFrellIoMemMap::SetTimeout(std::uint32_t ms) {
 int TlvFrellIoMemMap::ReadBlock(std::uint32_t address, std::uint16_t length, void* buffer) {
     MemMapTransport* road = ActiveTransport();
     if (!road || !road->IsOpen()) return kMemMapCommunicationError;
-    return ReadBlockOn(*road, address, length, buffer, MemMapDeadline::After(requestTimeoutMs_));
+    return ReadBlockOn(*road, address, length, buffer, MemMapDeadline::After(m_requestTimeoutMs));
 }
 
 int TlvFrellIoMemMap::WriteBlock(std::uint32_t address, std::uint16_t length, const void* data) {
     MemMapTransport* road = ActiveTransport();
     if (!road || !road->IsOpen()) return kMemMapCommunicationError;
-    return WriteBlockOn(*road, address, length, data, MemMapDeadline::After(requestTimeoutMs_));
+    return WriteBlockOn(*road, address, length, data, MemMapDeadline::After(m_requestTimeoutMs));
 }
 
 int TlvFrellIoMemMap::ReadBlockOn(MemMapTransport& road, std::uint32_t address,
@@ -412,9 +412,9 @@ int TlvFrellIoMemMap::ReadPowerUpClearFlag(std::uint32_t* flag) {
 // Packets
 
 std::uint8_t TlvFrellIoMemMap::NextTransactionLabel() {
-    ++transactionLabel_;
-    if (transactionLabel_ >= 64) transactionLabel_ = 0;
-    return transactionLabel_;
+    ++m_transactionLabel;
+    if (m_transactionLabel >= 64) m_transactionLabel = 0;
+    return m_transactionLabel;
 }
 
 void TlvFrellIoMemMap::BuildReadBlockRequest(std::uint8_t* packet, int label,

@@ -169,11 +169,11 @@ public:
     int GetSocket() const;
     int GetSocketType() const;
     int GetSerialHandle() const;
-    int GetTransportKind() const { return transportKind_; }
-    std::uint32_t GetRequestTimeout() const { return requestTimeoutMs_; }
-    std::uint32_t GetConnectTimeout() const { return connectTimeoutMs_; }
-    std::uint8_t GetTransactionLabel() const { return transactionLabel_; }
-    bool GetClearPowerUp() const { return clearPowerUp_; }
+    int GetTransportKind() const { return m_transportKind; }
+    std::uint32_t GetRequestTimeout() const { return m_requestTimeoutMs; }
+    std::uint32_t GetConnectTimeout() const { return m_connectTimeoutMs; }
+    std::uint8_t GetTransactionLabel() const { return m_transactionLabel; }
+    bool GetClearPowerUp() const { return m_clearPowerUp; }
 
     // Name resolution used by the opens; null restores the system resolver. The resolver must
     // outlive the client's opens.
@@ -408,19 +408,19 @@ private:
 
     // Fields, in the order of the device client's data model; the roads hold the socket and
     // the serial port with their settings.
-    int transportKind_ = kTransportSocket;
-    std::uint32_t requestTimeoutMs_ = 1000;   // deadline of one block read or write call
-    std::uint32_t connectTimeoutMs_ = 0;      // how long a pending connect may take
-    std::uint32_t connectStartTick_ = 0;      // tick at which the connect was started
-    bool clearPowerUp_ = false;               // completing the open clears the power-up flag
-    std::uint8_t transactionLabel_ = 0;       // label of the last request, 0..63
+    int m_transportKind = kTransportSocket;
+    std::uint32_t m_requestTimeoutMs = 1000;   // deadline of one block read or write call
+    std::uint32_t m_connectTimeoutMs = 0;      // how long a pending connect may take
+    std::uint32_t m_connectStartTick = 0;      // tick at which the connect was started
+    bool m_clearPowerUp = false;               // completing the open clears the power-up flag
+    std::uint8_t m_transactionLabel = 0;       // label of the last request, 0..63
 
     // Beyond the data model: whether the socket connect still has to be completed (and, on
     // the pass-through road, the controller's flag cleared); the resolver behind the opens;
     // the roads, by transport kind.
-    bool connectPending_ = false;
-    platform::HostResolver* resolver_ = nullptr;
-    std::unique_ptr<MemMapSocketTransport> socket_;
-    std::unique_ptr<MemMapSerialTransport> serial_;
-    std::unique_ptr<MemMapPassThroughTransport> passThrough_;
+    bool m_connectPending = false;
+    platform::HostResolver* m_resolver = nullptr;
+    std::unique_ptr<MemMapSocketTransport> m_socket;
+    std::unique_ptr<MemMapSerialTransport> m_serial;
+    std::unique_ptr<MemMapPassThroughTransport> m_passThrough;
 };

@@ -16,16 +16,16 @@ TlvFrellIoMemMap4096::TlvFrellIoMemMap4096() = default;
 TlvFrellIoMemMap4096::~TlvFrellIoMemMap4096() = default;
 
 std::uint32_t TlvFrellIoMemMap4096::RecordAddress(int p) const {
-    return is4096_ ? At(mmaddr::kPointRecords4096, 192, p) : At(mmaddr::kPointRecords64, 64, p);
+    return m_is4096 ? At(mmaddr::kPointRecords4096, 192, p) : At(mmaddr::kPointRecords64, 64, p);
 }
 
 int TlvFrellIoMemMap4096::DetectPointLayout(std::uint32_t probeAddress, bool* is4096) {
-    is4096_ = false;
+    m_is4096 = false;
     if (is4096) *is4096 = false;
     std::uint32_t word = 0;
     const int result = ReadQuadlet(probeAddress, &word);
     if (result == 1) {
-        is4096_ = true;
+        m_is4096 = true;
         if (is4096) *is4096 = true;
     }
     return result;
@@ -33,23 +33,23 @@ int TlvFrellIoMemMap4096::DetectPointLayout(std::uint32_t probeAddress, bool* is
 
 int TlvFrellIoMemMap4096::ReadModuleType(int p, std::uint32_t* type) {
     if (!PointInRange(p)) return kMemMapIndexOutOfRange;
-    return is4096_ ? ReadModuleTypeAt(p / 64, p % 64, type) : ReadModuleType64(p, type);
+    return m_is4096 ? ReadModuleTypeAt(p / 64, p % 64, type) : ReadModuleType64(p, type);
 }
 
 int TlvFrellIoMemMap4096::WritePointType(int p, std::uint32_t type) {
     if (!PointInRange(p)) return kMemMapIndexOutOfRange;
-    return is4096_ ? WritePointTypeAt(p / 64, p % 64, type) : WritePointType64(p, type);
+    return m_is4096 ? WritePointTypeAt(p / 64, p % 64, type) : WritePointType64(p, type);
 }
 
 int TlvFrellIoMemMap4096::ReadPointConfig(int p, TlvPointConfigRecord* record) {
     if (!PointInRange(p)) return kMemMapIndexOutOfRange;
-    return is4096_ ? ReadPointConfigAt(p / 64, p % 64, record) : ReadPointConfig64(p, record);
+    return m_is4096 ? ReadPointConfigAt(p / 64, p % 64, record) : ReadPointConfig64(p, record);
 }
 
 int TlvFrellIoMemMap4096::WritePointConfig(const TlvPointConfigRecord& record) {
     if (!PointInRange(record.pointIndex)) return kMemMapIndexOutOfRange;
     const int p = record.pointIndex;
-    return is4096_ ? WritePointConfigAt(p / 64, p % 64, record) : WritePointConfig64(record);
+    return m_is4096 ? WritePointConfigAt(p / 64, p % 64, record) : WritePointConfig64(record);
 }
 
 int TlvFrellIoMemMap4096::ReadPointOffset(int p, float* offset) {
@@ -79,7 +79,7 @@ int TlvFrellIoMemMap4096::WritePointFilterWeight(int p, float weight) {
 
 int TlvFrellIoMemMap4096::WritePointScaledUnits(int p, float upper, float lower) {
     if (!PointInRange(p)) return kMemMapIndexOutOfRange;
-    if (is4096_) return WritePointScaledUnitsAt(p / 64, p % 64, upper, lower);
+    if (m_is4096) return WritePointScaledUnitsAt(p / 64, p % 64, upper, lower);
     const std::uint32_t record = RecordAddress(p);
     const int result = WriteFloat(record + 0x14, upper);
     if (result != 1) return result;
@@ -88,17 +88,17 @@ int TlvFrellIoMemMap4096::WritePointScaledUnits(int p, float upper, float lower)
 
 int TlvFrellIoMemMap4096::WritePointWatchdog(int p, float value, bool enabled) {
     if (!PointInRange(p)) return kMemMapIndexOutOfRange;
-    return is4096_ ? WritePointWatchdogAt(p / 64, p % 64, value, enabled)
+    return m_is4096 ? WritePointWatchdogAt(p / 64, p % 64, value, enabled)
                    : WritePointWatchdog64(p, value, enabled);
 }
 
 int TlvFrellIoMemMap4096::WritePointName(int p, std::string_view name) {
     if (!PointInRange(p)) return kMemMapIndexOutOfRange;
-    return WritePointNameField(RecordAddress(p) + 0x30, is4096_ ? 50 : 15, name);
+    return WritePointNameField(RecordAddress(p) + 0x30, m_is4096 ? 50 : 15, name);
 }
 
 int TlvFrellIoMemMap4096::WritePointExtendedParameters(int p, std::span<const float, 4> values) {
-    if (!is4096_ || !PointInRange(p)) return kMemMapIndexOutOfRange;
+    if (!m_is4096 || !PointInRange(p)) return kMemMapIndexOutOfRange;
     std::uint8_t b[16];
     for (int k = 0; k < 4; ++k) PackBigEndianFloat(b, 4 * k, values[static_cast<std::size_t>(k)]);
     return WriteBlock(RecordAddress(p) + 0x64, sizeof b, b);
@@ -106,7 +106,7 @@ int TlvFrellIoMemMap4096::WritePointExtendedParameters(int p, std::span<const fl
 
 int TlvFrellIoMemMap4096::ReadPointExtendedParameters(int p, float* first, float* second,
                                                       float* third, float* fourth) {
-    if (!is4096_ || !PointInRange(p) || !first || !second || !third || !fourth) {
+    if (!m_is4096 || !PointInRange(p) || !first || !second || !third || !fourth) {
         return kMemMapIndexOutOfRange;
     }
     std::uint8_t b[16];
@@ -121,29 +121,29 @@ int TlvFrellIoMemMap4096::ReadPointExtendedParameters(int p, float* first, float
 
 int TlvFrellIoMemMap4096::ReadAnalogPointArea(int p, TlvAnalogPointValues* values) {
     if (!PointInRange(p)) return kMemMapIndexOutOfRange;
-    return is4096_ ? ReadAnalogValuesBlock(At(mmaddr::kAnalogPointArea4096, 64, p), 64, values)
+    return m_is4096 ? ReadAnalogValuesBlock(At(mmaddr::kAnalogPointArea4096, 64, p), 64, values)
                    : ReadAnalogPointArea64(p, values);
 }
 
 int TlvFrellIoMemMap4096::ReadTpoPeriod(int p, float* period) {
     if (!PointInRange(p)) return kMemMapIndexOutOfRange;
-    return is4096_ ? ReadTpoPeriodAt(p / 64, p % 64, period) : ReadTpoPeriod64(p, period);
+    return m_is4096 ? ReadTpoPeriodAt(p / 64, p % 64, period) : ReadTpoPeriod64(p, period);
 }
 
 int TlvFrellIoMemMap4096::ReadDigitalPointArea(int p, std::span<std::uint32_t, 5> values) {
     if (!PointInRange(p)) return kMemMapIndexOutOfRange;
-    return is4096_ ? ReadDigitalPointAreaAt(p / 64, p % 64, values)
+    return m_is4096 ? ReadDigitalPointAreaAt(p / 64, p % 64, values)
                    : TlvFrellIoMemMap::ReadDigitalPointArea(p, values);
 }
 
 int TlvFrellIoMemMap4096::CalculateOffset(int p, float* offset) {
     if (!PointInRange(p)) return kMemMapIndexOutOfRange;
-    return is4096_ ? CalculateOffsetAt(p / 64, p % 64, offset) : CalculateOffset64(p, offset);
+    return m_is4096 ? CalculateOffsetAt(p / 64, p % 64, offset) : CalculateOffset64(p, offset);
 }
 
 int TlvFrellIoMemMap4096::CalculateGain(int p, float* gain) {
     if (!PointInRange(p)) return kMemMapIndexOutOfRange;
-    return is4096_ ? CalculateGainAt(p / 64, p % 64, gain) : CalculateGain64(p, gain);
+    return m_is4096 ? CalculateGainAt(p / 64, p % 64, gain) : CalculateGain64(p, gain);
 }
 
 int TlvFrellIoMemMap4096::ReadAllAnalogPointAreas(TlvAnalogPointSnapshot* snapshot,

@@ -50,8 +50,8 @@ public:
     // read returns 1 both become true (the 4096-point layout). Returns the read's result: a
     // failing probe is the normal sign of the 64-point layout.
     int DetectPointLayout(std::uint32_t probeAddress, bool* is4096);
-    bool Is4096() const { return is4096_; }
-    int PointCount() const { return is4096_ ? 4096 : 64; }
+    bool Is4096() const { return m_is4096; }
+    int PointCount() const { return m_is4096 ? 4096 : 64; }
 
     int ReadModuleType(int p, std::uint32_t* type);
     int WritePointType(int p, std::uint32_t type);
@@ -99,5 +99,5 @@ private:
     bool PointInRange(int p) const { return p >= 0 && p < PointCount(); }
     std::uint32_t RecordAddress(int p) const;
 
-    bool is4096_ = false;
+    bool m_is4096 = false;
 };

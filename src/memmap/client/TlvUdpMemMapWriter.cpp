@@ -15,12 +15,12 @@
 #include "platform/StopEvent.h"
 
 TlvUdpMemMapWriter::TlvUdpMemMapWriter(const platform::StopEvent* stopEvent)
-    : stopEvent_(stopEvent) {}
+    : m_stopEvent(stopEvent) {}
 
 TlvUdpMemMapWriter::~TlvUdpMemMapWriter() { Close(); }
 
 int TlvUdpMemMapWriter::Open(CIpv4Address address, std::uint16_t port) {
-    if (socket_ >= 0) return 0;
+    if (m_socket >= 0) return 0;
     const int s = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     if (s < 0) return 1;
     sockaddr_in peer{};
@@ -31,17 +31,17 @@ int TlvUdpMemMapWriter::Open(CIpv4Address address, std::uint16_t port) {
         ::close(s);
         return 1;
     }
-    socket_ = s;
+    m_socket = s;
     return 0;
 }
 
 void TlvUdpMemMapWriter::Close() {
-    if (socket_ >= 0) ::close(socket_);
-    socket_ = -1;
+    if (m_socket >= 0) ::close(m_socket);
+    m_socket = -1;
 }
 
 void TlvUdpMemMapWriter::SetReplyTimeout(int ms) {
-    replyTimeoutMs_ = ms < 0 ? 0u : static_cast<std::uint32_t>(ms);
+    m_replyTimeoutMs = ms < 0 ? 0u : static_cast<std::uint32_t>(ms);
 }
 
 int TlvUdpMemMapWriter::WriteIpSetting(std::uint32_t address, CIpv4Address value) {
@@ -59,23 +59,23 @@ int TlvUdpMemMapWriter::SendCommand(DeviceCommand command) {
 
 int TlvUdpMemMapWriter::BuildWriteRequest(std::uint32_t address, const std::uint8_t* data,
                                           std::uint16_t length) {
-    std::memset(request_, 0, sizeof request_);
-    TlvFrellIoMemMap::BuildWriteBlockRequest(request_, NextTransactionLabel(), address, length,
+    std::memset(m_request, 0, sizeof m_request);
+    TlvFrellIoMemMap::BuildWriteBlockRequest(m_request, NextTransactionLabel(), address, length,
                                              data);
     return TlvFrellIoMemMap::kRequestHeaderBytes + length;
 }
 
 std::uint8_t TlvUdpMemMapWriter::NextTransactionLabel() {
-    transactionLabel_ = static_cast<std::uint8_t>((transactionLabel_ + 1) & 0x3F);
-    return transactionLabel_;
+    m_transactionLabel = static_cast<std::uint8_t>((m_transactionLabel + 1) & 0x3F);
+    return m_transactionLabel;
 }
 
 int TlvUdpMemMapWriter::SendAndWaitReply(int length) {
-    if (socket_ < 0) return kSocketFailure;
-    const std::uint8_t label = TlvFrellIoMemMap::LabelOf(request_);
+    if (m_socket < 0) return kSocketFailure;
+    const std::uint8_t label = TlvFrellIoMemMap::LabelOf(m_request);
     ssize_t sent;
     do {
-        sent = ::send(socket_, request_, static_cast<std::size_t>(length), MSG_NOSIGNAL);
+        sent = ::send(m_socket, m_request, static_cast<std::size_t>(length), MSG_NOSIGNAL);
     } while (sent < 0 && errno == EINTR);
     if (sent != length) return kSocketFailure;
 
@@ -87,28 +87,28 @@ int TlvUdpMemMapWriter::SendAndWaitReply(int length) {
         case WaitOutcome::Stopped:
             return kStopped;
         case WaitOutcome::Readable: {
-            const ssize_t got = ::recv(socket_, reply_, sizeof reply_, MSG_DONTWAIT);
+            const ssize_t got = ::recv(m_socket, m_reply, sizeof m_reply, MSG_DONTWAIT);
             if (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
                 return kSocketFailure;
             // Only a write response to this request ends the wait; anything else (other
             // lengths, a late reply to an earlier request) is dropped.
-            if (got == kReplyBytes && TlvFrellIoMemMap::LabelOf(reply_) == label)
-                return TlvFrellIoMemMap::RcodeOf(reply_) == 0 ? kOk : kDeviceError;
+            if (got == kReplyBytes && TlvFrellIoMemMap::LabelOf(m_reply) == label)
+                return TlvFrellIoMemMap::RcodeOf(m_reply) == 0 ? kOk : kDeviceError;
             break;
         }
         case WaitOutcome::Idle:
             break;
         }
-        if (GetElapsedTicks(start) > replyTimeoutMs_) return kNoReply;
+        if (GetElapsedTicks(start) > m_replyTimeoutMs) return kNoReply;
     }
     return kStopped;
 }
 
 TlvUdpMemMapWriter::WaitOutcome TlvUdpMemMapWriter::WaitReadable() {
-    pollfd fds[2] = {{socket_, POLLIN, 0}, {-1, POLLIN, 0}};
+    pollfd fds[2] = {{m_socket, POLLIN, 0}, {-1, POLLIN, 0}};
     nfds_t count = 1;
-    if (stopEvent_ && stopEvent_->WaitHandle() >= 0) {
-        fds[1].fd = stopEvent_->WaitHandle();
+    if (m_stopEvent && m_stopEvent->WaitHandle() >= 0) {
+        fds[1].fd = m_stopEvent->WaitHandle();
         count = 2;
     }
     const int ready = ::poll(fds, count, kWaitSliceMs);
@@ -120,7 +120,7 @@ TlvUdpMemMapWriter::WaitOutcome TlvUdpMemMapWriter::WaitReadable() {
     return WaitOutcome::Idle;
 }
 
-bool TlvUdpMemMapWriter::IsStopSet() const { return stopEvent_ && stopEvent_->IsSet(); }
+bool TlvUdpMemMapWriter::IsStopSet() const { return m_stopEvent && m_stopEvent->IsSet(); }
 
 void TlvUdpMemMapWriter::FillSockAddr(std::uint32_t ip, std::uint16_t port, sockaddr_in* address) {
     std::memset(address, 0, sizeof *address);

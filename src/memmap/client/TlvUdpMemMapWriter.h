@@ -49,7 +49,7 @@ public:
     // nothing else is done); 1 when it cannot be created or connected.
     int Open(CIpv4Address address, std::uint16_t port);
     void Close();
-    bool IsOpen() const { return socket_ >= 0; }
+    bool IsOpen() const { return m_socket >= 0; }
 
     // How long each request waits for its reply; negative values count as 0.
     void SetReplyTimeout(int ms);
@@ -81,10 +81,10 @@ private:
     static void FillSockAddr(std::uint32_t ip, std::uint16_t port, sockaddr_in* address);
     static std::uint32_t GetElapsedTicks(std::uint32_t start);
 
-    int socket_ = -1;
-    std::uint8_t request_[kRequestBufferBytes] = {};
-    std::uint8_t reply_[kReplyBufferBytes] = {};
-    std::uint8_t transactionLabel_ = 0;  // label of the last request, 0..63
-    const platform::StopEvent* stopEvent_ = nullptr;
-    std::uint32_t replyTimeoutMs_ = kDefaultReplyTimeoutMs;
+    int m_socket = -1;
+    std::uint8_t m_request[kRequestBufferBytes] = {};
+    std::uint8_t m_reply[kReplyBufferBytes] = {};
+    std::uint8_t m_transactionLabel = 0;  // label of the last request, 0..63
+    const platform::StopEvent* m_stopEvent = nullptr;
+    std::uint32_t m_replyTimeoutMs = kDefaultReplyTimeoutMs;
 };

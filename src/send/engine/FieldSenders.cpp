@@ -6,7 +6,7 @@
 #include "memmap/areas/CMM_EventMsg.h"
 #include "memmap/areas/CMM_PPP.h"
 #include "memmap/areas/CMM_SNMPAgent.h"
-#include "memmap/areas/CMM_SerialPortModuleBase.h"
+#include "memmap/areas/CMM_SerialModule.h"
 #include "memmap/areas/CMM_Stream.h"
 #include "send/engine/SendFieldTable.h"
 #include "send/engine/SendText.h"
@@ -14,12 +14,13 @@
 
 namespace {
 
-using K = SendFieldKind;
-// The areas whose addresses and text widths the rows take.
+// The areas whose fields the rows fill.
 using SnmpArea = CMM_SNMPAgent;
-using PppArea = CMM_PPP;
-using MailArea = CMM_Email;
+using MsgArea = CMM_EventMsg;
+using PortArea = CMM_SerialModule;
 using StreamArea = CMM_Stream;
+using MailArea = CMM_Email;
+using PppArea = CMM_PPP;
 
 // The first object of the unit when it is in use; null otherwise.
 template <class T>
@@ -41,51 +42,41 @@ void SendSingle(TlvSendContext& ctx, const std::array<SendField<T>, N>& rows, co
 
 using Agent = TlvSNMPAgent;
 const std::array<SendField<Agent>, 7> kSnmpRows{{
-    {SnmpArea::kSysNameAddress, K::Text, SnmpArea::kSystemTextBytes, SendMember<&Agent::sysName>,
-     "    Error writing SNMP Agent SysName"},
-    {SnmpArea::kSysLocationAddress, K::Text, SnmpArea::kSystemTextBytes, SendMember<&Agent::sysLocation>,
-     "    Error writing SNMP Agent SysLocation"},
-    {SnmpArea::kSysContactAddress, K::Text, SnmpArea::kSystemTextBytes, SendMember<&Agent::sysContact>,
-     "    Error writing SNMP Agent SysContact"},
-    {SnmpArea::kTrapVersionAddress, K::Word, 0, SendMember<&Agent::trapVersion>,
-     "    Error writing SNMP Trap Version", nullptr, 0, false,
+    {Put<&SnmpArea::sysName, &Agent::sysName>(), "    Error writing SNMP Agent SysName"},
+    {Put<&SnmpArea::sysLocation, &Agent::sysLocation>(), "    Error writing SNMP Agent SysLocation"},
+    {Put<&SnmpArea::sysContact, &Agent::sysContact>(), "    Error writing SNMP Agent SysContact"},
+    {Put<&SnmpArea::trapVersion, &Agent::trapVersion>(), "    Error writing SNMP Trap Version", nullptr, 0, false,
      "    Warning: SNMP Trap Version is not supported on this device"},
-    {SnmpArea::kTrapPortAddress, K::Word, 0, SendMember<&Agent::trapPort>,
-     "    Error writing SNMP Trap Destination Port"},
-    {SnmpArea::kAuthTrapAddress, K::Flag, 0, SendMember<&Agent::authenticationTrap>,
-     "    Error writing SNMP Authentication Trap"},
-    {SnmpArea::kColdStartTrapAddress, K::Flag, 0, SendMember<&Agent::coldStartTrap>,
-     "    Error writing SNMP Agent Cold Start Trap"},
+    {Put<&SnmpArea::trapPort, &Agent::trapPort>(), "    Error writing SNMP Trap Destination Port"},
+    {Put<&SnmpArea::authenticationTrap, &Agent::authenticationTrap>(), "    Error writing SNMP Authentication Trap"},
+    {Put<&SnmpArea::coldStartTrap, &Agent::coldStartTrap>(), "    Error writing SNMP Agent Cold Start Trap"},
 }};
 
-// Community slot j at 32 * j; the area holds 20-byte community texts.
-const std::array<SendField<TlvCommunityGroup>, 4> kCommunityRows{{
-    {SnmpArea::kCommunityAddress, K::Text, SnmpArea::kCommunityTextBytes, SendMember<&TlvCommunityGroup::community>,
-     "    Error writing SNMP Agent Community String"},
-    {SnmpArea::kCommunityAddress + SnmpArea::kCommunityReadOffset, K::Flag, 0, SendMember<&TlvCommunityGroup::readAccess>,
-     "    Error writing SNMP Agent Read flag"},
-    {SnmpArea::kCommunityAddress + SnmpArea::kCommunityWriteOffset, K::Flag, 0, SendMember<&TlvCommunityGroup::writeAccess>,
-     "    Error writing SNMP Agent Write flag"},
-    {SnmpArea::kCommunityAddress + SnmpArea::kCommunityTrapOffset, K::Flag, 0, SendMember<&TlvCommunityGroup::trap>,
-     "    Error writing SNMP Agent Trap flag"},
+// Community record 0 and host record 0; the runner adds the record's offset.
+MMValue<std::string>& CommunityText(SnmpArea& a) { return a.communities[0].text; }
+MMValue<bool>& CommunityRead(SnmpArea& a) { return a.communities[0].read; }
+MMValue<bool>& CommunityWrite(SnmpArea& a) { return a.communities[0].write; }
+MMValue<bool>& CommunityTrap(SnmpArea& a) { return a.communities[0].trap; }
+MMValue<std::string>& HostCommunity(SnmpArea& a) { return a.hosts[0].community; }
+MMValue<std::uint32_t>& HostIp(SnmpArea& a) { return a.hosts[0].address; }
+
+using Community = TlvCommunityGroup;
+const std::array<SendField<Community>, 4> kCommunityRows{{
+    {Put<&CommunityText, &Community::community>(), "    Error writing SNMP Agent Community String"},
+    {Put<&CommunityRead, &Community::readAccess>(), "    Error writing SNMP Agent Read flag"},
+    {Put<&CommunityWrite, &Community::writeAccess>(), "    Error writing SNMP Agent Write flag"},
+    {Put<&CommunityTrap, &Community::trap>(), "    Error writing SNMP Agent Trap flag"},
 }};
 
-// Host slot j at 24 * j.
-const std::array<SendField<TlvManagementHost>, 2> kHostRows{{
-    {SnmpArea::kHostAddress, K::Text, SnmpArea::kCommunityTextBytes, SendMember<&TlvManagementHost::community>,
-     "    Error writing SNMP Agent Host community string"},
-    {SnmpArea::kHostAddress + SnmpArea::kHostIpOffset, K::Word, 0, SendMember<&TlvManagementHost::address>,
-     "    Error writing SNMP Agent Host IP Address"},
+using Host = TlvManagementHost;
+const std::array<SendField<Host>, 2> kHostRows{{
+    {Put<&HostCommunity, &Host::community>(), "    Error writing SNMP Agent Host community string"},
+    {Put<&HostIp, &Host::address>(), "    Error writing SNMP Agent Host IP Address"},
 }};
 
 // --- event messages --------------------------------------------------------------------------
 
 using Msg = TlvEventMessage;
-constexpr int kMessageCount = 128;
-constexpr std::uint32_t kMessageTable = CMM_EventMsg::kRecordTable;
-constexpr std::uint32_t kMessageStride = CMM_EventMsg::kRecordBytes;
-constexpr std::uint32_t kCopyTable = CMM_EventMsg::kCopyTable;
-constexpr std::uint32_t kCopyStride = CMM_EventMsg::kCopyBytes;
 
 bool MsgStream(const Msg& m) { return m.streamingEnabled != 0; }
 bool MsgEmail(const Msg& m) { return m.emailEnabled != 0; }
@@ -100,46 +91,59 @@ std::string PortsMaskDigits(std::string_view text) {
     if (digits.size() < 8) digits.insert(0, 8 - digits.size(), '0');
     return digits;
 }
-SendFieldValue MsgPortsMask(const Msg& m) { return {HexTextWord(PortsMaskDigits(m.serialPortsMask)), {}}; }
-SendFieldValue MsgPriority(const Msg& m) { return {m.snmpTrapPriorityHigh != 0 ? 0u : 1u, {}}; }
-SendFieldValue MsgCopyAddress(const Msg& m) {
-    return {m.memMapCopyEnabled != 0 ? HexTextWord(m.memMapCopyAddress) : 0u, {}};
+std::uint32_t MsgPortsMask(const Msg& m) { return HexTextWord(PortsMaskDigits(m.serialPortsMask)); }
+std::uint32_t MsgPriority(const Msg& m) { return m.snmpTrapPriorityHigh != 0 ? 0u : 1u; }
+std::uint32_t MsgCopyAddress(const Msg& m) {
+    return m.memMapCopyEnabled != 0 ? HexTextWord(m.memMapCopyAddress) : 0u;
 }
 
-// Base 0: the message's record; base 1: its copy record.
+// Base 0: the offset of the message's record; base 1: of its copy record.
 const std::array<SendField<Msg>, 19> kMessageRows{{
-    {0x40, K::Text, CMM_EventMsg::kTextBytes, SendMember<&Msg::messageText>, "    Error writing Event Message Text"},
-    {0x04, K::Word, 0, SendMember<&Msg::scratchPadOnMaskHigh>, "    Error writing Event Message Scratch Pad Bits"},
-    {0x08, K::Word, 0, SendMember<&Msg::scratchPadOnMaskLow>,
-     "    Error writing Event Message Scratch Pad Bits", nullptr,
-     0, true},
-    {0x0C, K::Word, 0, SendMember<&Msg::scratchPadOffMaskHigh>, "    Error writing Event Message Scratch Pad Bits",
-     nullptr, 0, true},
-    {0x10, K::Word, 0, SendMember<&Msg::scratchPadOffMaskLow>,
-     "    Error writing Event Message Scratch Pad Bits", nullptr,
-     0, true},
-    {0x14, K::Flag, 0, SendMember<&Msg::streamingEnabled>, "    Error writing Event Message Streaming flag"},
-    {0x18, K::Word, 0, SendMember<&Msg::streamingPeriod>, "    Error writing Event Message Stream Period", MsgStream},
-    {0x1C, K::Flag, 0, SendMember<&Msg::emailEnabled>, "    Error writing Event Message E-mail flag"},
-    {0x20, K::Word, 0, SendMember<&Msg::emailPeriod>, "    Error writing Event Message E-mail Period", MsgEmail},
-    {0x24, K::Flag, 0, SendMember<&Msg::snmpTrapEnabled>, "    Error writing Event Message SNMP Trap flag"},
-    {0x28, K::Word, 0, SendMember<&Msg::snmpTrapPeriod>, "    Error writing Event Message SNMP Trap Period", MsgTrap},
-    {0x2C, K::Word, 0, SendMember<&Msg::snmpTrapType>, "    Error writing Event Message SNMP Trap Type", MsgTrap},
-    {0x30, K::Word, 0, MsgPriority, "    Error writing Event Message SNMP Trap Priority", MsgTrap},
-    {0x38, K::Flag, 0, SendMember<&Msg::serialModuleEnabled>, "    Error writing Event Message Serial Module flag"},
-    {0x3C, K::Word, 0, MsgPortsMask, "    Error writing Event Message Serial Ports Mask", MsgPorts},
-    {0x0, K::Word, 0, MsgCopyAddress, "    Error writing Event Message MemMap Copy Address", nullptr, 1},
-    {0x4, K::Word, 0, SendMember<&Msg::memMapCopyIpAddress>, "    Error writing Event Message MemMap Copy IP Address",
-     MsgCopy, 1},
-    {0x8, K::Word, 0, SendMember<&Msg::memMapCopyPort>, "    Error writing Event Message MemMap Copy Port", MsgCopy, 1},
-    {0xC, K::Word, 0, SendMember<&Msg::memMapCopyPeriod>, "    Error writing Event Message MemMap Copy Period", MsgCopy,
+    {Put<&MsgArea::messageText, &Msg::messageText>(), "    Error writing Event Message Text"},
+    {PutHalf<&MsgArea::triggerOn, 0, &Msg::scratchPadOnMaskHigh>(),
+     "    Error writing Event Message Scratch Pad Bits"},
+    {PutHalf<&MsgArea::triggerOn, 1, &Msg::scratchPadOnMaskLow>(),
+     "    Error writing Event Message Scratch Pad Bits", nullptr, 0, true},
+    {PutHalf<&MsgArea::triggerOff, 0, &Msg::scratchPadOffMaskHigh>(),
+     "    Error writing Event Message Scratch Pad Bits", nullptr, 0, true},
+    {PutHalf<&MsgArea::triggerOff, 1, &Msg::scratchPadOffMaskLow>(),
+     "    Error writing Event Message Scratch Pad Bits", nullptr, 0, true},
+    {Put<&MsgArea::streamEnabled, &Msg::streamingEnabled>(), "    Error writing Event Message Streaming flag"},
+    {Put<&MsgArea::streamPeriod, &Msg::streamingPeriod>(), "    Error writing Event Message Stream Period",
+     MsgStream},
+    {Put<&MsgArea::emailEnabled, &Msg::emailEnabled>(), "    Error writing Event Message E-mail flag"},
+    {Put<&MsgArea::emailPeriod, &Msg::emailPeriod>(), "    Error writing Event Message E-mail Period", MsgEmail},
+    {Put<&MsgArea::trapEnabled, &Msg::snmpTrapEnabled>(), "    Error writing Event Message SNMP Trap flag"},
+    {Put<&MsgArea::trapPeriod, &Msg::snmpTrapPeriod>(), "    Error writing Event Message SNMP Trap Period",
+     MsgTrap},
+    {Put<&MsgArea::trapType, &Msg::snmpTrapType>(), "    Error writing Event Message SNMP Trap Type", MsgTrap},
+    {Put<&MsgArea::priority, MsgPriority>(), "    Error writing Event Message SNMP Trap Priority", MsgTrap},
+    {Put<&MsgArea::serialEnabled, &Msg::serialModuleEnabled>(),
+     "    Error writing Event Message Serial Module flag"},
+    {Put<&MsgArea::serialPortsMask, MsgPortsMask>(), "    Error writing Event Message Serial Ports Mask",
+     MsgPorts},
+    {Put<&MsgArea::copyAddress, MsgCopyAddress>(), "    Error writing Event Message MemMap Copy Address", nullptr,
      1},
+    {Put<&MsgArea::copyIpAddress, &Msg::memMapCopyIpAddress>(),
+     "    Error writing Event Message MemMap Copy IP Address", MsgCopy, 1},
+    {Put<&MsgArea::copyPort, &Msg::memMapCopyPort>(), "    Error writing Event Message MemMap Copy Port", MsgCopy,
+     1},
+    {Put<&MsgArea::copyPeriod, &Msg::memMapCopyPeriod>(), "    Error writing Event Message MemMap Copy Period",
+     MsgCopy, 1},
 }};
 
 // --- serial module ports ---------------------------------------------------------------------
 
 using Port = TlvSerialModule;
 constexpr int kSerialModules = 16;
+
+// Port A of module position 0; the runner adds the offset of the position and the port.
+MMValue<std::int32_t>& PortNumber(PortArea& a) { return a.portA.portNumber; }
+MMValue<std::int32_t>& PortBaudRate(PortArea& a) { return a.portA.baudRate; }
+MMValue<std::uint8_t>& PortParity(PortArea& a) { return a.portA.parity; }
+MMValue<std::uint8_t>& PortStopBits(PortArea& a) { return a.portA.stopBits; }
+MMValue<std::uint8_t>& PortTestMessageFlag(PortArea& a) { return a.portA.powerUpTestMessage; }
+MMValue<PortArea::Eom>& PortEom(PortArea& a) { return a.portA.eomCharacters; }
 
 char ParityLetter(const std::string& parity) {
     if (parity == "Odd") return 'O';
@@ -148,135 +152,121 @@ char ParityLetter(const std::string& parity) {
     if (parity == "Mark") return 'M';
     return 'S';
 }
-SendFieldValue PortFraming(const Port& p) {
+// Parity letter, data bits and stop bits, one byte each.
+std::uint32_t PortFraming(const Port& p) {
     const std::uint32_t data = p.dataBits == 7 ? 7 : 8;
     const std::uint32_t stop = p.stopBits == 2 ? 2 : 1;
-    return {std::uint32_t(std::uint8_t(ParityLetter(p.parity))) << 24 | data << 16 | stop << 8, {}};
+    return std::uint32_t(std::uint8_t(ParityLetter(p.parity))) << 16 | data << 8 | stop;
 }
-SendFieldValue PortTestMessage(const Port& p) { return {p.sendTestMessage != 0 ? 1u << 24 : 0u, {}}; }
 
-// Base 0: the port's settings; base 1: its end-of-message list.
 const std::array<SendField<Port>, 5> kPortRows{{
-    {0, K::Word, 0, SendMember<&Port::tcpPort>, "    Error writing Serial Module TCP Port"},
-    {4, K::Word, 0, SendMember<&Port::baudRate>, "    Error writing Serial Module Baud Rate"},
-    {8, K::Bytes, 3, PortFraming, "    Error writing Serial Module Parity, Data Bits, Stop Bits"},
-    {12, K::Bytes, 1, PortTestMessage, "    Error writing Serial Module Send Test Message flag"},
-    {0, K::HexWord, 0, SendMember<&Port::endOfMessage>, "    Error writing Serial Module EOM Char List", nullptr, 1},
+    {Put<&PortNumber, &Port::tcpPort>(), "    Error writing Serial Module TCP Port"},
+    {Put<&PortBaudRate, &Port::baudRate>(), "    Error writing Serial Module Baud Rate"},
+    {PutSpan<&PortParity, &PortStopBits, PortFraming>(),
+     "    Error writing Serial Module Parity, Data Bits, Stop Bits"},
+    {Put<&PortTestMessageFlag, &Port::sendTestMessage>(), "    Error writing Serial Module Send Test Message flag"},
+    {Put<&PortEom, &Port::endOfMessage>(), "    Error writing Serial Module EOM Char List"},
 }};
 
 // --- streaming -------------------------------------------------------------------------------
 
 using Stream = TlvStreamObject;
-SendFieldValue StreamDataAddress(const Stream& s) {
-    return {s.useDefaultDataArea != 0 ? 0u : HexTextWord(s.dataAddress), {}};
+std::uint32_t StreamDataAddress(const Stream& s) { return s.useDefaultDataArea != 0 ? 0u : HexTextWord(s.dataAddress); }
+template <int K>
+std::uint32_t StreamTarget(const Stream& s) {
+    return s.targets[K];
 }
-template <int Target>
-SendFieldValue StreamTarget(const Stream& s) {
-    return {s.targets[Target], {}};
+template <int K>
+MMValue<std::uint32_t>& StreamTargetField(StreamArea& a) {
+    return a.targets[K];
 }
 
 const std::array<SendField<Stream>, 14> kStreamRows{{
-    {StreamArea::kStreamingAddress, K::Flag, 0, SendMember<&Stream::streamingEnabled>,
-     "    Error writing Stream Configuration flag"},
-    {StreamArea::kMirrorAddress, K::Flag, 0, SendMember<&Stream::mirroringEnabled>,
-     "    Error writing I/O Mirroring flag"},
-    {StreamArea::kIntervalAddress, K::Word, 0, SendMember<&Stream::intervalMs>, "    Error writing Streaming Interval"},
-    {StreamArea::kDataAddressAddress, K::Word, 0, StreamDataAddress, "    Error writing Streaming Data Address"},
-    {StreamArea::kSizeAddress, K::Word, 0, SendMember<&Stream::dataSize>, "    Error writing Streaming Data Size"},
-    {StreamArea::kPortAddress, K::Word, 0, SendMember<&Stream::port>, "    Error writing Streaming Port"},
-    {StreamArea::kTargetAddress, K::Word, 0, StreamTarget<0>, "    Error writing Streaming Target #1"},
-    {StreamArea::kTargetAddress + 4, K::Word, 0, StreamTarget<1>, "    Error writing Streaming Target #2"},
-    {StreamArea::kTargetAddress + 8, K::Word, 0, StreamTarget<2>, "    Error writing Streaming Target #3"},
-    {StreamArea::kTargetAddress + 12, K::Word, 0, StreamTarget<3>, "    Error writing Streaming Target #4"},
-    {StreamArea::kTargetAddress + 16, K::Word, 0, StreamTarget<4>, "    Error writing Streaming Target #5"},
-    {StreamArea::kTargetAddress + 20, K::Word, 0, StreamTarget<5>, "    Error writing Streaming Target #6"},
-    {StreamArea::kTargetAddress + 24, K::Word, 0, StreamTarget<6>, "    Error writing Streaming Target #7"},
-    {StreamArea::kTargetAddress + 28, K::Word, 0, StreamTarget<7>, "    Error writing Streaming Target #8"},
+    {Put<&StreamArea::streaming, &Stream::streamingEnabled>(), "    Error writing Stream Configuration flag"},
+    {Put<&StreamArea::ioMirror, &Stream::mirroringEnabled>(), "    Error writing I/O Mirroring flag"},
+    {Put<&StreamArea::interval, &Stream::intervalMs>(), "    Error writing Streaming Interval"},
+    {Put<&StreamArea::dataAddress, StreamDataAddress>(), "    Error writing Streaming Data Address"},
+    {Put<&StreamArea::dataSize, &Stream::dataSize>(), "    Error writing Streaming Data Size"},
+    {Put<&StreamArea::port, &Stream::port>(), "    Error writing Streaming Port"},
+    {Put<&StreamTargetField<0>, StreamTarget<0>>(), "    Error writing Streaming Target #1"},
+    {Put<&StreamTargetField<1>, StreamTarget<1>>(), "    Error writing Streaming Target #2"},
+    {Put<&StreamTargetField<2>, StreamTarget<2>>(), "    Error writing Streaming Target #3"},
+    {Put<&StreamTargetField<3>, StreamTarget<3>>(), "    Error writing Streaming Target #4"},
+    {Put<&StreamTargetField<4>, StreamTarget<4>>(), "    Error writing Streaming Target #5"},
+    {Put<&StreamTargetField<5>, StreamTarget<5>>(), "    Error writing Streaming Target #6"},
+    {Put<&StreamTargetField<6>, StreamTarget<6>>(), "    Error writing Streaming Target #7"},
+    {Put<&StreamTargetField<7>, StreamTarget<7>>(), "    Error writing Streaming Target #8"},
 }};
 
 // --- e-mail ----------------------------------------------------------------------------------
 
 using Mail = TlvEmailObject;
 const std::array<SendField<Mail>, 6> kEmailRows{{
-    {MailArea::kServerAddress, K::Word, 0, SendMember<&Mail::smtpServer>,
-     "    Error writing E-mail SMTP Server IP Address"},
-    {MailArea::kPortAddress, K::Word, 0, SendMember<&Mail::smtpPort>, "    Error writing E-mail SMTP Port Number"},
-    {MailArea::kTimeoutAddress, K::Word, 0, SendMember<&Mail::timeoutMs>, "    Error writing E-mail Timeout"},
-    {MailArea::kFromAddress, K::Text, MailArea::kTextBytes, SendMember<&Mail::from>,
-     "    Error writing E-mail FROM: Address"},
-    {MailArea::kToAddress, K::Text, MailArea::kTextBytes, SendMember<&Mail::to>,
-     "    Error writing E-mail TO: Address"},
-    {MailArea::kSubjectAddress, K::Text, MailArea::kTextBytes, SendMember<&Mail::subject>,
-     "    Error writing E-mail Subject"},
+    {Put<&MailArea::server, &Mail::smtpServer>(), "    Error writing E-mail SMTP Server IP Address"},
+    {Put<&MailArea::port, &Mail::smtpPort>(), "    Error writing E-mail SMTP Port Number"},
+    {Put<&MailArea::timeout, &Mail::timeoutMs>(), "    Error writing E-mail Timeout"},
+    {Put<&MailArea::from, &Mail::from>(), "    Error writing E-mail FROM: Address"},
+    {Put<&MailArea::to, &Mail::to>(), "    Error writing E-mail TO: Address"},
+    {Put<&MailArea::subject, &Mail::subject>(), "    Error writing E-mail Subject"},
 }};
 
 // --- PPP -------------------------------------------------------------------------------------
 
 using Ppp = TlvPPPObject;
-// The device's parity codes: 16 none, 4 odd, 0 even.
-SendFieldValue PppParity(const Ppp& p) { return {p.parity == "Odd" ? 4u : p.parity == "Even" ? 0u : 16u, {}}; }
-SendFieldValue PppFlowControl(const Ppp& p) { return {p.flowControl == "Hardware" ? 1u : 0u, {}}; }
+constexpr int kShort = PppArea::kShortForm;
+constexpr int kLong = PppArea::kLongForm;
+std::uint32_t PppParity(const Ppp& p) {
+    return static_cast<std::uint32_t>(p.parity == "Odd"    ? PppArea::kParityOdd
+                                      : p.parity == "Even" ? PppArea::kParityEven
+                                                           : PppArea::kParityNone);
+}
+std::uint32_t PppFlowControl(const Ppp& p) { return p.flowControl == "Hardware" ? 1u : 0u; }
 
 const std::array<SendField<Ppp>, 36> kPppRows{{
-    {PppArea::kLocalIpAddress, K::Word, 0, SendMember<&Ppp::localAddress>, "    Error writing PPP Local IP Address"},
-    {PppArea::kSubnetMaskAddress, K::Word, 0, SendMember<&Ppp::subnetMask>, "    Error writing PPP Subnet Mask"},
-    {PppArea::kMaxAuthenticationRetriesAddress, K::Word, 0, SendMember<&Ppp::maxAuthenticationRetries>,
+    {Put<&PppArea::localIp, &Ppp::localAddress>(), "    Error writing PPP Local IP Address"},
+    {Put<&PppArea::subnetMask, &Ppp::subnetMask>(), "    Error writing PPP Subnet Mask"},
+    {Put<&PppArea::maxAuthenticationRetries, &Ppp::maxAuthenticationRetries>(),
      "    Error writing PPP Max Authentication Retries"},
-    {PppArea::kEchoRequestPeriodAddress, K::Word, 0, SendMember<&Ppp::echoRequestPeriod>,
-     "    Error writing PPP Echo Request Period"},
-    {PppArea::kEchoRequestRetriesAddress, K::Word, 0, SendMember<&Ppp::echoRequestRetries>,
-     "    Error writing PPP Echo Request Retries"},
-    {PppArea::kConnectionTimeoutAddress, K::Word, 0, SendMember<&Ppp::connectTimeout>,
+    {Put<&PppArea::echoRequestPeriod, &Ppp::echoRequestPeriod>(), "    Error writing PPP Echo Request Period"},
+    {Put<&PppArea::echoRequestRetries, &Ppp::echoRequestRetries>(), "    Error writing PPP Echo Request Retries"},
+    {Put<&PppArea::connectionTimeout, &Ppp::connectTimeout>(),
      "    Error writing PPP Connection Establishment Timeout"},
-    {PppArea::kLinkAlwaysConnectedAddress, K::Flag, 0, SendMember<&Ppp::alwaysConnected>,
-     "    Error writing PPP Link Always Connected"},
-    {PppArea::kModemInitStringAddress, K::Text, PppArea::kLongTextBytes, SendMember<&Ppp::modemInitString>,
-     "    Error writing PPP Modem Initialization String"},
-    {PppArea::kModemHangupStringAddress, K::Text, PppArea::kLongTextBytes, SendMember<&Ppp::modemHangupString>,
-     "    Error writing PPP Modem Hangup String"},
-    {PppArea::kBaudRateAddress, K::Word, 0, SendMember<&Ppp::baudRate>, "    Error writing PPP Baud Rate"},
-    {PppArea::kParityAddress, K::Word, 0, PppParity, "    Error writing PPP Parity"},
-    {PppArea::kDataBitsAddress, K::Word, 0, SendMember<&Ppp::dataBits>, "    Error writing PPP Data Bits"},
-    {PppArea::kStopBitsAddress, K::Word, 0, SendMember<&Ppp::stopBits>, "    Error writing PPP Stop Bits"},
-    {PppArea::kFlowControlAddress, K::Word, 0, PppFlowControl, "    Error writing PPP Flow Control"},
-    {PppArea::kIncomingEnabledAddress, K::Flag, 0, SendMember<&Ppp::incomingEnabled>,
-     "    Error writing PPP Incoming Connections flag"},
-    {PppArea::kIncomingDefaultGatewayAddress, K::Flag, 0, SendMember<&Ppp::incomingDefaultGateway>,
+    {Put<&PppArea::linkAlwaysConnected, &Ppp::alwaysConnected>(), "    Error writing PPP Link Always Connected"},
+    {Put<&PppArea::modemInitString, &Ppp::modemInitString>(), "    Error writing PPP Modem Initialization String"},
+    {Put<&PppArea::modemHangupString, &Ppp::modemHangupString>(), "    Error writing PPP Modem Hangup String"},
+    {Put<&PppArea::baudRate, &Ppp::baudRate>(), "    Error writing PPP Baud Rate"},
+    {Put<&PppArea::parity, PppParity>(), "    Error writing PPP Parity"},
+    {Put<&PppArea::dataBits, &Ppp::dataBits>(), "    Error writing PPP Data Bits"},
+    {Put<&PppArea::stopBits, &Ppp::stopBits>(), "    Error writing PPP Stop Bits"},
+    {Put<&PppArea::flowControl, PppFlowControl>(), "    Error writing PPP Flow Control"},
+    {Put<&PppArea::incomingEnabled, &Ppp::incomingEnabled>(), "    Error writing PPP Incoming Connections flag"},
+    {Put<&PppArea::incomingDefaultGateway, &Ppp::incomingDefaultGateway>(),
      "    Error writing PPP Incoming Default Gateway flag"},
-    {PppArea::kIncomingInactivityTimeoutAddress, K::Word, 0, SendMember<&Ppp::incomingInactivityTimeout>,
+    {Put<&PppArea::incomingInactivityTimeout, &Ppp::incomingInactivityTimeout>(),
      "    Error writing PPP Incoming Inactivity Timeout"},
-    {PppArea::kRemoteIpAddress, K::Word, 0, SendMember<&Ppp::remoteAddress>, "    Error writing PPP Remote IP Address"},
-    {PppArea::kIncomingLoginShort, K::Text, PppArea::kShortTextBytes, SendMember<&Ppp::incomingLogin>,
-     "    Error writing Incoming PPP Login String"},
-    {PppArea::kIncomingLoginLong, K::Text, PppArea::kLongTextBytes, SendMember<&Ppp::incomingLogin>, nullptr},
-    {PppArea::kIncomingPasswordShort, K::Text, PppArea::kShortTextBytes, SendMember<&Ppp::incomingPassword>,
+    {Put<&PppArea::remoteIp, &Ppp::remoteAddress>(), "    Error writing PPP Remote IP Address"},
+    {Put<&PppArea::incomingLogin, &Ppp::incomingLogin, kShort>(), "    Error writing Incoming PPP Login String"},
+    {Put<&PppArea::incomingLogin, &Ppp::incomingLogin, kLong>(), nullptr},
+    {Put<&PppArea::incomingPassword, &Ppp::incomingPassword, kShort>(),
      "    Error writing Incoming PPP Password String"},
-    {PppArea::kIncomingPasswordLong, K::Text, PppArea::kLongTextBytes, SendMember<&Ppp::incomingPassword>, nullptr},
-    {PppArea::kModemListenStringAddress, K::Text, PppArea::kLongTextBytes, SendMember<&Ppp::modemListenString>,
-     "    Error writing PPP Modem Listen String"},
-    {PppArea::kOutgoingEnabledAddress, K::Flag, 0, SendMember<&Ppp::outgoingEnabled>,
-     "    Error writing PPP Outgoing Connections flag"},
-    {PppArea::kSpecifyLocalIpAddress, K::Flag, 0, SendMember<&Ppp::useLocalAddress>,
-     "    Error writing PPP Use Local IP Address flag"},
-    {PppArea::kOutgoingDefaultGatewayAddress, K::Flag, 0, SendMember<&Ppp::outgoingDefaultGateway>,
+    {Put<&PppArea::incomingPassword, &Ppp::incomingPassword, kLong>(), nullptr},
+    {Put<&PppArea::modemListenString, &Ppp::modemListenString>(), "    Error writing PPP Modem Listen String"},
+    {Put<&PppArea::outgoingEnabled, &Ppp::outgoingEnabled>(), "    Error writing PPP Outgoing Connections flag"},
+    {Put<&PppArea::specifyLocalIp, &Ppp::useLocalAddress>(), "    Error writing PPP Use Local IP Address flag"},
+    {Put<&PppArea::outgoingDefaultGateway, &Ppp::outgoingDefaultGateway>(),
      "    Error writing PPP Outgoing Default Gateway flag"},
-    {PppArea::kOutgoingInactivityTimeoutAddress, K::Word, 0, SendMember<&Ppp::outgoingInactivityTimeout>,
+    {Put<&PppArea::outgoingInactivityTimeout, &Ppp::outgoingInactivityTimeout>(),
      "    Error writing PPP Outgoing Inactivity Timeout"},
-    {PppArea::kMaxConnectTimeAddress, K::Word, 0, SendMember<&Ppp::maxConnectTime>,
-     "    Error writing PPP Max Connection Time"},
-    {PppArea::kMaxDialRetriesAddress, K::Word, 0, SendMember<&Ppp::maxDialRetries>,
-     "    Error writing PPP Max Dial Retries"},
-    {PppArea::kRetryIntervalAddress, K::Word, 0, SendMember<&Ppp::retryInterval>,
-     "    Error writing PPP Retry Interval"},
-    {PppArea::kDisableTimeAddress, K::Word, 0, SendMember<&Ppp::disableTime>, "    Error writing PPP Disable Time"},
-    {PppArea::kOutgoingLoginShort, K::Text, PppArea::kShortTextBytes, SendMember<&Ppp::outgoingLogin>,
-     "    Error writing Outgoing PPP Login String"},
-    {PppArea::kOutgoingLoginLong, K::Text, PppArea::kLongTextBytes, SendMember<&Ppp::outgoingLogin>, nullptr},
-    {PppArea::kOutgoingPasswordShort, K::Text, PppArea::kShortTextBytes, SendMember<&Ppp::outgoingPassword>,
+    {Put<&PppArea::maxConnectTime, &Ppp::maxConnectTime>(), "    Error writing PPP Max Connection Time"},
+    {Put<&PppArea::maxDialRetries, &Ppp::maxDialRetries>(), "    Error writing PPP Max Dial Retries"},
+    {Put<&PppArea::retryInterval, &Ppp::retryInterval>(), "    Error writing PPP Retry Interval"},
+    {Put<&PppArea::disableTime, &Ppp::disableTime>(), "    Error writing PPP Disable Time"},
+    {Put<&PppArea::outgoingLogin, &Ppp::outgoingLogin, kShort>(), "    Error writing Outgoing PPP Login String"},
+    {Put<&PppArea::outgoingLogin, &Ppp::outgoingLogin, kLong>(), nullptr},
+    {Put<&PppArea::outgoingPassword, &Ppp::outgoingPassword, kShort>(),
      "    Error writing Outgoing PPP Password String"},
-    {PppArea::kOutgoingPasswordLong, K::Text, PppArea::kLongTextBytes, SendMember<&Ppp::outgoingPassword>, nullptr},
-    {PppArea::kPhoneNumberAddress, K::Text, PppArea::kLongTextBytes, SendMember<&Ppp::phoneNumber>,
-     "    Error writing PPP Phone Number String"},
+    {Put<&PppArea::outgoingPassword, &Ppp::outgoingPassword, kLong>(), nullptr},
+    {Put<&PppArea::phoneNumber, &Ppp::phoneNumber>(), "    Error writing PPP Phone Number String"},
 }};
 
 }  // namespace
@@ -306,12 +296,12 @@ void SendEventMessages(TlvSendContext& ctx) {
     for (const auto& message : ctx.Unit().Objects<Msg>()) {
         ++total;
         const int i = message->messageIndex;
-        if (i < 0 || i >= kMessageCount) {
+        if (i < 0 || i >= MsgArea::kCount) {
             ctx.Failure(IndexOutOfRangeText("Event Message", i));
             continue;
         }
         const auto n = static_cast<std::uint32_t>(i);
-        if (SendFields(ctx, kMessageRows, *message, {kMessageTable + kMessageStride * n, kCopyTable + kCopyStride * n}))
+        if (SendFields(ctx, kMessageRows, *message, {MsgArea::kRecordBytes * n, MsgArea::kCopyBytes * n}))
             ++good;
         if (ctx.ShouldStop()) return;
     }
@@ -331,11 +321,10 @@ void SendSerialModules(TlvSendContext& ctx) {
             continue;
         }
         const bool a = port->GetName().view() == "A";
-        const auto offset = CMM_SerialPortModuleBase::kRecordStride * static_cast<std::uint32_t>(module);
-        const std::uint32_t portB = a ? 0 : CMM_SerialPortModuleBase::kPortBOffset;
-        const std::array<std::uint32_t, 2> bases{CMM_SerialPortModuleBase::kPortRecordBase + portB + offset,
-                                                 CMM_SerialPortModuleBase::kEomBase + portB + offset};
-        if (SendFields(ctx, kPortRows, *port, bases)) ++good;
+        // The settings and the end-of-message lists lie in two tables of the same layout.
+        const std::uint32_t offset = PortArea::kRecordStride * static_cast<std::uint32_t>(module) +
+                                     (a ? 0 : PortArea::kPortBOffset);
+        if (SendFields(ctx, kPortRows, *port, {offset, 0})) ++good;
         if (ctx.ShouldStop()) return;
     }
     if (ctx.Snapshot().StoreHas<Port>())

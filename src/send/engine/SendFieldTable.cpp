@@ -24,7 +24,8 @@ int SendOneField(TlvFrellIoMemMap& client, std::uint32_t address, SendFieldKind 
         case SendFieldKind::Bytes: {
             const std::uint8_t bytes[4] = {std::uint8_t(value.word >> 24), std::uint8_t(value.word >> 16),
                                            std::uint8_t(value.word >> 8), std::uint8_t(value.word)};
-            return client.WriteBlock(address, std::min<std::uint16_t>(width, 4), bytes);
+            const std::uint16_t count = std::min<std::uint16_t>(width, 4);
+            return client.WriteBlock(address, count, bytes + (4 - count));
         }
         case SendFieldKind::Text: {
             if (width == 0) return kMemMapSuccess;

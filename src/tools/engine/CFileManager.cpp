@@ -85,52 +85,52 @@ std::string FormatEntry(const FtpListEntry& e, std::int64_t size) {
 
 }  // namespace
 
-CFileManager::CFileManager(CFileManagerSettings settings) : settings_(std::move(settings)) {
+CFileManager::CFileManager(CFileManagerSettings settings) : m_settings(std::move(settings)) {
     FtpSession::GlobalInit();
-    clock_ = settings_.clock ? settings_.clock : &platform::RealClock();
+    m_clock = m_settings.clock ? m_settings.clock : &platform::RealClock();
     static platform::SilentUiHooks silent;
-    ui_ = settings_.ui ? settings_.ui : &silent;
+    m_ui = m_settings.ui ? m_settings.ui : &silent;
 
     std::error_code ec;
-    std::string parent = settings_.temporaryParent;
+    std::string parent = m_settings.temporaryParent;
     if (parent.empty()) parent = std::filesystem::temp_directory_path(ec).string();
     std::string pattern = parent + "/varnel-transfer-XXXXXX";
     if (!parent.empty() && ::mkdtemp(pattern.data())) {  // mkdtemp makes it 0700
-        tempFolder_ = pattern;
+        m_tempFolder = pattern;
         try {
-            worker_ = std::thread([this] { WorkerLoop(); });
-            workerRunning_ = true;
+            m_worker = std::thread([this] { WorkerLoop(); });
+            m_workerRunning = true;
         } catch (const std::system_error&) {
-            workerRunning_ = false;
+            m_workerRunning = false;
         }
     }
 }
 
 CFileManager::~CFileManager() {
-    if (workerRunning_) {
-        abort_ = true;
+    if (m_workerRunning) {
+        m_abort = true;
         {
-            std::lock_guard lock(queueMutex_);
-            quit_ = true;
+            std::lock_guard lock(m_queueMutex);
+            m_quit = true;
         }
-        queued_.notify_all();
-        worker_.join();
+        m_queued.notify_all();
+        m_worker.join();
     }
-    settings_.fallbackLogin.Clear();
-    if (!tempFolder_.empty()) {
+    m_settings.fallbackLogin.Clear();
+    if (!m_tempFolder.empty()) {
         std::error_code ec;
-        std::filesystem::remove_all(tempFolder_, ec);
+        std::filesystem::remove_all(m_tempFolder, ec);
     }
 }
 
 // --- starting ------------------------------------------------------------------------------
 
 bool CFileManager::CanStart(int& result) const {
-    if (!workerRunning_) {
+    if (!m_workerRunning) {
         result = kNotInitialized;
         return false;
     }
-    if (busy_) {
+    if (m_busy) {
         result = kBusy;
         return false;
     }
@@ -138,18 +138,18 @@ bool CFileManager::CanStart(int& result) const {
 }
 
 int CFileManager::Queue(int operation) {
-    busy_ = true;
+    m_busy = true;
     {
-        std::lock_guard lock(lock_);
-        status_ = kBusy;
+        std::lock_guard lock(m_lock);
+        m_status = kBusy;
     }
     SetStepText("Initializing");
-    abort_ = false;
+    m_abort = false;
     {
-        std::lock_guard lock(queueMutex_);
-        operation_ = operation;
+        std::lock_guard lock(m_queueMutex);
+        m_operation = operation;
     }
-    queued_.notify_all();
+    m_queued.notify_all();
     return kSuccess;
 }
 
@@ -163,15 +163,15 @@ int CFileManager::Start(int operation, const std::string& ip, int port, int time
     if (take) {
         if (const int refused = take(); refused != kSuccess) return refused;
     }
-    address_ = ip;
-    port_ = port;
-    timeoutMs_ = timeoutMs;
+    m_address = ip;
+    m_port = port;
+    m_timeoutMs = timeoutMs;
     return Queue(operation);
 }
 
 void CFileManager::ClearErrorDetail() {
-    std::lock_guard lock(lock_);
-    errorDetail_.clear();
+    std::lock_guard lock(m_lock);
+    m_errorDetail.clear();
 }
 
 int CFileManager::StartInstallFirmware(const std::string& ip, const std::string& firmwarePath,
@@ -185,10 +185,10 @@ int CFileManager::StartInstallFirmware(const std::string& ip, const std::string&
         if (ec || static_cast<std::int64_t>(bytes) < kMinimumImageBytes ||
             static_cast<std::int64_t>(bytes) > kMaximumImageBytes)
             return int{kInvalidFileType};
-        localPath_ = firmwarePath;
-        remoteName_ = remote;
-        installTimeoutMs_ = installTimeoutMs;
-        syncTime_ = syncTime;
+        m_localPath = firmwarePath;
+        m_remoteName = remote;
+        m_installTimeoutMs = installTimeoutMs;
+        m_syncTime = syncTime;
         ClearErrorDetail();
         return int{kSuccess};
     });
@@ -204,9 +204,9 @@ int CFileManager::StartInstallModuleFirmware(const std::string& ip, const std::s
             return int{kInvalidFileType};
         }
         if (const int check = CheckLocalFile(firmwarePath)) return check;
-        localPath_ = firmwarePath;
-        remoteName_ = remote;
-        modulePosition_ = modulePosition;
+        m_localPath = firmwarePath;
+        m_remoteName = remote;
+        m_modulePosition = modulePosition;
         ClearErrorDetail();
         return int{kSuccess};
     });
@@ -218,8 +218,8 @@ int CFileManager::StartInstallIoCoprocessorFirmware(const std::string& ip, const
         const std::string remote = RemoteNameOf(firmwarePath);
         if (!EndsWith(firmwarePath, ".bin") || !IsValidRemoteName(remote)) return int{kInvalidFileType};
         if (const int check = CheckLocalFile(firmwarePath)) return check;
-        localPath_ = firmwarePath;
-        remoteName_ = remote;
+        m_localPath = firmwarePath;
+        m_remoteName = remote;
         ClearErrorDetail();
         return int{kSuccess};
     });
@@ -227,8 +227,8 @@ int CFileManager::StartInstallIoCoprocessorFirmware(const std::string& ip, const
 
 int CFileManager::StartReadFilenames(const std::string& ip, int port, int timeoutMs) {
     return Start(kReadFilenames, ip, port, timeoutMs, [&] {
-        std::lock_guard lock(lock_);
-        fileNames_.clear();
+        std::lock_guard lock(m_lock);
+        m_fileNames.clear();
         return int{kSuccess};
     });
 }
@@ -236,7 +236,7 @@ int CFileManager::StartReadFilenames(const std::string& ip, int port, int timeou
 // The remote name of a file operation: checked, then stored.
 int CFileManager::TakeRemoteName(const std::string& remoteName) {
     if (!IsValidRemoteName(remoteName)) return kInvalidFileType;
-    remoteName_ = remoteName;
+    m_remoteName = remoteName;
     return kSuccess;
 }
 
@@ -244,7 +244,7 @@ int CFileManager::StartReadFile(const std::string& ip, const std::string& remote
                                 const std::string& localPath, int port, int timeoutMs) {
     return Start(kReadFile, ip, port, timeoutMs, [&] {
         const int taken = TakeRemoteName(remoteName);
-        if (taken == kSuccess) localPath_ = localPath;
+        if (taken == kSuccess) m_localPath = localPath;
         return taken;
     });
 }
@@ -255,9 +255,9 @@ int CFileManager::StartWriteFile(const std::string& ip, const std::string& local
     return Start(kWriteFile, ip, port, timeoutMs, [&] {
         const int taken = TakeRemoteName(remoteName);
         if (taken != kSuccess) return taken;
-        localPath_ = localPath;
-        saveToFlash_ = saveToFlash;
-        restart_ = restart;
+        m_localPath = localPath;
+        m_saveToFlash = saveToFlash;
+        m_restart = restart;
         return taken;
     });
 }
@@ -282,10 +282,10 @@ int CFileManager::StartReadFromFlash(const std::string& ip, int port, int timeou
 // --- status ---------------------------------------------------------------------------------
 
 int CFileManager::GetStatus(std::string* stepText) const {
-    if (!workerRunning_) return kNotInitialized;
-    std::lock_guard lock(lock_);
-    if (stepText) *stepText = stepText_;
-    return status_;
+    if (!m_workerRunning) return kNotInitialized;
+    std::lock_guard lock(m_lock);
+    if (stepText) *stepText = m_stepText;
+    return m_status;
 }
 
 std::string CFileManager::GetStatusText(int status) const {
@@ -327,24 +327,24 @@ std::string CFileManager::GetStatusText(int status) const {
 }
 
 std::string CFileManager::GetErrorDetail() const {
-    std::lock_guard lock(lock_);
-    return errorDetail_;
+    std::lock_guard lock(m_lock);
+    return m_errorDetail;
 }
 
 void CFileManager::GetFileNames(std::vector<std::string>& names) const {
-    std::lock_guard lock(lock_);
-    names = fileNames_;
+    std::lock_guard lock(m_lock);
+    names = m_fileNames;
 }
 
 void CFileManager::SetLogPath(const std::string& path) {
-    std::lock_guard lock(lock_);
-    logPath_ = path;
+    std::lock_guard lock(m_lock);
+    m_logPath = path;
 }
 
 void CFileManager::SetStepText(const std::string& text) {
-    std::lock_guard lock(lock_);
-    if (!logPath_.empty() && text != stepText_) {
-        if (FILE* log = std::fopen(logPath_.c_str(), "ab")) {
+    std::lock_guard lock(m_lock);
+    if (!m_logPath.empty() && text != m_stepText) {
+        if (FILE* log = std::fopen(m_logPath.c_str(), "ab")) {
             timeval now{};
             ::gettimeofday(&now, nullptr);
             std::tm local{};
@@ -357,21 +357,21 @@ void CFileManager::SetStepText(const std::string& text) {
             std::fclose(log);
         }
     }
-    stepText_ = text;
+    m_stepText = text;
 }
 
 void CFileManager::SetStatus(int status, const std::string& text) {
     SetStepText(text);
-    result_ = status;
+    m_result = status;
 }
 
 bool CFileManager::Wait(std::uint32_t ms) {
-    const std::uint32_t start = clock_->Now();
+    const std::uint32_t start = m_clock->Now();
     for (;;) {
         if (AbortSet()) return false;
-        const std::uint32_t elapsed = ElapsedTicks(start, clock_->Now());
+        const std::uint32_t elapsed = ElapsedTicks(start, m_clock->Now());
         if (elapsed >= ms) return true;
-        clock_->Sleep(std::min<std::uint32_t>(ms - elapsed, 50));
+        m_clock->Sleep(std::min<std::uint32_t>(ms - elapsed, 50));
     }
 }
 
@@ -381,23 +381,23 @@ void CFileManager::WorkerLoop() {
     for (;;) {
         int operation = kNoOperation;
         {
-            std::unique_lock lock(queueMutex_);
-            queued_.wait(lock, [this] { return quit_.load() || operation_.load() != kNoOperation; });
-            if (quit_) break;
-            operation = operation_;
+            std::unique_lock lock(m_queueMutex);
+            m_queued.wait(lock, [this] { return m_quit.load() || m_operation.load() != kNoOperation; });
+            if (m_quit) break;
+            operation = m_operation;
         }
         RunOperation(operation);
         {
-            std::lock_guard lock(lock_);
-            status_ = result_;
-            operation_ = kNoOperation;
-            busy_ = false;
+            std::lock_guard lock(m_lock);
+            m_status = m_result;
+            m_operation = kNoOperation;
+            m_busy = false;
         }
     }
 }
 
 void CFileManager::RunOperation(int operation) {
-    result_ = kBusy;
+    m_result = kBusy;
     try {
         switch (operation) {
         case kInstallFirmware: InstallFirmware(); break;
@@ -429,16 +429,16 @@ void CFileManager::RunOperation(int operation) {
         SetStatus(kGeneralFailure, std::string("Unexpected error: ") + e.what());
     }
     // Every exit ends with a final status, so that a polling caller sees the end.
-    if (result_ == kBusy) result_ = kGeneralFailure;
+    if (m_result == kBusy) m_result = kGeneralFailure;
 }
 
 FtpSessionOptions CFileManager::SessionOptions() const {
     FtpSessionOptions options;
-    options.host = address_;
-    options.port = settings_.ftpPort;
-    options.active = settings_.ftpActive;
-    options.timeoutMs = std::max(timeoutMs_, kMinimumFtpTimeoutMs);
-    options.abort = &abort_;
+    options.host = m_address;
+    options.port = m_settings.ftpPort;
+    options.active = m_settings.ftpActive;
+    options.timeoutMs = std::max(m_timeoutMs, kMinimumFtpTimeoutMs);
+    options.abort = &m_abort;
     return options;
 }
 
@@ -447,12 +447,12 @@ std::unique_ptr<FtpSession> CFileManager::OpenFtpSession(TlvFrellIoMemMap* clien
     if (client) {
         ClearPowerUpFlag(*client);
     } else {
-        ClearDevicePowerUpFlag(settings_.access, *ui_, address_.c_str(), port_, timeoutMs_);
+        ClearDevicePowerUpFlag(m_settings.access, *m_ui, m_address.c_str(), m_port, m_timeoutMs);
     }
     DeviceLogin login;  // lives only as long as this opening
-    login.Set(settings_.fallbackLogin.user, settings_.fallbackLogin.password);
+    login.Set(m_settings.fallbackLogin.user, m_settings.fallbackLogin.password);
     const int read = client ? ReadLoginArea(*client, login)
-                            : ReadDeviceLogin(settings_.access, *ui_, address_.c_str(), port_, timeoutMs_, login);
+                            : ReadDeviceLogin(m_settings.access, *m_ui, m_address.c_str(), m_port, m_timeoutMs, login);
     if (read != 1 && read != 0xE005) {
         SetFailure(kConnectTimeout);
         return nullptr;
@@ -486,33 +486,33 @@ int CFileManager::GetFtpFileNames(FtpSession& session, std::vector<FtpListEntry>
 
 std::string CFileManager::CommandLine(CommandKind kind) const {
     switch (kind) {
-    case kKernel: return "Krn " + remoteName_ + "\n";
+    case kKernel: return "Krn " + m_remoteName + "\n";
     case kSave: return "Save\n";
     case kClear: return "Clr\n";
     case kRead: return "Read\n";
-    case kModuleKernel: return "ModKrn " + remoteName_ + ", " + std::to_string(modulePosition_) + "\n";
-    case kIoKernel: return "IoKrn " + remoteName_ + "\n";
+    case kModuleKernel: return "ModKrn " + m_remoteName + ", " + std::to_string(m_modulePosition) + "\n";
+    case kIoKernel: return "IoKrn " + m_remoteName + "\n";
     }
     return {};
 }
 
 int CFileManager::ExchangeCommandFile(FtpSession& session, CommandKind kind, bool rebootCountsAsSuccess,
                                       const char* stepText) {
-    commandUpload_ = {};
-    commandFileKeptEmpty_ = false;
+    m_commandUpload = {};
+    m_commandFileKeptEmpty = false;
     session.Delete(kResponseFile);  // an old response must not be taken for the new one
     SetStepText("Transferring commandfile");
     if (stepText) SetStepText(stepText);
     const FtpOutcome sent = session.UploadBytes(kCommandFile, CommandLine(kind));
     if (AbortSet()) return kAborted;
     if (!sent.Ok()) {
-        commandUpload_ = sent;
+        m_commandUpload = sent;
         SetStepText("Transferring commandfile commandfile failed - last error = " + Hex(sent.code));
         return kUploadFailed;
     }
     SetStepText("Waiting for response file to be generated");
 
-    const std::uint32_t start = clock_->Now();
+    const std::uint32_t start = m_clock->Now();
     std::string found;
     bool firstPass = true;
     for (;;) {
@@ -542,7 +542,7 @@ int CFileManager::ExchangeCommandFile(FtpSession& session, CommandKind kind, boo
                 if (file.name.find(kCommandFile) == std::string::npos) continue;
                 const std::optional<std::int64_t> size = file.size ? file.size : session.Size(file.name);
                 if (size && *size == 0) {
-                    commandFileKeptEmpty_ = true;
+                    m_commandFileKeptEmpty = true;
                     return kUploadFailed;
                 }
             }
@@ -550,12 +550,12 @@ int CFileManager::ExchangeCommandFile(FtpSession& session, CommandKind kind, boo
         firstPass = false;
         if (AbortSet()) return kAborted;
         if (!found.empty()) break;
-        if (ElapsedTicks(start, clock_->Now()) >= kResponseWaitMs) return kNoResponse;
-        clock_->Sleep(10);
-        if (ElapsedTicks(start, clock_->Now()) >= kResponseWaitMs) return kNoResponse;
+        if (ElapsedTicks(start, m_clock->Now()) >= kResponseWaitMs) return kNoResponse;
+        m_clock->Sleep(10);
+        if (ElapsedTicks(start, m_clock->Now()) >= kResponseWaitMs) return kNoResponse;
     }
 
-    const std::string local = tempFolder_ + "/" + kResponseFile + std::to_string(++exchanges_);
+    const std::string local = m_tempFolder + "/" + kResponseFile + std::to_string(++m_exchanges);
     SetStepText("Uploading " + found + " on device to " + local + " on computer");
     FtpOutcome got = session.Download(found, local, true, kMaxResponseBytes);
     if (!got.Ok() && !AbortSet()) {
@@ -587,8 +587,8 @@ int CFileManager::ValidateResponseFile(const std::string& path) {
         if (text.compare(0, 7, "Result:") == 0) {
             text = text.substr(0, text.find_first_of("\r\n"));
             {
-                std::lock_guard lock(lock_);
-                errorDetail_ = text;
+                std::lock_guard lock(m_lock);
+                m_errorDetail = text;
             }
             if (text.find("Result: Command completed") != std::string::npos) {
                 result = kSuccess;
@@ -611,18 +611,18 @@ void CFileManager::InstallModuleKind(CommandKind kind, const char* transferText,
     if (AbortSet()) return SetFailure(kAborted);
     int failure = kSuccess;
     SetStepText(transferText);
-    const FtpOutcome sent = session->UploadFile(remoteName_, localPath_);
+    const FtpOutcome sent = session->UploadFile(m_remoteName, m_localPath);
     if (AbortSet()) {
         failure = kAborted;
     } else if (!sent.Ok()) {
         failure = sent.localFailure != FtpOutcome::kNone ? static_cast<int>(sent.localFailure) : kUploadFailed;
     } else {
-        SetStepText(Format(installText, remoteName_));
+        SetStepText(Format(installText, m_remoteName));
         failure = ExchangeCommandFile(*session, kind, false);
         if (failure == kSuccess && AbortSet()) failure = kAborted;
     }
     // The image is not left taking room on the device, whatever the outcome.
-    session->Delete(remoteName_);
+    session->Delete(m_remoteName);
     if (failure != kSuccess) return SetFailure(failure);
     SetStatus(kSuccess, successText);
 }
@@ -643,8 +643,8 @@ void CFileManager::ReadFilenames() {
         names.push_back(FormatEntry(file, size.value_or(-1)));
     }
     {
-        std::lock_guard lock(lock_);
-        fileNames_ = std::move(names);
+        std::lock_guard lock(m_lock);
+        m_fileNames = std::move(names);
     }
     SetStatus(kSuccess, "Read filenames succeeded");
 }
@@ -654,7 +654,7 @@ void CFileManager::ReadFile() {
     if (!session) return;
     if (AbortSet()) return SetFailure(kAborted);
     SetStepText("Transferring file");
-    const FtpOutcome got = session->Download(remoteName_, localPath_, false);
+    const FtpOutcome got = session->Download(m_remoteName, m_localPath, false);
     if (AbortSet()) return SetFailure(kAborted);
     if (!got.Ok()) return SetFailure(got.localFailure != FtpOutcome::kNone ? static_cast<int>(got.localFailure) : kDownloadFailed);
     SetStatus(kSuccess, "Read file succeeded");
@@ -665,10 +665,10 @@ void CFileManager::WriteFile() {
     if (!session) return;
     if (AbortSet()) return SetFailure(kAborted);
     SetStepText("Writing file");
-    const FtpOutcome sent = session->UploadFile(remoteName_, localPath_);
+    const FtpOutcome sent = session->UploadFile(m_remoteName, m_localPath);
     if (AbortSet()) return SetFailure(kAborted);
     if (!sent.Ok()) return SetFailure(sent.localFailure != FtpOutcome::kNone ? static_cast<int>(sent.localFailure) : kUploadFailed);
-    if (saveToFlash_) {
+    if (m_saveToFlash) {
         SetStepText("Creating command file");
         SetStepText("Saving files to Flash");
         const int saved = ExchangeCommandFile(*session, kSave, true);
@@ -676,7 +676,7 @@ void CFileManager::WriteFile() {
         if (AbortSet()) return SetFailure(kAborted);
     }
     session.reset();
-    if (restart_) {
+    if (m_restart) {
         SetStepText("Restarting Device");
         int failure = 0;
         if (!RestartDevice(failure)) {
@@ -690,7 +690,7 @@ void CFileManager::WriteFile() {
 
 bool CFileManager::RestartDevice(int& failure) {
     TlvFrellIoMemMap client;
-    failure = OpenEthernetConnection(settings_.access, *ui_, client, address_.c_str(), port_, timeoutMs_, false, true);
+    failure = OpenEthernetConnection(m_settings.access, *m_ui, client, m_address.c_str(), m_port, m_timeoutMs, false, true);
     if (failure == 1) failure = client.SendCommand(DeviceCommand::Restart);
     return failure == 1;
 }
@@ -700,7 +700,7 @@ void CFileManager::DeleteFile() {
     if (!session) return;
     if (AbortSet()) return SetFailure(kAborted);
     SetStepText("Deleting file");
-    if (session->Delete(remoteName_) != CURLE_OK) return SetFailure(AbortSet() ? kAborted : kDeleteFailed);
+    if (session->Delete(m_remoteName) != CURLE_OK) return SetFailure(AbortSet() ? kAborted : kDeleteFailed);
     SetStatus(kSuccess, "Delete file succeeded");
 }
 

@@ -147,8 +147,8 @@ public:
     std::string GetStatusText(int status) const;
     std::string GetErrorDetail() const;
     void GetFileNames(std::vector<std::string>& names) const;
-    std::string GetIpAddress() const { return address_; }
-    void Abort() { abort_ = true; }
+    std::string GetIpAddress() const { return m_address; }
+    void Abort() { m_abort = true; }
 
     // Step texts are appended, timestamped, to this file while it is set (a firmware install's
     // progress history); empty: none.
@@ -158,7 +158,7 @@ public:
     static std::uint32_t ElapsedTicks(std::uint32_t start, std::uint32_t now) { return now - start; }
 
     // The engine's private temporary folder (owner-only; removed with the engine).
-    const std::string& TemporaryFolder() const { return tempFolder_; }
+    const std::string& TemporaryFolder() const { return m_tempFolder; }
 
 protected:
     // The pieces the firmware install builds on. All run on the worker thread.
@@ -178,11 +178,11 @@ protected:
     void SetStepText(const std::string& text);
     // The final status of the running operation; success also sets its text.
     void SetStatus(int status, const std::string& text);
-    void SetFailure(int status) { result_ = status; }
-    bool AbortSet() const { return abort_.load(); }
+    void SetFailure(int status) { m_result = status; }
+    bool AbortSet() const { return m_abort.load(); }
     // Sleeps on the engine's clock in short slices; false when the abort flag cut it short.
     bool Wait(std::uint32_t ms);
-    platform::Clock& EngineClock() const { return *clock_; }
+    platform::Clock& EngineClock() const { return *m_clock; }
 
     // The worker side of the firmware install (operation 2).
     virtual void InstallFirmware();
@@ -233,45 +233,45 @@ private:
     bool RestartDevice(int& failure);
     FtpSessionOptions SessionOptions() const;
 
-    CFileManagerSettings settings_;
-    platform::Clock* clock_ = nullptr;
-    platform::UiHooks* ui_ = nullptr;
-    std::string tempFolder_;
+    CFileManagerSettings m_settings;
+    platform::Clock* m_clock = nullptr;
+    platform::UiHooks* m_ui = nullptr;
+    std::string m_tempFolder;
 
     // Arguments: written by a Start before it queues, read by the worker after.
-    std::string address_;
-    std::string localPath_;
-    std::string remoteName_;
-    int installTimeoutMs_ = 1000;
-    int port_ = 2001;
-    int timeoutMs_ = 10000;
-    int modulePosition_ = 0;
-    bool syncTime_ = false;
-    bool saveToFlash_ = false;
-    bool restart_ = false;
+    std::string m_address;
+    std::string m_localPath;
+    std::string m_remoteName;
+    int m_installTimeoutMs = 1000;
+    int m_port = 2001;
+    int m_timeoutMs = 10000;
+    int m_modulePosition = 0;
+    bool m_syncTime = false;
+    bool m_saveToFlash = false;
+    bool m_restart = false;
 
-    // Guarded by lock_.
-    mutable std::mutex lock_;
-    int status_ = kBusy;
-    std::string stepText_;
-    std::string errorDetail_;
-    std::vector<std::string> fileNames_;
-    std::string logPath_;
+    // Guarded by m_lock.
+    mutable std::mutex m_lock;
+    int m_status = kBusy;
+    std::string m_stepText;
+    std::string m_errorDetail;
+    std::vector<std::string> m_fileNames;
+    std::string m_logPath;
 
     // The worker's own.
-    int result_ = kGeneralFailure;
-    unsigned exchanges_ = 0;
+    int m_result = kGeneralFailure;
+    unsigned m_exchanges = 0;
     // Why the last command exchange gave 7: its failed upload, or the command file found on the
     // device with no byte in it (the device had no room for it).
-    FtpOutcome commandUpload_;
-    bool commandFileKeptEmpty_ = false;
+    FtpOutcome m_commandUpload;
+    bool m_commandFileKeptEmpty = false;
 
-    std::mutex queueMutex_;
-    std::condition_variable queued_;
-    std::atomic<int> operation_{kNoOperation};
-    std::atomic<bool> busy_{false};
-    std::atomic<bool> abort_{false};
-    std::atomic<bool> quit_{false};
-    bool workerRunning_ = false;
-    std::thread worker_;
+    std::mutex m_queueMutex;
+    std::condition_variable m_queued;
+    std::atomic<int> m_operation{kNoOperation};
+    std::atomic<bool> m_busy{false};
+    std::atomic<bool> m_abort{false};
+    std::atomic<bool> m_quit{false};
+    bool m_workerRunning = false;
+    std::thread m_worker;
 };

@@ -152,17 +152,17 @@ CFileManager::RestartWatch CFileManager::WatchRestart(TlvFrellIoMemMap& client) 
 }
 
 int CFileManager::AwaitRestart(RestartWatch& watch, const std::function<std::string(std::uint32_t)>& text) {
-    const std::uint32_t start = clock_->Now();
+    const std::uint32_t start = m_clock->Now();
     for (;;) {
-        if (ElapsedTicks(start, clock_->Now()) > kRebootWaitMs) return 0;
-        clock_->Sleep(50);
+        if (ElapsedTicks(start, m_clock->Now()) > kRebootWaitMs) return 0;
+        m_clock->Sleep(50);
         if (AbortSet()) return -1;
-        const std::uint32_t elapsed = ElapsedTicks(start, clock_->Now());
+        const std::uint32_t elapsed = ElapsedTicks(start, m_clock->Now());
         SetStepText(text(elapsed));
         if (elapsed <= 2000) continue;
 
         TlvFrellIoMemMap probe;
-        if (OpenEthernetConnection(settings_.access, *ui_, probe, address_.c_str(), port_, timeoutMs_, false, true) !=
+        if (OpenEthernetConnection(m_settings.access, *m_ui, probe, m_address.c_str(), m_port, m_timeoutMs, false, true) !=
             1) {
             watch.lost = true;
             continue;
@@ -198,22 +198,22 @@ int CFileManager::WaitForReboot(RestartWatch& watch, const char* prefix) {
 bool CFileManager::OpenInstallClient(InstallRun& run, int* openResult) {
     run.client = std::make_unique<TlvFrellIoMemMap>();
     const int opened =
-        OpenEthernetConnection(settings_.access, *ui_, *run.client, address_.c_str(), port_, timeoutMs_, true, false);
+        OpenEthernetConnection(m_settings.access, *m_ui, *run.client, m_address.c_str(), m_port, m_timeoutMs, true, false);
     if (openResult) *openResult = opened;
     if (opened != 1) {
         run.client.reset();
         return false;
     }
-    run.client->SetTimeout(static_cast<std::uint32_t>(std::max<int>(timeoutMs_, kMinimumClientTimeoutMs)));
+    run.client->SetTimeout(static_cast<std::uint32_t>(std::max<int>(m_timeoutMs, kMinimumClientTimeoutMs)));
     return true;
 }
 
 bool CFileManager::MakeInstallFolders(InstallRun& run) {
-    std::string suite = settings_.suiteFolder;
+    std::string suite = m_settings.suiteFolder;
     if (suite.empty()) suite = GetSuiteFolder();
-    const std::string name = UnitFolderName(address_);
+    const std::string name = UnitFolderName(m_address);
     if (name.empty()) {
-        SetStatus(kLocalFile, "Could not create the unit folder for " + Shown(address_));
+        SetStatus(kLocalFile, "Could not create the unit folder for " + Shown(m_address));
         return false;
     }
     const std::string korelix = suite + "/Korelix";
@@ -248,10 +248,10 @@ void CFileManager::StartProgressHistory(InstallRun& run, const std::string& vers
     const std::string path = run.unitFolder + "/" + name;
     FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) return;
-    std::fprintf(file, "Installing firmware %s on %s\n", remoteName_.c_str(), address_.c_str());
+    std::fprintf(file, "Installing firmware %s on %s\n", m_remoteName.c_str(), m_address.c_str());
     std::fprintf(file, "Current firmware version is %s\n", version.c_str());
-    std::fprintf(file, "Current ethernet port is %d\n", port_);
-    std::fprintf(file, "Current timeout is %d\n", timeoutMs_);
+    std::fprintf(file, "Current ethernet port is %d\n", m_port);
+    std::fprintf(file, "Current timeout is %d\n", m_timeoutMs);
     if (std::fclose(file) == 0) SetLogPath(path);
 }
 
@@ -260,7 +260,7 @@ void CFileManager::StartProgressHistory(InstallRun& run, const std::string& vers
 // "Read" command or of the listing after it (the new firmware would erase what was not copied).
 int CFileManager::PreserveFiles(InstallRun& run, bool flash) {
     const char* where = flash ? "Flash" : "RAM";
-    const bool preserve = flash ? settings_.preserveFlashFiles : settings_.preserveRamFiles;
+    const bool preserve = flash ? m_settings.preserveFlashFiles : m_settings.preserveRamFiles;
     auto flashNotPreserved = [this](int status, const char* why) {
         SetStepText(std::string("Files in Flash could not be preserved: ") + why + ". Firmware not installed.");
         return status;
@@ -360,7 +360,7 @@ int CFileManager::RestoreFiles(InstallRun& run, std::string& failureText) {
             }
         }
     };
-    if (settings_.preserveFlashFiles) {
+    if (m_settings.preserveFlashFiles) {
         if (run.flashFiles.empty()) {
             SetStepText("There are no Flash files to restore");
         } else {
@@ -370,15 +370,15 @@ int CFileManager::RestoreFiles(InstallRun& run, std::string& failureText) {
                 all = false;
                 if (status == kSuccess) {
                     status = saved;
-                    std::lock_guard lock(lock_);
-                    failureText = stepText_;
+                    std::lock_guard lock(m_lock);
+                    failureText = m_stepText;
                 }
             } else {
                 SetStepText("Restoring files to Flash succeeded");
             }
         }
     }
-    if (settings_.preserveRamFiles) {
+    if (m_settings.preserveRamFiles) {
         if (run.ramFiles.empty()) {
             SetStepText("There are no RAM files to restore");
         } else {
@@ -402,8 +402,8 @@ int CFileManager::RestoreFiles(InstallRun& run, std::string& failureText) {
 bool CFileManager::AskRoomQuestion() {
     if (AbortSet()) return false;
     const platform::Answer answer =
-        settings_.question ? settings_.question(kRoomQuestion, platform::Buttons::YesNo, abort_)
-                           : ui_->Message(kRoomQuestion, "Talvane", platform::MessageIcon::Question,
+        m_settings.question ? m_settings.question(kRoomQuestion, platform::Buttons::YesNo, m_abort)
+                           : m_ui->Message(kRoomQuestion, "Talvane", platform::MessageIcon::Question,
                                           platform::Buttons::YesNo);
     return answer == platform::Answer::Yes && !AbortSet();
 }
@@ -415,7 +415,7 @@ int CFileManager::FindBridgeFirmwareFile(int unitType, std::string& path) {
         SetStepText("Can't find bridge firmware file");
         return 0;
     }
-    const std::string program = settings_.programFolder.empty() ? GetProgramFolder() : settings_.programFolder;
+    const std::string program = m_settings.programFolder.empty() ? GetProgramFolder() : m_settings.programFolder;
     std::vector<std::string> found;
     std::error_code ec;
     for (fs::directory_iterator it(fs::path(program) / "def", ec), end; !ec && it != end; it.increment(ec)) {
@@ -448,7 +448,7 @@ int CFileManager::InstallBridgeFirmware(InstallRun& run, bool alsoInstallFirmwar
     std::string bridge;
     if (!FindBridgeFirmwareFile(run.unitType, bridge)) return 0;
     SetStepText(Fill("Transferring bridge firmware file %s ...", fs::path(bridge).stem().string()));
-    FtpOutcome sent = run.session->UploadFile(remoteName_, bridge);
+    FtpOutcome sent = run.session->UploadFile(m_remoteName, bridge);
     if (!sent.Ok()) {
         SetStepText("Transfer of bridge firmware file failed [" + bridge + "] - GetLastError() = 0x" +
                     HexNumber(static_cast<unsigned>(sent.code)) + "\n");
@@ -477,17 +477,17 @@ int CFileManager::InstallBridgeFirmware(InstallRun& run, bool alsoInstallFirmwar
         SetStepText("Could not initialize FTP");
         return 0;
     }
-    SetStepText(Fill("Transferring firmware file %s ...", remoteName_));
-    sent = run.session->UploadFile(remoteName_, localPath_);
+    SetStepText(Fill("Transferring firmware file %s ...", m_remoteName));
+    sent = run.session->UploadFile(m_remoteName, m_localPath);
     if (!sent.Ok()) {
-        SetStepText("Transfer of new firmware file failed [" + localPath_ + "] - GetLastError() = 0x" +
+        SetStepText("Transfer of new firmware file failed [" + m_localPath + "] - GetLastError() = 0x" +
                     HexNumber(static_cast<unsigned>(sent.code)) + "\n");
         return 0;
     }
     if (!alsoInstallFirmware) return 1;
     run.watch = WatchRestart(*run.client);
     const int installed =
-        ExchangeCommandFile(*run.session, kKernel, true, Fill("Transferring firmware file %s ...", remoteName_).c_str());
+        ExchangeCommandFile(*run.session, kKernel, true, Fill("Transferring firmware file %s ...", m_remoteName).c_str());
     return installed == kSuccess || installed == kNotConfirmed ? 1 : 0;
 }
 
@@ -506,9 +506,9 @@ bool CFileManager::RunBridgeProcedure(InstallRun& run, bool commandFileFull, int
     }
     SetStepText("Start Bridge Firmware Procedure (" + tag + ")");
     if (commandFileFull || !run.bridgeOnly) {
-        SetStepText(Fill(run.session->Delete(remoteName_) == CURLE_OK ? "%s removed from RAM"
+        SetStepText(Fill(run.session->Delete(m_remoteName) == CURLE_OK ? "%s removed from RAM"
                                                                        : "Could not remove %s from RAM",
-                         remoteName_));
+                         m_remoteName));
     }
     if (run.enet2.present && !run.enet2.sameAddress) {
         SetStepText("Enet2 settings being preserved");
@@ -521,7 +521,7 @@ bool CFileManager::RunBridgeProcedure(InstallRun& run, bool commandFileFull, int
         }
     }
     if (commandFileFull)
-        run.client->SetTimeout(static_cast<std::uint32_t>(std::max<int>(timeoutMs_, kMinimumClientTimeoutMs)));
+        run.client->SetTimeout(static_cast<std::uint32_t>(std::max<int>(m_timeoutMs, kMinimumClientTimeoutMs)));
 
     SetStepText("Reset brain to defaults");
     run.watch = WatchRestart(*run.client);
@@ -593,8 +593,8 @@ void CFileManager::EndUploadFailed(const std::string& what, const FtpOutcome& se
     std::string cause = curl_easy_strerror(sent.code);
     if (sent.reply >= 400) cause += ", reply " + std::to_string(sent.reply);
     {
-        std::lock_guard lock(lock_);
-        errorDetail_ = "The " + what + " did not reach the device (" + cause + ").";
+        std::lock_guard lock(m_lock);
+        m_errorDetail = "The " + what + " did not reach the device (" + cause + ").";
     }
     SetStatus(kUploadFailed, "Transfer of " + what + " to the device failed - last error = 0x" +
                                  HexNumber(static_cast<unsigned>(sent.code)));
@@ -609,7 +609,7 @@ void CFileManager::InstallSteps(InstallRun& run) {
         ReadFirmwareVersion(*run.client, &version) == 1 ? FormatFirmwareVersion(version) : "Unknown";
 
     SetStepText("Checking firmware type versus unit type");
-    const FirmwareTypeCheck type = CheckFirmwareFileType(*run.client, localPath_);
+    const FirmwareTypeCheck type = CheckFirmwareFileType(*run.client, m_localPath);
     if (type.result == FirmwareCheck::Incompatible) return SetFailure(kFirmwareMismatch);
     if (type.result != FirmwareCheck::Compatible) return SetFailure(kConnectTimeout);
     run.unitType = type.unitType;
@@ -618,10 +618,10 @@ void CFileManager::InstallSteps(InstallRun& run) {
         run.bridgeOnly = !(run.client->ReadQuadlet(kInstalledRam, &ram) == 1 && ram != 0x1000000 && ram != 0x2000000);
     }
     SetStepText("Checking firmware version against flash version");
-    const FirmwareCheck fits = CheckFirmwareFileVersion(*run.client, localPath_);
+    const FirmwareCheck fits = CheckFirmwareFileVersion(*run.client, m_localPath);
     if (fits == FirmwareCheck::Incompatible) return SetFailure(kFirmwareMismatch);
     if (fits != FirmwareCheck::Compatible) return SetFailure(kConnectTimeout);
-    ReadEthernet2Settings(*run.client, address_, run.enet2);
+    ReadEthernet2Settings(*run.client, m_address, run.enet2);
 
     SetStepText("Creating command file");
     if (!MakeInstallFolders(run)) return;
@@ -635,11 +635,11 @@ void CFileManager::InstallSteps(InstallRun& run) {
 
     bool noRoom = run.bridgeOnly;
     if (!run.bridgeOnly) {
-        SetStepText(Fill("Transferring firmware file %s ...", remoteName_));
-        const FtpOutcome sent = run.session->UploadFile(remoteName_, localPath_);
+        SetStepText(Fill("Transferring firmware file %s ...", m_remoteName));
+        const FtpOutcome sent = run.session->UploadFile(m_remoteName, m_localPath);
         if (AbortSet()) return SetFailure(kAborted);
         if (!sent.Ok() && !RefusedForRoom(*run.session, sent))
-            return EndUploadFailed(Fill("firmware file %s", remoteName_), sent);
+            return EndUploadFailed(Fill("firmware file %s", m_remoteName), sent);
         noRoom = !sent.Ok();
     }
     if (noRoom && !RunBridgeProcedure(run, false, 0)) return;
@@ -648,9 +648,9 @@ void CFileManager::InstallSteps(InstallRun& run) {
     SetStepText("Creating command file");
     run.watch = WatchRestart(*run.client);
     const int exchanged =
-        ExchangeCommandFile(*run.session, kKernel, true, Fill("Transferring firmware file %s ...", remoteName_).c_str());
-    if (exchanged == kUploadFailed && !commandFileKeptEmpty_ && !RefusedForRoom(*run.session, commandUpload_))
-        return EndUploadFailed("command file", commandUpload_);
+        ExchangeCommandFile(*run.session, kKernel, true, Fill("Transferring firmware file %s ...", m_remoteName).c_str());
+    if (exchanged == kUploadFailed && !m_commandFileKeptEmpty && !RefusedForRoom(*run.session, m_commandUpload))
+        return EndUploadFailed("command file", m_commandUpload);
     if (exchanged == kUploadFailed || exchanged == kResponseEmpty) {
         if (!RunBridgeProcedure(run, true, exchanged)) return;
     } else if (exchanged != kSuccess && exchanged != kNotConfirmed) {
@@ -658,13 +658,13 @@ void CFileManager::InstallSteps(InstallRun& run) {
     }
 
     if (AbortSet()) return SetFailure(kAborted);
-    SetStepText(Fill("Installing firmware file %s ...", remoteName_));
+    SetStepText(Fill("Installing firmware file %s ...", m_remoteName));
     if (!Wait(2000)) return SetFailure(kAborted);
     if ((run.unitType == 225 || run.unitType == 226) && run.client) {
         // The device stops answering once it begins to restart.
-        const std::uint32_t start = clock_->Now();
+        const std::uint32_t start = m_clock->Now();
         std::uint32_t flag = 0;
-        while (ElapsedTicks(start, clock_->Now()) < 60000 && run.client->ReadPowerUpClearFlag(&flag) == 1) {
+        while (ElapsedTicks(start, m_clock->Now()) < 60000 && run.client->ReadPowerUpClearFlag(&flag) == 1) {
             if (!Wait(2000)) return SetFailure(kAborted);
         }
     }
@@ -682,7 +682,7 @@ void CFileManager::InstallSteps(InstallRun& run) {
         SetStepText("Could not re-establish communication after firmware install");
         return SetFailure(kConnectTimeout);
     }
-    if (syncTime_) {
+    if (m_syncTime) {
         SetStepText("Synchronizing device time to PC time");
         const int synced = WritePcTimeToDevice(*run.client);
         if (synced != 1) {
@@ -693,7 +693,7 @@ void CFileManager::InstallSteps(InstallRun& run) {
             return SetFailure(kAborted);
         }
     }
-    if (settings_.preserveFlashFiles || settings_.preserveRamFiles) {
+    if (m_settings.preserveFlashFiles || m_settings.preserveRamFiles) {
         std::string text;
         if (const int restored = RestoreFiles(run, text)) run.Pend(restored == kFtpFailure ? kFtpFailure : kGeneralFailure, text);
         if (AbortSet()) return SetFailure(kAborted);
@@ -714,17 +714,17 @@ void CFileManager::InstallSteps(InstallRun& run) {
 }
 
 void CFileManager::RecoverAfterFailure(InstallRun& run) {
-    const int failure = result_;
+    const int failure = m_result;
     // The failure's own texts: the restore's steps and its "Save" response must not replace them.
     std::string failureText;
     std::string failureDetail;
     {
-        std::lock_guard lock(lock_);
-        failureText = stepText_;
-        failureDetail = errorDetail_;
+        std::lock_guard lock(m_lock);
+        failureText = m_stepText;
+        failureDetail = m_errorDetail;
     }
     // The image must not take the room the copies need.
-    if (run.session) run.session->Delete(remoteName_);
+    if (run.session) run.session->Delete(m_remoteName);
     run.client.reset();
     if (!AbortSet() && OpenInstallClient(run)) {
         std::string ignored;
@@ -735,29 +735,29 @@ void CFileManager::RecoverAfterFailure(InstallRun& run) {
             ::unlink((run.unitFolder + "/" + kEnet2File).c_str());
         }
     }
-    result_ = failure;
+    m_result = failure;
     SetStepText(failureText);
-    std::lock_guard lock(lock_);
-    errorDetail_ = failureDetail;
+    std::lock_guard lock(m_lock);
+    m_errorDetail = failureDetail;
 }
 
 void CFileManager::InstallFirmware() {
     InstallRun run;
     InstallSteps(run);
-    if (result_ == kBusy) result_ = kGeneralFailure;
-    if (result_ != kSuccess && run.deviceFilesRemoved && !run.restoreAttempted && !AbortSet())
+    if (m_result == kBusy) m_result = kGeneralFailure;
+    if (m_result != kSuccess && run.deviceFilesRemoved && !run.restoreAttempted && !AbortSet())
         RecoverAfterFailure(run);
-    if (result_ != kSuccess && run.CopiesRemain()) {
+    if (m_result != kSuccess && run.CopiesRemain()) {
         std::string text;
         {
-            std::lock_guard lock(lock_);
-            text = stepText_;
+            std::lock_guard lock(m_lock);
+            text = m_stepText;
         }
         SetStepText(text + " - preserved files are in " + run.unitFolder);
     }
     // Closing: the image is not left taking room on the device.
     if (run.session) {
-        if (!AbortSet()) run.session->Delete(remoteName_);
+        if (!AbortSet()) run.session->Delete(m_remoteName);
         run.session.reset();
     }
     run.client.reset();

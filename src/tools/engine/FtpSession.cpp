@@ -320,32 +320,32 @@ void FtpSession::GlobalInit() {
 }
 
 FtpSession::FtpSession(FtpSessionOptions options, std::string_view user, std::string_view password)
-    : options_(std::move(options)) {
+    : m_options(std::move(options)) {
     GlobalInit();
-    multi_ = curl_multi_init();
-    curl_ = multi_ ? curl_easy_init() : nullptr;
-    if (!curl_) return;
-    curl_easy_setopt(curl_, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl_, CURLOPT_VERBOSE, 0L);
-    curl_easy_setopt(curl_, CURLOPT_PROTOCOLS_STR, "ftp");
-    curl_easy_setopt(curl_, CURLOPT_FTPPORT, options_.active ? "-" : nullptr);
-    const long seconds = std::max(1L, (static_cast<long>(options_.timeoutMs) + 999) / 1000);
-    curl_easy_setopt(curl_, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options_.timeoutMs));
-    curl_easy_setopt(curl_, CURLOPT_SERVER_RESPONSE_TIMEOUT, seconds);
-    curl_easy_setopt(curl_, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(curl_, CURLOPT_LOW_SPEED_TIME, seconds);
-    curl_easy_setopt(curl_, CURLOPT_ACCEPTTIMEOUT_MS, static_cast<long>(options_.timeoutMs));
-    curl_easy_setopt(curl_, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl_, CURLOPT_XFERINFOFUNCTION, ProgressCallback);
-    curl_easy_setopt(curl_, CURLOPT_XFERINFODATA, options_.abort);
-    curl_easy_setopt(curl_, CURLOPT_BUFFERSIZE, kBufferBytes);
-    curl_easy_setopt(curl_, CURLOPT_UPLOAD_BUFFERSIZE, kBufferBytes);
+    m_multi = curl_multi_init();
+    m_curl = m_multi ? curl_easy_init() : nullptr;
+    if (!m_curl) return;
+    curl_easy_setopt(m_curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(m_curl, CURLOPT_VERBOSE, 0L);
+    curl_easy_setopt(m_curl, CURLOPT_PROTOCOLS_STR, "ftp");
+    curl_easy_setopt(m_curl, CURLOPT_FTPPORT, m_options.active ? "-" : nullptr);
+    const long seconds = std::max(1L, (static_cast<long>(m_options.timeoutMs) + 999) / 1000);
+    curl_easy_setopt(m_curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(m_options.timeoutMs));
+    curl_easy_setopt(m_curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, seconds);
+    curl_easy_setopt(m_curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(m_curl, CURLOPT_LOW_SPEED_TIME, seconds);
+    curl_easy_setopt(m_curl, CURLOPT_ACCEPTTIMEOUT_MS, static_cast<long>(m_options.timeoutMs));
+    curl_easy_setopt(m_curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(m_curl, CURLOPT_XFERINFOFUNCTION, ProgressCallback);
+    curl_easy_setopt(m_curl, CURLOPT_XFERINFODATA, m_options.abort);
+    curl_easy_setopt(m_curl, CURLOPT_BUFFERSIZE, kBufferBytes);
+    curl_easy_setopt(m_curl, CURLOPT_UPLOAD_BUFFERSIZE, kBufferBytes);
     if (!user.empty()) {
         // libcurl keeps its own copies; ours are wiped at once.
         std::string u(user);
         std::string p(password);
-        curl_easy_setopt(curl_, CURLOPT_USERNAME, u.c_str());
-        curl_easy_setopt(curl_, CURLOPT_PASSWORD, p.c_str());
+        curl_easy_setopt(m_curl, CURLOPT_USERNAME, u.c_str());
+        curl_easy_setopt(m_curl, CURLOPT_PASSWORD, p.c_str());
         std::fill(u.begin(), u.end(), '\0');
         std::fill(p.begin(), p.end(), '\0');
     }
@@ -353,40 +353,40 @@ FtpSession::FtpSession(FtpSessionOptions options, std::string_view user, std::st
 
 FtpSession::~FtpSession() {
     // The connections live in the multi handle's cache: the easy handle goes first.
-    if (curl_) curl_easy_cleanup(curl_);
-    if (multi_) curl_multi_cleanup(multi_);
+    if (m_curl) curl_easy_cleanup(m_curl);
+    if (m_multi) curl_multi_cleanup(m_multi);
 }
 
-bool FtpSession::AbortSeen() const { return options_.abort && options_.abort->load(); }
+bool FtpSession::AbortSeen() const { return m_options.abort && m_options.abort->load(); }
 
 void FtpSession::Reset() {
-    curl_easy_setopt(curl_, CURLOPT_UPLOAD, 0L);
-    curl_easy_setopt(curl_, CURLOPT_NOBODY, 0L);
-    curl_easy_setopt(curl_, CURLOPT_CUSTOMREQUEST, nullptr);
-    curl_easy_setopt(curl_, CURLOPT_QUOTE, nullptr);
-    curl_easy_setopt(curl_, CURLOPT_TRANSFERTEXT, 0L);
-    curl_easy_setopt(curl_, CURLOPT_READFUNCTION, nullptr);
-    curl_easy_setopt(curl_, CURLOPT_READDATA, nullptr);
-    curl_easy_setopt(curl_, CURLOPT_WRITEFUNCTION, DiscardCallback);
-    curl_easy_setopt(curl_, CURLOPT_WRITEDATA, nullptr);
-    curl_easy_setopt(curl_, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(-1));
+    curl_easy_setopt(m_curl, CURLOPT_UPLOAD, 0L);
+    curl_easy_setopt(m_curl, CURLOPT_NOBODY, 0L);
+    curl_easy_setopt(m_curl, CURLOPT_CUSTOMREQUEST, nullptr);
+    curl_easy_setopt(m_curl, CURLOPT_QUOTE, nullptr);
+    curl_easy_setopt(m_curl, CURLOPT_TRANSFERTEXT, 0L);
+    curl_easy_setopt(m_curl, CURLOPT_READFUNCTION, nullptr);
+    curl_easy_setopt(m_curl, CURLOPT_READDATA, nullptr);
+    curl_easy_setopt(m_curl, CURLOPT_WRITEFUNCTION, DiscardCallback);
+    curl_easy_setopt(m_curl, CURLOPT_WRITEDATA, nullptr);
+    curl_easy_setopt(m_curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(-1));
 }
 
 CURLcode FtpSession::Perform(const std::string& path) {
-    if (!curl_) return CURLE_FAILED_INIT;
+    if (!m_curl) return CURLE_FAILED_INIT;
     if (AbortSeen()) return CURLE_ABORTED_BY_CALLBACK;
     CURLU* url = curl_url();
     if (!url) return CURLE_OUT_OF_MEMORY;
-    const std::string port = std::to_string(options_.port);
+    const std::string port = std::to_string(m_options.port);
     const std::string fullPath = "/" + path;
     CURLcode result = CURLE_URL_MALFORMAT;
     if (curl_url_set(url, CURLUPART_SCHEME, "ftp", 0) == CURLUE_OK &&
-        curl_url_set(url, CURLUPART_HOST, options_.host.c_str(), 0) == CURLUE_OK &&
+        curl_url_set(url, CURLUPART_HOST, m_options.host.c_str(), 0) == CURLUE_OK &&
         curl_url_set(url, CURLUPART_PORT, port.c_str(), 0) == CURLUE_OK &&
         curl_url_set(url, CURLUPART_PATH, fullPath.c_str(), 0) == CURLUE_OK) {
-        curl_easy_setopt(curl_, CURLOPT_CURLU, url);
+        curl_easy_setopt(m_curl, CURLOPT_CURLU, url);
         result = Drive();
-        curl_easy_setopt(curl_, CURLOPT_CURLU, nullptr);
+        curl_easy_setopt(m_curl, CURLOPT_CURLU, nullptr);
     }
     curl_url_cleanup(url);
     return result;
@@ -396,19 +396,19 @@ CURLcode FtpSession::Perform(const std::string& path) {
 // (between a passive-mode answer and the data connection); our loop looks again every few
 // milliseconds, and checks the abort flag each time.
 CURLcode FtpSession::Drive() {
-    if (curl_multi_add_handle(multi_, curl_) != CURLM_OK) return CURLE_FAILED_INIT;
+    if (curl_multi_add_handle(m_multi, m_curl) != CURLM_OK) return CURLE_FAILED_INIT;
     CURLcode result = CURLE_OK;
     for (;;) {
         int running = 0;
-        if (curl_multi_perform(multi_, &running) != CURLM_OK) {
+        if (curl_multi_perform(m_multi, &running) != CURLM_OK) {
             result = CURLE_FAILED_INIT;
             break;
         }
         if (running == 0) {
             int queued = 0;
             result = CURLE_GOT_NOTHING;
-            while (CURLMsg* message = curl_multi_info_read(multi_, &queued)) {
-                if (message->msg == CURLMSG_DONE && message->easy_handle == curl_) result = message->data.result;
+            while (CURLMsg* message = curl_multi_info_read(m_multi, &queued)) {
+                if (message->msg == CURLMSG_DONE && message->easy_handle == m_curl) result = message->data.result;
             }
             break;
         }
@@ -416,15 +416,15 @@ CURLcode FtpSession::Drive() {
             result = CURLE_ABORTED_BY_CALLBACK;
             break;
         }
-        curl_multi_poll(multi_, nullptr, 0, kPollMs, nullptr);
+        curl_multi_poll(m_multi, nullptr, 0, kPollMs, nullptr);
     }
-    curl_multi_remove_handle(multi_, curl_);
+    curl_multi_remove_handle(m_multi, m_curl);
     return result;
 }
 
 CURLcode FtpSession::Connect() {
     Reset();
-    curl_easy_setopt(curl_, CURLOPT_NOBODY, 1L);
+    curl_easy_setopt(m_curl, CURLOPT_NOBODY, 1L);
     return Perform("");
 }
 
@@ -439,10 +439,10 @@ FtpOutcome FtpSession::UploadFile(const std::string& remoteName, const std::stri
         return outcome;
     }
     Reset();
-    curl_easy_setopt(curl_, CURLOPT_UPLOAD, 1L);
-    curl_easy_setopt(curl_, CURLOPT_READFUNCTION, ReadFileSource);
-    curl_easy_setopt(curl_, CURLOPT_READDATA, &source);
-    curl_easy_setopt(curl_, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(info.st_size));
+    curl_easy_setopt(m_curl, CURLOPT_UPLOAD, 1L);
+    curl_easy_setopt(m_curl, CURLOPT_READFUNCTION, ReadFileSource);
+    curl_easy_setopt(m_curl, CURLOPT_READDATA, &source);
+    curl_easy_setopt(m_curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(info.st_size));
     outcome.code = Perform(EncodePath(remoteName));
     outcome.reply = LastReply();
     ::close(source.fd);
@@ -454,10 +454,10 @@ FtpOutcome FtpSession::UploadBytes(const std::string& remoteName, std::string_vi
     FtpOutcome outcome;
     MemorySource source{bytes, 0};
     Reset();
-    curl_easy_setopt(curl_, CURLOPT_UPLOAD, 1L);
-    curl_easy_setopt(curl_, CURLOPT_READFUNCTION, ReadMemory);
-    curl_easy_setopt(curl_, CURLOPT_READDATA, &source);
-    curl_easy_setopt(curl_, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(bytes.size()));
+    curl_easy_setopt(m_curl, CURLOPT_UPLOAD, 1L);
+    curl_easy_setopt(m_curl, CURLOPT_READFUNCTION, ReadMemory);
+    curl_easy_setopt(m_curl, CURLOPT_READDATA, &source);
+    curl_easy_setopt(m_curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(bytes.size()));
     outcome.code = Perform(EncodePath(remoteName));
     outcome.reply = LastReply();
     return outcome;
@@ -474,9 +474,9 @@ FtpOutcome FtpSession::Download(const std::string& remoteName, const std::string
         return outcome;
     }
     Reset();
-    curl_easy_setopt(curl_, CURLOPT_TRANSFERTEXT, text ? 1L : 0L);
-    curl_easy_setopt(curl_, CURLOPT_WRITEFUNCTION, WriteFileSink);
-    curl_easy_setopt(curl_, CURLOPT_WRITEDATA, &sink);
+    curl_easy_setopt(m_curl, CURLOPT_TRANSFERTEXT, text ? 1L : 0L);
+    curl_easy_setopt(m_curl, CURLOPT_WRITEFUNCTION, WriteFileSink);
+    curl_easy_setopt(m_curl, CURLOPT_WRITEDATA, &sink);
     outcome.code = Perform(EncodePath(remoteName));
     if (sink.tooLong) outcome.code = CURLE_FILESIZE_EXCEEDED;
     if (sink.failed) {
@@ -494,20 +494,20 @@ CURLcode FtpSession::List(std::vector<FtpListEntry>& entries) {
     auto run = [&](bool mlsd) {
         sink = {};
         Reset();
-        curl_easy_setopt(curl_, CURLOPT_CUSTOMREQUEST, mlsd ? "MLSD" : nullptr);
-        curl_easy_setopt(curl_, CURLOPT_WRITEFUNCTION, WriteListing);
-        curl_easy_setopt(curl_, CURLOPT_WRITEDATA, &sink);
+        curl_easy_setopt(m_curl, CURLOPT_CUSTOMREQUEST, mlsd ? "MLSD" : nullptr);
+        curl_easy_setopt(m_curl, CURLOPT_WRITEFUNCTION, WriteListing);
+        curl_easy_setopt(m_curl, CURLOPT_WRITEDATA, &sink);
         return Perform("");
     };
     CURLcode result = CURLE_OK;
-    bool mlsd = !mlsdRefused_;
+    bool mlsd = !m_mlsdRefused;
     if (mlsd) {
         result = run(true);
         // A server that refuses MLSD answers it before any data connection: try LIST instead.
         if (result != CURLE_OK && !sink.tooLarge && result != CURLE_ABORTED_BY_CALLBACK &&
             sink.text.empty()) {
             const CURLcode listed = run(false);
-            if (listed == CURLE_OK) mlsdRefused_ = true;
+            if (listed == CURLE_OK) m_mlsdRefused = true;
             mlsd = false;
             result = listed;
         }
@@ -525,10 +525,10 @@ CURLcode FtpSession::List(std::vector<FtpListEntry>& entries) {
 
 std::optional<std::int64_t> FtpSession::Size(const std::string& remoteName) {
     Reset();
-    curl_easy_setopt(curl_, CURLOPT_NOBODY, 1L);
+    curl_easy_setopt(m_curl, CURLOPT_NOBODY, 1L);
     if (Perform(EncodePath(remoteName)) != CURLE_OK) return std::nullopt;
     curl_off_t length = -1;
-    if (curl_easy_getinfo(curl_, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) != CURLE_OK || length < 0) {
+    if (curl_easy_getinfo(m_curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) != CURLE_OK || length < 0) {
         return std::nullopt;
     }
     return static_cast<std::int64_t>(length);
@@ -536,7 +536,7 @@ std::optional<std::int64_t> FtpSession::Size(const std::string& remoteName) {
 
 int FtpSession::LastReply() const {
     long reply = 0;
-    if (!curl_ || curl_easy_getinfo(curl_, CURLINFO_RESPONSE_CODE, &reply) != CURLE_OK) return 0;
+    if (!m_curl || curl_easy_getinfo(m_curl, CURLINFO_RESPONSE_CODE, &reply) != CURLE_OK) return 0;
     return static_cast<int>(reply);
 }
 
@@ -544,7 +544,7 @@ bool FtpSession::StillConnected() {
     const CURLcode result = Quote("NOOP");
     // A step that had to connect again did not run on the old connection.
     long connects = 1;
-    if (curl_) curl_easy_getinfo(curl_, CURLINFO_NUM_CONNECTS, &connects);
+    if (m_curl) curl_easy_getinfo(m_curl, CURLINFO_NUM_CONNECTS, &connects);
     return result == CURLE_OK && connects == 0;
 }
 
@@ -554,10 +554,10 @@ CURLcode FtpSession::Quote(const std::string& command) {
     curl_slist* quote = curl_slist_append(nullptr, command.c_str());
     if (!quote) return CURLE_OUT_OF_MEMORY;
     Reset();
-    curl_easy_setopt(curl_, CURLOPT_NOBODY, 1L);
-    curl_easy_setopt(curl_, CURLOPT_QUOTE, quote);
+    curl_easy_setopt(m_curl, CURLOPT_NOBODY, 1L);
+    curl_easy_setopt(m_curl, CURLOPT_QUOTE, quote);
     const CURLcode result = Perform("");
-    curl_easy_setopt(curl_, CURLOPT_QUOTE, nullptr);
+    curl_easy_setopt(m_curl, CURLOPT_QUOTE, nullptr);
     curl_slist_free_all(quote);
     return result;
 }

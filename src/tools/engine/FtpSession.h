@@ -94,10 +94,10 @@ private:
     CURLcode Drive();
     void Reset();
 
-    CURLM* multi_ = nullptr;
-    CURL* curl_ = nullptr;
-    FtpSessionOptions options_;
-    bool mlsdRefused_ = false;
+    CURLM* m_multi = nullptr;
+    CURL* m_curl = nullptr;
+    FtpSessionOptions m_options;
+    bool m_mlsdRefused = false;
 };
 
 // Parses one line of a listing: MLSD facts, or a LIST line in Unix or DOS form. False for a line

@@ -23,16 +23,16 @@ using Clock = std::chrono::steady_clock;
 
 class Socket {
 public:
-    Socket() : fd_(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0)) {}
+    Socket() : m_fd(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0)) {}
     ~Socket() {
-        if (fd_ >= 0) ::close(fd_);
+        if (m_fd >= 0) ::close(m_fd);
     }
     Socket(const Socket&) = delete;
     Socket& operator=(const Socket&) = delete;
-    int Fd() const { return fd_; }
+    int Fd() const { return m_fd; }
 
 private:
-    int fd_;
+    int m_fd;
 };
 
 bool IsLoopback(const Ipv4InterfaceInfo& info) {

@@ -74,7 +74,7 @@ public:
     // Ends the worker (also in the middle of a store, which then ends as failed) and joins it,
     // then closes the socket. Nothing when not running.
     void Stop();
-    bool IsRunning() const { return running_; }
+    bool IsRunning() const { return m_running; }
 
     // Queues the answer for a unit: the record carries the MAC address, transaction id, protocol
     // (BootP or DHCP; any other sends nothing) and the settings to give.
@@ -85,8 +85,8 @@ public:
 
     // While running: the port listened on and the served interface's address (the server
     // identifier of DHCP replies).
-    std::uint16_t ListeningPort() const { return listeningPort_; }
-    CIpv4Address ServerAddress() const { return serverAddress_; }
+    std::uint16_t ListeningPort() const { return m_listeningPort; }
+    CIpv4Address ServerAddress() const { return m_serverAddress; }
 
     // The text shown when opening the server's port failed with the system error number.
     static std::string PortFailureText(int error, std::uint16_t port);
@@ -111,26 +111,26 @@ private:
     void StoreSettings(TlvDhcpUnitRecord record, int replyTimeoutMs);
     void Queue(Command command);
 
-    ReportCallback report_;
-    TlvDhcpServerSettings settings_;
-    platform::Clock& clock_;
+    ReportCallback m_report;
+    TlvDhcpServerSettings m_settings;
+    platform::Clock& m_clock;
 
-    bool initialized_ = false;
-    bool running_ = false;
-    TlvVendorMacPrefix prefix_;
-    CIpv4Address serverAddress_;
-    unsigned interfaceIndex_ = 0;
-    std::uint16_t listeningPort_ = 0;
-    int socket_ = -1;
+    bool m_initialized = false;
+    bool m_running = false;
+    TlvVendorMacPrefix m_prefix;
+    CIpv4Address m_serverAddress;
+    unsigned m_interfaceIndex = 0;
+    std::uint16_t m_listeningPort = 0;
+    int m_socket = -1;
 
-    std::thread worker_;
-    platform::StopEvent stop_;
+    std::thread m_worker;
+    platform::StopEvent m_stop;
     // Set while commands wait; the worker polls its handle with the socket and the stop event.
-    platform::StopEvent commandsQueued_;
-    std::mutex queueMutex_;
-    std::deque<Command> queue_;
+    platform::StopEvent m_commandsQueued;
+    std::mutex m_queueMutex;
+    std::deque<Command> m_queue;
 
     // The worker's alone while it runs.
-    std::unique_ptr<TlvDhcpRequestHandler> handler_;
-    std::uint8_t receiveBuffer_[kDhcpPacketBytes] = {};
+    std::unique_ptr<TlvDhcpRequestHandler> m_handler;
+    std::uint8_t m_receiveBuffer[kDhcpPacketBytes] = {};
 };

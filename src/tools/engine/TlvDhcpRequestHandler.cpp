@@ -6,14 +6,14 @@
 
 TlvDhcpRequestHandler::TlvDhcpRequestHandler(const TlvVendorMacPrefix& prefix, CIpv4Address serverAddress,
                                              platform::Clock& clock, SendReply send, Report report)
-    : prefix_(prefix),
-      serverAddress_(serverAddress),
-      clock_(clock),
-      send_(std::move(send)),
-      report_(std::move(report)) {}
+    : m_prefix(prefix),
+      m_serverAddress(serverAddress),
+      m_clock(clock),
+      m_send(std::move(send)),
+      m_report(std::move(report)) {}
 
 void TlvDhcpRequestHandler::HandleDatagram(std::span<const std::uint8_t> datagram) {
-    if (auto request = ParseDhcpRequest(datagram, prefix_)) HandleRequest(*request);
+    if (auto request = ParseDhcpRequest(datagram, m_prefix)) HandleRequest(*request);
 }
 
 void TlvDhcpRequestHandler::HandleRequest(const DhcpRequestInfo& request) {
@@ -39,15 +39,15 @@ void TlvDhcpRequestHandler::HandleRequest(const DhcpRequestInfo& request) {
 }
 
 const TlvDhcpRequestHandler::Offer* TlvDhcpRequestHandler::AcknowledgeableOffer(const DhcpRequestInfo& request) {
-    const auto it = offers_.find(request.mac);
-    if (it == offers_.end()) return nullptr;
+    const auto it = m_offers.find(request.mac);
+    if (it == m_offers.end()) return nullptr;
     const Offer& offer = it->second;
     // Unsigned difference: right across the clock's wrap.
-    const bool fresh = clock_.Now() - offer.madeAt < kOfferLifetimeMs;
-    const bool forThisServer = !request.serverIdentifier || *request.serverIdentifier == serverAddress_;
+    const bool fresh = m_clock.Now() - offer.madeAt < kOfferLifetimeMs;
+    const bool forThisServer = !request.serverIdentifier || *request.serverIdentifier == m_serverAddress;
     const bool sameAddress = !request.requestedAddress || *request.requestedAddress == offer.record.ipAddress;
     if (fresh && forThisServer && sameAddress) return &offer;
-    offers_.erase(it);
+    m_offers.erase(it);
     return nullptr;
 }
 
@@ -58,7 +58,7 @@ void TlvDhcpRequestHandler::ReportDiscovered(const DhcpRequestInfo& request, int
     if (protocol == kDhcpProtocolDhcp && request.hostName) record.hostName = *request.hostName;
     record.protocol = protocol;
     record.state = kDhcpStateDiscovered;
-    report_(record);
+    m_report(record);
 }
 
 void TlvDhcpRequestHandler::Answer(const TlvDhcpUnitRecord& answer) {
@@ -71,20 +71,20 @@ void TlvDhcpRequestHandler::Answer(const TlvDhcpUnitRecord& answer) {
 }
 
 bool TlvDhcpRequestHandler::SendAndReport(DhcpReplyKind kind, TlvDhcpUnitRecord& record) {
-    if (kind != DhcpReplyKind::Bootp) record.serverIdentifier = serverAddress_;
-    BuildDhcpReply(kind, record, packet_);
+    if (kind != DhcpReplyKind::Bootp) record.serverIdentifier = m_serverAddress;
+    BuildDhcpReply(kind, record, m_packet);
     const CIpv4Address directed(record.ipAddress.GetValue() | ~record.subnetMask.GetValue());
-    const bool sent = send_(packet_, directed);
+    const bool sent = m_send(m_packet, directed);
     if (!sent)
         record.state = kDhcpStateError;
     else if (kind == DhcpReplyKind::Bootp)
         record.state = kDhcpStateIpAssigned;
     else
         record.state = kind == DhcpReplyKind::Offer ? kDhcpStateOffered : kDhcpStateAssigned;
-    report_(record);
+    m_report(record);
     return sent;
 }
 
 void TlvDhcpRequestHandler::RememberOffer(const TlvDhcpUnitRecord& record) {
-    offers_[record.mac] = Offer{record, clock_.Now()};
+    m_offers[record.mac] = Offer{record, m_clock.Now()};
 }

@@ -48,7 +48,7 @@ public:
     // then holds the offer); a record of any other protocol sends and reports nothing.
     void Answer(const TlvDhcpUnitRecord& record);
 
-    bool HoldsOffer(const CMacAddress& mac) const { return offers_.count(mac) != 0; }
+    bool HoldsOffer(const CMacAddress& mac) const { return m_offers.count(mac) != 0; }
 
 private:
     struct Offer {
@@ -65,11 +65,11 @@ private:
     bool SendAndReport(DhcpReplyKind kind, TlvDhcpUnitRecord& record);
     void RememberOffer(const TlvDhcpUnitRecord& record);
 
-    TlvVendorMacPrefix prefix_;
-    CIpv4Address serverAddress_;
-    platform::Clock& clock_;
-    SendReply send_;
-    Report report_;
-    DhcpPacketBuffer packet_{};
-    std::map<CMacAddress, Offer> offers_;
+    TlvVendorMacPrefix m_prefix;
+    CIpv4Address m_serverAddress;
+    platform::Clock& m_clock;
+    SendReply m_send;
+    Report m_report;
+    DhcpPacketBuffer m_packet{};
+    std::map<CMacAddress, Offer> m_offers;
 };

@@ -46,44 +46,44 @@ bool ReadFirmwareImage(const std::string& path, std::vector<std::uint8_t>& image
 
 TlvSerialFirmwareTransfer::TlvSerialFirmwareTransfer(const DeviceAccessSettings& settings,
                                                      platform::UiHooks& ui)
-    : settings_(settings), ui_(ui) {}
+    : m_settings(settings), m_ui(ui) {}
 
 TlvSerialFirmwareTransfer::~TlvSerialFirmwareTransfer() = default;
 
 int TlvSerialFirmwareTransfer::Open() {
-    open_ = true;
+    m_open = true;
     return 0;
 }
 
 int TlvSerialFirmwareTransfer::Close() {
-    open_ = false;
+    m_open = false;
     return 0;
 }
 
 int TlvSerialFirmwareTransfer::Abort() {
-    abort_.store(true);
+    m_abort.store(true);
     return 0;
 }
 
 void TlvSerialFirmwareTransfer::SetInstallPolling(std::uint32_t periodMs, std::uint32_t limitMs) {
-    pollPeriodMs_ = periodMs;
-    pollLimitMs_ = limitMs;
+    m_pollPeriodMs = periodMs;
+    m_pollLimitMs = limitMs;
 }
 
 std::string TlvSerialFirmwareTransfer::GetProgress() const {
-    std::lock_guard lock(progressMutex_);
-    return progress_;
+    std::lock_guard lock(m_progressMutex);
+    return m_progress;
 }
 
 void TlvSerialFirmwareTransfer::SetProgress(std::string text) {
-    std::lock_guard lock(progressMutex_);
-    progress_ = std::move(text);
+    std::lock_guard lock(m_progressMutex);
+    m_progress = std::move(text);
 }
 
 int TlvSerialFirmwareTransfer::Transfer(const SerialFirmwareTransferRecord& record) {
-    abort_.store(false);
+    m_abort.store(false);
     SetProgress({});
-    if (!open_) return tool_errors::kTransferFailed;
+    if (!m_open) return tool_errors::kTransferFailed;
 
     std::vector<std::uint8_t> image;
     if (!ReadFirmwareImage(record.firmwarePath, image)) return tool_errors::kTransferFailed;
@@ -97,12 +97,12 @@ int TlvSerialFirmwareTransfer::Transfer(const SerialFirmwareTransferRecord& reco
 int TlvSerialFirmwareTransfer::OpenRoad(TlvFrellIoMemMap& client,
                                         const SerialFirmwareTransferRecord& record) {
     if (record.mode == SerialFirmwareTransferRecord::kModePassThrough) {
-        return OpenPassThroughConnection(settings_, ui_, client, record.controllerHost.c_str(),
+        return OpenPassThroughConnection(m_settings, m_ui, client, record.controllerHost.c_str(),
                                          record.controllerPort, record.controllerSerialPort,
                                          record.serialAddress, record.baud, record.twoWire,
                                          record.timeoutMs, true);
     }
-    return OpenSerialConnection(settings_, ui_, client, record.comPort, record.serialAddress,
+    return OpenSerialConnection(m_settings, m_ui, client, record.comPort, record.serialAddress,
                                 record.baud, record.timeoutMs, true);
 }
 
@@ -130,7 +130,7 @@ int TlvSerialFirmwareTransfer::Run(TlvFrellIoMemMap& client,
     const std::uint32_t piece = PieceBytes(client);
     char line[64];
     for (std::uint32_t sent = 0; sent < size;) {
-        if (abort_.load()) return tool_errors::kTransferAborted;
+        if (m_abort.load()) return tool_errors::kTransferAborted;
         const auto length = static_cast<std::uint16_t>(std::min(piece, size - sent));
         result = client.WriteBlock(fwxfer::kWindowAddress + sent, length, image.data() + sent);
         if (result != kMemMapSuccess) return FailureOf(result);
@@ -138,7 +138,7 @@ int TlvSerialFirmwareTransfer::Run(TlvFrellIoMemMap& client,
         std::snprintf(line, sizeof line, "Sent %u of %u bytes", sent, size);
         SetProgress(line);
     }
-    if (abort_.load()) return tool_errors::kTransferAborted;
+    if (m_abort.load()) return tool_errors::kTransferAborted;
 
     // 4. What arrived must be what was sent.
     std::uint32_t received = 0;
@@ -161,7 +161,7 @@ int TlvSerialFirmwareTransfer::WaitForInstall(TlvFrellIoMemMap& client) {
         if (state == fwxfer::kStateReady) return 0;
         if (state != fwxfer::kStateInstalling && state != fwxfer::kStateReceiving)
             return tool_errors::kTransferFailed;
-        if (platform::TickCount() - start >= pollLimitMs_) return tool_errors::kTransferFailed;
-        platform::SleepMs(pollPeriodMs_);
+        if (platform::TickCount() - start >= m_pollLimitMs) return tool_errors::kTransferFailed;
+        platform::SleepMs(m_pollPeriodMs);
     }
 }

@@ -75,14 +75,14 @@ private:
     int WaitForInstall(TlvFrellIoMemMap& client);
     void SetProgress(std::string text);
 
-    const DeviceAccessSettings& settings_;
-    platform::UiHooks& ui_;
-    bool open_ = false;
-    std::atomic<bool> abort_{false};
-    mutable std::mutex progressMutex_;
-    std::string progress_;
-    std::uint32_t pollPeriodMs_ = 250;
-    std::uint32_t pollLimitMs_ = 120000;
+    const DeviceAccessSettings& m_settings;
+    platform::UiHooks& m_ui;
+    bool m_open = false;
+    std::atomic<bool> m_abort{false};
+    mutable std::mutex m_progressMutex;
+    std::string m_progress;
+    std::uint32_t m_pollPeriodMs = 250;
+    std::uint32_t m_pollLimitMs = 120000;
 };
 
 // Reads a firmware image whose size lies within the transfer's bounds; false when the file

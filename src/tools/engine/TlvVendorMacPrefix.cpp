@@ -26,10 +26,10 @@ std::string TlvVendorMacPrefix::ReadSetting(const platform::Settings& settings) 
 
 std::string TlvVendorMacPrefix::ToString() const {
     char text[9];
-    std::snprintf(text, sizeof text, "%02X-%02X-%02X", bytes_[0], bytes_[1], bytes_[2]);
+    std::snprintf(text, sizeof text, "%02X-%02X-%02X", m_bytes[0], m_bytes[1], m_bytes[2]);
     return text;
 }
 
 bool TlvVendorMacPrefix::Matches(const std::uint8_t* hardwareAddress) const {
-    return std::memcmp(hardwareAddress, bytes_.data(), kBytes) == 0;
+    return std::memcmp(hardwareAddress, m_bytes.data(), kBytes) == 0;
 }

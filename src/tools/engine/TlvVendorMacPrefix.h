@@ -20,7 +20,7 @@ public:
     static constexpr const char* kSettingKey = "Vendor MAC Prefix";
 
     TlvVendorMacPrefix() = default;
-    explicit TlvVendorMacPrefix(const std::array<std::uint8_t, kBytes>& bytes) : bytes_(bytes) {}
+    explicit TlvVendorMacPrefix(const std::array<std::uint8_t, kBytes>& bytes) : m_bytes(bytes) {}
 
     // Three pairs of hexadecimal digits (either case) separated by '-', blanks around the text
     // ignored; nothing when the text is anything else (also when it is empty).
@@ -33,10 +33,10 @@ public:
     std::string ToString() const;
     // True when the six-byte hardware address begins with the prefix.
     bool Matches(const std::uint8_t* hardwareAddress) const;
-    const std::array<std::uint8_t, kBytes>& Bytes() const { return bytes_; }
+    const std::array<std::uint8_t, kBytes>& Bytes() const { return m_bytes; }
 
     bool operator==(const TlvVendorMacPrefix&) const = default;
 
 private:
-    std::array<std::uint8_t, kBytes> bytes_{};
+    std::array<std::uint8_t, kBytes> m_bytes{};
 };

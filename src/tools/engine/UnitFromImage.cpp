@@ -163,15 +163,15 @@ private:
             output ? m_context.definitions->AnalogOutputModules() : m_context.definitions->AnalogInputModules();
         if (record.watchdogEnable == 0 && record.watchdogValue == 0 && record.offset == 0 && record.gain == 0 &&
             record.filter == 0 && record.name.empty()) {
-            const TlvAnalogModuleDefinition* module_ = Find(list, record.moduleType, -1);
-            if (module_ == nullptr) return;
+            const TlvAnalogModuleDefinition* moduleDefinition = Find(list, record.moduleType, -1);
+            if (moduleDefinition == nullptr) return;
             if (module >= m_unit.GetModuleSlotCount()) {
                 ++m_report.skipped;
                 return;
             }
             const TypeMaskWithValue slot = m_unit.GetModuleSlot(module);
             if (!slot.mask.IsEmpty() && slot.value != -1) return;
-            m_unit.SetModuleSlot(module, TypeMaskWithValue{mask, module_->GetId()});
+            m_unit.SetModuleSlot(module, TypeMaskWithValue{mask, moduleDefinition->GetId()});
             m_data.UpdateItem(&m_unit);
             ++m_report.moduleSlots;
             return;

@@ -12,7 +12,10 @@
 #include <variant>
 #include <vector>
 
+#include "memmap/areas/CMM_PPP.h"
+#include "memmap/areas/CMM_SNMPAgent.h"
 #include "memmap/areas/MMCodec.h"
+#include "memmap/areas/MMFieldOf.h"
 
 #include "AreaTestSupport.h"
 
@@ -600,6 +603,36 @@ TEST(AreaListing, DescribeFieldsGivesLabelsAddressesAndCurrentValues) {
 
     ConditionalArea conditional;  // kind 0: the extra word and the current value are not shown
     EXPECT_EQ(3u, conditional.DescribeFields().size());
+}
+
+// A table outside the area names a member and gets the declaration Write sends for it.
+MMValue<bool>& CommunityTrap(CMM_SNMPAgent& a) { return a.communities[0].trap; }
+
+TEST(AreaListing, WrittenFieldIsTheDeclarationWriteSendsForAMember) {
+    // Found whatever When says now (kind 0 hides the extra word); record 0 of an unset index.
+    const MMFieldInfo extra = MMFieldOf<&ConditionalArea::extra>::Written();
+    EXPECT_EQ(MMKind::Long, extra.kind);
+    EXPECT_EQ(ConditionalArea::kBase + 4, extra.address);
+    EXPECT_EQ(SampleArea::Rec(0) + 0x14, MMFieldOf<&SampleArea::name>::Written().address);
+    EXPECT_EQ(8, MMFieldOf<&SampleArea::name>::Written().width);
+
+    // A member written in two forms: the nth in the order Write sends them.
+    const MMFieldInfo shortForm = MMFieldOf<&CMM_PPP::outgoingPassword, CMM_PPP::kShortForm>::Written();
+    const MMFieldInfo longForm = MMFieldOf<&CMM_PPP::outgoingPassword, CMM_PPP::kLongForm>::Written();
+    EXPECT_EQ(CMM_PPP::kOutgoingPasswordShort, shortForm.address);
+    EXPECT_EQ(CMM_PPP::kShortTextBytes, shortForm.width);
+    EXPECT_EQ(CMM_PPP::kOutgoingPasswordLong, longForm.address);
+    EXPECT_EQ(CMM_PPP::kLongTextBytes, longForm.width);
+
+    // A member inside a record, picked by a function.
+    const MMFieldInfo trap = MMFieldOf<&CommunityTrap>::Written();
+    EXPECT_EQ(MMKind::Bool, trap.kind);
+    EXPECT_EQ(CMM_SNMPAgent::kCommunityAddress + CMM_SNMPAgent::kCommunityTrapOffset, trap.address);
+
+    // Not written (read only), or no further form: no field.
+    EXPECT_EQ(MMKind::Local, MMFieldOf<&SampleArea::state>::Written().kind);
+    EXPECT_EQ(0u, MMFieldOf<&SampleArea::state>::Written().address);
+    EXPECT_EQ(0u, (MMFieldOf<&CMM_PPP::phoneNumber, 1>::Written().address));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -21,7 +21,7 @@
 
 class TlvFrellIoMemMapTestAccess {
 public:
-    static void SetTransportKind(TlvFrellIoMemMap& client, int kind) { client.transportKind_ = kind; }
+    static void SetTransportKind(TlvFrellIoMemMap& client, int kind) { client.m_transportKind = kind; }
 };
 
 namespace {

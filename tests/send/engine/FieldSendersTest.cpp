@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include "memmap/areas/CMM_EventMsg.h"
+#include "memmap/areas/CMM_PPP.h"
+#include "memmap/areas/CMM_SNMPAgent.h"
 #include "send/engine/FieldSenders.h"
+#include "send/engine/SendFieldTable.h"
 #include "send/engine/SenderTestSupport.h"
 
 namespace {
@@ -210,6 +214,25 @@ TEST_F(FieldSendersTest, PppWritesTheDeviceParityCodesAndLoginsAsEnteredButNever
     device.sim.SetWriteRcode(0xF03E6050, 0xF03E6050, devsim::kRcodeUndefinedError);
     device.sim.SetWriteRcode(0xF03E6070, 0xF03E6070, devsim::kRcodeUndefinedError);  // not reported
     EXPECT_EQ(Run(&SendPpp), "    Error writing Incoming PPP Login String\r\n");
+}
+
+// A row whose value does not fit the area field it names does not compile.
+template <auto Field, auto Value>
+concept CanPut = requires { Put<Field, Value>(); };
+template <auto Field, int Half, auto Value>
+concept CanPutHalf = requires { PutHalf<Field, Half, Value>(); };
+
+TEST(SendFieldRows, AValueThatDoesNotFitTheAreaFieldIsRefusedAtCompileTime) {
+    static_assert(CanPut<&CMM_SNMPAgent::sysName, &TlvSNMPAgent::sysName>);
+    static_assert(CanPut<&CMM_SNMPAgent::trapPort, &TlvSNMPAgent::trapPort>);
+    static_assert(CanPut<&CMM_SNMPAgent::coldStartTrap, &TlvSNMPAgent::coldStartTrap>);
+    static_assert(!CanPut<&CMM_SNMPAgent::sysName, &TlvSNMPAgent::trapPort>);          // number into text
+    static_assert(!CanPut<&CMM_SNMPAgent::trapPort, &TlvSNMPAgent::sysName>);          // text into number
+    static_assert(!CanPut<&CMM_SNMPAgent::coldStartTrap, &TlvSNMPAgent::sysContact>);  // text into flag
+    static_assert(!CanPut<&CMM_EventMsg::triggerOn, &TlvEventMessage::scratchPadOnMaskHigh>);  // 64 bits
+    static_assert(CanPutHalf<&CMM_EventMsg::triggerOn, 1, &TlvEventMessage::scratchPadOnMaskLow>);
+    static_assert(!CanPutHalf<&CMM_PPP::baudRate, 0, &TlvPPPObject::baudRate>);  // not a 64-bit field
+    static_assert(!CanPutHalf<&CMM_EventMsg::triggerOn, 2, &TlvEventMessage::scratchPadOnMaskLow>);
 }
 
 }  // namespace
