@@ -1,7 +1,8 @@
 #pragma once
 // The base of the form dialogs that edit one configuration object of an I/O unit in the open tag
-// database (PPP, SNMP agent, streaming, e-mail): boxes bound by data exchange, OK, Cancel and
-// Help, no row list and no "Used" box.
+// database (PPP, serial modules): boxes bound by data exchange, OK, Cancel and Help, no row list
+// and no "Used" box. The e-mail, streaming and SNMP agent forms follow the same rules as the
+// configuration mode of their feature pages (inspect/pages/UnitObjectForm.h).
 //
 // The object is the first of the unit's in the store's array (empty entries skipped) and is
 // edited in place. Every unit is created with one; a unit without one gets a new object with

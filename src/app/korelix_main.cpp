@@ -13,7 +13,7 @@
 #include "app/QtUiHooks.h"
 #include "framework/util/ProgramFolders.h"
 #include "inspect/InspectWindowEntry.h"
-#include "tools/ProgramDialogs.h"
+#include "tools/ProgramDialogsRegistration.h"
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);

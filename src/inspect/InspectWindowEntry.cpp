@@ -7,13 +7,13 @@
 #include "app/CTalvaneMorvApp.h"
 #include "app/DialogRegistry.h"
 #include "app/ToolDialogs.h"
-#include "inspect/InspectPanes.h"
-#include "inspect/FeaturePanes.h"
+#include "inspect/FeaturePanesRegistration.h"
+#include "inspect/InspectPanesRegistration.h"
+#include "inspect/PointPanesRegistration.h"
 #include "inspect/TlvDlgDeleteDeviceConnection.h"
 #include "inspect/TlvDlgInspectCustom.h"
 #include "inspect/TlvDlgInspectDeviceConnection.h"
 #include "inspect/TlvDlgInspectMemMap.h"
-#include "inspect/PointPaneRegistration.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // The Ethernet physical link pane: the link negotiation setting (chosen from five) and the link
 // type the device runs. A pane only (template 7951); the smallest feature page.
 
-#include "inspect/feature/TlvFeaturePage.h"
+#include "inspect/pages/TlvFeaturePage.h"
 
 class TlvDlgInspectEnetPhy : public TlvFeaturePage {
 public:

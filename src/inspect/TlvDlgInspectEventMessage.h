@@ -5,7 +5,7 @@
 // number keeps its own working object; switching numbers gathers the edits into the number left
 // and reads the new one.
 
-#include "inspect/feature/TlvFeaturePage.h"
+#include "inspect/pages/TlvFeaturePage.h"
 
 class CMM_EventMsg;
 

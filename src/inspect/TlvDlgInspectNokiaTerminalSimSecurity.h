@@ -10,7 +10,7 @@
 // logged or shown, and stored nowhere: the boxes are emptied at each send and when the pane
 // goes, and the job's copies are wiped after use.
 
-#include "inspect/feature/TlvFeaturePage.h"
+#include "inspect/pages/TlvFeaturePage.h"
 #include "memmap/areas/CMM_NokiaTerminalSimConfig.h"
 
 class QLabel;

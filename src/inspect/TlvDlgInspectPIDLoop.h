@@ -4,7 +4,7 @@
 // loop count first and replaces the loop's working object (TlvPidLoopPaneArea); Apply writes the
 // status words, waits, writes the configuration words, waits and reads both records back.
 
-#include "inspect/feature/TlvFeaturePage.h"
+#include "inspect/pages/TlvFeaturePage.h"
 
 class TlvPidLoopPaneArea;
 

@@ -6,7 +6,7 @@
 // is listed at the field the device answered (64-byte form, or the 16-byte form of older devices);
 // the passwords are secret rows.
 
-#include "inspect/feature/TlvFeaturePage.h"
+#include "inspect/pages/TlvFeaturePage.h"
 
 class TlvDlgInspectPPP : public TlvFeaturePage {
 public:

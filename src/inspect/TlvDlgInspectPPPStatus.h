@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "inspect/feature/TlvFeaturePage.h"
+#include "inspect/pages/TlvFeaturePage.h"
 #include "memmap/areas/CMM_PPP.h"
 
 class QGroupBox;

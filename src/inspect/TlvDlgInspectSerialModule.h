@@ -7,7 +7,7 @@
 // The pane opens on the Inspect window's selected module; each position keeps its own working
 // object. A position that holds no serial module is shown read-only with Apply disabled.
 
-#include "inspect/feature/TlvFeaturePage.h"
+#include "inspect/pages/TlvFeaturePage.h"
 
 class CMM_SerialModule;
 class QLabel;

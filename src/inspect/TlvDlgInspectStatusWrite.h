@@ -5,7 +5,7 @@
 // Configuration mode (7452, "Configure Status Write") edits the unit's TlvStatusWriteObject; the
 // pane (7451) reads and writes the device and sends device commands (StatusWriteCommands.h).
 
-#include "inspect/feature/TlvFeaturePage.h"
+#include "inspect/pages/TlvFeaturePage.h"
 #include "model/TlvFeatureObjects.h"
 
 class QListWidget;

@@ -15,7 +15,7 @@
 
 #include "inspect/WifiSignalQuality.h"
 #include "inspect/engine/DeviceOperation.h"
-#include "inspect/feature/TlvFeaturePage.h"
+#include "inspect/pages/TlvFeaturePage.h"
 
 class QLabel;
 class QTimer;

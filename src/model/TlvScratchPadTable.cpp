@@ -475,15 +475,19 @@ bool TlvScratchPadTable::ReadSucceeded(int code) const {
     return code == kMemMapSuccess || code == kMemMapPartlySupported;
 }
 
+int TlvScratchPadTable::WriteElements(TlvFrellIoMemMap& client, std::vector<int> ticked) const {
+    std::sort(ticked.begin(), ticked.end());
+    ticked.erase(std::unique(ticked.begin(), ticked.end()), ticked.end());
+    for (const int element : ticked)
+        if (const int code = WriteElement(client, element); code != kMemMapSuccess) return code;
+    return kMemMapSuccess;
+}
+
 TlvScratchPadTable::WriteOutcome TlvScratchPadTable::WriteTicked(TlvFrellIoMemMap& client, std::vector<int> ticked,
                                                                  platform::Clock& clock, std::uint32_t settleMs) {
     WriteOutcome outcome;
-    std::sort(ticked.begin(), ticked.end());
-    ticked.erase(std::unique(ticked.begin(), ticked.end()), ticked.end());
-    for (const int element : ticked) {
-        outcome.writeCode = WriteElement(client, element);
-        if (outcome.writeCode != kMemMapSuccess) return outcome;
-    }
+    outcome.writeCode = WriteElements(client, std::move(ticked));
+    if (!outcome.Wrote()) return outcome;
     clock.Sleep(settleMs);
     outcome.readCode = Read(client);
     return outcome;

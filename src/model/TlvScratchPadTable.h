@@ -118,8 +118,10 @@ public:
     virtual bool ReadSucceeded(int code) const;
     // Writes one element with one request.
     virtual int WriteElement(TlvFrellIoMemMap& client, int element) const = 0;
-    // The ticked elements in ascending order up to the first failure; when all succeeded the
-    // settle wait on the clock, then Read.
+    // The ticked elements in ascending order up to the first failure: that failure's code, 1
+    // when all succeeded (also with none ticked).
+    int WriteElements(TlvFrellIoMemMap& client, std::vector<int> ticked) const;
+    // WriteElements; when all succeeded the settle wait on the clock, then Read.
     WriteOutcome WriteTicked(TlvFrellIoMemMap& client, std::vector<int> ticked, platform::Clock& clock,
                              std::uint32_t settleMs = 250);
     // Values, lengths and flags of a table that was read.

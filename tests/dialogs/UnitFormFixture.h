@@ -10,8 +10,8 @@
 #include "app/DialogRegistry.h"
 #include "controls/ControlIds.h"
 #include "dialogs/DialogTestFixture.h"
-#include "dialogs/modules/SerialPortDialogs.h"
-#include "dialogs/network/NetworkServiceDialogs.h"
+#include "dialogs/modules/SerialPortDialogsRegistration.h"
+#include "dialogs/network/NetworkServiceDialogsRegistration.h"
 #include "dialogs/units/TlvUnitFeatureCommands.h"
 
 namespace formtest {

@@ -10,7 +10,7 @@
 
 #include "app/CTalvaneMorvDoc.h"
 #include "controls/TlvHorizontalListControl.h"
-#include "inspect/FeaturePanes.h"
+#include "inspect/FeaturePanesRegistration.h"
 #include "inspect/TlvDlgInspectEnetPhy.h"
 #include "inspect/TlvDlgInspectStatusWrite.h"
 #include "memmap/client/DeviceErrorText.h"

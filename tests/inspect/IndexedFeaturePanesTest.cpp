@@ -9,20 +9,20 @@
 #include <map>
 
 #include "controls/TlvHorizontalListControl.h"
-#include "inspect/FeaturePanes.h"
-#include "inspect/TlvDlgInspectEmailObject.h"
+#include "inspect/FeaturePanesRegistration.h"
+#include "inspect/TlvDlgConfigureEmail.h"
 #include "inspect/TlvDlgInspectEventMessage.h"
 #include "inspect/TlvDlgInspectPIDLoop.h"
-#include "inspect/TlvDlgInspectSNMP.h"
-#include "inspect/TlvDlgInspectStreaming.h"
+#include "inspect/TlvDlgConfigureSNMPAgent.h"
+#include "inspect/TlvDlgConfigureStreaming.h"
 #include "inspect/TlvPidLoopPaneArea.h"
 #include "inspect/engine/TlvInspectAreaObject.h"
-#include "inspect/feature/IndexedQuestions.h"
+#include "inspect/pages/IndexedQuestions.h"
 #include "sim/FeaturePanePresets.h"
+#include "support/FakeResolver.h"
 #include "support/FeatureRowAccess.h"
 #include "support/RecordingClock.h"
 #include "tests/inspect/InspectPaneFixture.h"
-#include "support/FakeResolver.h"
 
 namespace {
 
@@ -307,7 +307,7 @@ TEST_F(IndexedFeaturePanesTest, EmailAndStreamingTakeOnlyAWholeAnswer) {
 
 TEST_F(IndexedFeaturePanesTest, EmailApplyWritesInAreaOrderAndRefusesALongText) {
     FeaturePanePresets::Email(device);
-    auto* pane = Open<TlvDlgInspectEmailObject>(kEmail);
+    auto* pane = Open<TlvDlgConfigureEmail>(kEmail);
     ASSERT_NE(nullptr, pane);
     EXPECT_EQ(QStringLiteral("10.0.0.10"), Value(pane, "Server IP Address"));
     EXPECT_EQ(QStringLiteral("unit-7@plant.example"), Value(pane, "FROM: E-mail Address"));
@@ -343,7 +343,7 @@ TEST_F(IndexedFeaturePanesTest, EmailApplyWritesInAreaOrderAndRefusesALongText) 
 TEST_F(IndexedFeaturePanesTest, StreamingResolvesATargetInTheJobAndRefusesOneThatDoesNot) {
     FeaturePanePresets::Streaming(device);
     resolver.names["plc-3"] = 0x0A000021;
-    auto* pane = Open<TlvDlgInspectStreaming>(kStreaming);
+    auto* pane = Open<TlvDlgConfigureStreaming>(kStreaming);
     ASSERT_NE(nullptr, pane);
     EXPECT_EQ(QStringLiteral("0x F0D81000"), Value(pane, "Address of data to stream"));
 
@@ -379,7 +379,7 @@ TEST_F(IndexedFeaturePanesTest, StreamingResolvesATargetInTheJobAndRefusesOneTha
 TEST_F(IndexedFeaturePanesTest, SnmpRowsFollowTheAnswersAndWriteTheReadCommunitiesBack) {
     FeaturePanePresets::Snmp(device, true);
     device.SetQuadlet(0xF03C030C, 2);  // a trap version outside the choices
-    auto* pane = Open<TlvDlgInspectSNMP>(kSnmp);
+    auto* pane = Open<TlvDlgConfigureSNMPAgent>(kSnmp);
     ASSERT_NE(nullptr, pane);
     ASSERT_TRUE(Status().startsWith(QLatin1String("SNMP area last read at "))) << Status().toStdString();
     EXPECT_EQ(-1, pane->RowOf("COMMUNITY"));
@@ -423,7 +423,7 @@ TEST_F(IndexedFeaturePanesTest, SnmpRowsFollowTheAnswersAndWriteTheReadCommuniti
 // community row puts the mask on the clipboard in place of the string.
 TEST_F(IndexedFeaturePanesTest, SnmpCopyPutsTheMaskInPlaceOfACommunityString) {
     FeaturePanePresets::Snmp(device, false);
-    auto* pane = Open<TlvDlgInspectSNMP>(kSnmp);
+    auto* pane = Open<TlvDlgConfigureSNMPAgent>(kSnmp);
     ASSERT_NE(nullptr, pane);
     TlvHorizontalListControl* list = pane->List();
     const auto copy = [&](const char* caption) {

@@ -4,7 +4,7 @@
 
 #include <QTest>
 
-#include "inspect/InspectPanes.h"
+#include "inspect/InspectPanesRegistration.h"
 #include "inspect/InspectTestSupport.h"
 #include "sim/DeviceSimulator.h"
 #include "sim/ReportImages.h"

@@ -15,7 +15,7 @@
 #include <variant>
 
 #include "controls/TlvHorizontalListControl.h"
-#include "inspect/FeaturePanes.h"
+#include "inspect/FeaturePanesRegistration.h"
 #include "controls/WarningBeep.h"
 #include "inspect/TlvDlgInspectPPP.h"
 #include "inspect/TlvDlgInspectPPPStatus.h"

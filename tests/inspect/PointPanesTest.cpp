@@ -11,7 +11,7 @@
 #include "controls/TlvHorizontalListControl.h"
 #include "controls/TlvModuleListControl.h"
 #include "controls/TlvPointListControl.h"
-#include "inspect/PointPaneRegistration.h"
+#include "inspect/PointPanesRegistration.h"
 #include "inspect/PointPaneSupport.h"
 #include "inspect/TlvDlgInspectAnalogPoint.h"
 #include "inspect/TlvDlgInspectDigitalPoint.h"

@@ -6,7 +6,7 @@
 
 #include "controls/TlvHorizontalListControl.h"
 #include "framework/util/OptionSwitches.h"
-#include "inspect/FeaturePanes.h"
+#include "inspect/FeaturePanesRegistration.h"
 #include "inspect/TlvDlgInspectMemMap.h"
 #include "inspect/TlvDlgInspectNokiaTerminalSimSecurity.h"
 #include "inspect/TlvDlgInspectWifiStatus.h"

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "controls/TlvHorizontalListControl.h"
-#include "inspect/feature/FeatureRows.h"
-#include "inspect/feature/TlvFeaturePage.h"
+#include "inspect/pages/FeatureRows.h"
+#include "inspect/pages/TlvFeaturePage.h"
 
 namespace testsupport {
 

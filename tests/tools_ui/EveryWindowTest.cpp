@@ -39,7 +39,7 @@
 #include "support/RecordingUiHooks.h"
 #include "support/UnusedLoopbackPort.h"
 #include "support/WindowChecks.h"
-#include "tools/ProgramDialogs.h"
+#include "tools/ProgramDialogsRegistration.h"
 #include "tools/TlvDlgEditMacToIpMapping.h"
 #include "tools/engine/TlvVendorMacPrefix.h"
 

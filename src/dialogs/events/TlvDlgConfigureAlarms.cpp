@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstdio>
 
-#include "dialogs/events/IndexedEventRows.h"
-#include "model/TlvFeatureObjects.h"
+#include "inspect/pages/IndexedEventRows.h"
 #include "memmap/client/DeviceAddresses.h"
+#include "model/TlvFeatureObjects.h"
 
 const DialogDefinition TlvDlgConfigureAlarms::kSpec{
     6301, 6302, "Configure Alarm Events", "Configure Alarm Events", {"Alarms Settings List"}, 0, true};

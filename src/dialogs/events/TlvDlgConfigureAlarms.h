@@ -5,7 +5,7 @@
 // the pane (6302) reads and writes one alarm of the device at a time, with the value being
 // alarmed and the current scratch-pad bits.
 
-#include "dialogs/events/TlvIndexedEventPage.h"
+#include "inspect/pages/TlvIndexedEventPage.h"
 
 class CMM_AlarmEvent;
 

@@ -1,6 +1,6 @@
 #include "dialogs/events/TlvDlgConfigureDigitalEvents.h"
 
-#include "dialogs/events/IndexedEventRows.h"
+#include "inspect/pages/IndexedEventRows.h"
 #include "model/TlvFeatureObjects.h"
 
 const DialogDefinition TlvDlgConfigureDigitalEvents::kSpec{6401,

@@ -5,7 +5,7 @@
 // objects and asks for consecutive use (the device stops scanning at the first unused event);
 // the pane (6402) reads and writes one event at a time and shows whether it is occurring.
 
-#include "dialogs/events/TlvIndexedEventPage.h"
+#include "inspect/pages/TlvIndexedEventPage.h"
 
 class CMM_DigitalEvent;
 

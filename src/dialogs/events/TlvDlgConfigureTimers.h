@@ -16,7 +16,7 @@
 #include <memory>
 #include <vector>
 
-#include "dialogs/events/TlvIndexedEventPage.h"
+#include "inspect/pages/TlvIndexedEventPage.h"
 #include "memmap/areas/CMM_Timer.h"
 
 class CMM_Timer;

@@ -7,7 +7,7 @@
 // mode the full one. Pattern and resulting strings fit their 40-byte fields; configuration mode
 // also refuses a comma or a line break, which the tag database file cannot hold.
 
-#include "dialogs/events/TlvIndexedEventPage.h"
+#include "inspect/pages/TlvIndexedEventPage.h"
 
 struct PortEventKind {
     const DialogDefinition* spec = nullptr;

@@ -6,7 +6,7 @@
 // answers part of the area (-13) is reported as an error. Offered only with the "BREVANT"
 // option switch.
 
-#include "inspect/feature/TlvFeaturePage.h"
+#include "inspect/pages/TlvFeaturePage.h"
 #include "model/TlvFeatureObjects.h"
 
 class TlvDlgConfigureBrevant : public TlvFeaturePage {

@@ -5,7 +5,7 @@
 // of the device, with its module information, and shows the transmission section only when the
 // device answered the flag.
 
-#include "dialogs/modules/TlvModuleSlotPage.h"
+#include "inspect/pages/TlvModuleSlotPage.h"
 
 class TlvDlgConfigureCANModules : public TlvModuleSlotPage {
 public:

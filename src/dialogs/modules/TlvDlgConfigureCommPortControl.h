@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <string>
 
-#include "inspect/feature/TlvFeaturePage.h"
+#include "inspect/pages/TlvFeaturePage.h"
 #include "model/TlvFeatureObjects.h"
 
 class TlvDlgConfigureCommPortControl : public TlvFeaturePage {

@@ -4,7 +4,7 @@
 // TlvHARTModule objects; the pane (9552) reads and writes one slot of the device, with its module
 // information.
 
-#include "dialogs/modules/TlvModuleSlotPage.h"
+#include "inspect/pages/TlvModuleSlotPage.h"
 
 class TlvDlgConfigureHARTModules : public TlvModuleSlotPage {
 public:

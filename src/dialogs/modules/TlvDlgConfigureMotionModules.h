@@ -5,7 +5,7 @@
 // TlvMotionModule objects; the pane (8602) reads and writes one slot of the device. It keeps its
 // window placement under the Profibus page's name, as the two pages share one.
 
-#include "dialogs/modules/TlvModuleSlotPage.h"
+#include "inspect/pages/TlvModuleSlotPage.h"
 
 class TlvDlgConfigureMotionModules : public TlvModuleSlotPage {
 public:

@@ -6,7 +6,7 @@
 // with the terminal's reset command. A pane shows only the rows the device answered, so its rows
 // are rebuilt by every successful read.
 
-#include "inspect/feature/TlvFeaturePage.h"
+#include "inspect/pages/TlvFeaturePage.h"
 #include "model/TlvFeatureObjects.h"
 
 class TlvDlgConfigureNokiaTerminalCommunication : public TlvFeaturePage {

@@ -7,7 +7,7 @@
 // device, the area fetching it from the terminal first and handing it back with the terminal's
 // reset after a write.
 
-#include "dialogs/events/TlvIndexedEventPage.h"
+#include "inspect/pages/TlvIndexedEventPage.h"
 #include "model/TlvFeatureObjects.h"
 
 class TlvDlgConfigureNokiaTerminalConnection : public TlvIndexedEventPage {

@@ -6,7 +6,7 @@
 // the control word and the settings, never the status. A write counts only when its read-back
 // answered every quadlet.
 
-#include "dialogs/modules/TlvModuleSlotPage.h"
+#include "inspect/pages/TlvModuleSlotPage.h"
 
 class TlvDlgConfigurePIDModule : public TlvModuleSlotPage {
 public:

@@ -4,7 +4,7 @@
 // information. Configuration mode (8351, "Configure Profibus Modules", with Help) edits the unit's
 // TlvProfibusModule objects; the pane (8352) reads and writes one slot of the device.
 
-#include "dialogs/modules/TlvModuleSlotPage.h"
+#include "inspect/pages/TlvModuleSlotPage.h"
 
 class TlvDlgConfigureProfibusModules : public TlvModuleSlotPage {
 public:

@@ -6,7 +6,7 @@
 // the data bits' maximum); an accepted edit of one of them rewrites that row at once, and only
 // that row.
 
-#include "dialogs/modules/TlvModuleSlotPage.h"
+#include "inspect/pages/TlvModuleSlotPage.h"
 
 class TlvDlgConfigureSSIModules : public TlvModuleSlotPage {
 public:

@@ -7,7 +7,7 @@
 // "C" keeps them and makes them editable. The parity rows are shown, never written. A pane on a
 // selected module past slot 15 opens slot 0 and leaves the window's selection as it is.
 
-#include "dialogs/modules/TlvModuleSlotPage.h"
+#include "inspect/pages/TlvModuleSlotPage.h"
 
 class TlvDlgConfigureWiegandModules : public TlvModuleSlotPage {
 public:

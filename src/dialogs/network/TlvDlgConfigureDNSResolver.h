@@ -10,7 +10,7 @@
 
 #include <QPointer>
 
-#include "inspect/feature/TlvFeaturePage.h"
+#include "inspect/pages/TlvFeaturePage.h"
 
 #include "app/TlvDlgRestartPrompt.h"
 

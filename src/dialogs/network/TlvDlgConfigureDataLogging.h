@@ -7,7 +7,7 @@
 // (6552) reads and writes one log point at a time with the value it logs now and the current
 // scratch-pad bits.
 
-#include "dialogs/events/TlvIndexedEventPage.h"
+#include "inspect/pages/TlvIndexedEventPage.h"
 
 class CMM_DataLogging;
 

@@ -5,7 +5,7 @@
 // unit's TlvClockObject, which sending writes to the device; the pane (6702) reads and sets the
 // device's clock to the values on show.
 
-#include "inspect/feature/TlvFeaturePage.h"
+#include "inspect/pages/TlvFeaturePage.h"
 #include "model/TlvClockObject.h"
 
 class TlvDlgConfigureDateAndTime : public TlvFeaturePage {

@@ -6,7 +6,7 @@
 // port, the web server, the FTP login and EtherNet/IP only when the device answered them, so its
 // rows are rebuilt by every successful read.
 
-#include "inspect/feature/TlvFeaturePage.h"
+#include "inspect/pages/TlvFeaturePage.h"
 #include "model/TlvFeatureObjects.h"
 
 class TlvDlgConfigureIPSecurity : public TlvFeaturePage {

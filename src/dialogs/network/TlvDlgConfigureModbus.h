@@ -6,7 +6,7 @@
 
 #include <QSize>
 
-#include "inspect/feature/TlvFeaturePage.h"
+#include "inspect/pages/TlvFeaturePage.h"
 #include "model/TlvFeatureObjects.h"
 
 class QGroupBox;

@@ -3,7 +3,7 @@
 // "View As Hex" is one setting of the application (hexadecimal at start, not saved), shared by
 // every 64-bit page of either mode.
 
-#include "dialogs/network/TlvScratchPadTablePage.h"
+#include "inspect/pages/TlvScratchPadTablePage.h"
 
 class TlvDlgConfigureScratchPad64BitIntegers : public TlvScratchPadTablePage {
 public:

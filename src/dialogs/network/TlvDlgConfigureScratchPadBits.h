@@ -7,7 +7,7 @@
 // and reads the bit word back, so a bit the device changed meanwhile survives. Enter presses
 // "&Refresh".
 
-#include "inspect/feature/TlvFeaturePage.h"
+#include "inspect/pages/TlvFeaturePage.h"
 #include "memmap/areas/CMM_ScratchPadBits.h"
 
 class TlvDlgConfigureScratchPadBits : public TlvFeaturePage {

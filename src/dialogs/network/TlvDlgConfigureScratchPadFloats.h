@@ -2,7 +2,7 @@
 // The scratch-pad floats: 10,240 single-precision values in the three blocks of the integers
 // (mmaddr::kScratchPadFloats, kScratchPadFloatsHigh, kScratchPadFloatsThird), shown as "%1.8g"; the configuration (7551) lists 0..1023.
 
-#include "dialogs/network/TlvScratchPadTablePage.h"
+#include "inspect/pages/TlvScratchPadTablePage.h"
 
 class TlvDlgConfigureScratchPadFloats : public TlvScratchPadTablePage {
 public:

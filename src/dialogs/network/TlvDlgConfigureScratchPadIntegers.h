@@ -4,7 +4,7 @@
 // "View As Binary"; a pane opens in the view the Inspect window remembers and hands a changed
 // view back to it; the configuration (7501) always starts in decimal and lists 0..1023.
 
-#include "dialogs/network/TlvScratchPadTablePage.h"
+#include "inspect/pages/TlvScratchPadTablePage.h"
 
 class TlvDlgConfigureScratchPadIntegers : public TlvScratchPadTablePage {
 public:

@@ -4,7 +4,7 @@
 // configuration, 7351, the text's length). A text takes at most 128 bytes; in the configuration
 // it also refuses commas and line breaks, which the tag database cannot hold.
 
-#include "dialogs/network/TlvScratchPadTablePage.h"
+#include "inspect/pages/TlvScratchPadTablePage.h"
 
 class TlvDlgConfigureScratchPadStrings : public TlvScratchPadTablePage {
 public:

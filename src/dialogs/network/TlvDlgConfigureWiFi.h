@@ -27,7 +27,7 @@
 #include <string>
 
 #include "app/TlvDlgProgress.h"
-#include "inspect/feature/TlvFeaturePage.h"
+#include "inspect/pages/TlvFeaturePage.h"
 #include "model/TlvFeatureObjects.h"
 
 class TlvDlgConfigureWiFi : public TlvFeaturePage {

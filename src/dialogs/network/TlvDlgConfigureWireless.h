@@ -4,7 +4,7 @@
 // a complete answer counts as a read; a mode outside the two choices shows "Unknown" and goes
 // back as read unless another is chosen.
 
-#include "inspect/feature/TlvFeaturePage.h"
+#include "inspect/pages/TlvFeaturePage.h"
 
 class TlvDlgConfigureWireless : public TlvFeaturePage {
 public:

@@ -30,12 +30,12 @@ std::string DataRefusalText(const std::string& caption, const std::string& reaso
     return "Error with data in \"" + caption + "\": " + reason + ". Nothing written to brain.";
 }
 
-FeatureFlowResult ReadFeatureArea(const FeatureDevice& device, CMM_Base& area, const FeatureFlowSetup& setup) {
+FeatureFlowResult ReadFlow(const FeatureDevice& device, const FeatureFlowSetup& setup, const FlowRead& read) {
     FeatureFlowResult result;
     TlvFrellIoMemMap client;
     int code = OpenDeviceTarget(device, client);
     result.opened = code == kMemMapSuccess;
-    if (result.opened) code = setup.read ? setup.read(client, area) : area.Read(&client);
+    if (result.opened) code = read(client);
     client.Close();
     result.code = code;
     if (setup.Succeeded(code)) {
@@ -51,18 +51,14 @@ FeatureFlowResult ReadFeatureArea(const FeatureDevice& device, CMM_Base& area, c
     return result;
 }
 
-FeatureFlowResult WriteFeatureArea(const FeatureDevice& device, CMM_Base& area, const FeatureFlowSetup& setup) {
+FeatureFlowResult WriteFlow(const FeatureDevice& device, const FeatureFlowSetup& setup, const FlowWrite& write,
+                            const FlowRead& readBack) {
     FeatureFlowResult result;
     TlvFrellIoMemMap client;
     int code = OpenDeviceTarget(device, client);
     result.opened = code == kMemMapSuccess;
-    if (code == kMemMapSuccess && setup.beforeWrite) code = setup.beforeWrite(client, area);
     platform::Clock& clock = device.clock ? *device.clock : platform::RealClock();
-    if (code == kMemMapSuccess) code = setup.writeSteps ? setup.writeSteps(client, area, clock) : area.Write(&client);
-    if (WriteSucceeded(setup, code) && setup.afterWrite) {
-        const int after = setup.afterWrite(client, area);
-        if (after != kMemMapSuccess) code = after;
-    }
+    if (code == kMemMapSuccess) code = write(client, clock);
     if (!WriteSucceeded(setup, code)) {
         client.Close();
         result.code = code;
@@ -73,7 +69,7 @@ FeatureFlowResult WriteFeatureArea(const FeatureDevice& device, CMM_Base& area, 
     }
     result.wrote = true;
     clock.Sleep(setup.settleMs);
-    code = setup.readBack ? setup.readBack(client, area) : area.Read(&client);
+    code = readBack(client);
     client.Close();
     result.code = code;
     const bool readBackSucceeded = setup.readBackSuccess.empty()
@@ -92,6 +88,26 @@ FeatureFlowResult WriteFeatureArea(const FeatureDevice& device, CMM_Base& area, 
         result.status = kReadBackFailed;
     }
     return result;
+}
+
+FeatureFlowResult ReadFeatureArea(const FeatureDevice& device, CMM_Base& area, const FeatureFlowSetup& setup) {
+    return ReadFlow(device, setup,
+                    [&](TlvFrellIoMemMap& client) { return setup.read ? setup.read(client, area) : area.Read(&client); });
+}
+
+FeatureFlowResult WriteFeatureArea(const FeatureDevice& device, CMM_Base& area, const FeatureFlowSetup& setup) {
+    const auto write = [&](TlvFrellIoMemMap& client, platform::Clock& clock) {
+        int code = setup.beforeWrite ? setup.beforeWrite(client, area) : kMemMapSuccess;
+        if (code == kMemMapSuccess) code = setup.writeSteps ? setup.writeSteps(client, area, clock) : area.Write(&client);
+        if (WriteSucceeded(setup, code) && setup.afterWrite) {
+            const int after = setup.afterWrite(client, area);
+            if (after != kMemMapSuccess) code = after;
+        }
+        return code;
+    };
+    return WriteFlow(device, setup, write, [&](TlvFrellIoMemMap& client) {
+        return setup.readBack ? setup.readBack(client, area) : area.Read(&client);
+    });
 }
 
 }  // namespace feature

@@ -82,6 +82,17 @@ std::string ErrorText(int code);
 // The refusal text of a gather ("Error with data in ...").
 std::string DataRefusalText(const std::string& caption, const std::string& reason);
 
+// The flows over what a job reads and writes on the open client. The read and write of one area
+// below give these their requests; a page over something other than an area (a scratch-pad table)
+// gives its own. The setup's area hooks (read, beforeWrite, writeSteps, afterWrite, readBack) are
+// not used here: only its names, success codes and settle wait.
+using FlowRead = std::function<int(TlvFrellIoMemMap& client)>;
+using FlowWrite = std::function<int(TlvFrellIoMemMap& client, platform::Clock& clock)>;
+FeatureFlowResult ReadFlow(const FeatureDevice& device, const FeatureFlowSetup& setup, const FlowRead& read);
+// write's result counts against setup.writeSuccess; readBack runs after the settle wait.
+FeatureFlowResult WriteFlow(const FeatureDevice& device, const FeatureFlowSetup& setup, const FlowWrite& write,
+                            const FlowRead& readBack);
+
 FeatureFlowResult ReadFeatureArea(const FeatureDevice& device, CMM_Base& area, const FeatureFlowSetup& setup);
 FeatureFlowResult WriteFeatureArea(const FeatureDevice& device, CMM_Base& area, const FeatureFlowSetup& setup);
 

@@ -13,7 +13,7 @@
 #include "controls/TlvListViewControl.h"
 #include "controls/WarningBeep.h"
 #include "dialogs/DialogTestFixture.h"
-#include "dialogs/events/EventDialogs.h"
+#include "dialogs/events/EventDialogsRegistration.h"
 #include "dialogs/events/TlvDlgConfigureEventMessages.h"
 #include "dialogs/events/TlvDlgEditEventMessage.h"
 #include "model/CVNXStorage.h"

@@ -15,7 +15,7 @@
 #include "EventReactionFixture.h"
 #include "app/DialogRegistry.h"
 #include "app/ShellDialogs.h"
-#include "dialogs/events/EventDialogs.h"
+#include "dialogs/events/EventDialogsRegistration.h"
 #include "dialogs/events/TlvDlgConfigureMOMO.h"
 #include "model/CVNXStorage.h"
 

@@ -19,7 +19,7 @@
 #include "app/DialogRegistry.h"
 #include "app/ShellDialogs.h"
 #include "controls/TlvListViewControl.h"
-#include "dialogs/events/EventDialogs.h"
+#include "dialogs/events/EventDialogsRegistration.h"
 #include "dialogs/events/TlvDlgConfigureER.h"
 #include "dialogs/events/TlvDlgEventReactionGroup.h"
 #include "dialogs/units/TlvDlgConfigureIO.h"

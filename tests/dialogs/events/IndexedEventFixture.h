@@ -11,8 +11,8 @@
 
 #include "controls/TlvHorizontalListControl.h"
 #include "dialogs/FeaturePageFixture.h"
-#include "dialogs/events/EventDialogs.h"
-#include "dialogs/events/TlvIndexedEventPage.h"
+#include "dialogs/events/EventDialogsRegistration.h"
+#include "inspect/pages/TlvIndexedEventPage.h"
 #include "sim/EventAreaPresets.h"
 #include "support/FeatureRowAccess.h"
 

@@ -11,7 +11,7 @@
 #include "app/TlvDataExchange.h"
 #include "controls/ControlIds.h"
 #include "controls/TlvIpAddressEdit.h"
-#include "dialogs/modules/SerialPortDialogs.h"
+#include "dialogs/modules/SerialPortDialogsRegistration.h"
 #include "dialogs/modules/TlvDlgConfigurePPP.h"
 #include "dialogs/units/TlvUnitFeatureCommands.h"
 #include "memmap/areas/MMFields.h"

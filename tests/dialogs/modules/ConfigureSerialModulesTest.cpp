@@ -9,7 +9,7 @@
 #include "app/CTalvaneMorvDoc.h"
 #include "controls/TlvEditableListControl.h"
 #include "dialogs/DialogTestFixture.h"
-#include "dialogs/modules/SerialPortDialogs.h"
+#include "dialogs/modules/SerialPortDialogsRegistration.h"
 #include "dialogs/modules/TlvDlgConfigureSerialModules.h"
 #include "model/SerialPortSettings.h"
 #include "model/TlvSerialModule.h"

@@ -10,14 +10,14 @@
 #include <functional>
 
 #include "controls/ControlIds.h"
-#include "dialogs/modules/ModuleSlotDialogs.h"
-#include "dialogs/modules/ModuleSlotRows.h"
+#include "dialogs/modules/ModuleSlotDialogsRegistration.h"
 #include "dialogs/modules/TlvDlgConfigureCANModules.h"
 #include "dialogs/modules/TlvDlgConfigureHARTModules.h"
 #include "dialogs/modules/TlvDlgConfigureMotionModules.h"
 #include "dialogs/modules/TlvDlgConfigurePIDModule.h"
 #include "dialogs/modules/TlvDlgConfigureProfibusModules.h"
-#include "inspect/feature/ModuleRows.h"
+#include "inspect/pages/ModuleRows.h"
+#include "inspect/pages/ModuleSlotRows.h"
 #include "memmap/areas/CMM_CANModule.h"
 #include "model/TlvFeatureObjects.h"
 #include "sim/FeaturePanePresets.h"

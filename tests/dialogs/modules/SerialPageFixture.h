@@ -3,7 +3,7 @@
 // Inspect window, row helpers, the logged writes) with this group's dialogs registered and a
 // GSM terminal behind the device.
 
-#include "dialogs/modules/SerialPortDialogs.h"
+#include "dialogs/modules/SerialPortDialogsRegistration.h"
 #include "sim/GsmTerminalBehaviour.h"
 #include "sim/SerialFeaturePresets.h"
 #include "tests/dialogs/network/NetworkPageFixture.h"

@@ -6,10 +6,10 @@
 #include <QPushButton>
 
 #include "controls/ControlIds.h"
-#include "dialogs/modules/ModuleSlotDialogs.h"
-#include "dialogs/modules/ModuleSlotRows.h"
+#include "dialogs/modules/ModuleSlotDialogsRegistration.h"
 #include "dialogs/modules/TlvDlgConfigureSSIModules.h"
 #include "dialogs/modules/TlvDlgConfigureWiegandModules.h"
+#include "inspect/pages/ModuleSlotRows.h"
 #include "memmap/areas/CMM_SSIModule.h"
 #include "model/TlvFeatureObjects.h"
 #include "sim/FeaturePanePresets.h"

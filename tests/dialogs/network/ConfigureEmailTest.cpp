@@ -3,7 +3,7 @@
 
 #include "app/TlvDataExchange.h"
 #include "controls/TlvIpAddressEdit.h"
-#include "dialogs/network/TlvDlgConfigureEmail.h"
+#include "inspect/TlvDlgConfigureEmail.h"
 #include "tests/dialogs/UnitFormFixture.h"
 
 namespace {

@@ -10,7 +10,7 @@
 
 #include "app/TlvDataExchange.h"
 #include "controls/TlvEditableListControl.h"
-#include "dialogs/network/TlvDlgConfigureSNMPAgent.h"
+#include "inspect/TlvDlgConfigureSNMPAgent.h"
 #include "tests/dialogs/network/NetworkPageFixture.h"
 #include "tests/dialogs/UnitFormFixture.h"
 

@@ -7,7 +7,7 @@
 
 #include "app/TlvDataExchange.h"
 #include "controls/TlvIpAddressEdit.h"
-#include "dialogs/network/TlvDlgConfigureStreaming.h"
+#include "inspect/TlvDlgConfigureStreaming.h"
 #include "tests/dialogs/UnitFormFixture.h"
 
 namespace {

@@ -2,8 +2,8 @@
 // object's rules, refused entries, a unit without the clock area, and a new unit's clock.
 
 #include "dialogs/network/TlvDlgConfigureDateAndTime.h"
-#include "inspect/feature/FeaturePageFactories.h"
 #include "inspect/engine/FeatureWork.h"
+#include "inspect/pages/PageRegistration.h"
 #include "memmap/areas/CMM_Clock.h"
 #include "tests/dialogs/network/NetworkPageFixture.h"
 

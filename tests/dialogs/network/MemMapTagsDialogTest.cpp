@@ -12,7 +12,7 @@
 #include "controls/ControlIds.h"
 #include "controls/TlvListViewControl.h"
 #include "dialogs/DialogTestFixture.h"
-#include "dialogs/network/NetworkServiceDialogs.h"
+#include "dialogs/network/NetworkServiceDialogsRegistration.h"
 #include "dialogs/network/TlvDlgConfigureTag.h"
 #include "dialogs/network/TlvDlgEditTag.h"
 #include "model/CVNXStorage.h"

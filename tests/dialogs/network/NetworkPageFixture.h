@@ -8,9 +8,9 @@
 
 #include "app/CTalvaneMorvDoc.h"
 #include "controls/TlvHorizontalListControl.h"
-#include "dialogs/network/NetworkServiceDialogs.h"
+#include "dialogs/network/NetworkServiceDialogsRegistration.h"
 #include "inspect/InspectPaneFixture.h"
-#include "inspect/feature/TlvFeaturePage.h"
+#include "inspect/pages/TlvFeaturePage.h"
 #include "sim/NetworkServiceAreas.h"
 #include "support/FakeResolver.h"
 #include "support/FeatureRowAccess.h"

@@ -250,6 +250,26 @@ TEST_F(ScratchPadTablePagesTest, StringsShowTheirCountsAndRefuseLongTexts) {
     EXPECT_EQ("0", page->CellText(0, 2).toStdString());
 }
 
+// A write whose read-back the device refuses is told as such and disables the list; a refused
+// read keeps the values shown.
+TEST_F(ScratchPadTablePagesTest, ARefusedReadBackAfterAWriteDisablesTheList) {
+    ScratchPadBehaviour::SetStringSlot(device, 1, 3, "abc");
+    Strings* page = Pane<Strings>();
+    ASSERT_EQ("abc", page->ValueText(1).toStdString());
+    page->OnValueEdited(1, "xyz");
+    device.SetReadRcode(ScratchPadBehaviour::kStrings, ScratchPadBehaviour::kStrings + 3, devsim::kRcodeUnsupportedArea);
+    page->OnApply();
+    WaitIdle();
+    EXPECT_EQ("Write succeeded but read did not", Status());
+    EXPECT_FALSE(page->List()->isEnabled());
+
+    page->ReadFromDevice();
+    WaitIdle();
+    EXPECT_EQ("Error reading area: The I/O Unit does not support this area.", Status());
+    EXPECT_FALSE(page->List()->isEnabled());
+    EXPECT_EQ("xyz", page->ValueText(1).toStdString());  // never emptied
+}
+
 // --- configuration mode
 
 TEST_F(ScratchPadTablePagesTest, ClearAllThenOkAsksAboutEveryClearedUnusedElement) {

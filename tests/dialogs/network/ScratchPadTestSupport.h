@@ -3,7 +3,7 @@
 // configuration dialogs on the unit, and the device's requests as "W F0D81014 4".
 
 #include "dialogs/FeaturePageFixture.h"
-#include "dialogs/network/ScratchPadDialogs.h"
+#include "dialogs/network/ScratchPadDialogsRegistration.h"
 #include "sim/ScratchPadBehaviour.h"
 
 namespace scratchpadtest {

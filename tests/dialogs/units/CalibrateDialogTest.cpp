@@ -9,10 +9,10 @@
 #include <chrono>
 #include <thread>
 
-#include "controls/ControlIds.h"
 #include "app/ShellDialogs.h"
+#include "controls/ControlIds.h"
 #include "dialogs/DialogTestFixture.h"
-#include "dialogs/units/PointDialogs.h"
+#include "dialogs/units/PointDialogsRegistration.h"
 #include "dialogs/units/TlvDlgCalibrate.h"
 #include "sim/DeviceSimulator.h"
 #include "sim/PointBehaviour.h"

@@ -13,7 +13,7 @@
 #include "dialogs/units/TlvDlgConfigureIO.h"
 #include "dialogs/units/TlvDlgEditIOUnit.h"
 #include "dialogs/units/TlvUnitFeatureCommands.h"
-#include "dialogs/units/UnitDialogs.h"
+#include "dialogs/units/UnitDialogsRegistration.h"
 #include "model/TlvDigitalPoint.h"
 
 namespace {

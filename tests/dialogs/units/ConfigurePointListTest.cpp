@@ -13,7 +13,7 @@
 #include "dialogs/units/TlvDlgConfigureIO.h"
 #include "dialogs/units/TlvDlgConfigurePoint.h"
 #include "dialogs/units/TlvDlgMovePoint.h"
-#include "dialogs/units/UnitDialogs.h"
+#include "dialogs/units/UnitDialogsRegistration.h"
 #include "model/TlvAnalogPoint.h"
 #include "model/TlvDigitalPoint.h"
 

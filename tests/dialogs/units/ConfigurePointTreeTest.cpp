@@ -14,7 +14,7 @@
 #include "dialogs/units/TlvDlgConfigureModule.h"
 #include "dialogs/units/TlvDlgConfigurePoint2.h"
 #include "dialogs/units/TlvDlgMovePoint.h"
-#include "dialogs/units/UnitDialogs.h"
+#include "dialogs/units/UnitDialogsRegistration.h"
 #include "model/TlvAnalogPoint.h"
 #include "model/TlvDigitalPoint.h"
 

@@ -16,7 +16,7 @@
 #include "dialogs/DialogTestFixture.h"
 #include "dialogs/units/TlvDlgEditIOUnit.h"
 #include "dialogs/units/TlvDlgEditIPAddress.h"
-#include "dialogs/units/UnitDialogs.h"
+#include "dialogs/units/UnitDialogsRegistration.h"
 #include "framework/util/NetworkUtils.h"
 #include "model/TlvAnalogIoUnit.h"
 #include "model/TlvDigitalAnalogIoUnit.h"

@@ -11,7 +11,7 @@
 #include "controls/ControlIds.h"
 #include "controls/TlvListViewControl.h"
 #include "dialogs/DialogTestFixture.h"
-#include "dialogs/units/PidDialogs.h"
+#include "dialogs/units/PidDialogsRegistration.h"
 #include "dialogs/units/TlvDlgConfigureIO.h"
 #include "dialogs/units/TlvDlgConfigurePID.h"
 #include "dialogs/units/TlvDlgEditPID.h"

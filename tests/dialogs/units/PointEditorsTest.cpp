@@ -11,7 +11,7 @@
 #include "controls/ControlIds.h"
 #include "definitions/TlvDefinitionStore.h"
 #include "dialogs/DialogTestFixture.h"
-#include "dialogs/units/PointDialogs.h"
+#include "dialogs/units/PointDialogsRegistration.h"
 #include "dialogs/units/TlvDlgAutoAdd.h"
 #include "dialogs/units/TlvDlgEditAnalogPoint.h"
 #include "dialogs/units/TlvDlgEditDigitalPoint.h"

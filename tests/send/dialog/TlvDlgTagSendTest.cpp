@@ -18,7 +18,7 @@
 #include "controls/ControlIds.h"
 #include "controls/TlvListViewControl.h"
 #include "model/TlvModelContext.h"
-#include "send/SendDialogs.h"
+#include "send/SendDialogsRegistration.h"
 #include "send/SendTestSupport.h"
 #include "send/TlvDlgTagSend.h"
 #include "storage/TagDatabaseReader.h"

@@ -1,0 +1,341 @@
+#include "inspect/pages/ModuleSlotRows.h"
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+
+#include "inspect/pages/IndexedEventRows.h"
+#include "inspect/pages/ModuleRows.h"
+#include "memmap/areas/CMM_CANModule.h"
+#include "memmap/areas/CMM_HARTModule.h"
+#include "memmap/areas/CMM_MotionModule.h"
+#include "memmap/areas/CMM_PidModule.h"
+#include "memmap/areas/CMM_ProfibusModule.h"
+#include "memmap/areas/CMM_SSIModule.h"
+#include "memmap/areas/CMM_WiegandModule.h"
+#include "model/SerialPortSettings.h"
+
+namespace moduleslot {
+
+using namespace feature;
+
+namespace {
+
+using Port = CMM_SerialPortModuleBase::Port;
+
+// A bit-rate list: the rates as texts, the value stored being the number itself.
+template <std::size_t N>
+std::vector<ChoiceEntry<std::int32_t>> Rates(const std::array<ChoiceEntry<std::int32_t>, N>& rates) {
+    return {rates.begin(), rates.end()};
+}
+
+constexpr std::array<ChoiceEntry<std::int32_t>, 8> kCanRates{{{1000000, "1000000"},
+                                                              {500000, "500000"},
+                                                              {250000, "250000"},
+                                                              {125000, "125000"},
+                                                              {100000, "100000"},
+                                                              {50000, "50000"},
+                                                              {20000, "20000"},
+                                                              {10000, "10000"}}};
+constexpr std::array<ChoiceEntry<std::int32_t>, 6> kProfibusRates{
+    {{1500000, "1500000"}, {500000, "500000"}, {187500, "187500"}, {93750, "93750"}, {19200, "19200"}, {9600, "9600"}}};
+
+// A quadlet the device keeps unsigned, shown and typed as a signed 32-bit number ("%ld").
+Codec<std::uint32_t> SignedWord() {
+    const Codec<std::int32_t> decimal = Decimal();
+    Codec<std::uint32_t> c;
+    c.kind = decimal.kind;
+    c.format = [format = decimal.format](const std::uint32_t& v) { return format(static_cast<std::int32_t>(v)); };
+    c.parse = [parse = decimal.parse](const std::string& text, std::uint32_t& v, std::string& reason) {
+        std::int32_t value = static_cast<std::int32_t>(v);
+        if (!parse(text, value, reason)) return false;
+        v = static_cast<std::uint32_t>(value);
+        return true;
+    };
+    return c;
+}
+
+// A byte of a serial port shown through a settings list; values the list does not know show the
+// fallback and, untouched, go back as read.
+template <class Records>
+Codec<std::uint8_t> ByteChoice(const Records& records, const char* fallback) {
+    return Narrowed<std::uint8_t>(Choice(Entries(records), {}, fallback));
+}
+
+// The information rows of the slot on show; the subtype row shows the address the page names.
+template <class Area>
+void Information(FeatureRowTable& rows, std::uint32_t subtypeOffset, SubtypeShown subtype,
+                 std::uint32_t infoBase = CMM_ModuleBase::kModuleInfoBase) {
+    AddModuleInformation(rows, &Area::info, ModuleRecord(infoBase, MMModuleInfo::kStride),
+                         ModuleRecord(infoBase, MMModuleInfo::kStride, subtypeOffset), subtype);
+}
+
+// A value of one port of a record with two ports (SSI, Wiegand): the member of ports[port].
+template <class Area, class Member>
+auto PortField(int port, Member member) {
+    return [port, member](Area& a) -> decltype(auto) { return (a.ports[static_cast<std::size_t>(port)].*member); };
+}
+
+// The record address of a port's value on the slot on show.
+template <class Area>
+ModuleAddress PortRecord(int port, std::uint32_t offset) {
+    return ModuleRecord(Area::kRecordBase, Area::kRecordStride, Area::kPortStride * static_cast<std::uint32_t>(port) + offset);
+}
+
+constexpr std::uint32_t kSsiMaxDataBits = 24;
+
+// The data bits of an SSI frame: a count above the maximum, compared without sign (so a negative
+// count too), is taken as the maximum.
+Codec<std::int32_t> SsiDataBits() {
+    Codec<std::int32_t> c = Decimal();
+    c.parse = [parse = c.parse](const std::string& text, std::int32_t& v, std::string& reason) {
+        if (!parse(text, v, reason)) return false;
+        if (static_cast<std::uint32_t>(v) > kSsiMaxDataBits) v = static_cast<std::int32_t>(kSsiMaxDataBits);
+        return true;
+    };
+    return c;
+}
+
+// The SSI clock in kHz: the module's 20 MHz base clock over the divider.
+float SsiClockKhz(std::uint32_t divider) { return 20000.0f / static_cast<float>(divider); }
+
+std::string Figure(const char* format, float value) {
+    char text[96];
+    std::snprintf(text, sizeof text, format, static_cast<double>(value));
+    return text;
+}
+
+// Port A of a motion or Profibus module and its end-of-message list. In a pane each row shows
+// what the device answered; the headings always.
+template <class Area>
+FeatureRowTable PortAModuleRows(Codec<std::int32_t> baudRate, Codec<EomBytes> eom) {
+    using A = CMM_SerialPortModuleBase;
+    const auto at = [](std::uint32_t offset) { return ModuleRecord(A::kPortRecordBase, A::kRecordStride, offset); };
+    const auto port = [](auto member) { return [member](Area& a) -> decltype(auto) { return a.portA.*member; }; };
+    FeatureRowTable rows;
+    Information<Area>(rows, 0, SubtypeShown::Number);
+    rows.Heading("PORT A")
+        .template Value<Area>("    Port Number", at(0x00), port(&Port::portNumber), Decimal())
+        .template Value<Area>("    Baud Rate", at(0x04), port(&Port::baudRate), std::move(baudRate))
+        .template Value<Area>("    Parity", at(0x08), port(&Port::parity), ByteChoice(serial_port::kParities, "Odd"),
+                     Answered().ReadOnly())
+        .template Value<Area>("    Data Bits", at(0x09), port(&Port::dataBits), Narrowed<std::uint8_t>(Decimal()),
+                     Answered().ReadOnly())
+        .template Value<Area>("    Stop Bits", at(0x0A), port(&Port::stopBits), Narrowed<std::uint8_t>(Decimal()),
+                     Answered().ReadOnly())
+        .template Value<Area>("    Hardware Flow Control?", at(0x0B), port(&Port::hardwareFlowControl),
+                     ByteChoice(serial_port::kYesNo, "Yes"), Answered().ReadOnly())
+        .template Value<Area>("    Power-up Test Message?", at(0x0C), port(&Port::powerUpTestMessage),
+                     ByteChoice(serial_port::kYesNo, "Yes"))
+        .template Value<Area>("    EOM Character List", ModuleRecord(A::kEomBase, A::kRecordStride), port(&Port::eomCharacters),
+                     std::move(eom));
+    return rows;
+}
+
+}  // namespace
+
+bool IsCanModule(const CMM_Base& area) {
+    return CMM_CANModule::IsModuleType(static_cast<const CMM_CANModule&>(area).moduleType.value);
+}
+bool IsHartModule(const CMM_Base& area) {
+    return CMM_HARTModule::IsModuleType(static_cast<const CMM_HARTModule&>(area).moduleType.value);
+}
+bool IsMotionOrProfibusModule(const CMM_Base& area) {
+    return static_cast<const CMM_SerialPortModuleBase&>(area).moduleKind != 0;
+}
+bool IsPidModule(const CMM_Base& area) { return static_cast<const CMM_PidModule&>(area).isPidModule; }
+bool IsSsiModule(const CMM_Base& area) {
+    return CMM_SSIModule::IsModuleType(static_cast<const CMM_SSIModule&>(area).moduleType.value);
+}
+bool IsWiegandModule(const CMM_Base& area) {
+    return static_cast<const CMM_WiegandModule&>(area).moduleKind != CMM_WiegandModule::kNone;
+}
+
+std::string SsiClockFrequencyFigure(std::uint32_t divider) {
+    return divider == 0 ? std::string() : Figure("   >> %0.1f kHz <<", SsiClockKhz(divider));
+}
+
+std::string SsiDelayTimeFigure(std::uint32_t delay, std::uint32_t divider) {
+    if (delay == 0 || divider == 0) return {};
+    // The delay in clock cycles times the clock period.
+    return Figure("   >> %0.1f usec <<", static_cast<float>(delay) * 1000000.0f / (1000.0f * SsiClockKhz(divider)));
+}
+
+FeatureRowTable CanModuleRows(bool configuration) {
+    using C = CMM_CANModule;
+    const auto at = [](std::uint32_t offset) { return ModuleRecord(C::kRecordBase, C::kRecordStride, offset); };
+    const auto mask = [](int k) { return [k](C& a) -> MMValue<std::int32_t>& { return a.dataMasks[k]; }; };
+    const auto filter = [](int k) { return [k](C& a) -> MMValue<std::int32_t>& { return a.filters[k]; }; };
+    FeatureRowTable rows;
+    if (!configuration) Information<C>(rows, 1, SubtypeShown::WithRevision);
+    rows.Heading("PORT INFORMATION")
+        .Value<C>("    Port Number", at(0x00), &C::portNumber, Decimal(), Always())
+        .Value<C>("    Baud Rate", at(0x04), &C::baudRate, Choice(Rates(kCanRates), {}, "%d"), Always())
+        .Value<C>("    Data Mask 0", at(0x08), mask(0), HexInt32(), Always())
+        .Value<C>("    Filter 0", at(0x0C), filter(0), HexInt32(), Always())
+        .Value<C>("    Filter 1", at(0x10), filter(1), HexInt32(), Always())
+        .Value<C>("    Data Mask 1", at(0x14), mask(1), HexInt32(), Always());
+    for (int k = 2; k < 6; ++k)
+        rows.Value<C>("    Filter " + std::to_string(k), at(0x18 + 4 * static_cast<std::uint32_t>(k - 2)), filter(k),
+                      HexInt32(), Always());
+    // The section stands in a pane only when the device answered the flag.
+    const auto transmitAnswered = [](const CMM_Base& a) { return static_cast<const C&>(a).enableTransmit.valid; };
+    rows.Heading("TRAMSMISSION", ShownWhen(transmitAnswered))
+        .Value<C>("    Enable Transmit", ModuleRecord(C::kEnableTransmitBase, C::kEnableTransmitStride),
+                  &C::enableTransmit, eventrows::EnabledFlag(), ShownWhen(transmitAnswered));
+    return rows;
+}
+
+FeatureRowTable HartModuleRows(bool configuration) {
+    using H = CMM_HARTModule;
+    FeatureRowTable rows;
+    if (!configuration) Information<H>(rows, 0, SubtypeShown::WithRevision);
+    using Member = MMValue<std::int32_t> H::Port::*;
+    const std::pair<const char*, Member> fields[] = {
+        {"    Port Number", &H::Port::portNumber},         {"    Primary Master", &H::Port::primaryMaster},
+        {"    Retry Limit", &H::Port::retryLimit},         {"    Burst Message", &H::Port::burstMessage},
+        {"    Promiscuous Mode", &H::Port::promiscuousMode}, {"    Preambles Count", &H::Port::preamblesCount}};
+    for (int port = 0; port < 2; ++port) {
+        rows.Heading(port == 0 ? "PORT A" : "PORT B");
+        std::uint32_t offset = H::kPortStride * static_cast<std::uint32_t>(port);
+        for (const auto& [caption, member] : fields) {
+            rows.Value<H>(caption, ModuleRecord(H::kRecordBase, H::kRecordStride, offset),
+                          [port, member = member](H& a) -> MMValue<std::int32_t>& { return a.ports[port].*member; }, Decimal(),
+                          Always());
+            offset += 4;
+        }
+    }
+    return rows;
+}
+
+FeatureRowTable MotionModuleRows(bool /*configuration*/) {
+    // The module runs at a fixed rate: the Baud Rate row is never edited.
+    Codec<std::int32_t> baudRate = Decimal();
+    baudRate.kind = EditKind::None;
+    return PortAModuleRows<CMM_MotionModule>(std::move(baudRate), FirstEomByteCodec());
+}
+
+FeatureRowTable ProfibusModuleRows(bool /*configuration*/) {
+    return PortAModuleRows<CMM_ProfibusModule>(Choice(Rates(kProfibusRates), {}, "%d"), EomCodec());
+}
+
+FeatureRowTable PidModuleRows(bool configuration) {
+    using P = CMM_PidModule;
+    const auto at = [](std::uint32_t k) { return ModuleRecord(P::kRecordBase, 256, 4 * k); };
+    FeatureRowTable rows;
+    rows.Value<P>("Control Word", at(0), &P::controlWord, HexInt32(), Always());
+    if (configuration)
+        rows.Value<P>("Status Flags", at(1), &P::statusFlags, eventrows::NotApplicable<std::int32_t>(), Always());
+    else
+        rows.Value<P>("Status Flags", at(1), &P::statusFlags, HexInt32(), Always().ReadOnly());
+    using Member = MMValue<std::uint32_t> P::*;
+    const std::pair<const char*, Member> settings[] = {
+        {"Scantime Base", &P::scantimeBase},
+        {"Scantime Multiplier", &P::scantimeMultiplier},
+        {"TPO Period Multiplier", &P::tpoPeriodMultiplier},
+        {"Output", &P::output},
+        {"Tune, Proportional", &P::tuneProportional},
+        {"Tune, Integral Ratio", &P::tuneIntegralRatio},
+        {"Tune, Derivative Ratio", &P::tuneDerivativeRatio},
+        {"Setpoint", &P::setpoint},
+        {"Process Variable", &P::processVariable},
+        {"Filter Exponential", &P::filterExponential},
+        {"Setpoint Low Limit", &P::setpointLowLimit},
+        {"Setpoint High Limit", &P::setpointHighLimit},
+        {"Process Low Limit", &P::processLowLimit},
+        {"Process High Limit", &P::processHighLimit},
+        {"Output Low Limit", &P::outputLowLimit},
+        {"Output High Limit", &P::outputHighLimit},
+        {"Output Slew Rate", &P::outputSlewRate},
+        {"Output Deadband", &P::outputDeadband}};
+    std::uint32_t k = 2;
+    for (const auto& [caption, member] : settings) rows.Value<P>(caption, at(k++), member, SignedWord(), Always());
+    const std::pair<const char*, Member> status[] = {
+        {"Current PID", &P::currentPid},         {"Last PID", &P::lastPid},
+        {"Oldest PID", &P::oldestPid},           {"Current PID Error", &P::currentPidError},
+        {"Last PID Error", &P::lastPidError},    {"Output Change", &P::outputChange},
+        {"Output Value", &P::outputValue},       {"Scantime Countdown", &P::scantimeCountdown}};
+    for (const auto& [caption, member] : status) {
+        if (configuration)
+            rows.Value<P>(caption, at(k++), member, eventrows::NotApplicable<std::uint32_t>(), Always());
+        else
+            rows.Value<P>(caption, at(k++), member, SignedWord(), Always().ReadOnly());
+    }
+    return rows;
+}
+
+FeatureRowTable SsiModuleRows(bool /*configuration*/) {
+    using S = CMM_SSIModule;
+    using P = S::Port;
+    const std::vector<ChoiceEntry<std::int32_t>> levels = {{0, "High Bit Indicates Error"}, {1, "Low Bit Indicates Error"}};
+    const std::vector<ChoiceEntry<std::int32_t>> encodings = {{0, "Binary"}, {1, "Gray"}};
+    FeatureRowTable rows;
+    for (int port = 0; port < 2; ++port) {
+        const auto word = [port](const CMM_Base& a, MMValue<std::int32_t> P::*member) {
+            return static_cast<std::uint32_t>((static_cast<const S&>(a).ports[static_cast<std::size_t>(port)].*member).value);
+        };
+        const auto clock = [word](const CMM_Base& a) { return SsiClockFrequencyFigure(word(a, &P::clockDivider)); };
+        const auto delay = [word](const CMM_Base& a) {
+            return SsiDelayTimeFigure(word(a, &P::dataDelayClockCycles), word(a, &P::clockDivider));
+        };
+        const auto maximum = [](const CMM_Base&) { return std::string("   >> 24 Max. <<"); };
+        rows.Heading(port == 0 ? "PORT 0" : "PORT 1")
+            .Value<S>("    Data Frame Length", PortRecord<S>(port, 0x00), PortField<S>(port, &P::dataFrameLength), Decimal())
+            .Value<S>("    Clock Divider", PortRecord<S>(port, 0x04), PortField<S>(port, &P::clockDivider), Decimal(),
+                      Answered().Notify().Figure(clock))
+            .Value<S>("    Data Delay, Clock Cycles", PortRecord<S>(port, 0x08), PortField<S>(port, &P::dataDelayClockCycles),
+                      Decimal(), Answered().Notify().Figure(delay))
+            .Value<S>("    Most Significant Data Bit Offset", PortRecord<S>(port, 0x0C), PortField<S>(port, &P::msbDataBitOffset),
+                      Decimal())
+            .Value<S>("    Data Bits in the Data Frame", PortRecord<S>(port, 0x10), PortField<S>(port, &P::dataBitsInFrame),
+                      SsiDataBits(), Answered().Notify().Figure(maximum))
+            .Value<S>("    Error Bit Offset in the Data Frame", PortRecord<S>(port, 0x14), PortField<S>(port, &P::errorBitOffset),
+                      SignedWord())
+            .Value<S>("    Error Bit Level", PortRecord<S>(port, 0x18), PortField<S>(port, &P::errorBitLevel), Choice(levels))
+            .Value<S>("    Data Encoding", PortRecord<S>(port, 0x1C), PortField<S>(port, &P::dataEncoding), Choice(encodings))
+            .Value<S>("    Enable Scanning", PortRecord<S>(port, 0x20), PortField<S>(port, &P::enableScanning),
+                      Choice({{0, "Disabled"}, {1, "Enabled"}}, {}, "Disabled"));
+    }
+    return rows;
+}
+
+FeatureRowTable WiegandModuleRows(bool /*configuration*/) {
+    using Wg = CMM_WiegandModule;
+    using P = Wg::Port;
+    const std::vector<ChoiceEntry<std::int32_t>> formats = {
+        {Wg::kFormatO, "O"}, {26, "26"}, {30, "30"}, {32, "32"}, {34, "34"}, {35, "35"},
+        {36, "36"},          {37, "37"}, {40, "40"}, {Wg::kFormatC, "C"}, {Wg::kFormatN, "N"}};
+    using Member = MMValue<std::int32_t> P::*;
+    const std::pair<const char*, Member> layout[] = {{"    Data Length", &P::dataLength},
+                                                     {"    Site Position", &P::sitePosition},
+                                                     {"    Site Length", &P::siteLength},
+                                                     {"    Badge Position", &P::badgePosition},
+                                                     {"    Badge Length", &P::badgeLength}};
+    FeatureRowTable rows;
+    Information<Wg>(rows, 1, SubtypeShown::Number, Wg::kInfoBase);
+    for (int port = 0; port < 2; ++port) {
+        // The positions and lengths are the user's only for the custom format.
+        const auto custom = [port](const CMM_Base& a) {
+            return static_cast<const Wg&>(a).ports[static_cast<std::size_t>(port)].format.value == Wg::kFormatC;
+        };
+        rows.Heading(port == 0 ? "PORT A" : "PORT B")
+            .Value<Wg>("    Port Number", PortRecord<Wg>(port, 0x00), PortField<Wg>(port, &P::portNumber), Decimal())
+            .Value<Wg>("    Format", PortRecord<Wg>(port, 0x04), PortField<Wg>(port, &P::format), Choice(formats, {}, "%d"),
+                       Answered().Notify());
+        std::uint32_t offset = 0x08;
+        for (const auto& [caption, member] : layout) {
+            rows.Value<Wg>(caption, PortRecord<Wg>(port, offset), PortField<Wg>(port, member), Decimal(),
+                           Answered().EditableWhen(custom));
+            offset += 4;
+        }
+        rows.Value<Wg>("    Parity Check", PortRecord<Wg>(port, 0x1C), PortField<Wg>(port, &P::parityCheck),
+                       Choice({{Wg::kParityCheckNo, "No"}}, {}, "Yes"), Answered().ReadOnly())
+            .Value<Wg>("    Even Parity Position", PortRecord<Wg>(port, 0x20), PortField<Wg>(port, &P::evenParityPosition),
+                       Decimal(), Answered().ReadOnly())
+            .Value<Wg>("    Odd Parity Position", PortRecord<Wg>(port, 0x24), PortField<Wg>(port, &P::oddParityPosition),
+                       Decimal(), Answered().ReadOnly());
+    }
+    return rows;
+}
+
+}  // namespace moduleslot

@@ -1,0 +1,14 @@
+#include "send/SendDialogsRegistration.h"
+
+#include "app/CTalvaneMorvApp.h"
+#include "app/DialogRegistry.h"
+#include "app/ShellDialogs.h"
+#include "send/TlvDlgTagSend.h"
+
+void RegisterSendDialogs(CTalvaneMorvApp& app) {
+    app.Dialogs().RegisterModal(shell_dialogs::kSendConfigurationDialog, [&app](const SendConfigurationArgs& args,
+                                                                                const DialogRequest& request) {
+        TlvDlgTagSend dialog(app, args.unitId, request.parent);
+        return dialog.exec() == QDialog::Accepted ? DialogRegistry::kOk : DialogRegistry::kCancel;
+    });
+}
