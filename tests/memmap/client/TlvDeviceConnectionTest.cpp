@@ -106,7 +106,8 @@ TEST(TlvDeviceConnection, CopyTakesEveryEthernetField) {
     EXPECT_TRUE(target == source);
     EXPECT_EQ(target.GetName(), "new");
     EXPECT_EQ(target.GetTimeout(), 3000u);
-    target = target;  // self-assignment keeps the values
+    const TlvEthernetConnection& same = target;
+    target = same;  // self-assignment keeps the values
     EXPECT_EQ(target.GetIPAddress(), "host.example");
 
     // Deleted through the base, as the device list owns them.
