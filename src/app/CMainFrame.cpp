@@ -19,7 +19,7 @@
 #include "app/CTalvaneMorvTree.h"
 #include "app/CTalvaneMorvView.h"
 #include "app/ShellImages.h"
-#include "app/StringTable.h"
+#include "controls/StringTable.h"
 #include "app/TlvRichTextDocument.h"
 #include "app/TlvSplashScreen.h"
 #include "controls/ResourceImages.h"

@@ -12,7 +12,7 @@
 #include "app/TlvSplashScreen.h"
 #include "app/DialogRegistry.h"
 #include "app/QtUiHooks.h"
-#include "app/StringTable.h"
+#include "controls/StringTable.h"
 #include "memmap/areas/CMM_StatusWrite.h"
 #include "model/CIoUnitData.h"
 #include "model/CVNXStorage.h"

@@ -11,7 +11,7 @@
 #include "app/DialogRegistry.h"
 #include "app/FileDialogs.h"
 #include "app/ShellDialogs.h"
-#include "app/StringTable.h"
+#include "controls/StringTable.h"
 #include "framework/util/NetworkUtils.h"
 #include "model/CIoUnitData.h"
 #include "model/CVNXStorage.h"

@@ -5,7 +5,7 @@
 
 #include "app/CTalvaneMorvApp.h"
 #include "app/CTalvaneMorvDoc.h"
-#include "app/StringTable.h"
+#include "controls/StringTable.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "model/IoUnitPaste.h"
 #include "app/ShellDialogs.h"
 #include "app/ShellImages.h"
-#include "app/StringTable.h"
+#include "controls/StringTable.h"
 #include "framework/objects/TlvCopyPasteItems.h"
 #include "model/CIoUnitData.h"
 #include "model/IoUnitRemoval.h"

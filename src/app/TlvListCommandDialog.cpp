@@ -6,7 +6,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
-#include "app/StringTable.h"
+#include "controls/StringTable.h"
 #include "controls/ControlIds.h"
 #include "controls/TextCodec.h"
 #include "controls/TlvListViewControl.h"

@@ -19,7 +19,7 @@
 #include "app/CTalvaneMorvDoc.h"
 #include "app/FileDialogs.h"
 #include "app/ShellImages.h"
-#include "app/StringTable.h"
+#include "controls/StringTable.h"
 #include "controls/FixedPitchFont.h"
 #include "platform/AtomicFile.h"
 

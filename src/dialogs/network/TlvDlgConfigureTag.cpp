@@ -8,7 +8,7 @@
 #include "app/CTalvaneMorvApp.h"
 #include "app/CTalvaneMorvDoc.h"
 #include "app/DialogRegistry.h"
-#include "app/StringTable.h"
+#include "controls/StringTable.h"
 #include "controls/ControlIds.h"
 #include "controls/TextCodec.h"
 #include "controls/TlvListViewControl.h"

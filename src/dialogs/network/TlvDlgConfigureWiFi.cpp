@@ -6,7 +6,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "app/StringTable.h"
+#include "controls/StringTable.h"
 #include "app/TlvDlgProgress.h"
 
 #include "controls/ControlIds.h"

@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 
 #include "app/CTalvaneMorvApp.h"
-#include "app/StringTable.h"
+#include "controls/StringTable.h"
 #include "app/TlvDataExchange.h"
 #include "controls/ControlIds.h"
 

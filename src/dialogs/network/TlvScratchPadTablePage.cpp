@@ -22,7 +22,7 @@
 
 #include "app/CTalvaneMorvApp.h"
 #include "app/CTalvaneMorvDoc.h"
-#include "app/StringTable.h"
+#include "controls/StringTable.h"
 #include "controls/CInPlaceEdit.h"
 #include "controls/ControlIds.h"
 #include "controls/TextCodec.h"
