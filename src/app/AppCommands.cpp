@@ -41,6 +41,13 @@ const SettingDefault* Find(const SettingDefault (&table)[N], int command) {
     return nullptr;
 }
 
+// A web page's address: the setting, or its default.
+std::string WebAddressSetting(int command, const platform::Settings& settings) {
+    const SettingDefault* entry = Find(kWebPages, command);
+    if (!entry) return {};
+    return settings.ReadText(AppCommands::kHelpGroup, entry->key).value_or(entry->value);
+}
+
 constexpr const char* kSerialToolFailure = " could not be launched\ndue to incorrect or missing registry entries.";
 constexpr const char* kLoaderToolFailure = " could not be launched.\nCheck the install directory.";
 constexpr const char* kLoaderQuestion = "This method of installing firmware can be used with these Talvane products:";
@@ -122,20 +129,18 @@ std::string AppCommands::ManualFileName(int command) const {
     return m_app.GetSettings().ReadText(kHelpGroup, entry->key).value_or(entry->value);
 }
 
-std::string AppCommands::WebAddress(int command) const {
-    const SettingDefault* entry = Find(kWebPages, command);
-    if (!entry) return {};
-    return m_app.GetSettings().ReadText(kHelpGroup, entry->key).value_or(entry->value);
-}
+std::string AppCommands::WebAddress(int command) const { return WebAddressSetting(command, m_app.GetSettings()); }
 
 void AppCommands::OnManual(int command) {
     const std::string file = ManualFileName(command);
     if (!file.empty()) OpenPdfManual(file, true, m_app.Opener(), m_app.Ui(), m_app.ProgramFolder());
 }
 
-void AppCommands::OnWebPage(int command) {
-    const std::string address = WebAddress(command);
-    if (!address.empty()) OpenUrlInBrowser(address, true, m_app.Opener(), m_app.Ui());
+void AppCommands::OnWebPage(int command) { OpenWebPage(command, m_app.Services()); }
+
+void AppCommands::OpenWebPage(int command, DialogServices& services) {
+    const std::string address = WebAddressSetting(command, services.GetSettings());
+    if (!address.empty()) OpenUrlInBrowser(address, true, services.Opener(), services.Ui());
 }
 
 void AppCommands::OnAbout() { m_app.Dialogs().RunModal(tool_dialogs::kAboutDialog, {}); }

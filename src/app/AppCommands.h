@@ -19,6 +19,7 @@
 
 class CTalvaneMorvApp;
 class CMainFrame;
+class DialogServices;
 class DialogRegistry;
 class ProgramLauncher;
 class TlvDeviceConnection;
@@ -84,6 +85,8 @@ public:
     void OnManual(int command);
     // The setting's address (or its default) for 32836 to 32839.
     void OnWebPage(int command);
+    // The same for a dialog that has the services, not the commands.
+    static void OpenWebPage(int command, DialogServices& services);
     void OnAbout();
     void OnInspect(bool shiftHeld);
     void OnFindDevices();

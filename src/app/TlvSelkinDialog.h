@@ -21,8 +21,12 @@
 #include "framework/text/TlvTalvaneString.h"
 
 class CTalvaneMorvApp;
+class DialogServices;
 class QBoxLayout;
 class QPushButton;
+
+// The services of the application, for the dialogs that still take the application.
+DialogServices& ServicesOf(CTalvaneMorvApp& app);
 
 class TlvSelkinDialog : public QDialog {
 public:
@@ -34,11 +38,11 @@ public:
     static constexpr int kTreeList = 1;         // a tree with columns
     static constexpr int kPlainList = 2;        // any other list or table with a header
 
-    TlvSelkinDialog(CTalvaneMorvApp& app, const DialogDefinition& spec, DialogMode mode = DialogMode::Configuration,
+    TlvSelkinDialog(DialogServices& app, const DialogDefinition& spec, DialogMode mode = DialogMode::Configuration,
                     QWidget* parent = nullptr);
     ~TlvSelkinDialog() override;
 
-    CTalvaneMorvApp& App() const { return m_app; }
+    DialogServices& App() const { return m_app; }
     const DialogDefinition& Spec() const { return m_spec; }
     DialogMode Mode() const { return m_mode; }
     bool IsPane() const { return m_mode == DialogMode::Pane; }
@@ -108,7 +112,7 @@ private:
     void OnFocusChanged(QWidget* now);
     void SaveSettingsOnce();
 
-    CTalvaneMorvApp& m_app;
+    DialogServices& m_app;
     DialogDefinition m_spec;
     DialogMode m_mode;
     std::vector<PersistentList> m_lists;

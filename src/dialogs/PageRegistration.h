@@ -8,9 +8,9 @@ namespace pageregistration {
 
 // A configuration form on one object of a unit, (app, unit id, parent): modal.
 template <class Form>
-void RegisterForm(CTalvaneMorvApp& app) {
+void RegisterForm(DialogServices& app) {
     app.Dialogs().RegisterModal(PageSpec<Form>(), [&app](const UnitPageArgs& args, const DialogRequest& request) {
-        Form dialog(app, UnitIdOf(args), request.parent);
+        Form dialog(MadeWith<Form, int, QWidget*>(app), UnitIdOf(args), request.parent);
         return Answer(dialog.exec());
     });
 }

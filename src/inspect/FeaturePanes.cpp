@@ -1,6 +1,6 @@
 #include "inspect/FeaturePanes.h"
 
-#include "app/CTalvaneMorvApp.h"
+#include "app/DialogServices.h"
 #include "app/DialogRegistry.h"
 #include "inspect/TlvDlgInspectEmailObject.h"
 #include "inspect/TlvDlgInspectEnetPhy.h"
@@ -17,7 +17,7 @@
 #include "inspect/feature/FeaturePageFactories.h"
 #include "model/TlvIoUnit.h"
 
-void RegisterFeaturePanes(CTalvaneMorvApp& app) {
+void RegisterFeaturePanes(DialogServices& app) {
     pageregistration::RegisterPane<TlvDlgInspectEnetPhy>(app);
     pageregistration::RegisterPane<TlvDlgInspectNokiaTerminalSimSecurity>(app);
     pageregistration::RegisterPane<TlvDlgInspectWifiStatus>(app);

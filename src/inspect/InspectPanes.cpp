@@ -1,6 +1,6 @@
 #include "inspect/InspectPanes.h"
 
-#include "app/CTalvaneMorvApp.h"
+#include "app/DialogServices.h"
 #include "app/DialogRegistry.h"
 #include "inspect/feature/FeaturePageFactories.h"
 #include "inspect/TlvDlgGenericReadOnlyInspect.h"
@@ -9,7 +9,7 @@
 #include "model/TlvIoUnit.h"
 #include "inspect/TlvInspectHost.h"
 
-void RegisterInspectPanes(CTalvaneMorvApp& app) {
+void RegisterInspectPanes(DialogServices& app) {
     DialogRegistry& registry = app.Dialogs();
     using pageregistration::PageSpec;
     registry.RegisterModeless(PageSpec<TlvDlgGenericReadOnlyInspect>(),

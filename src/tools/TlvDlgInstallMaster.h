@@ -15,7 +15,7 @@ public:
     static constexpr int kWidth = 414;
     static constexpr int kMinHeight = 450;
 
-    TlvDlgInstallMaster(CTalvaneMorvApp& app, int mode, QWidget* parent = nullptr);
+    TlvDlgInstallMaster(DialogServices& app, int mode, QWidget* parent = nullptr);
     ~TlvDlgInstallMaster() override;
 
     TlvFirmwarePage* Page() const { return m_page; }

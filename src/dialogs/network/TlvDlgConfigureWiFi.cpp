@@ -196,7 +196,7 @@ TlvWiFiConfigObject NewObject(int unitId) { return TlvWiFiConfigObject(unitId, 0
 
 }  // namespace
 
-TlvDlgConfigureWiFi::TlvDlgConfigureWiFi(CTalvaneMorvApp& app, DialogMode mode, QWidget* parent,
+TlvDlgConfigureWiFi::TlvDlgConfigureWiFi(DialogServices& app, DialogMode mode, QWidget* parent,
                                          TlvInspectHost* host, int unitId)
     : TlvFeaturePage(app, kSpec, mode, parent, host, unitId, {kListId, kRefreshId, kApplyId, kUsedId}) {
     SetTable(WifiRows(IsPane()));

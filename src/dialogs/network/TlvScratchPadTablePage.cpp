@@ -20,8 +20,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "app/CTalvaneMorvApp.h"
-#include "app/CTalvaneMorvDoc.h"
+#include "app/DialogServices.h"
 #include "controls/StringTable.h"
 #include "controls/CInPlaceEdit.h"
 #include "controls/ControlIds.h"
@@ -279,7 +278,7 @@ private:
 
 // ---------------------------------------------------------------------------------------------
 
-TlvScratchPadTablePage::TlvScratchPadTablePage(CTalvaneMorvApp& app, const DialogDefinition& spec,
+TlvScratchPadTablePage::TlvScratchPadTablePage(DialogServices& app, const DialogDefinition& spec,
                                                const ScratchPadPageDeclaration& page, DialogMode mode, QWidget* parent,
                                                TlvInspectHost* host, int unitId)
     : TlvSelkinDialog(app, spec, mode, parent),
@@ -654,6 +653,6 @@ void TlvScratchPadTablePage::accept() {
         if (!App().Ui().AskYesNo(question)) return;
     }
     m_table->Store(App().Store(), m_unitId);
-    if (CTalvaneMorvDoc* document = App().GetTagDatabaseDocument()) document->SetModifiedFlag(true);
+    App().MarkModified();
     TlvSelkinDialog::accept();
 }

@@ -32,7 +32,7 @@ public:
         kTypeCaption = 2993, kPointTypeCaption = 2994,
     };
 
-    TlvDlgEditDigitalPoint(CTalvaneMorvApp& app, const TlvPointDialogArgs& args);
+    TlvDlgEditDigitalPoint(DialogServices& app, const TlvPointDialogArgs& args);
     ~TlvDlgEditDigitalPoint() override;
 
     bool IsTpo() const { return m_tpo; }

@@ -5,8 +5,9 @@
 
 #include <QDialog>
 #include <QWidget>
+#include <type_traits>
 
-#include "app/CTalvaneMorvApp.h"
+#include "app/DialogServices.h"
 #include "app/DialogDefinition.h"
 #include "app/DialogRegistry.h"
 #include "inspect/TlvInspectHost.h"
@@ -25,20 +26,28 @@ const UnitPageSpec& PageSpec() {
     return spec;
 }
 
+// What a page is made with: the services; a page class that still takes the application gets
+// the application the services belong to.
+template <class Page, class... Rest>
+decltype(auto) MadeWith(DialogServices& app) {
+    if constexpr (std::is_constructible_v<Page, DialogServices&, Rest...>) return (app);
+    else return (*app.Application());
+}
+
 inline int Answer(int result) { return result == QDialog::Accepted ? DialogRegistry::kOk : DialogRegistry::kCancel; }
 
 // A pane-only page, made as (app, parent, host, unit id).
 template <class Pane>
-void RegisterPane(CTalvaneMorvApp& app) {
+void RegisterPane(DialogServices& app) {
     app.Dialogs().RegisterModeless(PageSpec<Pane>(), [&app](const UnitPageArgs& args, const DialogRequest& request) -> QWidget* {
-        return new Pane(app, request.parent, args.host, UnitIdOf(args));
+        return new Pane(MadeWith<Pane, QWidget*, TlvInspectHost*, int>(app), request.parent, args.host, UnitIdOf(args));
     });
 }
 
 // The configuration dialog of a page class made as (app, mode, parent, host, unit id), run
 // modally on the unit.
 template <class Page>
-void RegisterConfigurationDialog(CTalvaneMorvApp& app) {
+void RegisterConfigurationDialog(DialogServices& app) {
     app.Dialogs().RegisterModal(PageSpec<Page>(), [&app](const UnitPageArgs& args, const DialogRequest& request) {
         Page dialog(app, DialogMode::Configuration, request.parent, nullptr, UnitIdOf(args));
         return Answer(dialog.exec());
@@ -48,7 +57,7 @@ void RegisterConfigurationDialog(CTalvaneMorvApp& app) {
 // A page class serving both forms, (app, mode, parent, host, unit id), under its configuration
 // template: the pane modeless, the configuration dialog modal.
 template <class Page>
-void RegisterBothModes(CTalvaneMorvApp& app) {
+void RegisterBothModes(DialogServices& app) {
     app.Dialogs().RegisterModeless(PageSpec<Page>(), [&app](const UnitPageArgs& args, const DialogRequest& request) -> QWidget* {
         return new Page(app, DialogMode::Pane, request.parent, args.host, UnitIdOf(args));
     });

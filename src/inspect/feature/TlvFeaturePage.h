@@ -70,8 +70,12 @@ public:
 
     // host: the Inspect window in pane mode, null in configuration mode. unitId: the owner id of
     // the working objects.
-    TlvFeaturePage(CTalvaneMorvApp& app, const DialogDefinition& spec, DialogMode mode, QWidget* parent,
+    TlvFeaturePage(DialogServices& app, const DialogDefinition& spec, DialogMode mode, QWidget* parent,
                    TlvInspectHost* host, int unitId, const FeaturePageIds& ids);
+    // For the pages that still take the application: its services.
+    TlvFeaturePage(CTalvaneMorvApp& app, const DialogDefinition& spec, DialogMode mode, QWidget* parent,
+                   TlvInspectHost* host, int unitId, const FeaturePageIds& ids)
+        : TlvFeaturePage(ServicesOf(app), spec, mode, parent, host, unitId, ids) {}
     ~TlvFeaturePage() override;
 
     // --- the page operations
