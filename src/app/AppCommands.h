@@ -10,6 +10,7 @@
 // executable regular file; otherwise, or when it does not start, the user is told and nothing
 // else happens.
 
+#include <QPointer>
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,7 +18,6 @@
 
 #include "app/DialogDefinition.h"
 
-class CTalvaneMorvApp;
 class CMainFrame;
 class DialogServices;
 class DialogRegistry;
@@ -67,7 +67,7 @@ public:
 
     using DeviceSource = std::function<std::shared_ptr<TlvDeviceConnection>()>;
 
-    explicit AppCommands(CTalvaneMorvApp& app);
+    explicit AppCommands(DialogServices& services);
     ~AppCommands();
 
     // The commands this object handles.
@@ -108,8 +108,11 @@ public:
 private:
     bool StartTool(const char* key);
 
-    CTalvaneMorvApp& m_app;
+    DialogServices& m_services;
     std::unique_ptr<ProgramLauncher> m_ownLauncher;
     ProgramLauncher* m_launcher;
     DeviceSource m_deviceSource;
+    // The modeless tool windows the commands keep one of.
+    QPointer<QWidget> m_findDevicesWindow;
+    QPointer<QWidget> m_inspectWindow;
 };

@@ -44,8 +44,6 @@ CTalvaneMorvApp::CTalvaneMorvApp(const AppServices& services)
       m_modelContext(std::make_unique<TlvModelContext>()),
       m_store(std::make_unique<CVNXStorage>(*m_definitions, *services.ui)),
       m_dialogs(std::make_unique<DialogRegistry>()),
-      m_modelDialogs(std::make_unique<ShellModelDialogs>(*this)),
-      m_docTemplate(std::make_unique<CTalvaneMorvDocTemplate>(*this)),
       m_deviceList(std::make_unique<TlvDeviceList>(services.deviceListFolder, *services.settings, m_controllers,
                                                    *services.ui)) {
     DialogServices::Parts parts;
@@ -84,7 +82,10 @@ CTalvaneMorvApp::CTalvaneMorvApp(const AppServices& services)
     m_store->Attach(*m_modelContext);
     // Copy and Paste of I/O units reach the desktop clipboard through the model.
     m_modelContext->clipboard = services.clipboard;
-    m_commands = std::make_unique<AppCommands>(*this);
+    m_modelDialogs = std::make_unique<ShellModelDialogs>(*m_dialogServices);
+    Slot& slot = *this;
+    m_docTemplate = std::make_unique<CTalvaneMorvDocTemplate>(*m_dialogServices, slot);
+    m_commands = std::make_unique<AppCommands>(*m_dialogServices);
     AppCommands::RegisterDialogs(*m_dialogs);
     m_modelContext->dialogs = m_modelDialogs.get();
 }
@@ -135,7 +136,14 @@ bool CTalvaneMorvApp::InitInstance(const CommandLineInfo& commandLine) {
     m_deviceList->LoadDeviceList();
 
     TlvSplashScreen::EnableSplashScreen(commandLine.showSplash);
-    m_mainFrame = std::make_unique<CMainFrame>(*this);
+    m_mainFrame = std::make_unique<CMainFrame>(*m_dialogServices, m_recentFiles);
+    CMainFrame* frame = m_mainFrame.get();
+    QObject::connect(frame, &CMainFrame::fileNewRequested, frame, [this] { OnFileNew(); });
+    QObject::connect(frame, &CMainFrame::fileOpenRequested, frame, [this] { OnFileOpen(); });
+    QObject::connect(frame, &CMainFrame::fileCloseRequested, frame, [this] { CloseTagDatabase(); });
+    QObject::connect(frame, &CMainFrame::recentFileRequested, frame,
+                     [this](const std::string& path) { OpenDocumentFile(path); });
+    QObject::connect(frame, &CMainFrame::documentCloseRequested, frame, [this] { CloseDocument(); });
     m_commands->Install(*m_mainFrame);
     if (auto* hooks = dynamic_cast<QtUiHooks*>(&Ui())) hooks->SetParentWindow(m_mainFrame.get());
     m_dialogServices->SetMainWindow(m_mainFrame.get());
@@ -184,15 +192,39 @@ QMainWindow* CTalvaneMorvApp::GetMainWindow() const { return m_mainFrame.get(); 
 // ---------------------------------------------------------------------------------------------
 // The tag database
 
+std::unique_ptr<CTalvaneMorvDoc> CTalvaneMorvApp::NewDocument() {
+    auto document = std::make_unique<CTalvaneMorvDoc>(*m_dialogServices, GetReportFactory());
+    ConnectDocument(*document);
+    return document;
+}
+
+void CTalvaneMorvApp::ConnectDocument(CTalvaneMorvDoc& document) {
+    DialogServices* context = m_dialogServices.get();
+    QObject::disconnect(&document, nullptr, context, nullptr);
+    QObject::connect(&document, &CTalvaneMorvDoc::changed, context, [this] {
+        if (m_mainFrame) m_mainFrame->OnDocumentChanged();
+    });
+    QObject::connect(&document, &CTalvaneMorvDoc::statusMessage, context, [this](const QString& text) {
+        if (m_mainFrame) m_mainFrame->ShowStatusMessage(text);
+    });
+    QObject::connect(&document, &CTalvaneMorvDoc::pathUsed, context,
+                     [this](const std::string& path) { AddToRecentFileList(path); });
+}
+
 CTalvaneMorvDoc* CTalvaneMorvApp::InstallDocument(std::unique_ptr<CTalvaneMorvDoc> document) {
     m_document = std::move(document);
-    if (m_mainFrame) m_mainFrame->CreateDocumentWindow(*m_document);
+    ConnectDocument(*m_document);
+    if (m_mainFrame) {
+        m_mainFrame->SetDocument(m_document.get());
+        m_mainFrame->CreateDocumentWindow(*m_document);
+    }
     return m_document.get();
 }
 
 void CTalvaneMorvApp::CloseDocument() {
     if (!m_document) return;
     m_document->OnCloseDocument();
+    if (m_mainFrame) m_mainFrame->SetDocument(nullptr);
     m_document.reset();
     if (m_mainFrame) m_mainFrame->OnDocumentChanged();
 }

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "app/CTalvaneMorvDocTemplate.h"
 #include "app/DialogServices.h"
 #include "app/RecentFileList.h"
 #include "definitions/TlvDefinitionStore.h"
@@ -36,7 +37,6 @@ class AppCommands;
 class CIoUnitData;
 class CMainFrame;
 class CTalvaneMorvDoc;
-class CTalvaneMorvDocTemplate;
 class ShellModelDialogs;
 class TlvTextReportFactory;
 class CVNXStorage;
@@ -67,7 +67,7 @@ struct CommandLineInfo {
     std::vector<std::string> files;  // named on the command line; not opened
 };
 
-class CTalvaneMorvApp {
+class CTalvaneMorvApp final : private CTalvaneMorvDocTemplate::Slot {
 public:
     static constexpr const char* kStartupGroup = "Startup Parameters";
     static constexpr const char* kLastDirectoryKey = "Last Directory";
@@ -76,7 +76,7 @@ public:
     static constexpr const char* kCaption = DialogServices::kCaption;
 
     explicit CTalvaneMorvApp(const AppServices& services);
-    ~CTalvaneMorvApp();
+    ~CTalvaneMorvApp() override;
     CTalvaneMorvApp(const CTalvaneMorvApp&) = delete;
     CTalvaneMorvApp& operator=(const CTalvaneMorvApp&) = delete;
 
@@ -155,9 +155,11 @@ public:
     // Close: the open database is asked to save, then closed; false when it stays open.
     bool CloseTagDatabase();
     // Closes the open database without asking (its data and window go).
-    void CloseDocument();
+    void CloseDocument() override;
+    // A new, empty document whose changes reach the main window and the recent-file list.
+    std::unique_ptr<CTalvaneMorvDoc> NewDocument() override;
     // Makes the document the open one and gives it its window; returns it.
-    CTalvaneMorvDoc* InstallDocument(std::unique_ptr<CTalvaneMorvDoc> document);
+    CTalvaneMorvDoc* InstallDocument(std::unique_ptr<CTalvaneMorvDoc> document) override;
     // Where report windows come from (the main window); null without one.
     TlvTextReportFactory* GetReportFactory() const;
 
@@ -168,11 +170,10 @@ public:
     QMainWindow* GetMainWindow() const;
     CMainFrame* GetMainFrame() const { return m_mainFrame.get(); }
 
-    // Modeless tool windows the commands keep one of.
-    QPointer<QWidget> m_findDevicesWindow;
-    QPointer<QWidget> m_inspectWindow;
-
 private:
+    CTalvaneMorvDoc* OpenDocument() const override { return m_document.get(); }
+    // The document's signals to the main window and the recent-file list (once).
+    void ConnectDocument(CTalvaneMorvDoc& document);
     void ReadOptions();
     void CloseWindows();
 
