@@ -11,6 +11,7 @@
 // else happens.
 
 #include <QPointer>
+#include <QWidget>
 #include <functional>
 #include <memory>
 #include <string>
