@@ -6,8 +6,8 @@
 
 #include "app/CAboutDlg.h"
 #include "app/CMainFrame.h"
-#include "app/CTalvaneMorvApp.h"
 #include "app/DialogRegistry.h"
+#include "app/DialogServices.h"
 #include "app/ProgramLauncher.h"
 #include "app/ToolDialogs.h"
 #include "framework/util/ProgramFolders.h"
@@ -41,6 +41,13 @@ const SettingDefault* Find(const SettingDefault (&table)[N], int command) {
     return nullptr;
 }
 
+// A web page's address: the setting, or its default.
+std::string WebAddressSetting(int command, const platform::Settings& settings) {
+    const SettingDefault* entry = Find(kWebPages, command);
+    if (!entry) return {};
+    return settings.ReadText(AppCommands::kHelpGroup, entry->key).value_or(entry->value);
+}
+
 constexpr const char* kSerialToolFailure = " could not be launched\ndue to incorrect or missing registry entries.";
 constexpr const char* kLoaderToolFailure = " could not be launched.\nCheck the install directory.";
 constexpr const char* kLoaderQuestion = "This method of installing firmware can be used with these Talvane products:";
@@ -56,11 +63,11 @@ const FirmwareToolNames& GetFirmwareToolNames() {
     return names;
 }
 
-AppCommands::AppCommands(CTalvaneMorvApp& app)
-    : m_app(app),
+AppCommands::AppCommands(DialogServices& services)
+    : m_services(services),
       m_ownLauncher(std::make_unique<QtProgramLauncher>()),
       m_launcher(m_ownLauncher.get()),
-      m_deviceSource([&app] { return app.DeviceList().GetCurrentDevice(); }) {}
+      m_deviceSource([&services] { return services.DeviceList().GetCurrentDevice(); }) {}
 
 AppCommands::~AppCommands() = default;
 
@@ -114,53 +121,51 @@ bool AppCommands::Run(int command) {
 // ---------------------------------------------------------------------------------------------
 // Help
 
-void AppCommands::OnHelpTopics() { m_app.WinHelp(0, 11); }
+void AppCommands::OnHelpTopics() { m_services.WinHelp(0, 11); }
 
 std::string AppCommands::ManualFileName(int command) const {
     const SettingDefault* entry = Find(kManuals, command);
     if (!entry) return {};
-    return m_app.GetSettings().ReadText(kHelpGroup, entry->key).value_or(entry->value);
+    return m_services.GetSettings().ReadText(kHelpGroup, entry->key).value_or(entry->value);
 }
 
-std::string AppCommands::WebAddress(int command) const {
-    const SettingDefault* entry = Find(kWebPages, command);
-    if (!entry) return {};
-    return m_app.GetSettings().ReadText(kHelpGroup, entry->key).value_or(entry->value);
-}
+std::string AppCommands::WebAddress(int command) const { return WebAddressSetting(command, m_services.GetSettings()); }
 
 void AppCommands::OnManual(int command) {
     const std::string file = ManualFileName(command);
-    if (!file.empty()) OpenPdfManual(file, true, m_app.Opener(), m_app.Ui(), m_app.ProgramFolder());
+    if (!file.empty()) OpenPdfManual(file, true, m_services.Opener(), m_services.Ui(), m_services.ProgramFolder());
 }
 
-void AppCommands::OnWebPage(int command) {
-    const std::string address = WebAddress(command);
-    if (!address.empty()) OpenUrlInBrowser(address, true, m_app.Opener(), m_app.Ui());
+void AppCommands::OnWebPage(int command) { OpenWebPage(command, m_services); }
+
+void AppCommands::OpenWebPage(int command, DialogServices& services) {
+    const std::string address = WebAddressSetting(command, services.GetSettings());
+    if (!address.empty()) OpenUrlInBrowser(address, true, services.Opener(), services.Ui());
 }
 
-void AppCommands::OnAbout() { m_app.Dialogs().RunModal(tool_dialogs::kAboutDialog, {}); }
+void AppCommands::OnAbout() { m_services.Dialogs().RunModal(tool_dialogs::kAboutDialog, {}); }
 
 // ---------------------------------------------------------------------------------------------
 // Tools
 
 void AppCommands::RunToolDialog(int command) {
     switch (command) {
-        case kImportCopyImage: m_app.Dialogs().RunModal(tool_dialogs::kImportCopyDialog, {0}); break;
-        case kImportCopyUnit: m_app.Dialogs().RunModal(tool_dialogs::kImportCopyDialog, {1}); break;
-        case kAssignIp: m_app.Dialogs().RunModal(tool_dialogs::kAssignIpDialog, {}); break;
-        case kChangeIp: m_app.Dialogs().RunModal(tool_dialogs::kChangeIpDialog, {}); break;
-        case kModbusCalculator: m_app.Dialogs().RunModal(tool_dialogs::kModbusCalculatorDialog, {}); break;
+        case kImportCopyImage: m_services.Dialogs().RunModal(tool_dialogs::kImportCopyDialog, {0}); break;
+        case kImportCopyUnit: m_services.Dialogs().RunModal(tool_dialogs::kImportCopyDialog, {1}); break;
+        case kAssignIp: m_services.Dialogs().RunModal(tool_dialogs::kAssignIpDialog, {}); break;
+        case kChangeIp: m_services.Dialogs().RunModal(tool_dialogs::kChangeIpDialog, {}); break;
+        case kModbusCalculator: m_services.Dialogs().RunModal(tool_dialogs::kModbusCalculatorDialog, {}); break;
         default: break;
     }
 }
 
 void AppCommands::OnInspect(bool shiftHeld) {
-    m_app.m_inspectWindow = m_app.Dialogs().OpenModeless(
-        tool_dialogs::kInspectWindow, {std::string(), !shiftHeld, kInspectPort, kInspectTimeoutMs}, m_app.GetMainWindow());
+    m_inspectWindow = m_services.Dialogs().OpenModeless(
+        tool_dialogs::kInspectWindow, {std::string(), !shiftHeld, kInspectPort, kInspectTimeoutMs}, m_services.GetMainWindow());
 }
 
 void AppCommands::OnFindDevices() {
-    m_app.m_findDevicesWindow = m_app.Dialogs().OpenModeless(tool_dialogs::kFindDevicesDialog, {}, m_app.GetMainWindow());
+    m_findDevicesWindow = m_services.Dialogs().OpenModeless(tool_dialogs::kFindDevicesDialog, {}, m_services.GetMainWindow());
 }
 
 void AppCommands::OnMaintenance() {
@@ -170,48 +175,48 @@ void AppCommands::OnMaintenance() {
     if (device && device->GetConnectionType() == TlvDeviceConnection::kTypeEthernet)
         if (const auto* ethernet = dynamic_cast<const TlvEthernetConnection*>(device.get()))
             addresses.push_back(ethernet->GetIPAddress());
-    m_app.Dialogs().RunModal(tool_dialogs::kMaintenanceDialog, {addresses});
+    m_services.Dialogs().RunModal(tool_dialogs::kMaintenanceDialog, {addresses});
 }
 
 void AppCommands::OnInstallEthernet() {
     int choice = -1;
-    if (m_app.Dialogs().RunModal(tool_dialogs::kInstallEthernetDialog, {&choice}) != DialogRegistry::kOk) return;
+    if (m_services.Dialogs().RunModal(tool_dialogs::kInstallEthernetDialog, {&choice}) != DialogRegistry::kOk) return;
     if (choice == tool_dialogs::kEthernetChoicePassThrough)
-        m_app.Dialogs().RunModal(tool_dialogs::kInstallMasterDialog, {tool_dialogs::kInstallMasterPassThrough});
+        m_services.Dialogs().RunModal(tool_dialogs::kInstallMasterDialog, {tool_dialogs::kInstallMasterPassThrough});
     else if (choice == tool_dialogs::kEthernetChoiceDirect)
         OnMaintenance();
 }
 
 void AppCommands::OnInstallSerial() {
     int choice = -1;
-    if (m_app.Dialogs().RunModal(tool_dialogs::kInstallSerialDialog, {&choice}) != DialogRegistry::kOk) return;
+    if (m_services.Dialogs().RunModal(tool_dialogs::kInstallSerialDialog, {&choice}) != DialogRegistry::kOk) return;
     if (choice == tool_dialogs::kSerialChoiceRs485) {
-        m_app.Dialogs().RunModal(tool_dialogs::kInstallMasterDialog, {tool_dialogs::kInstallMasterSerial});
+        m_services.Dialogs().RunModal(tool_dialogs::kInstallMasterDialog, {tool_dialogs::kInstallMasterSerial});
     } else if (choice == tool_dialogs::kSerialChoiceRs232) {
         if (!StartTool(kSerialFlashToolKey))
-            m_app.Ui().Message(std::string(GetFirmwareToolNames().serialFlashTool) + kSerialToolFailure,
-                               CTalvaneMorvApp::kCaption, platform::MessageIcon::None, platform::Buttons::Ok);
+            m_services.Ui().Message(std::string(GetFirmwareToolNames().serialFlashTool) + kSerialToolFailure,
+                               DialogServices::kCaption, platform::MessageIcon::None, platform::Buttons::Ok);
     }
 }
 
 void AppCommands::OnInstallBootloader() {
     std::string question = std::string(kLoaderQuestion) + "\n\n";
     for (const char* family : GetFirmwareToolNames().loaderModeFamilies) question += std::string("  \xB7 ") + family + "\n";
-    if (m_app.Ui().Message(question, CTalvaneMorvApp::kCaption, platform::MessageIcon::None,
+    if (m_services.Ui().Message(question, DialogServices::kCaption, platform::MessageIcon::None,
                            platform::Buttons::OkCancel) != platform::Answer::Ok)
         return;
     if (StartTool(kLoaderModeToolKey)) return;
     // The tool is named by its file name without the extension, or by its display name when
     // no file is set.
-    const std::string path = m_app.GetSettings().ReadText(kToolsGroup, kLoaderModeToolKey).value_or("");
+    const std::string path = m_services.GetSettings().ReadText(kToolsGroup, kLoaderModeToolKey).value_or("");
     const std::string stem = std::filesystem::path(path).stem().string();
     const std::string name = stem.empty() ? GetFirmwareToolNames().loaderModeTool : stem;
-    m_app.Ui().Message(name + kLoaderToolFailure, CTalvaneMorvApp::kCaption, platform::MessageIcon::None,
+    m_services.Ui().Message(name + kLoaderToolFailure, DialogServices::kCaption, platform::MessageIcon::None,
                        platform::Buttons::Ok);
 }
 
 bool AppCommands::StartTool(const char* key) {
-    const std::optional<std::string> path = m_app.GetSettings().ReadText(kToolsGroup, key);
+    const std::optional<std::string> path = m_services.GetSettings().ReadText(kToolsGroup, key);
     if (!path || !IsExecutableFile(*path) || !m_launcher) return false;
     return m_launcher->Start(*path, {});
 }

@@ -10,6 +10,8 @@
 // executable regular file; otherwise, or when it does not start, the user is told and nothing
 // else happens.
 
+#include <QPointer>
+#include <QWidget>
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,8 +19,8 @@
 
 #include "app/DialogDefinition.h"
 
-class CTalvaneMorvApp;
 class CMainFrame;
+class DialogServices;
 class DialogRegistry;
 class ProgramLauncher;
 class TlvDeviceConnection;
@@ -66,7 +68,7 @@ public:
 
     using DeviceSource = std::function<std::shared_ptr<TlvDeviceConnection>()>;
 
-    explicit AppCommands(CTalvaneMorvApp& app);
+    explicit AppCommands(DialogServices& services);
     ~AppCommands();
 
     // The commands this object handles.
@@ -84,6 +86,8 @@ public:
     void OnManual(int command);
     // The setting's address (or its default) for 32836 to 32839.
     void OnWebPage(int command);
+    // The same for a dialog that has the services, not the commands.
+    static void OpenWebPage(int command, DialogServices& services);
     void OnAbout();
     void OnInspect(bool shiftHeld);
     void OnFindDevices();
@@ -105,8 +109,11 @@ public:
 private:
     bool StartTool(const char* key);
 
-    CTalvaneMorvApp& m_app;
+    DialogServices& m_services;
     std::unique_ptr<ProgramLauncher> m_ownLauncher;
     ProgramLauncher* m_launcher;
     DeviceSource m_deviceSource;
+    // The modeless tool windows the commands keep one of.
+    QPointer<QWidget> m_findDevicesWindow;
+    QPointer<QWidget> m_inspectWindow;
 };

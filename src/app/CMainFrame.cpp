@@ -14,12 +14,13 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "app/CTalvaneMorvApp.h"
 #include "app/CTalvaneMorvDoc.h"
 #include "app/CTalvaneMorvTree.h"
 #include "app/CTalvaneMorvView.h"
+#include "app/DialogServices.h"
+#include "app/RecentFileList.h"
 #include "app/ShellImages.h"
-#include "app/StringTable.h"
+#include "controls/StringTable.h"
 #include "app/TlvRichTextDocument.h"
 #include "app/TlvSplashScreen.h"
 #include "controls/ResourceImages.h"
@@ -111,8 +112,8 @@ void AddCommands(QMenu* menu, const CMainFrame& frame, const int (&commands)[N])
 
 }  // namespace
 
-CMainFrame::CMainFrame(CTalvaneMorvApp& app, QWidget* parent)
-    : QMainWindow(parent), m_app(app), m_mdiArea(new QMdiArea(this)) {
+CMainFrame::CMainFrame(DialogServices& services, const RecentFileList& recentFiles, QWidget* parent)
+    : QMainWindow(parent), m_services(services), m_recentFiles(recentFiles), m_mdiArea(new QMdiArea(this)) {
     setObjectName(QStringLiteral("MainFrame"));
     setWindowIcon(ProgramIcon());
     setWindowTitle(LoadText(strings::kMainFrameTitle));
@@ -130,7 +131,7 @@ CMainFrame::CMainFrame(CTalvaneMorvApp& app, QWidget* parent)
     ShowMenu(kNoDatabaseMenu);
     UpdateCommandUi();
 
-    const std::filesystem::path splash = std::filesystem::path(m_app.ProgramFolder()) / "korelix_splash.bmp";
+    const std::filesystem::path splash = std::filesystem::path(m_services.ProgramFolder()) / "korelix_splash.bmp";
     std::error_code ec;
     TlvSplashScreen::ShowSplashScreen(
         this, std::filesystem::exists(splash, ec) ? QString::fromLocal8Bit(splash.string().c_str()) : QString());
@@ -217,7 +218,7 @@ void CMainFrame::FillFileMenu(QMenu* menu, bool database) {
     AddCommands(menu, *this, {kFileNew, kFileOpen});
     if (database) AddCommands(menu, *this, {kFileClose, kFileSave, kFileSaveAs});
     menu->addSeparator();
-    const std::vector<std::string>& files = m_app.RecentFiles().Files();
+    const std::vector<std::string>& files = m_recentFiles.Files();
     if (files.empty()) {
         QAction* none = menu->addAction(QStringLiteral("Recent File"));
         none->setEnabled(false);
@@ -228,7 +229,7 @@ void CMainFrame::FillFileMenu(QMenu* menu, bool database) {
         entry->setObjectName(QStringLiteral("cmd%1").arg(kFileMru1 + static_cast<int>(i)));
         entry->setStatusTip(i == 0 ? QStringLiteral("Open this tag database") : QStringLiteral("Open this document"));
         const std::string path = files[i];
-        connect(entry, &QAction::triggered, this, [this, path] { m_app.OpenDocumentFile(path); });
+        connect(entry, &QAction::triggered, this, [this, path] { Q_EMIT recentFileRequested(path); });
     }
     menu->addSeparator();
     menu->addAction(Action(kAppExit));
@@ -280,7 +281,7 @@ void CMainFrame::SetCommandHandler(int command, std::function<void()> handler) {
 // Windows
 
 QMdiSubWindow* CMainFrame::CreateDocumentWindow(CTalvaneMorvDoc& document) {
-    auto* view = new CTalvaneMorvView(m_app, document);
+    auto* view = new CTalvaneMorvView(m_services, document);
     auto* window = m_mdiArea->addSubWindow(view);
     window->setObjectName(QStringLiteral("DatabaseWindow"));
     window->setWindowIcon(ProgramIcon());
@@ -299,7 +300,11 @@ QMdiSubWindow* CMainFrame::CreateDocumentWindow(CTalvaneMorvDoc& document) {
 }
 
 TlvTextReportWindow* CMainFrame::CreateHiddenReport() {
-    auto* report = new TlvRichTextDocument(m_app);
+    auto* report = new TlvRichTextDocument(m_services, [this] {
+        // The open tag database's folder; none while no database is open.
+        if (!m_document || m_document->GetPathName().empty()) return std::string();
+        return std::filesystem::path(m_document->GetPathName()).parent_path().string();
+    });
     auto* window = new QMdiSubWindow;
     window->setWidget(report);
     window->setAttribute(Qt::WA_DeleteOnClose);
@@ -331,7 +336,7 @@ bool CMainFrame::IsDatabaseWindowActive() const {
 void CMainFrame::OnSubWindowActivated(QMdiSubWindow* window) {
     if (window && window == m_databaseWindow)
         ShowMenu(kDatabaseMenu);
-    else if (!window && !m_app.GetTagDatabaseDocument())
+    else if (!window && !m_document)
         ShowMenu(kNoDatabaseMenu);
     UpdateCommandUi();
 }
@@ -348,7 +353,7 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void CMainFrame::OnDocumentChanged() {
-    const CTalvaneMorvDoc* document = m_app.GetTagDatabaseDocument();
+    const CTalvaneMorvDoc* document = m_document;
     SetDocumentTitle(document ? QString::fromLatin1(document->GetTitle().c_str()) : QString());
     if (!document) {
         m_databaseWindow = nullptr;
@@ -363,7 +368,7 @@ void CMainFrame::ShowStatusMessage(const QString& text) { statusBar()->showMessa
 // Commands
 
 bool CMainFrame::IsCommandEnabled(int command) const {
-    CTalvaneMorvDoc* document = m_app.GetTagDatabaseDocument();
+    CTalvaneMorvDoc* document = m_document;
     CTalvaneMorvTree* tree = document ? document->GetTree() : nullptr;
     const bool report = ActiveReport() != nullptr;
     switch (command) {
@@ -384,12 +389,12 @@ void CMainFrame::UpdateCommandUi() {
 
 void CMainFrame::OnCommand(int command) {
     if (!IsCommandEnabled(command)) return;
-    CTalvaneMorvDoc* document = m_app.GetTagDatabaseDocument();
+    CTalvaneMorvDoc* document = m_document;
     TlvRichTextDocument* report = ActiveReport();
     switch (command) {
-        case kFileNew: m_app.OnFileNew(); break;
-        case kFileOpen: m_app.OnFileOpen(); break;
-        case kFileClose: m_app.CloseTagDatabase(); break;
+        case kFileNew: Q_EMIT fileNewRequested(); break;
+        case kFileOpen: Q_EMIT fileOpenRequested(); break;
+        case kFileClose: Q_EMIT fileCloseRequested(); break;
         case kFileSave:
             if (document) document->OnFileSave();
             break;
@@ -397,7 +402,7 @@ void CMainFrame::OnCommand(int command) {
             if (document) document->OnFileSaveAs();
             break;
         case kAppExit: close(); break;
-        case kHelp: m_app.WinHelp(0, 3); break;
+        case kHelp: m_services.WinHelp(0, 3); break;
         case kSendConfiguration:
             if (document) document->OnSendConfiguration();
             break;
@@ -437,7 +442,7 @@ bool CMainFrame::IsPlacementUsable(int left, int top, int right, int bottom, con
 }
 
 void CMainFrame::RestorePlacement() {
-    const auto stored = m_app.GetSettings().ReadText(CTalvaneMorvApp::kGeneralGroup, kWindowPositionKey);
+    const auto stored = m_services.GetSettings().ReadText(kPlacementGroup, kWindowPositionKey);
     if (!stored) return;
     int l = 0, t = 0, r = 0, b = 0;
     char end = 0;
@@ -452,19 +457,19 @@ void CMainFrame::SavePlacement() {
     const std::string text = std::to_string(normal.left()) + "," + std::to_string(normal.top()) + "," +
                              std::to_string(normal.left() + normal.width()) + "," +
                              std::to_string(normal.top() + normal.height());
-    platform::Settings& settings = m_app.GetSettings();
-    settings.WriteText(CTalvaneMorvApp::kGeneralGroup, kWindowPositionKey, text);
-    settings.WriteNumber(CTalvaneMorvApp::kGeneralGroup, kWindowMaximizedKey, isMaximized() ? 1 : 0);
+    platform::Settings& settings = m_services.GetSettings();
+    settings.WriteText(kPlacementGroup, kWindowPositionKey, text);
+    settings.WriteNumber(kPlacementGroup, kWindowMaximizedKey, isMaximized() ? 1 : 0);
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
     SavePlacement();
-    if (CTalvaneMorvDoc* document = m_app.GetTagDatabaseDocument()) {
+    if (CTalvaneMorvDoc* document = m_document) {
         if (!document->SaveModified()) {
             event->ignore();
             return;
         }
-        m_app.CloseDocument();
+        Q_EMIT documentCloseRequested();
     }
     event->accept();
 }

@@ -15,13 +15,15 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <functional>
+#include <string>
 #include <map>
 #include <vector>
 
 #include "storage/TlvTextReportWindow.h"
 
-class CTalvaneMorvApp;
 class CTalvaneMorvDoc;
+class DialogServices;
+class RecentFileList;
 class QAction;
 class QLabel;
 class QMdiArea;
@@ -31,11 +33,13 @@ class QToolBar;
 class TlvRichTextDocument;
 
 class CMainFrame : public QMainWindow, public TlvTextReportFactory {
+    Q_OBJECT
 public:
     static constexpr int kNoDatabaseMenu = 128;
     static constexpr int kDatabaseMenu = 129;
     static constexpr const char* kWindowPositionKey = "Window Position";
     static constexpr const char* kWindowMaximizedKey = "Window Maximized";
+    static constexpr const char* kPlacementGroup = "General";
 
     // Command numbers of the File, Edit, View and document commands.
     enum Command {
@@ -57,10 +61,14 @@ public:
         kSendConfiguration = 32778,
     };
 
-    explicit CMainFrame(CTalvaneMorvApp& app, QWidget* parent = nullptr);
+    // recentFiles: the list the File menu shows.
+    CMainFrame(DialogServices& services, const RecentFileList& recentFiles, QWidget* parent = nullptr);
     ~CMainFrame() override;
 
-    CTalvaneMorvApp& App() const { return m_app; }
+    DialogServices& Services() const { return m_services; }
+    // The open tag database, which the window shows and its commands work on; null: none.
+    void SetDocument(CTalvaneMorvDoc* document) { m_document = document; }
+    CTalvaneMorvDoc* Document() const { return m_document; }
     // The document title shown after the program's name; empty: none.
     void SetDocumentTitle(const QString& title);
 
@@ -94,6 +102,16 @@ public:
     // screen (the right and bottom edges of the screen are off it).
     static bool IsPlacementUsable(int left, int top, int right, int bottom, const QSize& screen);
 
+Q_SIGNALS:
+    // File New, File Open and File Close, for whoever keeps the open database.
+    void fileNewRequested();
+    void fileOpenRequested();
+    void fileCloseRequested();
+    // A file of the recent-file list was chosen.
+    void recentFileRequested(const std::string& path);
+    // Closing the window: the open database was asked to save and may now close.
+    void documentCloseRequested();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -108,7 +126,9 @@ private:
     void RestorePlacement();
     void SavePlacement();
 
-    CTalvaneMorvApp& m_app;
+    DialogServices& m_services;
+    const RecentFileList& m_recentFiles;
+    CTalvaneMorvDoc* m_document = nullptr;
     QMdiArea* m_mdiArea;
     QToolBar* m_toolBar = nullptr;
     std::map<int, QAction*> m_actions;

@@ -9,10 +9,11 @@
 #include "app/CTalvaneMorvDocTemplate.h"
 #include "app/FileDialogs.h"
 #include "app/ShellModelDialogs.h"
+#include "app/TlvSelkinDialog.h"
 #include "app/TlvSplashScreen.h"
 #include "app/DialogRegistry.h"
 #include "app/QtUiHooks.h"
-#include "app/StringTable.h"
+#include "controls/StringTable.h"
 #include "memmap/areas/CMM_StatusWrite.h"
 #include "model/CIoUnitData.h"
 #include "model/CVNXStorage.h"
@@ -43,14 +44,47 @@ CTalvaneMorvApp::CTalvaneMorvApp(const AppServices& services)
       m_modelContext(std::make_unique<TlvModelContext>()),
       m_store(std::make_unique<CVNXStorage>(*m_definitions, *services.ui)),
       m_dialogs(std::make_unique<DialogRegistry>()),
-      m_modelDialogs(std::make_unique<ShellModelDialogs>(*this)),
-      m_docTemplate(std::make_unique<CTalvaneMorvDocTemplate>(*this)),
       m_deviceList(std::make_unique<TlvDeviceList>(services.deviceListFolder, *services.settings, m_controllers,
                                                    *services.ui)) {
+    DialogServices::Parts parts;
+    parts.programFolder = services.programFolder;
+    parts.settings = services.settings;
+    parts.ui = services.ui;
+    parts.opener = services.opener;
+    parts.clipboard = services.clipboard;
+    parts.fileDialogs = services.fileDialogs;
+    parts.definitions = m_definitions.get();
+    parts.store = m_store.get();
+    parts.modelContext = m_modelContext.get();
+    parts.deviceList = m_deviceList.get();
+    parts.dialogs = m_dialogs.get();
+    m_dialogServices = std::make_unique<DialogServices>(parts);
+    // The dialogs' edits reach the open document (when there is one) through the services' signals.
+    QObject::connect(m_dialogServices.get(), &DialogServices::dataChanged, m_dialogServices.get(), [this] {
+        if (m_document) m_document->NoteDataChanged();
+    });
+    QObject::connect(m_dialogServices.get(), &DialogServices::modified, m_dialogServices.get(), [this] {
+        if (m_document) m_document->SetModifiedFlag(true);
+    });
+    QObject::connect(m_dialogServices.get(), &DialogServices::objectRemoved, m_dialogServices.get(),
+                     [this](const TlvSelkinObject* removed) {
+                         if (m_document) m_document->OnObjectRemoved(removed);
+                     });
+    DialogServices::DocumentChecks checks;
+    checks.position = [this](const TlvTypeMask& kind, int ioUnitId, int index) {
+        return m_document ? m_document->CheckItemPosition(kind, ioUnitId, index) : 0;
+    };
+    checks.name = [this](const std::string& name, const TlvTypeMask& kind) {
+        return m_document ? m_document->CheckItemName(name, kind) : 0;
+    };
+    m_dialogServices->SetDocumentChecks(std::move(checks));
     m_store->Attach(*m_modelContext);
     // Copy and Paste of I/O units reach the desktop clipboard through the model.
     m_modelContext->clipboard = services.clipboard;
-    m_commands = std::make_unique<AppCommands>(*this);
+    m_modelDialogs = std::make_unique<ShellModelDialogs>(*m_dialogServices);
+    Slot& slot = *this;
+    m_docTemplate = std::make_unique<CTalvaneMorvDocTemplate>(*m_dialogServices, slot);
+    m_commands = std::make_unique<AppCommands>(*m_dialogServices);
     AppCommands::RegisterDialogs(*m_dialogs);
     m_modelContext->dialogs = m_modelDialogs.get();
 }
@@ -88,20 +122,28 @@ bool CTalvaneMorvApp::InitInstance(const CommandLineInfo& commandLine) {
     m_commandLine = commandLine;  // a file named there is not opened
     m_recentFiles.Load(GetSettings());
     m_recentFilesLoaded = true;
-    if (const auto folder = GetSettings().ReadText(kStartupGroup, kLastDirectoryKey)) m_lastDirectory = *folder;
+    if (const auto folder = GetSettings().ReadText(kStartupGroup, kLastDirectoryKey)) SetLastDirectory(*folder);
 
     StartupMessages startupUi(Ui());
     if (m_definitions->LoadAtStartUp(ProgramFolder(), startupUi) == 0) return false;
     m_store->LoadFormatMembers(ProgramFolder() + "/" + CAssemblyClassList::kFileName);
 
     ReadOptions();
-    m_deviceList->SetRecentLimit(m_options.maxRecentDevices);
+    m_deviceList->SetRecentLimit(Options().maxRecentDevices);
     m_deviceList->LoadDeviceList();
 
     TlvSplashScreen::EnableSplashScreen(commandLine.showSplash);
-    m_mainFrame = std::make_unique<CMainFrame>(*this);
+    m_mainFrame = std::make_unique<CMainFrame>(*m_dialogServices, m_recentFiles);
+    CMainFrame* frame = m_mainFrame.get();
+    QObject::connect(frame, &CMainFrame::fileNewRequested, frame, [this] { OnFileNew(); });
+    QObject::connect(frame, &CMainFrame::fileOpenRequested, frame, [this] { OnFileOpen(); });
+    QObject::connect(frame, &CMainFrame::fileCloseRequested, frame, [this] { CloseTagDatabase(); });
+    QObject::connect(frame, &CMainFrame::recentFileRequested, frame,
+                     [this](const std::string& path) { OpenDocumentFile(path); });
+    QObject::connect(frame, &CMainFrame::documentCloseRequested, frame, [this] { CloseDocument(); });
     m_commands->Install(*m_mainFrame);
     if (auto* hooks = dynamic_cast<QtUiHooks*>(&Ui())) hooks->SetParentWindow(m_mainFrame.get());
+    m_dialogServices->SetMainWindow(m_mainFrame.get());
     m_mainFrame->show();
     // The demo opens the rich sample, whose first unit is the simulator on 127.0.0.1 port 2001.
     if (commandLine.demo) OpenDocumentFile(ProgramFolder() + "/samples/rich.vnx");
@@ -109,12 +151,14 @@ bool CTalvaneMorvApp::InitInstance(const CommandLineInfo& commandLine) {
 }
 
 void CTalvaneMorvApp::ReadOptions() {
-    ReadOptionsFile(m_options, ProgramFolder(), m_services.configDirs);
-    m_deviceAccess.socketType =
-        m_options.socketType == TlvOptionSwitches::kSocketUdp ? DeviceAccessSettings::kSocketDatagram
-                                                              : DeviceAccessSettings::kSocketStream;
-    m_deviceAccess.allowZantisAccess = m_options.allowZantisAccess != 0;
-    m_loaderModeGuard = GetSettings().ReadNumber(kGeneralGroup, CMM_StatusWrite::kLoaderModeGuardSetting);
+    TlvOptionSwitches& options = Options();
+    ReadOptionsFile(options, ProgramFolder(), m_services.configDirs);
+    DeviceAccess().socketType = options.socketType == TlvOptionSwitches::kSocketUdp
+                                    ? DeviceAccessSettings::kSocketDatagram
+                                    : DeviceAccessSettings::kSocketStream;
+    DeviceAccess().allowZantisAccess = options.allowZantisAccess != 0;
+    m_dialogServices->SetLoaderModeGuardValue(
+        GetSettings().ReadNumber(kGeneralGroup, CMM_StatusWrite::kLoaderModeGuardSetting));
 }
 
 int CTalvaneMorvApp::ExitInstance() {
@@ -125,32 +169,19 @@ int CTalvaneMorvApp::ExitInstance() {
     }
     CloseWindows();
     m_deviceList->Clear();
-    GetSettings().WriteText(kStartupGroup, kLastDirectoryKey, m_lastDirectory);
+    GetSettings().WriteText(kStartupGroup, kLastDirectoryKey, LastDirectory());
     if (m_recentFilesLoaded) m_recentFiles.Save(GetSettings());
     return 0;
 }
 
 void CTalvaneMorvApp::AddToRecentFileList(const std::string& path) { m_recentFiles.Add(path); }
 
-void CTalvaneMorvApp::WinHelp(std::uint32_t data, unsigned command) {
-    namespace fs = std::filesystem;
-    const fs::path folder = fs::path(ProgramFolder()) / "help";
-    std::error_code ec;
-    if (!fs::is_directory(folder, ec)) {
-        Ui().Message(LoadResourceString(strings::kHelpNotInstalled), kCaption, platform::MessageIcon::Information,
-                     platform::Buttons::Ok);
-        return;
-    }
-    fs::path page = folder / "index.html";
-    if (command == kHelpContext) {
-        const fs::path topic = folder / (std::to_string(data) + ".html");
-        if (fs::exists(topic, ec)) page = topic;
-    }
-    Opener().OpenFile(page.string());
-}
+void CTalvaneMorvApp::WinHelp(std::uint32_t data, unsigned command) { m_dialogServices->WinHelp(data, command); }
 
 void CTalvaneMorvApp::ReplaceDialogRegistry(std::unique_ptr<DialogRegistry> registry) {
-    if (registry) m_dialogs = std::move(registry);
+    if (!registry) return;
+    m_dialogs = std::move(registry);
+    m_dialogServices->SetDialogs(*m_dialogs);
 }
 
 QMainWindow* CTalvaneMorvApp::GetMainWindow() const { return m_mainFrame.get(); }
@@ -158,15 +189,39 @@ QMainWindow* CTalvaneMorvApp::GetMainWindow() const { return m_mainFrame.get(); 
 // ---------------------------------------------------------------------------------------------
 // The tag database
 
+std::unique_ptr<CTalvaneMorvDoc> CTalvaneMorvApp::NewDocument() {
+    auto document = std::make_unique<CTalvaneMorvDoc>(*m_dialogServices, GetReportFactory());
+    ConnectDocument(*document);
+    return document;
+}
+
+void CTalvaneMorvApp::ConnectDocument(CTalvaneMorvDoc& document) {
+    DialogServices* context = m_dialogServices.get();
+    QObject::disconnect(&document, nullptr, context, nullptr);
+    QObject::connect(&document, &CTalvaneMorvDoc::changed, context, [this] {
+        if (m_mainFrame) m_mainFrame->OnDocumentChanged();
+    });
+    QObject::connect(&document, &CTalvaneMorvDoc::statusMessage, context, [this](const QString& text) {
+        if (m_mainFrame) m_mainFrame->ShowStatusMessage(text);
+    });
+    QObject::connect(&document, &CTalvaneMorvDoc::pathUsed, context,
+                     [this](const std::string& path) { AddToRecentFileList(path); });
+}
+
 CTalvaneMorvDoc* CTalvaneMorvApp::InstallDocument(std::unique_ptr<CTalvaneMorvDoc> document) {
     m_document = std::move(document);
-    if (m_mainFrame) m_mainFrame->CreateDocumentWindow(*m_document);
+    ConnectDocument(*m_document);
+    if (m_mainFrame) {
+        m_mainFrame->SetDocument(m_document.get());
+        m_mainFrame->CreateDocumentWindow(*m_document);
+    }
     return m_document.get();
 }
 
 void CTalvaneMorvApp::CloseDocument() {
     if (!m_document) return;
     m_document->OnCloseDocument();
+    if (m_mainFrame) m_mainFrame->SetDocument(nullptr);
     m_document.reset();
     if (m_mainFrame) m_mainFrame->OnDocumentChanged();
 }
@@ -186,7 +241,7 @@ CTalvaneMorvDoc* CTalvaneMorvApp::OnFileNew() {
     std::string path;
     for (;;) {
         const QString chosen = dialogs->GetSaveFileName(GetMainWindow(), LoadText(strings::kNewTitle),
-                                                        QString::fromLocal8Bit(m_lastDirectory.c_str()),
+                                                        QString::fromLocal8Bit(LastDirectory().c_str()),
                                                         LoadText(strings::kTagDatabaseFilter));
         if (chosen.isEmpty()) return nullptr;
         path = chosen.toLocal8Bit().toStdString();
@@ -203,12 +258,12 @@ CTalvaneMorvDoc* CTalvaneMorvApp::OnFileOpen() {
     FileDialogs* dialogs = GetFileDialogs();
     if (!dialogs) return nullptr;
     const QString chosen = dialogs->GetOpenFileName(GetMainWindow(), LoadText(strings::kOpenTitle),
-                                                    QString::fromLocal8Bit(m_lastDirectory.c_str()),
+                                                    QString::fromLocal8Bit(LastDirectory().c_str()),
                                                     LoadText(strings::kOpenFilter));
     if (chosen.isEmpty()) return nullptr;
     const std::filesystem::path path = std::filesystem::absolute(chosen.toLocal8Bit().toStdString());
     CTalvaneMorvDoc* document = OpenDocumentFile(path.string());
-    m_lastDirectory = path.parent_path().string();
+    SetLastDirectory(path.parent_path().string());
     return document;
 }
 

@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "app/CTalvaneMorvDocTemplate.h"
+#include "app/DialogServices.h"
 #include "app/RecentFileList.h"
 #include "definitions/TlvDefinitionStore.h"
 #include "framework/strategy/TlvSelkinDefaults.h"
@@ -35,7 +37,6 @@ class AppCommands;
 class CIoUnitData;
 class CMainFrame;
 class CTalvaneMorvDoc;
-class CTalvaneMorvDocTemplate;
 class ShellModelDialogs;
 class TlvTextReportFactory;
 class CVNXStorage;
@@ -66,16 +67,16 @@ struct CommandLineInfo {
     std::vector<std::string> files;  // named on the command line; not opened
 };
 
-class CTalvaneMorvApp {
+class CTalvaneMorvApp final : private CTalvaneMorvDocTemplate::Slot {
 public:
     static constexpr const char* kStartupGroup = "Startup Parameters";
     static constexpr const char* kLastDirectoryKey = "Last Directory";
     static constexpr const char* kGeneralGroup = "General";
-    static constexpr unsigned kHelpContext = 1;  // WinHelp command: show one topic
-    static constexpr const char* kCaption = "Korelix";
+    static constexpr unsigned kHelpContext = DialogServices::kHelpContext;  // WinHelp command: show one topic
+    static constexpr const char* kCaption = DialogServices::kCaption;
 
     explicit CTalvaneMorvApp(const AppServices& services);
-    ~CTalvaneMorvApp();
+    ~CTalvaneMorvApp() override;
     CTalvaneMorvApp(const CTalvaneMorvApp&) = delete;
     CTalvaneMorvApp& operator=(const CTalvaneMorvApp&) = delete;
 
@@ -88,18 +89,18 @@ public:
     int ExitInstance();
 
     // --- settings of the whole program
-    const TlvOptionSwitches& Options() const { return m_options; }
-    TlvOptionSwitches& Options() { return m_options; }
-    DeviceAccessSettings& DeviceAccess() { return m_deviceAccess; }
-    const DeviceAccessSettings& DeviceAccess() const { return m_deviceAccess; }
+    const TlvOptionSwitches& Options() const { return m_dialogServices->Options(); }
+    TlvOptionSwitches& Options() { return m_dialogServices->Options(); }
+    DeviceAccessSettings& DeviceAccess() { return m_dialogServices->DeviceAccess(); }
+    const DeviceAccessSettings& DeviceAccess() const { return m_dialogServices->DeviceAccess(); }
     // The loader-mode guard value of the status write commands; empty while not configured.
-    std::optional<std::uint32_t> LoaderModeGuardValue() const { return m_loaderModeGuard; }
-    const std::string& LastDirectory() const { return m_lastDirectory; }
-    void SetLastDirectory(const std::string& folder) { m_lastDirectory = folder; }
+    std::optional<std::uint32_t> LoaderModeGuardValue() const { return m_dialogServices->LoaderModeGuardValue(); }
+    const std::string& LastDirectory() const { return m_dialogServices->LastDirectory(); }
+    void SetLastDirectory(const std::string& folder) { m_dialogServices->SetLastDirectory(folder); }
     bool ShowSplash() const { return m_commandLine.showSplash; }
     bool IsDemo() const { return m_commandLine.demo; }
-    int GetScratchPad64DisplayMode() const { return m_scratchPad64DisplayMode; }
-    void SetScratchPad64DisplayMode(int mode) { m_scratchPad64DisplayMode = mode; }
+    int GetScratchPad64DisplayMode() const { return m_dialogServices->GetScratchPad64DisplayMode(); }
+    void SetScratchPad64DisplayMode(int mode) { m_dialogServices->SetScratchPad64DisplayMode(mode); }
     TlvSelkinDefaults& DisplayDefaults() { return m_displayDefaults; }
 
     // --- data
@@ -133,6 +134,10 @@ public:
     platform::Clipboard* GetClipboard() { return m_services.clipboard; }
     FileDialogs* GetFileDialogs() { return m_services.fileDialogs; }
     DialogRegistry& Dialogs() { return *m_dialogs; }
+    // What dialogs and panes are given instead of the application.
+    DialogServices& Services() { return *m_dialogServices; }
+    // Code that holds the application hands the services on where a dialog takes them.
+    operator DialogServices&() { return *m_dialogServices; }
     // Tests put a recorder in the registry's place.
     void ReplaceDialogRegistry(std::unique_ptr<DialogRegistry> registry);
 
@@ -150,9 +155,11 @@ public:
     // Close: the open database is asked to save, then closed; false when it stays open.
     bool CloseTagDatabase();
     // Closes the open database without asking (its data and window go).
-    void CloseDocument();
+    void CloseDocument() override;
+    // A new, empty document whose changes reach the main window and the recent-file list.
+    std::unique_ptr<CTalvaneMorvDoc> NewDocument() override;
     // Makes the document the open one and gives it its window; returns it.
-    CTalvaneMorvDoc* InstallDocument(std::unique_ptr<CTalvaneMorvDoc> document);
+    CTalvaneMorvDoc* InstallDocument(std::unique_ptr<CTalvaneMorvDoc> document) override;
     // Where report windows come from (the main window); null without one.
     TlvTextReportFactory* GetReportFactory() const;
 
@@ -163,22 +170,16 @@ public:
     QMainWindow* GetMainWindow() const;
     CMainFrame* GetMainFrame() const { return m_mainFrame.get(); }
 
-    // Modeless tool windows the commands keep one of.
-    QPointer<QWidget> m_findDevicesWindow;
-    QPointer<QWidget> m_inspectWindow;
-
 private:
+    CTalvaneMorvDoc* OpenDocument() const override { return m_document.get(); }
+    // The document's signals to the main window and the recent-file list (once).
+    void ConnectDocument(CTalvaneMorvDoc& document);
     void ReadOptions();
     void CloseWindows();
 
     AppServices m_services;
     CommandLineInfo m_commandLine;
     TlvSelkinDefaults m_displayDefaults{2};
-    std::string m_lastDirectory;
-    TlvOptionSwitches m_options;
-    DeviceAccessSettings m_deviceAccess;
-    std::optional<std::uint32_t> m_loaderModeGuard;
-    int m_scratchPad64DisplayMode = 1;
     RecentFileList m_recentFiles;
     bool m_recentFilesLoaded = false;
     std::unique_ptr<TlvDefinitionStore> m_definitions;
@@ -191,6 +192,8 @@ private:
     std::unique_ptr<CTalvaneMorvDocTemplate> m_docTemplate;
     platform::EmptyControllerCatalogue m_controllers;
     std::unique_ptr<TlvDeviceList> m_deviceList;
+    // Dialogs and panes refer to the services: they go after the windows.
+    std::unique_ptr<DialogServices> m_dialogServices;
     std::unique_ptr<AppCommands> m_commands;
     std::unique_ptr<CMainFrame> m_mainFrame;
     std::unique_ptr<CTalvaneMorvDoc> m_document;

@@ -5,13 +5,12 @@
 #include <memory>
 #include <vector>
 
-#include "app/CMainFrame.h"
-#include "app/CTalvaneMorvApp.h"
 #include "app/CTalvaneMorvTree.h"
 #include "app/DialogRegistry.h"
+#include "app/DialogServices.h"
 #include "app/FileDialogs.h"
 #include "app/ShellDialogs.h"
-#include "app/StringTable.h"
+#include "controls/StringTable.h"
 #include "framework/util/NetworkUtils.h"
 #include "model/CIoUnitData.h"
 #include "model/CVNXStorage.h"
@@ -32,7 +31,8 @@ std::string FolderOf(const std::string& path) {
 
 }  // namespace
 
-CTalvaneMorvDoc::CTalvaneMorvDoc(CTalvaneMorvApp& app) : m_app(app) {}
+CTalvaneMorvDoc::CTalvaneMorvDoc(DialogServices& services, TlvTextReportFactory* reports)
+    : m_services(services), m_reports(reports) {}
 
 CTalvaneMorvDoc::~CTalvaneMorvDoc() = default;
 
@@ -42,16 +42,16 @@ bool CTalvaneMorvDoc::OnNewDocument(const std::string& path) {
     m_needsFill = true;
     m_modified = false;
     SetPathName(path, false);
-    m_app.IoUnitData().CreateItemLists();
-    m_app.SetLastDirectory(FolderOf(path));
+    m_services.IoUnitData().CreateItemLists();
+    m_services.SetLastDirectory(FolderOf(path));
     return true;
 }
 
 bool CTalvaneMorvDoc::OnOpenDocument(const std::string& path) {
     m_needsFill = true;
-    m_app.IoUnitData().CreateItemLists();
-    TagFileModel model{&m_app.Store(), &m_app.ModelContext()};
-    const int result = ReadTagDatabaseFile(model, path, nullptr, m_app.GetReportFactory());
+    m_services.IoUnitData().CreateItemLists();
+    TagFileModel model{&m_services.Store(), &m_services.ModelContext()};
+    const int result = ReadTagDatabaseFile(model, path, nullptr, m_reports);
     if (result != 0 && result != 1) return false;
     SetPathName(path, true);
     SetTitle(TitleOf(path));
@@ -59,7 +59,7 @@ bool CTalvaneMorvDoc::OnOpenDocument(const std::string& path) {
 }
 
 void CTalvaneMorvDoc::OnCloseDocument() {
-    m_app.Store().CloseDatabase();
+    m_services.Store().CloseDatabase();
     // The window goes with its view and tree, which leave the document and the model context.
     delete m_window.data();
     m_tree = nullptr;
@@ -68,7 +68,7 @@ void CTalvaneMorvDoc::OnCloseDocument() {
 
 void CTalvaneMorvDoc::SetPathName(const std::string& path, bool addToRecent) {
     m_path = path;
-    if (addToRecent) m_app.AddToRecentFileList(path);
+    if (addToRecent) Q_EMIT pathUsed(path);
 }
 
 void CTalvaneMorvDoc::SetTitle(const std::string& title) {
@@ -79,7 +79,7 @@ void CTalvaneMorvDoc::SetTitle(const std::string& title) {
 void CTalvaneMorvDoc::ShowTitle() {
     const QString title = QString::fromLatin1(m_title.c_str());
     if (m_window) m_window->setWindowTitle(title);
-    if (CMainFrame* frame = m_app.GetMainFrame()) frame->OnDocumentChanged();
+    Q_EMIT changed();
 }
 
 void CTalvaneMorvDoc::SetModifiedFlag(bool modified) {
@@ -96,7 +96,7 @@ void CTalvaneMorvDoc::SetModifiedFlag(bool modified) {
         }
     }
     m_modified = modified;
-    if (CMainFrame* frame = m_app.GetMainFrame()) frame->OnDocumentChanged();
+    Q_EMIT changed();
 }
 
 void CTalvaneMorvDoc::NoteDataChanged() {
@@ -112,7 +112,7 @@ bool CTalvaneMorvDoc::SaveModified() {
     while (!title.empty() && title.back() == ' ') title.pop_back();
     const std::string text =
         LoadResourceString(strings::kSaveChangesTo) + title + LoadResourceString(strings::kSaveChangesEnd);
-    switch (m_app.Ui().Message(text, CTalvaneMorvApp::kCaption, platform::MessageIcon::Question,
+    switch (m_services.Ui().Message(text, DialogServices::kCaption, platform::MessageIcon::Question,
                                platform::Buttons::YesNoCancel)) {
         case platform::Answer::Yes: return SaveTagDatabase(m_path) == 1;
         case platform::Answer::No: SetModifiedFlag(false); return true;
@@ -121,7 +121,7 @@ bool CTalvaneMorvDoc::SaveModified() {
 }
 
 bool CTalvaneMorvDoc::HasGenericDigitalPoint() const {
-    CIoUnitData& data = m_app.IoUnitData();
+    CIoUnitData& data = m_services.IoUnitData();
     std::unique_ptr<TlvSelkinItem> item;
     for (data.GetFirstItem(item, TlvModelMasks::kDigitalPoints, false); item;
          data.GetNextItem(item, TlvModelMasks::kDigitalPoints, false)) {
@@ -132,7 +132,7 @@ bool CTalvaneMorvDoc::HasGenericDigitalPoint() const {
 }
 
 bool CTalvaneMorvDoc::DuplicateAddressesRefused() {
-    CIoUnitData& data = m_app.IoUnitData();
+    CIoUnitData& data = m_services.IoUnitData();
     int count = 0;
     data.GetItemCount(count, TlvModelMasks::kIoUnits, false);
     if (count <= 1) return false;
@@ -150,7 +150,7 @@ bool CTalvaneMorvDoc::DuplicateAddressesRefused() {
         for (std::size_t b = a + 1; b < addresses.size(); ++b) {
             if (addresses[a] != addresses[b]) continue;
             // One question covers every pair: Yes saves, No saves nothing.
-            return m_app.Ui().Message(LoadResourceString(strings::kDuplicateAddresses), CTalvaneMorvApp::kCaption,
+            return m_services.Ui().Message(LoadResourceString(strings::kDuplicateAddresses), DialogServices::kCaption,
                                       platform::MessageIcon::Question,
                                       platform::Buttons::YesNo) != platform::Answer::Yes;
         }
@@ -159,29 +159,29 @@ bool CTalvaneMorvDoc::DuplicateAddressesRefused() {
 
 int CTalvaneMorvDoc::SaveTagDatabase(const std::string& path) {
     if (HasGenericDigitalPoint()) {
-        m_app.Ui().Message(LoadResourceString(strings::kGenericDigitalPoints), CTalvaneMorvApp::kCaption,
+        m_services.Ui().Message(LoadResourceString(strings::kGenericDigitalPoints), DialogServices::kCaption,
                            platform::MessageIcon::Warning, platform::Buttons::Ok);
         return 0;
     }
     if (DuplicateAddressesRefused()) return 0;
-    TagFileModel model{&m_app.Store(), &m_app.ModelContext()};
+    TagFileModel model{&m_services.Store(), &m_services.ModelContext()};
     std::string reason;
     if (WriteTagDatabaseFile(model, path, &reason) == 0) {
         // The one message of a failed save: the writer's reason.
         if (reason.empty()) reason = "The tag database " + WithTagDatabaseExtension(path) + " could not be saved.";
-        m_app.Ui().Message(reason, CTalvaneMorvApp::kCaption, platform::MessageIcon::Error, platform::Buttons::Ok);
+        m_services.Ui().Message(reason, DialogServices::kCaption, platform::MessageIcon::Error, platform::Buttons::Ok);
         return 0;
     }
     SetModifiedFlag(false);
-    m_app.AddToRecentFileList(WithTagDatabaseExtension(path));
+    Q_EMIT pathUsed(WithTagDatabaseExtension(path));
     return 1;
 }
 
 int CTalvaneMorvDoc::SaveTagDatabaseAs() {
-    FileDialogs* dialogs = m_app.GetFileDialogs();
+    FileDialogs* dialogs = m_services.GetFileDialogs();
     if (!dialogs) return 0;
-    const QString chosen = dialogs->GetSaveFileName(m_app.GetMainWindow(), LoadText(strings::kSaveAsTitle),
-                                                    QString::fromLocal8Bit(m_app.LastDirectory().c_str()),
+    const QString chosen = dialogs->GetSaveFileName(m_services.GetMainWindow(), LoadText(strings::kSaveAsTitle),
+                                                    QString::fromLocal8Bit(m_services.LastDirectory().c_str()),
                                                     LoadText(strings::kTagDatabaseFilter));
     if (chosen.isEmpty()) return 0;
     const std::string path = WithTagDatabaseExtension(chosen.toLocal8Bit().toStdString());
@@ -189,13 +189,13 @@ int CTalvaneMorvDoc::SaveTagDatabaseAs() {
     SetPathName(path, true);
     SetTitle(TitleOf(path));
     if (m_tree) m_tree->SetItemText(m_documentNode, TlvTalvaneString(m_title));
-    m_app.SetLastDirectory(FolderOf(path));
-    if (CMainFrame* frame = m_app.GetMainFrame()) frame->ShowStatusMessage(QString::fromLocal8Bit(path.c_str()));
+    m_services.SetLastDirectory(FolderOf(path));
+    Q_EMIT statusMessage(QString::fromLocal8Bit(path.c_str()));
     return 1;
 }
 
 bool CTalvaneMorvDoc::CanSendConfiguration() const {
-    return m_app.IoUnitData().HasItems(TlvModelMasks::kIoUnits) == 1;
+    return m_services.IoUnitData().HasItems(TlvModelMasks::kIoUnits) == 1;
 }
 
 void CTalvaneMorvDoc::OnSendConfiguration() {
@@ -203,5 +203,5 @@ void CTalvaneMorvDoc::OnSendConfiguration() {
     // The dialog preselects the unit of a selected unit node.
     int unitId = -1;
     if (!m_tree || m_tree->GetNodeKind(&unitId) != TREENODE_IOUNIT) unitId = -1;
-    m_app.Dialogs().RunModal(shell_dialogs::kSendConfigurationDialog, {unitId});
+    m_services.Dialogs().RunModal(shell_dialogs::kSendConfigurationDialog, {unitId});
 }

@@ -5,25 +5,29 @@
 // window shows and that window. At most one exists at a time (CTalvaneMorvDocTemplate).
 
 #include <QMdiSubWindow>
+#include <QObject>
 #include <QPointer>
 #include <string>
 
 #include "framework/objects/TlvSelkinObject.h"
 #include "framework/objects/TlvTypeMask.h"
 
-class CTalvaneMorvApp;
 class CTalvaneMorvTree;
+class DialogServices;
+class TlvTextReportFactory;
 
 
-class CTalvaneMorvDoc {
+class CTalvaneMorvDoc : public QObject {
+    Q_OBJECT
 public:
     // The module definition of the generic digital point, which cannot be saved.
     static constexpr int kGenericDigitalPoint = 699;
     // The unit types that are reached by a network address (their addresses must differ).
     static constexpr std::uint64_t kNetworkUnitTypes = 0xF3FC0031u;
 
-    explicit CTalvaneMorvDoc(CTalvaneMorvApp& app);
-    ~CTalvaneMorvDoc();
+    // reports: where the reader's import errors go; null: nowhere.
+    explicit CTalvaneMorvDoc(DialogServices& services, TlvTextReportFactory* reports = nullptr);
+    ~CTalvaneMorvDoc() override;
     CTalvaneMorvDoc(const CTalvaneMorvDoc&) = delete;
     CTalvaneMorvDoc& operator=(const CTalvaneMorvDoc&) = delete;
 
@@ -79,13 +83,22 @@ public:
     // The file name without folder and extension.
     static std::string TitleOf(const std::string& path);
 
+Q_SIGNALS:
+    // The title or the modified flag changed.
+    void changed();
+    // The database was read from or saved under that path (the recent-file list takes it).
+    void pathUsed(const std::string& path);
+    // A text for the main window's status line.
+    void statusMessage(const QString& text);
+
 private:
     // The checks before saving; false when the save must not go on.
     bool HasGenericDigitalPoint() const;
     bool DuplicateAddressesRefused();
     void ShowTitle();
 
-    CTalvaneMorvApp& m_app;
+    DialogServices& m_services;
+    TlvTextReportFactory* m_reports;
     std::string m_path;
     std::string m_title;
     bool m_modified = false;

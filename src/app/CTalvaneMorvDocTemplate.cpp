@@ -3,9 +3,9 @@
 #include <cctype>
 #include <filesystem>
 
-#include "app/CTalvaneMorvApp.h"
 #include "app/CTalvaneMorvDoc.h"
-#include "app/StringTable.h"
+#include "app/DialogServices.h"
+#include "controls/StringTable.h"
 
 namespace {
 
@@ -14,30 +14,30 @@ std::string Lower(std::string text) {
     return text;
 }
 
-void Tell(CTalvaneMorvApp& app, unsigned textId, const std::string& path) {
+void Tell(DialogServices& services, unsigned textId, const std::string& path) {
     std::string text = LoadResourceString(textId);
     // The path takes the place of "%s"; it is never used as a format.
     if (const auto at = text.find("%s"); at != std::string::npos) text.replace(at, 2, path);
-    app.Ui().Message(text, CTalvaneMorvApp::kCaption, platform::MessageIcon::Warning, platform::Buttons::Ok);
+    services.Ui().Message(text, DialogServices::kCaption, platform::MessageIcon::Warning, platform::Buttons::Ok);
 }
 
 }  // namespace
 
 bool CTalvaneMorvDocTemplate::CloseOpenDocument() {
-    CTalvaneMorvDoc* open = m_app.GetTagDatabaseDocument();
+    CTalvaneMorvDoc* open = m_slot.OpenDocument();
     if (!open) return true;
     if (!open->SaveModified()) return false;
-    m_app.CloseDocument();
+    m_slot.CloseDocument();
     return true;
 }
 
 CTalvaneMorvDoc* CTalvaneMorvDocTemplate::Install(std::unique_ptr<CTalvaneMorvDoc> document) {
-    return m_app.InstallDocument(std::move(document));
+    return m_slot.InstallDocument(std::move(document));
 }
 
 CTalvaneMorvDoc* CTalvaneMorvDocTemplate::OpenNewDocument(const std::string& path) {
-    if (!CloseOpenDocument()) return m_app.GetTagDatabaseDocument();
-    auto document = std::make_unique<CTalvaneMorvDoc>(m_app);
+    if (!CloseOpenDocument()) return m_slot.OpenDocument();
+    auto document = m_slot.NewDocument();
     if (!document->OnNewDocument(path)) return nullptr;
     document->SetTitle(CTalvaneMorvDoc::TitleOf(path));
     return Install(std::move(document));
@@ -51,16 +51,16 @@ CTalvaneMorvDoc* CTalvaneMorvDocTemplate::OpenDocumentFile(const std::string& re
         extension = ".vnx";
     }
     if (Lower(extension) != ".vnx") {
-        Tell(m_app, strings::kNotTagDatabase, path);
+        Tell(m_services, strings::kNotTagDatabase, path);
         return nullptr;
     }
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) {
-        Tell(m_app, strings::kFileNotFound, path);
+        Tell(m_services, strings::kFileNotFound, path);
         return nullptr;
     }
-    if (!CloseOpenDocument()) return m_app.GetTagDatabaseDocument();
-    auto document = std::make_unique<CTalvaneMorvDoc>(m_app);
+    if (!CloseOpenDocument()) return m_slot.OpenDocument();
+    auto document = m_slot.NewDocument();
     if (!document->OnOpenDocument(path)) {
         document->OnCloseDocument();
         return nullptr;

@@ -6,12 +6,26 @@
 #include <memory>
 #include <string>
 
-class CTalvaneMorvApp;
 class CTalvaneMorvDoc;
+class DialogServices;
 
 class CTalvaneMorvDocTemplate {
 public:
-    explicit CTalvaneMorvDocTemplate(CTalvaneMorvApp& app) : m_app(app) {}
+    // Where the template opens into: the program's one open database.
+    class Slot {
+    public:
+        virtual ~Slot() = default;
+        // The open database; null when none is.
+        virtual CTalvaneMorvDoc* OpenDocument() const = 0;
+        // A new, empty document, connected to the windows that show it.
+        virtual std::unique_ptr<CTalvaneMorvDoc> NewDocument() = 0;
+        // Makes the document the open one and gives it its window; returns it.
+        virtual CTalvaneMorvDoc* InstallDocument(std::unique_ptr<CTalvaneMorvDoc> document) = 0;
+        // Closes the open database without asking.
+        virtual void CloseDocument() = 0;
+    };
+
+    CTalvaneMorvDocTemplate(DialogServices& services, Slot& slot) : m_services(services), m_slot(slot) {}
 
     // A new database under a path the user chose. The open one when it may not close (nothing
     // is created); null when the new one cannot be made.
@@ -26,5 +40,6 @@ private:
     bool CloseOpenDocument();
     CTalvaneMorvDoc* Install(std::unique_ptr<CTalvaneMorvDoc> document);
 
-    CTalvaneMorvApp& m_app;
+    DialogServices& m_services;
+    Slot& m_slot;
 };

@@ -7,13 +7,12 @@
 #include <QTimer>
 #include <vector>
 
-#include "app/CTalvaneMorvApp.h"
-#include "app/CTalvaneMorvDoc.h"
 #include "app/DialogRegistry.h"
+#include "app/DialogServices.h"
 #include "model/IoUnitPaste.h"
 #include "app/ShellDialogs.h"
 #include "app/ShellImages.h"
-#include "app/StringTable.h"
+#include "controls/StringTable.h"
 #include "framework/objects/TlvCopyPasteItems.h"
 #include "model/CIoUnitData.h"
 #include "model/IoUnitRemoval.h"
@@ -81,14 +80,15 @@ int PointImage(const TlvTypeMask& mask, bool analog) {
 
 }  // namespace
 
-CTalvaneMorvTree::CTalvaneMorvTree(CTalvaneMorvApp& app, QWidget* parent) : TlvTreeControl(parent), m_app(app) {
+CTalvaneMorvTree::CTalvaneMorvTree(DialogServices& services, QWidget* parent)
+    : TlvTreeControl(parent), m_services(services) {
     setObjectName(QStringLiteral("c1000"));
     setContextMenuPolicy(Qt::DefaultContextMenu);
 }
 
 CTalvaneMorvTree::~CTalvaneMorvTree() = default;
 
-CIoUnitData& CTalvaneMorvTree::Data() const { return m_app.IoUnitData(); }
+CIoUnitData& CTalvaneMorvTree::Data() const { return m_services.IoUnitData(); }
 
 std::unique_ptr<TlvIoUnit> CTalvaneMorvTree::UnitCopy(int unitId) const {
     std::unique_ptr<TlvSelkinItem> item;
@@ -415,7 +415,7 @@ int CTalvaneMorvTree::RunEditor(int kind, int unitId, int datum) {
 }
 
 void CTalvaneMorvTree::OpenPointDialog(int unitId, int selectPoint) {
-    TlvModelDialogs* dialogs = m_app.ModelContext().dialogs;
+    TlvModelDialogs* dialogs = m_services.ModelContext().dialogs;
     if (dialogs) ::OpenPointDialog(*dialogs, UnitCopy(unitId), selectPoint);
 }
 
@@ -425,7 +425,7 @@ void CTalvaneMorvTree::OnOpenNode(TlvTreeItem item) {
     const TlvTreeItem parent = GetParentItem(item);
     int unitId = -1;
     const int kind = GetNodeKind(&unitId, item);
-    TlvModelDialogs* dialogs = m_app.ModelContext().dialogs;
+    TlvModelDialogs* dialogs = m_services.ModelContext().dialogs;
     switch (kind) {
         case TREENODE_IOUNITS:
             if (dialogs) dialogs->ConfigureIoUnits(-1);
@@ -438,7 +438,7 @@ void CTalvaneMorvTree::OnOpenNode(TlvTreeItem item) {
             if (dialogs) dialogs->ConfigurePidLoops(unitId, -1);
             break;
         case TREENODE_MEMMAP: {
-            m_app.Dialogs().RunModal(shell_dialogs::kConfigureTagsDialog, {unitId}, this);
+            m_services.Dialogs().RunModal(shell_dialogs::kConfigureTagsDialog, {unitId}, this);
             break;
         }
         case TREENODE_IOUNIT:
@@ -476,7 +476,7 @@ void CTalvaneMorvTree::OnConfigure() {
     int unitId = -1;
     const int kind = GetNodeKind(&unitId, item);
     const int datum = GetItemData(item);
-    TlvModelDialogs* dialogs = m_app.ModelContext().dialogs;
+    TlvModelDialogs* dialogs = m_services.ModelContext().dialogs;
     if (!dialogs) return;
     switch (kind) {
         case TREENODE_IOUNITS: dialogs->ConfigureIoUnits(-1); break;
@@ -500,12 +500,12 @@ void CTalvaneMorvTree::OnConfigure() {
 void CTalvaneMorvTree::OnAdd() {
     int unitId = -1;
     const int kind = GetNodeKind(&unitId);
-    TlvModelDialogs* dialogs = m_app.ModelContext().dialogs;
+    TlvModelDialogs* dialogs = m_services.ModelContext().dialogs;
     switch (kind) {
         case TREENODE_IOUNITS: {
             // The values a new unit starts from; the unit editor stores the unit it builds and
             // inserts its node.
-            TlvIoUnit unit(1, 0, 0, false, 0.5f, true, true, 0, 2001, 16, 4096, 500, &m_app.ModelContext());
+            TlvIoUnit unit(1, 0, 0, false, 0.5f, true, true, 0, 2001, 16, 4096, 500, &m_services.ModelContext());
             unit.RunAddDialog();
             break;
         }
@@ -532,10 +532,10 @@ void CTalvaneMorvTree::OnDelete() {
             const auto unit = UnitCopy(datum);
             if (!unit) return;
             if (unit->CountConfiguredPoints() > 0 &&
-                m_app.Ui().Message(LoadResourceString(strings::kDeleteUnitQuestion), CTalvaneMorvApp::kCaption,
+                m_services.Ui().Message(LoadResourceString(strings::kDeleteUnitQuestion), DialogServices::kCaption,
                                    platform::MessageIcon::Question, platform::Buttons::YesNo) != platform::Answer::Yes)
                 return;
-            removed = RemoveIoUnitWithDependents(m_app.Store(), datum) == 1;
+            removed = RemoveIoUnitWithDependents(m_services.Store(), datum) == 1;
             break;
         }
         case TREENODE_POINT: {
@@ -575,7 +575,7 @@ void CTalvaneMorvTree::OnCalibrate() {
     if (!unit) return;
     const int pointIndex = GetItemData(item);
     const int perModule = unit->GetPointsPerModule();
-    m_app.Dialogs().RunModal(shell_dialogs::kCalibrateDialog,
+    m_services.Dialogs().RunModal(shell_dialogs::kCalibrateDialog,
                              {QString::fromLatin1(GetItemText(item).str().c_str()), pointIndex / perModule,
                               pointIndex % perModule, unit->GetPrimaryAddress().str(),
                               static_cast<int>(unit->GetIpPort()), kCalibrateTimeoutMs, unitId});
@@ -592,18 +592,18 @@ void CTalvaneMorvTree::OnCopy() {
 void CTalvaneMorvTree::OnPaste() {
     const int kind = GetNodeKind();
     if (kind != TREENODE_IOUNITS && kind != TREENODE_IOUNIT) return;
-    const platform::Clipboard* clipboard = m_app.GetClipboard();
+    const platform::Clipboard* clipboard = m_services.GetClipboard();
     if (!clipboard) return;
-    if (PasteIoUnitFromClipboard(*clipboard, m_app.ModelContext(), m_app.Ui()).outcome == IoUnitPasteOutcome::Pasted)
+    if (PasteIoUnitFromClipboard(*clipboard, m_services.ModelContext(), m_services.Ui()).outcome == IoUnitPasteOutcome::Pasted)
         MarkModified();
 }
 
 void CTalvaneMorvTree::MarkModified() {
-    if (CTalvaneMorvDoc* document = m_app.GetTagDatabaseDocument()) document->SetModifiedFlag(true);
+    m_services.MarkModified();
 }
 
 bool CTalvaneMorvTree::ClipboardHoldsUnits() const {
-    const platform::Clipboard* clipboard = m_app.GetClipboard();
+    const platform::Clipboard* clipboard = m_services.GetClipboard();
     return clipboard && clipboard->HasData(TlvCopyPasteItems::kClipboardFormat);
 }
 

@@ -19,7 +19,7 @@
 #include "app/TlvTreeControl.h"
 #include "model/TlvTreeSink.h"
 
-class CTalvaneMorvApp;
+class DialogServices;
 class CIoUnitData;
 class TlvIoUnit;
 class TlvIoPoint;
@@ -70,7 +70,7 @@ public:
     // Shows the context menu at a global position; tests put a recorder in its place.
     using MenuPresenter = std::function<void(QMenu& menu, const QPoint& globalPos)>;
 
-    CTalvaneMorvTree(CTalvaneMorvApp& app, QWidget* parent = nullptr);
+    CTalvaneMorvTree(DialogServices& services, QWidget* parent = nullptr);
     ~CTalvaneMorvTree() override;
 
     // --- the model's tree seam
@@ -146,7 +146,7 @@ private:
     };
     static FillItems GatherFillItems(CIoUnitData& data);
 
-    CTalvaneMorvApp& m_app;
+    DialogServices& m_services;
     MenuPresenter m_menuPresenter;
     FillItems* m_fill = nullptr;
 };

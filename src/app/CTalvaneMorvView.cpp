@@ -2,17 +2,17 @@
 
 #include <QResizeEvent>
 
-#include "app/CTalvaneMorvApp.h"
 #include "app/CTalvaneMorvDoc.h"
 #include "app/CTalvaneMorvTree.h"
+#include "app/DialogServices.h"
 #include "model/TlvModelContext.h"
 
-CTalvaneMorvView::CTalvaneMorvView(CTalvaneMorvApp& app, CTalvaneMorvDoc& document, QWidget* parent)
-    : QWidget(parent), m_app(app), m_document(document), m_tree(new CTalvaneMorvTree(app, this)) {
+CTalvaneMorvView::CTalvaneMorvView(DialogServices& services, CTalvaneMorvDoc& document, QWidget* parent)
+    : QWidget(parent), m_services(services), m_document(document), m_tree(new CTalvaneMorvTree(services, this)) {
     setObjectName(QStringLiteral("TagDatabaseView"));
     m_tree->setGeometry(0, 0, 10, 10);
     m_document.SetTree(m_tree);
-    m_app.ModelContext().tree = m_tree;
+    m_services.ModelContext().tree = m_tree;
     const std::string name = CTalvaneMorvDoc::TitleOf(m_document.GetPathName());
     m_document.SetDocumentNode(m_tree->Build(TlvTalvaneString(name), m_document.NeedsFill()));
     m_document.ClearNeedsFill();
@@ -20,7 +20,7 @@ CTalvaneMorvView::CTalvaneMorvView(CTalvaneMorvApp& app, CTalvaneMorvDoc& docume
 }
 
 CTalvaneMorvView::~CTalvaneMorvView() {
-    if (m_app.ModelContext().tree == m_tree) m_app.ModelContext().tree = nullptr;
+    if (m_services.ModelContext().tree == m_tree) m_services.ModelContext().tree = nullptr;
     if (m_document.GetTree() == m_tree) m_document.SetTree(nullptr);
 }
 

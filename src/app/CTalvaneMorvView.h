@@ -6,15 +6,15 @@
 
 #include <QWidget>
 
-class CTalvaneMorvApp;
 class CTalvaneMorvDoc;
 class CTalvaneMorvTree;
+class DialogServices;
 
 class CTalvaneMorvView final : public QWidget {
 public:
     static constexpr int kTreeInset = 6;
 
-    CTalvaneMorvView(CTalvaneMorvApp& app, CTalvaneMorvDoc& document, QWidget* parent = nullptr);
+    CTalvaneMorvView(DialogServices& services, CTalvaneMorvDoc& document, QWidget* parent = nullptr);
     ~CTalvaneMorvView() override;
 
     CTalvaneMorvTree* Tree() const { return m_tree; }
@@ -23,7 +23,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    CTalvaneMorvApp& m_app;
+    DialogServices& m_services;
     CTalvaneMorvDoc& m_document;
     CTalvaneMorvTree* m_tree;
 };

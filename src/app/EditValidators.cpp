@@ -6,7 +6,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "app/CTalvaneMorvApp.h"
+#include "app/DialogServices.h"
 #include "controls/EditInputKind.h"
 #include "controls/TextCodec.h"
 #include "framework/util/NumberTextChecks.h"
@@ -41,7 +41,7 @@ std::string FloatText(float value) {
 }
 
 bool Refuse(QLineEdit* edit, platform::UiHooks& ui, std::string message) {
-    ui.Message(message, CTalvaneMorvApp::kCaption, platform::MessageIcon::None, platform::Buttons::Ok);
+    ui.Message(message, DialogServices::kCaption, platform::MessageIcon::None, platform::Buttons::Ok);
     edit->selectAll();
     edit->setFocus(Qt::OtherFocusReason);
     return false;

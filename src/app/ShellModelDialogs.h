@@ -5,11 +5,11 @@
 
 #include "model/TlvModelDialogs.h"
 
-class CTalvaneMorvApp;
+class DialogServices;
 
 class ShellModelDialogs final : public TlvModelDialogs {
 public:
-    explicit ShellModelDialogs(CTalvaneMorvApp& app) : m_app(app) {}
+    explicit ShellModelDialogs(DialogServices& services) : m_services(services) {}
 
     int EditIoUnit(bool add, bool legacyLayout, TlvIoUnit* unit, std::unique_ptr<TlvIoUnit>& created) override;
     int EditIoUnitWithPresets(const TlvIoUnit& start, const IoUnitConnectionValues& connection,
@@ -26,5 +26,5 @@ public:
     void NoteDocumentChanged() override;
 
 private:
-    CTalvaneMorvApp& m_app;
+    DialogServices& m_services;
 };

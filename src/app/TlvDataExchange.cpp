@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <utility>
 
-#include "app/CTalvaneMorvApp.h"
+#include "app/DialogServices.h"
 #include "controls/ControlIds.h"
 #include "controls/TextCodec.h"
 #include "model/IoUnitChecks.h"
@@ -58,7 +58,7 @@ void TlvDataExchange::RestrictToPrintable(QLineEdit* edit, int maxLength) {
 }
 
 bool TlvDataExchange::Refuse(QLineEdit* edit, const std::string& message) {
-    m_ui.Message(message, CTalvaneMorvApp::kCaption, platform::MessageIcon::Warning, platform::Buttons::Ok);
+    m_ui.Message(message, DialogServices::kCaption, platform::MessageIcon::Warning, platform::Buttons::Ok);
     edit->setFocus(Qt::OtherFocusReason);
     edit->selectAll();
     return false;

@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
-#include "app/StringTable.h"
+#include "controls/StringTable.h"
 #include "controls/ControlIds.h"
 #include "controls/DialogUnits.h"
 #include "controls/TextCodec.h"

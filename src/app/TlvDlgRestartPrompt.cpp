@@ -9,7 +9,7 @@
 
 const DialogDefinition TlvDlgRestartPrompt::kSpec{9503, 0, "Prompt", nullptr, {}, 0, false};
 
-TlvDlgRestartPrompt::TlvDlgRestartPrompt(CTalvaneMorvApp& app, QWidget* parent)
+TlvDlgRestartPrompt::TlvDlgRestartPrompt(DialogServices& app, QWidget* parent)
     : TlvSelkinDialog(app, kSpec, DialogMode::Configuration, parent) {
     setWindowTitle(QString::fromLatin1(kSpec.caption));
     auto* layout = new QVBoxLayout(this);

@@ -12,7 +12,7 @@ public:
         "The changes you have made will require a restart to take effect. Would you like to restart your device now?";
     static const DialogDefinition kSpec;
 
-    explicit TlvDlgRestartPrompt(CTalvaneMorvApp& app, QWidget* parent = nullptr);
+    explicit TlvDlgRestartPrompt(DialogServices& app, QWidget* parent = nullptr);
 
     void reject() override { done(kCancel); }
 };

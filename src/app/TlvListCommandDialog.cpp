@@ -6,7 +6,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
-#include "app/StringTable.h"
+#include "controls/StringTable.h"
 #include "controls/ControlIds.h"
 #include "controls/TextCodec.h"
 #include "controls/TlvListViewControl.h"
@@ -16,7 +16,7 @@ namespace {
 constexpr int kDesignedListWidth = 600;
 }  // namespace
 
-TlvListCommandDialog::TlvListCommandDialog(CTalvaneMorvApp& app, const DialogDefinition& spec, int listId,
+TlvListCommandDialog::TlvListCommandDialog(DialogServices& app, const DialogDefinition& spec, int listId,
                                            std::vector<Column> columns, QWidget* parent)
     : TlvSelkinDialog(app, spec, DialogMode::Configuration, parent),
       m_list(WithId(new TlvListViewControl(this), listId)),

@@ -48,7 +48,7 @@ public:
     void UpdateButtons();
 
 protected:
-    TlvListCommandDialog(CTalvaneMorvApp& app, const DialogDefinition& spec, int listId, std::vector<Column> columns,
+    TlvListCommandDialog(DialogServices& app, const DialogDefinition& spec, int listId, std::vector<Column> columns,
                          QWidget* parent);
 
     // A command button beside the list; without a handler the button does nothing.

@@ -22,7 +22,7 @@ void TlvPasswordBox::ShowHeld(const std::string& held) {
 
 std::string TlvPasswordBox::Result(const std::string& held) const { return m_edited ? ToBytes(text()) : held; }
 
-TlvObjectFormDialog::TlvObjectFormDialog(CTalvaneMorvApp& app, const DialogDefinition& spec, QWidget* parent)
+TlvObjectFormDialog::TlvObjectFormDialog(DialogServices& app, const DialogDefinition& spec, QWidget* parent)
     : TlvSelkinDialog(app, spec, DialogMode::Configuration, parent),
       m_exchange(std::make_unique<TlvDataExchange>(this, app.Ui())) {}
 
@@ -36,7 +36,7 @@ bool TlvObjectFormDialog::CheckText(int controlId, const std::string& fieldName,
                                     tagtext::Field field) {
     const std::string refusal = tagtext::Refusal(text, field);
     if (refusal.empty()) return true;
-    App().Ui().Message("\"" + fieldName + "\" " + refusal + ".", CTalvaneMorvApp::kCaption,
+    App().Ui().Message("\"" + fieldName + "\" " + refusal + ".", DialogServices::kCaption,
                        platform::MessageIcon::Warning, platform::Buttons::Ok);
     if (auto* edit = qobject_cast<QLineEdit*>(FindControl(this, controlId))) {
         edit->setFocus(Qt::OtherFocusReason);
@@ -48,6 +48,6 @@ bool TlvObjectFormDialog::CheckText(int controlId, const std::string& fieldName,
 void TlvObjectFormDialog::accept() {
     if (!m_exchange->Save() || !CheckForm()) return;  // the refusal was shown; nothing is stored
     StoreForm();
-    if (CTalvaneMorvDoc* document = App().GetTagDatabaseDocument()) document->SetModifiedFlag(true);
+    App().MarkModified();
     TlvSelkinDialog::accept();
 }

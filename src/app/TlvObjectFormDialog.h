@@ -16,7 +16,9 @@
 #include <memory>
 #include <string>
 
-#include "app/CTalvaneMorvApp.h"
+// Only for the forms that still take the application and name its caption; goes with them.
+#include "app/DialogServices.h"
+#include "app/DialogServices.h"
 #include "app/TlvSelkinDialog.h"
 #include "model/CVNXStorage.h"
 #include "storage/TagTextCheck.h"
@@ -45,7 +47,7 @@ public:
     void accept() override;
 
 protected:
-    TlvObjectFormDialog(CTalvaneMorvApp& app, const DialogDefinition& spec, QWidget* parent);
+    TlvObjectFormDialog(DialogServices& app, const DialogDefinition& spec, QWidget* parent);
 
     TlvDataExchange& Exchange() { return *m_exchange; }
     // OK, Cancel and "&Help" at the bottom of the layout.
@@ -67,7 +69,7 @@ private:
 template <class Object>
 class TlvSingleObjectForm : public TlvObjectFormDialog {
 protected:
-    TlvSingleObjectForm(CTalvaneMorvApp& app, const DialogDefinition& spec, int unitId, QWidget* parent)
+    TlvSingleObjectForm(DialogServices& app, const DialogDefinition& spec, int unitId, QWidget* parent)
         : TlvObjectFormDialog(app, spec, parent) {
         const auto stored = App().Store().template Objects<Object>().OfUnit(unitId);
         if (stored.empty()) {

@@ -15,11 +15,10 @@
 #include <cctype>
 #include <filesystem>
 
-#include "app/CTalvaneMorvApp.h"
-#include "app/CTalvaneMorvDoc.h"
+#include "app/DialogServices.h"
 #include "app/FileDialogs.h"
 #include "app/ShellImages.h"
-#include "app/StringTable.h"
+#include "controls/StringTable.h"
 #include "controls/FixedPitchFont.h"
 #include "platform/AtomicFile.h"
 
@@ -74,8 +73,12 @@ QAction* AddTool(QToolBar* bar, const QImage& strip, int index, const char* text
 
 }  // namespace
 
-TlvRichTextDocument::TlvRichTextDocument(CTalvaneMorvApp& app, QWidget* parent)
-    : QWidget(parent), m_app(app), m_toolBar(new QToolBar(this)), m_view(new QTextEdit(this)) {
+TlvRichTextDocument::TlvRichTextDocument(DialogServices& services, SaveFolder saveFolder, QWidget* parent)
+    : QWidget(parent),
+      m_services(services),
+      m_saveFolder(std::move(saveFolder)),
+      m_toolBar(new QToolBar(this)),
+      m_view(new QTextEdit(this)) {
     setObjectName(QStringLiteral("ReportWindow"));
     m_toolBar->setObjectName(QStringLiteral("c59392"));
     m_toolBar->setIconSize(QSize(16, 16));
@@ -194,19 +197,17 @@ void TlvRichTextDocument::PrintTo(QPrinter& printer) const {
 }
 
 void TlvRichTextDocument::OnSave() {
-    FileDialogs* dialogs = m_app.GetFileDialogs();
+    FileDialogs* dialogs = m_services.GetFileDialogs();
     if (!dialogs) return;
     // The open tag database's folder; none while no database is open.
-    QString folder;
-    if (const CTalvaneMorvDoc* document = m_app.GetTagDatabaseDocument(); document && !document->GetPathName().empty())
-        folder = QString::fromLocal8Bit(std::filesystem::path(document->GetPathName()).parent_path().string().c_str());
+    const QString folder = QString::fromLocal8Bit((m_saveFolder ? m_saveFolder() : std::string()).c_str());
     const QString chosen =
         dialogs->GetSaveFileName(this, QStringLiteral("Save As"), folder,
                                  QStringLiteral("Rich Text Format (*.RTF);;Text Document (*.TXT)"));
     if (chosen.isEmpty()) return;
     std::string reason;
     if (!SaveToPath(chosen.toLocal8Bit().toStdString(), reason))
-        m_app.Ui().Message(reason, CTalvaneMorvApp::kCaption, platform::MessageIcon::Error, platform::Buttons::Ok);
+        m_services.Ui().Message(reason, DialogServices::kCaption, platform::MessageIcon::Error, platform::Buttons::Ok);
 }
 
 void TlvRichTextDocument::OnPrint() {

@@ -11,13 +11,14 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "app/TlvRtfWriter.h"
 #include "storage/TlvTextReportWindow.h"
 
-class CTalvaneMorvApp;
+class DialogServices;
 class QMdiSubWindow;
 class QPrinter;
 class QTextEdit;
@@ -32,7 +33,9 @@ public:
     static constexpr int kPrintCommand = 61526;
     static constexpr int kFindCommand = 57636;
 
-    explicit TlvRichTextDocument(CTalvaneMorvApp& app, QWidget* parent = nullptr);
+    // saveFolder: the folder Save As starts in (the open tag database's); none without it.
+    using SaveFolder = std::function<std::string()>;
+    explicit TlvRichTextDocument(DialogServices& services, SaveFolder saveFolder = {}, QWidget* parent = nullptr);
     ~TlvRichTextDocument() override;
 
     // The sub-window that holds it (set by whoever places it in the main window).
@@ -69,7 +72,8 @@ public:
     void OnFind();
 
 private:
-    CTalvaneMorvApp& m_app;
+    DialogServices& m_services;
+    SaveFolder m_saveFolder;
     QToolBar* m_toolBar;
     QTextEdit* m_view;
     QPointer<QMdiSubWindow> m_subWindow;

@@ -15,7 +15,7 @@
 #include <QTreeView>
 #include <cstdio>
 
-#include "app/CTalvaneMorvApp.h"
+#include "app/DialogServices.h"
 #include "controls/ControlIds.h"
 #include "controls/DialogUnits.h"
 #include "controls/ResourceImages.h"
@@ -59,7 +59,7 @@ int ReadLeadingInt(std::string_view text) {
 
 }  // namespace
 
-TlvSelkinDialog::TlvSelkinDialog(CTalvaneMorvApp& app, const DialogDefinition& spec, DialogMode mode, QWidget* parent)
+TlvSelkinDialog::TlvSelkinDialog(DialogServices& app, const DialogDefinition& spec, DialogMode mode, QWidget* parent)
     : QDialog(parent ? parent : static_cast<QWidget*>(app.GetMainWindow())), m_app(app), m_spec(spec), m_mode(mode) {
     if (IsPane() && parent) setWindowFlags(Qt::Widget);
     else setWindowIcon(ProgramIcon());
@@ -80,7 +80,7 @@ TlvSelkinDialog::~TlvSelkinDialog() {
 bool TlvSelkinDialog::ShowHelp() {
     const std::uint32_t topic = GetHelpContextId();
     if (topic == 0) return false;
-    m_app.WinHelp(topic, CTalvaneMorvApp::kHelpContext);
+    m_app.WinHelp(topic, DialogServices::kHelpContext);
     return true;
 }
 

@@ -20,7 +20,7 @@
 #include "app/DialogDefinition.h"
 #include "framework/text/TlvTalvaneString.h"
 
-class CTalvaneMorvApp;
+class DialogServices;
 class QBoxLayout;
 class QPushButton;
 
@@ -34,11 +34,11 @@ public:
     static constexpr int kTreeList = 1;         // a tree with columns
     static constexpr int kPlainList = 2;        // any other list or table with a header
 
-    TlvSelkinDialog(CTalvaneMorvApp& app, const DialogDefinition& spec, DialogMode mode = DialogMode::Configuration,
+    TlvSelkinDialog(DialogServices& app, const DialogDefinition& spec, DialogMode mode = DialogMode::Configuration,
                     QWidget* parent = nullptr);
     ~TlvSelkinDialog() override;
 
-    CTalvaneMorvApp& App() const { return m_app; }
+    DialogServices& App() const { return m_app; }
     const DialogDefinition& Spec() const { return m_spec; }
     DialogMode Mode() const { return m_mode; }
     bool IsPane() const { return m_mode == DialogMode::Pane; }
@@ -108,7 +108,7 @@ private:
     void OnFocusChanged(QWidget* now);
     void SaveSettingsOnce();
 
-    CTalvaneMorvApp& m_app;
+    DialogServices& m_app;
     DialogDefinition m_spec;
     DialogMode m_mode;
     std::vector<PersistentList> m_lists;

@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();
     const bool started = app.InitInstance(CTalvaneMorvApp::ParseCommandLine(arguments));
-    if (started) ConnectInspectCommand(app);
+    if (started && app.GetMainFrame()) ConnectInspectCommand(app.Services(), *app.GetMainFrame());
     const int loopResult = started ? QApplication::exec() : 1;
     const int exitResult = app.ExitInstance();
     return started ? (loopResult != 0 ? loopResult : exitResult) : 1;

@@ -14,7 +14,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "app/StringTable.h"
+#include "controls/StringTable.h"
 #include "controls/CInPlaceDropdown.h"
 #include "controls/CInPlaceEdit.h"
 #include "controls/CInPlaceIP.h"

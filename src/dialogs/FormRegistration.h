@@ -8,7 +8,7 @@ namespace pageregistration {
 
 // A configuration form on one object of a unit, (app, unit id, parent): modal.
 template <class Form>
-void RegisterForm(CTalvaneMorvApp& app) {
+void RegisterForm(DialogServices& app) {
     app.Dialogs().RegisterModal(PageSpec<Form>(), [&app](const UnitPageArgs& args, const DialogRequest& request) {
         Form dialog(app, UnitIdOf(args), request.parent);
         return Answer(dialog.exec());

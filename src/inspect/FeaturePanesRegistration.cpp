@@ -1,6 +1,6 @@
 #include "inspect/FeaturePanesRegistration.h"
 
-#include "app/CTalvaneMorvApp.h"
+#include "app/DialogServices.h"
 #include "app/DialogRegistry.h"
 #include "inspect/TlvDlgConfigureEmail.h"
 #include "inspect/TlvDlgConfigureSNMPAgent.h"
@@ -17,7 +17,7 @@
 #include "inspect/pages/PageRegistration.h"
 #include "model/TlvIoUnit.h"
 
-void RegisterFeaturePanes(CTalvaneMorvApp& app) {
+void RegisterFeaturePanes(DialogServices& app) {
     pageregistration::RegisterPane<TlvDlgInspectEnetPhy>(app);
     pageregistration::RegisterPane<TlvDlgInspectNokiaTerminalSimSecurity>(app);
     pageregistration::RegisterPane<TlvDlgInspectWifiStatus>(app);

@@ -8,6 +8,6 @@
 // Registry arguments: a pane takes (TlvIoUnit* scratch unit, TlvInspectHost* host); the
 // configuration dialog takes (TlvIoUnit* unit).
 
-class CTalvaneMorvApp;
+class DialogServices;
 
-void RegisterFeaturePanes(CTalvaneMorvApp& app);
+void RegisterFeaturePanes(DialogServices& app);

@@ -1,6 +1,6 @@
 #include "inspect/InspectPanesRegistration.h"
 
-#include "app/CTalvaneMorvApp.h"
+#include "app/DialogServices.h"
 #include "app/DialogRegistry.h"
 #include "inspect/TlvDlgGenericReadOnlyInspect.h"
 #include "inspect/TlvDlgInspectGenericReadWrite.h"
@@ -9,7 +9,7 @@
 #include "inspect/pages/PageRegistration.h"
 #include "model/TlvIoUnit.h"
 
-void RegisterInspectPanes(CTalvaneMorvApp& app) {
+void RegisterInspectPanes(DialogServices& app) {
     DialogRegistry& registry = app.Dialogs();
     using pageregistration::PageSpec;
     registry.RegisterModeless(PageSpec<TlvDlgGenericReadOnlyInspect>(),

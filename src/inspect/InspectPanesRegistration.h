@@ -3,6 +3,6 @@
 // report pane (6851, its report mode as the third argument), the raw memory-map browser (7801)
 // and the high-density digital pane (8251). Each takes (I/O unit, TlvInspectHost*, third).
 
-class CTalvaneMorvApp;
+class DialogServices;
 
-void RegisterInspectPanes(CTalvaneMorvApp& app);
+void RegisterInspectPanes(DialogServices& app);

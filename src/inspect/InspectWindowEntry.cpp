@@ -4,7 +4,7 @@
 #include <QMainWindow>
 
 #include "app/CMainFrame.h"
-#include "app/CTalvaneMorvApp.h"
+#include "app/DialogServices.h"
 #include "app/DialogRegistry.h"
 #include "app/ToolDialogs.h"
 #include "inspect/FeaturePanesRegistration.h"
@@ -19,14 +19,14 @@ namespace {
 
 constexpr int kInspectCommand = 32798;
 
-QWidget* Open(CTalvaneMorvApp& app, const std::string& address, bool openStatusRead, int port, int timeoutMs) {
+QWidget* Open(DialogServices& app, const std::string& address, bool openStatusRead, int port, int timeoutMs) {
     return app.Dialogs().OpenModeless(tool_dialogs::kInspectWindow, {address, openStatusRead, port, timeoutMs},
                                       app.GetMainWindow());
 }
 
 }  // namespace
 
-void RegisterInspectDialogs(CTalvaneMorvApp& app) {
+void RegisterInspectDialogs(DialogServices& app) {
     DialogRegistry& registry = app.Dialogs();
     registry.RegisterModeless(tool_dialogs::kInspectWindow, [&app](const InspectWindowArgs& args,
                                                                    const DialogRequest& request) -> QWidget* {
@@ -55,19 +55,17 @@ void RegisterInspectDialogs(CTalvaneMorvApp& app) {
     RegisterFeaturePanes(app);
 }
 
-void ConnectInspectCommand(CTalvaneMorvApp& app) {
-    CMainFrame* frame = app.GetMainFrame();
-    if (!frame) return;
-    frame->SetCommandHandler(kInspectCommand, [&app] {
+void ConnectInspectCommand(DialogServices& app, CMainFrame& frame) {
+    frame.SetCommandHandler(kInspectCommand, [&app] {
         OpenInspectWindow(app, QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier));
     });
 }
 
-QWidget* OpenInspectWindow(CTalvaneMorvApp& app, bool shiftHeld) {
+QWidget* OpenInspectWindow(DialogServices& app, bool shiftHeld) {
     return Open(app, std::string(), !shiftHeld, TlvDlgInspectMemMap::kDefaultPort,
                 TlvDlgInspectMemMap::kDefaultTimeoutMs);
 }
 
-QWidget* OpenInspectWindowOnAddress(CTalvaneMorvApp& app, const std::string& address, int port, int timeoutMs) {
+QWidget* OpenInspectWindowOnAddress(DialogServices& app, const std::string& address, int port, int timeoutMs) {
     return Open(app, address, true, port, timeoutMs);
 }

@@ -11,16 +11,17 @@
 
 #include <string>
 
-class CTalvaneMorvApp;
+class CMainFrame;
+class DialogServices;
 class QWidget;
 
-void RegisterInspectDialogs(CTalvaneMorvApp& app);
-// Tools > Inspect of the main window opens a new Inspect window (after start-up made the main
-// window; nothing without one).
-void ConnectInspectCommand(CTalvaneMorvApp& app);
+void RegisterInspectDialogs(DialogServices& app);
+// Tools > Inspect of the main window opens a new Inspect window (the program calls it once
+// start-up has made the main window).
+void ConnectInspectCommand(DialogServices& app, CMainFrame& frame);
 
 // Tools > Inspect (command 32798): no address, port 2001, time-out 3000 ms; with Shift held the
 // Status Read pane is not opened.
-QWidget* OpenInspectWindow(CTalvaneMorvApp& app, bool shiftHeld);
+QWidget* OpenInspectWindow(DialogServices& app, bool shiftHeld);
 // The device tools' way in: on an address with its port and time-out; Status Read opens.
-QWidget* OpenInspectWindowOnAddress(CTalvaneMorvApp& app, const std::string& address, int port, int timeoutMs);
+QWidget* OpenInspectWindowOnAddress(DialogServices& app, const std::string& address, int port, int timeoutMs);

@@ -1,6 +1,6 @@
 #include "inspect/PointPanesRegistration.h"
 
-#include "app/CTalvaneMorvApp.h"
+#include "app/DialogServices.h"
 #include "app/DialogRegistry.h"
 #include "inspect/TlvDlgInspectAnalogPoint.h"
 #include "inspect/TlvDlgInspectDigitalPoint.h"
@@ -10,7 +10,7 @@
 namespace {
 
 template <typename Pane>
-void Register(CTalvaneMorvApp& app) {
+void Register(DialogServices& app) {
     app.Dialogs().RegisterModeless(pageregistration::PageSpec<Pane>(),
                                    [&app](const UnitPageArgs& args, const DialogRequest& request) -> QWidget* {
         return new Pane(app, args.host, request.parent);
@@ -19,7 +19,7 @@ void Register(CTalvaneMorvApp& app) {
 
 }  // namespace
 
-void RegisterPointPanes(CTalvaneMorvApp& app) {
+void RegisterPointPanes(DialogServices& app) {
     Register<TlvDlgInspectAnalogPoint>(app);
     Register<TlvDlgInspectDigitalPoint>(app);
     Register<TlvDlgInspectPointConfig>(app);

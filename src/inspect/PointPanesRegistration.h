@@ -2,6 +2,6 @@
 // Registers the point panes of the Inspect window (analog point, digital point, point configuration) with the
 // application's dialog registry, under their pane templates.
 
-class CTalvaneMorvApp;
+class DialogServices;
 
-void RegisterPointPanes(CTalvaneMorvApp& app);
+void RegisterPointPanes(DialogServices& app);

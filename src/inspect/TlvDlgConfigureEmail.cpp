@@ -37,7 +37,7 @@ feature::FeatureRowTable EmailRows() {
 
 }  // namespace
 
-TlvDlgConfigureEmail::TlvDlgConfigureEmail(CTalvaneMorvApp& app, DialogMode mode, QWidget* parent,
+TlvDlgConfigureEmail::TlvDlgConfigureEmail(DialogServices& app, DialogMode mode, QWidget* parent,
                                            TlvInspectHost* host, int unitId)
     : TlvFeaturePage(app, mode == DialogMode::Pane ? kPaneSpec : kSpec, mode, parent, host, unitId,
                      {kListId, kRefreshId, kApplyId, 0}, ConfigurationLayout::OwnForm) {

@@ -28,9 +28,9 @@ public:
     enum : int { kListId = 7901, kRefreshId = 7902, kApplyId = 7903 };
     static constexpr int kTextLength = 49;
 
-    TlvDlgConfigureEmail(CTalvaneMorvApp& app, DialogMode mode, QWidget* parent, TlvInspectHost* host, int unitId);
+    TlvDlgConfigureEmail(DialogServices& app, DialogMode mode, QWidget* parent, TlvInspectHost* host, int unitId);
     // The configuration dialog.
-    TlvDlgConfigureEmail(CTalvaneMorvApp& app, int unitId, QWidget* parent = nullptr)
+    TlvDlgConfigureEmail(DialogServices& app, int unitId, QWidget* parent = nullptr)
         : TlvDlgConfigureEmail(app, DialogMode::Configuration, parent, nullptr, unitId) {}
     ~TlvDlgConfigureEmail() override;
 

@@ -98,7 +98,7 @@ bool TlvDlgConfigureSNMPAgent::OffersVersion2(const TlvTypeMask& unitType) {
     return false;
 }
 
-TlvDlgConfigureSNMPAgent::TlvDlgConfigureSNMPAgent(CTalvaneMorvApp& app, DialogMode mode, QWidget* parent,
+TlvDlgConfigureSNMPAgent::TlvDlgConfigureSNMPAgent(DialogServices& app, DialogMode mode, QWidget* parent,
                                                    TlvInspectHost* host, int unitId)
     : TlvFeaturePage(app, mode == DialogMode::Pane ? kPaneSpec : kSpec, mode, parent, host, unitId,
                      {kListId, kRefreshId, kApplyId, 0}, ConfigurationLayout::OwnForm) {
@@ -252,7 +252,7 @@ bool TlvDlgConfigureSNMPAgent::CheckCommunity(TlvEditableListControl* list, int 
         refusal = tagtext::Refusal(text, tagtext::Field::Bare);
     if (refusal.empty()) return true;
     App().Ui().Message(std::string("The community string of ") + what + " " + std::to_string(row) + " " + refusal + ".",
-                       CTalvaneMorvApp::kCaption, platform::MessageIcon::Warning, platform::Buttons::Ok);
+                       DialogServices::kCaption, platform::MessageIcon::Warning, platform::Buttons::Ok);
     list->setFocus(Qt::OtherFocusReason);
     list->selectRow(row);
     return false;
@@ -312,7 +312,7 @@ void TlvDlgConfigureSNMPAgent::accept() {
                 if (!address || *address == 0) {
                     App().Ui().Message("The host IP address of management host " + std::to_string(row) + " (\"" + name +
                                            "\") does not resolve.",
-                                       CTalvaneMorvApp::kCaption, platform::MessageIcon::Warning, platform::Buttons::Ok);
+                                       DialogServices::kCaption, platform::MessageIcon::Warning, platform::Buttons::Ok);
                     m_hosts->setFocus(Qt::OtherFocusReason);
                     m_hosts->selectRow(row);
                     return;

@@ -44,10 +44,10 @@ public:
     // The pane's list and buttons.
     enum : int { kListId = 8101, kRefreshId = 8102, kApplyId = 8103 };
 
-    TlvDlgConfigureSNMPAgent(CTalvaneMorvApp& app, DialogMode mode, QWidget* parent, TlvInspectHost* host,
+    TlvDlgConfigureSNMPAgent(DialogServices& app, DialogMode mode, QWidget* parent, TlvInspectHost* host,
                              int unitId);
     // The configuration dialog.
-    TlvDlgConfigureSNMPAgent(CTalvaneMorvApp& app, int unitId, QWidget* parent = nullptr)
+    TlvDlgConfigureSNMPAgent(DialogServices& app, int unitId, QWidget* parent = nullptr)
         : TlvDlgConfigureSNMPAgent(app, DialogMode::Configuration, parent, nullptr, unitId) {}
     ~TlvDlgConfigureSNMPAgent() override;
 

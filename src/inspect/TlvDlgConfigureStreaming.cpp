@@ -62,7 +62,7 @@ void AddLine(QGridLayout* grid, QLabel* label, QWidget* control) {
 
 }  // namespace
 
-TlvDlgConfigureStreaming::TlvDlgConfigureStreaming(CTalvaneMorvApp& app, DialogMode mode, QWidget* parent,
+TlvDlgConfigureStreaming::TlvDlgConfigureStreaming(DialogServices& app, DialogMode mode, QWidget* parent,
                                                    TlvInspectHost* host, int unitId)
     : TlvFeaturePage(app, mode == DialogMode::Pane ? kPaneSpec : kSpec, mode, parent, host, unitId,
                      {kListId, kRefreshId, kApplyId, 0}, ConfigurationLayout::OwnForm) {
@@ -178,11 +178,11 @@ void TlvDlgConfigureStreaming::ApplyStates() {
 
 bool TlvDlgConfigureStreaming::CheckForm() {
     platform::UiHooks& ui = App().Ui();
-    if (m_streaming == 1 && m_mirroring == 1 && !ui.AskYesNo(kBothQuestion, CTalvaneMorvApp::kCaption)) return false;
+    if (m_streaming == 1 && m_mirroring == 1 && !ui.AskYesNo(kBothQuestion, DialogServices::kCaption)) return false;
     if (m_mirroring == 1 && m_streaming != 1) {
         for (int i = 1; i < TlvStreamObject::kTargets; ++i) {
             if (TargetEdit(i)->FilledFields() == 0) continue;
-            ui.Message(kTargetsWarning, CTalvaneMorvApp::kCaption, platform::MessageIcon::Warning, platform::Buttons::Ok);
+            ui.Message(kTargetsWarning, DialogServices::kCaption, platform::MessageIcon::Warning, platform::Buttons::Ok);
             break;
         }
     }

@@ -42,10 +42,10 @@ public:
     // The pane's list and buttons.
     enum : int { kListId = 7951, kRefreshId = 7952, kApplyId = 7953 };
 
-    TlvDlgConfigureStreaming(CTalvaneMorvApp& app, DialogMode mode, QWidget* parent, TlvInspectHost* host,
+    TlvDlgConfigureStreaming(DialogServices& app, DialogMode mode, QWidget* parent, TlvInspectHost* host,
                              int unitId);
     // The configuration dialog.
-    TlvDlgConfigureStreaming(CTalvaneMorvApp& app, int unitId, QWidget* parent = nullptr)
+    TlvDlgConfigureStreaming(DialogServices& app, int unitId, QWidget* parent = nullptr)
         : TlvDlgConfigureStreaming(app, DialogMode::Configuration, parent, nullptr, unitId) {}
     ~TlvDlgConfigureStreaming() override;
 

@@ -8,12 +8,12 @@
 #include <cstdio>
 #include <numeric>
 
-#include "app/CTalvaneMorvApp.h"
+#include "app/DialogServices.h"
 #include "controls/ControlIds.h"
 
 const DialogSpec<DeleteDeviceConnectionArgs> TlvDlgDeleteDeviceConnection::kSpec{8901, 0, "Delete Device", nullptr, {}, 0, false};
 
-TlvDlgDeleteDeviceConnection::TlvDlgDeleteDeviceConnection(CTalvaneMorvApp& app, const TlvDeviceConnection* preselect,
+TlvDlgDeleteDeviceConnection::TlvDlgDeleteDeviceConnection(DialogServices& app, const TlvDeviceConnection* preselect,
                                                            QWidget* parent)
     : TlvSelkinDialog(app, kSpec, DialogMode::Configuration, parent),
       m_connections(app.DeviceList().GetDevices()) {
@@ -66,7 +66,7 @@ void TlvDlgDeleteDeviceConnection::accept() {
         std::snprintf(question, sizeof question,
                       "%d devices are selected. Are you sure you want to remove these devices?",
                       static_cast<int>(selected.size()));
-        if (!App().Ui().AskYesNo(question, CTalvaneMorvApp::kCaption)) return;
+        if (!App().Ui().AskYesNo(question, DialogServices::kCaption)) return;
     }
     TlvDeviceList& list = App().DeviceList();
     for (const TlvDeviceConnection* connection : selected) list.RemoveDevice(connection);

@@ -24,7 +24,7 @@ public:
     static constexpr int kList = 9801;
 
     // preselect: the connection selected and scrolled to the top at the start, or null.
-    TlvDlgDeleteDeviceConnection(CTalvaneMorvApp& app, const TlvDeviceConnection* preselect, QWidget* parent = nullptr);
+    TlvDlgDeleteDeviceConnection(DialogServices& app, const TlvDeviceConnection* preselect, QWidget* parent = nullptr);
 
     QListWidget* List() const { return m_list; }
     // The connection of list row i.

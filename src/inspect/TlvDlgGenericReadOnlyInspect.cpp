@@ -8,7 +8,7 @@
 #include <QShortcut>
 
 #include "controls/FixedPitchFont.h"
-#include "app/CTalvaneMorvApp.h"
+#include "app/DialogServices.h"
 #include "app/TlvDlgMessageList.h"
 #include "controls/ControlIds.h"
 #include "inspect/DeviceOperationStarter.h"
@@ -43,7 +43,7 @@ QIcon AlertSign(const QColor& fill) {
 
 const DialogDefinition TlvDlgGenericReadOnlyInspect::kSpec{6851, 6851, "", nullptr, {}, 0, true};
 
-TlvDlgGenericReadOnlyInspect::TlvDlgGenericReadOnlyInspect(CTalvaneMorvApp& app, QWidget* parent,
+TlvDlgGenericReadOnlyInspect::TlvDlgGenericReadOnlyInspect(DialogServices& app, QWidget* parent,
                                                            TlvInspectHost* host, int mode)
     : TlvSelkinDialog(app, kSpec, DialogMode::Pane, parent),
       m_host(host),

@@ -25,7 +25,7 @@ public:
     enum : int { kRefresh = 7751, kReport = 7753, kAlert = 7754, kRedAlertIcon = 6853, kYellowAlertIcon = 6854 };
     static constexpr const char* kAlertTitle = "Status Read Diagnostic Messages";
 
-    TlvDlgGenericReadOnlyInspect(CTalvaneMorvApp& app, QWidget* parent, TlvInspectHost* host, int mode);
+    TlvDlgGenericReadOnlyInspect(DialogServices& app, QWidget* parent, TlvInspectHost* host, int mode);
     ~TlvDlgGenericReadOnlyInspect() override;
 
     void ReadFromDevice() override;

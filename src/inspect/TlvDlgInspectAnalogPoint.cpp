@@ -76,7 +76,7 @@ constexpr std::initializer_list<int> kTwoPointControls{8081, 8089, 8090, 10404, 
 
 }  // namespace
 
-TlvDlgInspectAnalogPoint::TlvDlgInspectAnalogPoint(CTalvaneMorvApp& app, TlvInspectHost* host, QWidget* parent)
+TlvDlgInspectAnalogPoint::TlvDlgInspectAnalogPoint(DialogServices& app, TlvInspectHost* host, QWidget* parent)
     : TlvPointPane(app, kSpec, host, parent) {
     Build();
     AddPersistentList(8054, kListName, kPlainList);

@@ -21,7 +21,7 @@ public:
     static const DialogDefinition kSpec;
     static constexpr const char* kListName = "Analog Point Settings List";
 
-    TlvDlgInspectAnalogPoint(CTalvaneMorvApp& app, TlvInspectHost* host, QWidget* parent = nullptr);
+    TlvDlgInspectAnalogPoint(DialogServices& app, TlvInspectHost* host, QWidget* parent = nullptr);
 
     void ReadFromDevice() override;
 

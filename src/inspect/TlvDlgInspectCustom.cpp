@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "app/CTalvaneMorvApp.h"
+#include "app/DialogServices.h"
 #include "app/DialogRegistry.h"
 #include "controls/ControlIds.h"
 #include "controls/TextCodec.h"
@@ -41,7 +41,7 @@ QString AddressText(std::uint32_t address) {
 const DialogDefinition TlvDlgInspectCustom::kSpec{inspect_commands::kCustomPaneTemplate,
                                                   inspect_commands::kCustomPaneTemplate, "", nullptr, {}, 0, false};
 
-TlvDlgInspectCustom::TlvDlgInspectCustom(CTalvaneMorvApp& app, QWidget* parent, TlvInspectHost* host,
+TlvDlgInspectCustom::TlvDlgInspectCustom(DialogServices& app, QWidget* parent, TlvInspectHost* host,
                                          TlvCustomInspectWindow* window)
     : TlvSelkinDialog(app, kSpec, DialogMode::Pane, parent), m_host(host), m_window(window), m_clock(&platform::RealClock()) {
     ResizeInDialogUnits(438, 264);
@@ -252,7 +252,7 @@ void TlvDlgInspectCustom::Apply() {
         });
 }
 
-void RegisterCustomInspectPane(CTalvaneMorvApp& app) {
+void RegisterCustomInspectPane(DialogServices& app) {
     app.Dialogs().RegisterModeless(CustomInspectPaneDefinition(),
                                    [&app](const UnitPageArgs& args, const DialogRequest& request) -> QWidget* {
         return new TlvDlgInspectCustom(app, request.parent, args.host, args.customWindow);

@@ -31,7 +31,7 @@ public:
     static constexpr const char* kWriteCompletion = "Custom window last written and read at %c";
 
     // host: the Inspect window; window: the custom window shown (owned by the Inspect window).
-    TlvDlgInspectCustom(CTalvaneMorvApp& app, QWidget* parent, TlvInspectHost* host, TlvCustomInspectWindow* window);
+    TlvDlgInspectCustom(DialogServices& app, QWidget* parent, TlvInspectHost* host, TlvCustomInspectWindow* window);
 
     // Refresh: reads every line with an address from its device.
     void ReadFromDevice() override;
@@ -71,7 +71,7 @@ private:
 
 // The pane's factory in the application's dialog registry (template 8651; arguments: scratch
 // unit, TlvInspectHost*, TlvCustomInspectWindow*).
-void RegisterCustomInspectPane(CTalvaneMorvApp& app);
+void RegisterCustomInspectPane(DialogServices& app);
 
 // A custom window's menu text as shown: the file's own text as 8-bit text, a path as the
 // system's file name encoding.

@@ -13,7 +13,7 @@
 #include <QVBoxLayout>
 #include <cstdio>
 
-#include "app/CTalvaneMorvApp.h"
+#include "app/DialogServices.h"
 #include "controls/ControlIds.h"
 #include "framework/util/NetworkUtils.h"
 #include "memmap/client/SerialBaudRates.h"
@@ -40,7 +40,7 @@ bool HoldsLineBreakOrTab(const QString& text) {
 
 const DialogSpec<DeviceConnectionArgs> TlvDlgInspectDeviceConnection::kSpec{8751, 0, "Device Connection Details", nullptr, {}, 0, false};
 
-TlvDlgInspectDeviceConnection::TlvDlgInspectDeviceConnection(CTalvaneMorvApp& app, TlvDeviceConnection* connection,
+TlvDlgInspectDeviceConnection::TlvDlgInspectDeviceConnection(DialogServices& app, TlvDeviceConnection* connection,
                                                              QWidget* parent)
     : TlvSelkinDialog(app, kSpec, DialogMode::Configuration, parent), m_connection(connection) {
     setWindowTitle(connection ? QStringLiteral("Modify Device") : QStringLiteral("Add New Device"));
@@ -181,7 +181,7 @@ bool TlvDlgInspectDeviceConnection::ReadInteger(int controlId, int min, int max,
     }
     char message[96];
     std::snprintf(message, sizeof message, "Please enter an integer between %d and %d.", min, max);
-    App().Ui().Message(message, CTalvaneMorvApp::kCaption, platform::MessageIcon::Warning, platform::Buttons::Ok);
+    App().Ui().Message(message, DialogServices::kCaption, platform::MessageIcon::Warning, platform::Buttons::Ok);
     edit->setFocus(Qt::OtherFocusReason);
     edit->selectAll();
     return false;
@@ -200,7 +200,7 @@ bool TlvDlgInspectDeviceConnection::CheckText(int controlId, bool host) {
     }
     edit->setFocus(Qt::OtherFocusReason);
     edit->selectAll();
-    App().Ui().Message(error, CTalvaneMorvApp::kCaption, platform::MessageIcon::Warning, platform::Buttons::Ok);
+    App().Ui().Message(error, DialogServices::kCaption, platform::MessageIcon::Warning, platform::Buttons::Ok);
     return false;
 }
 

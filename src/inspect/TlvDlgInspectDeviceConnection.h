@@ -41,7 +41,7 @@ public:
     };
 
     // connection: the one to modify, or null to add a new one.
-    TlvDlgInspectDeviceConnection(CTalvaneMorvApp& app, TlvDeviceConnection* connection, QWidget* parent = nullptr);
+    TlvDlgInspectDeviceConnection(DialogServices& app, TlvDeviceConnection* connection, QWidget* parent = nullptr);
 
     // The device name shown when the dialog opens (Add mode: a typed name).
     void SetDeviceName(const QString& name);

@@ -41,7 +41,7 @@ constexpr CommandControl kCommands[] = {
 
 }  // namespace
 
-TlvDlgInspectDigitalPoint::TlvDlgInspectDigitalPoint(CTalvaneMorvApp& app, TlvInspectHost* host, QWidget* parent)
+TlvDlgInspectDigitalPoint::TlvDlgInspectDigitalPoint(DialogServices& app, TlvInspectHost* host, QWidget* parent)
     : TlvPointPane(app, kSpec, host, parent) {
     Build();
     AddPersistentList(8006, kListName, kPlainList);

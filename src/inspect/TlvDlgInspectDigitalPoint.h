@@ -14,7 +14,7 @@ public:
     static const DialogDefinition kSpec;
     static constexpr const char* kListName = "Digital Point Settings List";
 
-    TlvDlgInspectDigitalPoint(CTalvaneMorvApp& app, TlvInspectHost* host, QWidget* parent = nullptr);
+    TlvDlgInspectDigitalPoint(DialogServices& app, TlvInspectHost* host, QWidget* parent = nullptr);
 
     void ReadFromDevice() override;
     const DigitalPointSnapshot& Snapshot() const { return m_snapshot; }

@@ -28,7 +28,7 @@ feature::FeatureRowTable EnetPhyRows() {
 
 }  // namespace
 
-TlvDlgInspectEnetPhy::TlvDlgInspectEnetPhy(CTalvaneMorvApp& app, QWidget* parent, TlvInspectHost* host, int unitId)
+TlvDlgInspectEnetPhy::TlvDlgInspectEnetPhy(DialogServices& app, QWidget* parent, TlvInspectHost* host, int unitId)
     : TlvFeaturePage(app, kSpec, DialogMode::Pane, parent, host, unitId, {kListId, kRefreshId, kApplyId, 0}) {
     SetTable(EnetPhyRows());
     SetWork(std::make_unique<FeatureAreaWork<CMM_EnetPhy>>());

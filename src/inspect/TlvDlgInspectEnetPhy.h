@@ -9,5 +9,5 @@ public:
     static const DialogDefinition kSpec;
     enum : int { kListId = 8851, kRefreshId = 8852, kApplyId = 8853 };
 
-    TlvDlgInspectEnetPhy(CTalvaneMorvApp& app, QWidget* parent, TlvInspectHost* host, int unitId);
+    TlvDlgInspectEnetPhy(DialogServices& app, QWidget* parent, TlvInspectHost* host, int unitId);
 };

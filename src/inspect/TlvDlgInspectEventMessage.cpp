@@ -1,6 +1,6 @@
 #include "inspect/TlvDlgInspectEventMessage.h"
 
-#include "app/CTalvaneMorvApp.h"
+#include "app/DialogServices.h"
 #include "inspect/engine/TlvInspectAreaObject.h"
 
 const DialogDefinition TlvDlgInspectEventMessage::kSpec{
@@ -91,7 +91,7 @@ std::unique_ptr<FeatureWork> MessageWork(int unitId, int number) {
 
 }  // namespace
 
-TlvDlgInspectEventMessage::TlvDlgInspectEventMessage(CTalvaneMorvApp& app, QWidget* parent, TlvInspectHost* host,
+TlvDlgInspectEventMessage::TlvDlgInspectEventMessage(DialogServices& app, QWidget* parent, TlvInspectHost* host,
                                                      int unitId)
     : TlvFeaturePage(app, kSpec, DialogMode::Pane, parent, host, unitId, {kListId, kRefreshId, kApplyId, 0}) {
     SetTable(EventMessageRows(app.Options().nokiaEnabled != 0));

@@ -14,7 +14,7 @@ public:
     static const DialogDefinition kSpec;
     enum : int { kNumberId = 7303, kListId = 7304, kUsedId = 7305, kRefreshId = 7306, kApplyId = 7307 };
 
-    TlvDlgInspectEventMessage(CTalvaneMorvApp& app, QWidget* parent, TlvInspectHost* host, int unitId);
+    TlvDlgInspectEventMessage(DialogServices& app, QWidget* parent, TlvInspectHost* host, int unitId);
 
     CMM_EventMsg& Message();
 

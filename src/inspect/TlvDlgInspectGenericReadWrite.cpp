@@ -28,7 +28,7 @@ QString ErrorText(bool writing, int result) { return QString::fromLatin1(pointpa
 const DialogDefinition TlvDlgInspectGenericReadWrite::kSpec{7801, 7801, "Generic Read/Write", nullptr,
                                                             {kListWidths}, 0, true};
 
-TlvDlgInspectGenericReadWrite::TlvDlgInspectGenericReadWrite(CTalvaneMorvApp& app, QWidget* parent, TlvInspectHost* host)
+TlvDlgInspectGenericReadWrite::TlvDlgInspectGenericReadWrite(DialogServices& app, QWidget* parent, TlvInspectHost* host)
     : TlvSelkinDialog(app, kSpec, DialogMode::Pane, parent), m_host(host) {
     setWindowFlags(Qt::Widget);
     ResizeInDialogUnits(438, 264);

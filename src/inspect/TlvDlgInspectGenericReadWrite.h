@@ -32,7 +32,7 @@ public:
     // Whether Shift is held (replaced by tests).
     static inline std::function<bool()> shiftHeld;
 
-    TlvDlgInspectGenericReadWrite(CTalvaneMorvApp& app, QWidget* parent, TlvInspectHost* host);
+    TlvDlgInspectGenericReadWrite(DialogServices& app, QWidget* parent, TlvInspectHost* host);
     ~TlvDlgInspectGenericReadWrite() override;
 
     void ReadFromDevice() override;

@@ -5,7 +5,7 @@
 #include <QHeaderView>
 #include <QPushButton>
 
-#include "app/CTalvaneMorvApp.h"
+#include "app/DialogServices.h"
 #include "controls/ControlIds.h"
 #include "controls/TlvHDDListControl.h"
 #include "controls/TlvHorizontalListControl.h"
@@ -32,7 +32,7 @@ bool ReadAccepted(int result) { return result == 1 || result == kMemMapPartlySup
 const DialogDefinition TlvDlgInspectHighDensityDigital::kSpec{
     8251, 8251, "High Density Digital Module", nullptr, {kMasksListWidths, kValuesListWidths}, 0, true};
 
-TlvDlgInspectHighDensityDigital::TlvDlgInspectHighDensityDigital(CTalvaneMorvApp& app, QWidget* parent,
+TlvDlgInspectHighDensityDigital::TlvDlgInspectHighDensityDigital(DialogServices& app, QWidget* parent,
                                                                  TlvInspectHost* host, int unitId)
     : TlvSelkinDialog(app, kSpec, DialogMode::Pane, parent), m_host(host) {
     for (int n = 0; n < kModules; ++n)

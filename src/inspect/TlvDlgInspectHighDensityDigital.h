@@ -56,7 +56,7 @@ public:
     static constexpr std::uint32_t kTurnOnBase = mmaddr::kHddCommands + 0x04;      // + 64 N
     static constexpr std::uint32_t kTurnOffBase = mmaddr::kHddCommands + 0x0C;     // + 64 N
 
-    TlvDlgInspectHighDensityDigital(CTalvaneMorvApp& app, QWidget* parent, TlvInspectHost* host, int unitId = 0);
+    TlvDlgInspectHighDensityDigital(DialogServices& app, QWidget* parent, TlvInspectHost* host, int unitId = 0);
     ~TlvDlgInspectHighDensityDigital() override;
 
     // The clock of the waits after a write (the real clock unless replaced).

@@ -18,7 +18,7 @@
 #include <QToolButton>
 #include <algorithm>
 
-#include "app/CTalvaneMorvApp.h"
+#include "app/DialogServices.h"
 #include "app/DialogRegistry.h"
 #include "controls/ControlIds.h"
 #include "framework/util/NetworkUtils.h"
@@ -65,7 +65,7 @@ constexpr int kCommunicationsButton = 7708;
 
 const DialogDefinition TlvDlgInspectMemMap::kSpec{6801, 0, "Inspect Talvane Device", "Inspect Window", {}, 4504, true};
 
-TlvDlgInspectMemMap::TlvDlgInspectMemMap(CTalvaneMorvApp& app, const std::optional<std::string>& address,
+TlvDlgInspectMemMap::TlvDlgInspectMemMap(DialogServices& app, const std::optional<std::string>& address,
                                          bool openStatusRead, int port, int timeoutMs, QWidget* parent)
     : TlvSelkinDialog(app, kSpec, DialogMode::Configuration, parent),
       m_scratchUnit(std::make_unique<TlvIoUnit>()),

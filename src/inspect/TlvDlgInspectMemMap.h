@@ -68,7 +68,7 @@ public:
     // address: open on this address (an Ethernet connection with port and time-out; a listed
     // one with the same host and port is reused). openStatusRead: open the Status Read pane at
     // initialisation when there is a current device.
-    TlvDlgInspectMemMap(CTalvaneMorvApp& app, const std::optional<std::string>& address, bool openStatusRead,
+    TlvDlgInspectMemMap(DialogServices& app, const std::optional<std::string>& address, bool openStatusRead,
                         int port = kDefaultPort, int timeoutMs = kDefaultTimeoutMs, QWidget* parent = nullptr);
     ~TlvDlgInspectMemMap() override;
 

@@ -45,7 +45,7 @@ int SendCode(TlvFrellIoMemMap& client, platform::Clock& clock, Sim::Command comm
 
 }  // namespace
 
-TlvDlgInspectNokiaTerminalSimSecurity::TlvDlgInspectNokiaTerminalSimSecurity(CTalvaneMorvApp& app, QWidget* parent,
+TlvDlgInspectNokiaTerminalSimSecurity::TlvDlgInspectNokiaTerminalSimSecurity(DialogServices& app, QWidget* parent,
                                                                              TlvInspectHost* host, int unitId)
     : TlvFeaturePage(app, kSpec, DialogMode::Pane, parent, host, unitId, {kListId, kRefreshId, kApplyId, 0}) {
     SetWork(std::make_unique<FeatureAreaWork<Sim>>());

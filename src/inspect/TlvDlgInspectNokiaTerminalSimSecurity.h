@@ -34,7 +34,7 @@ public:
         kApplyId = 9063,        // not shown
     };
 
-    TlvDlgInspectNokiaTerminalSimSecurity(CTalvaneMorvApp& app, QWidget* parent, TlvInspectHost* host, int unitId);
+    TlvDlgInspectNokiaTerminalSimSecurity(DialogServices& app, QWidget* parent, TlvInspectHost* host, int unitId);
     ~TlvDlgInspectNokiaTerminalSimSecurity() override;
 
     // The pane reads nothing.

@@ -87,7 +87,7 @@ feature::FeatureRowTable PidLoopRows() {
 
 }  // namespace
 
-TlvDlgInspectPIDLoop::TlvDlgInspectPIDLoop(CTalvaneMorvApp& app, QWidget* parent, TlvInspectHost* host, int unitId)
+TlvDlgInspectPIDLoop::TlvDlgInspectPIDLoop(DialogServices& app, QWidget* parent, TlvInspectHost* host, int unitId)
     : TlvFeaturePage(app, kSpec, DialogMode::Pane, parent, host, unitId, {kListId, kRefreshId, kApplyId, 0}) {
     SetTable(PidLoopRows());
     SetWork(std::make_unique<FeatureAreaWork<TlvPidLoopPaneArea>>(

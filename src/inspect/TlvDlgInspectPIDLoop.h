@@ -13,7 +13,7 @@ public:
     static const DialogDefinition kSpec;
     enum : int { kNumberId = 9101, kListId = 9102, kUsedId = 9103, kRefreshId = 9104, kApplyId = 9105 };
 
-    TlvDlgInspectPIDLoop(CTalvaneMorvApp& app, QWidget* parent, TlvInspectHost* host, int unitId);
+    TlvDlgInspectPIDLoop(DialogServices& app, QWidget* parent, TlvInspectHost* host, int unitId);
 
     // The loop count of the last read (16 before the first).
     int LoopCount();

@@ -70,7 +70,7 @@ feature::FeatureRowTable PppRows() {
 
 }  // namespace
 
-TlvDlgInspectPPP::TlvDlgInspectPPP(CTalvaneMorvApp& app, QWidget* parent, TlvInspectHost* host, int unitId)
+TlvDlgInspectPPP::TlvDlgInspectPPP(DialogServices& app, QWidget* parent, TlvInspectHost* host, int unitId)
     : TlvFeaturePage(app, kSpec, DialogMode::Pane, parent, host, unitId, {kListId, kRefreshId, kApplyId, 0}) {
     SetTable(PppRows());
     SetWork(std::make_unique<InspectObjectWork<TlvInspectPPP>>(TlvInspectPPP(unitId)));

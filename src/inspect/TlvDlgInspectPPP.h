@@ -13,7 +13,7 @@ public:
     static const DialogDefinition kSpec;
     enum : int { kListId = 8151, kRefreshId = 8152, kApplyId = 8153 };
 
-    TlvDlgInspectPPP(CTalvaneMorvApp& app, QWidget* parent, TlvInspectHost* host, int unitId);
+    TlvDlgInspectPPP(DialogServices& app, QWidget* parent, TlvInspectHost* host, int unitId);
 
 protected:
     void OnInitDialog() override;

@@ -34,7 +34,7 @@ QString StatusOf(const std::string& text) {
 
 }  // namespace
 
-TlvDlgInspectPPPStatus::TlvDlgInspectPPPStatus(CTalvaneMorvApp& app, QWidget* parent, TlvInspectHost* host, int unitId)
+TlvDlgInspectPPPStatus::TlvDlgInspectPPPStatus(DialogServices& app, QWidget* parent, TlvInspectHost* host, int unitId)
     : TlvFeaturePage(app, kSpec, DialogMode::Pane, parent, host, unitId, {0, kRefreshId, 0, 0}) {
     SetWork(std::make_unique<FeatureAreaWork<CMM_PPPStatus>>());
     Flow().areaName = "PPP Status";

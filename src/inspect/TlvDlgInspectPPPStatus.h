@@ -22,7 +22,7 @@ public:
     enum : int { kRefreshId = 9401, kReportId = 9402, kSendId = 9403, kCommandListId = 9404, kGroupId = 9405 };
     static constexpr std::uint32_t kCommandWord = CMM_PPP::kCommandAddress;
 
-    TlvDlgInspectPPPStatus(CTalvaneMorvApp& app, QWidget* parent, TlvInspectHost* host, int unitId);
+    TlvDlgInspectPPPStatus(DialogServices& app, QWidget* parent, TlvInspectHost* host, int unitId);
 
     // "Send Command": the chosen entry's code to the command word, in a job; the result in a box.
     // No entry or "None": a warning beep only.

@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 #include <memory>
 
-#include "app/CTalvaneMorvApp.h"
+#include "app/DialogServices.h"
 #include "controls/ControlIds.h"
 #include "controls/TextCodec.h"
 #include "controls/TlvHorizontalListControl.h"
@@ -35,7 +35,7 @@ QStringList ToList(const std::vector<std::string>& texts) {
 
 }  // namespace
 
-TlvDlgInspectPointConfig::TlvDlgInspectPointConfig(CTalvaneMorvApp& app, TlvInspectHost* host, QWidget* parent)
+TlvDlgInspectPointConfig::TlvDlgInspectPointConfig(DialogServices& app, TlvInspectHost* host, QWidget* parent)
     : TlvPointPane(app, kSpec, host, parent) {
     m_curveChoices << QStringLiteral("Unknown");
     const CSteinhartList& curves = app.Definitions().ThermistorCurves();
@@ -174,7 +174,7 @@ void TlvDlgInspectPointConfig::EnableList(bool valid, bool clear) {
 void TlvDlgInspectPointConfig::RowEdited(int row, const QString& text) {
     if (row < 0 || row >= static_cast<int>(m_rows.size())) return;
     std::vector<PointConfigUpdate> updates;
-    const CTalvaneMorvApp& app = App();
+    const DialogServices& app = App();
     switch (m_rows[static_cast<std::size_t>(row)].kind) {
     case PointConfigRowKind::ModuleType:
         if (m_snapshot.type226Unit) updates = TlvPointConfigOperations::ModuleTypeChosen(m_snapshot, Bytes(text));

@@ -16,7 +16,7 @@ public:
     static const DialogDefinition kSpec;
     static constexpr const char* kListName = "Point Config Settings List";
 
-    TlvDlgInspectPointConfig(CTalvaneMorvApp& app, TlvInspectHost* host, QWidget* parent = nullptr);
+    TlvDlgInspectPointConfig(DialogServices& app, TlvInspectHost* host, QWidget* parent = nullptr);
 
     void ReadFromDevice() override;
     const PointConfigSnapshot& Snapshot() const { return m_snapshot; }

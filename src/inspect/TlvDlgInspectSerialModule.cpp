@@ -88,7 +88,7 @@ std::unique_ptr<FeatureWork> ModuleWork(int unitId, int module) {
 
 }  // namespace
 
-TlvDlgInspectSerialModule::TlvDlgInspectSerialModule(CTalvaneMorvApp& app, QWidget* parent, TlvInspectHost* host,
+TlvDlgInspectSerialModule::TlvDlgInspectSerialModule(DialogServices& app, QWidget* parent, TlvInspectHost* host,
                                                      int unitId)
     : TlvFeaturePage(app, kSpec, DialogMode::Pane, parent, host, unitId, {kListId, kRefreshId, kApplyId, 0}) {
     SetTable(SerialModuleRows());

@@ -17,7 +17,7 @@ public:
     static const DialogDefinition kSpec;
     enum : int { kNumberId = 7651, kListId = 7652, kUsedId = 7653, kRefreshId = 7654, kApplyId = 7655, kKindTextId = 7656 };
 
-    TlvDlgInspectSerialModule(CTalvaneMorvApp& app, QWidget* parent, TlvInspectHost* host, int unitId);
+    TlvDlgInspectSerialModule(DialogServices& app, QWidget* parent, TlvInspectHost* host, int unitId);
 
     CMM_SerialModule& Module();
     // "Module %d is a Serial Module" / "Module %d is NOT a Serial Module" once values are shown.

@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/CTalvaneMorvApp.h"
+#include "app/DialogServices.h"
 #include "controls/ControlIds.h"
 #include "inspect/DeviceOperationStarter.h"
 #include "framework/util/NetworkUtils.h"
@@ -76,7 +76,7 @@ bool CheckNames(const SW& area, std::string& text) {
 
 }  // namespace
 
-TlvDlgInspectStatusWrite::TlvDlgInspectStatusWrite(CTalvaneMorvApp& app, DialogMode mode, QWidget* parent,
+TlvDlgInspectStatusWrite::TlvDlgInspectStatusWrite(DialogServices& app, DialogMode mode, QWidget* parent,
                                                    TlvInspectHost* host, int unitId)
     : TlvFeaturePage(app, kSpec, mode, parent, host, unitId, {kListId, kRefreshId, kApplyId, kUsedId}) {
     SetTable(StatusWriteRows());

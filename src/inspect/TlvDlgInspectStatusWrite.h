@@ -24,7 +24,7 @@ public:
         kCommandLabelId = 8357,
     };
 
-    TlvDlgInspectStatusWrite(CTalvaneMorvApp& app, DialogMode mode, QWidget* parent, TlvInspectHost* host, int unitId);
+    TlvDlgInspectStatusWrite(DialogServices& app, DialogMode mode, QWidget* parent, TlvInspectHost* host, int unitId);
 
     // Sends the selected command line (beeps for none or a heading).
     void OnSendCommand();

@@ -8,7 +8,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "app/CTalvaneMorvApp.h"
+#include "app/DialogServices.h"
 #include "controls/ControlIds.h"
 #include "controls/TlvHorizontalListControl.h"
 #include "inspect/DeviceOperationStarter.h"
@@ -109,7 +109,7 @@ feature::FeatureRowTable WifiStatusRows() {
 
 }  // namespace
 
-TlvDlgInspectWifiStatus::TlvDlgInspectWifiStatus(CTalvaneMorvApp& app, QWidget* parent, TlvInspectHost* host,
+TlvDlgInspectWifiStatus::TlvDlgInspectWifiStatus(DialogServices& app, QWidget* parent, TlvInspectHost* host,
                                                  int unitId)
     : TlvFeaturePage(app, kSpec, DialogMode::Pane, parent, host, unitId, {kListId, kRefreshId, kApplyId, 0}),
       m_kept(std::make_shared<KeptDeviceClient>()), m_table(WifiStatusRows()) {

@@ -34,7 +34,7 @@ public:
     static constexpr int kThresholdIds[5] = {10260, 10261, 10264, 10263, 10262};
     static constexpr int kPeriodMs = 1000;
 
-    TlvDlgInspectWifiStatus(CTalvaneMorvApp& app, QWidget* parent, TlvInspectHost* host, int unitId);
+    TlvDlgInspectWifiStatus(DialogServices& app, QWidget* parent, TlvInspectHost* host, int unitId);
     ~TlvDlgInspectWifiStatus() override;
 
     void ReadFromDevice() override;

@@ -16,7 +16,7 @@ namespace {
 const QString kStepOne = QStringLiteral("Step 1: Choose a module");
 }
 
-TlvPointPane::TlvPointPane(CTalvaneMorvApp& app, const DialogDefinition& spec, TlvInspectHost* host, QWidget* parent)
+TlvPointPane::TlvPointPane(DialogServices& app, const DialogDefinition& spec, TlvInspectHost* host, QWidget* parent)
     : TlvSelkinDialog(app, spec, DialogMode::Pane, parent), m_host(host) {}
 
 QGridLayout* TlvPointPane::BuildPickers(QWidget* parent, const PickerIds& ids, QWidget* extra) {

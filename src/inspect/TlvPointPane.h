@@ -29,7 +29,7 @@ protected:
         int pointHeading, points, pointBox;
     };
 
-    TlvPointPane(CTalvaneMorvApp& app, const DialogDefinition& spec, TlvInspectHost* host, QWidget* parent);
+    TlvPointPane(DialogServices& app, const DialogDefinition& spec, TlvInspectHost* host, QWidget* parent);
 
     // "Step 1" heading (with extra beside it, if any), module picker and its one-line box; "Step 2"
     // heading, point picker and its three-line box; as a grid for the pane's layout.

@@ -10,7 +10,7 @@
 #include <QTextEdit>
 #include <algorithm>
 
-#include "app/CTalvaneMorvApp.h"
+#include "app/DialogServices.h"
 #include "app/DeviceJobRunner.h"
 #include "controls/ControlIds.h"
 #include "controls/TextCodec.h"
@@ -43,7 +43,7 @@ bool AddListRow(TlvListViewControl* list, const QStringList& texts, std::int32_t
 
 }  // namespace
 
-TlvDlgTagSend::TlvDlgTagSend(CTalvaneMorvApp& app, int preselectedUnitId, QWidget* parent)
+TlvDlgTagSend::TlvDlgTagSend(DialogServices& app, int preselectedUnitId, QWidget* parent)
     : TlvSelkinDialog(app, kSpec, DialogMode::Configuration, parent), m_preselectedUnitId(preselectedUnitId) {
     setSizeGripEnabled(true);
     m_units = WithId(new TlvListViewControl(this), kUnitList);

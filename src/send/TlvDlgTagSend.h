@@ -49,7 +49,7 @@ public:
     static const DialogDefinition kSpec;
 
     // preselectedUnitId: the unit of the tree's selected unit node, -1 for none (row 0).
-    explicit TlvDlgTagSend(CTalvaneMorvApp& app, int preselectedUnitId = -1, QWidget* parent = nullptr);
+    explicit TlvDlgTagSend(DialogServices& app, int preselectedUnitId = -1, QWidget* parent = nullptr);
     ~TlvDlgTagSend() override;
 
     std::uint32_t GetControlHelpId(int) const override { return 0; }

@@ -8,7 +8,7 @@
 #include <QTextCursor>
 #include <cstdlib>
 
-#include "app/CTalvaneMorvApp.h"
+#include "app/DialogServices.h"
 #include "controls/ControlIds.h"
 #include "memmap/client/SerialBaudRates.h"
 #include "memmap/client/TlvDeviceConnection.h"
@@ -32,7 +32,7 @@ const TlvFirmwarePage::Declaration CDlgEthernetPassthrough::kDeclaration{
     "Passthrough",
     kInstructionId, kTypeId, kFileId, kBrowseId, kLinkId, kReportId, kAbortId};
 
-CDlgEthernetPassthrough::CDlgEthernetPassthrough(CTalvaneMorvApp& app, QWidget* parent)
+CDlgEthernetPassthrough::CDlgEthernetPassthrough(DialogServices& app, QWidget* parent)
     : TlvFirmwarePage(app, kDeclaration, parent) {
     Build();
 }
@@ -90,7 +90,7 @@ bool CDlgEthernetPassthrough::CheckStart() {
     const SerialAddressList list = SerialAddressList::Parse(m_addressText);
     if (list.result == SerialAddressList::Result::Empty) return Refuse(m_addressEdit);
     if (list.result != SerialAddressList::Result::Ok) {
-        App().Ui().Message(list.Message(), CTalvaneMorvApp::kCaption, platform::MessageIcon::Warning,
+        App().Ui().Message(list.Message(), DialogServices::kCaption, platform::MessageIcon::Warning,
                            platform::Buttons::Ok);
         m_addressEdit->setFocus();
         return false;

@@ -32,7 +32,7 @@ public:
     static const Declaration kDeclaration;
     static constexpr int kMaxHostLength = 63;
 
-    explicit CDlgEthernetPassthrough(CTalvaneMorvApp& app, QWidget* parent = nullptr);
+    explicit CDlgEthernetPassthrough(DialogServices& app, QWidget* parent = nullptr);
 
     const std::vector<int>& Addresses() const { return m_addresses; }
 

@@ -24,7 +24,7 @@ const TlvFirmwarePage::Declaration CDlgSerialDirect::kDeclaration{
     "Serial",
     kInstructionId, kTypeId, kFileId, kBrowseId, kLinkId, kReportId, kAbortId};
 
-CDlgSerialDirect::CDlgSerialDirect(CTalvaneMorvApp& app, QWidget* parent)
+CDlgSerialDirect::CDlgSerialDirect(DialogServices& app, QWidget* parent)
     : TlvFirmwarePage(app, kDeclaration, parent) {
     Build();
 }

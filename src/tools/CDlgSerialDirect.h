@@ -26,7 +26,7 @@ public:
     // COM1..COM255, as the connection editor offers (the serial client refuses 256).
     static constexpr int kComPorts = 255;
 
-    explicit CDlgSerialDirect(CTalvaneMorvApp& app, QWidget* parent = nullptr);
+    explicit CDlgSerialDirect(DialogServices& app, QWidget* parent = nullptr);
 
 protected:
     void AddConnectionRows(QGridLayout* grid, int& row) override;

@@ -12,7 +12,7 @@
 #include "send/SendDialogsRegistration.h"
 #include "tools/ToolDialogsRegistration.h"
 
-void RegisterProgramDialogs(CTalvaneMorvApp& app) {
+void RegisterProgramDialogs(DialogServices& app) {
     RegisterInspectDialogs(app);
     RegisterSendDialogs(app);
     RegisterUnitDialogs(app);

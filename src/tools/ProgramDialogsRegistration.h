@@ -2,6 +2,6 @@
 // Registers the factory of every dialog and pane the program opens: the desktop program and the
 // tests that walk every window use this one list.
 
-class CTalvaneMorvApp;
+class DialogServices;
 
-void RegisterProgramDialogs(CTalvaneMorvApp& app);
+void RegisterProgramDialogs(DialogServices& app);

@@ -2,9 +2,9 @@
 
 #include <QKeyEvent>
 
-#include "app/CTalvaneMorvApp.h"
+#include "app/DialogServices.h"
 
-TlvDeviceToolDialog::TlvDeviceToolDialog(CTalvaneMorvApp& app, const DialogDefinition& spec, QWidget* parent)
+TlvDeviceToolDialog::TlvDeviceToolDialog(DialogServices& app, const DialogDefinition& spec, QWidget* parent)
     : TlvSelkinDialog(app, spec, DialogMode::Configuration, parent),
       m_questions(app.Ui()),
       m_runner(std::make_unique<DeviceJobRunner>(nullptr)) {}

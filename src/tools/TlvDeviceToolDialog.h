@@ -14,7 +14,7 @@
 
 class TlvDeviceToolDialog : public TlvSelkinDialog {
 public:
-    TlvDeviceToolDialog(CTalvaneMorvApp& app, const DialogDefinition& spec, QWidget* parent = nullptr);
+    TlvDeviceToolDialog(DialogServices& app, const DialogDefinition& spec, QWidget* parent = nullptr);
     ~TlvDeviceToolDialog() override;
 
     // Runs the job on the dialog's worker: the dialog shows busy (wait cursor, action controls

@@ -17,7 +17,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "app/CTalvaneMorvApp.h"
+#include "app/DialogServices.h"
 #include "app/DialogRegistry.h"
 #include "app/FileDialogs.h"
 #include "app/ToolDialogs.h"
@@ -78,7 +78,7 @@ QString InterfaceText(const Ipv4InterfaceInfo& info) {
 const DialogDefinition TlvDlgAssignIP::kSpec{5901, 0, "Assign IP Address", "Assign IP Address",
                                              {kUnitsListName, kMappingsListName}, 4010, true};
 
-TlvDlgAssignIP::Engine TlvDlgAssignIP::ProgramEngine(CTalvaneMorvApp& app) {
+TlvDlgAssignIP::Engine TlvDlgAssignIP::ProgramEngine(DialogServices& app) {
     Engine engine;
     engine.interfaces = [] {
         std::vector<Ipv4InterfaceInfo> usable;
@@ -97,7 +97,7 @@ TlvDlgAssignIP::Engine TlvDlgAssignIP::ProgramEngine(CTalvaneMorvApp& app) {
     return engine;
 }
 
-TlvDlgAssignIP::TlvDlgAssignIP(CTalvaneMorvApp& app, Engine engine, QWidget* parent)
+TlvDlgAssignIP::TlvDlgAssignIP(DialogServices& app, Engine engine, QWidget* parent)
     : TlvDeviceToolDialog(app, kSpec, parent), m_engine(std::move(engine)) {
     BuildControls();
 }
@@ -495,7 +495,7 @@ void TlvDlgAssignIP::OnTest() {
         else
             std::snprintf(text, sizeof text, "%s did not answer within %d ms.", p.address.c_str(),
                           m_engine.probeTimeoutMs);
-        App().Ui().Message(text, CTalvaneMorvApp::kCaption, platform::MessageIcon::Information, platform::Buttons::Ok);
+        App().Ui().Message(text, DialogServices::kCaption, platform::MessageIcon::Information, platform::Buttons::Ok);
     });
 }
 
@@ -696,11 +696,11 @@ void TlvDlgAssignIP::UpdateActions() {
 void TlvDlgAssignIP::ShowStatus(const std::string& text) { m_status->setText(FromBytes(text)); }
 
 void TlvDlgAssignIP::Warn(const std::string& text) {
-    App().Ui().Message(text, CTalvaneMorvApp::kCaption, platform::MessageIcon::Warning, platform::Buttons::Ok);
+    App().Ui().Message(text, DialogServices::kCaption, platform::MessageIcon::Warning, platform::Buttons::Ok);
 }
 
 bool TlvDlgAssignIP::Ask(const std::string& text) {
-    return App().Ui().Message(text, CTalvaneMorvApp::kCaption, platform::MessageIcon::Question,
+    return App().Ui().Message(text, DialogServices::kCaption, platform::MessageIcon::Question,
                               platform::Buttons::YesNo) == platform::Answer::Yes;
 }
 

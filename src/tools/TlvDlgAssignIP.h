@@ -75,9 +75,9 @@ public:
         std::function<platform::TlvAddressProbe::Result(std::uint32_t address)> probe;
         int probeTimeoutMs = platform::TlvAddressProbe::kDefaultTimeoutMs;  // named by "Test"
     };
-    static Engine ProgramEngine(CTalvaneMorvApp& app);
+    static Engine ProgramEngine(DialogServices& app);
 
-    TlvDlgAssignIP(CTalvaneMorvApp& app, Engine engine, QWidget* parent = nullptr);
+    TlvDlgAssignIP(DialogServices& app, Engine engine, QWidget* parent = nullptr);
     ~TlvDlgAssignIP() override;
 
     // What the controls run.

@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "app/CTalvaneMorvApp.h"
+#include "app/DialogServices.h"
 #include "controls/ControlIds.h"
 #include "controls/TlvIpAddressEdit.h"
 #include "controls/WarningBeep.h"
@@ -52,7 +52,7 @@ struct TlvDlgChangeIPAddress::Entry {
 const DialogDefinition TlvDlgChangeIPAddress::kSpec{7851, 0, "Change IP Settings for ETHERNET 1", nullptr, {}, 0,
                                                     false};
 
-TlvDlgChangeIPAddress::TlvDlgChangeIPAddress(CTalvaneMorvApp& app, QWidget* parent)
+TlvDlgChangeIPAddress::TlvDlgChangeIPAddress(DialogServices& app, QWidget* parent)
     : TlvDeviceToolDialog(app, kSpec, parent) {
     setWindowTitle(QString::fromLatin1(kSpec.caption));
     auto* layout = new QVBoxLayout(this);
@@ -162,7 +162,7 @@ bool TlvDlgChangeIPAddress::NetworksConflict(std::uint32_t newIp, std::uint32_t 
 }
 
 void TlvDlgChangeIPAddress::Show(const std::string& text, platform::MessageIcon icon) {
-    App().Ui().Message(text, CTalvaneMorvApp::kCaption, icon, platform::Buttons::Ok);
+    App().Ui().Message(text, DialogServices::kCaption, icon, platform::Buttons::Ok);
 }
 
 bool TlvDlgChangeIPAddress::Refuse(QWidget* box, const std::string& message, platform::MessageIcon icon) {
@@ -296,7 +296,7 @@ void TlvDlgChangeIPAddress::OnChangeSettings() {
 }
 
 void TlvDlgChangeIPAddress::AskAndSend(const Entry& entry) {
-    if (App().Ui().Message(kConfirmText, CTalvaneMorvApp::kCaption, platform::MessageIcon::Question,
+    if (App().Ui().Message(kConfirmText, DialogServices::kCaption, platform::MessageIcon::Question,
                            platform::Buttons::YesNo) != platform::Answer::Yes)
         return;
     const DeviceAccessSettings access = App().DeviceAccess();

@@ -36,7 +36,7 @@ public:
     static constexpr std::uint32_t kGatewayRead = mmaddr::kEthernet1Gateway;
     static constexpr std::uint32_t kDnsRead = mmaddr::kEthernet1Dns;
 
-    explicit TlvDlgChangeIPAddress(CTalvaneMorvApp& app, QWidget* parent = nullptr);
+    explicit TlvDlgChangeIPAddress(DialogServices& app, QWidget* parent = nullptr);
 
     // What the buttons run.
     void OnReadCurrentSettings();

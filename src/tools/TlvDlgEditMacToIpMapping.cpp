@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/CTalvaneMorvApp.h"
+#include "app/DialogServices.h"
 #include "app/DialogRegistry.h"
 #include "controls/ControlIds.h"
 #include "controls/TextCodec.h"
@@ -46,7 +46,7 @@ void ShowAddress(TlvIpAddressEdit* box, const std::string& text) {
 
 const DialogSpec<EditMacToIpMappingArgs> TlvDlgEditMacToIpMapping::kSpec{8301, 0, "Modify MAC To IP Mapping", nullptr, {}, 0, false};
 
-TlvDlgEditMacToIpMapping::TlvDlgEditMacToIpMapping(CTalvaneMorvApp& app, bool add, const MacToIpMapping& mapping,
+TlvDlgEditMacToIpMapping::TlvDlgEditMacToIpMapping(DialogServices& app, bool add, const MacToIpMapping& mapping,
                                                    const std::vector<std::string>& choices, QWidget* parent)
     : TlvSelkinDialog(app, kSpec, DialogMode::Configuration, parent),
       m_add(add),
@@ -116,7 +116,7 @@ bool TlvDlgEditMacToIpMapping::CheckAddress(TlvIpAddressEdit* box, const char* z
     }
     const std::uint32_t value = box->Value();
     if (value == 0 && zeroMessage) {
-        App().Ui().Message(zeroMessage, CTalvaneMorvApp::kCaption, platform::MessageIcon::Warning,
+        App().Ui().Message(zeroMessage, DialogServices::kCaption, platform::MessageIcon::Warning,
                            platform::Buttons::Ok);
         return false;
     }
@@ -128,7 +128,7 @@ void TlvDlgEditMacToIpMapping::accept() {
     const std::string mac = ToBytes(m_mac->currentText());
     const std::string host = ToBytes(m_host->text());
     const auto warn = [this](const std::string& text) {
-        App().Ui().Message(text, CTalvaneMorvApp::kCaption, platform::MessageIcon::Warning, platform::Buttons::Ok);
+        App().Ui().Message(text, DialogServices::kCaption, platform::MessageIcon::Warning, platform::Buttons::Ok);
     };
     if (!IsValidMacAddressText(mac)) {
         warn("The MAC Address is not properly formatted.");
@@ -150,7 +150,7 @@ void TlvDlgEditMacToIpMapping::accept() {
     TlvSelkinDialog::accept();
 }
 
-int RunEditMacToIpMapping(CTalvaneMorvApp& app, QWidget* parent, bool add, const std::vector<std::string>& choices,
+int RunEditMacToIpMapping(DialogServices& app, QWidget* parent, bool add, const std::vector<std::string>& choices,
                           MacToIpMapping& mapping) {
     return app.Dialogs().RunModal(TlvDlgEditMacToIpMapping::kSpec, {add, choices, &mapping}, parent);
 }

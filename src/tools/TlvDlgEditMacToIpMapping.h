@@ -37,7 +37,7 @@ public:
 
     // mapping: the values the boxes start with (all empty when adding); choices: the MAC texts
     // the drop-down offers.
-    TlvDlgEditMacToIpMapping(CTalvaneMorvApp& app, bool add, const MacToIpMapping& mapping,
+    TlvDlgEditMacToIpMapping(DialogServices& app, bool add, const MacToIpMapping& mapping,
                              const std::vector<std::string>& choices, QWidget* parent = nullptr);
 
     // The entry after OK; the values given before that.
@@ -65,5 +65,5 @@ private:
 // Opens the dialog through the application's dialog registry with the arguments (bool add,
 // std::vector<std::string> choices, MacToIpMapping* mapping: the start values, replaced on OK).
 // Returns the registry's answer (DialogRegistry::kOk on OK).
-int RunEditMacToIpMapping(CTalvaneMorvApp& app, QWidget* parent, bool add, const std::vector<std::string>& choices,
+int RunEditMacToIpMapping(DialogServices& app, QWidget* parent, bool add, const std::vector<std::string>& choices,
                           MacToIpMapping& mapping);

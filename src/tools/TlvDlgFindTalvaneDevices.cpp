@@ -14,7 +14,7 @@
 #include <algorithm>
 #include <mutex>
 
-#include "app/CTalvaneMorvApp.h"
+#include "app/DialogServices.h"
 #include "app/DialogRegistry.h"
 #include "app/TlvDataExchange.h"
 #include "app/ToolDialogs.h"
@@ -70,7 +70,7 @@ struct SearchOutcome {
 const DialogDefinition TlvDlgFindTalvaneDevices::kSpec{8401, 0, "Find Talvane QXR Devices", "Find Talvane Devices",
                                                        {kListName}, 3501, true};
 
-TlvDlgFindTalvaneDevices::TlvDlgFindTalvaneDevices(CTalvaneMorvApp& app, bool moduleSearch, QWidget* parent,
+TlvDlgFindTalvaneDevices::TlvDlgFindTalvaneDevices(DialogServices& app, bool moduleSearch, QWidget* parent,
                                                    LocatorFactory locators)
     : TlvDeviceToolDialog(app, kSpec, parent), m_moduleSearch(moduleSearch), m_locators(std::move(locators)) {
     if (!m_locators) m_locators = [] { return std::make_unique<TlvDeviceLocator>(); };
@@ -237,7 +237,7 @@ void TlvDlgFindTalvaneDevices::OnFind() {
             DrainFeed();
             m_feedTimer.stop();
             if (result >= 0 || result == tool_errors::kSearchCancelled) return;
-            App().Ui().Message(DescribeToolError(result).message, CTalvaneMorvApp::kCaption,
+            App().Ui().Message(DescribeToolError(result).message, DialogServices::kCaption,
                                platform::MessageIcon::Warning, platform::Buttons::Ok);
         });
     if (started) m_feedTimer.start();
@@ -271,7 +271,7 @@ void TlvDlgFindTalvaneDevices::OnCopy() {
     }
     if (text.empty()) return;
     if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setText(FromBytes(text));
-    App().Ui().Message(kCopiedText, CTalvaneMorvApp::kCaption, platform::MessageIcon::Information,
+    App().Ui().Message(kCopiedText, DialogServices::kCaption, platform::MessageIcon::Information,
                        platform::Buttons::Ok);
 }
 

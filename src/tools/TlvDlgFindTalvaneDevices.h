@@ -45,7 +45,7 @@ public:
     // How the window looks for devices; the program's searches the network interfaces.
     using LocatorFactory = std::function<std::unique_ptr<TlvDeviceLocator>()>;
 
-    TlvDlgFindTalvaneDevices(CTalvaneMorvApp& app, bool moduleSearch, QWidget* parent = nullptr,
+    TlvDlgFindTalvaneDevices(DialogServices& app, bool moduleSearch, QWidget* parent = nullptr,
                              LocatorFactory locators = {});
     ~TlvDlgFindTalvaneDevices() override;
 

@@ -26,7 +26,7 @@ const TlvDlgInstallChoice::Declaration TlvDlgInstallChoice::kEthernet{
     {1006, "Install Firmware via Ethernet Passthrough Connection", {"\xB7 QM-157 and QM-158 brains"}},
 };
 
-TlvDlgInstallChoice::TlvDlgInstallChoice(CTalvaneMorvApp& app, const Declaration& declaration, int* choice,
+TlvDlgInstallChoice::TlvDlgInstallChoice(DialogServices& app, const Declaration& declaration, int* choice,
                                          QWidget* parent)
     : TlvSelkinDialog(app, declaration.spec, DialogMode::Configuration, parent), m_choice(choice) {
     setWindowTitle(QString::fromLatin1(declaration.spec.caption));

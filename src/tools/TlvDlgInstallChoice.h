@@ -26,7 +26,7 @@ public:
     static const Declaration kEthernet;  // 142
 
     // choice receives the index after OK.
-    TlvDlgInstallChoice(CTalvaneMorvApp& app, const Declaration& declaration, int* choice, QWidget* parent = nullptr);
+    TlvDlgInstallChoice(DialogServices& app, const Declaration& declaration, int* choice, QWidget* parent = nullptr);
 
     void accept() override;
 

@@ -3,13 +3,13 @@
 #include <QCloseEvent>
 #include <QVBoxLayout>
 
-#include "app/CTalvaneMorvApp.h"
+#include "app/DialogServices.h"
 #include "app/ToolDialogs.h"
 #include "tools/CDlgEthernetPassthrough.h"
 #include "tools/CDlgSerialDirect.h"
 
-TlvDlgInstallMaster::TlvDlgInstallMaster(CTalvaneMorvApp& app, int mode, QWidget* parent)
-    : TlvSelkinDialog(app, tool_dialogs::kInstallMasterDialog, DialogMode::Configuration, parent), m_mode(mode) {
+TlvDlgInstallMaster::TlvDlgInstallMaster(DialogServices& app, int mode, QWidget* parent)
+    : TlvSelkinDialog(app, tool_dialogs::kInstallMasterDialog, DialogMode::Configuration, parent) {
     setWindowTitle(QString::fromLatin1(tool_dialogs::kInstallMasterDialog.caption));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -37,7 +37,7 @@ TlvDlgInstallMaster::~TlvDlgInstallMaster() = default;
 bool TlvDlgInstallMaster::MayClose() {
     if (!m_page || !m_page->InProgress()) return true;
     if (m_closePending) return false;
-    if (App().Ui().Message(TlvFirmwarePage::kAbortQuestion, CTalvaneMorvApp::kCaption, platform::MessageIcon::Question,
+    if (App().Ui().Message(TlvFirmwarePage::kAbortQuestion, DialogServices::kCaption, platform::MessageIcon::Question,
                            platform::Buttons::YesNo) == platform::Answer::Yes) {
         m_closePending = true;
         m_page->RequestAbort();

@@ -15,7 +15,7 @@ public:
     static constexpr int kWidth = 414;
     static constexpr int kMinHeight = 450;
 
-    TlvDlgInstallMaster(CTalvaneMorvApp& app, int mode, QWidget* parent = nullptr);
+    TlvDlgInstallMaster(DialogServices& app, int mode, QWidget* parent = nullptr);
     ~TlvDlgInstallMaster() override;
 
     TlvFirmwarePage* Page() const { return m_page; }
@@ -30,7 +30,6 @@ private:
     // False while an update runs (after the question; Yes makes the close pending).
     bool MayClose();
 
-    int m_mode;
     TlvFirmwarePage* m_page = nullptr;  // owned as a child
     bool m_closePending = false;
 };

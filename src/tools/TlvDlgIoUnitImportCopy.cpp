@@ -23,7 +23,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/CTalvaneMorvApp.h"
+#include "app/DialogServices.h"
 #include "app/DialogRegistry.h"
 #include "app/FileDialogs.h"
 #include "app/TlvDlgMessageList.h"
@@ -117,7 +117,7 @@ struct TlvDlgIoUnitImportCopy::UnitBox {
 
 const DialogDefinition TlvDlgIoUnitImportCopy::kSpec = tool_dialogs::kImportCopyDialog;
 
-TlvDlgIoUnitImportCopy::TlvDlgIoUnitImportCopy(CTalvaneMorvApp& app, int mode, QWidget* parent)
+TlvDlgIoUnitImportCopy::TlvDlgIoUnitImportCopy(DialogServices& app, int mode, QWidget* parent)
     : TlvDeviceToolDialog(app, kSpec, parent),
       m_mode(mode),
       m_sourceBox(std::make_unique<UnitBox>()),
@@ -445,7 +445,7 @@ void TlvDlgIoUnitImportCopy::Browse(QLineEdit* path, bool save) {
 // Read
 
 void TlvDlgIoUnitImportCopy::Show(const std::string& text, bool information) {
-    App().Ui().Message(text, CTalvaneMorvApp::kCaption,
+    App().Ui().Message(text, DialogServices::kCaption,
                        information ? platform::MessageIcon::Information : platform::MessageIcon::Warning,
                        platform::Buttons::Ok);
 }
@@ -563,7 +563,7 @@ void TlvDlgIoUnitImportCopy::SaveToFile() {
     std::error_code error;
     if (std::filesystem::exists(path, error) &&
         App().Ui().Message(Format("The file %s already exists. Do you want to overwrite it?", path),
-                           CTalvaneMorvApp::kCaption, platform::MessageIcon::Question,
+                           DialogServices::kCaption, platform::MessageIcon::Question,
                            platform::Buttons::YesNo) != platform::Answer::Yes)
         return;
     std::string reason;
@@ -627,7 +627,7 @@ void TlvDlgIoUnitImportCopy::CreateUnit() {
 
 void TlvDlgIoUnitImportCopy::reject() {
     if (m_held && !m_used &&
-        App().Ui().Message(kUnusedQuestion, CTalvaneMorvApp::kCaption, platform::MessageIcon::Question,
+        App().Ui().Message(kUnusedQuestion, DialogServices::kCaption, platform::MessageIcon::Question,
                            platform::Buttons::YesNo) != platform::Answer::Yes)
         return;
     TlvDeviceToolDialog::reject();

@@ -47,7 +47,7 @@ public:
     // Shows the send's message list (tests record it); default: the message-list window.
     using MessageListPresenter = std::function<void(const std::vector<std::string>& lines, const std::string& title)>;
 
-    TlvDlgIoUnitImportCopy(CTalvaneMorvApp& app, int mode, QWidget* parent = nullptr);
+    TlvDlgIoUnitImportCopy(DialogServices& app, int mode, QWidget* parent = nullptr);
     ~TlvDlgIoUnitImportCopy() override;
 
     void SetMessageListPresenter(MessageListPresenter presenter) { m_presentMessages = std::move(presenter); }

@@ -20,7 +20,7 @@
 #include <unordered_set>
 
 #include "app/AppCommands.h"
-#include "app/CTalvaneMorvApp.h"
+#include "app/DialogServices.h"
 #include "app/FileDialogs.h"
 #include "app/TlvDataExchange.h"
 #include "app/TlvDlgMessageList.h"
@@ -109,7 +109,7 @@ struct TlvDlgMaintainIOUnit::DeviceCheck {
 
 const DialogDefinition TlvDlgMaintainIOUnit::kSpec{7651, 0, "I/O Unit Maintenance", nullptr, {}, 9100, true};
 
-TlvDlgMaintainIOUnit::TlvDlgMaintainIOUnit(CTalvaneMorvApp& app, const std::vector<std::string>& addresses,
+TlvDlgMaintainIOUnit::TlvDlgMaintainIOUnit(DialogServices& app, const std::vector<std::string>& addresses,
                                            MaintenanceEngineFactory factory, QWidget* parent)
     : TlvDeviceToolDialog(app, kSpec, parent),
       m_factory(std::move(factory)),
@@ -135,7 +135,7 @@ TlvDlgMaintainIOUnit::~TlvDlgMaintainIOUnit() {
     m_results->RemoveAllRows();
 }
 
-MaintenanceEngineFactory TlvDlgMaintainIOUnit::ProgramEngineFactory(CTalvaneMorvApp& app) {
+MaintenanceEngineFactory TlvDlgMaintainIOUnit::ProgramEngineFactory(DialogServices& app) {
     return [&app](const MaintenanceEngineRequest& request) -> std::unique_ptr<TlvTransferEngine> {
         CFileManagerSettings settings;
         settings.access = app.DeviceAccess();
@@ -360,7 +360,7 @@ void TlvDlgMaintainIOUnit::OnInitDialog() {
         m_addresses->clearSelection();
         for (const std::string& address : m_presets) {
             if (!IsMaintenanceAddress(address)) {
-                App().Ui().Message(Format("%s is not an IP address or host name.", address), CTalvaneMorvApp::kCaption,
+                App().Ui().Message(Format("%s is not an IP address or host name.", address), DialogServices::kCaption,
                                    platform::MessageIcon::Warning, platform::Buttons::Ok);
                 continue;
             }
@@ -455,13 +455,13 @@ bool TlvDlgMaintainIOUnit::CheckNumber(QLineEdit* box, std::int64_t minimum, std
                                        std::int64_t& value) {
     const NumberText kind = ParseNumberText(ToBytes(box->text()), value);
     if (kind == NumberText::NotInteger) {
-        App().Ui().Message(TlvDataExchange::kNotInteger, CTalvaneMorvApp::kCaption, platform::MessageIcon::Warning,
+        App().Ui().Message(TlvDataExchange::kNotInteger, DialogServices::kCaption, platform::MessageIcon::Warning,
                            platform::Buttons::Ok);
     } else if (kind == NumberText::Empty) {
         QApplication::beep();
     } else if (value < minimum || value > maximum) {
         if (message)
-            App().Ui().Message(message, CTalvaneMorvApp::kCaption, platform::MessageIcon::Warning,
+            App().Ui().Message(message, DialogServices::kCaption, platform::MessageIcon::Warning,
                                platform::Buttons::Ok);
         else
             QApplication::beep();
@@ -497,7 +497,7 @@ void TlvDlgMaintainIOUnit::OnExecute() {
     }
     const std::vector<std::string> addresses = SelectedAddresses();
     auto refuse = [this](const char* text) {
-        App().Ui().Message(text, CTalvaneMorvApp::kCaption, platform::MessageIcon::Warning, platform::Buttons::Ok);
+        App().Ui().Message(text, DialogServices::kCaption, platform::MessageIcon::Warning, platform::Buttons::Ok);
         m_addresses->setFocus(Qt::OtherFocusReason);
     };
     if (addresses.empty()) return refuse("You must select one or more IP Addresses for this command.");
@@ -536,7 +536,7 @@ void TlvDlgMaintainIOUnit::OnExecute() {
     if (index == Command::kInstallCertificate) {
         const std::string problem = CheckCertificateFile(args.fileName);
         if (!problem.empty()) {
-            App().Ui().Message(problem, CTalvaneMorvApp::kCaption, platform::MessageIcon::Warning,
+            App().Ui().Message(problem, DialogServices::kCaption, platform::MessageIcon::Warning,
                                platform::Buttons::Ok);
             return;
         }
@@ -598,7 +598,7 @@ void TlvDlgMaintainIOUnit::RunInstallChecks(const MaintenanceStartArgs& args,
                 const char* question = allBrains                 ? kBrainQuestion
                                        : allControllersWithoutIo ? kControllerQuestion
                                                                  : kControllerWithIoQuestion;
-                if (App().Ui().Message(question, CTalvaneMorvApp::kCaption, platform::MessageIcon::Warning,
+                if (App().Ui().Message(question, DialogServices::kCaption, platform::MessageIcon::Warning,
                                        platform::Buttons::YesNo) != platform::Answer::Yes) {
                     m_results->AddResultRow("    Possible destructive firmware update operation aborted!",
                                             CMaintainIOUnitResultsListCtrl::kDetailColour);
@@ -689,7 +689,7 @@ void TlvDlgMaintainIOUnit::StartEngines(const MaintenanceCommand& command, int i
         request.fallbackLogin = &login;
         request.question = [questions](const std::string& text, platform::Buttons buttons,
                                        const std::atomic<bool>& cancel) {
-            return questions->Ask(text, CTalvaneMorvApp::kCaption, platform::MessageIcon::Question, buttons, &cancel);
+            return questions->Ask(text, DialogServices::kCaption, platform::MessageIcon::Question, buttons, &cancel);
         };
         std::unique_ptr<TlvTransferEngine> engine = m_factory ? m_factory(request) : nullptr;
         const int row = m_results->AddResultRow(kIndent + address, CMaintainIOUnitResultsListCtrl::kDetailColour);
@@ -902,7 +902,7 @@ void TlvDlgMaintainIOUnit::OnAdd() {
         for (const std::string& text : AddressTexts()) present.insert(Lower(text));
         for (const std::string& text : texts) {
             if (!IsMaintenanceAddress(text)) {
-                App().Ui().Message(Format("%s is not an IP address or host name.", text), CTalvaneMorvApp::kCaption,
+                App().Ui().Message(Format("%s is not an IP address or host name.", text), DialogServices::kCaption,
                                    platform::MessageIcon::Warning, platform::Buttons::Ok);
                 continue;
             }
@@ -938,7 +938,7 @@ void TlvDlgMaintainIOUnit::OnModify() {
     if (RunEditIPAddress(App(), this, false, false, current, entry) != 1) return;
     const std::string text = entry.hostName ? entry.host : Ipv4ToText(entry.address);
     if (!IsMaintenanceAddress(text)) {
-        App().Ui().Message(Format("%s is not an IP address or host name.", text), CTalvaneMorvApp::kCaption,
+        App().Ui().Message(Format("%s is not an IP address or host name.", text), DialogServices::kCaption,
                            platform::MessageIcon::Warning, platform::Buttons::Ok);
         return;
     }
@@ -1015,7 +1015,7 @@ void TlvDlgMaintainIOUnit::OnSaveList() {
         if (!text.empty()) texts.push_back(text);
     std::string reason;
     if (!SaveAddressListFile(path.toLocal8Bit().toStdString(), texts, reason))
-        App().Ui().Message("The file cannot be created.", CTalvaneMorvApp::kCaption, platform::MessageIcon::Warning,
+        App().Ui().Message("The file cannot be created.", DialogServices::kCaption, platform::MessageIcon::Warning,
                            platform::Buttons::Ok);
 }
 
@@ -1029,7 +1029,7 @@ void TlvDlgMaintainIOUnit::OnLoadList() {
     const std::string path = chosen.toLocal8Bit().toStdString();
     AddressListFile file;
     if (LoadAddressListFile(path, file) != 1) {
-        App().Ui().Message("The file cannot be opened.", CTalvaneMorvApp::kCaption, platform::MessageIcon::Warning,
+        App().Ui().Message("The file cannot be opened.", DialogServices::kCaption, platform::MessageIcon::Warning,
                            platform::Buttons::Ok);
         return;
     }
@@ -1053,7 +1053,7 @@ void TlvDlgMaintainIOUnit::OnLoadList() {
         char text[96];
         std::snprintf(text, sizeof text, "%d lines of ", file.skippedLines);
         App().Ui().Message(std::string(text) + path + " were not loaded: they are not IP addresses or host names.",
-                           CTalvaneMorvApp::kCaption, platform::MessageIcon::Warning, platform::Buttons::Ok);
+                           DialogServices::kCaption, platform::MessageIcon::Warning, platform::Buttons::Ok);
     }
     ResolveKeys();
 }
@@ -1091,7 +1091,7 @@ void TlvDlgMaintainIOUnit::OnBrowseDestination() {
     m_downloadFolder = FolderOf(chosen);
 }
 
-void TlvDlgMaintainIOUnit::OnGetLatestFirmware() { App().Commands().OnWebPage(AppCommands::kFirmwareDownloads); }
+void TlvDlgMaintainIOUnit::OnGetLatestFirmware() { AppCommands::OpenWebPage(AppCommands::kFirmwareDownloads, App()); }
 
 // ---------------------------------------------------------------------------------------------
 // Settings and closing
@@ -1131,7 +1131,7 @@ void TlvDlgMaintainIOUnit::done(int result) {
     if (following > 0) {
         char text[256];
         std::snprintf(text, sizeof text, kCloseRunningQuestion, following);
-        if (App().Ui().Message(text, CTalvaneMorvApp::kCaption, platform::MessageIcon::Question,
+        if (App().Ui().Message(text, DialogServices::kCaption, platform::MessageIcon::Question,
                                platform::Buttons::YesNo) != platform::Answer::Yes)
             return;
         m_aborting = true;
@@ -1144,7 +1144,7 @@ void TlvDlgMaintainIOUnit::done(int result) {
         return;
     }
     if (App().Options().dontBeAnnoying == 0 &&
-        App().Ui().Message("Are you sure you want to exit this dialog?", CTalvaneMorvApp::kCaption,
+        App().Ui().Message("Are you sure you want to exit this dialog?", DialogServices::kCaption,
                            platform::MessageIcon::Question, platform::Buttons::YesNo) != platform::Answer::Yes)
         return;
     m_closeResult = result;

@@ -74,12 +74,12 @@ public:
         "files. Abort them and close this dialog?";
     static const DialogDefinition kSpec;
 
-    TlvDlgMaintainIOUnit(CTalvaneMorvApp& app, const std::vector<std::string>& addresses,
+    TlvDlgMaintainIOUnit(DialogServices& app, const std::vector<std::string>& addresses,
                          MaintenanceEngineFactory factory, QWidget* parent = nullptr);
     ~TlvDlgMaintainIOUnit() override;
 
     // The program's engines: CFileManager over the application's settings.
-    static MaintenanceEngineFactory ProgramEngineFactory(CTalvaneMorvApp& app);
+    static MaintenanceEngineFactory ProgramEngineFactory(DialogServices& app);
 
     // --- commands (also what the buttons run)
     void SelectCommand(int index);

@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <optional>
 
-#include "app/CTalvaneMorvApp.h"
+#include "app/DialogServices.h"
 #include "controls/ControlIds.h"
 #include "controls/WarningBeep.h"
 #include "memmap/areas/CMM_Modbus.h"
@@ -74,7 +74,7 @@ std::optional<std::uint32_t> NumberOf(const QString& text, int base, bool* empty
 
 const DialogDefinition TlvDlgModbusCalculator::kSpec{9301, 0, "Modbus Calculator", nullptr, {}, 0, false};
 
-TlvDlgModbusCalculator::TlvDlgModbusCalculator(CTalvaneMorvApp& app, QWidget* parent)
+TlvDlgModbusCalculator::TlvDlgModbusCalculator(DialogServices& app, QWidget* parent)
     : TlvSelkinDialog(app, kSpec, DialogMode::Configuration, parent) {
     setWindowTitle(QString::fromLatin1(kSpec.caption));
     auto* layout = new QVBoxLayout(this);
@@ -126,7 +126,7 @@ bool TlvDlgModbusCalculator::Refuse(QLineEdit* box, const char* message, bool wa
     if (message == nullptr)
         WarningBeep();
     else
-        App().Ui().Message(message, CTalvaneMorvApp::kCaption,
+        App().Ui().Message(message, DialogServices::kCaption,
                            warningIcon ? platform::MessageIcon::Warning : platform::MessageIcon::None,
                            platform::Buttons::Ok);
     box->setFocus();
@@ -146,7 +146,7 @@ void TlvDlgModbusCalculator::ConvertToAddress() {
         return (void)Refuse(m_register, kRegisterRange);
     std::uint32_t address = 0;
     if (CMM_Modbus::ModbusToMemMapAddress(*unitId, *registerAddress, &address) != 1) {
-        App().Ui().Message(kNotConverted, CTalvaneMorvApp::kCaption, platform::MessageIcon::Warning,
+        App().Ui().Message(kNotConverted, DialogServices::kCaption, platform::MessageIcon::Warning,
                            platform::Buttons::Ok);
         return;
     }
@@ -164,7 +164,7 @@ void TlvDlgModbusCalculator::ConvertToModbus() {
         return (void)Refuse(m_address, kAddressRange);
     std::uint32_t unitId = 0, registerAddress = 0;
     if (CMM_Modbus::MemMapToModbusAddress(*address, &unitId, &registerAddress) != 1) {
-        App().Ui().Message(kNotConverted, CTalvaneMorvApp::kCaption, platform::MessageIcon::None,
+        App().Ui().Message(kNotConverted, DialogServices::kCaption, platform::MessageIcon::None,
                            platform::Buttons::Ok);
         return;
     }

@@ -26,7 +26,7 @@ public:
     static constexpr const char* kAddressRange = "Invalid input!\n\n0xF0000000 <= MemMap Address <= 0xF1EBFFFE";
     static constexpr const char* kNotConverted = "Conversion not performed - invalid input";
 
-    explicit TlvDlgModbusCalculator(CTalvaneMorvApp& app, QWidget* parent = nullptr);
+    explicit TlvDlgModbusCalculator(DialogServices& app, QWidget* parent = nullptr);
 
     // What the arrows run.
     void ConvertToAddress();

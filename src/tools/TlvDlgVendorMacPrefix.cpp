@@ -6,12 +6,12 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-#include "app/CTalvaneMorvApp.h"
+#include "app/DialogServices.h"
 #include "controls/ResourceImages.h"
 #include "controls/TextCodec.h"
 #include "tools/engine/TlvVendorMacPrefix.h"
 
-TlvDlgVendorMacPrefix::TlvDlgVendorMacPrefix(CTalvaneMorvApp& app, QWidget* parent) : QDialog(parent), m_app(app) {
+TlvDlgVendorMacPrefix::TlvDlgVendorMacPrefix(DialogServices& app, QWidget* parent) : QDialog(parent), m_app(app) {
     setWindowTitle(QString::fromLatin1(kCaption));
     setWindowIcon(ProgramIcon());
     auto* layout = new QVBoxLayout(this);
@@ -36,21 +36,21 @@ TlvDlgVendorMacPrefix::TlvDlgVendorMacPrefix(CTalvaneMorvApp& app, QWidget* pare
 void TlvDlgVendorMacPrefix::accept() {
     const auto prefix = TlvVendorMacPrefix::Parse(ToBytes(m_prefix->text()));
     if (!prefix) {
-        m_app.Ui().Message(kBadPrefix, CTalvaneMorvApp::kCaption, platform::MessageIcon::Warning, platform::Buttons::Ok);
+        m_app.Ui().Message(kBadPrefix, DialogServices::kCaption, platform::MessageIcon::Warning, platform::Buttons::Ok);
         m_prefix->setFocus(Qt::OtherFocusReason);
         m_prefix->selectAll();
         return;
     }
     if (!m_app.GetSettings().WriteText(TlvVendorMacPrefix::kSettingGroup, TlvVendorMacPrefix::kSettingKey,
                                        prefix->ToString())) {
-        m_app.Ui().Message("The vendor MAC prefix could not be stored in the settings.", CTalvaneMorvApp::kCaption,
+        m_app.Ui().Message("The vendor MAC prefix could not be stored in the settings.", DialogServices::kCaption,
                            platform::MessageIcon::Error, platform::Buttons::Ok);
         return;
     }
     QDialog::accept();
 }
 
-bool EnsureVendorMacPrefix(CTalvaneMorvApp& app, QWidget* parent) {
+bool EnsureVendorMacPrefix(DialogServices& app, QWidget* parent) {
     if (TlvVendorMacPrefix::Parse(TlvVendorMacPrefix::ReadSetting(app.GetSettings()))) return true;
     TlvDlgVendorMacPrefix dialog(app, parent);
     return dialog.exec() == QDialog::Accepted;

@@ -5,7 +5,7 @@
 
 #include <QDialog>
 
-class CTalvaneMorvApp;
+class DialogServices;
 class QLineEdit;
 
 class TlvDlgVendorMacPrefix : public QDialog {
@@ -15,16 +15,16 @@ public:
         "IP Addresses are given only to units whose MAC address begins with these three bytes.";
     static constexpr const char* kBadPrefix = "The vendor MAC prefix is not properly formatted (XX-XX-XX).";
 
-    TlvDlgVendorMacPrefix(CTalvaneMorvApp& app, QWidget* parent = nullptr);
+    TlvDlgVendorMacPrefix(DialogServices& app, QWidget* parent = nullptr);
 
     QLineEdit* PrefixBox() const { return m_prefix; }
 
     void accept() override;
 
 private:
-    CTalvaneMorvApp& m_app;
+    DialogServices& m_app;
     QLineEdit* m_prefix = nullptr;
 };
 
 // True when the setting holds a prefix, or when the user gave one now.
-bool EnsureVendorMacPrefix(CTalvaneMorvApp& app, QWidget* parent);
+bool EnsureVendorMacPrefix(DialogServices& app, QWidget* parent);

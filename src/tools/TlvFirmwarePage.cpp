@@ -14,7 +14,7 @@
 #include <fstream>
 
 #include "app/AppCommands.h"
-#include "app/CTalvaneMorvApp.h"
+#include "app/DialogServices.h"
 #include "app/FileDialogs.h"
 #include "controls/CLinkButton.h"
 #include "controls/ControlIds.h"
@@ -48,7 +48,7 @@ QString Shown(const std::string& text) { return QString::fromLatin1(text.data(),
 
 }  // namespace
 
-TlvFirmwarePage::TlvFirmwarePage(CTalvaneMorvApp& app, const Declaration& declaration, QWidget* parent)
+TlvFirmwarePage::TlvFirmwarePage(DialogServices& app, const Declaration& declaration, QWidget* parent)
     : TlvDeviceToolDialog(app, declaration.spec, parent),
       m_declaration(declaration),
       m_exchange(this, app.Ui()),
@@ -225,7 +225,7 @@ void TlvFirmwarePage::OnBrowse() {
     if (!chosen.isEmpty()) m_fileEdit->setText(chosen);
 }
 
-void TlvFirmwarePage::OnGetLatestFirmware() { App().Commands().OnWebPage(AppCommands::kFirmwareDownloads); }
+void TlvFirmwarePage::OnGetLatestFirmware() { AppCommands::OpenWebPage(AppCommands::kFirmwareDownloads, App()); }
 
 void TlvFirmwarePage::OnStartUpdate() {
     if (m_inProgress || !m_exchange.Save()) return;
@@ -236,7 +236,7 @@ void TlvFirmwarePage::OnStartUpdate() {
         return;
     }
     if (!std::ifstream(m_file, std::ios::binary)) {
-        App().Ui().Message(Printf("The Firmware File %s does not exist.", m_file.c_str()), CTalvaneMorvApp::kCaption,
+        App().Ui().Message(Printf("The Firmware File %s does not exist.", m_file.c_str()), DialogServices::kCaption,
                            platform::MessageIcon::Warning, platform::Buttons::Ok);
         return;
     }
@@ -246,7 +246,7 @@ void TlvFirmwarePage::OnStartUpdate() {
     }
     if (!CheckStart()) return;
     if (IsFirmwareFileIncompatible(SelectedDeviceType(), m_file) &&
-        App().Ui().Message(kIncompatible, CTalvaneMorvApp::kCaption, platform::MessageIcon::Question,
+        App().Ui().Message(kIncompatible, DialogServices::kCaption, platform::MessageIcon::Question,
                            platform::Buttons::YesNo) != platform::Answer::Yes)
         return;
     SaveSettingsFile();
@@ -256,7 +256,7 @@ void TlvFirmwarePage::OnStartUpdate() {
     m_transfer->SetInstallPolling(m_installPollMs, m_installLimitMs);
     if (m_transfer->Open() != 0) {
         m_transfer.reset();
-        App().Ui().Message(kInitFailed, CTalvaneMorvApp::kCaption, platform::MessageIcon::None,
+        App().Ui().Message(kInitFailed, DialogServices::kCaption, platform::MessageIcon::None,
                            platform::Buttons::Ok);
         return;
     }
@@ -280,7 +280,7 @@ void TlvFirmwarePage::OnStartUpdate() {
 
 void TlvFirmwarePage::OnAbort() {
     if (!m_inProgress) return;
-    if (App().Ui().Message(kAbortQuestion, CTalvaneMorvApp::kCaption, platform::MessageIcon::Question,
+    if (App().Ui().Message(kAbortQuestion, DialogServices::kCaption, platform::MessageIcon::Question,
                            platform::Buttons::YesNo) == platform::Answer::Yes)
         m_abortRequested = true;
 }

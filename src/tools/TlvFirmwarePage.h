@@ -50,7 +50,7 @@ public:
         int instructionId, typeId, fileId, browseId, linkId, reportId, abortId;
     };
 
-    TlvFirmwarePage(CTalvaneMorvApp& app, const Declaration& declaration, QWidget* parent);
+    TlvFirmwarePage(DialogServices& app, const Declaration& declaration, QWidget* parent);
     ~TlvFirmwarePage() override;
 
     // The buttons.

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/CTalvaneMorvApp.h"
+#include "app/DialogServices.h"
 #include "app/DialogRegistry.h"
 #include "app/ToolDialogs.h"
 #include <QGuiApplication>
@@ -19,7 +19,7 @@
 #include "tools/TlvDlgMaintainIOUnit.h"
 #include "tools/TlvDlgModbusCalculator.h"
 
-void RegisterToolDialogs(CTalvaneMorvApp& app) {
+void RegisterToolDialogs(DialogServices& app) {
     app.Dialogs().RegisterModal(tool_dialogs::kMaintenanceDialog, [&app](const MaintenanceArgs& args,
                                                                          const DialogRequest& request) {
         TlvDlgMaintainIOUnit dialog(app, args.addresses, TlvDlgMaintainIOUnit::ProgramEngineFactory(app),

@@ -1,6 +1,6 @@
 #pragma once
 // Registers the device-tool dialogs of this folder in the application's dialog registry.
 
-class CTalvaneMorvApp;
+class DialogServices;
 
-void RegisterToolDialogs(CTalvaneMorvApp& app);
+void RegisterToolDialogs(DialogServices& app);

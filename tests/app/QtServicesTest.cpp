@@ -12,7 +12,7 @@
 #include "app/QtClipboard.h"
 #include "app/QtSettings.h"
 #include "app/QtUiHooks.h"
-#include "app/StringTable.h"
+#include "controls/StringTable.h"
 #include "support/ScratchFolder.h"
 
 namespace {

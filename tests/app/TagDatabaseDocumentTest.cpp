@@ -99,6 +99,28 @@ TEST_F(Document, TheStarFollowsTheModifiedFlagAndTheCloseQuestionIsExact) {
     EXPECT_EQ(QStringLiteral("Korelix"), Frame().windowTitle());
 }
 
+TEST_F(Document, DialogEditsReachTheOpenDocumentOnlyAndNeverOneOpenedLater) {
+    ASSERT_NE(nullptr, NewDatabase("plant"));
+    DialogServices& services = App().Services();
+    services.MarkModified();
+    EXPECT_TRUE(Doc()->IsModified());
+    EXPECT_FALSE(Doc()->GetDataChanged());
+    EXPECT_EQ(QStringLiteral("Korelix - plant*"), Frame().windowTitle());
+    services.NoteDataChanged();
+    EXPECT_TRUE(Doc()->GetDataChanged());
+
+    ui.answers = {Answer::No};
+    ASSERT_TRUE(App().CloseTagDatabase());
+    // With no database open an edit goes nowhere, and the next database starts unmodified.
+    services.NoteDataChanged();
+    services.MarkModified();
+    EXPECT_EQ(QStringLiteral("Korelix"), Frame().windowTitle());
+    ASSERT_NE(nullptr, NewDatabase("next"));
+    EXPECT_FALSE(Doc()->IsModified());
+    EXPECT_FALSE(Doc()->GetDataChanged());
+    EXPECT_EQ(QStringLiteral("Korelix - next"), Frame().windowTitle());
+}
+
 TEST_F(Document, AGenericDigitalPointIsNeverSaved) {
     ASSERT_NE(nullptr, NewDatabase("plant"));
     auto unit = AddUnit<TlvDigitalIoUnit>("Line", apptest::kDigital16);

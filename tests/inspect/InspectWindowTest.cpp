@@ -209,7 +209,7 @@ TEST_F(InspectFixture, ToolsInspectOpensANewWindowEachTime) {
     std::filesystem::copy(shipped / "def", folder.Path() / "def", std::filesystem::copy_options::recursive);
     std::filesystem::copy_file(shipped / "FormatMembers.xml", folder.Path() / "FormatMembers.xml");
     ASSERT_TRUE(App().InitInstance(CTalvaneMorvApp::ParseCommandLine({QStringLiteral("--nosplash")})));
-    ConnectInspectCommand(App());
+    ConnectInspectCommand(App(), *App().GetMainFrame());
     App().GetMainFrame()->OnCommand(32798);
     App().GetMainFrame()->OnCommand(32798);
     EXPECT_EQ(2, App().GetMainFrame()->findChildren<TlvDlgInspectMemMap*>().size());

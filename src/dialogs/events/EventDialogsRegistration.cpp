@@ -2,9 +2,7 @@
 
 #include <QMetaMethod>
 
-#include "app/CTalvaneMorvApp.h"
-#include "app/CTalvaneMorvDoc.h"
-#include "app/CTalvaneMorvTree.h"
+#include "app/DialogServices.h"
 #include "app/DialogRegistry.h"
 #include "app/ShellDialogs.h"
 #include "dialogs/events/IndexedEventDialogsRegistration.h"
@@ -15,6 +13,8 @@
 #include "dialogs/events/TlvDlgEditEventReaction.h"
 #include "dialogs/events/TlvDlgEventReactionGroup.h"
 #include "inspect/pages/PageRegistration.h"
+#include "model/TlvTreeSink.h"
+#include "model/TlvModelContext.h"
 #include "model/TlvIoUnit.h"
 
 namespace {
@@ -32,23 +32,19 @@ void ForwardUnitReferenceCount(QObject& dialog, QObject* owner) {
 
 }  // namespace
 
-EventReactionEditHooks EventReactionDocumentHooks(CTalvaneMorvApp& app) {
+EventReactionEditHooks EventReactionDocumentHooks(DialogServices& app) {
     EventReactionEditHooks hooks;
-    CTalvaneMorvDoc* document = app.GetTagDatabaseDocument();
-    if (document == nullptr) return hooks;
-    hooks.tree = document->GetTree();
-    hooks.checkPosition = [document](const TlvTypeMask& kind, int unitId, int index) {
-        return document->CheckItemPosition(kind, unitId, index);
+    hooks.tree = app.ModelContext().tree;
+    hooks.checkPosition = [&app](const TlvTypeMask& kind, int unitId, int index) {
+        return app.CheckItemPosition(kind, unitId, index);
     };
-    hooks.checkName = [document](const std::string& name, const TlvTypeMask& kind) {
-        return document->CheckItemName(name, kind);
-    };
-    hooks.objectRemoved = [document](const TlvSelkinObject& object) { document->OnObjectRemoved(&object); };
-    hooks.markModified = [document] { document->NoteDataChanged(); };
+    hooks.checkName = [&app](const std::string& name, const TlvTypeMask& kind) { return app.CheckItemName(name, kind); };
+    hooks.objectRemoved = [&app](const TlvSelkinObject& object) { app.NoteObjectRemoved(&object); };
+    hooks.markModified = [&app] { app.NoteDataChanged(); };
     return hooks;
 }
 
-void RegisterEventDialogs(CTalvaneMorvApp& app) {
+void RegisterEventDialogs(DialogServices& app) {
     RegisterIndexedEventDialogs(app);
     app.Dialogs().RegisterModal(shell_dialogs::kEditEventReactionDialog, [&app](const EditEventReactionArgs& args,
                                                                                 const DialogRequest& request) {

@@ -16,10 +16,10 @@
 
 #include "model/EventReactionEditing.h"
 
-class CTalvaneMorvApp;
+class DialogServices;
 
-void RegisterEventDialogs(CTalvaneMorvApp& app);
+void RegisterEventDialogs(DialogServices& app);
 
 // The hooks by which the event/reaction list and group operations reach the open document and
 // its tree; empty without a document.
-EventReactionEditHooks EventReactionDocumentHooks(CTalvaneMorvApp& app);
+EventReactionEditHooks EventReactionDocumentHooks(DialogServices& app);

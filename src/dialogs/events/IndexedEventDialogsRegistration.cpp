@@ -7,7 +7,7 @@
 #include "dialogs/events/TlvDlgConfigureTimers.h"
 #include "dialogs/events/TlvDlgConfigureWiegandEvents.h"
 
-void RegisterIndexedEventDialogs(CTalvaneMorvApp& app) {
+void RegisterIndexedEventDialogs(DialogServices& app) {
     pageregistration::RegisterBothModes<TlvDlgConfigureAlarms>(app);
     pageregistration::RegisterBothModes<TlvDlgConfigureDigitalEvents>(app);
     pageregistration::RegisterBothModes<TlvDlgConfigureTimers>(app);

@@ -4,6 +4,6 @@
 // and Wiegand events (6951). Both take UnitPageArgs: modal (configuration) the unit,
 // modeless (an Inspect pane) the scratch unit and the host.
 
-class CTalvaneMorvApp;
+class DialogServices;
 
-void RegisterIndexedEventDialogs(CTalvaneMorvApp& app);
+void RegisterIndexedEventDialogs(DialogServices& app);

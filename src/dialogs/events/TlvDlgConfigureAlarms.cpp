@@ -115,7 +115,7 @@ IndexedEventDeclaration AlarmDeclaration() {
 
 }  // namespace
 
-TlvDlgConfigureAlarms::TlvDlgConfigureAlarms(CTalvaneMorvApp& app, DialogMode mode, QWidget* parent,
+TlvDlgConfigureAlarms::TlvDlgConfigureAlarms(DialogServices& app, DialogMode mode, QWidget* parent,
                                              TlvInspectHost* host, int unitId)
     : TlvIndexedEventPage(app, kSpec, mode, parent, host, unitId, AlarmDeclaration(),
                           std::make_unique<IndexedEventObjectsOf<TlvAlarmEvent>>(unitId, M::kCount),

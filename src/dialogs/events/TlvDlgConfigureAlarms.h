@@ -22,7 +22,7 @@ public:
         kScratchPadLowId = 6309,
     };
 
-    TlvDlgConfigureAlarms(CTalvaneMorvApp& app, DialogMode mode, QWidget* parent, TlvInspectHost* host, int unitId);
+    TlvDlgConfigureAlarms(DialogServices& app, DialogMode mode, QWidget* parent, TlvInspectHost* host, int unitId);
 
     CMM_AlarmEvent& Alarm();
 };

@@ -60,7 +60,7 @@ IndexedEventDeclaration DigitalEventDeclaration() {
 
 }  // namespace
 
-TlvDlgConfigureDigitalEvents::TlvDlgConfigureDigitalEvents(CTalvaneMorvApp& app, DialogMode mode, QWidget* parent,
+TlvDlgConfigureDigitalEvents::TlvDlgConfigureDigitalEvents(DialogServices& app, DialogMode mode, QWidget* parent,
                                                            TlvInspectHost* host, int unitId)
     : TlvIndexedEventPage(app, kSpec, mode, parent, host, unitId, DigitalEventDeclaration(),
                           std::make_unique<IndexedEventObjectsOf<TlvDigitalEvent>>(

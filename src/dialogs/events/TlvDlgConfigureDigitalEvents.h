@@ -23,7 +23,7 @@ public:
         kScratchPadLowId = 6409,
     };
 
-    TlvDlgConfigureDigitalEvents(CTalvaneMorvApp& app, DialogMode mode, QWidget* parent, TlvInspectHost* host,
+    TlvDlgConfigureDigitalEvents(DialogServices& app, DialogMode mode, QWidget* parent, TlvInspectHost* host,
                                  int unitId);
 
     CMM_DigitalEvent& Event();

@@ -11,9 +11,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/CTalvaneMorvApp.h"
-#include "app/CTalvaneMorvDoc.h"
-#include "app/CTalvaneMorvTree.h"
+#include "app/DialogServices.h"
 #include "app/DialogRegistry.h"
 #include "app/ShellDialogs.h"
 #include "controls/ControlIds.h"
@@ -52,7 +50,7 @@ private:
 const DialogDefinition TlvDlgConfigureER::kSpec{
     1001, 0, "Configure Event/Reactions", "Configure Event/Reaction", {"List Event/Reactions"}, 8001, true};
 
-TlvDlgConfigureER::TlvDlgConfigureER(CTalvaneMorvApp& app, int ioUnitId, int selectId, QWidget* parent)
+TlvDlgConfigureER::TlvDlgConfigureER(DialogServices& app, int ioUnitId, int selectId, QWidget* parent)
     : TlvListCommandDialog(app, kSpec, kList, kColumns, parent),
       m_editing(app.IoUnitData(), &app.Definitions(), EventReactionDocumentHooks(app)),
       m_unitId(ioUnitId) {
@@ -246,7 +244,7 @@ unsigned TlvDlgConfigureER::RowState(int row) const {
 }
 
 void TlvDlgConfigureER::Tell(const char* text) {
-    App().Ui().Message(text, CTalvaneMorvApp::kCaption, platform::MessageIcon::Warning, platform::Buttons::Ok);
+    App().Ui().Message(text, DialogServices::kCaption, platform::MessageIcon::Warning, platform::Buttons::Ok);
 }
 
 void TlvDlgConfigureER::MoveEventReaction(bool upward) {
@@ -280,8 +278,7 @@ void TlvDlgConfigureER::EditEventReaction(bool add) {
     } else if (row < 0) {
         return;
     }
-    if (CTalvaneMorvDoc* document = App().GetTagDatabaseDocument();
-        document != nullptr && document->CheckItemPosition(TlvModelMasks::kEventReactions, m_unitId, row) != 0)
+    if (App().CheckItemPosition(TlvModelMasks::kEventReactions, m_unitId, row) != 0)
         return;
 
     int stored = -1;
@@ -301,7 +298,7 @@ void TlvDlgConfigureER::EditEventReaction(bool add) {
     int next = row;
     if (add && row != List()->GetRowCount() - 1) ++next;
     SelectAndFocus(next);
-    if (CTalvaneMorvDoc* document = App().GetTagDatabaseDocument()) document->NoteDataChanged();
+    App().NoteDataChanged();
 }
 
 void TlvDlgConfigureER::OnDeleteCommand() {

@@ -50,7 +50,7 @@ public:
 
     // ioUnitId: the unit shown (-1: the first unit with event/reactions); selectId: the
     // event/reaction whose row is selected at start, or -1.
-    TlvDlgConfigureER(CTalvaneMorvApp& app, int ioUnitId, int selectId, QWidget* parent = nullptr);
+    TlvDlgConfigureER(DialogServices& app, int ioUnitId, int selectId, QWidget* parent = nullptr);
     ~TlvDlgConfigureER() override;
 
     int CurrentUnitId() const { return m_unitId; }

@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/CTalvaneMorvApp.h"
+#include "app/DialogServices.h"
 #include "app/DialogRegistry.h"
 #include "controls/ControlIds.h"
 #include "controls/TextCodec.h"
@@ -24,7 +24,7 @@ QString Cell(const std::string& text) { return text.empty() ? QStringLiteral(" "
 
 }  // namespace
 
-TlvDlgConfigureEventMessages::TlvDlgConfigureEventMessages(CTalvaneMorvApp& app, int unitId, QWidget* parent)
+TlvDlgConfigureEventMessages::TlvDlgConfigureEventMessages(DialogServices& app, int unitId, QWidget* parent)
     : TlvListCommandDialog(app, kSpec, kListId,
                            {{0, "#", 0}, {0, "Message Name", 1}, {0, "Message Text", 2}}, parent),
       m_unitId(unitId) {

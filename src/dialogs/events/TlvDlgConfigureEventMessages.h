@@ -17,7 +17,7 @@ public:
     static constexpr int kCount = 128;
     enum : int { kListId = 6901, kModifyId = 6902, kCloseId = 1 };
 
-    TlvDlgConfigureEventMessages(CTalvaneMorvApp& app, int unitId, QWidget* parent = nullptr);
+    TlvDlgConfigureEventMessages(DialogServices& app, int unitId, QWidget* parent = nullptr);
 
     // The stored message a row stands for; null while its number has none.
     TlvEventMessage* RowMessage(int row) const;

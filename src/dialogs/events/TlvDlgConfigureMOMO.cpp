@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 #include <vector>
 
-#include "app/CTalvaneMorvApp.h"
+#include "app/DialogServices.h"
 #include "controls/ControlIds.h"
 #include "controls/DialogUnits.h"
 
@@ -47,7 +47,7 @@ QValidator::State TlvMomoStateBox::validate(QString& text, int&) const {
     return QValidator::Invalid;
 }
 
-TlvDlgConfigureMOMO::TlvDlgConfigureMOMO(CTalvaneMorvApp& app, MaskPair& masks, int ioUnitId, bool eventSide,
+TlvDlgConfigureMOMO::TlvDlgConfigureMOMO(DialogServices& app, MaskPair& masks, int ioUnitId, bool eventSide,
                                          QWidget* parent)
     : TlvSelkinDialog(app, kSpec, DialogMode::Configuration, parent),
       m_masks(masks),

@@ -48,7 +48,7 @@ public:
     using MaskPair = TlvEventReactionBuilder::MaskPair;
 
     // masks: read now, written on OK only; it must outlive the dialog.
-    TlvDlgConfigureMOMO(CTalvaneMorvApp& app, MaskPair& masks, int ioUnitId, bool eventSide, QWidget* parent = nullptr);
+    TlvDlgConfigureMOMO(DialogServices& app, MaskPair& masks, int ioUnitId, bool eventSide, QWidget* parent = nullptr);
 
     std::uint32_t GetControlHelpId(int controlId) const override;
     void accept() override;

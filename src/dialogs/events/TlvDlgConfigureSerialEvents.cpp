@@ -18,7 +18,7 @@ const PortEventKind TlvDlgConfigureSerialEvents::kKind{
     "lowest.\n\nAre you sure you want to continue?",
 };
 
-TlvDlgConfigureSerialEvents::TlvDlgConfigureSerialEvents(CTalvaneMorvApp& app, DialogMode mode, QWidget* parent,
+TlvDlgConfigureSerialEvents::TlvDlgConfigureSerialEvents(DialogServices& app, DialogMode mode, QWidget* parent,
                                                          TlvInspectHost* host, int unitId)
     : TlvPortEventsPage(app, kKind, mode, parent, host, unitId,
                         std::make_unique<IndexedEventObjectsOf<TlvSerialEvent>>(unitId, kCount)) {}

@@ -12,7 +12,7 @@ public:
     static const DialogDefinition kSpec;
     static const PortEventKind kKind;
 
-    TlvDlgConfigureSerialEvents(CTalvaneMorvApp& app, DialogMode mode, QWidget* parent, TlvInspectHost* host,
+    TlvDlgConfigureSerialEvents(DialogServices& app, DialogMode mode, QWidget* parent, TlvInspectHost* host,
                                 int unitId);
 
     CMM_SerialEvent& Event();

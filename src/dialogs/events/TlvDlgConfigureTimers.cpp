@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/CTalvaneMorvApp.h"
+#include "app/DialogServices.h"
 #include "controls/ControlIds.h"
 #include "controls/TlvHorizontalListControl.h"
 #include "inspect/DeviceOperationStarter.h"
@@ -226,7 +226,7 @@ TlvTimerEvent NewEvent(int unitId, int number, int count) {
     return event;
 }
 
-int CountOf(CTalvaneMorvApp& app, DialogMode mode, int unitId) {
+int CountOf(DialogServices& app, DialogMode mode, int unitId) {
     if (mode == DialogMode::Pane) return TlvDlgConfigureTimers::kMaxCount;  // until a read tells
     std::unique_ptr<TlvSelkinItem> item;
     app.Store().GetIoUnitData().GetItemById(item, unitId, TlvModelMasks::kIoUnits);
@@ -249,11 +249,11 @@ int TlvDlgConfigureTimers::CountFromProbes(bool event511Answered, bool event64An
     return event64Answered ? 128 : 64;
 }
 
-TlvDlgConfigureTimers::TlvDlgConfigureTimers(CTalvaneMorvApp& app, DialogMode mode, QWidget* parent,
+TlvDlgConfigureTimers::TlvDlgConfigureTimers(DialogServices& app, DialogMode mode, QWidget* parent,
                                              TlvInspectHost* host, int unitId)
     : TlvDlgConfigureTimers(app, mode, parent, host, unitId, CountOf(app, mode, unitId)) {}
 
-TlvDlgConfigureTimers::TlvDlgConfigureTimers(CTalvaneMorvApp& app, DialogMode mode, QWidget* parent,
+TlvDlgConfigureTimers::TlvDlgConfigureTimers(DialogServices& app, DialogMode mode, QWidget* parent,
                                              TlvInspectHost* host, int unitId, int count)
     : TlvIndexedEventPage(app, kSpec, mode, parent, host, unitId, TimerDeclaration(count),
                           std::make_unique<IndexedEventObjectsOf<TlvTimerEvent>>(

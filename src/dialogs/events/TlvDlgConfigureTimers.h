@@ -38,7 +38,7 @@ public:
         kStatusRefreshId = 6511,
     };
 
-    TlvDlgConfigureTimers(CTalvaneMorvApp& app, DialogMode mode, QWidget* parent, TlvInspectHost* host, int unitId);
+    TlvDlgConfigureTimers(DialogServices& app, DialogMode mode, QWidget* parent, TlvInspectHost* host, int unitId);
 
     // The events of a unit of this 64-bit type.
     static int CountForUnitType(std::uint64_t typeKey);
@@ -65,7 +65,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    TlvDlgConfigureTimers(CTalvaneMorvApp& app, DialogMode mode, QWidget* parent, TlvInspectHost* host, int unitId,
+    TlvDlgConfigureTimers(DialogServices& app, DialogMode mode, QWidget* parent, TlvInspectHost* host, int unitId,
                           int count);
     void BuildStatusRows();
     void ShowStatus();

@@ -18,7 +18,7 @@ const PortEventKind TlvDlgConfigureWiegandEvents::kKind{
     "lowest.\n\nAre you sure you want to continue?",
 };
 
-TlvDlgConfigureWiegandEvents::TlvDlgConfigureWiegandEvents(CTalvaneMorvApp& app, DialogMode mode, QWidget* parent,
+TlvDlgConfigureWiegandEvents::TlvDlgConfigureWiegandEvents(DialogServices& app, DialogMode mode, QWidget* parent,
                                                            TlvInspectHost* host, int unitId)
     : TlvPortEventsPage(app, kKind, mode, parent, host, unitId,
                         std::make_unique<IndexedEventObjectsOf<TlvWiegandEvent>>(unitId, kCount)) {}

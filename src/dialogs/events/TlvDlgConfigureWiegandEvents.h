@@ -12,7 +12,7 @@ public:
     static const DialogDefinition kSpec;
     static const PortEventKind kKind;
 
-    TlvDlgConfigureWiegandEvents(CTalvaneMorvApp& app, DialogMode mode, QWidget* parent, TlvInspectHost* host,
+    TlvDlgConfigureWiegandEvents(DialogServices& app, DialogMode mode, QWidget* parent, TlvInspectHost* host,
                                  int unitId);
 
     CMM_WiegandEvent& Event();

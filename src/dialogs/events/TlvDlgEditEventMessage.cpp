@@ -16,8 +16,7 @@
 #include <new>
 
 #include "controls/FixedPitchFont.h"
-#include "app/CTalvaneMorvApp.h"
-#include "app/CTalvaneMorvDoc.h"
+#include "app/DialogServices.h"
 #include "app/EditValidators.h"
 #include "controls/ControlIds.h"
 #include "controls/EditInputKind.h"
@@ -65,7 +64,7 @@ bool IsEnabled(const QComboBox* combo) { return combo->currentIndex() > 0; }
 
 }  // namespace
 
-TlvDlgEditEventMessage::TlvDlgEditEventMessage(CTalvaneMorvApp& app, int unitId, TlvEventMessage* message, int number,
+TlvDlgEditEventMessage::TlvDlgEditEventMessage(DialogServices& app, int unitId, TlvEventMessage* message, int number,
                                                QWidget* parent)
     : TlvSelkinDialog(app, kSpec, DialogMode::Configuration, parent),
       m_unitId(unitId),
@@ -196,7 +195,7 @@ bool TlvDlgEditEventMessage::CheckedText(QWidget* edit, const QString& text, con
     // The tag database keeps one message per line with comma-separated fields.
     if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n')))
         return true;
-    App().Ui().Message(std::string(label) + " cannot contain a comma or a line break.", CTalvaneMorvApp::kCaption,
+    App().Ui().Message(std::string(label) + " cannot contain a comma or a line break.", DialogServices::kCaption,
                        platform::MessageIcon::None, platform::Buttons::Ok);
     edit->setFocus(Qt::OtherFocusReason);
     return false;
@@ -219,7 +218,7 @@ void TlvDlgEditEventMessage::accept() {
     const QString text = m_text->toPlainText();
     if (!CheckedText(m_text, text, "The Message Text")) return;
     if (text.size() > kMaxTextLength) {
-        ui.Message("The Message Text cannot be longer than 127 characters.", CTalvaneMorvApp::kCaption,
+        ui.Message("The Message Text cannot be longer than 127 characters.", DialogServices::kCaption,
                    platform::MessageIcon::None, platform::Buttons::Ok);
         m_text->setFocus(Qt::OtherFocusReason);
         return;
@@ -246,7 +245,7 @@ void TlvDlgEditEventMessage::accept() {
         try {
             added = std::make_unique<TlvEventMessage>(m_unitId, m_number);
         } catch (const std::bad_alloc&) {
-            ui.Message("There is not enough memory to add another Event Message.", CTalvaneMorvApp::kCaption,
+            ui.Message("There is not enough memory to add another Event Message.", DialogServices::kCaption,
                        platform::MessageIcon::Warning, platform::Buttons::Ok);
             return;
         }
@@ -273,6 +272,6 @@ void TlvDlgEditEventMessage::accept() {
     m.memMapCopyAddress = copyAddress;
     m.memMapCopyIpAddress = m_ipAddress->Value();
     m.memMapCopyPort = port;
-    if (CTalvaneMorvDoc* document = App().GetTagDatabaseDocument()) document->SetModifiedFlag(true);
+    App().MarkModified();
     TlvSelkinDialog::accept();
 }

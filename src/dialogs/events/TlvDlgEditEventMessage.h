@@ -60,7 +60,7 @@ public:
     };
 
     // message: the application's object of that number, or null to add one on OK.
-    TlvDlgEditEventMessage(CTalvaneMorvApp& app, int unitId, TlvEventMessage* message, int number,
+    TlvDlgEditEventMessage(DialogServices& app, int unitId, TlvEventMessage* message, int number,
                            QWidget* parent = nullptr);
 
     // The object edited or added; null until a new one was added.

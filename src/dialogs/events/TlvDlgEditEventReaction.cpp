@@ -17,8 +17,7 @@
 #include <QVBoxLayout>
 #include <bit>
 
-#include "app/CTalvaneMorvApp.h"
-#include "app/CTalvaneMorvDoc.h"
+#include "app/DialogServices.h"
 #include "app/DialogRegistry.h"
 #include "app/EditValidators.h"
 #include "app/ShellDialogs.h"
@@ -90,7 +89,7 @@ QLineEdit* MaskBox(QWidget* parent, int id) {
 const DialogDefinition TlvDlgEditEventReaction::kSpec{
     1051, 0, TlvDlgEditEventReaction::kEditCaption, "Edit Event/Reaction", {}, 8501, false};
 
-TlvDlgEditEventReaction::TlvDlgEditEventReaction(CTalvaneMorvApp& app, bool add, int ioUnitId, int index,
+TlvDlgEditEventReaction::TlvDlgEditEventReaction(DialogServices& app, bool add, int ioUnitId, int index,
                                                  int eventReactionId, QWidget* parent)
     : TlvSelkinDialog(app, kSpec, DialogMode::Configuration, parent),
       m_builder(app.IoUnitData(), app.Definitions(), ioUnitId),
@@ -508,7 +507,7 @@ int TlvDlgEditEventReaction::MatchingEntry(const QComboBox* combo) {
 }
 
 void TlvDlgEditEventReaction::Tell(const char* text) {
-    App().Ui().Message(text, CTalvaneMorvApp::kCaption, platform::MessageIcon::Warning, platform::Buttons::Ok);
+    App().Ui().Message(text, DialogServices::kCaption, platform::MessageIcon::Warning, platform::Buttons::Ok);
 }
 
 void TlvDlgEditEventReaction::OnControlFocus(int controlId) {
@@ -551,13 +550,13 @@ void TlvDlgEditEventReaction::OfferMissingItem(QComboBox* combo, const TlvTypeMa
     ++m_offerCount;
     platform::UiHooks& ui = App().Ui();
     if (operandMask.Intersects(TlvModelMasks::kEventReactions)) {
-        ui.Message(kCannotCreate, CTalvaneMorvApp::kCaption, platform::MessageIcon::Warning, platform::Buttons::Ok);
+        ui.Message(kCannotCreate, DialogServices::kCaption, platform::MessageIcon::Warning, platform::Buttons::Ok);
         if (combo->lineEdit()) combo->lineEdit()->selectAll();
         m_offering = false;
         return;
     }
     const platform::Answer answer =
-        ui.Message(kOfferQuestion, CTalvaneMorvApp::kCaption, platform::MessageIcon::Question,
+        ui.Message(kOfferQuestion, DialogServices::kCaption, platform::MessageIcon::Question,
                    platform::Buttons::YesNoCancel);
     if (answer == platform::Answer::Yes) {
         auto pending = std::make_unique<TlvSelkinItem>(1);
@@ -713,16 +712,14 @@ void TlvDlgEditEventReaction::accept() {
     e->SetSecurity(static_cast<std::uint8_t>(m_security->value() & 0xFF));
 
     TlvEventReactionBuilder::CommitHooks hooks;
-    CTalvaneMorvDoc* document = App().GetTagDatabaseDocument();
     hooks.tree = App().ModelContext().tree;
-    if (document != nullptr)
-        hooks.checkName = [document](const std::string& n, const TlvTypeMask& k) { return document->CheckItemName(n, k); };
+    hooks.checkName = [this](const std::string& n, const TlvTypeMask& k) { return App().CheckItemName(n, k); };
     hooks.unitReferenceCountChanged = [this](int unitId) { Q_EMIT unitReferenceCountChanged(unitId); };
     int id = m_eventReactionId;
     switch (m_builder.Commit(*e, m_add, id, hooks)) {
     case TlvEventReactionBuilder::CommitResult::Stored:
         m_eventReactionId = id;
-        if (document != nullptr) document->NoteDataChanged();
+        App().NoteDataChanged();
         TlvSelkinDialog::accept();
         return;
     case TlvEventReactionBuilder::CommitResult::NameUsed:

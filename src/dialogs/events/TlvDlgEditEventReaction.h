@@ -76,7 +76,7 @@ public:
 
     // add: a new event/reaction for slot index of the unit; else the event/reaction with the
     // id (its own unit and index replace the given ones).
-    TlvDlgEditEventReaction(CTalvaneMorvApp& app, bool add, int ioUnitId, int index, int eventReactionId,
+    TlvDlgEditEventReaction(DialogServices& app, bool add, int ioUnitId, int index, int eventReactionId,
                             QWidget* parent = nullptr);
     ~TlvDlgEditEventReaction() override;
 

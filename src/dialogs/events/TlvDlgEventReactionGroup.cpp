@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/CTalvaneMorvApp.h"
+#include "app/DialogServices.h"
 #include "controls/ControlIds.h"
 #include "controls/TextCodec.h"
 #include "controls/TlvAlphaNumericEditControl.h"
@@ -22,7 +22,7 @@ constexpr int kSlotsPerGroup = EventReactionEditing::kSlotsPerGroup;
 const DialogSpec<EventReactionGroupArgs> TlvDlgEventReactionGroup::kSpec{
     1101, 0, "Name E/R Groups", "Name Event/Reaction Group", {}, 9001, false};
 
-TlvDlgEventReactionGroup::TlvDlgEventReactionGroup(CTalvaneMorvApp& app, int ioUnitId, int selectedRow,
+TlvDlgEventReactionGroup::TlvDlgEventReactionGroup(DialogServices& app, int ioUnitId, int selectedRow,
                                                    QWidget* parent)
     : TlvSelkinDialog(app, kSpec, DialogMode::Configuration, parent),
       m_editing(app.IoUnitData(), &app.Definitions(), EventReactionDocumentHooks(app)),
@@ -107,11 +107,11 @@ bool TlvDlgEventReactionGroup::SaveCurrentGroup() {
     case EventReactionEditing::Result::NameUsed: {
         std::string text(kNameUsedBefore);
         text.append(name).append(kNameUsedAfter);
-        App().Ui().Message(text, CTalvaneMorvApp::kCaption, platform::MessageIcon::Warning, platform::Buttons::Ok);
+        App().Ui().Message(text, DialogServices::kCaption, platform::MessageIcon::Warning, platform::Buttons::Ok);
         break;
     }
     case EventReactionEditing::Result::Referenced:
-        App().Ui().Message(TlvDlgConfigureER::kGroupReferenced, CTalvaneMorvApp::kCaption,
+        App().Ui().Message(TlvDlgConfigureER::kGroupReferenced, DialogServices::kCaption,
                            platform::MessageIcon::Warning, platform::Buttons::Ok);
         break;
     default: return false;

@@ -37,7 +37,7 @@ public:
     static constexpr const char* kNameUsedAfter = "\" is already assigned to an event/reaction group.";
 
     // selectedRow: the slot selected in the list dialog (-1: none).
-    TlvDlgEventReactionGroup(CTalvaneMorvApp& app, int ioUnitId, int selectedRow, QWidget* parent = nullptr);
+    TlvDlgEventReactionGroup(DialogServices& app, int ioUnitId, int selectedRow, QWidget* parent = nullptr);
     ~TlvDlgEventReactionGroup() override;
 
     // Whether a group item was created, renamed or removed.

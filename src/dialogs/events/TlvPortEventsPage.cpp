@@ -81,7 +81,7 @@ IndexedEventDeclaration PortEventDeclaration(const PortEventKind& kind) {
 
 }  // namespace
 
-TlvPortEventsPage::TlvPortEventsPage(CTalvaneMorvApp& app, const PortEventKind& kind, DialogMode mode, QWidget* parent,
+TlvPortEventsPage::TlvPortEventsPage(DialogServices& app, const PortEventKind& kind, DialogMode mode, QWidget* parent,
                                      TlvInspectHost* host, int unitId, std::unique_ptr<IndexedEventObjects> objects)
     : TlvIndexedEventPage(app, *kind.spec, mode, parent, host, unitId, PortEventDeclaration(kind), std::move(objects),
                           PortEventRows(kind, mode == DialogMode::Configuration)) {}

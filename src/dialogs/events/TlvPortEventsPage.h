@@ -29,7 +29,7 @@ public:
     static constexpr const char* kNotInTagDatabase = "has a comma or a line break, which the tag database cannot hold";
 
 protected:
-    TlvPortEventsPage(CTalvaneMorvApp& app, const PortEventKind& kind, DialogMode mode, QWidget* parent,
+    TlvPortEventsPage(DialogServices& app, const PortEventKind& kind, DialogMode mode, QWidget* parent,
                       TlvInspectHost* host, int unitId, std::unique_ptr<IndexedEventObjects> objects);
 };
 

@@ -9,7 +9,7 @@
 #include "dialogs/modules/TlvDlgConfigureSSIModules.h"
 #include "dialogs/modules/TlvDlgConfigureWiegandModules.h"
 
-void RegisterModuleSlotDialogs(CTalvaneMorvApp& app) {
+void RegisterModuleSlotDialogs(DialogServices& app) {
     pageregistration::RegisterBothModes<TlvDlgConfigureCANModules>(app);
     pageregistration::RegisterBothModes<TlvDlgConfigureHARTModules>(app);
     pageregistration::RegisterBothModes<TlvDlgConfigureMotionModules>(app);

@@ -4,6 +4,6 @@
 // SSI (9401) and Wiegand (6901) modules. Both take UnitPageArgs: modal (configuration) the
 // unit, modeless (an Inspect pane) the scratch unit and the host.
 
-class CTalvaneMorvApp;
+class DialogServices;
 
-void RegisterModuleSlotDialogs(CTalvaneMorvApp& app);
+void RegisterModuleSlotDialogs(DialogServices& app);

@@ -8,7 +8,7 @@
 #include "dialogs/modules/TlvDlgConfigurePPP.h"
 #include "dialogs/modules/TlvDlgConfigureSerialModules.h"
 
-void RegisterSerialPortDialogs(CTalvaneMorvApp& app) {
+void RegisterSerialPortDialogs(DialogServices& app) {
     using namespace pageregistration;
     RegisterForm<TlvDlgConfigurePPP>(app);
     RegisterForm<TlvDlgConfigureSerialModules>(app);

@@ -4,6 +4,6 @@
 //   6201 "Configure PPP", 6051 "Configure Serial Modules": modal (UnitPageArgs: the unit);
 //   8051 GSM terminal communication, 8101 its bearer connections, 7901 Brevant, 8001 communication port control: both forms.
 
-class CTalvaneMorvApp;
+class DialogServices;
 
-void RegisterSerialPortDialogs(CTalvaneMorvApp& app);
+void RegisterSerialPortDialogs(DialogServices& app);

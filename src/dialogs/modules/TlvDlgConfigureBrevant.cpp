@@ -34,7 +34,7 @@ feature::FeatureRowTable BrevantRows() {
 
 }  // namespace
 
-TlvDlgConfigureBrevant::TlvDlgConfigureBrevant(CTalvaneMorvApp& app, DialogMode mode, QWidget* parent,
+TlvDlgConfigureBrevant::TlvDlgConfigureBrevant(DialogServices& app, DialogMode mode, QWidget* parent,
                                                TlvInspectHost* host, int unitId)
     : TlvFeaturePage(app, kSpec, mode, parent, host, unitId, {kListId, kRefreshId, kApplyId, kUsedId}) {
     SetTable(BrevantRows());

@@ -14,7 +14,7 @@ public:
     static const DialogDefinition kSpec;
     enum : int { kListId = 8801, kRefreshId = 8802, kApplyId = 8803, kUsedId = 8804 };
 
-    TlvDlgConfigureBrevant(CTalvaneMorvApp& app, DialogMode mode, QWidget* parent, TlvInspectHost* host, int unitId);
+    TlvDlgConfigureBrevant(DialogServices& app, DialogMode mode, QWidget* parent, TlvInspectHost* host, int unitId);
 
 protected:
     std::string UnusedQuestion() const override;

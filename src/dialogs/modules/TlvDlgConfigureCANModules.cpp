@@ -25,7 +25,7 @@ ModuleSlotDeclaration Declaration() {
 
 }  // namespace
 
-TlvDlgConfigureCANModules::TlvDlgConfigureCANModules(CTalvaneMorvApp& app, DialogMode mode, QWidget* parent, TlvInspectHost* host,
+TlvDlgConfigureCANModules::TlvDlgConfigureCANModules(DialogServices& app, DialogMode mode, QWidget* parent, TlvInspectHost* host,
                                                      int unitId)
     : TlvModuleSlotPage(app, kSpec, mode, parent, host, unitId, Declaration(),
                         std::make_unique<IndexedEventObjectsOf<TlvCANModule>>(unitId, kSlots),

@@ -19,5 +19,5 @@ public:
         kKindTextId = 10356,
     };
 
-    TlvDlgConfigureCANModules(CTalvaneMorvApp& app, DialogMode mode, QWidget* parent, TlvInspectHost* host, int unitId);
+    TlvDlgConfigureCANModules(DialogServices& app, DialogMode mode, QWidget* parent, TlvInspectHost* host, int unitId);
 };

@@ -80,7 +80,7 @@ std::int32_t TlvDlgConfigureCommPortControl::GetModeCode(const std::string& text
     return Ports::kModeNone;
 }
 
-TlvDlgConfigureCommPortControl::TlvDlgConfigureCommPortControl(CTalvaneMorvApp& app, DialogMode mode,
+TlvDlgConfigureCommPortControl::TlvDlgConfigureCommPortControl(DialogServices& app, DialogMode mode,
                                                                QWidget* parent, TlvInspectHost* host, int unitId)
     : TlvFeaturePage(app, kSpec, mode, parent, host, unitId, {kListId, kRefreshId, kApplyId, kUsedId}) {
     SetTable(CommPortRows());

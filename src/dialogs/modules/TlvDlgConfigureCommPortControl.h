@@ -20,7 +20,7 @@ public:
     static const DialogDefinition kSpec;
     enum : int { kListId = 8901, kRefreshId = 8902, kApplyId = 8903, kUsedId = 8904 };
 
-    TlvDlgConfigureCommPortControl(CTalvaneMorvApp& app, DialogMode mode, QWidget* parent, TlvInspectHost* host,
+    TlvDlgConfigureCommPortControl(DialogServices& app, DialogMode mode, QWidget* parent, TlvInspectHost* host,
                                    int unitId);
 
     // The mode table: the text of a code (empty for a code without one) and the code of a text

@@ -25,7 +25,7 @@ ModuleSlotDeclaration Declaration() {
 
 }  // namespace
 
-TlvDlgConfigureHARTModules::TlvDlgConfigureHARTModules(CTalvaneMorvApp& app, DialogMode mode, QWidget* parent, TlvInspectHost* host,
+TlvDlgConfigureHARTModules::TlvDlgConfigureHARTModules(DialogServices& app, DialogMode mode, QWidget* parent, TlvInspectHost* host,
                                                        int unitId)
     : TlvModuleSlotPage(app, kSpec, mode, parent, host, unitId, Declaration(),
                         std::make_unique<IndexedEventObjectsOf<TlvHARTModule>>(unitId, kSlots),

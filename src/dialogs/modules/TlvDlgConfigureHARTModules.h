@@ -18,5 +18,5 @@ public:
         kKindTextId = 10456,
     };
 
-    TlvDlgConfigureHARTModules(CTalvaneMorvApp& app, DialogMode mode, QWidget* parent, TlvInspectHost* host, int unitId);
+    TlvDlgConfigureHARTModules(DialogServices& app, DialogMode mode, QWidget* parent, TlvInspectHost* host, int unitId);
 };

@@ -25,7 +25,7 @@ ModuleSlotDeclaration Declaration() {
 
 }  // namespace
 
-TlvDlgConfigureMotionModules::TlvDlgConfigureMotionModules(CTalvaneMorvApp& app, DialogMode mode, QWidget* parent, TlvInspectHost* host,
+TlvDlgConfigureMotionModules::TlvDlgConfigureMotionModules(DialogServices& app, DialogMode mode, QWidget* parent, TlvInspectHost* host,
                                                            int unitId)
     : TlvModuleSlotPage(app, kSpec, mode, parent, host, unitId, Declaration(),
                         std::make_unique<IndexedEventObjectsOf<TlvMotionModule>>(unitId, kSlots),

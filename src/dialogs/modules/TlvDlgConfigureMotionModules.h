@@ -19,5 +19,5 @@ public:
         kKindTextId = 9506,
     };
 
-    TlvDlgConfigureMotionModules(CTalvaneMorvApp& app, DialogMode mode, QWidget* parent, TlvInspectHost* host, int unitId);
+    TlvDlgConfigureMotionModules(DialogServices& app, DialogMode mode, QWidget* parent, TlvInspectHost* host, int unitId);
 };

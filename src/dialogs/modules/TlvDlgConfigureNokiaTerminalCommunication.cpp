@@ -39,7 +39,7 @@ feature::FeatureRowTable CommunicationRows() {
 
 }  // namespace
 
-TlvDlgConfigureNokiaTerminalCommunication::TlvDlgConfigureNokiaTerminalCommunication(CTalvaneMorvApp& app,
+TlvDlgConfigureNokiaTerminalCommunication::TlvDlgConfigureNokiaTerminalCommunication(DialogServices& app,
                                                                                      DialogMode mode,
                                                                                      QWidget* parent,
                                                                                      TlvInspectHost* host,

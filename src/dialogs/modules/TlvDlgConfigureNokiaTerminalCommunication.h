@@ -17,7 +17,7 @@ public:
     static constexpr int kUserNameLength = 27;
     static constexpr int kPasswordLength = 15;
 
-    TlvDlgConfigureNokiaTerminalCommunication(CTalvaneMorvApp& app, DialogMode mode, QWidget* parent,
+    TlvDlgConfigureNokiaTerminalCommunication(DialogServices& app, DialogMode mode, QWidget* parent,
                                               TlvInspectHost* host, int unitId);
 
 protected:

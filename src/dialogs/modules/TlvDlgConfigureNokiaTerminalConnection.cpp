@@ -94,7 +94,7 @@ IndexedEventDeclaration ConnectionDeclaration() {
 
 }  // namespace
 
-TlvDlgConfigureNokiaTerminalConnection::TlvDlgConfigureNokiaTerminalConnection(CTalvaneMorvApp& app, DialogMode mode,
+TlvDlgConfigureNokiaTerminalConnection::TlvDlgConfigureNokiaTerminalConnection(DialogServices& app, DialogMode mode,
                                                                                QWidget* parent, TlvInspectHost* host,
                                                                                int unitId)
     : TlvIndexedEventPage(app, kSpec, mode, parent, host, unitId, ConnectionDeclaration(),

@@ -20,6 +20,6 @@ public:
     static constexpr int kUserNameLength = 27;
     static constexpr int kPasswordLength = 15;
 
-    TlvDlgConfigureNokiaTerminalConnection(CTalvaneMorvApp& app, DialogMode mode, QWidget* parent,
+    TlvDlgConfigureNokiaTerminalConnection(DialogServices& app, DialogMode mode, QWidget* parent,
                                            TlvInspectHost* host, int unitId);
 };

@@ -26,7 +26,7 @@ ModuleSlotDeclaration Declaration() {
 
 }  // namespace
 
-TlvDlgConfigurePIDModule::TlvDlgConfigurePIDModule(CTalvaneMorvApp& app, DialogMode mode, QWidget* parent, TlvInspectHost* host,
+TlvDlgConfigurePIDModule::TlvDlgConfigurePIDModule(DialogServices& app, DialogMode mode, QWidget* parent, TlvInspectHost* host,
                                                    int unitId)
     : TlvModuleSlotPage(app, kSpec, mode, parent, host, unitId, Declaration(),
                         std::make_unique<IndexedEventObjectsOf<TlvPIDModule>>(unitId, kSlots),

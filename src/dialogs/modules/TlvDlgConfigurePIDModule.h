@@ -20,5 +20,5 @@ public:
         kKindTextId = 7506,
     };
 
-    TlvDlgConfigurePIDModule(CTalvaneMorvApp& app, DialogMode mode, QWidget* parent, TlvInspectHost* host, int unitId);
+    TlvDlgConfigurePIDModule(DialogServices& app, DialogMode mode, QWidget* parent, TlvInspectHost* host, int unitId);
 };

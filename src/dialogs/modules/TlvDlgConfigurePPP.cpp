@@ -102,7 +102,7 @@ struct Group {
 
 }  // namespace
 
-TlvDlgConfigurePPP::TlvDlgConfigurePPP(CTalvaneMorvApp& app, int unitId, QWidget* parent)
+TlvDlgConfigurePPP::TlvDlgConfigurePPP(DialogServices& app, int unitId, QWidget* parent)
     : TlvSingleObjectForm(app, kSpec, unitId, parent) {
     const Group groups[] = {
         {"General PPP",

@@ -41,7 +41,7 @@ public:
         int labelId = 0;
     };
 
-    TlvDlgConfigurePPP(CTalvaneMorvApp& app, int unitId, QWidget* parent = nullptr);
+    TlvDlgConfigurePPP(DialogServices& app, int unitId, QWidget* parent = nullptr);
     ~TlvDlgConfigurePPP() override;
 
     std::uint32_t GetHelpContextId() const override { return 8100; }

@@ -26,7 +26,7 @@ ModuleSlotDeclaration Declaration() {
 
 }  // namespace
 
-TlvDlgConfigureProfibusModules::TlvDlgConfigureProfibusModules(CTalvaneMorvApp& app, DialogMode mode, QWidget* parent, TlvInspectHost* host,
+TlvDlgConfigureProfibusModules::TlvDlgConfigureProfibusModules(DialogServices& app, DialogMode mode, QWidget* parent, TlvInspectHost* host,
                                                                int unitId)
     : TlvModuleSlotPage(app, kSpec, mode, parent, host, unitId, Declaration(),
                         std::make_unique<IndexedEventObjectsOf<TlvProfibusModule>>(unitId, kSlots),

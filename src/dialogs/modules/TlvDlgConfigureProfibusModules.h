@@ -18,5 +18,5 @@ public:
         kKindTextId = 9256,
     };
 
-    TlvDlgConfigureProfibusModules(CTalvaneMorvApp& app, DialogMode mode, QWidget* parent, TlvInspectHost* host, int unitId);
+    TlvDlgConfigureProfibusModules(DialogServices& app, DialogMode mode, QWidget* parent, TlvInspectHost* host, int unitId);
 };

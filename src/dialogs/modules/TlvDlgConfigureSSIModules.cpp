@@ -25,7 +25,7 @@ ModuleSlotDeclaration Declaration() {
 
 }  // namespace
 
-TlvDlgConfigureSSIModules::TlvDlgConfigureSSIModules(CTalvaneMorvApp& app, DialogMode mode, QWidget* parent, TlvInspectHost* host,
+TlvDlgConfigureSSIModules::TlvDlgConfigureSSIModules(DialogServices& app, DialogMode mode, QWidget* parent, TlvInspectHost* host,
                                                      int unitId)
     : TlvModuleSlotPage(app, kSpec, mode, parent, host, unitId, Declaration(),
                         std::make_unique<IndexedEventObjectsOf<TlvSSIModule>>(unitId, kSlots),

@@ -20,5 +20,5 @@ public:
         kKindTextId = 10306,
     };
 
-    TlvDlgConfigureSSIModules(CTalvaneMorvApp& app, DialogMode mode, QWidget* parent, TlvInspectHost* host, int unitId);
+    TlvDlgConfigureSSIModules(DialogServices& app, DialogMode mode, QWidget* parent, TlvInspectHost* host, int unitId);
 };

@@ -55,7 +55,7 @@ constexpr ColumnSpec kColumnSpecs[Dialog::kColumns] = {
 
 }  // namespace
 
-TlvDlgConfigureSerialModules::TlvDlgConfigureSerialModules(CTalvaneMorvApp& app, int unitId, QWidget* parent)
+TlvDlgConfigureSerialModules::TlvDlgConfigureSerialModules(DialogServices& app, int unitId, QWidget* parent)
     : TlvObjectFormDialog(app, kSpec, parent), m_unitId(unitId) {
     auto* layout = new QVBoxLayout(this);
     m_list = WithId(new TlvEditableListControl(this), kListId);
@@ -186,7 +186,7 @@ void TlvDlgConfigureSerialModules::OnStatusEdited(int row) {
 bool TlvDlgConfigureSerialModules::RefuseRow(int row, const char* field, const char* demand) {
     App().Ui().Message(std::string("The ") + field + " field for Serial Module " + std::to_string(row / 2) +
                            " - Port " + PortName(row) + "\nmust contain " + demand + ".",
-                       CTalvaneMorvApp::kCaption, platform::MessageIcon::Warning, platform::Buttons::Ok);
+                       DialogServices::kCaption, platform::MessageIcon::Warning, platform::Buttons::Ok);
     m_list->selectRow(row);
     m_list->setFocus(Qt::OtherFocusReason);
     return false;

@@ -27,7 +27,7 @@ public:
         kDataBitsColumn, kStopBitsColumn, kEomColumn, kTestMessageColumn, kColumns
     };
 
-    TlvDlgConfigureSerialModules(CTalvaneMorvApp& app, int unitId, QWidget* parent = nullptr);
+    TlvDlgConfigureSerialModules(DialogServices& app, int unitId, QWidget* parent = nullptr);
 
     TlvEditableListControl* List() const { return m_list; }
 

@@ -27,7 +27,7 @@ ModuleSlotDeclaration Declaration() {
 
 }  // namespace
 
-TlvDlgConfigureWiegandModules::TlvDlgConfigureWiegandModules(CTalvaneMorvApp& app, DialogMode mode, QWidget* parent,
+TlvDlgConfigureWiegandModules::TlvDlgConfigureWiegandModules(DialogServices& app, DialogMode mode, QWidget* parent,
                                                              TlvInspectHost* host, int unitId)
     : TlvModuleSlotPage(app, kSpec, mode, parent, host, unitId, Declaration(),
                         std::make_unique<IndexedEventObjectsOf<TlvWiegandModule>>(unitId, kSlots),

@@ -21,7 +21,7 @@ public:
         kKindTextId = 7806,
     };
 
-    TlvDlgConfigureWiegandModules(CTalvaneMorvApp& app, DialogMode mode, QWidget* parent, TlvInspectHost* host, int unitId);
+    TlvDlgConfigureWiegandModules(DialogServices& app, DialogMode mode, QWidget* parent, TlvInspectHost* host, int unitId);
 
 protected:
     // A "Format" row's choice: a standard format's preset into that port.

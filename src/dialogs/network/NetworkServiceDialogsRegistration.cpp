@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/CTalvaneMorvApp.h"
+#include "app/DialogServices.h"
 #include "app/DialogRegistry.h"
 #include "app/ShellDialogs.h"
 #include "dialogs/FormRegistration.h"
@@ -23,7 +23,7 @@
 
 using pageregistration::Answer;
 
-void RegisterNetworkServiceDialogs(CTalvaneMorvApp& app) {
+void RegisterNetworkServiceDialogs(DialogServices& app) {
     DialogRegistry& registry = app.Dialogs();
     pageregistration::RegisterBothModes<TlvDlgConfigureIPSecurity>(app);
     pageregistration::RegisterBothModes<TlvDlgConfigureModbus>(app);

@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-class CTalvaneMorvApp;
+class DialogServices;
 
 struct ConnectToBrainValues {
     std::uint32_t address = 0;
@@ -18,4 +18,4 @@ struct ConnectToBrainValues {
     int timeoutMs = 0;
 };
 
-void RegisterNetworkServiceDialogs(CTalvaneMorvApp& app);
+void RegisterNetworkServiceDialogs(DialogServices& app);

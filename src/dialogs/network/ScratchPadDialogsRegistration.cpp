@@ -7,7 +7,7 @@
 #include "dialogs/network/TlvDlgConfigureScratchPadIntegers.h"
 #include "dialogs/network/TlvDlgConfigureScratchPadStrings.h"
 
-void RegisterScratchPadDialogs(CTalvaneMorvApp& app) {
+void RegisterScratchPadDialogs(DialogServices& app) {
     pageregistration::RegisterBothModes<TlvDlgConfigureScratchPadBits>(app);
     pageregistration::RegisterBothModes<TlvDlgConfigureScratchPadIntegers>(app);
     pageregistration::RegisterBothModes<TlvDlgConfigureScratchPad64BitIntegers>(app);

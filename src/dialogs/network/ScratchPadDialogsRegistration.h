@@ -4,6 +4,6 @@
 // dialogs on a unit copy and the Inspect panes on the window's scratch unit and host
 // (UnitPageArgs).
 
-class CTalvaneMorvApp;
+class DialogServices;
 
-void RegisterScratchPadDialogs(CTalvaneMorvApp& app);
+void RegisterScratchPadDialogs(DialogServices& app);

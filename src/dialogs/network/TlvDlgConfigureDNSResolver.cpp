@@ -45,7 +45,7 @@ struct WriteOutcome {
 
 }  // namespace
 
-TlvDlgConfigureDNSResolver::TlvDlgConfigureDNSResolver(CTalvaneMorvApp& app, QWidget* parent, TlvInspectHost* host,
+TlvDlgConfigureDNSResolver::TlvDlgConfigureDNSResolver(DialogServices& app, QWidget* parent, TlvInspectHost* host,
                                                        int unitId)
     : TlvFeaturePage(app, kSpec, DialogMode::Pane, parent, host, unitId, {kListId, kRefreshId, kApplyId, 0}) {
     SetTable(DnsRows());

@@ -20,7 +20,7 @@ public:
     enum : int { kListId = 10401, kRefreshId = 10402, kApplyId = 10403 };
     static constexpr std::uint32_t kStoreWaitMs = 250;
 
-    TlvDlgConfigureDNSResolver(CTalvaneMorvApp& app, QWidget* parent, TlvInspectHost* host, int unitId);
+    TlvDlgConfigureDNSResolver(DialogServices& app, QWidget* parent, TlvInspectHost* host, int unitId);
 
     void ReadFromDevice() override;
     void OnApply() override;

@@ -99,7 +99,7 @@ IndexedEventDeclaration DataLoggingDeclaration() {
 
 }  // namespace
 
-TlvDlgConfigureDataLogging::TlvDlgConfigureDataLogging(CTalvaneMorvApp& app, DialogMode mode, QWidget* parent,
+TlvDlgConfigureDataLogging::TlvDlgConfigureDataLogging(DialogServices& app, DialogMode mode, QWidget* parent,
                                                        TlvInspectHost* host, int unitId)
     : TlvIndexedEventPage(app, kSpec, mode, parent, host, unitId, DataLoggingDeclaration(),
                           std::make_unique<IndexedEventObjectsOf<TlvDataLogging>>(unitId, M::kCount),

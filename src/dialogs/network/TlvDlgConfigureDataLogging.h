@@ -24,7 +24,7 @@ public:
         kScratchPadLowId = 6559,
     };
 
-    TlvDlgConfigureDataLogging(CTalvaneMorvApp& app, DialogMode mode, QWidget* parent, TlvInspectHost* host,
+    TlvDlgConfigureDataLogging(DialogServices& app, DialogMode mode, QWidget* parent, TlvInspectHost* host,
                                int unitId);
 
     CMM_DataLogging& LogPoint();

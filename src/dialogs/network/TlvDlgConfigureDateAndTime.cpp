@@ -88,7 +88,7 @@ feature::FeatureRowTable ClockRows() {
 
 }  // namespace
 
-TlvDlgConfigureDateAndTime::TlvDlgConfigureDateAndTime(CTalvaneMorvApp& app, DialogMode mode, QWidget* parent,
+TlvDlgConfigureDateAndTime::TlvDlgConfigureDateAndTime(DialogServices& app, DialogMode mode, QWidget* parent,
                                                        TlvInspectHost* host, int unitId)
     : TlvFeaturePage(app, kSpec, mode, parent, host, unitId, {kListId, kRefreshId, kApplyId, kUsedId}) {
     SetTable(ClockRows());

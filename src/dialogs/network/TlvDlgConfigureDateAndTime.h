@@ -13,7 +13,7 @@ public:
     static const DialogDefinition kSpec;
     enum : int { kListId = 7601, kRefreshId = 7602, kApplyId = 7603, kUsedId = 7604 };
 
-    TlvDlgConfigureDateAndTime(CTalvaneMorvApp& app, DialogMode mode, QWidget* parent, TlvInspectHost* host,
+    TlvDlgConfigureDateAndTime(DialogServices& app, DialogMode mode, QWidget* parent, TlvInspectHost* host,
                                int unitId);
 
 protected:

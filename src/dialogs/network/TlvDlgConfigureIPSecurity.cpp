@@ -65,7 +65,7 @@ feature::FeatureRowTable SecurityRows() {
 
 }  // namespace
 
-TlvDlgConfigureIPSecurity::TlvDlgConfigureIPSecurity(CTalvaneMorvApp& app, DialogMode mode, QWidget* parent,
+TlvDlgConfigureIPSecurity::TlvDlgConfigureIPSecurity(DialogServices& app, DialogMode mode, QWidget* parent,
                                                      TlvInspectHost* host, int unitId)
     : TlvFeaturePage(app, kSpec, mode, parent, host, unitId, {kListId, kRefreshId, kApplyId, kUsedId}) {
     SetTable(SecurityRows());

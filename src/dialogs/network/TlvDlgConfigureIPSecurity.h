@@ -14,7 +14,7 @@ public:
     static const DialogDefinition kSpec;
     enum : int { kListId = 7551, kRefreshId = 7552, kApplyId = 7553, kUsedId = 7554 };
 
-    TlvDlgConfigureIPSecurity(CTalvaneMorvApp& app, DialogMode mode, QWidget* parent, TlvInspectHost* host,
+    TlvDlgConfigureIPSecurity(DialogServices& app, DialogMode mode, QWidget* parent, TlvInspectHost* host,
                               int unitId);
 
     // The refusal of FTP login texts the tag database cannot keep; empty when they are fine.

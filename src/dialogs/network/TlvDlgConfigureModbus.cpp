@@ -106,7 +106,7 @@ bool HexAddress(const std::string& text, std::uint32_t& address) {
 
 }  // namespace
 
-TlvDlgConfigureModbus::TlvDlgConfigureModbus(CTalvaneMorvApp& app, DialogMode mode, QWidget* parent,
+TlvDlgConfigureModbus::TlvDlgConfigureModbus(DialogServices& app, DialogMode mode, QWidget* parent,
                                              TlvInspectHost* host, int unitId)
     : TlvFeaturePage(app, kSpec, mode, parent, host, unitId, {kListId, kRefreshId, kApplyId, kUsedId}) {
     SetTable(ModbusRows());

@@ -34,7 +34,7 @@ public:
         kRegisterLabelId = 8616,
     };
 
-    TlvDlgConfigureModbus(CTalvaneMorvApp& app, DialogMode mode, QWidget* parent, TlvInspectHost* host, int unitId);
+    TlvDlgConfigureModbus(DialogServices& app, DialogMode mode, QWidget* parent, TlvInspectHost* host, int unitId);
 
     // "Advanced" / "Basic": shows or hides the calculator; hiding returns the dialog to the size
     // it had before it was shown.

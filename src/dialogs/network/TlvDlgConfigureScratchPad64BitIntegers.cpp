@@ -1,6 +1,6 @@
 #include "dialogs/network/TlvDlgConfigureScratchPad64BitIntegers.h"
 
-#include "app/CTalvaneMorvApp.h"
+#include "app/DialogServices.h"
 
 const DialogDefinition TlvDlgConfigureScratchPad64BitIntegers::kSpec{
     8701, 8702, "Configure Scratch Pad 64-Bit Integers", "Configure Scratchpad Integer 64",
@@ -18,7 +18,7 @@ const ScratchPadPageDeclaration TlvDlgConfigureScratchPad64BitIntegers::kPage{
     ScratchPadPageDeclaration::ViewControl::HexCheck,
     ScratchPadIdsFrom(8710)};
 
-TlvDlgConfigureScratchPad64BitIntegers::TlvDlgConfigureScratchPad64BitIntegers(CTalvaneMorvApp& app, DialogMode mode,
+TlvDlgConfigureScratchPad64BitIntegers::TlvDlgConfigureScratchPad64BitIntegers(DialogServices& app, DialogMode mode,
                                                                                QWidget* parent, TlvInspectHost* host,
                                                                                int unitId)
     : TlvScratchPadTablePage(app, kSpec, kPage, mode, parent, host, unitId) {}

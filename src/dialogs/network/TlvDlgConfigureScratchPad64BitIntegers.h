@@ -10,7 +10,7 @@ public:
     static const DialogDefinition kSpec;
     static const ScratchPadPageDeclaration kPage;
 
-    TlvDlgConfigureScratchPad64BitIntegers(CTalvaneMorvApp& app, DialogMode mode, QWidget* parent, TlvInspectHost* host,
+    TlvDlgConfigureScratchPad64BitIntegers(DialogServices& app, DialogMode mode, QWidget* parent, TlvInspectHost* host,
                                            int unitId);
 
 protected:

@@ -79,7 +79,7 @@ feature::FeatureRowTable BitsRows() {
 
 }  // namespace
 
-TlvDlgConfigureScratchPadBits::TlvDlgConfigureScratchPadBits(CTalvaneMorvApp& app, DialogMode mode, QWidget* parent,
+TlvDlgConfigureScratchPadBits::TlvDlgConfigureScratchPadBits(DialogServices& app, DialogMode mode, QWidget* parent,
                                                              TlvInspectHost* host, int unitId)
     : TlvFeaturePage(app, kSpec, mode, parent, host, unitId, {kListId, kRefreshId, kApplyId, kUsedId}) {
     SetTable(BitsRows());

@@ -21,7 +21,7 @@ public:
     };
     static constexpr const char* kBitsCaption = "    Scratch Pad Bits";
 
-    TlvDlgConfigureScratchPadBits(CTalvaneMorvApp& app, DialogMode mode, QWidget* parent, TlvInspectHost* host,
+    TlvDlgConfigureScratchPadBits(DialogServices& app, DialogMode mode, QWidget* parent, TlvInspectHost* host,
                                   int unitId);
 
 protected:

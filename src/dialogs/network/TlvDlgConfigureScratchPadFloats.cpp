@@ -1,6 +1,6 @@
 #include "dialogs/network/TlvDlgConfigureScratchPadFloats.h"
 
-#include "app/CTalvaneMorvApp.h"
+#include "app/DialogServices.h"
 
 const DialogDefinition TlvDlgConfigureScratchPadFloats::kSpec{
     7551, 7552, "Configure Scratch Pad Floats", "Configure Scratchpad Float",
@@ -18,6 +18,6 @@ const ScratchPadPageDeclaration TlvDlgConfigureScratchPadFloats::kPage{
     ScratchPadPageDeclaration::ViewControl::None,
     ScratchPadIdsFrom(7560)};
 
-TlvDlgConfigureScratchPadFloats::TlvDlgConfigureScratchPadFloats(CTalvaneMorvApp& app, DialogMode mode, QWidget* parent,
+TlvDlgConfigureScratchPadFloats::TlvDlgConfigureScratchPadFloats(DialogServices& app, DialogMode mode, QWidget* parent,
                                                                  TlvInspectHost* host, int unitId)
     : TlvScratchPadTablePage(app, kSpec, kPage, mode, parent, host, unitId) {}

@@ -9,6 +9,6 @@ public:
     static const DialogDefinition kSpec;
     static const ScratchPadPageDeclaration kPage;
 
-    TlvDlgConfigureScratchPadFloats(CTalvaneMorvApp& app, DialogMode mode, QWidget* parent, TlvInspectHost* host,
+    TlvDlgConfigureScratchPadFloats(DialogServices& app, DialogMode mode, QWidget* parent, TlvInspectHost* host,
                                     int unitId);
 };

@@ -1,6 +1,6 @@
 #include "dialogs/network/TlvDlgConfigureScratchPadIntegers.h"
 
-#include "app/CTalvaneMorvApp.h"
+#include "app/DialogServices.h"
 
 const DialogDefinition TlvDlgConfigureScratchPadIntegers::kSpec{
     7501, 7502, "Configure Scratch Pad Integers", "Configure Scratchpad Integer 32",
@@ -18,7 +18,7 @@ const ScratchPadPageDeclaration TlvDlgConfigureScratchPadIntegers::kPage{
     ScratchPadPageDeclaration::ViewControl::Combo,
     ScratchPadIdsFrom(7510)};
 
-TlvDlgConfigureScratchPadIntegers::TlvDlgConfigureScratchPadIntegers(CTalvaneMorvApp& app, DialogMode mode,
+TlvDlgConfigureScratchPadIntegers::TlvDlgConfigureScratchPadIntegers(DialogServices& app, DialogMode mode,
                                                                      QWidget* parent, TlvInspectHost* host, int unitId)
     : TlvScratchPadTablePage(app, kSpec, kPage, mode, parent, host, unitId) {}
 

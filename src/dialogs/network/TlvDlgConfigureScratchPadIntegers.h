@@ -11,7 +11,7 @@ public:
     static const DialogDefinition kSpec;
     static const ScratchPadPageDeclaration kPage;
 
-    TlvDlgConfigureScratchPadIntegers(CTalvaneMorvApp& app, DialogMode mode, QWidget* parent, TlvInspectHost* host,
+    TlvDlgConfigureScratchPadIntegers(DialogServices& app, DialogMode mode, QWidget* parent, TlvInspectHost* host,
                                       int unitId);
 
 protected:

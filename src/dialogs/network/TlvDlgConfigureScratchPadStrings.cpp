@@ -1,6 +1,6 @@
 #include "dialogs/network/TlvDlgConfigureScratchPadStrings.h"
 
-#include "app/CTalvaneMorvApp.h"
+#include "app/DialogServices.h"
 
 const DialogDefinition TlvDlgConfigureScratchPadStrings::kSpec{
     7351, 7352, "Configure Scratch Pad Strings", "Configure Scratchpad String",
@@ -18,6 +18,6 @@ const ScratchPadPageDeclaration TlvDlgConfigureScratchPadStrings::kPage{
     ScratchPadPageDeclaration::ViewControl::None,
     ScratchPadIdsFrom(7360)};
 
-TlvDlgConfigureScratchPadStrings::TlvDlgConfigureScratchPadStrings(CTalvaneMorvApp& app, DialogMode mode,
+TlvDlgConfigureScratchPadStrings::TlvDlgConfigureScratchPadStrings(DialogServices& app, DialogMode mode,
                                                                    QWidget* parent, TlvInspectHost* host, int unitId)
     : TlvScratchPadTablePage(app, kSpec, kPage, mode, parent, host, unitId) {}

@@ -11,6 +11,6 @@ public:
     static const DialogDefinition kSpec;
     static const ScratchPadPageDeclaration kPage;
 
-    TlvDlgConfigureScratchPadStrings(CTalvaneMorvApp& app, DialogMode mode, QWidget* parent, TlvInspectHost* host,
+    TlvDlgConfigureScratchPadStrings(DialogServices& app, DialogMode mode, QWidget* parent, TlvInspectHost* host,
                                      int unitId);
 };

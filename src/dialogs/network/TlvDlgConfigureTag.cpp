@@ -5,10 +5,9 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "app/CTalvaneMorvApp.h"
-#include "app/CTalvaneMorvDoc.h"
+#include "app/DialogServices.h"
 #include "app/DialogRegistry.h"
-#include "app/StringTable.h"
+#include "controls/StringTable.h"
 #include "controls/ControlIds.h"
 #include "controls/TextCodec.h"
 #include "controls/TlvListViewControl.h"
@@ -27,7 +26,7 @@ std::vector<std::string> TextsOf(const memmaptags::Row& row) { return {row.addre
 
 }  // namespace
 
-TlvDlgConfigureTag::TlvDlgConfigureTag(CTalvaneMorvApp& app, int unitId, QWidget* parent)
+TlvDlgConfigureTag::TlvDlgConfigureTag(DialogServices& app, int unitId, QWidget* parent)
     : TlvListCommandDialog(app, kSpec, kListId, kColumns, parent), m_unitId(unitId) {
     setWindowTitle(QStringLiteral("Configure ") + LoadText(strings::kMemMapValuesNode));
     List()->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -127,7 +126,7 @@ void TlvDlgConfigureTag::OnDelete() {
 void TlvDlgConfigureTag::accept() {
     if (m_modified) {
         memmaptags::StoreRows(App().Store().MemMapTags(), m_unitId, m_rows);
-        if (CTalvaneMorvDoc* document = App().GetTagDatabaseDocument()) document->SetModifiedFlag(true);
+        App().MarkModified();
     }
     TlvListCommandDialog::accept();
 }

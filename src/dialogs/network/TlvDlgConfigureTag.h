@@ -16,7 +16,7 @@ public:
     static const DialogDefinition kSpec;
     enum : int { kListId = 5602, kAddId = 5603, kModifyId = 5604, kDeleteId = 5605, kOkId = 1, kCancelId = 2 };
 
-    TlvDlgConfigureTag(CTalvaneMorvApp& app, int unitId, QWidget* parent = nullptr);
+    TlvDlgConfigureTag(DialogServices& app, int unitId, QWidget* parent = nullptr);
     ~TlvDlgConfigureTag() override;
 
     bool IsModified() const { return m_modified; }

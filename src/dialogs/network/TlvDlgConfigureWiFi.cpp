@@ -6,7 +6,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "app/StringTable.h"
+#include "controls/StringTable.h"
 #include "app/TlvDlgProgress.h"
 
 #include "controls/ControlIds.h"
@@ -196,7 +196,7 @@ TlvWiFiConfigObject NewObject(int unitId) { return TlvWiFiConfigObject(unitId, 0
 
 }  // namespace
 
-TlvDlgConfigureWiFi::TlvDlgConfigureWiFi(CTalvaneMorvApp& app, DialogMode mode, QWidget* parent,
+TlvDlgConfigureWiFi::TlvDlgConfigureWiFi(DialogServices& app, DialogMode mode, QWidget* parent,
                                          TlvInspectHost* host, int unitId)
     : TlvFeaturePage(app, kSpec, mode, parent, host, unitId, {kListId, kRefreshId, kApplyId, kUsedId}) {
     SetTable(WifiRows(IsPane()));

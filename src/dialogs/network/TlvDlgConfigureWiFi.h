@@ -37,7 +37,7 @@ public:
     static constexpr int kProfiles = 6;
     static constexpr int kReconnectAttempts = 60;
 
-    TlvDlgConfigureWiFi(CTalvaneMorvApp& app, DialogMode mode, QWidget* parent, TlvInspectHost* host, int unitId);
+    TlvDlgConfigureWiFi(DialogServices& app, DialogMode mode, QWidget* parent, TlvInspectHost* host, int unitId);
     ~TlvDlgConfigureWiFi() override;
 
     // The stars a combination shows until a key is typed for it (0 for "None").

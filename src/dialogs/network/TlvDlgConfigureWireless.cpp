@@ -24,7 +24,7 @@ feature::FeatureRowTable WirelessRows() {
 
 }  // namespace
 
-TlvDlgConfigureWireless::TlvDlgConfigureWireless(CTalvaneMorvApp& app, QWidget* parent, TlvInspectHost* host,
+TlvDlgConfigureWireless::TlvDlgConfigureWireless(DialogServices& app, QWidget* parent, TlvInspectHost* host,
                                                  int unitId)
     : TlvFeaturePage(app, kSpec, DialogMode::Pane, parent, host, unitId, {kListId, kRefreshId, kApplyId, kUsedId}) {
     SetTable(WirelessRows());

@@ -11,5 +11,5 @@ public:
     static const DialogDefinition kSpec;
     enum : int { kListId = 8651, kRefreshId = 8652, kApplyId = 8653, kUsedId = 8654 };
 
-    TlvDlgConfigureWireless(CTalvaneMorvApp& app, QWidget* parent, TlvInspectHost* host, int unitId);
+    TlvDlgConfigureWireless(DialogServices& app, QWidget* parent, TlvInspectHost* host, int unitId);
 };

@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 #include <climits>
 
-#include "app/CTalvaneMorvApp.h"
+#include "app/DialogServices.h"
 #include "app/TlvDataExchange.h"
 #include "controls/ControlIds.h"
 #include "controls/TextCodec.h"
@@ -16,7 +16,7 @@
 
 const DialogSpec<ConnectToBrainArgs> TlvDlgConnectToBrain::kSpec{6351, 0, "Connect To I/O Unit", nullptr, {}, 0, false};
 
-TlvDlgConnectToBrain::TlvDlgConnectToBrain(CTalvaneMorvApp& app, const std::string& caption, std::uint32_t address,
+TlvDlgConnectToBrain::TlvDlgConnectToBrain(DialogServices& app, const std::string& caption, std::uint32_t address,
                                            int port, int timeoutMs, QWidget* parent)
     : TlvSelkinDialog(app, kSpec, DialogMode::Configuration, parent), m_address(address), m_port(port),
       m_timeoutMs(timeoutMs) {

@@ -30,7 +30,7 @@ public:
     enum : int { kAddressId = 7251, kPortId = 7252, kTimeoutId = 7253, kOkId = 1, kCancelId = 2 };
     static constexpr int kMaxTimeoutMs = 100000;
 
-    TlvDlgConnectToBrain(CTalvaneMorvApp& app, const std::string& caption, std::uint32_t address, int port,
+    TlvDlgConnectToBrain(DialogServices& app, const std::string& caption, std::uint32_t address, int port,
                          int timeoutMs, QWidget* parent = nullptr);
     ~TlvDlgConnectToBrain() override;
 

@@ -9,8 +9,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "app/CTalvaneMorvApp.h"
-#include "app/StringTable.h"
+#include "app/DialogServices.h"
+#include "controls/StringTable.h"
 #include "app/TlvDataExchange.h"
 #include "controls/ControlIds.h"
 
@@ -21,7 +21,7 @@ namespace {
 constexpr int kTextLimit = 32767;
 }  // namespace
 
-TlvDlgEditTag::TlvDlgEditTag(CTalvaneMorvApp& app, const memmaptags::Entry& entry, bool add, QWidget* parent)
+TlvDlgEditTag::TlvDlgEditTag(DialogServices& app, const memmaptags::Entry& entry, bool add, QWidget* parent)
     : TlvSelkinDialog(app, kSpec, DialogMode::Configuration, parent), m_entry(entry) {
     setWindowTitle(QStringLiteral("%1%2").arg(add ? QStringLiteral("Add ") : QStringLiteral("Edit "),
                                                LoadText(strings::kMemMapValuesNode)));

@@ -34,7 +34,7 @@ public:
         kCancelId = 2,
     };
 
-    TlvDlgEditTag(CTalvaneMorvApp& app, const memmaptags::Entry& entry, bool add, QWidget* parent = nullptr);
+    TlvDlgEditTag(DialogServices& app, const memmaptags::Entry& entry, bool add, QWidget* parent = nullptr);
     ~TlvDlgEditTag() override;
 
     // The texts and type as accepted.

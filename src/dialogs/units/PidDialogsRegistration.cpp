@@ -1,6 +1,6 @@
 #include "dialogs/units/PidDialogsRegistration.h"
 
-#include "app/CTalvaneMorvApp.h"
+#include "app/DialogServices.h"
 #include "app/DialogRegistry.h"
 #include "app/ShellDialogs.h"
 #include "dialogs/units/TlvDlgConfigurePID.h"
@@ -11,7 +11,7 @@ namespace {
 int Answer(int result) { return result == QDialog::Accepted ? DialogRegistry::kOk : DialogRegistry::kCancel; }
 }  // namespace
 
-void RegisterPidDialogs(CTalvaneMorvApp& app) {
+void RegisterPidDialogs(DialogServices& app) {
     DialogRegistry& registry = app.Dialogs();
     registry.RegisterModal(shell_dialogs::kConfigurePidDialog, [&app](const ConfigurePidArgs& args, const DialogRequest& request) {
         TlvDlgConfigurePID dialog(app, args.unitId, args.selectLoopId, request.parent);

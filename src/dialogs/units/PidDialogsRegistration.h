@@ -4,6 +4,6 @@
 // int unit id, int position, int loop id or -1, int* the id of the loop stored, and optionally
 // QWidget* the window told of an added loop) and "Move PID Loop To" (none).
 
-class CTalvaneMorvApp;
+class DialogServices;
 
-void RegisterPidDialogs(CTalvaneMorvApp& app);
+void RegisterPidDialogs(DialogServices& app);

@@ -3,7 +3,7 @@
 #include <QString>
 #include <string>
 
-#include "app/CTalvaneMorvApp.h"
+#include "app/DialogServices.h"
 #include "app/DialogRegistry.h"
 #include "app/ShellDialogs.h"
 #include "controls/TextCodec.h"
@@ -21,14 +21,14 @@ namespace {
 int Answer(int result) { return result == QDialog::Accepted ? DialogRegistry::kOk : DialogRegistry::kCancel; }
 
 template <typename Editor>
-int RunEditor(CTalvaneMorvApp& app, const EditPointArgs& args) {
+int RunEditor(DialogServices& app, const EditPointArgs& args) {
     Editor dialog(app, args.point);
     const int answer = Answer(dialog.exec());
     if (answer == DialogRegistry::kOk && args.pointId) *args.pointId = dialog.PointId();
     return answer;
 }
 
-std::string UnitName(CTalvaneMorvApp& app, int unitId) {
+std::string UnitName(DialogServices& app, int unitId) {
     std::unique_ptr<TlvSelkinItem> unit;
     app.IoUnitData().GetItemById(unit, unitId, TlvModelMasks::kIoUnits);
     return unit ? unit->GetName().str() : std::string();
@@ -36,7 +36,7 @@ std::string UnitName(CTalvaneMorvApp& app, int unitId) {
 
 }  // namespace
 
-void RegisterPointDialogs(CTalvaneMorvApp& app) {
+void RegisterPointDialogs(DialogServices& app) {
     DialogRegistry& registry = app.Dialogs();
     registry.RegisterModal(shell_dialogs::kEditDigitalPointDialog, [&app](const EditPointArgs& args) {
         return RunEditor<TlvDlgEditDigitalPoint>(app, args);

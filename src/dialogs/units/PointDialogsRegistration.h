@@ -4,6 +4,6 @@
 // (ScaleAnalogReadingsArgs: the analog editor's scaling set), "Auto Add I/O Point" (none) and
 // "Calibrate Analog Input" (CalibrateArgs).
 
-class CTalvaneMorvApp;
+class DialogServices;
 
-void RegisterPointDialogs(CTalvaneMorvApp& app);
+void RegisterPointDialogs(DialogServices& app);

@@ -9,7 +9,7 @@
 
 const DialogSpec<NoDialogArgs> TlvDlgAutoAdd::kSpec{2101, 0, "Auto Add I/O Point", nullptr, {}, 14001, false};
 
-TlvDlgAutoAdd::TlvDlgAutoAdd(CTalvaneMorvApp& app, QWidget* parent)
+TlvDlgAutoAdd::TlvDlgAutoAdd(DialogServices& app, QWidget* parent)
     : TlvSelkinDialog(app, kSpec, DialogMode::Configuration, parent) {
     setWindowTitle(QString::fromLatin1(kSpec.caption));
     auto* layout = new QVBoxLayout(this);

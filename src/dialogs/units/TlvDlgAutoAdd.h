@@ -11,7 +11,7 @@ public:
     static const DialogSpec<NoDialogArgs> kSpec;
     enum : int { kFirstSpin = 3001, kCountSpin = 3002, kFirstEdit = 3003, kCountEdit = 3004 };
 
-    explicit TlvDlgAutoAdd(CTalvaneMorvApp& app, QWidget* parent = nullptr);
+    explicit TlvDlgAutoAdd(DialogServices& app, QWidget* parent = nullptr);
 
     std::uint32_t GetControlHelpId(int controlId) const override;
 };

@@ -12,7 +12,7 @@
 #include <cfloat>
 #include <cstdio>
 
-#include "app/CTalvaneMorvApp.h"
+#include "app/DialogServices.h"
 #include "app/DeviceJobRunner.h"
 #include "app/TlvDataExchange.h"
 #include "controls/ControlIds.h"
@@ -29,7 +29,7 @@ QLabel* Label(QWidget* parent, const char* text, int id) {
 
 const DialogDefinition TlvDlgCalibrate::kSpec{5801, 0, "Calibrate Analog Input", nullptr, {}, 0, false};
 
-TlvDlgCalibrate::TlvDlgCalibrate(CTalvaneMorvApp& app, TlvCalibrationTarget target, QWidget* parent)
+TlvDlgCalibrate::TlvDlgCalibrate(DialogServices& app, TlvCalibrationTarget target, QWidget* parent)
     : TlvSelkinDialog(app, kSpec, DialogMode::Configuration, parent), m_target(std::move(target)) {
     BuildControls();
     m_runner = std::make_unique<DeviceJobRunner>(this);
@@ -135,7 +135,7 @@ void TlvDlgCalibrate::ShowManualPanel(bool expand) {
                       m_exchange->Load();
                       return;
                   }
-                  App().Ui().Message(result.text, CTalvaneMorvApp::kCaption, platform::MessageIcon::None,
+                  App().Ui().Message(result.text, DialogServices::kCaption, platform::MessageIcon::None,
                                      platform::Buttons::Ok);
               });
 }
@@ -165,7 +165,7 @@ void TlvDlgCalibrate::OnSet() {
             return manual ? calibration.Write(which, value) : calibration.Calculate(which);
         },
         [this](const TlvCalibrationResult& result) {
-            App().Ui().Message(result.text, CTalvaneMorvApp::kCaption, platform::MessageIcon::None,
+            App().Ui().Message(result.text, DialogServices::kCaption, platform::MessageIcon::None,
                                platform::Buttons::Ok);
         });
 }

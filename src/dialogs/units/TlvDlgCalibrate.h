@@ -30,7 +30,7 @@ public:
         kGainLabel = 6710, kManualGroup = 6711, kMore = 6712,
     };
 
-    TlvDlgCalibrate(CTalvaneMorvApp& app, TlvCalibrationTarget target, QWidget* parent = nullptr);
+    TlvDlgCalibrate(DialogServices& app, TlvCalibrationTarget target, QWidget* parent = nullptr);
     ~TlvDlgCalibrate() override;
 
     int Selection() const { return m_selection; }

@@ -6,15 +6,14 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/CTalvaneMorvApp.h"
-#include "app/CTalvaneMorvDoc.h"
-#include "app/CTalvaneMorvTree.h"
+#include "app/DialogServices.h"
 #include "app/DialogRegistry.h"
 #include "app/ShellDialogs.h"
 #include "app/ToolDialogs.h"
 #include "controls/ControlIds.h"
 #include "controls/TlvListViewControl.h"
 #include "dialogs/units/TlvUnitFeatureCommands.h"
+#include "model/TlvTreeSink.h"
 #include "model/CIoUnitData.h"
 #include "model/CVNXStorage.h"
 #include "model/IoUnitEditing.h"
@@ -39,7 +38,7 @@ constexpr TlvTypeMask kPidLoopUnitTypes{0, 0, 0xBC685338u, 0, 7};
 const DialogDefinition TlvDlgConfigureIO::kSpec{
     601, 0, "Configure I/O Units", "Configure I/O Unit", {"List I/O Units"}, 4001, true};
 
-TlvDlgConfigureIO::TlvDlgConfigureIO(CTalvaneMorvApp& app, int selectUnitId, QWidget* parent)
+TlvDlgConfigureIO::TlvDlgConfigureIO(DialogServices& app, int selectUnitId, QWidget* parent)
     : TlvListCommandDialog(app, kSpec, kUnitList, kColumns, parent), m_selectUnitId(selectUnitId) {
     BuildControls();
     BuildMenus();
@@ -230,7 +229,7 @@ void TlvDlgConfigureIO::OnModifyCommand() {
 
 void TlvDlgConfigureIO::OnDeleteCommand() {
     if (RememberedRow() < 0) {
-        App().Ui().Message("An I/O unit must be selected for deletion.\n", CTalvaneMorvApp::kCaption,
+        App().Ui().Message("An I/O unit must be selected for deletion.\n", DialogServices::kCaption,
                            platform::MessageIcon::Information, platform::Buttons::Ok);
         return;
     }
@@ -238,14 +237,13 @@ void TlvDlgConfigureIO::OnDeleteCommand() {
     const auto copy = UnitCopy(unitId);
     if (!copy) return;
     if (copy->CountConfiguredPoints() > 0 &&
-        App().Ui().Message("Are you sure you want to delete this I/O Unit?", CTalvaneMorvApp::kCaption,
+        App().Ui().Message("Are you sure you want to delete this I/O Unit?", DialogServices::kCaption,
                            platform::MessageIcon::Question, platform::Buttons::YesNo) != platform::Answer::Yes)
         return;
     std::unique_ptr<TlvIoUnit> removed;
-    CTalvaneMorvDoc* document = App().GetTagDatabaseDocument();
     if (RemoveIoUnitWithDependents(App().Store(), unitId, &removed) == 1) {
-        if (document != nullptr && document->GetTree() != nullptr && removed->GetTreeItem())
-            document->GetTree()->DeleteItem(removed->GetTreeItem());
+        if (TlvTreeSink* tree = App().ModelContext().tree; tree != nullptr && removed->GetTreeItem())
+            tree->DeleteObjectNode(removed->GetTreeItem());
         List()->DeleteRow(RememberedRow());
         if (List()->GetRowCount() == 0) RememberRow(-1);
         else if (RememberedRow() > 0) RememberRow(RememberedRow() - 1);
@@ -255,7 +253,7 @@ void TlvDlgConfigureIO::OnDeleteCommand() {
         }
         List()->setFocus(Qt::OtherFocusReason);
     }
-    if (document != nullptr) document->NoteDataChanged();
+    App().NoteDataChanged();
     UpdateButtons();
 }
 

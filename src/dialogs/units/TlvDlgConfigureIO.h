@@ -27,7 +27,7 @@ public:
     static constexpr int kGateDoorLockCommand = 32823;
 
     // selectUnitId: the unit whose row is selected at start; -1 selects the first row.
-    TlvDlgConfigureIO(CTalvaneMorvApp& app, int selectUnitId, QWidget* parent = nullptr);
+    TlvDlgConfigureIO(DialogServices& app, int selectUnitId, QWidget* parent = nullptr);
 
     // Runs a feature command on the remembered row's unit (nothing without one).
     void OnFeatureCommand(int commandId);

@@ -7,8 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/CTalvaneMorvApp.h"
-#include "app/CTalvaneMorvDoc.h"
+#include "app/DialogServices.h"
 #include "controls/ControlIds.h"
 #include "controls/TextCodec.h"
 #include "model/TlvIoUnit.h"
@@ -16,7 +15,7 @@
 
 const DialogDefinition TlvDlgConfigureModule::kSpec{3151, 0, "Add Module", nullptr, {}, 0, false};
 
-TlvDlgConfigureModule::TlvDlgConfigureModule(CTalvaneMorvApp& app, bool add, TlvIoUnit& unit, int modulePosition,
+TlvDlgConfigureModule::TlvDlgConfigureModule(DialogServices& app, bool add, TlvIoUnit& unit, int modulePosition,
                                              QWidget* parent)
     : TlvSelkinDialog(app, kSpec, DialogMode::Configuration, parent),
       m_unit(unit),
@@ -103,11 +102,11 @@ void TlvDlgConfigureModule::FillModuleList() {
 
 void TlvDlgConfigureModule::OnOK() {
     if (m_definition == nullptr) return;
-    if (m_placement->Apply(App().IoUnitData(), App().Ui(), CTalvaneMorvApp::kCaption, m_unit,
+    if (m_placement->Apply(App().IoUnitData(), App().Ui(), DialogServices::kCaption, m_unit,
                            static_cast<TlvModulePlacement::Kind>(m_kind), m_definition) != 1) {
         m_modules->setFocus(Qt::OtherFocusReason);
         return;
     }
-    if (CTalvaneMorvDoc* document = App().GetTagDatabaseDocument()) document->NoteDataChanged();
+    App().NoteDataChanged();
     accept();
 }

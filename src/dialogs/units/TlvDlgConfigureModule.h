@@ -22,7 +22,7 @@ public:
     static const DialogDefinition kSpec;
     enum : int { kOk = 1, kCancel = 2, kKinds = 4051, kModules = 4052 };
 
-    TlvDlgConfigureModule(CTalvaneMorvApp& app, bool add, TlvIoUnit& unit, int modulePosition,
+    TlvDlgConfigureModule(DialogServices& app, bool add, TlvIoUnit& unit, int modulePosition,
                           QWidget* parent = nullptr);
     ~TlvDlgConfigureModule() override;
 

@@ -3,8 +3,7 @@
 #include <QComboBox>
 #include <cstdio>
 
-#include "app/CTalvaneMorvApp.h"
-#include "app/CTalvaneMorvDoc.h"
+#include "app/DialogServices.h"
 #include "app/DialogRegistry.h"
 #include "app/ShellDialogs.h"
 #include "controls/ControlIds.h"
@@ -34,7 +33,7 @@ std::string Cell(std::string text) { return text.empty() ? std::string(" ") : te
 const DialogDefinition TlvDlgConfigurePID::kSpec{851, 0, "Configure PID Loops", "Configure PID", {"List PIDs"}, 6501,
                                                  true};
 
-TlvDlgConfigurePID::TlvDlgConfigurePID(CTalvaneMorvApp& app, int unitId, int selectLoopId, QWidget* parent)
+TlvDlgConfigurePID::TlvDlgConfigurePID(DialogServices& app, int unitId, int selectLoopId, QWidget* parent)
     : TlvUnitPositionListDialog(app, kSpec,
                                 {kUnitCombo, kType, kList, kUp, kDown, kAdd, kModify, kDelete, kAutoAdd, kMoveTo},
                                 Columns(), parent) {
@@ -137,7 +136,7 @@ int TlvDlgConfigurePID::TabTarget(bool back) const {
 void TlvDlgConfigurePID::FocusList() { List()->setFocus(Qt::OtherFocusReason); }
 
 void TlvDlgConfigurePID::MarkModified() {
-    if (CTalvaneMorvDoc* document = App().GetTagDatabaseDocument()) document->NoteDataChanged();
+    App().NoteDataChanged();
 }
 
 int TlvDlgConfigurePID::RunEditor(bool add, int position, int loopId) {
@@ -150,8 +149,7 @@ int TlvDlgConfigurePID::RunEditor(bool add, int position, int loopId) {
 void TlvDlgConfigurePID::OnAddCommand() {
     const int row = RememberedRow();
     if (row < 0) return;
-    if (CTalvaneMorvDoc* document = App().GetTagDatabaseDocument();
-        document != nullptr && document->CheckItemPosition(TlvPidLoop::kCurrentKindMask, UnitId(), row) != 0)
+    if (App().CheckItemPosition(TlvPidLoop::kCurrentKindMask, UnitId(), row) != 0)
         return;
     const int loopId = RunEditor(true, row, -1);
     if (loopId < 0) return;
@@ -168,7 +166,7 @@ void TlvDlgConfigurePID::OnModifyCommand() {
     const int row = RememberedRow();
     const int item = RememberedItem();
     if (row < 0 || item < 0) {
-        App().Ui().Message(kSelectToModify, CTalvaneMorvApp::kCaption, platform::MessageIcon::Warning,
+        App().Ui().Message(kSelectToModify, DialogServices::kCaption, platform::MessageIcon::Warning,
                            platform::Buttons::Ok);
         return;
     }
@@ -184,14 +182,14 @@ void TlvDlgConfigurePID::OnModifyCommand() {
 void TlvDlgConfigurePID::OnDeleteCommand() {
     const int row = RememberedRow();
     if (row < 0) {
-        App().Ui().Message(kSelectToDelete, CTalvaneMorvApp::kCaption, platform::MessageIcon::Warning,
+        App().Ui().Message(kSelectToDelete, DialogServices::kCaption, platform::MessageIcon::Warning,
                            platform::Buttons::Ok);
         return;
     }
     const auto loop = ReadLoop(RememberedItem());
     if (!loop) return;
     if (loop->GetTotalReferenceCount() > 0) {
-        App().Ui().Message(kStillReferenced, CTalvaneMorvApp::kCaption, platform::MessageIcon::Warning,
+        App().Ui().Message(kStillReferenced, DialogServices::kCaption, platform::MessageIcon::Warning,
                            platform::Buttons::Ok);
         FocusList();
         return;
@@ -207,10 +205,8 @@ void TlvDlgConfigurePID::OnDeleteCommand() {
         data.UpdateItem(unit.get());
     }
     NotifyUnitChanged(UnitId());
-    if (CTalvaneMorvDoc* document = App().GetTagDatabaseDocument()) {
-        document->OnObjectRemoved(removed.get());
-        document->NoteDataChanged();
-    }
+    App().NoteObjectRemoved(removed.get());
+    App().NoteDataChanged();
     FillPositions(row);
     FocusList();
 }
@@ -222,9 +218,7 @@ void TlvDlgConfigurePID::OnMoveSelected(bool backwards) {
     if (!loop) return;
     const int target = FindFreeRow(PositionCount(), row, backwards);
     if (target < 0) return;
-    CTalvaneMorvDoc* document = App().GetTagDatabaseDocument();
-    if (document != nullptr && document->CheckItemPosition(TlvPidLoop::kCurrentKindMask, UnitId(), target) != 0)
-        return;
+    if (App().CheckItemPosition(TlvPidLoop::kCurrentKindMask, UnitId(), target) != 0) return;
     CIoUnitData& data = App().IoUnitData();
     TlvTreeSink* tree = App().ModelContext().tree;
     std::unique_ptr<TlvSelkinItem> removed;
@@ -238,7 +232,7 @@ void TlvDlgConfigurePID::OnMoveSelected(bool backwards) {
         tree->InsertObjectNode(loop.get());
         data.UpdateItem(loop.get());
     }
-    if (document != nullptr) document->NoteDataChanged();
+    App().NoteDataChanged();
     SetRow(row, RowTexts(nullptr, row), kFreeRow);
     SetRow(target, RowTexts(loop.get(), target), loop->GetId());
     SelectPosition(target);

@@ -31,7 +31,7 @@ public:
         "You cannot delete a PID loop with a\nreference count greater than zero.\n";
 
     // selectLoopId: the loop whose row is selected at start; -1 selects the first row.
-    TlvDlgConfigurePID(CTalvaneMorvApp& app, int unitId, int selectLoopId, QWidget* parent = nullptr);
+    TlvDlgConfigurePID(DialogServices& app, int unitId, int selectLoopId, QWidget* parent = nullptr);
     ~TlvDlgConfigurePID() override;
 
     void FillPositions(int selectRow) override;

@@ -4,8 +4,7 @@
 #include <QComboBox>
 #include <cstdio>
 
-#include "app/CTalvaneMorvApp.h"
-#include "app/CTalvaneMorvDoc.h"
+#include "app/DialogServices.h"
 #include "controls/ControlIds.h"
 #include "controls/TlvListViewControl.h"
 #include "controls/WarningBeep.h"
@@ -58,11 +57,10 @@ bool InRange(int id, int low, int high) { return id >= low && id <= high; }
 const DialogDefinition TlvDlgConfigurePoint::kSpec{701, 0, "Configure I/O Points", "Configure I/O Point", {}, 4008,
                                                    true};
 
-TlvDlgConfigurePoint::TlvDlgConfigurePoint(CTalvaneMorvApp& app, int unitId, int selectPointId, QWidget* parent)
+TlvDlgConfigurePoint::TlvDlgConfigurePoint(DialogServices& app, int unitId, int selectPointId, QWidget* parent)
     : TlvUnitPositionListDialog(app, kSpec,
                                 {kUnitCombo, kType, kList, kUp, kDown, kAdd, kModify, kDelete, kAutoAdd, kMoveTo},
-                                Columns(false), parent),
-      m_selectPointId(selectPointId) {
+                                Columns(false), parent) {
     BuildLayout();
     FindControl(this, kAutoAdd)->hide();
     FillUnitCombo(unitId, [](const TlvIoUnit& unit) { return !unit.GetTypeMask().Intersects(kHiddenUnits); });
@@ -244,7 +242,7 @@ void TlvDlgConfigurePoint::OnAddCommand() {
 void TlvDlgConfigurePoint::OnModifyCommand() {
     const int row = RememberedRow();
     if (row < 0) {
-        App().Ui().Message(kSelectToModify, CTalvaneMorvApp::kCaption, platform::MessageIcon::Warning,
+        App().Ui().Message(kSelectToModify, DialogServices::kCaption, platform::MessageIcon::Warning,
                            platform::Buttons::Ok);
         return;
     }
@@ -277,7 +275,7 @@ void TlvDlgConfigurePoint::OnModifyCommand() {
 void TlvDlgConfigurePoint::OnDeleteCommand() {
     const int row = RememberedRow();
     if (row < 0) {
-        App().Ui().Message(kSelectToDelete, CTalvaneMorvApp::kCaption, platform::MessageIcon::Warning,
+        App().Ui().Message(kSelectToDelete, DialogServices::kCaption, platform::MessageIcon::Warning,
                            platform::Buttons::Ok);
         return;
     }
@@ -287,7 +285,7 @@ void TlvDlgConfigurePoint::OnDeleteCommand() {
     const auto point = ReadPoint(RememberedItem(), *filter);
     if (!point) return;
     if (point->GetTotalReferenceCount() > 0) {
-        App().Ui().Message(kStillReferenced, CTalvaneMorvApp::kCaption, platform::MessageIcon::Warning,
+        App().Ui().Message(kStillReferenced, DialogServices::kCaption, platform::MessageIcon::Warning,
                            platform::Buttons::Ok);
         return;
     }
@@ -304,10 +302,8 @@ void TlvDlgConfigurePoint::OnDeleteCommand() {
     if (point->GetTypeMask().Intersects(TlvModelMasks::kDigitalPoints) && ChannelWidth(*point) == 2)
         BuildPointRow(nullptr, PartnerRow(row));
     SelectPosition(row);
-    if (CTalvaneMorvDoc* document = App().GetTagDatabaseDocument()) {
-        document->OnObjectRemoved(removed.get());
-        document->NoteDataChanged();
-    }
+    App().NoteObjectRemoved(removed.get());
+    App().NoteDataChanged();
     FocusList();
 }
 
@@ -336,7 +332,7 @@ void TlvDlgConfigurePoint::OnMoveSelected(bool backwards) {
     if (width == 2) {
         destination = point_positions::FindChannelPairForMove(*unit, row, backwards);
         if (destination < 0) {
-            App().Ui().Message(TlvPointMove::kNeedsPairText, CTalvaneMorvApp::kCaption,
+            App().Ui().Message(TlvPointMove::kNeedsPairText, DialogServices::kCaption,
                                platform::MessageIcon::Warning, platform::Buttons::Ok);
             return;
         }
@@ -345,8 +341,7 @@ void TlvDlgConfigurePoint::OnMoveSelected(bool backwards) {
         destination = point_positions::FindChannelForMove(*unit, RowItems(), row, backwards);
         if (destination == -1) return;
     }
-    CTalvaneMorvDoc* document = App().GetTagDatabaseDocument();
-    if (document != nullptr && document->CheckItemPosition(*filter, UnitId(), destination) != 0) return;
+    if (App().CheckItemPosition(*filter, UnitId(), destination) != 0) return;
 
     CIoUnitData& data = App().IoUnitData();
     TlvTreeSink* tree = App().ModelContext().tree;
@@ -367,7 +362,7 @@ void TlvDlgConfigurePoint::OnMoveSelected(bool backwards) {
     }
     unit->AssignPointSlot(point->GetTypeMask(), point->GetId(), destination, point->GetModuleDefinitionId());
     data.UpdateItem(unit.get());
-    if (document != nullptr) document->NoteDataChanged();
+    App().NoteDataChanged();
 
     BuildPointRow(nullptr, row);
     BuildPointRow(point.get(), destination);
@@ -385,7 +380,7 @@ void TlvDlgConfigurePoint::OnMoveTo() {
     if (!unit || row < 0 || pointId < 0) return;
     const TlvTypeMask slotMask = unit->GetPointSlot(row).mask;
     const bool sameUnitOnly = IsPointUsedByLoopOrEvent(App().IoUnitData(), *unit, pointId);
-    if (sameUnitOnly && App().Ui().Message(kSameUnitOnly, CTalvaneMorvApp::kCaption, platform::MessageIcon::Question,
+    if (sameUnitOnly && App().Ui().Message(kSameUnitOnly, DialogServices::kCaption, platform::MessageIcon::Question,
                                            platform::Buttons::OkCancel) != platform::Answer::Ok)
         return;
     TlvDlgMovePoint dialog(App(), UnitId(), pointId, slotMask, sameUnitOnly, this);

@@ -31,7 +31,7 @@ public:
     static constexpr const char* kAnalogWidths = "Configure I/O Point List Analog";
 
     // selectPointId: the point whose row is selected at start; -1 selects the first free row.
-    TlvDlgConfigurePoint(CTalvaneMorvApp& app, int unitId, int selectPointId, QWidget* parent = nullptr);
+    TlvDlgConfigurePoint(DialogServices& app, int unitId, int selectPointId, QWidget* parent = nullptr);
     ~TlvDlgConfigurePoint() override;
 
     // Rebuilds the rows (and the columns when the unit's kind changed) and selects the row.
@@ -64,7 +64,6 @@ private:
     void SaveWidths(bool digitalColumns);
     void FocusList();
 
-    int m_selectPointId;
     // -1 until the columns are first made; then 1 for the digital columns, 0 for the others.
     int m_digitalColumns = -1;
 };

@@ -12,8 +12,7 @@
 #include <QVBoxLayout>
 #include <cstdio>
 
-#include "app/CTalvaneMorvApp.h"
-#include "app/CTalvaneMorvDoc.h"
+#include "app/DialogServices.h"
 #include "app/DialogRegistry.h"
 #include "app/ShellDialogs.h"
 #include "controls/ControlIds.h"
@@ -113,7 +112,7 @@ private:
 const DialogDefinition TlvDlgConfigurePoint2::kSpec{
     3101, 0, "Configure I/O Points", "Configure I/O Point 2", {"Configure I/O Point 2 List"}, 4007, true};
 
-TlvDlgConfigurePoint2::TlvDlgConfigurePoint2(CTalvaneMorvApp& app, int unitId, std::unique_ptr<TlvIoUnit> unit,
+TlvDlgConfigurePoint2::TlvDlgConfigurePoint2(DialogServices& app, int unitId, std::unique_ptr<TlvIoUnit> unit,
                                              QWidget* parent)
     : TlvSelkinDialog(app, kSpec, DialogMode::Configuration, parent), m_unitId(unitId), m_unit(std::move(unit)) {
     BuildControls();
@@ -436,18 +435,17 @@ void TlvDlgConfigurePoint2::OnDelete() {
     if (item == nullptr || !m_unit) return;
     const Node node = NodeOf(item);
     CIoUnitData& data = App().IoUnitData();
-    CTalvaneMorvDoc* document = App().GetTagDatabaseDocument();
     if (node.isModule) {
         if (node.id < 0 || !IsModuleEmpty(node.index)) return;
         m_unit->SetModuleSlot(node.index, TypeMaskWithValue{});
         data.UpdateItem(m_unit.get());
         RebuildModule(node.index);
-        if (document != nullptr) document->NoteDataChanged();
+        App().NoteDataChanged();
     } else {
         const auto point = RowPoint(node);
         if (!point) return;
         if (point->GetTotalReferenceCount() > 0) {
-            App().Ui().Message(kStillReferenced, CTalvaneMorvApp::kCaption, platform::MessageIcon::Warning,
+            App().Ui().Message(kStillReferenced, DialogServices::kCaption, platform::MessageIcon::Warning,
                                platform::Buttons::Ok);
             return;
         }
@@ -461,10 +459,8 @@ void TlvDlgConfigurePoint2::OnDelete() {
         NotifyParent(m_unitId);
         SetNode(item, {false, -1, node.index, TlvTypeMask()});
         RebuildPoint(item);
-        if (document != nullptr) {
-            document->OnObjectRemoved(removed.get());
-            document->NoteDataChanged();
-        }
+        App().NoteObjectRemoved(removed.get());
+        App().NoteDataChanged();
     }
     SelectNode(node.isModule, node.index);
 }
@@ -477,7 +473,7 @@ void TlvDlgConfigurePoint2::OnMoveTo() {
     const auto point = RowPoint(node);
     if (!point) return;
     const bool sameUnitOnly = IsPointUsedByLoopOrEvent(App().IoUnitData(), *m_unit, point->GetId());
-    if (sameUnitOnly && App().Ui().Message(kSameUnitOnly, CTalvaneMorvApp::kCaption, platform::MessageIcon::Question,
+    if (sameUnitOnly && App().Ui().Message(kSameUnitOnly, DialogServices::kCaption, platform::MessageIcon::Question,
                                            platform::Buttons::OkCancel) != platform::Answer::Ok)
         return;
     TlvDlgMovePoint dialog(App(), m_unitId, point->GetId(), m_unit->GetPointSlot(node.index).mask, sameUnitOnly, this);

@@ -39,7 +39,7 @@ public:
         TlvTypeMask mask;
     };
 
-    TlvDlgConfigurePoint2(CTalvaneMorvApp& app, int unitId, std::unique_ptr<TlvIoUnit> unit,
+    TlvDlgConfigurePoint2(DialogServices& app, int unitId, std::unique_ptr<TlvIoUnit> unit,
                           QWidget* parent = nullptr);
     ~TlvDlgConfigurePoint2() override;
 

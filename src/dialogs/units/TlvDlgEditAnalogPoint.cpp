@@ -15,7 +15,7 @@
 #include <cfloat>
 #include <charconv>
 
-#include "app/CTalvaneMorvApp.h"
+#include "app/DialogServices.h"
 #include "app/DialogRegistry.h"
 #include "app/TlvDataExchange.h"
 #include "controls/ControlIds.h"
@@ -57,7 +57,7 @@ std::string FixedText(float value) {
 const DialogDefinition TlvDlgEditAnalogPoint::kSpec{754, 0, "Edit Analog Point", "Edit Analog I/O Point", {}, 5501,
                                                     false};
 
-TlvDlgEditAnalogPoint::TlvDlgEditAnalogPoint(CTalvaneMorvApp& app, const TlvPointDialogArgs& args)
+TlvDlgEditAnalogPoint::TlvDlgEditAnalogPoint(DialogServices& app, const TlvPointDialogArgs& args)
     : TlvPointEditor(app, kSpec, args, false,
                      RowIds{kName, kDescription, kAutoAdd, kModuleCaption, kModuleLabel, kTypeCaption, kDirectionLabel,
                             kDirection, kPointTypeCaption, kModules},

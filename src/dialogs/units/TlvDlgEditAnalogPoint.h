@@ -27,7 +27,7 @@ public:
         kTypeCaption = 1680, kDirection = 1681,
     };
 
-    TlvDlgEditAnalogPoint(CTalvaneMorvApp& app, const TlvPointDialogArgs& args);
+    TlvDlgEditAnalogPoint(DialogServices& app, const TlvPointDialogArgs& args);
     ~TlvDlgEditAnalogPoint() override;
 
     // The scaling set the custom scaling dialog works on.

@@ -14,7 +14,7 @@
 #include <cfloat>
 #include <climits>
 
-#include "app/CTalvaneMorvApp.h"
+#include "app/DialogServices.h"
 #include "app/TlvDataExchange.h"
 #include "controls/ControlIds.h"
 #include "controls/FillComboWithObjectNames.h"
@@ -63,7 +63,7 @@ TlvDigitalFeatureDefinition* FeatureWithMask(const TlvDigitalFeatureDefinitionLi
 
 const DialogDefinition TlvDlgEditDigitalPoint::kSpec{2053, 0, "Edit Digital Point", nullptr, {}, 13026, false, false};
 
-TlvDlgEditDigitalPoint::TlvDlgEditDigitalPoint(CTalvaneMorvApp& app, const TlvPointDialogArgs& args)
+TlvDlgEditDigitalPoint::TlvDlgEditDigitalPoint(DialogServices& app, const TlvPointDialogArgs& args)
     : TlvPointEditor(app, kSpec, args, true,
                      RowIds{kName, kDescription, kAutoAdd, kModuleCaption, kModuleLabel, kTypeCaption, kDirectionLabel,
                             kDirection, kPointTypeCaption, kModules},

@@ -32,7 +32,7 @@ public:
         kTypeCaption = 2993, kPointTypeCaption = 2994,
     };
 
-    TlvDlgEditDigitalPoint(CTalvaneMorvApp& app, const TlvPointDialogArgs& args);
+    TlvDlgEditDigitalPoint(DialogServices& app, const TlvPointDialogArgs& args);
     ~TlvDlgEditDigitalPoint() override;
 
     bool IsTpo() const { return m_tpo; }
@@ -73,6 +73,4 @@ private:
     float m_delay = 0.0f;
     int m_pulses = 0;
     int m_invert = 0;
-    int m_defaultState = 0;
-    int m_watchdogValue = 0;
 };

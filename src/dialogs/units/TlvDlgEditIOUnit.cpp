@@ -16,8 +16,7 @@
 #include <cstdio>
 
 #include "controls/FixedPitchFont.h"
-#include "app/CTalvaneMorvApp.h"
-#include "app/CTalvaneMorvDoc.h"
+#include "app/DialogServices.h"
 #include "app/DialogRegistry.h"
 #include "app/TlvDataExchange.h"
 #include "controls/ControlIds.h"
@@ -90,7 +89,7 @@ void SelectOrAdd(QComboBox* box, int value, const QString& text) {
 
 const DialogDefinition TlvDlgEditIOUnit::kSpec{656, 0, "Edit I/O Unit", "Edit I/O Unit", {}, 4501, false};
 
-TlvDlgEditIOUnit::TlvDlgEditIOUnit(CTalvaneMorvApp& app, QWidget* parent, bool add, TlvIoUnit* unit)
+TlvDlgEditIOUnit::TlvDlgEditIOUnit(DialogServices& app, QWidget* parent, bool add, TlvIoUnit* unit)
     : TlvSelkinDialog(app, kSpec, DialogMode::Configuration, parent), m_add(add), m_unit(unit) {
     if (unit != nullptr) LoadFromUnit();
     BuildControls();
@@ -397,7 +396,7 @@ bool TlvDlgEditIOUnit::CheckAddress(int controlId, bool beepWhenBlank) {
         WarningBeep();
     } else if (!ValidateHostOrAddress(text, error)) {
         edit->selectAll();
-        App().Ui().Message(error, CTalvaneMorvApp::kCaption, platform::MessageIcon::Warning, platform::Buttons::Ok);
+        App().Ui().Message(error, DialogServices::kCaption, platform::MessageIcon::Warning, platform::Buttons::Ok);
     } else {
         return true;
     }
@@ -408,7 +407,7 @@ bool TlvDlgEditIOUnit::CheckAddress(int controlId, bool beepWhenBlank) {
 void TlvDlgEditIOUnit::accept() {
     if (!m_exchange->Save()) return;
     const auto refuse = [this](const std::string& text, int focusId) {
-        App().Ui().Message(text, CTalvaneMorvApp::kCaption, platform::MessageIcon::Warning, platform::Buttons::Ok);
+        App().Ui().Message(text, DialogServices::kCaption, platform::MessageIcon::Warning, platform::Buttons::Ok);
         if (focusId >= 0) FindControl(this, focusId)->setFocus(Qt::OtherFocusReason);
     };
     if (m_name.empty()) {
@@ -473,6 +472,6 @@ void TlvDlgEditIOUnit::accept() {
         refuse(kIncompatibleType, kType);
         return;
     }
-    if (CTalvaneMorvDoc* document = App().GetTagDatabaseDocument()) document->NoteDataChanged();
+    App().NoteDataChanged();
     TlvSelkinDialog::accept();
 }

@@ -43,7 +43,7 @@ public:
 
     // unit: the unit to edit (changed in place and stored on OK), or in the add form the values
     // to start from (null: the defaults).
-    TlvDlgEditIOUnit(CTalvaneMorvApp& app, QWidget* parent, bool add, TlvIoUnit* unit);
+    TlvDlgEditIOUnit(DialogServices& app, QWidget* parent, bool add, TlvIoUnit* unit);
     ~TlvDlgEditIOUnit() override;
 
     // Add form, before the dialog is shown: how the new unit is reached, and whether its type

@@ -8,7 +8,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "app/CTalvaneMorvApp.h"
+#include "app/DialogServices.h"
 #include "app/DialogRegistry.h"
 #include "app/TlvDataExchange.h"
 #include "controls/ControlIds.h"
@@ -22,7 +22,7 @@ constexpr int kMaxHostName = 255;
 
 const DialogSpec<EditIpAddressArgs> TlvDlgEditIPAddress::kSpec{5500, 0, "Add IP Address", nullptr, {}, 4006, false};
 
-TlvDlgEditIPAddress::TlvDlgEditIPAddress(CTalvaneMorvApp& app, QWidget* parent, bool hostNamesOff, bool add,
+TlvDlgEditIPAddress::TlvDlgEditIPAddress(DialogServices& app, QWidget* parent, bool hostNamesOff, bool add,
                                          const std::string& text)
     : TlvSelkinDialog(app, kSpec, DialogMode::Configuration, parent), m_add(add), m_hostNamesOff(hostNamesOff) {
     if (!add) {
@@ -131,7 +131,7 @@ void TlvDlgEditIPAddress::EnableControls() {
 void TlvDlgEditIPAddress::accept() {
     ReadControls();
     const auto warn = [this](const std::string& text) {
-        App().Ui().Message(text, CTalvaneMorvApp::kCaption, platform::MessageIcon::Warning, platform::Buttons::Ok);
+        App().Ui().Message(text, DialogServices::kCaption, platform::MessageIcon::Warning, platform::Buttons::Ok);
     };
     if (m_range == 1) {
         if (m_to < m_from) {
@@ -157,7 +157,7 @@ void TlvDlgEditIPAddress::accept() {
     TlvSelkinDialog::accept();
 }
 
-int RunEditIPAddress(CTalvaneMorvApp& app, QWidget* parent, bool hostNamesOff, bool add, const std::string& text,
+int RunEditIPAddress(DialogServices& app, QWidget* parent, bool hostNamesOff, bool add, const std::string& text,
                      TlvIpAddressEntry& result) {
     return app.Dialogs().RunModal(TlvDlgEditIPAddress::kSpec, {hostNamesOff, add, text, &result}, parent);
 }

@@ -42,7 +42,7 @@ public:
         kTo = 6408, kIpMode = 6409, kHostMode = 6410, kHostName = 6411,
     };
 
-    TlvDlgEditIPAddress(CTalvaneMorvApp& app, QWidget* parent, bool hostNamesOff, bool add, const std::string& text);
+    TlvDlgEditIPAddress(DialogServices& app, QWidget* parent, bool hostNamesOff, bool add, const std::string& text);
     ~TlvDlgEditIPAddress() override;
 
     // Results after OK.
@@ -78,5 +78,5 @@ private:
 
 // Opens the dialog through the application's dialog registry; the result is filled on OK.
 // Returns the registry's answer (DialogRegistry::kOk on OK).
-int RunEditIPAddress(CTalvaneMorvApp& app, QWidget* parent, bool hostNamesOff, bool add, const std::string& text,
+int RunEditIPAddress(DialogServices& app, QWidget* parent, bool hostNamesOff, bool add, const std::string& text,
                      TlvIpAddressEntry& result);

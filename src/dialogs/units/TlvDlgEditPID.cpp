@@ -15,8 +15,7 @@
 #include <bit>
 #include <cctype>
 
-#include "app/CTalvaneMorvApp.h"
-#include "app/CTalvaneMorvDoc.h"
+#include "app/DialogServices.h"
 #include "app/EditValidators.h"
 #include "app/TlvDataExchange.h"
 #include "controls/ControlIds.h"
@@ -127,7 +126,7 @@ void SortByName(std::vector<Named>& entries) {
 
 const DialogDefinition TlvDlgEditPID::kSpec{904, 0, "Edit PID Loop", "Edit PID", {}, 7001, false};
 
-TlvDlgEditPID::TlvDlgEditPID(CTalvaneMorvApp& app, QWidget* parent, QWidget* owner, bool add, int unitId,
+TlvDlgEditPID::TlvDlgEditPID(DialogServices& app, QWidget* parent, QWidget* owner, bool add, int unitId,
                              int position, int loopId)
     : TlvSelkinDialog(app, kSpec, DialogMode::Configuration, parent),
       m_owner(owner),
@@ -528,7 +527,7 @@ void TlvDlgEditPID::OnOutputChanged() {
 // --- OK
 
 void TlvDlgEditPID::Refuse(const char* text, int focusControl, bool selectAll) {
-    App().Ui().Message(text, CTalvaneMorvApp::kCaption, platform::MessageIcon::Warning, platform::Buttons::Ok);
+    App().Ui().Message(text, DialogServices::kCaption, platform::MessageIcon::Warning, platform::Buttons::Ok);
     QWidget* control = FindControl(this, focusControl);
     if (control == nullptr) return;
     control->setFocus(Qt::OtherFocusReason);
@@ -613,7 +612,7 @@ void TlvDlgEditPID::accept() {
         return;
     }
     if (!StoreLoop(loop)) return;
-    if (CTalvaneMorvDoc* document = App().GetTagDatabaseDocument()) document->NoteDataChanged();
+    App().NoteDataChanged();
     TlvSelkinDialog::accept();
 }
 

@@ -44,7 +44,7 @@ public:
         "underscores may be used.\n";
 
     // owner: the window told of an added loop (may be null). loopId: -1 when adding.
-    TlvDlgEditPID(CTalvaneMorvApp& app, QWidget* parent, QWidget* owner, bool add, int unitId, int position,
+    TlvDlgEditPID(DialogServices& app, QWidget* parent, QWidget* owner, bool add, int unitId, int position,
                   int loopId);
     ~TlvDlgEditPID() override;
 

@@ -11,7 +11,7 @@
 
 const DialogSpec<NoDialogArgs> TlvDlgMovePID::kSpec{951, 0, "Move PID Loop To", "Move PID", {}, 7501, true};
 
-TlvDlgMovePID::TlvDlgMovePID(CTalvaneMorvApp& app, QWidget* parent)
+TlvDlgMovePID::TlvDlgMovePID(DialogServices& app, QWidget* parent)
     : TlvSelkinDialog(app, kSpec, DialogMode::Configuration, parent) {
     setWindowTitle(QString::fromLatin1(kSpec.caption));
     auto* layout = new QVBoxLayout(this);

@@ -14,7 +14,7 @@ public:
         kOutputText = 1856, kSetpoint = 1857, kSetpointText = 1858,
     };
 
-    explicit TlvDlgMovePID(CTalvaneMorvApp& app, QWidget* parent = nullptr);
+    explicit TlvDlgMovePID(DialogServices& app, QWidget* parent = nullptr);
 
     std::uint32_t GetControlHelpId(int controlId) const override;
 };

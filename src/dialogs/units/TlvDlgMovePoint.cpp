@@ -7,8 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/CTalvaneMorvApp.h"
-#include "app/CTalvaneMorvDoc.h"
+#include "app/DialogServices.h"
 #include "controls/ControlIds.h"
 #include "controls/TextCodec.h"
 #include "dialogs/units/TlvUnitPositionListDialog.h"
@@ -17,7 +16,7 @@
 
 const DialogDefinition TlvDlgMovePoint::kSpec{801, 0, "Move Point To", "Move I/O Point", {}, 6001, true};
 
-TlvDlgMovePoint::TlvDlgMovePoint(CTalvaneMorvApp& app, int sourceUnitId, int pointId, const TlvTypeMask& pointType,
+TlvDlgMovePoint::TlvDlgMovePoint(DialogServices& app, int sourceUnitId, int pointId, const TlvTypeMask& pointType,
                                  bool sameUnitOnly, QWidget* parent)
     : TlvSelkinDialog(app, kSpec, DialogMode::Configuration, parent),
       m_move(std::make_unique<TlvPointMove>(app.IoUnitData(), app.Definitions(), sourceUnitId, pointId,
@@ -93,7 +92,7 @@ void TlvDlgMovePoint::OnOK() {
     const int index = entry->data(Qt::UserRole).toInt();
     if (index < 0) return;
     const TlvPointMove::Result result = m_move->Move(m_destinationUnitId, index, App().ModelContext().tree);
-    const std::string caption = CTalvaneMorvApp::kCaption;
+    const std::string caption = DialogServices::kCaption;
     switch (result) {
     case TlvPointMove::kInconsistent:
         App().Ui().Message(TlvPointMove::kInconsistentText, caption, platform::MessageIcon::Warning,
@@ -106,7 +105,7 @@ void TlvDlgMovePoint::OnOK() {
     case TlvPointMove::kMoved: break;
     default: return;
     }
-    if (CTalvaneMorvDoc* document = App().GetTagDatabaseDocument()) document->NoteDataChanged();
+    App().NoteDataChanged();
     QWidget* opener = parentWidget();
     QWidget* target = opener != nullptr ? opener->parentWidget() : nullptr;
     TlvUnitPositionListDialog::NotifyUnitChanged(target, SourceUnitId());

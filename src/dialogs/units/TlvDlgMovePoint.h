@@ -22,7 +22,7 @@ public:
     static const DialogDefinition kSpec;
     enum : int { kOk = 1, kCancel = 2, kUnits = 1701, kPoints = 1702 };
 
-    TlvDlgMovePoint(CTalvaneMorvApp& app, int sourceUnitId, int pointId, const TlvTypeMask& pointType,
+    TlvDlgMovePoint(DialogServices& app, int sourceUnitId, int pointId, const TlvTypeMask& pointType,
                     bool sameUnitOnly, QWidget* parent = nullptr);
     ~TlvDlgMovePoint() override;
 

@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/CTalvaneMorvApp.h"
+#include "app/DialogServices.h"
 #include "app/TlvDataExchange.h"
 #include "controls/ControlIds.h"
 #include "controls/TextCodec.h"
@@ -21,7 +21,7 @@ QLineEdit* Edit(const QWidget* dialog, int id) { return static_cast<QLineEdit*>(
 
 const DialogSpec<ScaleAnalogReadingsArgs> TlvDlgScaleAnalogReadings::kSpec{1501, 0, "Scale Analog Readings", nullptr, {}, 11501, false};
 
-TlvDlgScaleAnalogReadings::TlvDlgScaleAnalogReadings(CTalvaneMorvApp& app, TlvAnalogScaling& scaling, QWidget* parent)
+TlvDlgScaleAnalogReadings::TlvDlgScaleAnalogReadings(DialogServices& app, TlvAnalogScaling& scaling, QWidget* parent)
     : TlvSelkinDialog(app, kSpec, DialogMode::Configuration, parent), m_scaling(scaling) {
     setWindowTitle(QString::fromLatin1(kSpec.caption));
     auto* layout = new QVBoxLayout(this);
@@ -94,7 +94,7 @@ void TlvDlgScaleAnalogReadings::accept() {
     for (int i = 0; i < 4; ++i) entry.values[static_cast<std::size_t>(i)] = ToBytes(Edit(this, ids[i])->text());
     const TlvScaleRefusal refusal = ApplyCustomScale(m_scaling, entry);
     if (refusal.Refused()) {
-        App().Ui().Message(refusal.message, CTalvaneMorvApp::kCaption, platform::MessageIcon::None,
+        App().Ui().Message(refusal.message, DialogServices::kCaption, platform::MessageIcon::None,
                            platform::Buttons::Ok);
         QLineEdit* edit = Edit(this, refusal.field == TlvScaleRefusal::kUnits ? kUnits : ids[refusal.field]);
         edit->setFocus(Qt::OtherFocusReason);

@@ -21,7 +21,7 @@ public:
         kUpperScaledUnits = 2409,
     };
 
-    TlvDlgScaleAnalogReadings(CTalvaneMorvApp& app, TlvAnalogScaling& scaling, QWidget* parent = nullptr);
+    TlvDlgScaleAnalogReadings(DialogServices& app, TlvAnalogScaling& scaling, QWidget* parent = nullptr);
 
     void accept() override;
 

@@ -7,8 +7,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "app/CTalvaneMorvApp.h"
-#include "app/CTalvaneMorvDoc.h"
+#include "app/DialogServices.h"
 #include "app/DialogRegistry.h"
 #include "app/TlvDataExchange.h"
 #include "controls/ControlIds.h"
@@ -46,7 +45,7 @@ std::string TextBeforeColon(const TlvTalvaneString& name) {
 
 }  // namespace
 
-TlvPointEditor::TlvPointEditor(CTalvaneMorvApp& app, const DialogDefinition& spec, const TlvPointDialogArgs& args,
+TlvPointEditor::TlvPointEditor(DialogServices& app, const DialogDefinition& spec, const TlvPointDialogArgs& args,
                                bool digital, const RowIds& ids, const KindMasks& kind)
     : TlvSelkinDialog(app, spec, DialogMode::Configuration, static_cast<QWidget*>(args.parent)),
       m_args(args),
@@ -211,7 +210,7 @@ TlvIoModuleDefinition* TlvPointEditor::SelectedModule() const {
 }
 
 void TlvPointEditor::Refuse(const std::string& text, int focusControl, bool selectAll) {
-    App().Ui().Message(text, CTalvaneMorvApp::kCaption, platform::MessageIcon::None, platform::Buttons::Ok);
+    App().Ui().Message(text, DialogServices::kCaption, platform::MessageIcon::None, platform::Buttons::Ok);
     if (focusControl < 0) return;
     QWidget* control = FindControl(this, focusControl);
     if (control == nullptr) return;
@@ -286,7 +285,7 @@ bool TlvPointEditor::StoreNewPoint(TlvIoPoint& point) {
 }
 
 void TlvPointEditor::MarkModified() {
-    if (CTalvaneMorvDoc* document = App().GetTagDatabaseDocument()) document->NoteDataChanged();
+    App().NoteDataChanged();
 }
 
 void TlvPointEditor::OnAutoAdd() {

@@ -66,7 +66,7 @@ protected:
 
     // digital: which point list the point is in. Fetches the unit, its type definition and
     // (editing) the stored point; works out the allowed directions and the start direction.
-    TlvPointEditor(CTalvaneMorvApp& app, const DialogDefinition& spec, const TlvPointDialogArgs& args, bool digital,
+    TlvPointEditor(DialogServices& app, const DialogDefinition& spec, const TlvPointDialogArgs& args, bool digital,
                    const RowIds& ids, const KindMasks& kind);
 
     bool IsInputMask(const TlvTypeMask& mask) const { return mask.Intersects(m_kind.inputMask); }

@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "app/CTalvaneMorvApp.h"
+#include "app/DialogServices.h"
 #include "controls/ControlIds.h"
 #include "controls/TextCodec.h"
 #include "controls/TlvListViewControl.h"
@@ -20,7 +20,7 @@
 #include "model/TlvIoUnit.h"
 #include "model/TlvModelMasks.h"
 
-TlvUnitPositionListDialog::TlvUnitPositionListDialog(CTalvaneMorvApp& app, const DialogDefinition& spec,
+TlvUnitPositionListDialog::TlvUnitPositionListDialog(DialogServices& app, const DialogDefinition& spec,
                                                      const Ids& ids, std::vector<Column> columns, QWidget* parent)
     : TlvListCommandDialog(app, spec, ids.list, std::move(columns), parent), m_ids(ids), m_notifyParent(parent) {
     m_unitCombo = WithId(new QComboBox(this), ids.unitCombo);

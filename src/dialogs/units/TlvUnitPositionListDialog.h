@@ -64,7 +64,7 @@ protected:
         kRowMovable = kFirstDialogState << 3,
     };
 
-    TlvUnitPositionListDialog(CTalvaneMorvApp& app, const DialogDefinition& spec, const Ids& ids,
+    TlvUnitPositionListDialog(DialogServices& app, const DialogDefinition& spec, const Ids& ids,
                               std::vector<Column> columns, QWidget* parent);
 
     // Lays the dialog out: the unit combo and type box on top, the list with the arrows and the

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/CTalvaneMorvApp.h"
+#include "app/DialogServices.h"
 #include "app/DialogRegistry.h"
 #include "app/ShellDialogs.h"
 #include "dialogs/units/TlvDlgConfigureIO.h"
@@ -16,7 +16,7 @@ namespace {
 int Answer(int result) { return result == QDialog::Accepted ? DialogRegistry::kOk : DialogRegistry::kCancel; }
 }  // namespace
 
-void RegisterUnitDialogs(CTalvaneMorvApp& app) {
+void RegisterUnitDialogs(DialogServices& app) {
     DialogRegistry& registry = app.Dialogs();
     registry.RegisterModal(shell_dialogs::kConfigureIoDialog, [&app](const ConfigureIoArgs& args, const DialogRequest& request) {
         TlvDlgConfigureIO dialog(app, args.selectUnitId, request.parent);

@@ -4,6 +4,6 @@
 // address entry dialog and the two forms of "Configure I/O Points". The arguments each request carries are those of ShellDialogs.h and
 // of RunEditIPAddress.
 
-class CTalvaneMorvApp;
+class DialogServices;
 
-void RegisterUnitDialogs(CTalvaneMorvApp& app);
+void RegisterUnitDialogs(DialogServices& app);

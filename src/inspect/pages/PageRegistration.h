@@ -5,8 +5,9 @@
 
 #include <QDialog>
 #include <QWidget>
+#include <type_traits>
 
-#include "app/CTalvaneMorvApp.h"
+#include "app/DialogServices.h"
 #include "app/DialogDefinition.h"
 #include "app/DialogRegistry.h"
 #include "inspect/TlvInspectHost.h"
@@ -29,7 +30,7 @@ inline int Answer(int result) { return result == QDialog::Accepted ? DialogRegis
 
 // A pane-only page, made as (app, parent, host, unit id).
 template <class Pane>
-void RegisterPane(CTalvaneMorvApp& app) {
+void RegisterPane(DialogServices& app) {
     app.Dialogs().RegisterModeless(PageSpec<Pane>(), [&app](const UnitPageArgs& args, const DialogRequest& request) -> QWidget* {
         return new Pane(app, request.parent, args.host, UnitIdOf(args));
     });
@@ -38,7 +39,7 @@ void RegisterPane(CTalvaneMorvApp& app) {
 // The pane of a page class whose configuration form has a definition of its own: the pane under
 // Page::kPaneSpec, made as (app, mode, parent, host, unit id) in pane mode.
 template <class Page>
-void RegisterPaneOfForm(CTalvaneMorvApp& app) {
+void RegisterPaneOfForm(DialogServices& app) {
     static const UnitPageSpec spec{Page::kPaneSpec};
     app.Dialogs().RegisterModeless(spec, [&app](const UnitPageArgs& args, const DialogRequest& request) -> QWidget* {
         return new Page(app, DialogMode::Pane, request.parent, args.host, UnitIdOf(args));
@@ -48,7 +49,7 @@ void RegisterPaneOfForm(CTalvaneMorvApp& app) {
 // The configuration dialog of a page class made as (app, mode, parent, host, unit id), run
 // modally on the unit.
 template <class Page>
-void RegisterConfigurationDialog(CTalvaneMorvApp& app) {
+void RegisterConfigurationDialog(DialogServices& app) {
     app.Dialogs().RegisterModal(PageSpec<Page>(), [&app](const UnitPageArgs& args, const DialogRequest& request) {
         Page dialog(app, DialogMode::Configuration, request.parent, nullptr, UnitIdOf(args));
         return Answer(dialog.exec());
@@ -58,7 +59,7 @@ void RegisterConfigurationDialog(CTalvaneMorvApp& app) {
 // A page class serving both forms, (app, mode, parent, host, unit id), under its configuration
 // template: the pane modeless, the configuration dialog modal.
 template <class Page>
-void RegisterBothModes(CTalvaneMorvApp& app) {
+void RegisterBothModes(DialogServices& app) {
     app.Dialogs().RegisterModeless(PageSpec<Page>(), [&app](const UnitPageArgs& args, const DialogRequest& request) -> QWidget* {
         return new Page(app, DialogMode::Pane, request.parent, args.host, UnitIdOf(args));
     });

@@ -10,8 +10,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "app/CTalvaneMorvApp.h"
-#include "app/CTalvaneMorvDoc.h"
+#include "app/DialogServices.h"
 #include "app/DeviceJobRunner.h"
 #include "inspect/DeviceOperationStarter.h"
 #include "controls/ControlIds.h"
@@ -29,7 +28,7 @@ void Wipe(std::string& text) {
 
 }  // namespace
 
-TlvFeaturePage::TlvFeaturePage(CTalvaneMorvApp& app, const DialogDefinition& spec, DialogMode mode, QWidget* parent,
+TlvFeaturePage::TlvFeaturePage(DialogServices& app, const DialogDefinition& spec, DialogMode mode, QWidget* parent,
                                TlvInspectHost* host, int unitId, const FeaturePageIds& ids, ConfigurationLayout layout)
     : TlvSelkinDialog(app, spec, mode, parent), m_host(host), m_unitId(unitId), m_ids(ids),
       m_table(std::make_shared<feature::FeatureRowTable>()) {
@@ -555,7 +554,7 @@ void TlvFeaturePage::AcceptGathered(std::unique_ptr<FeatureWork> gathered) {
     }
     m_work->AssignValues(*gathered);
     m_work->Store(App().Store(), m_unitId, used);
-    if (CTalvaneMorvDoc* document = App().GetTagDatabaseDocument()) document->SetModifiedFlag(true);
+    App().MarkModified();
     WipeSecrets();
     TlvSelkinDialog::accept();
 }

@@ -80,7 +80,7 @@ public:
 
     // host: the Inspect window in pane mode, null in configuration mode. unitId: the owner id of
     // the working objects.
-    TlvFeaturePage(CTalvaneMorvApp& app, const DialogDefinition& spec, DialogMode mode, QWidget* parent,
+    TlvFeaturePage(DialogServices& app, const DialogDefinition& spec, DialogMode mode, QWidget* parent,
                    TlvInspectHost* host, int unitId, const FeaturePageIds& ids,
                    ConfigurationLayout layout = ConfigurationLayout::Rows);
     ~TlvFeaturePage() override;

@@ -9,8 +9,7 @@
 #include <QSignalBlocker>
 #include <cstdio>
 
-#include "app/CTalvaneMorvApp.h"
-#include "app/CTalvaneMorvDoc.h"
+#include "app/DialogServices.h"
 #include "controls/ControlIds.h"
 #include "inspect/pages/IndexedQuestions.h"
 
@@ -24,7 +23,7 @@ QString Hex8(std::uint32_t value) {
 
 }  // namespace
 
-TlvIndexedEventPage::TlvIndexedEventPage(CTalvaneMorvApp& app, const DialogDefinition& spec, DialogMode mode,
+TlvIndexedEventPage::TlvIndexedEventPage(DialogServices& app, const DialogDefinition& spec, DialogMode mode,
                                          QWidget* parent, TlvInspectHost* host, int unitId,
                                          const IndexedEventDeclaration& declaration,
                                          std::unique_ptr<IndexedEventObjects> objects, feature::FeatureRowTable rows)
@@ -135,7 +134,7 @@ void TlvIndexedEventPage::accept() {
         if (!gaps.empty() && !ui.AskYesNo(feature::QuestionWithList(m_declaration.consecutiveQuestion, gaps))) return;
     }
     m_objects->Store(App().Store());
-    if (CTalvaneMorvDoc* document = App().GetTagDatabaseDocument()) document->SetModifiedFlag(true);
+    App().MarkModified();
     OnStored();
     TlvSelkinDialog::accept();
 }

@@ -165,7 +165,7 @@ private:
 
 class TlvIndexedEventPage : public TlvFeaturePage {
 public:
-    TlvIndexedEventPage(CTalvaneMorvApp& app, const DialogDefinition& spec, DialogMode mode, QWidget* parent,
+    TlvIndexedEventPage(DialogServices& app, const DialogDefinition& spec, DialogMode mode, QWidget* parent,
                         TlvInspectHost* host, int unitId, const IndexedEventDeclaration& declaration,
                         std::unique_ptr<IndexedEventObjects> objects, feature::FeatureRowTable rows);
 

@@ -7,7 +7,7 @@
 
 #include "controls/ControlIds.h"
 
-TlvModuleSlotPage::TlvModuleSlotPage(CTalvaneMorvApp& app, const DialogDefinition& spec, DialogMode mode,
+TlvModuleSlotPage::TlvModuleSlotPage(DialogServices& app, const DialogDefinition& spec, DialogMode mode,
                                      QWidget* parent, TlvInspectHost* host, int unitId,
                                      const ModuleSlotDeclaration& declaration,
                                      std::unique_ptr<IndexedEventObjects> objects, feature::FeatureRowTable rows)

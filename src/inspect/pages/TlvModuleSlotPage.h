@@ -45,7 +45,7 @@ class TlvModuleSlotPage : public TlvIndexedEventPage {
 public:
     static constexpr int kSlots = 16;
 
-    TlvModuleSlotPage(CTalvaneMorvApp& app, const DialogDefinition& spec, DialogMode mode, QWidget* parent,
+    TlvModuleSlotPage(DialogServices& app, const DialogDefinition& spec, DialogMode mode, QWidget* parent,
                       TlvInspectHost* host, int unitId, const ModuleSlotDeclaration& declaration,
                       std::unique_ptr<IndexedEventObjects> objects, feature::FeatureRowTable rows);
 

@@ -20,9 +20,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "app/CTalvaneMorvApp.h"
-#include "app/CTalvaneMorvDoc.h"
-#include "app/StringTable.h"
+#include "app/DialogServices.h"
+#include "controls/StringTable.h"
 #include "controls/CInPlaceEdit.h"
 #include "controls/ControlIds.h"
 #include "controls/TextCodec.h"
@@ -278,7 +277,7 @@ private:
 
 // ---------------------------------------------------------------------------------------------
 
-TlvScratchPadTablePage::TlvScratchPadTablePage(CTalvaneMorvApp& app, const DialogDefinition& spec,
+TlvScratchPadTablePage::TlvScratchPadTablePage(DialogServices& app, const DialogDefinition& spec,
                                                const ScratchPadPageDeclaration& page, DialogMode mode, QWidget* parent,
                                                TlvInspectHost* host, int unitId)
     : TlvSelkinDialog(app, spec, mode, parent),
@@ -621,6 +620,6 @@ void TlvScratchPadTablePage::accept() {
         if (!App().Ui().AskYesNo(question)) return;
     }
     m_table->Store(App().Store(), m_unitId);
-    if (CTalvaneMorvDoc* document = App().GetTagDatabaseDocument()) document->SetModifiedFlag(true);
+    App().MarkModified();
     TlvSelkinDialog::accept();
 }

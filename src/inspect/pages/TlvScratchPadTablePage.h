@@ -71,7 +71,7 @@ public:
     static constexpr int kOkId = 1;
     static constexpr int kCancelId = 2;
 
-    TlvScratchPadTablePage(CTalvaneMorvApp& app, const DialogDefinition& spec, const ScratchPadPageDeclaration& page,
+    TlvScratchPadTablePage(DialogServices& app, const DialogDefinition& spec, const ScratchPadPageDeclaration& page,
                            DialogMode mode, QWidget* parent, TlvInspectHost* host, int unitId);
     ~TlvScratchPadTablePage() override;
 

@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 
-#include "app/CTalvaneMorvApp.h"
+#include "app/DialogServices.h"
 #include "app/TlvDataExchange.h"
 #include "model/CVNXStorage.h"
 #include "storage/TagTextCheck.h"
@@ -28,20 +28,20 @@ public:
     bool CheckText(int controlId, const std::string& fieldName, const std::string& text, tagtext::Field field);
 
 protected:
-    UnitObjectFormBase(QWidget* dialog, CTalvaneMorvApp& app);
+    UnitObjectFormBase(QWidget* dialog, DialogServices& app);
     // The exchange's values and the page's check; false keeps the dialog open.
     bool TakeBoxes(const std::function<bool()>& check);
     void MarkDocumentModified();
 
     QWidget* m_dialog;
-    CTalvaneMorvApp& m_app;
+    DialogServices& m_app;
     TlvDataExchange m_exchange;
 };
 
 template <class Object>
 class UnitObjectForm : public UnitObjectFormBase {
 public:
-    UnitObjectForm(QWidget* dialog, CTalvaneMorvApp& app, int unitId) : UnitObjectFormBase(dialog, app) {
+    UnitObjectForm(QWidget* dialog, DialogServices& app, int unitId) : UnitObjectFormBase(dialog, app) {
         const auto stored = app.Store().template Objects<Object>().OfUnit(unitId);
         if (stored.empty()) {
             m_new = std::make_unique<Object>(unitId);

@@ -1,4 +1,4 @@
-#include "app/StringTable.h"
+#include "controls/StringTable.h"
 
 #include <algorithm>
 #include <iterator>
