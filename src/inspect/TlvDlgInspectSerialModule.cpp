@@ -31,7 +31,8 @@ auto PortValue(int port, MMValue<T> Port::*member) {
 }
 template <class T>
 const MMValue<T>& PortValueOf(const CMM_Base& a, int port, MMValue<T> Port::*member) {
-    return (port == 0 ? Of(a).portA : Of(a).portB).*member;
+    const Port* chosen = port == 0 ? &Of(a).portA : &Of(a).portB;
+    return chosen->*member;
 }
 
 void AddPort(feature::FeatureRowTable& rows, int port) {
