@@ -3,7 +3,6 @@
 #include <QBoxLayout>
 #include <QPushButton>
 
-#include "app/CTalvaneMorvDoc.h"
 #include "app/TlvDataExchange.h"
 #include "controls/ControlIds.h"
 #include "controls/TextCodec.h"
@@ -32,13 +31,13 @@ void TlvObjectFormDialog::AddButtons(QBoxLayout* layout) {
     AddClosingButtons(layout);
 }
 
-bool TlvObjectFormDialog::CheckText(int controlId, const std::string& fieldName, const std::string& text,
-                                    tagtext::Field field) {
+bool CheckFormText(QWidget* dialog, platform::UiHooks& ui, int controlId, const std::string& fieldName,
+                   const std::string& text, tagtext::Field field) {
     const std::string refusal = tagtext::Refusal(text, field);
     if (refusal.empty()) return true;
-    App().Ui().Message("\"" + fieldName + "\" " + refusal + ".", DialogServices::kCaption,
-                       platform::MessageIcon::Warning, platform::Buttons::Ok);
-    if (auto* edit = qobject_cast<QLineEdit*>(FindControl(this, controlId))) {
+    ui.Message("\"" + fieldName + "\" " + refusal + ".", DialogServices::kCaption, platform::MessageIcon::Warning,
+               platform::Buttons::Ok);
+    if (auto* edit = qobject_cast<QLineEdit*>(FindControl(dialog, controlId))) {
         edit->setFocus(Qt::OtherFocusReason);
         edit->selectAll();
     }

@@ -16,8 +16,6 @@
 #include <memory>
 #include <string>
 
-// Only for the forms that still take the application and name its caption; goes with them.
-#include "app/DialogServices.h"
 #include "app/DialogServices.h"
 #include "app/TlvSelkinDialog.h"
 #include "model/CVNXStorage.h"
@@ -25,6 +23,39 @@
 
 class QBoxLayout;
 class TlvDataExchange;
+
+// A text the tag database keeps: false, after a message naming the field with the dialog's box of
+// that id focused, when the field cannot hold it.
+bool CheckFormText(QWidget* dialog, platform::UiHooks& ui, int controlId, const std::string& fieldName,
+                   const std::string& text, tagtext::Field field);
+
+// The unit's object a form edits: the first of the unit's in the store's array, else a new one
+// with the defaults, appended when Commit stores it.
+template <class Object>
+class UnitObjectSlot {
+public:
+    UnitObjectSlot(CVNXStorage& store, int unitId) : m_store(store) {
+        const auto stored = store.template Objects<Object>().OfUnit(unitId);
+        if (stored.empty()) {
+            m_new = std::make_unique<Object>(unitId);
+            m_object = m_new.get();
+        } else {
+            m_object = stored.front();
+        }
+    }
+
+    Object& Get() const { return *m_object; }
+    // After the form's values went into the object: it is used, and appended when new.
+    void Commit() {
+        m_object->used = 1;
+        if (m_new) m_store.template Objects<Object>().Add(std::move(m_new));
+    }
+
+private:
+    CVNXStorage& m_store;
+    Object* m_object = nullptr;
+    std::unique_ptr<Object> m_new;
+};
 
 // A password box: a held password shows as the fixed mask (never one character per letter of
 // it) with masked echo; an untouched box keeps the held password, an edited one gives what was
@@ -54,7 +85,9 @@ protected:
     void AddButtons(QBoxLayout* layout);
     // A text the tag database keeps: false, after a message naming the field with the box
     // focused, when the field cannot hold it.
-    bool CheckText(int controlId, const std::string& fieldName, const std::string& text, tagtext::Field field);
+    bool CheckText(int controlId, const std::string& fieldName, const std::string& text, tagtext::Field field) {
+        return CheckFormText(this, App().Ui(), controlId, fieldName, text, field);
+    }
 
     // The form's checks after the data exchange; false keeps the dialog open.
     virtual bool CheckForm() { return true; }
@@ -70,28 +103,18 @@ template <class Object>
 class TlvSingleObjectForm : public TlvObjectFormDialog {
 protected:
     TlvSingleObjectForm(DialogServices& app, const DialogDefinition& spec, int unitId, QWidget* parent)
-        : TlvObjectFormDialog(app, spec, parent) {
-        const auto stored = App().Store().template Objects<Object>().OfUnit(unitId);
-        if (stored.empty()) {
-            m_new = std::make_unique<Object>(unitId);
-            m_object = m_new.get();
-        } else {
-            m_object = stored.front();
-        }
-    }
+        : TlvObjectFormDialog(app, spec, parent), m_slot(app.Store(), unitId) {}
 
     // The object the form shows and stores into.
-    const Object& Target() const { return *m_object; }
+    const Object& Target() const { return m_slot.Get(); }
     // Puts the form's values into the object (after every check passed).
     virtual void StoreValues(Object& object) = 0;
 
 private:
     void StoreForm() final {
-        StoreValues(*m_object);
-        m_object->used = 1;
-        if (m_new) App().Store().template Objects<Object>().Add(std::move(m_new));
+        StoreValues(m_slot.Get());
+        m_slot.Commit();
     }
 
-    Object* m_object = nullptr;
-    std::unique_ptr<Object> m_new;
+    UnitObjectSlot<Object> m_slot;
 };
