@@ -2,6 +2,7 @@
 // One open tag database, as the document makes it, over the program's own definition files: the
 // ground every fuzz target of the tag database stands on.
 
+#include <cstdio>
 #include <string>
 
 #include "definitions/TlvDefinitionStore.h"
@@ -45,7 +46,9 @@ struct Database {
     }
     bool Save(std::string& text) {
         std::string reason;
-        return WriteTagDatabaseText(model, text, &reason) == 1;
+        if (WriteTagDatabaseText(model, text, &reason) == 1) return true;
+        std::fprintf(stderr, "save refused: %s\n", reason.c_str());  // what a crash report needs
+        return false;
     }
 };
 

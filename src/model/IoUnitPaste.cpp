@@ -89,9 +89,11 @@ bool IsKnownSource(std::int32_t source, bool output) {
            (!output && source == TlvPidLoop::kFromPidLoop);
 }
 
-bool HasLineBreak(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
-// A text the file keeps in a field of its own (addresses, a tag's text value).
-bool IsFieldText(std::string_view text) { return text.find_first_of(",\r\n") == std::string_view::npos; }
+// A text the file keeps (descriptions, units): no control character, which the reader refuses
+// and the writer will not write.
+bool IsKeptText(std::string_view text) { return !HasControlCharacter(text); }
+// A text the file keeps in a field of its own (addresses, a tag's text value): no comma either.
+bool IsFieldText(std::string_view text) { return IsKeptText(text) && text.find(',') == std::string_view::npos; }
 
 // Sets the plan's refusal ("<kind> "<name>": <reason>.") and answers false.
 bool Refuse(PastePlan& plan, std::string_view kind, const TlvTalvaneString& name, std::string_view reason) {
@@ -114,7 +116,8 @@ bool CheckUnit(const TlvDefinitionStore& definitions, const TlvIoUnit& unit, Pas
         return Refuse(plan, kUnitKind, name, "its point or module count is not that of its unit type");
     if (!IsWritableItemName(name.view()))
         return Refuse(plan, kUnitKind, name, "its name is empty, longer than 50 characters or holds a control character");
-    if (HasLineBreak(unit.GetDescription().view())) return Refuse(plan, kUnitKind, name, "its description holds a line break");
+    if (!IsKeptText(unit.GetDescription().view()))
+        return Refuse(plan, kUnitKind, name, "its description holds a line break or another control character");
     if (!ControllerPortAccepted(code, unit.GetControllerPort()))
         return Refuse(plan, kUnitKind, name, "its controller port does not suit its unit type");
     if (!ReadsSerialAddress(unit.GetControllerPort()) &&
@@ -140,8 +143,8 @@ bool CheckPoint(const TlvDefinitionStore& definitions, const TlvIoUnit& unit, co
     if (!IsWritableItemName(name.view()))
         return Refuse(plan, kPointKind, name, "its name is empty, longer than 50 characters or holds a control character");
     const auto* a = dynamic_cast<const TlvAnalogPoint*>(&point);
-    if (HasLineBreak(point.GetDescription().view()) || (a && HasLineBreak(a->GetUnits().view())))
-        return Refuse(plan, kPointKind, name, "its description or units hold a line break");
+    if (!IsKeptText(point.GetDescription().view()) || (a && !IsKeptText(a->GetUnits().view())))
+        return Refuse(plan, kPointKind, name, "its description or units hold a line break or another control character");
     return true;
 }
 
@@ -230,7 +233,8 @@ bool CheckLoop(const TlvIoUnitAddressDefinition& type, const TlvPidLoop& loop, c
         return Refuse(plan, kLoopKind, name, "a source is neither IO, HOST nor PID");
     if (!IsWritableItemName(name.view()))
         return Refuse(plan, kLoopKind, name, "its name is empty, longer than 50 characters or holds a control character");
-    if (HasLineBreak(loop.GetDescription().view())) return Refuse(plan, kLoopKind, name, "its description holds a line break");
+    if (!IsKeptText(loop.GetDescription().view()))
+        return Refuse(plan, kLoopKind, name, "its description holds a line break or another control character");
     if (type.GetPidLoopCount() > 0 && loop.loopIndex >= type.GetPidLoopCount())
         return Refuse(plan, kLoopKind, name, "its loop index is beyond the PID loops of its unit type");
     for (const auto& [source, reference] : {std::pair{loop.inputSource, loop.input}, std::pair{loop.setpointSource, loop.setpoint}}) {
@@ -329,9 +333,10 @@ bool MakePlan(TlvCopyPasteItems& bundle, const TlvDefinitionStore& definitions, 
         if (!object) continue;
         const auto* tag = dynamic_cast<const TlvMemMapTag*>(object);
         if (!tag) return Refuse(plan, kUnitKind, plan.unit->GetName(), "the clipboard holds an object that is no memory-map tag");
-        if (HasLineBreak(tag->GetDescription().view()) ||
+        if (!IsKeptText(tag->GetDescription().view()) ||
             (tag->GetValueType() == TlvMemMapTag::kString && !IsFieldText(tag->GetStringValue().view())))
-            return Refuse(plan, kUnitKind, plan.unit->GetName(), "a memory-map tag's text holds a comma or a line break");
+            return Refuse(plan, kUnitKind, plan.unit->GetName(),
+                          "a memory-map tag's text holds a comma, a line break or another control character");
         plan.tags.push_back(std::make_unique<TlvMemMapTag>(*tag));
     }
     return true;

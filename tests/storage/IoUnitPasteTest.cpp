@@ -212,6 +212,13 @@ TEST_F(IoUnitPaste, BundlesThatFailACheckPasteNothing) {
              auto* unit = dynamic_cast<TlvIoUnit*>(b.GetLists()->GetListForMask(Masks::kIoUnits)->GetAt(0));
              unit->SetPointSlot(0, TypeMaskWithValue{TlvTypeMask(0, 1, 0x00020000, 0, 0), unit->GetPointSlot(0).value});
          }},
+        {"a tab in the unit's description (the file could not keep it: every later save would fail)",
+         [](TlvCopyPasteItems& b) {
+             auto* unit = dynamic_cast<TlvIoUnit*>(b.GetLists()->GetListForMask(Masks::kIoUnits)->GetAt(0));
+             unit->SetDescription(TlvTalvaneString("Tank\tfarm"));
+         }},
+        {"a tab in a loop's description",
+         [loopAt](TlvCopyPasteItems& b) { loopAt(b, 0)->SetDescription(TlvTalvaneString("Loop\t1")); }},
         {"two loops with one id", [loopAt](TlvCopyPasteItems& b) { loopAt(b, 1)->SetId(loopAt(b, 0)->GetId()); }},
         {"input of an unknown kind", [loopAt](TlvCopyPasteItems& b) { loopAt(b, 0)->inputSource = 7; }},
         {"output from another loop", [loopAt](TlvCopyPasteItems& b) { loopAt(b, 0)->outputSource = 2; }},
