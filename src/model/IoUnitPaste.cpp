@@ -258,12 +258,14 @@ bool CheckLoop(const TlvIoUnitAddressDefinition& type, const TlvPidLoop& loop, c
             !NamesPlannedPoint(plan, loop.outputPointId, false, loop.outputTypeMask))
             return Refuse(plan, kLoopKind, name, "its output is not an output point of the unit");
     }
-    // Without its point the older kind writes the output by the name the file gave it.
-    if (loop.outputSource == TlvPidLoop::kFromPoint && noOutputPoint && !current &&
-        !IsWrittenReferenceText(loop.missingOutputName))
-        return Refuse(plan, kLoopKind, name, "its output names no point, which its loop kind would save as the host");
-    if (!IsKeptText(loop.missingOutputName))
-        return Refuse(plan, kLoopKind, name, "the name of its missing output holds a control character");
+    // Without its point the output is written by the name the file gave it; the older kind
+    // needs that name, since it would read a blank output as the host.
+    if (loop.outputSource == TlvPidLoop::kFromPoint && noOutputPoint) {
+        if (!current && !IsWrittenReferenceText(loop.missingOutputName))
+            return Refuse(plan, kLoopKind, name, "its output names no point, which its loop kind would save as the host");
+        if (!IsKeptText(loop.missingOutputName))
+            return Refuse(plan, kLoopKind, name, "the name of its missing output holds a control character");
+    }
     return true;
 }
 
