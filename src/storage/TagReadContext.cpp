@@ -1,7 +1,5 @@
 #include "storage/TagReadContext.h"
 
-#include <algorithm>
-#include <bit>
 #include <cstdint>
 
 #include "memmap/areas/CMM_Base.h"
@@ -70,8 +68,7 @@ void TagReadContext::FindSecrets(const TagSecretLayout& secrets) {
         if (!shown && n < shownUpTo) {
             const TagFieldCore* kind = secrets.kinds->FieldAt(n);
             // The tokens skip an empty field: more than one separator before this one.
-            const bool afterEmpty =
-                secrets.split == TagFieldSplit::Tokens && start - previousEnd != 1;
+            const bool afterEmpty = secrets.split == TagFieldSplit::Tokens && start - previousEnd != 1;
             shown = kind && !afterEmpty && TagFieldHoldsValidValue(*kind, part, secrets.split);
         }
         previousEnd = start + part.size();

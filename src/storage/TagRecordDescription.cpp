@@ -104,7 +104,10 @@ bool TagFieldHoldsValidValue(const TagFieldCore& field, std::string_view token, 
         case TagEncoding::Mask64: return IsHexOrDecimal(trimmed);
         case TagEncoding::Fixed: return IsFloat(trimmed);
         case TagEncoding::Text:
-            if (split == TagFieldSplit::Quoted) return token.size() >= 2 && token.front() == '"' && token.back() == '"';
+            // One quoted text: a quote left open would join the fields after it into this one.
+            if (split == TagFieldSplit::Quoted)
+                return token.size() >= 2 && token.front() == '"' && token.back() == '"' &&
+                       token.substr(1, token.size() - 2).find('"') == std::string_view::npos;
             return !token.empty();
         case TagEncoding::Words: {
             bool known = false;
