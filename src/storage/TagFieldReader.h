@@ -11,10 +11,8 @@
 
 #include "storage/TagReadContext.h"
 
-// The project's texts for a number that names no entry of the device's table and for an address
-// that is no dotted IPv4 address.
+// The project's text for a number that names no entry of the device's table.
 inline constexpr TagMessage kTagIndexRange{kTagLead, "The index is out of range"};
-inline constexpr TagMessage kTagInvalidAddress{kTagLead, "An invalid IP address has been entered"};
 
 // An address field of a record that holds other settings too: a dotted IPv4 address, or (a host
 // name, "0", any other text) 0.0.0.0, as a name that does not resolve gives, with a warning that

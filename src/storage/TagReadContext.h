@@ -1,7 +1,8 @@
 #pragma once
 // What a record reader of the tag database file works with: the line being read, field by
-// field; the import report, with the line quoted as read (secret fields masked); and the state
-// that spans lines (the current I/O unit and its companion objects).
+// field; the import report, with the line quoted as read (a record with secrets masked from its
+// first free text on); and the state that spans lines (the current I/O unit and its companion
+// objects).
 
 #include <cstdint>
 #include <memory>
