@@ -43,9 +43,12 @@ public:
     TagImportReport(const TagImportReport&) = delete;
     TagImportReport& operator=(const TagImportReport&) = delete;
 
-    // An error message (sets errors seen) or a warning (sets warnings seen).
+    // An error message (sets errors seen) or a warning (sets warnings seen). A warning about a
+    // value the reader changed shows the report window as an error does: the change would
+    // otherwise go unseen into the next save.
     void Error(const TagMessage& message, std::string_view line, std::string_view value);
     void Warning(const TagMessage& message, std::string_view line, std::string_view value);
+    void ChangeWarning(const TagMessage& message, std::string_view line, std::string_view value);
     // Plain text that counts as an error (a file that cannot be read); kept whatever the count.
     void ErrorText(std::string_view text);
 
@@ -54,7 +57,7 @@ public:
     bool HasErrorText() const noexcept { return m_errorText != nullptr; }
 
     // Adds the line counting the messages beyond kMaxMessages, if any; then shows the window when
-    // an error was reported, else closes it.
+    // an error or a change was reported, else closes it.
     void Finish();
 
     // The message as the report shows it, the line and the value cut to kMaxQuoted characters.
@@ -78,6 +81,7 @@ private:
     TlvTextReportWindow* m_window = nullptr;
     bool m_errorsSeen = false;
     bool m_warningsSeen = false;
+    bool m_changesSeen = false;
     long long m_messages = 0;        // kept
     long long m_hiddenErrors = 0;    // left out
     long long m_hiddenWarnings = 0;  // left out

@@ -176,6 +176,10 @@ public:
     void Error(const TagMessage& message, std::int64_t value) { m_report.Error(message, QuotedLine(), std::to_string(value)); }
     void Warning(const TagMessage& message, std::string_view value) { m_report.Warning(message, QuotedLine(), Shown(value)); }
     void Warning(const TagMessage& message, std::int64_t value) { m_report.Warning(message, QuotedLine(), std::to_string(value)); }
+    // A warning about a value read as another than the file holds (TagImportReport::ChangeWarning).
+    void ChangeWarning(const TagMessage& message, std::string_view value) {
+        m_report.ChangeWarning(message, QuotedLine(), Shown(value));
+    }
     // A warning about an earlier line, quoted as given.
     void WarningFor(const TagMessage& message, std::string_view line, std::string_view value) {
         m_report.Warning(message, line, value);

@@ -32,6 +32,10 @@ TagOutcome ReadTestRecord(TagReadContext& context) {
         context.Warning(kCareful, action);
         return TagOutcome::Stored;
     }
+    if (action == "change") {
+        context.ChangeWarning(kCareful, action);
+        return TagOutcome::Stored;
+    }
     if (action == "ignore") return TagOutcome::Ignored;
     return TagOutcome::Stored;
 }
@@ -97,6 +101,8 @@ TEST_F(TagDatabaseReaderTest, OutcomesReportAndResultBitsInBothModes) {
          "\r\nTAG: REC,fail\n\r\n  fail - Bad value\r\n\r\nTAG: REC,fail\n\r\n  fail - Syntax of tag is incorrect", 2, 0, true},
         {"REC,refuse\r\n", "\r\nTAG: REC,refuse\n\r\n  42 - Bad value", 2, 0, true},
         {"REC,warn\r\n", "\r\nTAG: REC,warn\n\r\n  warn - Careful\r\n", 1, 0, false},
+        // A warning about a value the reader changed is not left unseen.
+        {"REC,change\r\n", "\r\nTAG: REC,change\n\r\n  change - Careful\r\n", 1, 0, true},
         {"REC\r\n", "\r\n\r\nTAG: REC\n\r\n  (null) - Syntax of tag is incorrect", 2, 0, true},
         {",,,\r\nREC,warn", "\r\n\r\nTAG: ,,,\n\r\n  (null) - Syntax of tag is incorrect\r\nTAG: REC,warn\r\n  warn - Careful\r\n", 3, 0, true},
     };
