@@ -10,7 +10,7 @@
 #include "controls/ControlIds.h"
 #include "inspect/DeviceOperationStarter.h"
 #include "framework/util/NetworkUtils.h"
-#include "inspect/StatusWriteCommands.h"
+#include "inspect/engine/StatusWriteCommands.h"
 #include "memmap/client/DeviceAddresses.h"
 
 const DialogDefinition TlvDlgInspectStatusWrite::kSpec{

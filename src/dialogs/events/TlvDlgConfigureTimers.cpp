@@ -13,7 +13,7 @@
 #include "controls/ControlIds.h"
 #include "controls/TlvHorizontalListControl.h"
 #include "inspect/DeviceOperationStarter.h"
-#include "inspect/pages/IndexedEventRows.h"
+#include "inspect/engine/pages/IndexedEventRows.h"
 #include "model/CVNXStorage.h"
 #include "model/TlvFeatureObjects.h"
 #include "model/TlvIoUnit.h"

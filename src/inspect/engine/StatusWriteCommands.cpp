@@ -1,6 +1,6 @@
-#include "inspect/StatusWriteCommands.h"
+#include "inspect/engine/StatusWriteCommands.h"
 
-#include "inspect/pages/FeatureRows.h"
+#include "inspect/engine/pages/FeatureRows.h"
 
 #include "memmap/areas/CMM_StatusWrite.h"
 #include "memmap/client/DeviceAddresses.h"
