@@ -8,10 +8,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QValidator>
 
 #include "controls/FixedPitchFont.h"
 #include "controls/ControlIds.h"
 #include "controls/TlvHorizontalListControl.h"
+#include "controls/WarningBeep.h"
 #include "inspect/DeviceOperationStarter.h"
 #include "inspect/PointPaneTexts.h"
 #include "inspect/engine/InspectReports.h"
@@ -22,6 +24,14 @@ namespace {
 QFont ListFont() { return FixedPitchFont(10); }
 
 QString ErrorText(bool writing, int result) { return QString::fromLatin1(pointpane::ErrorStatus(writing, result)); }
+
+class AddressValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int& /*position*/) const override {
+        return raw_memory::IsAddressTextPrefix(input.toLatin1().toStdString()) ? Acceptable : Invalid;
+    }
+};
 
 }  // namespace
 
@@ -35,7 +45,10 @@ TlvDlgInspectGenericReadWrite::TlvDlgInspectGenericReadWrite(DialogServices& app
     auto* addressLabel = new QLabel(QStringLiteral("Address: 0x FFFF "), this);
     PlaceInDialogUnits(addressLabel, 7, 9, 60, 8);
     m_addressEdit = WithId(new QLineEdit(this), kAddress);
-    m_addressEdit->setMaxLength(8);
+    // An optional 0x and up to eight digits, typed or pasted whole; anything else is refused
+    // rather than cut to fit.
+    m_addressEdit->setValidator(new AddressValidator(m_addressEdit));
+    connect(m_addressEdit, &QLineEdit::inputRejected, this, [] { WarningBeep(); });
     PlaceInDialogUnits(m_addressEdit, 67, 7, 48, 12);
     auto* typeLabel = new QLabel(QStringLiteral("Type:"), this);
     PlaceInDialogUnits(typeLabel, 124, 9, 20, 8);
@@ -118,7 +131,10 @@ void TlvDlgInspectGenericReadWrite::ShowSettings() {
 void TlvDlgInspectGenericReadWrite::OnSettingsChange() {
     if (!m_initialised) return;
     bool changed = false;
-    const std::uint32_t address = raw_memory::ParseAddressText(m_addressEdit->text().toLatin1().toStdString());
+    // A box left without digits gets the address in use back.
+    const auto typed = raw_memory::ParseAddressText(m_addressEdit->text().toLatin1().toStdString());
+    if (!typed) WarningBeep();
+    const std::uint32_t address = typed.value_or(m_address);
     m_addressEdit->setText(QString::asprintf("%08X", address));
     changed = changed || address != m_address;
     int type = raw_memory::TypeFromText(m_typeBox->currentText().toStdString());

@@ -324,6 +324,10 @@ void TlvDlgInspectMemMap::OnInitDialog() {
 
 void TlvDlgInspectMemMap::SetStatusText(const QString& text) {
     m_status->setText(text);
+    // A text too long for the line shows its beginning (where a message says what it is about)
+    // and is cut at the end; the whole text is the line's tool tip.
+    m_status->setCursorPosition(0);
+    m_status->setToolTip(text);
     ApplyStatusColour(text.contains(QLatin1String("Error")));
 }
 
@@ -372,7 +376,7 @@ void TlvDlgInspectMemMap::RebuildDeviceList() {
 
     const TlvDeviceList& list = App().DeviceList();
     if (list.GetDevices().empty()) {
-        m_status->setText(QString::fromLatin1(kNoDeviceText));
+        SetStatusText(QString::fromLatin1(kNoDeviceText));
         ApplyStatusColour(true);
         m_deviceEdit->setText(typed);
         return;

@@ -10,7 +10,10 @@
 #include "send/SendTestSupport.h"
 #include "send/engine/RecordingSendLog.h"
 #include "send/engine/TlvSendEngine.h"
+#include "sim/ScratchPadBehaviour.h"
+#include "storage/TagDatabaseReader.h"
 #include "support/RecordingUiHooks.h"
+#include "support/SimulatorClient.h"
 
 namespace {
 
@@ -266,6 +269,99 @@ TEST_F(SendEngineTest, AStopRequestEndsTheUnitWithoutFlashAndTheWalk) {
     EXPECT_TRUE(WrittenQuadlets(first.sim, kCommandWord).empty());
     EXPECT_TRUE(second.sim.Log().empty());
     EXPECT_EQ(log.Text(), "Configuring Device: 127.0.0.1\r\n");
+}
+
+// The rich sample's demo unit sent to a simulator (its scratch-pad masks handled as a unit
+// does): every scratch-pad value and memory-map tag the sample sets reads back as it was set,
+// so no object of the sample writes over another's values.
+TEST_F(SendEngineTest, TheRichSampleDemoUnitReadsBackEveryScratchPadAndTagValue) {
+    ASSERT_EQ(ReadTagDatabaseFile(db.model, storagetest::SamplePath("rich.vnx").string(), nullptr, nullptr), 0);
+    Device device;
+    devsim::ScratchPadBehaviour::ApplyMaskWrites(device.sim);
+    auto demo = db.Unit("Demo_Rack");
+    ASSERT_TRUE(demo);
+    demo->SetIpPort(device.sim.TcpPort());
+    db.data.UpdateItem(demo.get());
+    const int id = demo->GetId();
+    const auto plan = BuildSendPlan(db.storage, {id}, {"127.0.0.1"});
+    const TlvSendSnapshot snapshot = TakeSendSnapshot(db.storage, access, plan);
+    RunSendPlan(snapshot, plan, SendOperation::Configure, options, {access, ui, log, {}});
+
+    TlvFrellIoMemMap client;
+    ASSERT_EQ(1, testsupport::OpenSimulatorClient(client, device.sim));
+    int values = 0;
+    for (const auto& s : db.storage.Objects<TlvScratchPadString>().Entries()) {
+        if (!s || s->GetId() != id) continue;
+        std::array<TlvScratchPadStringSlot, 1> slot{};
+        ASSERT_EQ(1, client.ReadScratchPadStrings(s->index, 1, slot));
+        EXPECT_EQ(s->text, slot[0].Text()) << "string " << s->index;
+        ++values;
+    }
+    for (const auto& v : db.storage.Objects<TlvScratchPadInteger>().Entries()) {
+        if (!v || v->ownerUnitId != id) continue;
+        std::array<std::int32_t, 1> read{};
+        ASSERT_EQ(1, client.ReadScratchPadIntegers(v->index, 1, read));
+        EXPECT_EQ(v->value, read[0]) << "integer " << v->index;
+        ++values;
+    }
+    for (const auto& v : db.storage.Objects<TlvScratchPadFloat>().Entries()) {
+        if (!v || v->ownerUnitId != id) continue;
+        std::array<float, 1> read{};
+        ASSERT_EQ(1, client.ReadScratchPadFloats(v->index, 1, read));
+        EXPECT_EQ(v->value, read[0]) << "float " << v->index;
+        ++values;
+    }
+    for (const auto& v : db.storage.Objects<TlvScratchPad64BitInteger>().Entries()) {
+        if (!v || v->ownerUnitId != id) continue;
+        std::array<std::int64_t, 1> read{};
+        ASSERT_EQ(1, client.ReadScratchPad64BitIntegers(v->index, 1, read));
+        EXPECT_EQ(v->value, read[0]) << "64-bit integer " << v->index;
+        ++values;
+    }
+    for (const auto& b : db.storage.Objects<TlvScratchPadBitsObject>().Entries()) {
+        if (!b || b->GetId() != id) continue;
+        const auto word = [](std::uint32_t high, std::uint32_t low) { return std::uint64_t{high} << 32 | low; };
+        std::uint64_t read = 0;
+        ASSERT_EQ(1, client.ReadScratchPadBits(&read));
+        EXPECT_EQ((word(b->bitsHigh, b->bitsLow) | word(b->onMaskHigh, b->onMaskLow)) & ~word(b->offMaskHigh, b->offMaskLow),
+                  read);
+        ++values;
+    }
+    for (const auto& tag : db.storage.MemMapTags().Entries()) {
+        if (!tag || tag->GetIoUnitId() != id) continue;
+        const std::uint32_t address = tag->GetAddress();
+        switch (tag->GetValueType()) {
+            case TlvMemMapTag::kFloat: {
+                float read = 0;
+                ASSERT_EQ(1, client.ReadFloat(address, &read));
+                EXPECT_EQ(tag->GetFloatValue(), read) << std::hex << address;
+                break;
+            }
+            case TlvMemMapTag::kInt32: {
+                std::uint32_t read = 0;
+                ASSERT_EQ(1, client.ReadQuadlet(address, &read));
+                EXPECT_EQ(static_cast<std::uint32_t>(tag->GetIntValue()), read) << std::hex << address;
+                break;
+            }
+            case TlvMemMapTag::kInt64: {
+                std::uint32_t high = 0, low = 0;
+                ASSERT_EQ(1, client.ReadQuadlet(address, &high));
+                ASSERT_EQ(1, client.ReadQuadlet(address + 4, &low));
+                EXPECT_EQ(static_cast<std::uint64_t>(tag->GetInt64Value()), std::uint64_t{high} << 32 | low)
+                    << std::hex << address;
+                break;
+            }
+            default: {
+                const std::string text(tag->GetStringValue().view());
+                std::vector<char> read(text.size() + 1, 'x');
+                ASSERT_EQ(1, client.ReadBlock(address, static_cast<std::uint16_t>(read.size()), read.data()));
+                EXPECT_EQ(text + '\0', std::string(read.begin(), read.end())) << std::hex << address;
+            }
+        }
+        ++values;
+    }
+    client.Close();
+    EXPECT_GE(values, 11);  // the sample sets five scratch-pad kinds and six tags
 }
 
 }  // namespace
