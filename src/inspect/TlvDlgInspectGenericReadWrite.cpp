@@ -83,6 +83,10 @@ TlvDlgInspectGenericReadWrite::TlvDlgInspectGenericReadWrite(DialogServices& app
     });
     m_list->installEventFilter(this);
     AddPersistentList(kList, kListWidths, kPlainList);
+    // Registered at the designed size: the Inspect window may size the pane before it is first shown.
+    m_layout.AddControl(kList, this, 0, 0);
+    m_layout.AddControl(kRefresh, this, 2, 1);
+    m_layout.AddControl(kApply, this, 2, 1);
 }
 
 TlvDlgInspectGenericReadWrite::~TlvDlgInspectGenericReadWrite() = default;
@@ -92,9 +96,6 @@ bool TlvDlgInspectGenericReadWrite::IsShiftHeld() const {
 }
 
 void TlvDlgInspectGenericReadWrite::OnInitDialog() {
-    m_layout.AddControl(kList, this, 0, 0);
-    m_layout.AddControl(kRefresh, this, 2, 1);
-    m_layout.AddControl(kApply, this, 2, 1);
     m_list->setFont(ListFont());
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_list->setShowGrid(true);
@@ -111,6 +112,7 @@ void TlvDlgInspectGenericReadWrite::OnInitDialog() {
     ShowSettings();
     RebuildList();
     m_initialised = true;
+    m_layout.Relayout(this);
     if (IsShiftHeld()) {
         // With Shift held the pane opens without touching the device.
         m_skipFirstRead = true;
