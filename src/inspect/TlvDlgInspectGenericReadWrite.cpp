@@ -89,7 +89,11 @@ TlvDlgInspectGenericReadWrite::TlvDlgInspectGenericReadWrite(DialogServices& app
     m_layout.AddControl(kApply, this, 2, 1);
 }
 
-TlvDlgInspectGenericReadWrite::~TlvDlgInspectGenericReadWrite() = default;
+TlvDlgInspectGenericReadWrite::~TlvDlgInspectGenericReadWrite() {
+    // The boxes lose the focus while the children go: that must not reach this pane any more.
+    for (QObject* box : std::initializer_list<QObject*>{m_addressEdit, m_lengthEdit, m_typeBox, m_spin}) box->disconnect(this);
+    m_list->removeEventFilter(this);
+}
 
 bool TlvDlgInspectGenericReadWrite::IsShiftHeld() const {
     return shiftHeld ? shiftHeld() : QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);

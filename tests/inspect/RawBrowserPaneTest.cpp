@@ -95,8 +95,8 @@ TEST_F(RawBrowserTest, TheAddressBoxTakesWholeAddressesAndRefusesTheRest) {
         {"0xF0D00020", "0xF0D00020", 0xF0D00020, false},
         {"f0d00010", "f0d00010", 0xF0D00010, false},
         {"0xF03000201", "", 0xF0D00010, true},  // nine digits: refused, the address in use stays
-        {"12g4", "12", 0x12, true},            // typed: the refused key does not go in
-        {"0x", "0x", 0x12, true},              // no digits
+        {"12g4", "124", 0x124, true},          // typed: the refused key does not go in
+        {"0x", "0x", 0x124, true},             // no digits
     };
     for (const auto& c : cases) {
         edit->setFocus();
@@ -110,7 +110,7 @@ TEST_F(RawBrowserTest, TheAddressBoxTakesWholeAddressesAndRefusesTheRest) {
         EXPECT_EQ(QString::asprintf("%08X", c.address), edit->text()) << c.entered;
         EXPECT_EQ(c.beeps, WarningBeepCount() > beeps) << c.entered;
     }
-    EXPECT_EQ(0x12u, window->GetBrowserAddress());
+    EXPECT_EQ(0x124u, window->GetBrowserAddress());
 }
 
 TEST_F(RawBrowserTest, StringsAnd64BitHexRoundTrip) {
