@@ -94,7 +94,6 @@ TlvDlgInspectMemMap::TlvDlgInspectMemMap(DialogServices& app, const std::optiona
 
 TlvDlgInspectMemMap::~TlvDlgInspectMemMap() {
     m_deviceEdit->Detach();
-    m_deviceEdit->removeEventFilter(this);
     m_interval->removeEventFilter(this);
     App().DeviceList().RemoveListener(m_listenerHandle);
     if (!m_closed) SaveOnClose();
@@ -117,7 +116,6 @@ void TlvDlgInspectMemMap::BuildControls() {
     m_deviceBox->setInsertPolicy(QComboBox::NoInsert);
     m_deviceBox->setMaxVisibleItems(20);
     m_deviceEdit = new TlvInspectComboBox(*this, m_deviceBox);
-    m_deviceEdit->installEventFilter(this);
     PlaceInDialogUnits(m_deviceBox, 7, 7, 150, 14);
     connect(m_deviceBox, &QComboBox::activated, this, [this](int index) { OnSelectionChanged(index); });
 
@@ -733,10 +731,11 @@ void TlvDlgInspectMemMap::SetBusyUi(bool busy) {
 
 bool TlvDlgInspectMemMap::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusOut && watched == m_interval) ReadInterval();
-    if (event->type() == QEvent::KeyPress && (watched == m_deviceEdit || watched == m_interval)) {
+    // Enter in the device box is the device field's own (TlvInspectComboBox).
+    if (event->type() == QEvent::KeyPress && watched == m_interval) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            if (watched == m_interval) ReadInterval();
+            ReadInterval();
             OnCommand(kCommitAndRefresh);
             return true;
         }

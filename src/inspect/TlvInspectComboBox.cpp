@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QKeyEvent>
 
 #include "controls/EditInputKind.h"
 #include "inspect/TlvDlgInspectMemMap.h"
@@ -18,4 +19,14 @@ void TlvInspectComboBox::focusOutEvent(QFocusEvent* event) {
     // The widget that takes the focus is already the application's focus widget here.
     if (!m_window || event->reason() == Qt::PopupFocusReason) return;
     if (m_window->ShouldCommitOnFocusLoss(QApplication::focusWidget())) m_window->CommitDeviceText();
+}
+
+void TlvInspectComboBox::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    if (m_window && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+        event->accept();
+        m_window->OnCommand(inspect_commands::kCommitAndRefresh);
+        return;
+    }
+    TlvComboBox::keyPressEvent(event);
 }
