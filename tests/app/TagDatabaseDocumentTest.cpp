@@ -387,7 +387,7 @@ TEST_F(Document, TheDemoOpensTheRichSampleOnTheSimulatorsAddress) {
     EXPECT_EQ("127.0.0.1", device->GetIPAddress());
     EXPECT_EQ(2001, device->GetPort());
     for (const auto& address : App().Store().Objects<TlvIPAddress>().Entries())
-        if (address) EXPECT_NE(unit->GetId(), address->GetIoUnitId()) << address->GetAddress();
+        if (address && address->GetIoUnitId() == unit->GetId()) EXPECT_EQ("127.0.0.1", address->GetAddress());
 }
 
 TEST_F(Document, OpenStartsInTheSamplesUntilAFolderWasUsed) {

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <atomic>
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -271,9 +272,10 @@ TEST_F(SendEngineTest, AStopRequestEndsTheUnitWithoutFlashAndTheWalk) {
     EXPECT_EQ(log.Text(), "Configuring Device: 127.0.0.1\r\n");
 }
 
-// The rich sample's demo unit sent to a simulator (its scratch-pad masks handled as a unit
-// does): every scratch-pad value and memory-map tag the sample sets reads back as it was set,
-// so no object of the sample writes over another's values.
+// The rich sample's demo unit sent to a fresh simulator (its scratch-pad masks handled as a unit
+// does): the scratch-pad tables read back hold exactly the values the sample sets, every other
+// element still empty, and every memory-map tag reads back as set. So no object of the sample
+// writes over another's values, and no tag turns up in a scratch-pad table.
 TEST_F(SendEngineTest, TheRichSampleDemoUnitReadsBackEveryScratchPadAndTagValue) {
     ASSERT_EQ(ReadTagDatabaseFile(db.model, storagetest::SamplePath("rich.vnx").string(), nullptr, nullptr), 0);
     Device device;
@@ -283,40 +285,52 @@ TEST_F(SendEngineTest, TheRichSampleDemoUnitReadsBackEveryScratchPadAndTagValue)
     demo->SetIpPort(device.sim.TcpPort());
     db.data.UpdateItem(demo.get());
     const int id = demo->GetId();
-    const auto plan = BuildSendPlan(db.storage, {id}, {"127.0.0.1"});
+    const std::vector<int> units{id};
+    const std::vector<std::string> addresses{"127.0.0.1"};  // its own only: nothing off this machine
+    const auto plan = BuildSendPlan(db.storage, units, addresses);
     const TlvSendSnapshot snapshot = TakeSendSnapshot(db.storage, access, plan);
-    RunSendPlan(snapshot, plan, SendOperation::Configure, options, {access, ui, log, {}});
+    TlvSendEnvironment env{access, ui, log};
+    RunSendPlan(snapshot, plan, SendOperation::Configure, options, env);
+
+    constexpr int kValues = 10240, k64BitValues = 1024, kStrings = 64;
+    std::vector<std::int32_t> integers(kValues);
+    std::vector<float> floats(kValues);
+    std::vector<std::int64_t> wide(k64BitValues);
+    std::vector<std::string> strings(kStrings);
+    int values = 0;
+    for (const auto& v : db.storage.Objects<TlvScratchPadInteger>().Entries())
+        if (v && v->ownerUnitId == id && ++values) integers.at(static_cast<std::size_t>(v->index)) = v->value;
+    for (const auto& v : db.storage.Objects<TlvScratchPadFloat>().Entries())
+        if (v && v->ownerUnitId == id && ++values) floats.at(static_cast<std::size_t>(v->index)) = v->value;
+    for (const auto& v : db.storage.Objects<TlvScratchPad64BitInteger>().Entries())
+        if (v && v->ownerUnitId == id && ++values) wide.at(static_cast<std::size_t>(v->index)) = v->value;
+    for (const auto& v : db.storage.Objects<TlvScratchPadString>().Entries())
+        if (v && v->GetId() == id && ++values) strings.at(static_cast<std::size_t>(v->index)) = v->text;
+    EXPECT_EQ(4, values);  // the sample sets one of each kind
 
     TlvFrellIoMemMap client;
     ASSERT_EQ(1, testsupport::OpenSimulatorClient(client, device.sim));
-    int values = 0;
-    for (const auto& s : db.storage.Objects<TlvScratchPadString>().Entries()) {
-        if (!s || s->GetId() != id) continue;
-        std::array<TlvScratchPadStringSlot, 1> slot{};
-        ASSERT_EQ(1, client.ReadScratchPadStrings(s->index, 1, slot));
-        EXPECT_EQ(s->text, slot[0].Text()) << "string " << s->index;
-        ++values;
+    std::vector<std::int32_t> readIntegers(kValues);
+    std::vector<float> readFloats(kValues);
+    std::vector<std::int64_t> readWide(k64BitValues);
+    ASSERT_EQ(1, client.ReadScratchPadIntegers(0, kValues, readIntegers));
+    ASSERT_EQ(1, client.ReadScratchPadFloats(0, kValues, readFloats));
+    ASSERT_EQ(1, client.ReadScratchPad64BitIntegers(0, k64BitValues, readWide));
+    for (int i = 0; i < kValues; ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        EXPECT_EQ(integers[at], readIntegers[at]) << "integer " << i;
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(floats[at]), std::bit_cast<std::uint32_t>(readFloats[at]))
+            << "float " << i << ": " << readFloats[at];
+        if (i < k64BitValues) EXPECT_EQ(wide[at], readWide[at]) << "64-bit integer " << i;
     }
-    for (const auto& v : db.storage.Objects<TlvScratchPadInteger>().Entries()) {
-        if (!v || v->ownerUnitId != id) continue;
-        std::array<std::int32_t, 1> read{};
-        ASSERT_EQ(1, client.ReadScratchPadIntegers(v->index, 1, read));
-        EXPECT_EQ(v->value, read[0]) << "integer " << v->index;
-        ++values;
-    }
-    for (const auto& v : db.storage.Objects<TlvScratchPadFloat>().Entries()) {
-        if (!v || v->ownerUnitId != id) continue;
-        std::array<float, 1> read{};
-        ASSERT_EQ(1, client.ReadScratchPadFloats(v->index, 1, read));
-        EXPECT_EQ(v->value, read[0]) << "float " << v->index;
-        ++values;
-    }
-    for (const auto& v : db.storage.Objects<TlvScratchPad64BitInteger>().Entries()) {
-        if (!v || v->ownerUnitId != id) continue;
-        std::array<std::int64_t, 1> read{};
-        ASSERT_EQ(1, client.ReadScratchPad64BitIntegers(v->index, 1, read));
-        EXPECT_EQ(v->value, read[0]) << "64-bit integer " << v->index;
-        ++values;
+    for (int first = 0; first < kStrings; first += 8) {
+        std::array<TlvScratchPadStringSlot, 8> slots{};
+        ASSERT_EQ(1, client.ReadScratchPadStrings(first, 8, slots));
+        for (int i = 0; i < 8; ++i) {
+            const auto& slot = slots[static_cast<std::size_t>(i)];
+            EXPECT_EQ(strings.at(static_cast<std::size_t>(first + i)), slot.Text()) << "string " << first + i;
+            EXPECT_EQ(strings.at(static_cast<std::size_t>(first + i)).size(), slot.length) << "string " << first + i;
+        }
     }
     for (const auto& b : db.storage.Objects<TlvScratchPadBitsObject>().Entries()) {
         if (!b || b->GetId() != id) continue;
@@ -325,8 +339,8 @@ TEST_F(SendEngineTest, TheRichSampleDemoUnitReadsBackEveryScratchPadAndTagValue)
         ASSERT_EQ(1, client.ReadScratchPadBits(&read));
         EXPECT_EQ((word(b->bitsHigh, b->bitsLow) | word(b->onMaskHigh, b->onMaskLow)) & ~word(b->offMaskHigh, b->offMaskLow),
                   read);
-        ++values;
     }
+    int tags = 0;
     for (const auto& tag : db.storage.MemMapTags().Entries()) {
         if (!tag || tag->GetIoUnitId() != id) continue;
         const std::uint32_t address = tag->GetAddress();
@@ -358,10 +372,10 @@ TEST_F(SendEngineTest, TheRichSampleDemoUnitReadsBackEveryScratchPadAndTagValue)
                 EXPECT_EQ(text + '\0', std::string(read.begin(), read.end())) << std::hex << address;
             }
         }
-        ++values;
+        ++tags;
     }
     client.Close();
-    EXPECT_GE(values, 11);  // the sample sets five scratch-pad kinds and six tags
+    EXPECT_EQ(6, tags);  // one of each value kind, both integer formats
 }
 
 }  // namespace
