@@ -484,12 +484,13 @@ bool TlvDlgInspectMemMap::ShouldCommitOnFocusLoss(QWidget* newFocus) const {
     return isAncestorOf(newFocus);  // elsewhere, the main window included: nothing is committed
 }
 
-void TlvDlgInspectMemMap::CommitDeviceText() {
+void TlvDlgInspectMemMap::CommitDeviceText(QWidget* newFocus) {
     const QString text = m_deviceEdit->text();
     if (text.isEmpty()) {
         ShowCurrentName();
         return;
     }
+    const Connection before = m_current;
     if (AcceptTypedDevice(text)) {
         RunAddEditor(text);
         return;
@@ -497,6 +498,11 @@ void TlvDlgInspectMemMap::CommitDeviceText() {
     if (!m_current || text != NameOf(*m_current)) {
         if (const Connection connection = EntryConnection(FindEntry(text))) SetCurrent(connection);
     }
+    // The pane reads the device now named in the box, so that it never shows another device's
+    // values under that name; an area button taking the focus opens a pane that reads anyway.
+    const bool areaControl = std::find(m_areaControls.begin(), m_areaControls.end(), newFocus) != m_areaControls.end();
+    if (m_current != before && m_pane && !areaControl)
+        if (auto* pane = dynamic_cast<TlvSelkinDialog*>(m_pane.data())) pane->ReadFromDevice();
 }
 
 void TlvDlgInspectMemMap::OnSelectionChanged(int index) {

@@ -132,6 +132,36 @@ void TypeIntoDeviceBox(TlvDlgInspectMemMap* window, const QString& text) {
     QTest::keyClicks(box, text);
 }
 
+// The open pane never shows one device's values under another's name: leaving the box with
+// another device reads the pane again, unless an area button takes the focus (the pane it opens
+// reads anyway).
+TEST_F(InspectFixture, LeavingTheDeviceBoxWithAnotherDeviceReadsTheOpenPane) {
+    auto alpha = UseEthernet("Alpha");
+    UseEthernet("Beta");
+    auto* window = OpenWindow(true);
+    ASSERT_NE(nullptr, Pane(window));
+    ASSERT_EQ(1, Pane(window)->reads);
+    const struct {
+        const char* typed;
+        int leaveTo;
+        int reads;
+    } cases[] = {
+        {"ALPHA", TlvDlgInspectMemMap::kInterval, 2},    // listed, in another letter case
+        {"Alpha", TlvDlgInspectMemMap::kInterval, 2},    // the same device: nothing to read
+        {"10.4.4.4", TlvDlgInspectMemMap::kInterval, 3}, // new
+        {"Beta", 41302, 3},                              // to the Status Write button
+    };
+    for (const auto& c : cases) {
+        TypeAndLeave(window, QString::fromLatin1(c.typed), c.leaveTo);
+        EXPECT_TRUE(QString::fromLatin1(window->GetDeviceConnection()->GetName()).compare(QLatin1String(c.typed), Qt::CaseInsensitive) == 0)
+            << c.typed;
+        EXPECT_EQ(c.reads, Pane(window)->reads) << c.typed;
+        EXPECT_EQ(FindControl(window, c.leaveTo), QApplication::focusWidget()) << c.typed;  // where the user moved it
+    }
+    EXPECT_EQ(alpha, List().GetDevices().front());
+    delete window;
+}
+
 TEST_F(InspectFixture, EnterInTheDeviceBoxCommitsAndRefreshesThePane) {
     UseEthernet("Alpha");
     auto beta = UseEthernet("Beta");
