@@ -15,7 +15,7 @@
 #include "controls/TlvHorizontalListControl.h"
 #include "controls/WarningBeep.h"
 #include "inspect/DeviceOperationStarter.h"
-#include "inspect/PointPaneTexts.h"
+#include "inspect/engine/PointPaneTexts.h"
 #include "inspect/engine/InspectReports.h"
 #include "inspect/engine/RawMemoryCodec.h"
 
