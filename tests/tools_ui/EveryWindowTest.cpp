@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QPointer>
 #include <QStackedWidget>
@@ -17,7 +18,6 @@
 #include <QTimer>
 #include <algorithm>
 #include <functional>
-#include <iostream>
 #include <map>
 #include <memory>
 #include <set>
@@ -274,8 +274,11 @@ TEST_F(EveryWindow, EveryAddressBoxTakesAnAddressTypedAsTheUserReachesIt) {
     const std::vector<std::function<void()>> commands = EveryModalDialog(names);
     QStringList typedInto, faults;
     WatchModals(commands, [&](QWidget* modal, std::size_t) {
-        for (TlvIpAddressEdit* box : modal->findChildren<TlvIpAddressEdit*>()) {
-            if (!box->isVisible() || !box->isEnabled() || box->isReadOnly()) continue;
+        modal->activateWindow();
+        if (!QTest::qWaitForWindowActive(modal)) faults << modal->windowTitle() + QStringLiteral(": not active");
+        for (QLineEdit* edit : modal->findChildren<QLineEdit*>()) {
+            auto* box = dynamic_cast<TlvIpAddressEdit*>(edit);  // the box has no meta-object of its own
+            if (!box || !box->isVisible() || !box->isEnabled() || box->isReadOnly()) continue;
             box->setFocus(Qt::TabFocusReason);
             QTest::keyClicks(box, QStringLiteral("203.0.113.9"));
             if (Ipv4ToText(box->Value()) != "203.0.113.9")
@@ -285,8 +288,9 @@ TEST_F(EveryWindow, EveryAddressBoxTakesAnAddressTypedAsTheUserReachesIt) {
     });
     typedInto.removeDuplicates();
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
-    EXPECT_FALSE(typedInto.isEmpty());
-    std::cout << typedInto.join(QStringLiteral(" | ")).toStdString() << std::endl;
+    for (const char* kind : {"Add IP Address", "Configure PPP", "Configure E-mail", "Configure Streaming",
+                             "Change IP Settings for ETHERNET 1"})
+        EXPECT_TRUE(typedInto.contains(QString::fromLatin1(kind))) << kind << " had no address box to type into";
 }
 
 TEST_F(EveryWindow, InspectPanesFillThePaneAreaAndDrawNoControlOverAnother) {
