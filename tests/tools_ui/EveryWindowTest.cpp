@@ -268,7 +268,8 @@ TEST_F(EveryWindow, EveryDialogShowsItsMnemonicsOnItsControlsAndNoControlOverAno
     for (const auto& [which, texts] : faults) ADD_FAILURE() << texts.join(QLatin1Char('\n')).toStdString();
 }
 
-// Every address box takes an address typed as soon as the user reaches it, whatever it holds.
+// Every address box takes an address typed as soon as the user reaches it, whatever it holds,
+// and OK refuses one with a number missing.
 TEST_F(EveryWindow, EveryAddressBoxTakesAnAddressTypedAsTheUserReachesIt) {
     std::vector<std::string> names;
     const std::vector<std::function<void()>> commands = EveryModalDialog(names);
@@ -284,6 +285,23 @@ TEST_F(EveryWindow, EveryAddressBoxTakesAnAddressTypedAsTheUserReachesIt) {
             if (Ipv4ToText(box->Value()) != "203.0.113.9")
                 faults << modal->windowTitle() + QLatin1Char(' ') + box->objectName() + QStringLiteral(": ") + box->text();
             typedInto << modal->windowTitle();
+        }
+        // An address with a number missing is refused by OK (Change IP Settings, which has no
+        // OK, beeps at its own commands).
+        auto* dialog = qobject_cast<QDialog*>(modal);
+        if (!dialog || !typedInto.contains(modal->windowTitle()) ||
+            modal->windowTitle() == QStringLiteral("Change IP Settings for ETHERNET 1"))
+            return;
+        for (QLineEdit* edit : modal->findChildren<QLineEdit*>()) {
+            auto* box = dynamic_cast<TlvIpAddressEdit*>(edit);
+            if (!box || !box->isVisible() || !box->isEnabled() || box->isReadOnly()) continue;
+            box->selectAll();
+            QTest::keyClicks(box, QStringLiteral("10.0"));
+            ui.shown.clear();
+            dialog->accept();
+            if (!dialog->isVisible() || ui.shown.empty() || ui.shown.back().text.find("incomplete") == std::string::npos)
+                faults << modal->windowTitle() + QStringLiteral(": an incomplete address was taken");
+            break;
         }
     });
     typedInto.removeDuplicates();
