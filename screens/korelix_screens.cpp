@@ -24,6 +24,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <thread>
 #include <tuple>
 #include <vector>
@@ -1145,6 +1146,36 @@ QWidget* AnalogPointEditor(CTalvaneMorvApp& app) {
     return dialog;
 }
 
+// An editor on a point of the rich sample's first unit (module layout); the digital one on an
+// output whose stored default state the editor shows.
+template <typename Editor, typename Point>
+QWidget* SamplePointEditor(CTalvaneMorvApp& app, const char* name, const TlvTypeMask& list) {
+    if (!app.GetTagDatabaseDocument()) app.OpenDocumentFile(GetProgramFolder() + "/samples/rich.vnx");
+    std::unique_ptr<TlvSelkinItem> item;
+    app.IoUnitData().GetItemByName(item, TlvTalvaneString(name), list);
+    auto* point = dynamic_cast<Point*>(item.get());
+    if (point == nullptr) return nullptr;
+    if constexpr (std::is_same_v<Point, TlvDigitalPoint>) {
+        point->SetDefaultState(2);
+        app.IoUnitData().UpdateItem(point);
+    }
+    TlvPointDialogArgs args;
+    args.isAdd = false;
+    args.ioUnitId = point->GetIoUnitId();
+    args.pointIndex = point->GetPointIndex();
+    args.pointId = point->GetId();
+    args.modularLayout = true;
+    return new Editor(app, args);
+}
+
+QWidget* DigitalPointEdit(CTalvaneMorvApp& app) {
+    return SamplePointEditor<TlvDlgEditDigitalPoint, TlvDigitalPoint>(app, "Pump_Start", TlvModelMasks::kDigitalPoints);
+}
+
+QWidget* AnalogPointEdit(CTalvaneMorvApp& app) {
+    return SamplePointEditor<TlvDlgEditAnalogPoint, TlvAnalogPoint>(app, "Tank_Temp", TlvModelMasks::kAnalogPoints);
+}
+
 QWidget* ScaleReadings(CTalvaneMorvApp& app) {
     TlvAnalogScaling& scaling = ScreenScaling();
     scaling.units = "psi";
@@ -1594,6 +1625,8 @@ const struct {
     {"connect-to-unit", ConnectToUnit},
     {"digital-point-pulse-train", DigitalPointEditor},
     {"analog-point-custom-scaling", AnalogPointEditor},
+    {"digital-point-edit", DigitalPointEdit},
+    {"analog-point-edit", AnalogPointEdit},
     {"scale-analog-readings", ScaleReadings},
     {"calibrate-expanded", CalibrateExpanded},
     {"maintenance-dialog", MaintenanceDialog},

@@ -3,14 +3,20 @@
 #include <QMainWindow>
 #include <filesystem>
 
+#include "controls/ControlMessages.h"
 #include "controls/StringTable.h"
 #include "model/CVNXStorage.h"
 #include "platform/DocumentOpener.h"
 #include "platform/UiHooks.h"
 
-DialogServices::DialogServices(const Parts& parts) : m_parts(parts) {}
+DialogServices::DialogServices(const Parts& parts) : m_parts(parts) {
+    // A control that refuses an entry tells the user through the same hooks as the dialogs.
+    if (parts.ui != nullptr) SetControlMessageHooks(parts.ui, kCaption);
+}
 
-DialogServices::~DialogServices() = default;
+DialogServices::~DialogServices() {
+    if (m_parts.ui != nullptr && ControlMessageHooks() == m_parts.ui) SetControlMessageHooks(nullptr);
+}
 
 CIoUnitData& DialogServices::IoUnitData() const { return m_parts.store->GetIoUnitData(); }
 

@@ -1,11 +1,13 @@
 #include "app/TlvObjectFormDialog.h"
 
 #include <QBoxLayout>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include "app/TlvDataExchange.h"
 #include "controls/ControlIds.h"
 #include "controls/TextCodec.h"
+#include "controls/TlvIpAddressEdit.h"
 #include "memmap/areas/MMFields.h"
 #include "platform/UiHooks.h"
 
@@ -44,8 +46,24 @@ bool CheckFormText(QWidget* dialog, platform::UiHooks& ui, int controlId, const 
     return false;
 }
 
+bool CheckFormAddresses(QWidget* dialog, platform::UiHooks& ui) {
+    for (QLineEdit* edit : dialog->findChildren<QLineEdit*>()) {
+        auto* box = dynamic_cast<TlvIpAddressEdit*>(edit);
+        if (box == nullptr || !box->isVisibleTo(dialog) || !box->isEnabled()) continue;
+        const int filled = box->FilledFields();
+        if (filled == 0 || filled == 4) continue;
+        ui.Message(TlvIpAddressEdit::kIncomplete, DialogServices::kCaption, platform::MessageIcon::Warning,
+                   platform::Buttons::Ok);
+        box->setFocus(Qt::OtherFocusReason);
+        box->SelectFirstNumber();
+        return false;
+    }
+    return true;
+}
+
 void TlvObjectFormDialog::accept() {
-    if (!m_exchange->Save() || !CheckForm()) return;  // the refusal was shown; nothing is stored
+    // A refusal was shown; nothing is stored.
+    if (!m_exchange->Save() || !CheckFormAddresses(this, App().Ui()) || !CheckForm()) return;
     StoreForm();
     App().MarkModified();
     TlvSelkinDialog::accept();

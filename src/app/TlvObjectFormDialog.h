@@ -29,6 +29,10 @@ class TlvDataExchange;
 bool CheckFormText(QWidget* dialog, platform::UiHooks& ui, int controlId, const std::string& fieldName,
                    const std::string& text, tagtext::Field field);
 
+// Every address box in use on the dialog (shown and enabled) holds all four numbers or none:
+// false, after a message with the box focused, when one misses a number (it holds no address).
+bool CheckFormAddresses(QWidget* dialog, platform::UiHooks& ui);
+
 // The unit's object a form edits: the first of the unit's in the store's array, else a new one
 // with the defaults, appended when Commit stores it.
 template <class Object>

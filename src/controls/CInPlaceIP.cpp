@@ -1,8 +1,11 @@
 #include "controls/CInPlaceIP.h"
 
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <algorithm>
 
+#include "controls/ControlMessages.h"
 #include "controls/TextCodec.h"
 #include "controls/WarningBeep.h"
 #include "framework/util/NetworkUtils.h"
@@ -23,6 +26,27 @@ std::pair<int, int> NumberAround(const QString& text, int position) {
     int end = position;
     while (end < text.size() && text[end] != QLatin1Char(' ')) ++end;
     return {start, end};
+}
+
+constexpr int kMaxDigits = 3;
+
+// The field (0 .. 3) a position of the text falls in and the offset within it; a position
+// inside a separator belongs to the start of the next field.
+std::pair<int, int> Locate(const QStringList& numbers, int position) {
+    int start = 0;
+    for (int i = 0; i < numbers.size(); ++i) {
+        const int end = start + static_cast<int>(numbers[i].size());
+        if (position < start) return {i, 0};
+        if (position <= end) return {i, position - start};
+        start = end + static_cast<int>(kSeparator.size());
+    }
+    return {static_cast<int>(numbers.size()) - 1, static_cast<int>(numbers.back().size())};
+}
+
+int FieldStart(const QStringList& numbers, int field) {
+    int start = 0;
+    for (int i = 0; i < field; ++i) start += static_cast<int>(numbers[i].size() + kSeparator.size());
+    return start;
 }
 
 }  // namespace
@@ -64,12 +88,37 @@ void CInPlaceIP::KeepNumberInRange() {
     const QString all = text();
     const auto [start, end] = NumberAround(all, cursorPosition());
     const QString digits = all.mid(start, end - start);
-    if (digits.size() <= 3 && digits.toInt() <= 255) return;
-    WarningBeep();
+    if (digits.toInt() <= 255) return;
     QString fixed = all;
     fixed.replace(start, end - start, QStringLiteral("255"));
     setText(fixed);
-    setCursorPosition(start);
+    setSelection(start, 3);
+    ControlWarning(ToBytes(digits) + " is not a valid entry: each number of an IP address lies in the range 0 to 255.");
+}
+
+void CInPlaceIP::TypeOverSelection(QChar digit) {
+    QStringList numbers = text().split(kSeparator);
+    if (numbers.size() != 4) return;
+    const int start = hasSelectedText() ? selectionStart() : cursorPosition();
+    const int end = hasSelectedText() ? start + static_cast<int>(selectedText().size()) : start;
+    const auto [field, offset] = Locate(numbers, start);
+    QStringList kept = numbers;
+    for (int i = 0; i < kept.size(); ++i) {
+        const int first = FieldStart(numbers, i);
+        const int from = std::clamp(start - first, 0, static_cast<int>(numbers[i].size()));
+        const int to = std::clamp(end - first, 0, static_cast<int>(numbers[i].size()));
+        if (to > from) kept[i].remove(from, to - from);
+    }
+    if (!digit.isNull()) {
+        if (kept[field].size() >= kMaxDigits) {
+            WarningBeep();
+            return;
+        }
+        kept[field].insert(offset, digit);
+    }
+    setText(kept.join(kSeparator));
+    setCursorPosition(FieldStart(kept, field) + offset + (digit.isNull() ? 0 : 1));
+    KeepNumberInRange();
 }
 
 void CInPlaceIP::keyPressEvent(QKeyEvent* event) {
@@ -81,7 +130,10 @@ void CInPlaceIP::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
     case Qt::Key_Delete:
         if (at(start) == QLatin1Char(' ') && !hasSelectedText()) return;
-        if (hasSelectedText() && selectedText().contains(QLatin1Char('.'))) return;
+        if (hasSelectedText() && selectedText().contains(QLatin1Char('.'))) {
+            TypeOverSelection(QChar());
+            return;
+        }
         TlvFilterEdit::keyPressEvent(event);
         return;
     case Qt::Key_Right:
@@ -92,14 +144,20 @@ void CInPlaceIP::keyPressEvent(QKeyEvent* event) {
         TlvFilterEdit::keyPressEvent(event);
         return;
     case Qt::Key_Left:
-    case Qt::Key_Backspace:
         if (start > 2 && at(start - 1) == QLatin1Char(' ')) {
-            if (event->key() == Qt::Key_Left) setCursorPosition(hasSelectedText() ? start : start - 3);
+            setCursorPosition(hasSelectedText() ? start : start - 3);
             return;
         }
         if (hasSelectedText() && selectedText().contains(QLatin1Char('.'))) return;
         TlvFilterEdit::keyPressEvent(event);
-        if (event->key() == Qt::Key_Backspace) KeepNumberInRange();
+        return;
+    case Qt::Key_Backspace:
+        if (hasSelectedText()) {
+            TypeOverSelection(QChar());
+            return;
+        }
+        if (start > 2 && at(start - 1) == QLatin1Char(' ')) return;
+        TlvFilterEdit::keyPressEvent(event);
         return;
     default:
         break;
@@ -111,19 +169,23 @@ void CInPlaceIP::keyPressEvent(QKeyEvent* event) {
     }
     const QChar c = typed[0];
     if (c == QLatin1Char('.')) {
-        if (hasSelectedText()) return;
+        if (hasSelectedText() && selectedText().contains(QLatin1Char('.'))) return;
         const int next = static_cast<int>(all.indexOf(kSeparator, start));
         if (next < 0) return;
         SelectNumberAround(next + 3);
         return;
     }
-    if (c < QLatin1Char('0') || c > QLatin1Char('9') ||
-        (hasSelectedText() && selectedText().contains(QLatin1Char('.')))) {
+    if (c < QLatin1Char('0') || c > QLatin1Char('9')) {
         WarningBeep();
         return;
     }
-    TlvFilterEdit::keyPressEvent(event);
-    KeepNumberInRange();
+    TypeOverSelection(c);
+}
+
+void CInPlaceIP::focusInEvent(QFocusEvent* event) {
+    TlvFilterEdit::focusInEvent(event);
+    if (event->reason() != Qt::MouseFocusReason && event->reason() != Qt::PopupFocusReason && !hasSelectedText())
+        SelectFirstNumber();
 }
 
 void CInPlaceIP::mouseReleaseEvent(QMouseEvent* event) {

@@ -11,6 +11,9 @@
 
 class TlvIpAddressEdit : public CInPlaceIP {
 public:
+    // Said where a box in use misses a number (some of its four are filled, not all).
+    static constexpr const char* kIncomplete = "The IP address is incomplete: enter all four numbers.";
+
     // A blank box.
     explicit TlvIpAddressEdit(QWidget* parent = nullptr);
 

@@ -62,6 +62,8 @@ struct IoUnitConnectionValues {
     int baud = 115200;
     int serialAddress = 0;
     bool twoWire = true;
+
+    bool operator==(const IoUnitConnectionValues&) const = default;
 };
 
 // The connection named like the unit, with that time-out.
@@ -87,6 +89,8 @@ struct IoUnitEditValues {
     IoUnitConnectionValues connection;
     // Network units: the further addresses after the unit's own, in list order.
     std::vector<std::string> furtherAddresses;
+
+    bool operator==(const IoUnitEditValues&) const = default;
 };
 
 // Whether a new unit can be made of that type (it names one of the three unit classes).

@@ -502,6 +502,16 @@ inline void AddEventReactions(OpenDatabase& db, const TlvIoUnit& line, const Tlv
     db.data.UpdateItem(&door);
 }
 
+// The scaling the point editor gives a point of a module without custom scaling: the module's
+// units and range, as zero and full scale and as both reference pairs; no coefficients.
+inline void EditorScaling(OpenDatabase& db, TlvAnalogPoint& point, const char* units, float minimum, float maximum) {
+    point.SetUnits(units);
+    point.SetZeroScale(minimum);
+    point.SetFullScale(maximum);
+    point.SetCustomScalingValues({minimum, minimum, maximum, maximum});
+    db.data.UpdateItem(&point);
+}
+
 inline void BuildRichDatabase(OpenDatabase& db) {
     // Mixed and modular, 4 positions per module, with PID loops; in Celsius, as its status write
     // and its temperature input say.
@@ -517,16 +527,11 @@ inline void BuildRichDatabase(OpenDatabase& db) {
     db.data.UpdateItem(pump.get());
     db.AddDigital(*demo, "Alarm_Horn", 5, 620, true);
     auto temperature = db.AddAnalog(*demo, "Tank_Temp", 8, 1001, false);
-    temperature->SetUnits("Degrees C");
-    temperature->SetZeroScale(-273.0f);
-    temperature->SetFullScale(150.0f);
     temperature->SetDefaultEnabled(true);
     temperature->SetDefaultValue(20.5f);
-    temperature->SetCoefficients({1.5e-3f, 2.25e-5f, -7.0e-8f, 0.0f});
-    db.data.UpdateItem(temperature.get());
+    EditorScaling(db, *temperature, "Degrees C", -273.0f, 150.0f);
     auto level = db.AddAnalog(*demo, "Tank_Level", 9, 1001, false);
-    level->SetUnits("");
-    db.data.UpdateItem(level.get());
+    EditorScaling(db, *level, "Degrees C", -273.0f, 150.0f);
     auto setpoint = db.AddAnalog(*demo, "Flow_Setpoint", 12, 2003, true);
     setpoint->SetUnits("mA");
     setpoint->SetZeroScale(4.0f);
@@ -597,10 +602,8 @@ inline void BuildRichDatabase(OpenDatabase& db) {
     tank->SetIpPort(2002);
     db.data.UpdateItem(tank.get());
     auto flow = db.AddAnalog(*tank, "Flow_In", 0, 201, false);
-    flow->SetUnits("mA");
-    flow->SetFullScale(20.0f);
-    db.data.UpdateItem(flow.get());
-    db.AddAnalog(*tank, "Valve_Position", 4, 301, true);
+    EditorScaling(db, *flow, "mA", 0.0f, 20.0f);
+    EditorScaling(db, *db.AddAnalog(*tank, "Valve_Position", 4, 301, true), "mA", 4.0f, 20.0f);
 
     // Digital and modular, 4 positions per module.
     auto rack = db.AddUnit<TlvDigitalIoUnit>("Rack_Modular", 0x40000, 8, "198.51.100.20");
@@ -622,7 +625,7 @@ inline void BuildRichDatabase(OpenDatabase& db) {
     serial->SetFahrenheit(false);
     db.data.UpdateItem(serial.get());
     db.AddDigital(*serial, "Remote_Run", 0, 620, false);
-    db.AddAnalog(*serial, "Remote_Volts", 32, 1004, false);
+    EditorScaling(db, *db.AddAnalog(*serial, "Remote_Volts", 32, 1004, false), "VDC", -10.0f, 10.0f);
 
     // New-style (written by type name), one position per module.
     auto fresh = db.AddUnit<TlvDigitalAnalogIoUnit>("New_Style", 0x4000000, 8, "203.0.113.30");
@@ -631,7 +634,9 @@ inline void BuildRichDatabase(OpenDatabase& db) {
     db.data.UpdateItem(fresh.get());
     db.AddDigital(*fresh, "Lamp_Test", 0, 620, false);
     auto room = db.AddAnalog(*fresh, "Room_Temp", 2, 1001, false);
+    EditorScaling(db, *room, "Degrees C", -273.0f, 150.0f);
     auto fan = db.AddAnalog(*fresh, "Fan_Speed", 3, 2020, true);
+    EditorScaling(db, *fan, "mA", 4.0f, 20.0f);
 
     // PID loops of both kinds: inputs and setpoints from a point, the host and another loop.
     TlvPidLoop roomLoop;

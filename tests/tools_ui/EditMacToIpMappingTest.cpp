@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTest>
 #include <optional>
 
 #include "app/AppTestSupport.h"
@@ -75,6 +76,12 @@ TEST_F(EditMacToIpMapping, OpensWithThePrefixTheChoicesAndTheGivenValues) {
         // A whole MAC given: the user goes on with the IP address.
         EXPECT_EQ(ControlIdOf(dialog->focusWidget()), c.mac.size() > 9 ? Dlg::kIpAddressId : Dlg::kMacId);
     }
+
+    // The IP address box the focus went to takes an address typed at once.
+    Open(false, {"02-56-4E-00-00-07", "10.0.0.7", "255.0.0.0", "", "", ""});
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    QTest::keyClicks(QApplication::focusWidget(), "192.0.2.44");
+    EXPECT_EQ(Ip(Dlg::kIpAddressId)->Value(), 0xC000022Cu);
 }
 
 TEST_F(EditMacToIpMapping, OkChecksEachEntryInTurn) {

@@ -10,10 +10,13 @@
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QPointer>
 #include <QStackedWidget>
+#include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -28,15 +31,21 @@
 #include "app/ShellDialogs.h"
 #include "app/ToolDialogs.h"
 #include "controls/ControlIds.h"
+#include "controls/TlvIpAddressEdit.h"
 #include "dialogs/events/TlvDlgEditEventMessage.h"
 #include "dialogs/events/TlvDlgEventReactionGroup.h"
 #include "dialogs/units/TlvUnitFeatureCommands.h"
+#include "framework/util/NetworkUtils.h"
 #include "framework/util/ProgramFolders.h"
 #include "inspect/InspectAreaCommands.h"
 #include "inspect/TlvDlgDeleteDeviceConnection.h"
 #include "inspect/TlvDlgInspectDeviceConnection.h"
 #include "inspect/TlvDlgInspectMemMap.h"
 #include "model/CIoUnitData.h"
+#include "model/TlvEventReaction.h"
+#include "model/TlvIoPoint.h"
+#include "model/TlvIoUnit.h"
+#include "model/TlvPidLoop.h"
 #include "model/TlvModelMasks.h"
 #include "support/OfflineAppServices.h"
 #include "support/RecordingUiHooks.h"
@@ -48,6 +57,18 @@
 #include "tools/engine/TlvVendorMacPrefix.h"
 
 namespace {
+
+// The request with the unit's id in place of its struct's unitId, where it carries one of Args.
+template <typename... Args>
+void WithUnit(DialogRequest& request, int unit) {
+    const auto give = [&](const auto* args) {
+        if (!args) return;
+        auto changed = *args;
+        changed.unitId = unit;
+        request = MakeDialogRequest(*request.spec, changed, request.parent);
+    };
+    (give(request.ArgumentsAs<Args>()), ...);
+}
 
 class EveryWindow : public ::testing::Test {
 protected:
@@ -82,6 +103,58 @@ protected:
                                            app->GetMainWindow());
     }
 
+    // Commands that open every modal dialog the program registers, the first unit given where
+    // the arguments name a unit (the others open with their arguments' defaults); each one's
+    // name (its template id) into names.
+    std::vector<std::function<void()>> EveryModalDialog(std::vector<std::string>& names) {
+        const int unit = FirstUnitId();
+        EXPECT_GE(unit, 0);
+        std::vector<std::function<void()>> commands;
+        for (const int templateId : app->Dialogs().ModalTemplateIds()) {
+            names.push_back("dialog " + std::to_string(templateId));
+            commands.push_back([this, templateId, unit] {
+                const DialogDefinition spec{templateId, 0, "", nullptr, {}, 0, false};
+                DialogRequest request = app->Dialogs().BlankRequest(templateId, app->GetMainWindow());
+                request.spec = &spec;
+                WithUnit<ConfigurePointsArgs, ConfigurePidArgs, ConfigureEventReactionsArgs, ConfigureTagsArgs,
+                         SendConfigurationArgs, EditEventMessageArgs, EventReactionGroupArgs>(request, unit);
+                if (request.ArgumentsAs<ConfigureIoArgs>())
+                    request = MakeDialogRequest(spec, ConfigureIoArgs{unit}, request.parent);
+                app->Dialogs().Run(request);
+            });
+        }
+        return commands;
+    }
+
+    // Runs each command; every modal window that comes up is shown to look once (with the
+    // command's index) and then closed; one that stays is made to go.
+    static void WatchModals(const std::vector<std::function<void()>>& commands,
+                            const std::function<void(QWidget*, std::size_t)>& look) {
+        std::set<QWidget*> seen;
+        std::size_t current = 0;
+        int ticks = 0;
+        QTimer watcher;
+        QObject::connect(&watcher, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal) return;
+            if (seen.count(modal)) {
+                if (++ticks > 50)
+                    if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->done(QDialog::Rejected);
+                return;
+            }
+            seen.insert(modal);
+            ticks = 0;
+            look(modal, current);
+            modal->close();
+        });
+        watcher.start(10);
+        for (current = 0; current < commands.size(); ++current) {
+            commands[current]();
+            QApplication::processEvents();
+            seen.clear();  // a later window may take the address of a deleted one
+        }
+    }
+
     int FirstUnitId() {
         std::unique_ptr<TlvSelkinItem> unit;
         app->IoUnitData().GetFirstItem(unit, TlvModelMasks::kIoUnits, false);
@@ -99,17 +172,6 @@ protected:
     std::unique_ptr<CTalvaneMorvApp> app;
 };
 
-// The request with the unit's id in place of its struct's unitId, where it carries one of Args.
-template <typename... Args>
-void WithUnit(DialogRequest& request, int unit) {
-    const auto give = [&](const auto* args) {
-        if (!args) return;
-        auto changed = *args;
-        changed.unitId = unit;
-        request = MakeDialogRequest(*request.spec, changed, request.parent);
-    };
-    (give(request.ArgumentsAs<Args>()), ...);
-}
 
 // What a window shows wrongly, for the failure message.
 QStringList Faults(QWidget* window) {
@@ -162,46 +224,52 @@ TEST_F(EveryWindow, EveryDialogTheCommandsOpenHasAFactoryTakingItsArguments) {
 }
 
 TEST_F(EveryWindow, EveryDialogShowsItsMnemonicsOnItsControlsAndNoControlOverAnother) {
-    const int unit = FirstUnitId();
-    ASSERT_GE(unit, 0);
-    std::map<int, QStringList> faults;
-    std::set<QWidget*> seen;
-    int opened = 0;
-    int id = 0;  // the template id being opened
-    // Whatever modal window is up gets checked and closed; one that stays is made to go.
-    QTimer watcher;
-    int ticks = 0;
-    QObject::connect(&watcher, &QTimer::timeout, [&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal) return;
-        if (seen.count(modal)) {
-            if (++ticks > 50)
-                if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->done(QDialog::Rejected);
-            return;
-        }
-        seen.insert(modal);
-        ticks = 0;
-        ++opened;
+    std::vector<std::string> names;
+    std::vector<std::function<void()>> commands = EveryModalDialog(names);
+    // The editors once more on an object of the sample: their edit forms show other rows and
+    // captions than the add forms.
+    const std::pair<const TlvTypeMask*, std::function<void(TlvSelkinItem&)>> editors[] = {
+        {&TlvModelMasks::kDigitalPoints,
+         [](TlvSelkinItem& item) {
+             auto& point = dynamic_cast<TlvIoPoint&>(item);
+             point.RunEditDialog(point.GetIoUnitId(), point.GetPointIndex());
+         }},
+        {&TlvModelMasks::kAnalogPoints,
+         [](TlvSelkinItem& item) {
+             auto& point = dynamic_cast<TlvIoPoint&>(item);
+             point.RunEditDialog(point.GetIoUnitId(), point.GetPointIndex());
+         }},
+        {&TlvModelMasks::kPidLoops,
+         [](TlvSelkinItem& item) {
+             auto& loop = dynamic_cast<TlvPidLoop&>(item);
+             loop.Edit(loop.ioUnitId, loop.GetLoopIndex());
+         }},
+        {&TlvModelMasks::kEventReactions,
+         [](TlvSelkinItem& item) {
+             auto& eventReaction = dynamic_cast<TlvEventReaction&>(item);
+             eventReaction.RunEditDialog(eventReaction.ioUnitId, eventReaction.GetIndex());
+         }},
+        {&TlvModelMasks::kIoUnits, [](TlvSelkinItem& item) { dynamic_cast<TlvIoUnit&>(item).RunEditDialog(); }},
+    };
+    const std::size_t firstEditor = commands.size();
+    for (const auto& [list, edit] : editors) {
+        std::unique_ptr<TlvSelkinItem> item;
+        app->IoUnitData().GetFirstItem(item, *list, false);
+        ASSERT_NE(nullptr, item);
+        names.push_back("the editor of " + item->GetName().str());
+        commands.push_back([edit = edit, shared = std::shared_ptr<TlvSelkinItem>(std::move(item))] { edit(*shared); });
+    }
+    std::map<std::size_t, QStringList> faults;
+    std::vector<int> opened(commands.size(), 0);
+    WatchModals(commands, [&](QWidget* modal, std::size_t command) {
+        ++opened[command];
         const QStringList found = Faults(modal);
         if (!found.isEmpty())
-            faults[id] << modal->windowTitle() + QStringLiteral(": ") + found.join(QStringLiteral(", "));
-        modal->close();
+            faults[command] << modal->windowTitle() + QStringLiteral(": ") + found.join(QStringLiteral(", "));
     });
-    watcher.start(10);
-    for (const int templateId : app->Dialogs().ModalTemplateIds()) {
-        id = templateId;
-        const DialogDefinition spec{templateId, 0, "", nullptr, {}, 0, false};
-        DialogRequest request = app->Dialogs().BlankRequest(templateId, app->GetMainWindow());
-        request.spec = &spec;
-        // The unit most dialogs start with; the others open with their arguments' defaults.
-        WithUnit<ConfigurePointsArgs, ConfigurePidArgs, ConfigureEventReactionsArgs, ConfigureTagsArgs,
-                 SendConfigurationArgs, EditEventMessageArgs, EventReactionGroupArgs>(request, unit);
-        if (request.ArgumentsAs<ConfigureIoArgs>()) request = MakeDialogRequest(spec, ConfigureIoArgs{unit}, request.parent);
-        app->Dialogs().Run(request);
-        QApplication::processEvents();
-        seen.clear();  // a later window may take the address of a deleted one
-    }
-    watcher.stop();
+    EXPECT_GE(std::count_if(opened.begin(), opened.end(), [](int n) { return n > 0; }), 20);
+    for (std::size_t command = firstEditor; command < commands.size(); ++command)
+        EXPECT_GT(opened[command], 0) << names[command] << " opened nothing";
     // The modeless windows that are not Inspect panes.
     const std::pair<const DialogDefinition*, QPointer<QWidget>> modeless[] = {
         {&tool_dialogs::kFindDevicesDialog, OpenModeless(tool_dialogs::kFindDevicesDialog)},
@@ -209,14 +277,55 @@ TEST_F(EveryWindow, EveryDialogShowsItsMnemonicsOnItsControlsAndNoControlOverAno
     };
     for (const auto& [spec, window] : modeless) {
         ASSERT_TRUE(window) << spec->caption;
-        ++opened;
         const QStringList found = Faults(window);
-        if (!found.isEmpty()) faults[-spec->templateId] << found;
+        if (!found.isEmpty()) faults[commands.size()] << QString::fromLatin1(spec->caption) + QStringLiteral(": ") + found.join(QStringLiteral(", "));
         window->close();
         QApplication::processEvents();
     }
-    EXPECT_GE(opened, 20);
     for (const auto& [which, texts] : faults) ADD_FAILURE() << texts.join(QLatin1Char('\n')).toStdString();
+}
+
+// Every address box takes an address typed as soon as the user reaches it, whatever it holds,
+// and OK refuses one with a number missing.
+TEST_F(EveryWindow, EveryAddressBoxTakesAnAddressTypedAsTheUserReachesIt) {
+    std::vector<std::string> names;
+    const std::vector<std::function<void()>> commands = EveryModalDialog(names);
+    QStringList typedInto, faults;
+    WatchModals(commands, [&](QWidget* modal, std::size_t) {
+        modal->activateWindow();
+        if (!QTest::qWaitForWindowActive(modal)) faults << modal->windowTitle() + QStringLiteral(": not active");
+        for (QLineEdit* edit : modal->findChildren<QLineEdit*>()) {
+            auto* box = dynamic_cast<TlvIpAddressEdit*>(edit);  // the box has no meta-object of its own
+            if (!box || !box->isVisible() || !box->isEnabled() || box->isReadOnly()) continue;
+            box->setFocus(Qt::TabFocusReason);
+            QTest::keyClicks(box, QStringLiteral("203.0.113.9"));
+            if (Ipv4ToText(box->Value()) != "203.0.113.9")
+                faults << modal->windowTitle() + QLatin1Char(' ') + box->objectName() + QStringLiteral(": ") + box->text();
+            typedInto << modal->windowTitle();
+        }
+        // An address with a number missing is refused by OK (Change IP Settings, which has no
+        // OK, beeps at its own commands).
+        auto* dialog = qobject_cast<QDialog*>(modal);
+        if (!dialog || !typedInto.contains(modal->windowTitle()) ||
+            modal->windowTitle() == QStringLiteral("Change IP Settings for ETHERNET 1"))
+            return;
+        for (QLineEdit* edit : modal->findChildren<QLineEdit*>()) {
+            auto* box = dynamic_cast<TlvIpAddressEdit*>(edit);
+            if (!box || !box->isVisible() || !box->isEnabled() || box->isReadOnly()) continue;
+            box->selectAll();
+            QTest::keyClicks(box, QStringLiteral("10.0"));
+            ui.shown.clear();
+            dialog->accept();
+            if (!dialog->isVisible() || ui.shown.empty() || ui.shown.back().text.find("incomplete") == std::string::npos)
+                faults << modal->windowTitle() + QStringLiteral(": an incomplete address was taken");
+            break;
+        }
+    });
+    typedInto.removeDuplicates();
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+    for (const char* kind : {"Add IP Address", "Configure PPP", "Configure E-mail", "Configure Streaming",
+                             "Change IP Settings for ETHERNET 1"})
+        EXPECT_TRUE(typedInto.contains(QString::fromLatin1(kind))) << kind << " had no address box to type into";
 }
 
 TEST_F(EveryWindow, InspectPanesFillThePaneAreaAndDrawNoControlOverAnother) {

@@ -23,6 +23,7 @@
 #include "controls/TextCodec.h"
 #include "controls/TlvEditControl.h"
 #include "controls/TlvHexEdit.h"
+#include "app/TlvObjectFormDialog.h"
 #include "controls/TlvIpAddressEdit.h"
 #include "controls/WarningBeep.h"
 #include "model/CVNXStorage.h"
@@ -214,6 +215,7 @@ bool TlvDlgEditEventMessage::CheckedHex(QLineEdit* edit, const char* label, std:
 
 void TlvDlgEditEventMessage::accept() {
     platform::UiHooks& ui = App().Ui();
+    if (!CheckFormAddresses(this, ui)) return;
     if (!CheckedText(m_name, m_name->text(), "The Message Name")) return;
     const QString text = m_text->toPlainText();
     if (!CheckedText(m_text, text, "The Message Text")) return;

@@ -12,6 +12,7 @@
 #include "app/TlvDataExchange.h"
 #include "controls/ControlIds.h"
 #include "controls/TextCodec.h"
+#include "app/TlvObjectFormDialog.h"
 #include "controls/TlvIpAddressEdit.h"
 
 const DialogSpec<ConnectToBrainArgs> TlvDlgConnectToBrain::kSpec{6351, 0, "Connect To I/O Unit", nullptr, {}, 0, false};
@@ -59,7 +60,8 @@ TlvDlgConnectToBrain::TlvDlgConnectToBrain(DialogServices& app, const std::strin
 TlvDlgConnectToBrain::~TlvDlgConnectToBrain() = default;
 
 void TlvDlgConnectToBrain::accept() {
-    if (!m_exchange->Save()) return;  // the refusal was shown; the dialog stays open
+    // A refusal was shown; the dialog stays open.
+    if (!m_exchange->Save() || !CheckFormAddresses(this, App().Ui())) return;
     m_address = m_addressEdit->Value();
     TlvSelkinDialog::accept();
 }

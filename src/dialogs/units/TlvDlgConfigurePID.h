@@ -44,6 +44,7 @@ protected:
     void OnDeleteCommand() override;
     void OnMoveSelected(bool backwards) override;
     bool CanMove(int row) const override;
+    bool UnknownTypeAfterChange() const override { return true; }
     int TabTarget(bool back) const override;
 
 private:

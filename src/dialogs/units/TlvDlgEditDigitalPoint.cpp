@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cfloat>
 #include <climits>
 
@@ -89,6 +90,8 @@ TlvDlgEditDigitalPoint::TlvDlgEditDigitalPoint(DialogServices& app, const TlvPoi
             m_feature = FeatureWithMask(m_direction == 0 ? definitions.DigitalInputFeatures()
                                                          : definitions.DigitalOutputFeatures(),
                                         TlvTypeMask(bits, 0, 0, 0, 0));
+        m_ownFeatureBits = bits;
+        m_ownFeature = m_feature;
     } else if (args.isAdd && pending != nullptr && !pending->GetTypeMask().IsEmpty()) {
         m_feature = FeatureWithMask(
             m_direction == 0 ? definitions.DigitalInputFeatures() : definitions.DigitalOutputFeatures(),
@@ -230,6 +233,19 @@ void TlvDlgEditDigitalPoint::Initialise() {
         const auto& point = static_cast<const TlvDigitalPoint&>(*m_stored);
         FillModuleList(m_direction, m_module);
         FillFeatureList(m_feature);
+        if (m_ownFeatureBits == 0) {
+            // The entry meaning no feature, wherever the list has it.
+            auto* features = static_cast<QComboBox*>(FindControl(this, kFeatures));
+            for (int i = 0; i < features->count(); ++i) {
+                const auto* feature = ComboDefinition<TlvDigitalFeatureDefinition>(features, i);
+                if (feature != nullptr && feature->GetTypeMask().GetWord(0) == 0) {
+                    const QSignalBlocker block(features);
+                    features->setCurrentIndex(i);
+                    m_feature = ComboDefinition<TlvDigitalFeatureDefinition>(features, i);
+                    break;
+                }
+            }
+        }
         FillValueList(kDefaultList, {{"Off", 1}, {"On", 2}}, point.GetDefaultState());
         FillValueList(kWatchdogList, {{"Off", 0}, {"On", 1}}, point.GetWatchdogState());
         DirectionList()->setEnabled(false);
@@ -283,12 +299,19 @@ void TlvDlgEditDigitalPoint::FillFeatureList(const TlvDefinition* preselect) {
     const TlvDefinitionStore& definitions = App().Definitions();
     const std::uint32_t w = (m_module ? m_module->GetFeatureMask().GetWord(0) : 0u) &
                             (m_unitType ? m_unitType->GetDigitalFeatureMask() : 0u);
-    // Paired quadrature channels always have an input feature: no entry without one.
-    const TlvDefinitionChoices choices =
+    // Paired quadrature channels always have an input feature: no entry without one, unless
+    // the edited point has none.
+    const bool ownNone = m_stored != nullptr && m_ownFeatureBits == 0;
+    TlvDefinitionChoices choices =
         (w & kQuadrature) != 0
-            ? FillComboByFeatureMask(definitions.DigitalInputFeatures(), w, false)
+            ? FillComboByFeatureMask(definitions.DigitalInputFeatures(), w, ownNone)
             : FillComboByFeatureMask(
                   m_direction == 0 ? definitions.DigitalInputFeatures() : definitions.DigitalOutputFeatures(), w, true);
+    // The edited point's own feature stays on offer even where the module would not give it.
+    if (m_ownFeature != nullptr &&
+        std::none_of(choices.begin(), choices.end(),
+                     [this](const TlvDefinitionChoice& choice) { return choice.definition == m_ownFeature; }))
+        choices.push_back({m_ownFeature->GetName(), m_ownFeature});
     auto* list = static_cast<QComboBox*>(FindControl(this, kFeatures));
     const QSignalBlocker block(list);
     list->clear();
@@ -299,7 +322,12 @@ void TlvDlgEditDigitalPoint::FillFeatureList(const TlvDefinition* preselect) {
 }
 
 void TlvDlgEditDigitalPoint::UpdateDefaultStateControls() {
-    FindControl(this, kDefaultList)->setVisible(Checked(kDefaultYes));
+    // The stored default state is shown, greyed with its caption, and never changed here.
+    const bool shown = Checked(kDefaultYes);
+    for (const int id : {int(kDefaultLabel), int(kDefaultList)}) {
+        FindControl(this, id)->setVisible(shown);
+        FindControl(this, id)->setEnabled(false);
+    }
 }
 
 void TlvDlgEditDigitalPoint::UpdateWatchdogControls() {
@@ -387,15 +415,22 @@ bool TlvDlgEditDigitalPoint::CollectPoint(TlvDigitalPoint& point, bool withMessa
 
     std::uint32_t w0 = m_direction == 0 ? 0x40000000u : 0x10000000u;
     const std::uint64_t unitType = UnitType64();
-    if (Listed(kFeatureUnitTypes, unitType)) {
-        if (m_feature != nullptr) w0 |= m_feature->GetTypeMask().GetWord(0);
-    } else if (!Listed(kDirectionOnlyUnitTypes, unitType)) {
+    // A point that already stands on a unit of another type is edited as on the types with
+    // features: it keeps its direction and feature unless the user changes them.
+    const bool directionOnly = Listed(kDirectionOnlyUnitTypes, unitType);
+    if (Listed(kFeatureUnitTypes, unitType) || (!m_args.isAdd && !directionOnly)) {
+        // The point's own feature, while chosen, keeps the bits it was stored with.
+        if (m_stored != nullptr && m_feature == m_ownFeature)
+            w0 |= m_ownFeatureBits;
+        else if (m_feature != nullptr)
+            w0 |= m_feature->GetTypeMask().GetWord(0);
+    } else if (!directionOnly) {
         if (withMessages) Refuse(kUnsupportedUnit);
         return false;
     }
     point.SetTypeMask(TlvTypeMask(w0, 0, 0, 0, 0));
     point.SetEnabled(Checked(kEnable));
-    point.SetDefaultState(Checked(kDefaultNo) || !Checked(kDefaultYes) ? 0 : SelectedValue(kDefaultList));
+    point.SetDefaultState(m_stored ? static_cast<const TlvDigitalPoint&>(*m_stored).GetDefaultState() : 0);
     point.SetWatchdogEnabled(Checked(kWatchdogYes));
     point.SetWatchdogState(SelectedValue(kWatchdogList));
     point.SetSecurity(static_cast<std::uint8_t>(m_security));

@@ -8,6 +8,12 @@
 //
 // A point that events, PID loops or other items use keeps its feature: the features list is
 // locked and the module list offers only modules with that feature.
+//
+// Opening an edited point and pressing OK changes nothing: the features list always offers the
+// point's own feature (the entry for none, also where the module's features would leave it
+// out), and the default state, which the editor shows at most, is kept as stored (a new point
+// has none). A point that stands on a unit whose type takes no digital points (a new one is
+// refused there) is still edited, as on the types whose points carry features.
 
 #include "dialogs/units/TlvPointEditor.h"
 #include "framework/objects/TlvTypeMask.h"
@@ -65,6 +71,10 @@ private:
     TlvTypeMask m_lockedFeatures;
     TlvDigitalModuleDefinition* m_module = nullptr;
     TlvDigitalFeatureDefinition* m_feature = nullptr;
+    // Editing: the feature bits the point had when opened and their definition (null for none
+    // or for bits no definition has).
+    std::uint32_t m_ownFeatureBits = 0;
+    TlvDigitalFeatureDefinition* m_ownFeature = nullptr;
     bool m_tpo = false;
     bool m_pulseTrain = false;
     int m_security = 0;

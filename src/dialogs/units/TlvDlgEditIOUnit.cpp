@@ -288,7 +288,10 @@ void TlvDlgEditIOUnit::BuildControls() {
     m_exchange->Check(kTwoWire, m_twoWire);
 }
 
-void TlvDlgEditIOUnit::OnInitDialog() { FindControl(this, kName)->setFocus(Qt::OtherFocusReason); }
+void TlvDlgEditIOUnit::OnInitDialog() {
+    FindControl(this, kName)->setFocus(Qt::OtherFocusReason);
+    if (!m_add && m_unit != nullptr) m_opened = CurrentValues();
+}
 
 void TlvDlgEditIOUnit::PresetConnection(const IoUnitConnectionValues& values) {
     m_passThrough = values.kind == IoUnitConnectionValues::Kind::PassThrough ? 1 : 0;
@@ -404,8 +407,48 @@ bool TlvDlgEditIOUnit::CheckAddress(int controlId, bool beepWhenBlank) {
     return false;
 }
 
+IoUnitEditValues TlvDlgEditIOUnit::CurrentValues() const {
+    IoUnitEditValues values;
+    values.name = m_name;
+    values.description = m_description;
+    values.type = SelectedType();
+    values.typeKey = m_add ? (values.type != nullptr ? values.type->GetTypeMask64() : 0) : m_typeKey;
+    values.fahrenheit = m_fahrenheit == 1;
+    values.watchdog = m_watchdog == 1;
+    values.watchdogSeconds = m_interval;
+    values.secondary = m_secondary;
+    IoUnitConnectionValues& link = values.connection;
+    link.serialAddress = m_serialAddress;
+    if (IoUnitFamilies::IsSerialAddressed(values.typeKey)) {
+        const int choice = Box(this, kSerialPort)->currentData().toInt();
+        link.baud = LeadingNumber(ToBytes(Box(this, kBaud)->currentText()));
+        if (m_passThrough == 1) {
+            link.kind = IoUnitConnectionValues::Kind::PassThrough;
+            link.host = m_controllerAddress;
+            link.port = m_controllerPort;
+            link.controllerSerialPort = choice;
+            link.twoWire = m_twoWire == 1;
+        } else {
+            link.kind = IoUnitConnectionValues::Kind::SerialDirect;
+            link.comPort = choice;
+        }
+    } else {
+        link.kind = IoUnitConnectionValues::Kind::Network;
+        link.host = m_host;
+        link.port = m_port;
+        for (int i = 0; i < m_addresses->count(); ++i) values.furtherAddresses.push_back(ToBytes(m_addresses->item(i)->text()));
+    }
+    return values;
+}
+
 void TlvDlgEditIOUnit::accept() {
     if (!m_exchange->Save()) return;
+    // An edited unit confirmed as it opened is left as stored, its device connection and
+    // address list included.
+    if (m_opened && CurrentValues() == *m_opened) {
+        TlvSelkinDialog::accept();
+        return;
+    }
     const auto refuse = [this](const std::string& text, int focusId) {
         App().Ui().Message(text, DialogServices::kCaption, platform::MessageIcon::Warning, platform::Buttons::Ok);
         if (focusId >= 0) FindControl(this, focusId)->setFocus(Qt::OtherFocusReason);
@@ -430,42 +473,16 @@ void TlvDlgEditIOUnit::accept() {
         return;
     }
 
-    IoUnitEditValues values;
-    values.name = m_name;
-    values.description = m_description;
-    values.type = SelectedType();
-    values.typeKey = m_add ? (values.type != nullptr ? values.type->GetTypeMask64() : 0) : m_typeKey;
+    const IoUnitEditValues values = CurrentValues();
     if (m_add && !CanCreateUnitOfType(values.type)) {
         refuse(kIncompatibleType, kType);
         return;
     }
-    values.fahrenheit = m_fahrenheit == 1;
-    values.watchdog = m_watchdog == 1;
-    values.watchdogSeconds = m_interval;
-    values.secondary = m_secondary;
-    IoUnitConnectionValues& link = values.connection;
-    link.serialAddress = m_serialAddress;
-    if (IoUnitFamilies::IsSerialAddressed(values.typeKey)) {
-        const int choice = Box(this, kSerialPort)->currentData().toInt();
-        link.baud = LeadingNumber(ToBytes(Box(this, kBaud)->currentText()));
-        if (m_passThrough == 1) {
-            if (!CheckAddress(kControllerAddress, true)) return;
-            link.kind = IoUnitConnectionValues::Kind::PassThrough;
-            link.host = m_controllerAddress;
-            link.port = m_controllerPort;
-            link.controllerSerialPort = choice;
-            link.twoWire = m_twoWire == 1;
-        } else {
-            link.kind = IoUnitConnectionValues::Kind::SerialDirect;
-            link.comPort = choice;
-        }
-    } else {
+    if (values.connection.kind == IoUnitConnectionValues::Kind::PassThrough) {
+        if (!CheckAddress(kControllerAddress, true)) return;
+    } else if (values.connection.kind == IoUnitConnectionValues::Kind::Network) {
         if (!CheckAddress(kHost, true)) return;
         if (!m_secondary.empty() && !CheckAddress(kSecondary, false)) return;
-        link.kind = IoUnitConnectionValues::Kind::Network;
-        link.host = m_host;
-        link.port = m_port;
-        for (int i = 0; i < m_addresses->count(); ++i) values.furtherAddresses.push_back(ToBytes(m_addresses->item(i)->text()));
     }
 
     if (CommitIoUnitEdit(store, &App().ModelContext(), values, m_add ? nullptr : m_unit, m_created) != 1) {

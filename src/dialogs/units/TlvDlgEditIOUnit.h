@@ -8,7 +8,8 @@
 // Nothing is stored before OK has checked everything. OK then stores the unit (a new unit of
 // the type's class when adding), replaces the unit's device connection in place (keeping its
 // time-out; a new one gets the default) and, for network units, the address list, and marks
-// the document modified (see CommitIoUnitEdit).
+// the document modified (see CommitIoUnitEdit). An edited unit whose values are all as the
+// dialog opened with is not stored again: OK then changes nothing.
 //
 // A stored COM port or baud rate that the lists lack gets an entry of its own and is kept; the
 // baud box also takes a typed rate (its leading digits count).
@@ -16,6 +17,7 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -72,6 +74,8 @@ private:
     const TlvIoUnitAddressDefinition* SelectedType() const;
     // The selected type's key; the member's when no type is selected.
     std::uint64_t CurrentTypeKey() const;
+    // What the dialog holds (after the controls were read into the members).
+    IoUnitEditValues CurrentValues() const;
     // Step 6 of OK: an address box that must hold a host or address.
     bool CheckAddress(int controlId, bool beepWhenBlank);
 
@@ -79,6 +83,7 @@ private:
     TlvIoUnit* m_unit;
     std::unique_ptr<TlvIoUnit> m_created;
     bool m_typeLocked = false;
+    std::optional<IoUnitEditValues> m_opened;  // editing: the values the dialog opened with
 
     // The members the controls show.
     std::string m_name;

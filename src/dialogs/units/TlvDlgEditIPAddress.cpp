@@ -37,8 +37,9 @@ TlvDlgEditIPAddress::TlvDlgEditIPAddress(DialogServices& app, QWidget* parent, b
     BuildControls();
     m_exchange->Load();
     if (m_add) {
-        m_fromEdit->SetValue(m_from);
-        m_toEdit->SetValue(m_to);
+        // Blank boxes, ready for an address typed at once (a blank box reads as 0).
+        m_fromEdit->Clear();
+        m_toEdit->Clear();
         m_addressEdit->Clear();
     } else if (m_address != 0) {
         m_addressEdit->SetValue(m_address);
@@ -133,7 +134,18 @@ void TlvDlgEditIPAddress::accept() {
     const auto warn = [this](const std::string& text) {
         App().Ui().Message(text, DialogServices::kCaption, platform::MessageIcon::Warning, platform::Buttons::Ok);
     };
+    // An address box left blank or with a number missing holds no address: say which.
+    const auto incomplete = [&warn](TlvIpAddressEdit* box, const char* name) {
+        const int filled = box->FilledFields();
+        if (filled == 4) return false;
+        warn(filled == 0 ? std::string("The ") + name + " field is empty."
+                         : std::string("The ") + name + " is incomplete: enter all four numbers.");
+        box->setFocus(Qt::OtherFocusReason);
+        box->SelectFirstNumber();
+        return true;
+    };
     if (m_range == 1) {
+        if (incomplete(m_fromEdit, "From IP Address") || incomplete(m_toEdit, "To IP Address")) return;
         if (m_to < m_from) {
             warn("The To IP Address must be greater than the From IP Address.");
             return;
@@ -153,6 +165,8 @@ void TlvDlgEditIPAddress::accept() {
             warn(error);
             return;
         }
+    } else if (incomplete(m_addressEdit, "IP Address")) {
+        return;
     }
     TlvSelkinDialog::accept();
 }

@@ -6,6 +6,9 @@
 // In the edit form (one entry, no range) the entry's text opens as follows: a dotted IPv4
 // address in IP address mode holding it; another text the host name check accepts in host name
 // mode when host names are allowed; anything else blank. Nothing is looked up.
+//
+// OK refuses, with a message and the box focused, an address box in use (the one address, or
+// From and To) that is blank or misses a number: such a box holds no address.
 
 #include <cstdint>
 #include <memory>

@@ -616,9 +616,16 @@ void TlvDlgEditPID::accept() {
     TlvSelkinDialog::accept();
 }
 
+namespace {
+// A description as OK stores it: an empty one as one blank.
+std::string StoredText(const std::string& text) { return text.empty() ? std::string(" ") : text; }
+}  // namespace
+
 bool TlvDlgEditPID::Unchanged(const TlvPidLoop& loop) const {
     const TlvPidLoop& s = *m_stored;
-    return s.GetName().str() == loop.GetName().str() && s.GetTypeMask() == loop.GetTypeMask() &&
+    // The kind is left out: a loop of the older kind confirmed without a change keeps its kind
+    // and the values only that kind carries.
+    return s.GetName().str() == loop.GetName().str() &&
            s.GetSecurity() == loop.GetSecurity() && s.inputSource == loop.inputSource && s.input == loop.input &&
            s.setpointSource == loop.setpointSource && s.setpoint == loop.setpoint &&
            s.outputSource == loop.outputSource && s.outputPointId == loop.outputPointId &&
@@ -632,7 +639,7 @@ bool TlvDlgEditPID::Unchanged(const TlvPidLoop& loop) const {
            s.communicationEnabled == loop.communicationEnabled && s.feedForwardGain == loop.feedForwardGain &&
            s.feedForwardInitial == loop.feedForwardInitial && s.options == loop.options &&
            s.algorithm == loop.algorithm && s.initializeOn == loop.initializeOn &&
-           s.GetDescription().str() == loop.GetDescription().str();
+           StoredText(s.GetDescription().str()) == loop.GetDescription().str();
 }
 
 bool TlvDlgEditPID::StoreLoop(TlvPidLoop& loop) {

@@ -125,16 +125,20 @@ int TlvPointEditor::AddSharedRows(QGridLayout* grid, QWidget* parent) {
     grid->addWidget(descriptionLabel, 1, 0);
     grid->addWidget(description, 1, 1, 1, 2);
 
-    grid->addWidget(label("&Module:", m_ids.moduleCaption), 2, 0);
+    // Captions of plain texts (the module's name, the direction) take no mnemonic: there is no
+    // control for the key to go to.
+    grid->addWidget(label("Module:", m_ids.moduleCaption), 2, 0);
     grid->addWidget(label("", m_ids.moduleLabel), 2, 1, 1, 2);
     auto* direction = WithId(new QComboBox(parent), m_ids.directionList);
     direction->addItem(QStringLiteral("Input"));
     direction->addItem(QStringLiteral("Output"));
     grid->addWidget(direction, 2, 1, 1, 2);
-    grid->addWidget(label("&Type:", m_ids.typeCaption), 3, 0);
+    grid->addWidget(label("Type:", m_ids.typeCaption), 3, 0);
     grid->addWidget(label("", m_ids.directionLabel), 3, 1, 1, 2);
-    grid->addWidget(label("&Point Type:", m_ids.pointTypeCaption), 4, 0);
+    auto* pointTypeCaption = label("&Point Type:", m_ids.pointTypeCaption);
+    grid->addWidget(pointTypeCaption, 4, 0);
     auto* modules = WithId(new QComboBox(parent), m_ids.moduleList);
+    pointTypeCaption->setBuddy(modules);
     modules->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     grid->addWidget(modules, 4, 1, 1, 2);
     grid->setColumnStretch(1, 1);
@@ -181,13 +185,22 @@ void TlvPointEditor::ApplyLayout(bool moduleListEnabled) {
     DirectionList()->setVisible(!modular);
     auto* moduleCaption = static_cast<QLabel*>(FindControl(this, m_ids.moduleCaption));
     auto* pointTypeCaption = static_cast<QLabel*>(FindControl(this, m_ids.pointTypeCaption));
-    moduleCaption->setText(modular ? QStringLiteral("&Module:") : QStringLiteral("Type:"));
+    moduleCaption->setText(modular ? QStringLiteral("Module:") : QStringLiteral("Type:"));
     pointTypeCaption->setText(modular ? QStringLiteral("&Point Type:") : QStringLiteral("Module:"));
     ModuleList()->setEnabled(moduleListEnabled);
 }
 
-TlvIoModuleDefinition* TlvPointEditor::FillModuleChoices(const TlvDefinitionChoices& choices,
+TlvIoModuleDefinition* TlvPointEditor::FillModuleChoices(const TlvDefinitionChoices& offered,
                                                          const TlvDefinition* preselect) {
+    TlvDefinitionChoices choices = offered;
+    // The edited point's own module stays on offer where the unit's type would not give it, so
+    // that opening and confirming the editor changes nothing.
+    if (m_stored && preselect != nullptr && preselect->GetId() == m_stored->GetModuleDefinitionId() &&
+        std::none_of(choices.begin(), choices.end(),
+                     [preselect](const TlvDefinitionChoice& choice) { return choice.definition == preselect; })) {
+        const TlvTalvaneString& name = static_cast<const TlvIoModuleDefinition*>(preselect)->GetName();
+        choices.push_back({m_args.modularLayout ? DescriptionAfterColon(name) : name, const_cast<TlvDefinition*>(preselect)});
+    }
     QComboBox* list = ModuleList();
     const QSignalBlocker block(list);
     list->clear();

@@ -47,9 +47,9 @@ protected:
     // The control ids of the shared rows of an editor's template.
     struct RowIds {
         int name, description, autoAdd;
-        int moduleCaption;     // "&Module:", "Type:" in the flat layout
+        int moduleCaption;     // "Module:" (module layout), "Type:" in the flat layout
         int moduleLabel;       // the module's short name (module layout)
-        int typeCaption;       // "&Type:" (module layout)
+        int typeCaption;       // "Type:" (module layout)
         int directionLabel;    // "Input" / "Output" (module layout)
         int directionList;     // "Input", "Output" (flat layout)
         int pointTypeCaption;  // "&Point Type:", "Module:" in the flat layout
@@ -83,7 +83,8 @@ protected:
 
     // --- module list
     // Fills the module list with the choices, selects the entry of preselect (else the first)
-    // and shows the selection's short name; the selected definition (null when empty).
+    // and shows the selection's short name; the selected definition (null when empty). The
+    // edited point's own module, preselected, is offered also when the choices lack it.
     TlvIoModuleDefinition* FillModuleChoices(const TlvDefinitionChoices& choices, const TlvDefinition* preselect);
     TlvIoModuleDefinition* SelectedModule() const;
     // The module label shows the selected module's name up to its first ':'.

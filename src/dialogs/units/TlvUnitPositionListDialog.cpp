@@ -133,7 +133,7 @@ void TlvUnitPositionListDialog::ShowUnitType(bool unitChanged) {
     }
     const TlvIoUnitAddressDefinition* type = unit->GetUnitDefinition();
     m_type->setText(type != nullptr  ? FromBytes(type->GetName().str())
-                    : unitChanged    ? QString::fromLatin1(kTypeUnknown)
+                    : unitChanged && UnknownTypeAfterChange() ? QString::fromLatin1(kTypeUnknown)
                                      : QString());
 }
 

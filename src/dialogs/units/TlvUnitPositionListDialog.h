@@ -81,9 +81,12 @@ protected:
     using UnitFilter = std::function<bool(const TlvIoUnit&)>;
     void FillUnitCombo(int unitId, const UnitFilter& offered, bool keepGiven = false);
     // The type box: the name of the shown unit's type definition; "Type Unknown" when the unit is
-    // gone. When no definition matches: empty as the dialog opens, "Type Unknown" after a change
-    // of unit.
+    // gone. When no definition matches: empty, except after a change of unit in a dialog that
+    // names an unmatched type (UnknownTypeAfterChange).
     void ShowUnitType(bool unitChanged = false);
+    // Whether a unit chosen in the combo whose type has no definition reads "Type Unknown"
+    // (the PID loop list does; the point list keeps the box empty).
+    virtual bool UnknownTypeAfterChange() const { return false; }
     std::unique_ptr<TlvIoUnit> ShownUnit() const;
 
     // Rebuilds every row and selects the row (row 0 when it is out of range).

@@ -7,8 +7,9 @@
 //
 // The object is the first of the unit's in the store's array and is edited in place; a unit
 // without one gets a new object with the defaults, appended when OK stores it. OK takes the boxes
-// by data exchange, runs the page's checks, then stores, sets the object's used flag and marks
-// the document modified. A refusal shows its message, focuses the box and stores nothing.
+// by data exchange, refuses an address box that misses a number, runs the page's checks, then
+// stores, sets the object's used flag and marks the document modified. A refusal shows its
+// message, focuses the box and stores nothing.
 
 #include <functional>
 #include <memory>

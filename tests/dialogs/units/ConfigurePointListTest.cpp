@@ -125,7 +125,7 @@ TEST_F(ConfigurePointList, NoUnitOfferedLeavesEverythingEmptyAndDisabled) {
     EXPECT_EQ(Messages(), std::vector<std::string>{"Please select an I/O point to delete.\n"});
 }
 
-TEST_F(ConfigurePointList, UnitsComeInTheTreeOrderAndAnUntypedUnitReadsTypeUnknownOnlyAfterAChange) {
+TEST_F(ConfigurePointList, UnitsComeInTheTreeOrderAndAnUntypedUnitLeavesTheTypeBoxEmpty) {
     Unit("beta", kEthernetDigital);
     Unit("Alpha", kEthernetDigital);
     const auto untyped = Unit("Gamma", kEthernetDigital | kSerialDigital);  // no definition has this key
@@ -135,7 +135,7 @@ TEST_F(ConfigurePointList, UnitsComeInTheTreeOrderAndAnUntypedUnitReadsTypeUnkno
     EXPECT_EQ(names, (QStringList{"Alpha", "beta", "Gamma"}));
     EXPECT_FALSE(dialog.TypeText().isEmpty());
     ChooseUnit(dialog, "Gamma");
-    EXPECT_EQ(dialog.TypeText(), "Type Unknown");
+    EXPECT_EQ(dialog.TypeText(), "");
 
     Dlg opened(App(), untyped->GetId(), -1);
     EXPECT_EQ(opened.TypeText(), "");

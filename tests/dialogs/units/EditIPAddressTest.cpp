@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
@@ -79,19 +80,63 @@ TEST_F(EditIPAddress, HostNamesOffNeverEnablesTheHostNameRadio) {
     }
 }
 
-TEST_F(EditIPAddress, TypedAndBlankAddresses) {
-    Dlg blank(App(), nullptr, true, true, "");
-    blank.accept();
-    EXPECT_EQ(blank.result(), QDialog::Accepted);
-    EXPECT_FALSE(blank.IsRange());
-    EXPECT_EQ(blank.Address(), 0u);
+// An address box in use that is blank or misses a number holds no address: OK says so and
+// stays open; a number above 255 is named when typed.
+TEST_F(EditIPAddress, BlankOrIncompleteAddressesAreRefused) {
+    struct Case {
+        const char* name;
+        bool add;
+        bool range;
+        const char* keys;  // typed into the address box, or into From then To
+        const char* toKeys;
+        const char* message;  // null: accepted
+    } cases[] = {
+        {"blank", true, false, "", nullptr, "The IP Address field is empty."},
+        {"three numbers", true, false, "10.0.0", nullptr, "The IP Address is incomplete: enter all four numbers."},
+        {"edit form, blank", false, false, "", nullptr, "The IP Address field is empty."},
+        {"whole", true, false, "10.0.0.7", nullptr, nullptr},
+        {"range without To", true, true, "10.0.0.1", "", "The To IP Address field is empty."},
+        {"range, From incomplete", true, true, "10.0", "10.0.0.9", "The From IP Address is incomplete: enter all four numbers."},
+        {"whole range", true, true, "10.0.0.1", "10.0.0.9", nullptr},
+    };
+    for (const Case& c : cases) {
+        ui.shown.clear();
+        Dlg dialog(App(), nullptr, true, c.add, "");
+        if (c.range) {
+            Control<QRadioButton>(&dialog, Dlg::kRange)->click();
+            QTest::keyClicks(Ip(&dialog, Dlg::kFrom), QString::fromLatin1(c.keys));
+            QTest::keyClicks(Ip(&dialog, Dlg::kTo), QString::fromLatin1(c.toKeys));
+        } else {
+            QTest::keyClicks(Ip(&dialog, Dlg::kAddress), QString::fromLatin1(c.keys));
+        }
+        dialog.accept();
+        EXPECT_EQ(dialog.result() == QDialog::Accepted, c.message == nullptr) << c.name;
+        EXPECT_EQ(Messages(), c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{}) << c.name;
+    }
 
+    ui.shown.clear();
     Dlg typed(App(), nullptr, true, true, "");
-    TlvIpAddressEdit* box = Ip(&typed, Dlg::kAddress);
-    box->setFocus();
-    QTest::keyClicks(box, "10.0.300.7");  // a number above 255 becomes 255
+    QTest::keyClicks(Ip(&typed, Dlg::kAddress), "10.0.300.7");
     typed.accept();
     EXPECT_EQ(Ipv4ToText(typed.Address()), "10.0.255.7");
+    EXPECT_EQ(Messages(), std::vector<std::string>{
+                              "300 is not a valid entry: each number of an IP address lies in the range 0 to 255."});
+}
+
+// The dialog as the user meets it: the address box has the focus and takes an address typed at
+// once.
+TEST_F(EditIPAddress, AnAddressTypedAsTheDialogOpensIsTaken) {
+    for (const bool add : {true, false}) {
+        Dlg dialog(App(), nullptr, true, add, add ? "" : "192.0.2.1");
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_EQ(focused, Ip(&dialog, Dlg::kAddress)) << add;
+        QTest::keyClicks(focused, "203.0.113.9");
+        dialog.accept();
+        EXPECT_EQ(dialog.result(), QDialog::Accepted) << add;
+        EXPECT_EQ(Ipv4ToText(dialog.Address()), "203.0.113.9") << add;
+    }
 }
 
 TEST_F(EditIPAddress, EditFormOpensOnTheEntry) {
@@ -113,11 +158,17 @@ TEST_F(EditIPAddress, EditFormOpensOnTheEntry) {
         EXPECT_EQ(dialog.windowTitle(), "Edit IP Address");
         EXPECT_TRUE(FindControl(&dialog, Dlg::kRange)->isHidden());
         EXPECT_TRUE(FindControl(&dialog, Dlg::kFrom)->isHidden());
-        dialog.accept();
-        ASSERT_EQ(dialog.result(), QDialog::Accepted) << c.text;
         EXPECT_EQ(dialog.IsHostName(), c.hostMode) << c.text;
         EXPECT_EQ(Ipv4ToText(dialog.Address()), c.address) << c.text;
         EXPECT_EQ(dialog.HostName(), c.host) << c.text;
+        // An entry that opens as a blank address box must be typed in before OK.
+        ui.shown.clear();
+        dialog.accept();
+        const bool blank = !c.hostMode && std::string(c.address) == "0.0.0.0";
+        EXPECT_EQ(dialog.result() == QDialog::Accepted, !blank) << c.text;
+        EXPECT_EQ(Messages(), blank ? std::vector<std::string>{"The IP Address field is empty."}
+                                    : std::vector<std::string>{})
+            << c.text;
     }
     Dlg add(App(), nullptr, true, true, "");
     EXPECT_GT(add.sizeHint().height(), Dlg(App(), nullptr, true, false, "10.0.0.6").sizeHint().height());

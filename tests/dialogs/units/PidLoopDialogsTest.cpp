@@ -414,16 +414,21 @@ TEST_F(PidLoopDialogs, AnEditWithoutChangeStoresNothing) {
     EXPECT_EQ(stored->setpointLowRange, 7.0f);
     EXPECT_EQ(stored->algorithm, 6);
 
-    // A loop of the older kind is stored with the current kind.
+    // A loop of the older kind (with a blank description) keeps its kind while nothing
+    // changes; a change stores it with the current kind.
     auto older = AddLoop("Older", unit->GetId(), 1, kOlderLoopKind);
     older->inputSource = older->setpointSource = older->outputSource = TlvPidLoop::kFromHost;
     older->inputHighRange = 10.0f;
-    older->SetDescription(TlvTalvaneString("Old"));
+    older->SetDescription(TlvTalvaneString(""));
     Data().UpdateItem(older.get());
-    Edit dialog(App(), nullptr, nullptr, false, unit->GetId(), 1, older->GetId());
-    dialog.accept();
-    EXPECT_TRUE(Accepted(dialog));
-    EXPECT_EQ(Loop(older->GetId())->GetTypeMask(), TlvPidLoop::kCurrentKindMask);
+    for (const char* description : {"", "Old"}) {
+        Edit dialog(App(), nullptr, nullptr, false, unit->GetId(), 1, older->GetId());
+        SetText(dialog, Edit::kDescription, description);
+        dialog.accept();
+        EXPECT_TRUE(Accepted(dialog)) << description;
+        EXPECT_EQ(Loop(older->GetId())->GetTypeMask(), *description ? TlvPidLoop::kCurrentKindMask : kOlderLoopKind)
+            << description;
+    }
 }
 
 TEST_F(PidLoopDialogs, NamesOfOtherItemsAreRefused) {

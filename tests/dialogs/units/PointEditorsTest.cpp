@@ -20,6 +20,7 @@
 #include "model/TlvAnalogIoUnit.h"
 #include "model/TlvAnalogPoint.h"
 #include "model/TlvDigitalPoint.h"
+#include "support/WindowChecks.h"
 
 namespace {
 
@@ -187,6 +188,68 @@ TEST_F(PointEditors, ModuleAndFeatureListsFollowTheRules) {
     EXPECT_FALSE(modules.contains("Quadrature Input: Quadrature Counter"));
     EXPECT_FALSE(modules.contains("AC Input 90-140 VAC: AC Input"));
     EXPECT_EQ(Control<QComboBox>(&edit, Digital::kFeatures)->currentText(), "Counter");
+}
+
+// Opening an edited point and pressing OK stores it as it was: a point without a feature on a
+// module that can count quadrature keeps none, a counter keeps its counter, and the default
+// state the editor only shows (greyed) is kept whatever the list can show.
+TEST_F(PointEditors, ConfirmingAnEditedDigitalPointKeepsItsFeatureAndDefaultState) {
+    const auto unit = AddTypedUnit("Dig", kEthernetDigital);
+    struct Case {
+        const char* name;
+        TlvTypeMask mask;
+        int defaultState;
+        const char* feature;  // shown
+    } cases[] = {
+        {"Plain", kInput, 0, "None"},
+        {"Counting", TlvTypeMask(0x40000001u, 0, 0, 0, 0), 0, "Counter"},
+        {"DefaultOn", kInput, 2, "None"},
+        {"DefaultOdd", kInput, 7, "None"},
+    };
+    int position = 0;
+    for (const Case& c : cases) {
+        auto point = AddPoint<TlvDigitalPoint>(c.name, unit->GetId(), position, c.mask, 600);  // quadrature-capable
+        point->SetDefaultState(c.defaultState);
+        Data().UpdateItem(point.get());
+        Digital dialog(App(), Editing(unit->GetId(), position++, point->GetId()));
+        EXPECT_EQ(Control<QComboBox>(&dialog, Digital::kFeatures)->currentText(), c.feature) << c.name;
+        EXPECT_EQ(Shown(&dialog, Digital::kDefaultList), c.defaultState != 0) << c.name;
+        EXPECT_FALSE(FindControl(&dialog, Digital::kDefaultList)->isEnabled()) << c.name;
+        EXPECT_FALSE(FindControl(&dialog, Digital::kDefaultYes)->isEnabled()) << c.name;
+        dialog.accept();
+        ASSERT_EQ(dialog.result(), QDialog::Accepted) << c.name;
+        const auto stored = Point<TlvDigitalPoint>(point->GetId());
+        EXPECT_EQ(stored->GetTypeMask(), c.mask) << c.name;
+        EXPECT_EQ(stored->GetDefaultState(), c.defaultState) << c.name;
+    }
+    // A new point has no default state.
+    Digital add(App(), Adding(unit->GetId(), position));
+    SetText(&add, Digital::kName, "Fresh");
+    add.accept();
+    ASSERT_EQ(add.result(), QDialog::Accepted);
+    EXPECT_EQ(Point<TlvDigitalPoint>(add.PointId())->GetDefaultState(), 0);
+}
+
+// In the module layout the type and the module name are plain texts: their captions carry no
+// mnemonic, and every caption that does reaches a control.
+TEST_F(PointEditors, CaptionsOfPlainTextsHaveNoMnemonic) {
+    const auto unit = AddTypedUnit("Mixed", kEthernetMixed);
+    const auto digital = AddPoint<TlvDigitalPoint>("In", unit->GetId(), 0, kInput, 620);
+    const auto analog = AddPoint<TlvAnalogPoint>("Level", unit->GetId(), 8, TlvTypeMask(0, 1, 0, 0, 0), 1001);
+    for (const bool isDigital : {true, false}) {
+        TlvPointDialogArgs args = Editing(unit->GetId(), isDigital ? 0 : 8, isDigital ? digital->GetId() : analog->GetId());
+        args.modularLayout = true;
+        std::unique_ptr<TlvPointEditor> dialog;
+        if (isDigital) dialog = std::make_unique<Digital>(App(), args);
+        else dialog = std::make_unique<Analog>(App(), args);
+        const int typeCaption = isDigital ? int(Digital::kTypeCaption) : int(Analog::kTypeCaption);
+        const int moduleCaption = isDigital ? int(Digital::kModuleCaption) : int(Analog::kModuleCaption);
+        dialog->show();
+        EXPECT_EQ(Control<QLabel>(dialog.get(), typeCaption)->text(), "Type:") << isDigital;
+        EXPECT_EQ(Control<QLabel>(dialog.get(), moduleCaption)->text(), "Module:") << isDigital;
+        EXPECT_EQ(testsupport::UnbuddiedMnemonicLabels(dialog.get()), QStringList{}) << isDigital;
+        dialog->reject();
+    }
 }
 
 TEST_F(PointEditors, TheModuleLabelIsTheNameBeforeItsColonOrEmptyWithoutOne) {
