@@ -61,10 +61,19 @@ bool IsWritableItemName(std::string_view name) {
     return IsReadableItemName(written) && written != " ";
 }
 
+bool IsWrittenReferenceText(std::string_view text) {
+    return !text.empty() && !HasControlCharacter(text) && WrittenItemName(text) != " ";
+}
+
 bool ControllerPortAccepted(std::uint64_t code, int port) {
     if (TagUnitTypes::HasAddressTexts(code)) return port == kEthernetControllerPort;
     if (TagUnitTypes::IsSerialLine(code)) return port <= 3;
     return port <= 3 || port == kEthernetControllerPort;
+}
+
+bool UsesAddressText(const TlvIoUnit& other, std::string_view address, std::string_view name) {
+    if (address.empty() && ReadsSerialAddress(other.GetControllerPort())) return false;
+    return other.GetPrimaryAddress().view() == address && other.GetName().view() != name;
 }
 
 bool PointKindOfMask(const TlvTypeMask& mask, PointKind& kind) {

@@ -31,6 +31,10 @@ std::string WrittenItemName(std::string_view name);
 // A name the file writes and reads back: readable as written, and not a lone blank (which
 // reads back as an empty name).
 bool IsWritableItemName(std::string_view name);
+// A text of a name field that is written and read back as a text rather than as a blank: not
+// empty, no control character, not a lone blank once commas became blanks. The older PID loop
+// kind names a missing output point only with such a text: its blank output is the host.
+bool IsWrittenReferenceText(std::string_view text);
 
 // The unit type groups of the file (word 2 / word 4 of the 64-bit type code).
 struct TagUnitTypes {
@@ -62,6 +66,11 @@ bool ControllerPortAccepted(std::uint64_t code, int port);
 inline bool ReadsSerialAddress(int controllerPort) { return controllerPort <= 3; }
 // An address text that names no unit.
 inline bool IsRefusedAddress(std::string_view text) { return text == "0" || text == "0.0.0.0"; }
+// Whether another unit answers to the address text of a unit of that name kept by its address
+// text: the texts are equal and the names differ (letter case counts). A blank text is compared
+// too, but only with units kept by their address texts: two such units without an address
+// reach the same (no) device, while a serial unit has no address text at all.
+bool UsesAddressText(const TlvIoUnit& other, std::string_view address, std::string_view name);
 
 enum class PointKind { DigitalInput, DigitalOutput, AnalogInput, AnalogOutput };
 
