@@ -53,7 +53,7 @@ public:
         bool refuseRetries = false;
         std::int32_t retries = 3;
         std::int32_t timeout = 5;
-        std::vector<std::uint32_t> servers = {0x0A000001, 0x08080808};  // the servers-in-use list
+        std::vector<std::uint32_t> servers = {0x0A000001, 0xC0000235};  // the servers-in-use list (192.0.2.53)
     };
     static void ApplyDns(DeviceSimulator& device, const Dns& preset);
 

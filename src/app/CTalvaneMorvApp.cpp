@@ -15,6 +15,7 @@
 #include "app/QtUiHooks.h"
 #include "controls/StringTable.h"
 #include "memmap/areas/CMM_StatusWrite.h"
+#include "memmap/client/TlvDeviceConnection.h"
 #include "model/CIoUnitData.h"
 #include "model/CVNXStorage.h"
 #include "model/TlvModelContext.h"
@@ -145,9 +146,28 @@ bool CTalvaneMorvApp::InitInstance(const CommandLineInfo& commandLine) {
     if (auto* hooks = dynamic_cast<QtUiHooks*>(&Ui())) hooks->SetParentWindow(m_mainFrame.get());
     m_dialogServices->SetMainWindow(m_mainFrame.get());
     m_mainFrame->show();
-    // The demo opens the rich sample, whose first unit is the simulator on 127.0.0.1 port 2001.
-    if (commandLine.demo) OpenDocumentFile(ProgramFolder() + "/samples/rich.vnx");
+    // The demo opens the rich sample, whose first unit is the simulator on 127.0.0.1 port 2001,
+    // and Inspect starts on that unit.
+    if (commandLine.demo) {
+        OpenDocumentFile(ProgramFolder() + "/samples/rich.vnx");
+        UseDemoDevice();
+    }
     return true;
+}
+
+void CTalvaneMorvApp::UseDemoDevice() {
+    TlvDeviceList& list = *m_deviceList;
+    for (const TlvDeviceList::Connection& connection : list.GetDevices()) {
+        const auto* ethernet = dynamic_cast<const TlvEthernetConnection*>(connection.get());
+        if (ethernet && ethernet->GetIPAddress() == CommandLineInfo::kDemoHost &&
+            ethernet->GetPort() == CommandLineInfo::kDemoPort) {
+            list.UseDevice(connection);
+            return;
+        }
+    }
+    auto demo = std::make_shared<TlvEthernetConnection>(CommandLineInfo::kDemoHost);
+    demo->SetPort(CommandLineInfo::kDemoPort);
+    list.UseDevice(demo);
 }
 
 void CTalvaneMorvApp::ReadOptions() {
@@ -257,9 +277,12 @@ CTalvaneMorvDoc* CTalvaneMorvApp::OnFileNew() {
 CTalvaneMorvDoc* CTalvaneMorvApp::OnFileOpen() {
     FileDialogs* dialogs = GetFileDialogs();
     if (!dialogs) return nullptr;
+    // Until a folder was used, the shipped samples are where a new user finds something to open.
+    std::string folder = LastDirectory();
+    std::error_code ec;
+    if (folder.empty() && std::filesystem::is_directory(ProgramFolder() + "/samples", ec)) folder = ProgramFolder() + "/samples";
     const QString chosen = dialogs->GetOpenFileName(GetMainWindow(), LoadText(strings::kOpenTitle),
-                                                    QString::fromLocal8Bit(LastDirectory().c_str()),
-                                                    LoadText(strings::kOpenFilter));
+                                                    QString::fromLocal8Bit(folder.c_str()), LoadText(strings::kOpenFilter));
     if (chosen.isEmpty()) return nullptr;
     const std::filesystem::path path = std::filesystem::absolute(chosen.toLocal8Bit().toStdString());
     CTalvaneMorvDoc* document = OpenDocumentFile(path.string());

@@ -64,6 +64,8 @@ struct AppServices {
 struct CommandLineInfo {
     bool showSplash = true;          // "--nosplash" turns it off
     bool demo = false;               // "--demo": the simulator on 127.0.0.1 port 2001 is the demo unit
+    static constexpr const char* kDemoHost = "127.0.0.1";
+    static constexpr int kDemoPort = 2001;
     std::vector<std::string> files;  // named on the command line; not opened
 };
 
@@ -175,6 +177,9 @@ private:
     // The document's signals to the main window and the recent-file list (once).
     void ConnectDocument(CTalvaneMorvDoc& document);
     void ReadOptions();
+    // The demo unit becomes the current device of the Inspect window (a listed connection to
+    // it is reused).
+    void UseDemoDevice();
     void CloseWindows();
 
     AppServices m_services;

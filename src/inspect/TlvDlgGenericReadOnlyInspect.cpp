@@ -69,6 +69,10 @@ TlvDlgGenericReadOnlyInspect::TlvDlgGenericReadOnlyInspect(DialogServices& app, 
     f5->setContext(Qt::WidgetWithChildrenShortcut);
     connect(f5, &QShortcut::activated, this, [this] { ReadFromDevice(); });
     setFocusProxy(m_report);
+    // Registered at the designed size: the Inspect window may size the pane before it is first shown.
+    m_layout.AddControl(kReport, this, 0, 0);
+    m_layout.AddControl(kRefresh, this, 2, 1);
+    m_layout.AddControl(kAlert, this, 2, 1);
 }
 
 TlvDlgGenericReadOnlyInspect::~TlvDlgGenericReadOnlyInspect() = default;
@@ -78,10 +82,8 @@ QFont TlvDlgGenericReadOnlyInspect::ReportFont() {
 }
 
 void TlvDlgGenericReadOnlyInspect::OnInitDialog() {
-    m_layout.AddControl(kReport, this, 0, 0);
-    m_layout.AddControl(kRefresh, this, 2, 1);
-    m_layout.AddControl(kAlert, this, 2, 1);
     m_initialised = true;
+    m_layout.Relayout(this);
 }
 
 void TlvDlgGenericReadOnlyInspect::resizeEvent(QResizeEvent* event) {

@@ -55,10 +55,11 @@ TlvDlgInspectCustom::TlvDlgInspectCustom(DialogServices& app, QWidget* parent, T
     PlaceInDialogUnits(m_list, 7, 22, 424, 236);
     connect(m_refresh, &QPushButton::clicked, this, [this] { ReadFromDevice(); });
     connect(m_apply, &QPushButton::clicked, this, [this] { Apply(); });
+    // Registered at the designed size: the Inspect window may size the pane before it is first shown.
+    m_layout.AddControl(kList, this, 0, 0);  // fills the pane as the window grows
 }
 
 void TlvDlgInspectCustom::OnInitDialog() {
-    m_layout.AddControl(kList, this, 0, 0);  // fills the pane as the window grows
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_list->setShowGrid(true);
     m_list->InsertColumn(kAddressColumn, QStringLiteral("Address"), Qt::AlignLeft, 100);
@@ -67,6 +68,7 @@ void TlvDlgInspectCustom::OnInitDialog() {
     BuildRows();
     Fill();
     m_initialised = true;
+    m_layout.Relayout(this);
 }
 
 void TlvDlgInspectCustom::resizeEvent(QResizeEvent* event) {

@@ -8,10 +8,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QValidator>
 
 #include "controls/FixedPitchFont.h"
 #include "controls/ControlIds.h"
 #include "controls/TlvHorizontalListControl.h"
+#include "controls/WarningBeep.h"
 #include "inspect/DeviceOperationStarter.h"
 #include "inspect/engine/PointPaneTexts.h"
 #include "inspect/engine/InspectReports.h"
@@ -22,6 +24,14 @@ namespace {
 QFont ListFont() { return FixedPitchFont(10); }
 
 QString ErrorText(bool writing, int result) { return QString::fromLatin1(pointpane::ErrorStatus(writing, result)); }
+
+class AddressValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int& /*position*/) const override {
+        return raw_memory::IsAddressTextPrefix(input.toLatin1().toStdString()) ? Acceptable : Invalid;
+    }
+};
 
 }  // namespace
 
@@ -35,7 +45,10 @@ TlvDlgInspectGenericReadWrite::TlvDlgInspectGenericReadWrite(DialogServices& app
     auto* addressLabel = new QLabel(QStringLiteral("Address: 0x FFFF "), this);
     PlaceInDialogUnits(addressLabel, 7, 9, 60, 8);
     m_addressEdit = WithId(new QLineEdit(this), kAddress);
-    m_addressEdit->setMaxLength(8);
+    // An optional 0x and up to eight digits, typed or pasted whole; anything else is refused
+    // rather than cut to fit.
+    m_addressEdit->setValidator(new AddressValidator(m_addressEdit));
+    connect(m_addressEdit, &QLineEdit::inputRejected, this, [] { WarningBeep(); });
     PlaceInDialogUnits(m_addressEdit, 67, 7, 48, 12);
     auto* typeLabel = new QLabel(QStringLiteral("Type:"), this);
     PlaceInDialogUnits(typeLabel, 124, 9, 20, 8);
@@ -70,18 +83,23 @@ TlvDlgInspectGenericReadWrite::TlvDlgInspectGenericReadWrite(DialogServices& app
     });
     m_list->installEventFilter(this);
     AddPersistentList(kList, kListWidths, kPlainList);
+    // Registered at the designed size: the Inspect window may size the pane before it is first shown.
+    m_layout.AddControl(kList, this, 0, 0);
+    m_layout.AddControl(kRefresh, this, 2, 1);
+    m_layout.AddControl(kApply, this, 2, 1);
 }
 
-TlvDlgInspectGenericReadWrite::~TlvDlgInspectGenericReadWrite() = default;
+TlvDlgInspectGenericReadWrite::~TlvDlgInspectGenericReadWrite() {
+    // The boxes lose the focus while the children go: that must not reach this pane any more.
+    for (QObject* box : std::initializer_list<QObject*>{m_addressEdit, m_lengthEdit, m_typeBox, m_spin}) box->disconnect(this);
+    m_list->removeEventFilter(this);
+}
 
 bool TlvDlgInspectGenericReadWrite::IsShiftHeld() const {
     return shiftHeld ? shiftHeld() : QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
 }
 
 void TlvDlgInspectGenericReadWrite::OnInitDialog() {
-    m_layout.AddControl(kList, this, 0, 0);
-    m_layout.AddControl(kRefresh, this, 2, 1);
-    m_layout.AddControl(kApply, this, 2, 1);
     m_list->setFont(ListFont());
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_list->setShowGrid(true);
@@ -98,6 +116,7 @@ void TlvDlgInspectGenericReadWrite::OnInitDialog() {
     ShowSettings();
     RebuildList();
     m_initialised = true;
+    m_layout.Relayout(this);
     if (IsShiftHeld()) {
         // With Shift held the pane opens without touching the device.
         m_skipFirstRead = true;
@@ -118,7 +137,10 @@ void TlvDlgInspectGenericReadWrite::ShowSettings() {
 void TlvDlgInspectGenericReadWrite::OnSettingsChange() {
     if (!m_initialised) return;
     bool changed = false;
-    const std::uint32_t address = raw_memory::ParseAddressText(m_addressEdit->text().toLatin1().toStdString());
+    // A box left without digits gets the address in use back.
+    const auto typed = raw_memory::ParseAddressText(m_addressEdit->text().toLatin1().toStdString());
+    if (!typed) WarningBeep();
+    const std::uint32_t address = typed.value_or(m_address);
     m_addressEdit->setText(QString::asprintf("%08X", address));
     changed = changed || address != m_address;
     int type = raw_memory::TypeFromText(m_typeBox->currentText().toStdString());

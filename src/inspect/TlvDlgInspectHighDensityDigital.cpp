@@ -86,6 +86,11 @@ TlvDlgInspectHighDensityDigital::TlvDlgInspectHighDensityDigital(DialogServices&
     connect(m_points, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { OnPointDoubleClicked(row); });
     m_points->installEventFilter(this);
     AddPersistentList(kMasks, kMasksListWidths, kPlainList);
+    // Registered at the designed size: the Inspect window may size the pane before it is first shown.
+    m_layout.AddControl(kMasks, this, 0, 1);
+    m_layout.AddControl(kPoints, this, 0, 0);
+    for (int id : {kRefresh, kApply, kClearOnLatches, kClearOffLatches, kClearCounters, kTurnOn, kTurnOff})
+        m_layout.AddControl(id, this, 2, 1);
 }
 
 TlvDlgInspectHighDensityDigital::~TlvDlgInspectHighDensityDigital() { SaveValueWidthsIfInput(); }
@@ -102,10 +107,6 @@ void TlvDlgInspectHighDensityDigital::SaveValueWidthsIfInput() {
 }
 
 void TlvDlgInspectHighDensityDigital::OnInitDialog() {
-    m_layout.AddControl(kMasks, this, 0, 1);
-    m_layout.AddControl(kPoints, this, 0, 0);
-    for (int id : {kRefresh, kApply, kClearOnLatches, kClearOffLatches, kClearCounters, kTurnOn, kTurnOff})
-        m_layout.AddControl(id, this, 2, 1);
     for (auto* list : {static_cast<QTableWidget*>(m_masks), static_cast<QTableWidget*>(m_points)}) {
         list->setSelectionBehavior(QAbstractItemView::SelectRows);
         list->setShowGrid(true);
@@ -127,6 +128,7 @@ void TlvDlgInspectHighDensityDigital::OnInitDialog() {
     m_module = selected;
     m_moduleBox->setCurrentIndex(m_module);
     m_initialised = true;
+    m_layout.Relayout(this);
     FitColumnToHeader(m_masks, 2);
     FitColumnToHeader(m_points, 4);
 }

@@ -94,7 +94,6 @@ TlvDlgInspectMemMap::TlvDlgInspectMemMap(DialogServices& app, const std::optiona
 
 TlvDlgInspectMemMap::~TlvDlgInspectMemMap() {
     m_deviceEdit->Detach();
-    m_deviceEdit->removeEventFilter(this);
     m_interval->removeEventFilter(this);
     App().DeviceList().RemoveListener(m_listenerHandle);
     if (!m_closed) SaveOnClose();
@@ -117,7 +116,6 @@ void TlvDlgInspectMemMap::BuildControls() {
     m_deviceBox->setInsertPolicy(QComboBox::NoInsert);
     m_deviceBox->setMaxVisibleItems(20);
     m_deviceEdit = new TlvInspectComboBox(*this, m_deviceBox);
-    m_deviceEdit->installEventFilter(this);
     PlaceInDialogUnits(m_deviceBox, 7, 7, 150, 14);
     connect(m_deviceBox, &QComboBox::activated, this, [this](int index) { OnSelectionChanged(index); });
 
@@ -324,6 +322,10 @@ void TlvDlgInspectMemMap::OnInitDialog() {
 
 void TlvDlgInspectMemMap::SetStatusText(const QString& text) {
     m_status->setText(text);
+    // A text too long for the line shows its beginning (where a message says what it is about)
+    // and is cut at the end; the whole text is the line's tool tip.
+    m_status->setCursorPosition(0);
+    m_status->setToolTip(text);
     ApplyStatusColour(text.contains(QLatin1String("Error")));
 }
 
@@ -372,7 +374,7 @@ void TlvDlgInspectMemMap::RebuildDeviceList() {
 
     const TlvDeviceList& list = App().DeviceList();
     if (list.GetDevices().empty()) {
-        m_status->setText(QString::fromLatin1(kNoDeviceText));
+        SetStatusText(QString::fromLatin1(kNoDeviceText));
         ApplyStatusColour(true);
         m_deviceEdit->setText(typed);
         return;
@@ -482,12 +484,13 @@ bool TlvDlgInspectMemMap::ShouldCommitOnFocusLoss(QWidget* newFocus) const {
     return isAncestorOf(newFocus);  // elsewhere, the main window included: nothing is committed
 }
 
-void TlvDlgInspectMemMap::CommitDeviceText() {
+void TlvDlgInspectMemMap::CommitDeviceText(QWidget* newFocus) {
     const QString text = m_deviceEdit->text();
     if (text.isEmpty()) {
         ShowCurrentName();
         return;
     }
+    const Connection before = m_current;
     if (AcceptTypedDevice(text)) {
         RunAddEditor(text);
         return;
@@ -495,6 +498,11 @@ void TlvDlgInspectMemMap::CommitDeviceText() {
     if (!m_current || text != NameOf(*m_current)) {
         if (const Connection connection = EntryConnection(FindEntry(text))) SetCurrent(connection);
     }
+    // The pane reads the device now named in the box, so that it never shows another device's
+    // values under that name; an area button taking the focus opens a pane that reads anyway.
+    const bool areaControl = std::find(m_areaControls.begin(), m_areaControls.end(), newFocus) != m_areaControls.end();
+    if (m_current != before && m_pane && !areaControl)
+        if (auto* pane = dynamic_cast<TlvSelkinDialog*>(m_pane.data())) pane->ReadFromDevice();
 }
 
 void TlvDlgInspectMemMap::OnSelectionChanged(int index) {
@@ -729,10 +737,11 @@ void TlvDlgInspectMemMap::SetBusyUi(bool busy) {
 
 bool TlvDlgInspectMemMap::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusOut && watched == m_interval) ReadInterval();
-    if (event->type() == QEvent::KeyPress && (watched == m_deviceEdit || watched == m_interval)) {
+    // Enter in the device box is the device field's own (TlvInspectComboBox).
+    if (event->type() == QEvent::KeyPress && watched == m_interval) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            if (watched == m_interval) ReadInterval();
+            ReadInterval();
             OnCommand(kCommitAndRefresh);
             return true;
         }

@@ -133,7 +133,8 @@ private:
     void SelectDevice(const Connection& connection);
     void UseNewDevice(const Connection& connection);
     bool AcceptTypedDevice(const QString& text);  // true: the editor is still needed
-    void CommitDeviceText();
+    // The typed text as the focus leaves the box for newFocus.
+    void CommitDeviceText(QWidget* newFocus);
     bool ShouldCommitOnFocusLoss(QWidget* newFocus) const;
     int FindEntry(const QString& text, int start = 0) const;
     int FindEntry(const TlvDeviceConnection* connection) const;

@@ -16,6 +16,10 @@ public:
 
 protected:
     void focusOutEvent(QFocusEvent* event) override;
+    // Enter commits the typed device and refreshes the pane (command 41356). Handled here, not
+    // by a filter on this field: the combo box holds the focus and hands its keys straight to
+    // this field's handlers.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     TlvDlgInspectMemMap* m_window;

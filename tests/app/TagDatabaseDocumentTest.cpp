@@ -380,6 +380,25 @@ TEST_F(Document, TheDemoOpensTheRichSampleOnTheSimulatorsAddress) {
     EXPECT_EQ("Demo_Rack", unit->GetName().str());
     EXPECT_EQ("127.0.0.1", unit->GetPrimaryAddress().str());
     EXPECT_EQ(2001, unit->GetIpPort());
+    // Inspect starts on the simulator, and the unit's send goes there only: it has no further
+    // address that nothing answers.
+    const auto* device = dynamic_cast<const TlvEthernetConnection*>(App().DeviceList().GetCurrentDevice().get());
+    ASSERT_NE(nullptr, device);
+    EXPECT_EQ("127.0.0.1", device->GetIPAddress());
+    EXPECT_EQ(2001, device->GetPort());
+    for (const auto& address : App().Store().Objects<TlvIPAddress>().Entries())
+        if (address && address->GetIoUnitId() == unit->GetId()) EXPECT_EQ("127.0.0.1", address->GetAddress());
+}
+
+TEST_F(Document, OpenStartsInTheSamplesUntilAFolderWasUsed) {
+    fs::create_directories(folder.Path() / "samples");
+    App().SetLastDirectory("");
+    EXPECT_EQ(nullptr, App().OnFileOpen());
+    ASSERT_FALSE(fileDialogs.asked.empty());
+    EXPECT_EQ(QString::fromStdString((folder.Path() / "samples").string()), fileDialogs.asked.back().start);
+    App().SetLastDirectory(folder.Path().string());
+    EXPECT_EQ(nullptr, App().OnFileOpen());
+    EXPECT_EQ(QString::fromStdString(folder.Path().string()), fileDialogs.asked.back().start);
 }
 
 TEST(Splash, HidesOnAKeyWhichStillArrives) {

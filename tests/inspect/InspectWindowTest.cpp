@@ -123,18 +123,61 @@ TEST_F(InspectFixture, TypedDevicesCommitWhenTheFocusMovesOnWithinTheWindow) {
     delete window;
 }
 
+// Keys typed into the device box as the keyboard sends them: to the combo box, which holds the
+// focus and hands them on to its field.
+void TypeIntoDeviceBox(TlvDlgInspectMemMap* window, const QString& text) {
+    QComboBox* box = window->DeviceBox();
+    box->setFocus();
+    DeviceEdit(window)->selectAll();
+    QTest::keyClicks(box, text);
+}
+
+// The open pane never shows one device's values under another's name: leaving the box with
+// another device reads the pane again, unless an area button takes the focus (the pane it opens
+// reads anyway).
+TEST_F(InspectFixture, LeavingTheDeviceBoxWithAnotherDeviceReadsTheOpenPane) {
+    auto alpha = UseEthernet("Alpha");
+    UseEthernet("Beta");
+    auto* window = OpenWindow(true);
+    ASSERT_NE(nullptr, Pane(window));
+    ASSERT_EQ(1, Pane(window)->reads);
+    const struct {
+        const char* typed;
+        int leaveTo;
+        int reads;
+    } cases[] = {
+        {"ALPHA", TlvDlgInspectMemMap::kInterval, 2},    // listed, in another letter case
+        {"Alpha", TlvDlgInspectMemMap::kInterval, 2},    // the same device: nothing to read
+        {"10.4.4.4", TlvDlgInspectMemMap::kInterval, 3}, // new
+        {"Beta", 41302, 3},                              // to the Status Write button
+    };
+    for (const auto& c : cases) {
+        TypeAndLeave(window, QString::fromLatin1(c.typed), c.leaveTo);
+        EXPECT_TRUE(QString::fromLatin1(window->GetDeviceConnection()->GetName()).compare(QLatin1String(c.typed), Qt::CaseInsensitive) == 0)
+            << c.typed;
+        EXPECT_EQ(c.reads, Pane(window)->reads) << c.typed;
+        EXPECT_EQ(FindControl(window, c.leaveTo), QApplication::focusWidget()) << c.typed;  // where the user moved it
+    }
+    EXPECT_EQ(alpha, List().GetDevices().front());
+    delete window;
+}
+
 TEST_F(InspectFixture, EnterInTheDeviceBoxCommitsAndRefreshesThePane) {
     UseEthernet("Alpha");
     auto beta = UseEthernet("Beta");
     auto* window = OpenWindow(true);
     ASSERT_NE(nullptr, Pane(window));
-    QLineEdit* edit = DeviceEdit(window);
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClicks(edit, QStringLiteral("10.1.2.3"));
-    QTest::keyClick(edit, Qt::Key_Return);
-    EXPECT_EQ("10.1.2.3", window->GetDeviceConnection()->GetName());
-    EXPECT_EQ(2, Pane(window)->reads);
+    // A new address, a new host name, then a listed name: each is the device the pane reads next.
+    int reads = 1;
+    for (const char* typed : {"10.1.2.3", "plc-7.plant.example", "alpha"}) {
+        TypeIntoDeviceBox(window, QString::fromLatin1(typed));
+        QTest::keyClick(window->DeviceBox(), Qt::Key_Return);
+        ASSERT_NE(nullptr, window->GetDeviceConnection());
+        EXPECT_TRUE(QString::fromLatin1(window->GetDeviceConnection()->GetName()).compare(QLatin1String(typed), Qt::CaseInsensitive) == 0) << typed;
+        EXPECT_EQ(window->GetDeviceConnection(), List().GetCurrentDevice()) << typed;
+        EXPECT_EQ(++reads, Pane(window)->reads) << typed;
+    }
+    EXPECT_EQ(4u, List().GetDevices().size());
     EXPECT_TRUE(window->isVisible());
     delete window;
 }
@@ -170,10 +213,8 @@ TEST_F(InspectFixture, EnterInTheDeviceBoxOfAnEmptyListAddsTheDeviceAndReadsIt) 
     auto* window = OpenWindow(true);
     EXPECT_EQ(nullptr, Pane(window));
     EXPECT_TRUE(window->IsStatusRed());
-    QLineEdit* edit = DeviceEdit(window);
-    edit->setFocus();
-    QTest::keyClicks(edit, QStringLiteral("10.1.2.3"));
-    QTest::keyClick(edit, Qt::Key_Return);
+    TypeIntoDeviceBox(window, QStringLiteral("10.1.2.3"));
+    QTest::keyClick(window->DeviceBox(), Qt::Key_Return);
     ASSERT_NE(nullptr, window->GetDeviceConnection());
     EXPECT_EQ("10.1.2.3", window->GetDeviceConnection()->GetName());
     ASSERT_NE(nullptr, Pane(window));
@@ -276,6 +317,21 @@ TEST_F(InspectFixture, StatusLineIsRedExactlyWhileItsTextHoldsError) {
         const QColor base = FindControl(window, TlvDlgInspectMemMap::kStatusLine)->palette().color(QPalette::Base);
         EXPECT_EQ(c.red, base == QColor(255, 0, 0)) << c.text;
     }
+    // A text longer than the line shows its beginning, where it says what went wrong; the whole
+    // text is the line's tool tip.
+    auto* line = static_cast<QLineEdit*>(FindControl(window, TlvDlgInspectMemMap::kStatusLine));
+    const QString longText = QStringLiteral("Error in \"Number of Datalog entries per E-mail\": out of range ") +
+                             QString(200, QLatin1Char('x'));
+    window->SetStatusText(longText);
+    ASSERT_GT(line->fontMetrics().horizontalAdvance(longText), line->width());
+    EXPECT_EQ(longText, window->StatusText());
+    EXPECT_EQ(longText, line->toolTip());
+    // The caret at the text's start stands at the line's left edge, so the start is in view.
+    const auto caretX = [line] { return line->inputMethodQuery(Qt::ImCursorRectangle).toRect().left(); };
+    EXPECT_EQ(0, line->cursorPosition());
+    EXPECT_LT(caretX(), 10);
+    line->resize(line->width() + 40, line->height());  // and so it stays as the window is resized
+    EXPECT_LT(caretX(), 10);
     delete window;
 }
 

@@ -6,6 +6,7 @@
 #include <bit>
 
 #include "controls/TlvHorizontalListControl.h"
+#include "controls/WarningBeep.h"
 #include "inspect/InspectPaneFixture.h"
 #include "inspect/TlvDlgInspectGenericReadWrite.h"
 #include "inspect/engine/RawMemoryCodec.h"
@@ -52,7 +53,7 @@ TEST_F(RawBrowserTest, SettingsAreCutToTheTypeAndKeptInTheWindow) {
     EXPECT_EQ("0xFFFF F030 0023", pane->List()->GetItemText(3, 0).toStdString());
 
     // Switching to Float with 300 cuts the length to 256 at once; the next read asks 1024 bytes.
-    Settings(pane, "xyz", raw_memory::kFloat, "300");
+    Settings(pane, "0x0", raw_memory::kFloat, "300");
     EXPECT_EQ("00000000", pane->AddressEdit()->text().toStdString());
     EXPECT_EQ("256", pane->LengthEdit()->text().toStdString());
     EXPECT_EQ(256, pane->LengthSpin()->maximum());
@@ -76,6 +77,40 @@ TEST_F(RawBrowserTest, SettingsAreCutToTheTypeAndKeptInTheWindow) {
     ASSERT_NE(nullptr, again);
     EXPECT_EQ("256", again->LengthEdit()->text().toStdString());
     EXPECT_EQ("Float", again->TypeBox()->currentText().toStdString());
+}
+
+// The address box takes an address whole, typed or pasted, with or without 0x; what is no
+// address is refused with a beep, never cut to fit, and a box left without digits keeps the
+// address in use.
+TEST_F(RawBrowserTest, TheAddressBoxTakesWholeAddressesAndRefusesTheRest) {
+    auto* pane = OpenPane<TlvDlgInspectGenericReadWrite>(kGenericReadWrite);
+    ASSERT_NE(nullptr, pane);
+    QLineEdit* edit = pane->AddressEdit();
+    const struct {
+        const char* entered;
+        const char* shown;      // in the box before it is left
+        std::uint32_t address;  // in use after leaving it
+        bool beeps;
+    } cases[] = {
+        {"0xF0D00020", "0xF0D00020", 0xF0D00020, false},
+        {"f0d00010", "f0d00010", 0xF0D00010, false},
+        {"0xF03000201", "", 0xF0D00010, true},  // nine digits: refused, the address in use stays
+        {"12g4", "124", 0x124, true},          // typed: the refused key does not go in
+        {"0x", "0x", 0x124, true},             // no digits
+    };
+    for (const auto& c : cases) {
+        edit->setFocus();
+        edit->clear();
+        const int beeps = WarningBeepCount();
+        if (QString::fromLatin1(c.entered).contains(QLatin1Char('g'))) QTest::keyClicks(edit, QString::fromLatin1(c.entered));
+        else edit->insert(QString::fromLatin1(c.entered));  // as a paste inserts it
+        EXPECT_EQ(c.shown, edit->text().toStdString()) << c.entered;
+        pane->OnSettingsChange();
+        EXPECT_EQ(c.address, pane->StartAddress()) << c.entered;
+        EXPECT_EQ(QString::asprintf("%08X", c.address), edit->text()) << c.entered;
+        EXPECT_EQ(c.beeps, WarningBeepCount() > beeps) << c.entered;
+    }
+    EXPECT_EQ(0x124u, window->GetBrowserAddress());
 }
 
 TEST_F(RawBrowserTest, StringsAnd64BitHexRoundTrip) {

@@ -82,7 +82,7 @@ TEST_F(IoUnitPasteFile, PastedTwiceTheDatabaseSavesAndReopensClean) {
     const auto tags = PasteIoUnitBundle(*bundle, other.data, other.storage, nullptr);
     ASSERT_EQ(tags.outcome, IoUnitPasteOutcome::Pasted) << tags.refusal;
     const std::string withTags = Saved(other);
-    EXPECT_NE(withTags.find("MEMMAPSTRING,0xF0D83000,North plant,Site name"), std::string::npos);
+    EXPECT_NE(withTags.find("MEMMAPSTRING,0xF0D90020,North plant,Site name"), std::string::npos);
     ExpectReopensClean(withTags);
 }
 

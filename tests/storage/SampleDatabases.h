@@ -316,8 +316,9 @@ inline void AddCommunication(OpenDatabase& db, int unitId) {
 
 // Units of every creation group (digital, analog, mixed, modular, serial, new-style) with
 // points and modules; the first unit is the demo's unit at 127.0.0.1 port 2001.
-// Memory-map tags of every value kind, integers in both formats (one negative), descriptions
-// with a comma and empty.
+// Memory-map tags of every value kind, integers in both formats (one negative), one
+// description empty. They lie in a block of their own, clear of the scratch-pad tables and of
+// every area the unit's other objects write, so that a send leaves each value where it was put.
 inline void AddMemMapTags(OpenDatabase& db, int unitId) {
     auto tag = [&](int type, std::uint32_t address, const char* description) {
         auto t = std::make_unique<TlvMemMapTag>();
@@ -329,20 +330,21 @@ inline void AddMemMapTags(OpenDatabase& db, int unitId) {
         db.storage.MemMapTags().Add(std::move(t));
         return raw;
     };
-    tag(TlvMemMapTag::kFloat, 0xF0D82010u, "Tank level, m")->SetFloatValue(1234567.5f);
-    auto* hex = tag(TlvMemMapTag::kInt32, 0xF0D81000u, "Status word");
+    constexpr std::uint32_t kTags = 0xF0D90000u;
+    tag(TlvMemMapTag::kFloat, kTags, "Tank level in m")->SetFloatValue(1234567.5f);
+    auto* hex = tag(TlvMemMapTag::kInt32, kTags + 4, "Status word");
     hex->SetIntValue(static_cast<std::int32_t>(0xDEADBEEFu));
     hex->SetDisplayFormat(TlvMemMapTag::kHexadecimal);
-    auto* dec = tag(TlvMemMapTag::kInt32, 0xF0D81004u, "");
+    auto* dec = tag(TlvMemMapTag::kInt32, kTags + 8, "");
     dec->SetIntValue(-42);
     dec->SetDisplayFormat(TlvMemMapTag::kDecimal);
-    auto* wide = tag(TlvMemMapTag::kInt64, 0xF0D82000u, "Counter");
+    auto* wide = tag(TlvMemMapTag::kInt64, kTags + 0x10, "Counter");
     wide->SetInt64Value(0x00000001u, 0xFFFFFFFFu);
     wide->SetDisplayFormat(TlvMemMapTag::kHexadecimal);
-    auto* wideDec = tag(TlvMemMapTag::kInt64, 0xF0D82008u, "Total");
+    auto* wideDec = tag(TlvMemMapTag::kInt64, kTags + 0x18, "Total");
     wideDec->SetInt64Value(0x1E240u, 0x2u);
     wideDec->SetDisplayFormat(TlvMemMapTag::kDecimal);
-    tag(TlvMemMapTag::kString, 0xF0D83000u, "Site name")->SetStringValue(TlvTalvaneString("North plant"));
+    tag(TlvMemMapTag::kString, kTags + 0x20, "Site name")->SetStringValue(TlvTalvaneString("North plant"));
 }
 
 // An assembly instance with members (padding included) and an empty one; one wireless LAN
@@ -424,7 +426,7 @@ inline void AddEventReactions(OpenDatabase& db, const TlvIoUnit& line, const Tlv
         return item ? item->GetId() : -1;
     };
     TlvEventReactionGroup alarms(1, &db.context);
-    alarms.SetDescription("Level, flow and PID");
+    alarms.SetDescription("Level flow and PID alarms");
     alarms.SetSecurity(1);
     db.AddGroup(alarms, tank, "Tank_Alarms", 0, 15);
     TlvEventReactionGroup spare(1, &db.context);
@@ -436,7 +438,7 @@ inline void AddEventReactions(OpenDatabase& db, const TlvIoUnit& line, const Tlv
 
     // Digital: a point, an event/reaction of a later unit, a counter with a pulse.
     TlvEventReaction door(1, &db.context);
-    door.SetDescription("Door opened, enables the count limit");
+    door.SetDescription("Door opened enables the count limit");
     door.eventDefinitionId = 2;  // point off
     door.eventItemId = pointId("Door_Closed", TlvModelMasks::kDigitalPoints);
     door.reactionDefinitionId = 9;  // enable event/reaction
@@ -464,7 +466,7 @@ inline void AddEventReactions(OpenDatabase& db, const TlvIoUnit& line, const Tlv
 
     // Analog: event/reactions naming each other, a group and points.
     TlvEventReaction chain(1, &db.context);
-    chain.SetDescription("Flow high, then the spare group");
+    chain.SetDescription("Flow high then the spare group");
     chain.eventDefinitionId = 8;      // event/reaction occurred
     chain.reactionDefinitionId = 10;  // enable group scanning
     chain.reactionItemId = spare.GetId();
@@ -483,7 +485,7 @@ inline void AddEventReactions(OpenDatabase& db, const TlvIoUnit& line, const Tlv
     flow.interruptOnEvent = 1;
     db.AddEventReaction(flow, tank, "Flow_High", 1, kAnalog);
     TlvEventReaction stop(1, &db.context);
-    stop.SetDescription("Stops the ramp, near the end");
+    stop.SetDescription("Stops the ramp near the end");
     stop.SetSecurity(4);
     stop.eventDefinitionId = 4;  // output >= value
     stop.eventItemId = pointId("Valve_Position", TlvModelMasks::kAnalogPoints);
@@ -504,11 +506,10 @@ inline void BuildRichDatabase(OpenDatabase& db) {
     // Mixed and modular, 4 positions per module, with PID loops; in Celsius, as its status write
     // and its temperature input say.
     auto demo = db.AddUnit<TlvDigitalAnalogIoUnit>("Demo_Rack", 0x400000, 8, "127.0.0.1");
-    demo->SetDescription("Demo unit, on the device simulator");
+    demo->SetDescription("Demo unit on the device simulator");
     demo->SetSecondaryAddress("127.0.0.2");
     demo->SetFahrenheit(false);
     db.data.UpdateItem(demo.get());
-    db.storage.Objects<TlvIPAddress>().Add(std::make_unique<TlvIPAddress>(demo->GetId(), "192.0.2.10"));
     const char* inputs[] = {"Pump_Running", "Valve_Open", "Tank_High", "Tank_Low"};
     for (int i = 0; i < 4; ++i) db.AddDigital(*demo, inputs[i], i, 620, false);
     auto pump = db.AddDigital(*demo, "Pump_Start", 4, 620, true);
@@ -581,6 +582,8 @@ inline void BuildRichDatabase(OpenDatabase& db) {
     line->SetWatchdogEnabled(true);
     line->SetWatchdogSeconds(2.5f);
     db.data.UpdateItem(line.get());
+    // A further address; the demo unit has none, so that its send goes to the simulator only.
+    db.storage.Objects<TlvIPAddress>().Add(std::make_unique<TlvIPAddress>(line->GetId(), "192.0.2.10"));
     db.AddDigital(*line, "Door_Closed", 0, 600, false);
     db.AddDigital(*line, "Conveyor_Count", 2, 606, false, 0x2);
     auto motor = db.AddDigital(*line, "Motor_On", 8, 600, true);

@@ -272,10 +272,10 @@ TEST(SampleDatabasesTest, ALoneCarriageReturnInATextFieldRefusesItsRecord) {
         const char* field;
     };
     const Case cases[] = {
-        {"Demo unit  on the device simulator", "Demo unit\ron the device simulator", "Demo unit\ron the device simulator"},
+        {"Demo unit on the device simulator", "Demo unit\ron the device simulator", "Demo unit\ron the device simulator"},
         {"DUPIOUNIT,192.0.2.10", "DUPIOUNIT,192.0.2.10\rX", "192.0.2.10\rX"},
         {"SCRATCHPADSTRING,3,Batch 42", "SCRATCHPADSTRING,3,Batch\r42", "Batch\r42"},
-        {"MEMMAPSTRING,0xF0D83000,North plant,Site name", "MEMMAPSTRING,0xF0D83000,North\rplant,Site name", "North\rplant"},
+        {"MEMMAPSTRING,0xF0D90020,North plant,Site name", "MEMMAPSTRING,0xF0D90020,North\rplant,Site name", "North\rplant"},
     };
     for (const Case& c : cases) {
         std::string text = rich;

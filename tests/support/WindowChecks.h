@@ -1,7 +1,9 @@
 #pragma once
 // Checks of what a user sees in a window, for tests that open many of them: labels whose
-// mnemonic marker would show as text, and visible controls drawn over one another.
+// mnemonic marker would show as text, visible controls drawn over one another, and the lists
+// that span a pane.
 
+#include <QAbstractScrollArea>
 #include <QGroupBox>
 #include <QFontMetrics>
 #include <QLabel>
@@ -9,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <utility>
+#include <vector>
 
 namespace testsupport {
 
@@ -117,6 +121,15 @@ inline QStringList OverlappingSiblings(QWidget* root) {
         }
     }
     return found;
+}
+
+// The lists that span a pane (visible, its own children, at least half its width) with their
+// places, in the order of its children: a short list of choices beside other controls is left out.
+inline std::vector<std::pair<QWidget*, QRect>> SpanningLists(QWidget* pane) {
+    std::vector<std::pair<QWidget*, QRect>> lists;
+    for (auto* list : pane->findChildren<QAbstractScrollArea*>(Qt::FindDirectChildrenOnly))
+        if (list->isVisibleTo(pane) && 2 * list->width() >= pane->width()) lists.emplace_back(list, list->geometry());
+    return lists;
 }
 
 }  // namespace testsupport

@@ -14,6 +14,9 @@
 #include <QPointer>
 #include <QStackedWidget>
 #include <QTimer>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -37,6 +40,7 @@
 #include "model/TlvModelMasks.h"
 #include "support/OfflineAppServices.h"
 #include "support/RecordingUiHooks.h"
+#include "support/ScratchFolder.h"
 #include "support/UnusedLoopbackPort.h"
 #include "support/WindowChecks.h"
 #include "tools/ProgramDialogsRegistration.h"
@@ -48,7 +52,15 @@ namespace {
 class EveryWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        app = std::make_unique<CTalvaneMorvApp>(offline.For(ui));
+        // The program folder as shipped, with the sample custom inspect window installed, so that
+        // the custom pane is among the panes looked at.
+        namespace fs = std::filesystem;
+        for (const auto& entry : fs::directory_iterator(GetProgramFolder()))
+            fs::create_symlink(entry.path(), programFolder.Path() / entry.path().filename());
+        programFolder.Write("custom/Sample.ciw", ReadFile(fs::path(GetProgramFolder()) / "samples" / "Sample.ciw"));
+        AppServices services = offline.For(ui);
+        services.programFolder = programFolder.Str();
+        app = std::make_unique<CTalvaneMorvApp>(services);
         RegisterProgramDialogs(*app);
         ASSERT_TRUE(app->InitInstance(CTalvaneMorvApp::ParseCommandLine({QStringLiteral("--nosplash")})));
         ASSERT_NE(nullptr, app->OpenDocumentFile(GetProgramFolder() + "/samples/rich.vnx"));
@@ -76,6 +88,12 @@ protected:
         return unit ? unit->GetId() : -1;
     }
 
+    static std::string ReadFile(const std::filesystem::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    testsupport::ScratchFolder programFolder;
     testsupport::OfflineAppServices offline;
     testsupport::RecordingUiHooks ui;
     std::unique_ptr<CTalvaneMorvApp> app;
@@ -215,17 +233,24 @@ TEST_F(EveryWindow, InspectPanesFillThePaneAreaAndDrawNoControlOverAnother) {
     };
     const QWidget* area = FindControl(window, TlvDlgInspectMemMap::kPaneRect);
     ASSERT_NE(nullptr, area);
-    int panes = 0;
-    for (const InspectAreaCommand& command : InspectAreaCommands()) {
+    const QSize grown = defaultSize + QSize(200, 150);
+    // What is wrong with the pane at the window's present size: it does not fill the pane area,
+    // or it draws a control over another.
+    const auto check = [&](QWidget* pane, const std::string& name, const char* when) {
+        QApplication::processEvents();
+        EXPECT_EQ(area->size(), pane->size()) << name << " " << when;
+        for (const QString& fault : Faults(pane)) ADD_FAILURE() << name << " " << when << ": " << fault.toStdString();
+    };
+    // One pane: opened at the first size, grown with the window and shrunk back; then opened in
+    // the grown window and shrunk. Its spanning lists grow with it, and are where they were
+    // after the shrink and where a pane opened grown has them.
+    const auto walk = [&](const std::string& name, const std::function<void()>& open) {
         window->resize(defaultSize);
         waitIdle();
-        window->OnCommand(command.command);
+        open();
         waitIdle();
         QWidget* pane = window->CurrentPane();
-        if (!pane) continue;  // a command that opens no pane for this unit
-        ++panes;
-        const std::string name = command.pane.caption;
-        EXPECT_EQ(area->size(), pane->size()) << name;
+        if (!pane) return false;  // a command that opens no pane for this unit
         // Pages a pane switches between (a second method, a second form) are looked at too.
         for (auto* pages : pane->findChildren<QStackedWidget*>()) {
             if (!pages->isVisibleTo(pane)) continue;
@@ -239,24 +264,41 @@ TEST_F(EveryWindow, InspectPanesFillThePaneAreaAndDrawNoControlOverAnother) {
             }
             pages->setCurrentIndex(shown);
         }
-        for (const QString& fault : Faults(pane)) ADD_FAILURE() << name << ": " << fault.toStdString();
-        // The pane grows with the window, and so do the lists that span it (a short list of
-        // choices beside other controls keeps its size).
+        check(pane, name, "as opened");
         const QSize before = pane->size();
-        QList<QWidget*> lists;
-        QList<int> widths;
-        for (auto* list : pane->findChildren<QAbstractScrollArea*>()) {
-            if (!list->isVisibleTo(pane) || list->parentWidget() != pane || 2 * list->width() < pane->width()) continue;
-            lists << list;
-            widths << list->width();
-        }
-        window->resize(defaultSize + QSize(200, 150));
-        QApplication::processEvents();
-        EXPECT_EQ(area->size(), pane->size()) << name;
+        const auto lists = testsupport::SpanningLists(pane);
+        window->resize(grown);
+        check(pane, name, "grown");
         EXPECT_GT(pane->width(), before.width()) << name;
-        for (int i = 0; i < lists.size(); ++i)
-            EXPECT_GT(lists[i]->width(), widths[i]) << name << ": " << testsupport::Describe(lists[i]).toStdString();
-    }
+        const auto grownLists = testsupport::SpanningLists(pane);
+        for (const auto& [list, place] : lists)
+            EXPECT_GT(list->width(), place.width()) << name << ": " << testsupport::Describe(list).toStdString();
+        window->resize(defaultSize);
+        check(pane, name, "shrunk again");
+        for (const auto& [list, place] : lists)
+            EXPECT_EQ(place, list->geometry()) << name << ": " << testsupport::Describe(list).toStdString();
+        window->resize(grown);
+        waitIdle();
+        open();
+        waitIdle();
+        QWidget* again = window->CurrentPane();
+        if (!again) return true;
+        check(again, name, "opened grown");
+        const auto openedGrown = testsupport::SpanningLists(again);
+        EXPECT_EQ(grownLists.size(), openedGrown.size()) << name;
+        for (std::size_t i = 0; i < std::min(grownLists.size(), openedGrown.size()); ++i)
+            EXPECT_EQ(grownLists[i].second, openedGrown[i].second)
+                << name << " opened grown: " << testsupport::Describe(openedGrown[i].first).toStdString();
+        window->resize(defaultSize);
+        check(again, name, "opened grown, then shrunk");
+        return true;
+    };
+    int panes = 0;
+    for (const InspectAreaCommand& command : InspectAreaCommands())
+        if (walk(command.pane.caption, [&] { window->OnCommand(command.command); })) ++panes;
+    ASSERT_FALSE(window->CustomWindows().empty());
+    for (std::size_t i = 0; i < window->CustomWindows().size(); ++i)
+        if (walk("custom window " + std::to_string(i), [&] { window->OpenCustomWindow(i); })) ++panes;
     EXPECT_GE(panes, 10);
     window->close();
     QApplication::processEvents();

@@ -82,15 +82,31 @@ int ElementCount(int type, int length) { return type == kString ? 1 : length; }
 
 int ByteLength(int type, int length) { return type == kString ? length : length * TypeOf(type).elementSize; }
 
-std::uint32_t ParseAddressText(std::string_view text) {
-    std::uint64_t value = 0;
-    if (!ParseHex(text, &value)) {
-        // Digits beyond 64 bits still name the largest address; no digits give 0.
-        const auto rest = SkipBlanks(text);
-        return !rest.empty() && std::isxdigit(static_cast<unsigned char>(rest.front())) ? 0xFFFFFFFFu : 0;
-    }
-    return static_cast<std::uint32_t>(std::min<std::uint64_t>(value, 0xFFFFFFFFu));
+namespace {
+
+// The address text without its blanks around and its "0x"; none when more than blanks and the
+// prefix surround the digits or there are more than eight of them.
+std::optional<std::string_view> AddressDigits(std::string_view text) {
+    text = SkipBlanks(text);
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
+    if (text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) text.remove_prefix(2);
+    if (text.size() > 8) return std::nullopt;
+    for (const char c : text)
+        if (!std::isxdigit(static_cast<unsigned char>(c))) return std::nullopt;
+    return text;
 }
+
+}  // namespace
+
+std::optional<std::uint32_t> ParseAddressText(std::string_view text) {
+    const auto digits = AddressDigits(text);
+    if (!digits || digits->empty()) return std::nullopt;
+    std::uint32_t value = 0;
+    std::from_chars(digits->data(), digits->data() + digits->size(), value, 16);
+    return value;
+}
+
+bool IsAddressTextPrefix(std::string_view text) { return AddressDigits(text).has_value(); }
 
 int ParseLengthText(std::string_view text, int type) {
     const auto max = static_cast<std::uint32_t>(TypeOf(type).maxLength);

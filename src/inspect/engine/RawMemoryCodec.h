@@ -7,6 +7,7 @@
 // number of which the low 8 bits are stored).
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -45,9 +46,13 @@ int ElementCount(int type, int length);
 // Bytes read and written for a length: length x element size (the string type: the length).
 int ByteLength(int type, int length);
 
-// "%x" of the address text: leading blanks, an optional "0x", then hexadecimal digits; 0
-// without digits. Digits beyond 32 bits keep the largest address.
-std::uint32_t ParseAddressText(std::string_view text);
+// The address of the address text: one to eight hexadecimal digits, with an optional "0x"
+// before them and blanks around. None for any other text (no digits, more than eight, anything
+// else in between): an address is never made up from part of a text.
+std::optional<std::uint32_t> ParseAddressText(std::string_view text);
+// Whether the text can still become an address as the user types it (every text that
+// ParseAddressText takes, and the beginnings of those: empty, "0x", blanks).
+bool IsAddressTextPrefix(std::string_view text);
 // "%d" of the length text (1 without a number, 0 gives 1), then cut to the type's maximum as
 // an unsigned number, so that a negative entry becomes the maximum.
 int ParseLengthText(std::string_view text, int type);

@@ -55,7 +55,7 @@ TEST_F(DnsResolverPaneTest, RowsFollowWhatTheDeviceAnswered) {
               Captions(page));
     EXPECT_EQ(QStringLiteral("5"), Value(page, "Timeout"));
     EXPECT_EQ(QStringLiteral("10.0.0.1"), Value(page, "DNS Address Server #0"));
-    EXPECT_EQ(QStringLiteral("8.8.8.8"), Value(page, "DNS Address Server #1"));
+    EXPECT_EQ(QStringLiteral("192.0.2.53"), Value(page, "DNS Address Server #1"));
     const int first = page->RowOf("DNS Address Server #0");
     EXPECT_EQ(QStringLiteral("0xFFFF F810 0300"), page->List()->GetItemText(first, 0));
     EXPECT_EQ(QStringLiteral("0xFFFF F810 0304"), page->List()->GetItemText(first + 1, 0));

@@ -22,10 +22,21 @@ TEST(RawMemoryCodec, LengthAndAddressTexts) {
                                LengthCase{"99999999999999999999999", kByte, 1024}, LengthCase{"", kByte, 1}})
         EXPECT_EQ(c.expected, ParseLengthText(c.text, c.type)) << c.text << " as " << TypeOf(c.type).text;
 
-    EXPECT_EQ(0xF0300020u, ParseAddressText("f0300020"));
-    EXPECT_EQ(0u, ParseAddressText("xyz"));
-    EXPECT_EQ(0x1234u, ParseAddressText("  0x1234"));
-    EXPECT_EQ(0xFFFFFFFFu, ParseAddressText("123456789"));
+    // An address is the whole text or nothing: a pasted "0x" form keeps all eight digits.
+    const struct {
+        const char* text;
+        std::optional<std::uint32_t> address;
+        bool prefix;  // may still become one while typed
+    } addresses[] = {
+        {"f0300020", 0xF0300020u, true},  {"0xF0300020", 0xF0300020u, true}, {"  0x1234\r\n", 0x1234u, true},
+        {"0X0", 0u, true},                {"", std::nullopt, true},          {"0x", std::nullopt, true},
+        {"xyz", std::nullopt, false},     {"123456789", std::nullopt, false}, {"0xF03000201", std::nullopt, false},
+        {"F030 0020", std::nullopt, false}, {"0x-1", std::nullopt, false},   {"1234g", std::nullopt, false},
+    };
+    for (const auto& c : addresses) {
+        EXPECT_EQ(c.address, ParseAddressText(c.text)) << c.text;
+        EXPECT_EQ(c.prefix, IsAddressTextPrefix(c.text)) << c.text;
+    }
 
     EXPECT_EQ(1024, ByteLength(kFloat, 256));
     EXPECT_EQ(1, ElementCount(kString, 16));

@@ -161,10 +161,11 @@ TEST_F(SendDialogTest, AddressListAndButtonsFollowEverySelectionChangeKeyboardIn
     OpenSample("rich.vnx");
     Open();
     EXPECT_EQ(SelectedNames(), std::vector<QString>{"Demo_Rack"});
-    EXPECT_EQ(Column(Addresses(), 0), (std::vector<QString>{"127.0.0.1", "192.0.2.10"}));
+    EXPECT_EQ(Column(Addresses(), 0), (std::vector<QString>{"127.0.0.1"}));  // the demo unit: the simulator only
 
     Units()->setFocus();
     QTest::keyClick(Units(), Qt::Key_Down);
+    EXPECT_EQ(Column(Addresses(), 0), (std::vector<QString>{"192.0.2.11", "192.0.2.10"}));  // and its further one
     QTest::keyClick(Units(), Qt::Key_Down);
     QTest::keyClick(Units(), Qt::Key_Down);
     EXPECT_EQ(SelectedNames(), std::vector<QString>{"Serial_Rack"});

@@ -4,13 +4,17 @@
 
 #include <array>
 #include <atomic>
+#include <bit>
 #include <cmath>
 #include <limits>
 
 #include "send/SendTestSupport.h"
 #include "send/engine/RecordingSendLog.h"
 #include "send/engine/TlvSendEngine.h"
+#include "sim/ScratchPadBehaviour.h"
+#include "storage/TagDatabaseReader.h"
 #include "support/RecordingUiHooks.h"
+#include "support/SimulatorClient.h"
 
 namespace {
 
@@ -266,6 +270,112 @@ TEST_F(SendEngineTest, AStopRequestEndsTheUnitWithoutFlashAndTheWalk) {
     EXPECT_TRUE(WrittenQuadlets(first.sim, kCommandWord).empty());
     EXPECT_TRUE(second.sim.Log().empty());
     EXPECT_EQ(log.Text(), "Configuring Device: 127.0.0.1\r\n");
+}
+
+// The rich sample's demo unit sent to a fresh simulator (its scratch-pad masks handled as a unit
+// does): the scratch-pad tables read back hold exactly the values the sample sets, every other
+// element still empty, and every memory-map tag reads back as set. So no object of the sample
+// writes over another's values, and no tag turns up in a scratch-pad table.
+TEST_F(SendEngineTest, TheRichSampleDemoUnitReadsBackEveryScratchPadAndTagValue) {
+    ASSERT_EQ(ReadTagDatabaseFile(db.model, storagetest::SamplePath("rich.vnx").string(), nullptr, nullptr), 0);
+    Device device;
+    devsim::ScratchPadBehaviour::ApplyMaskWrites(device.sim);
+    auto demo = db.Unit("Demo_Rack");
+    ASSERT_TRUE(demo);
+    demo->SetIpPort(device.sim.TcpPort());
+    db.data.UpdateItem(demo.get());
+    const int id = demo->GetId();
+    const std::vector<int> units{id};
+    const std::vector<std::string> addresses{"127.0.0.1"};  // its own only: nothing off this machine
+    const auto plan = BuildSendPlan(db.storage, units, addresses);
+    const TlvSendSnapshot snapshot = TakeSendSnapshot(db.storage, access, plan);
+    TlvSendEnvironment env{access, ui, log};
+    RunSendPlan(snapshot, plan, SendOperation::Configure, options, env);
+
+    constexpr int kValues = 10240, k64BitValues = 1024, kStrings = 64;
+    std::vector<std::int32_t> integers(kValues);
+    std::vector<float> floats(kValues);
+    std::vector<std::int64_t> wide(k64BitValues);
+    std::vector<std::string> strings(kStrings);
+    int values = 0;
+    for (const auto& v : db.storage.Objects<TlvScratchPadInteger>().Entries())
+        if (v && v->ownerUnitId == id && ++values) integers.at(static_cast<std::size_t>(v->index)) = v->value;
+    for (const auto& v : db.storage.Objects<TlvScratchPadFloat>().Entries())
+        if (v && v->ownerUnitId == id && ++values) floats.at(static_cast<std::size_t>(v->index)) = v->value;
+    for (const auto& v : db.storage.Objects<TlvScratchPad64BitInteger>().Entries())
+        if (v && v->ownerUnitId == id && ++values) wide.at(static_cast<std::size_t>(v->index)) = v->value;
+    for (const auto& v : db.storage.Objects<TlvScratchPadString>().Entries())
+        if (v && v->GetId() == id && ++values) strings.at(static_cast<std::size_t>(v->index)) = v->text;
+    EXPECT_EQ(4, values);  // the sample sets one of each kind
+
+    TlvFrellIoMemMap client;
+    ASSERT_EQ(1, testsupport::OpenSimulatorClient(client, device.sim));
+    std::vector<std::int32_t> readIntegers(kValues);
+    std::vector<float> readFloats(kValues);
+    std::vector<std::int64_t> readWide(k64BitValues);
+    ASSERT_EQ(1, client.ReadScratchPadIntegers(0, kValues, readIntegers));
+    ASSERT_EQ(1, client.ReadScratchPadFloats(0, kValues, readFloats));
+    ASSERT_EQ(1, client.ReadScratchPad64BitIntegers(0, k64BitValues, readWide));
+    for (int i = 0; i < kValues; ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        EXPECT_EQ(integers[at], readIntegers[at]) << "integer " << i;
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(floats[at]), std::bit_cast<std::uint32_t>(readFloats[at]))
+            << "float " << i << ": " << readFloats[at];
+        if (i < k64BitValues) EXPECT_EQ(wide[at], readWide[at]) << "64-bit integer " << i;
+    }
+    for (int first = 0; first < kStrings; first += 8) {
+        std::array<TlvScratchPadStringSlot, 8> slots{};
+        ASSERT_EQ(1, client.ReadScratchPadStrings(first, 8, slots));
+        for (int i = 0; i < 8; ++i) {
+            const auto& slot = slots[static_cast<std::size_t>(i)];
+            EXPECT_EQ(strings.at(static_cast<std::size_t>(first + i)), slot.Text()) << "string " << first + i;
+            EXPECT_EQ(strings.at(static_cast<std::size_t>(first + i)).size(), slot.length) << "string " << first + i;
+        }
+    }
+    for (const auto& b : db.storage.Objects<TlvScratchPadBitsObject>().Entries()) {
+        if (!b || b->GetId() != id) continue;
+        const auto word = [](std::uint32_t high, std::uint32_t low) { return std::uint64_t{high} << 32 | low; };
+        std::uint64_t read = 0;
+        ASSERT_EQ(1, client.ReadScratchPadBits(&read));
+        EXPECT_EQ((word(b->bitsHigh, b->bitsLow) | word(b->onMaskHigh, b->onMaskLow)) & ~word(b->offMaskHigh, b->offMaskLow),
+                  read);
+    }
+    int tags = 0;
+    for (const auto& tag : db.storage.MemMapTags().Entries()) {
+        if (!tag || tag->GetIoUnitId() != id) continue;
+        const std::uint32_t address = tag->GetAddress();
+        switch (tag->GetValueType()) {
+            case TlvMemMapTag::kFloat: {
+                float read = 0;
+                ASSERT_EQ(1, client.ReadFloat(address, &read));
+                EXPECT_EQ(tag->GetFloatValue(), read) << std::hex << address;
+                break;
+            }
+            case TlvMemMapTag::kInt32: {
+                std::uint32_t read = 0;
+                ASSERT_EQ(1, client.ReadQuadlet(address, &read));
+                EXPECT_EQ(static_cast<std::uint32_t>(tag->GetIntValue()), read) << std::hex << address;
+                break;
+            }
+            case TlvMemMapTag::kInt64: {
+                std::uint32_t high = 0, low = 0;
+                ASSERT_EQ(1, client.ReadQuadlet(address, &high));
+                ASSERT_EQ(1, client.ReadQuadlet(address + 4, &low));
+                EXPECT_EQ(static_cast<std::uint64_t>(tag->GetInt64Value()), std::uint64_t{high} << 32 | low)
+                    << std::hex << address;
+                break;
+            }
+            default: {
+                const std::string text(tag->GetStringValue().view());
+                std::vector<char> read(text.size() + 1, 'x');
+                ASSERT_EQ(1, client.ReadBlock(address, static_cast<std::uint16_t>(read.size()), read.data()));
+                EXPECT_EQ(text + '\0', std::string(read.begin(), read.end())) << std::hex << address;
+            }
+        }
+        ++tags;
+    }
+    client.Close();
+    EXPECT_EQ(6, tags);  // one of each value kind, both integer formats
 }
 
 }  // namespace
