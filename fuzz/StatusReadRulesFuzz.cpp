@@ -22,6 +22,9 @@ struct Device {
     bool open = false;
 
     Device() {
+        // Every input reads the whole page: a kept request log would grow for as long as the
+        // run lasts.
+        simulator.EnableLog(false);
         if (!simulator.Start()) return;
         client.OpenEthernet("127.0.0.1", simulator.TcpPort(), 1000, false, TlvFrellIoMemMap::kSocketStream);
         int result;

@@ -242,6 +242,13 @@ std::vector<LoggedRequest> DeviceSimulator::Log() const {
     return m_log;
 }
 
+std::vector<LoggedRequest> DeviceSimulator::TakeLog() {
+    std::vector<LoggedRequest> taken;
+    std::lock_guard lock(m_mutex);
+    taken.swap(m_log);
+    return taken;
+}
+
 std::size_t DeviceSimulator::RequestCount() const {
     std::lock_guard lock(m_mutex);
     return m_requestCount;

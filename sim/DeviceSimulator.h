@@ -183,6 +183,8 @@ public:
 
     // --- log ----------------------------------------------------------------------------------
     std::vector<LoggedRequest> Log() const;
+    // The requests logged since the last call (or Start or ClearLog), taken out of the log.
+    std::vector<LoggedRequest> TakeLog();
     // Requests handled since Start or ClearLog, logged or not.
     std::size_t RequestCount() const;
     // Keeping the log can be switched off for long runs (benchmarks); counting goes on.

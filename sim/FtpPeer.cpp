@@ -196,6 +196,7 @@ bool FtpPeer::SetQuota(std::int64_t bytes) {
 }
 
 bool FtpPeer::SetFullReply(int code) { return Send("full-reply " + std::to_string(code)); }
+bool FtpPeer::SetRefuseMidFile(bool on) { return Send(std::string("refuse-mid-file ") + (on ? "on" : "off")); }
 bool FtpPeer::DropUpload(const std::string& remoteName) { return Send("drop-upload " + Hex(remoteName)); }
 bool FtpPeer::SetMlsd(bool on) { return Send(on ? "mlsd on" : "mlsd off"); }
 bool FtpPeer::SetMlsdSizes(bool on) { return Send(on ? "mlsd-size on" : "mlsd-size off"); }

@@ -57,6 +57,10 @@ public:
     bool SetQuota(std::int64_t bytes);  // negative: none
     // The reply that refuses an upload beyond the quota (552 unless set).
     bool SetFullReply(int code);
+    // On: an upload beyond the quota is refused as soon as it goes beyond, as real servers do:
+    // the data connection is closed while the file still comes, then the reply follows. Off
+    // (the start): the upload is read to its end first.
+    bool SetRefuseMidFile(bool on);
     // The next upload of this file loses its session (both connections closed, no reply) once
     // its first bytes arrived.
     bool DropUpload(const std::string& remoteName);

@@ -244,13 +244,12 @@ int main(int argc, char** argv) {
     }
     std::fflush(stdout);
 
-    std::size_t printed = 0;
     for (;;) {
         const timespec wait{0, 200 * 1000 * 1000};
         if (sigtimedwait(&signals, nullptr, &wait) > 0) break;
         if (printLog) {
-            const auto log = device.Log();
-            for (; printed < log.size(); ++printed) PrintRequest(log[printed]);
+            // Printed requests leave the log: it holds only what came since the last print.
+            for (const auto& entry : device.TakeLog()) PrintRequest(entry);
             std::fflush(stdout);
         }
     }

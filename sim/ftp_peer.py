@@ -17,6 +17,10 @@ The commands:
   quota <bytes> | quota off         room of the RAM store; an upload beyond it is read to its end
                                     and refused with the full-store reply, leaving a file of size 0
   full-reply <code>                 the reply that refuses an upload for room (552 unless set)
+  refuse-mid-file on|off            on: an upload beyond the quota is refused as soon as it goes
+                                    beyond: the data connection is closed while the file still
+                                    comes, then the full-store reply follows on the control
+                                    connection
   drop-upload <hex name>            the next upload of that file loses its session (control and
                                     data connection closed, no reply) once its first bytes came
   mlsd on|off, size on|off          whether MLSD and SIZE are understood
@@ -62,6 +66,7 @@ class State:
         self.late_ms = 0
         self.quota = None
         self.full_reply = 552
+        self.refuse_mid_file = False
         self.drop_upload = None
         self.list_off_after_response = False
         self.mlsd = True
@@ -151,6 +156,10 @@ class StoreFile:
             # A full device keeps the name with nothing in it.
             self.full = True
             self._file.truncate(0)
+            if STATE.refuse_mid_file:
+                # Ends the data connection (unread data makes it a reset); PeerDTPHandler.close
+                # then gives the full-store reply.
+                raise OSError(errno.ENOSPC, "No room")
             return len(data)
         self._written += len(data)
         return self._file.write(data)
@@ -167,7 +176,9 @@ class PeerDTPHandler(DTPHandler):
         store = self.file_obj
         if not self._closed and isinstance(store, StoreFile) and store.full:
             self.transfer_finished = False
-            self._resp = ("%d Not enough room on the unit; transfer aborted." % STATE.full_reply, logger.info)
+            code = STATE.full_reply
+            text = "Not enough room on the unit" if code in (452, 552) else "Upload refused"
+            self._resp = ("%d %s; transfer aborted." % (code, text), logger.info)
         super().close()
 
     def handle_error(self):
@@ -353,6 +364,8 @@ def control_loop(server):
                     STATE.quota = None if args[0] == "off" else int(args[0])
                 elif word == "full-reply":
                     STATE.full_reply = int(args[0])
+                elif word == "refuse-mid-file":
+                    STATE.refuse_mid_file = args[0] == "on"
                 elif word == "drop-upload":
                     STATE.drop_upload = unhex(args[0])
                 elif word == "list-off-after-response":

@@ -844,15 +844,17 @@ bool GetPointTypeRange(int moduleType, int pointType, bool fahrenheit,
         *maximum = static_cast<float>(row->maximum);
         return true;
     }
-    // Thermocouple and RTD ranges live in the definitions, in degrees C.
+    // Thermocouple and RTD ranges live in the definitions.
     const bool temperatureModule = FirstRowOfModule(ThermocoupleTable(), moduleType) != nullptr ||
                                    FirstRowOfModule(RtdTable(), moduleType) != nullptr;
     if (temperatureModule && analogInputDefinitions) {
         for (const TlvAnalogModuleDefinition* d : *analogInputDefinitions) {
             if (d->GetModuleTypeCode() != static_cast<std::uint32_t>(moduleType) || d->GetPointTypeCode() != pointType)
                 continue;
-            *minimum = fahrenheit ? CelsiusToFahrenheit(d->GetMinimum()) : d->GetMinimum();
-            *maximum = fahrenheit ? CelsiusToFahrenheit(d->GetMaximum()) : d->GetMaximum();
+            // Resistance ranges of the same modules are in ohms, whatever the unit's setting.
+            const bool convert = fahrenheit && d->InDegreesC();
+            *minimum = convert ? CelsiusToFahrenheit(d->GetMinimum()) : d->GetMinimum();
+            *maximum = convert ? CelsiusToFahrenheit(d->GetMaximum()) : d->GetMaximum();
             return true;
         }
     }

@@ -72,8 +72,9 @@ void GetPointTypeDescription(int moduleType, int channel, int pointType, std::st
 int GetPointTypeFromLabel(int moduleType, const std::string& label);
 
 // The engineering range of a point type on a module. Thermocouple and RTD modules take it from
-// the analog input definitions (degrees C, converted when fahrenheit is set). False, with the
-// outputs untouched, when nothing is known.
+// the analog input definitions; their temperature ranges (degrees C) are converted when
+// fahrenheit is set, their resistance ranges never. False, with the outputs untouched, when
+// nothing is known.
 bool GetPointTypeRange(int moduleType, int pointType, bool fahrenheit,
                        const TlvAnalogModuleDefinitionList* analogInputDefinitions,
                        float* minimum, float* maximum);

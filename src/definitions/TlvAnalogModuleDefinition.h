@@ -35,6 +35,8 @@ public:
     const TlvTypeMask& GetUnitTypeMask() const noexcept { return m_unitTypeMask; }
     std::uint32_t GetRangeCode() const noexcept { return m_rangeCode; }
     const TlvTalvaneString& GetUnitsText() const noexcept { return m_unitsText; }
+    // A temperature range ("Degrees C"), which follows the unit's Fahrenheit setting.
+    bool InDegreesC() const noexcept { return m_unitsText == "Degrees C"; }
     // Lower limit, minimum, maximum, upper limit.
     const std::array<float, 4>& GetRangeValues() const noexcept { return m_rangeValues; }
     float GetMinimum() const noexcept { return m_rangeValues[1]; }

@@ -1038,11 +1038,11 @@ void TlvDlgMaintainIOUnit::OnLoadList() {
         const QSignalBlocker blockList(m_addresses);
         const QSignalBlocker blockSelection(m_addresses->selectionModel());
         m_addresses->DeleteAllRows();
+        // In ascending text order like every other way in; rows taken earlier keep their
+        // selection when a row goes in above them.
         for (const std::string& address : file.addresses) {
             const bool dotted = IsDottedAddress(address);
-            const QStringList texts{FromBytes(address)};
-            const int row = m_addresses->GetRowCount();
-            m_addresses->AddRow(row, &texts, false, static_cast<std::int32_t>(dotted ? ResolveHost(address) : 0));
+            const int row = AddRowSorted(address, dotted ? ResolveHost(address) : 0);
             AddToSelection(m_addresses, row);
             if (!dotted) m_resolveAgain = true;
         }

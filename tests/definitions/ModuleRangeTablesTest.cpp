@@ -136,6 +136,8 @@ TEST(ModuleRangeTables, RangesFromTablesAndDefinitions) {
         {0x66, 0x05, true, true, 32.0f, 1292.0f},
         {0x66, 0x08, true, true, -454.0f, 2501.6f},
         {0x66, 0x13, false, false, 0, 0},                // no definition for it
+        {0x55, 0x90, true, true, 0.0f, 10.0f},           // resistance: never converted
+        {0x55, 0xB1, true, true, -328.0f, 1562.0f},      // RTD temperature
         {0x99, 0x05, false, false, 0, 0},
     };
     for (const auto& c : cases) {

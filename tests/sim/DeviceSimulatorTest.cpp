@@ -98,6 +98,15 @@ TEST(SimulatorRequests, ReadsAndWritesAnswerInTheDevicesLayout) {
     EXPECT_EQ(RequestKind::Write, log[1].kind);
     EXPECT_EQ((Bytes{1, 2}), log[1].data);
     EXPECT_LE(log[0].time, log[1].time);
+
+    // Taking the log empties it; the count goes on, and the next take holds only what came since.
+    EXPECT_EQ(2u, device.TakeLog().size());
+    EXPECT_TRUE(device.Log().empty());
+    device.HandleRequest(ReadRequest(11, 0xF0000010, 4), Transport::Direct);
+    const auto taken = device.TakeLog();
+    ASSERT_EQ(1u, taken.size());
+    EXPECT_EQ(11, taken[0].label);
+    EXPECT_EQ(3u, device.RequestCount());
     device.ClearLog();
     EXPECT_EQ(0u, device.RequestCount());
 }

@@ -101,7 +101,20 @@ struct FailureCase {
     std::function<void(SimulatedUnit&)> arrange;
     std::function<int(CFileManager&, SimulatedUnit&)> start;
     int status;
+    const char* statusText = nullptr;  // when set: the status text
 };
+
+// A server that refuses an upload part-way closes the data connection while the file still
+// comes and answers on the control connection: its answer decides. The file is larger than what
+// the connections can hold before the server stops reading.
+std::function<void(SimulatedUnit&)> RefusedMidFile(int reply) {
+    return [reply](SimulatedUnit& u) {
+        u.peer.SetQuota(1000);
+        u.peer.SetFullReply(reply);
+        u.peer.SetRefuseMidFile(true);
+        WriteAll(u.Local("up.bin"), std::string(16 << 20, 'u'));
+    };
+}
 
 TEST_F(FileTransfer, FailuresEndWithTheirStatus) {
     const auto write = [](CFileManager& e, SimulatedUnit& u) {
@@ -117,6 +130,9 @@ TEST_F(FileTransfer, FailuresEndWithTheirStatus) {
          [](CFileManager& e, SimulatedUnit& u) { return e.StartReadFilenames(kHost, u.MemMapPort(), 1000); },
          CFileManager::kFtpFailure},
         {"device full", [](SimulatedUnit& u) { u.peer.SetQuota(1000); }, write, CFileManager::kUploadFailed},
+        {"device full, refused mid-file", RefusedMidFile(552), write, CFileManager::kUploadFailed},
+        {"refused mid-file for another reason", RefusedMidFile(451), write, CFileManager::kUploadFailed,
+         "FTP transfer failed. The file did not reach the device (451 Upload refused; transfer aborted.)."},
         {"no such remote file", nullptr,
          [](CFileManager& e, SimulatedUnit& u) {
              return e.StartReadFile(kHost, "absent.bin", u.Local("kept.bin").string(), u.MemMapPort(), 1000);
@@ -126,12 +142,14 @@ TEST_F(FileTransfer, FailuresEndWithTheirStatus) {
          [](CFileManager& e, SimulatedUnit& u) { return e.StartDeleteFile(kHost, "absent.bin", u.MemMapPort(), 1000); },
          CFileManager::kDeleteFailed},
         {"no local source",
-         [](SimulatedUnit& u) { std::filesystem::remove(u.Local("up.bin")); }, write, CFileManager::kLocalOpen},
+         [](SimulatedUnit& u) { std::filesystem::remove(u.Local("up.bin")); }, write, CFileManager::kLocalOpen,
+         "Could not open local file. Cannot read "},
+        // The system's reason is part of the status text.
         {"no local target folder", nullptr,
          [](CFileManager& e, SimulatedUnit& u) {
              return e.StartReadFile(kHost, "there.bin", u.Local("none/there.bin").string(), u.MemMapPort(), 1000);
          },
-         CFileManager::kLocalOpen},
+         CFileManager::kLocalOpen, "Could not open local file. Cannot create a file in the folder of "},
         {"local target is a folder", [](SimulatedUnit& u) { std::filesystem::create_directories(u.Local("dir")); },
          [](CFileManager& e, SimulatedUnit& u) {
              return e.StartReadFile(kHost, "there.bin", u.Local("dir").string(), u.MemMapPort(), 1000);
@@ -153,8 +171,10 @@ TEST_F(FileTransfer, FailuresEndWithTheirStatus) {
         if (c.status == CFileManager::kUploadFailed) {
             // The device keeps the name with nothing in it.
             EXPECT_EQ(std::filesystem::file_size(fresh.Ram() / "up.bin"), 0u);
-            EXPECT_EQ(engine->GetStatusText(c.status), "FTP transfer failed. Probable cause - not enough file space");
+            if (!c.statusText)
+                EXPECT_EQ(engine->GetStatusText(c.status), "FTP transfer failed. Probable cause - not enough file space");
         }
+        if (c.statusText) EXPECT_THAT(engine->GetStatusText(c.status), StartsWith(c.statusText));
     }
 }
 

@@ -63,9 +63,17 @@ protected:
         EXPECT_EQ(ReadAll(unit.Ram() / "b.bin"), Binary());
     }
 
-    // Nothing of the install is left on the computer but its progress history.
+    // Nothing of the install is left on the computer but its progress history and the copies of
+    // "tmp", which never go back to the device.
     std::string OnlyHistoryLeft() {
-        const auto left = Names(unit.UnitFolder());
+        std::vector<std::string> left;
+        for (const auto& name : Names(unit.UnitFolder())) {
+            if (name != "Preserved Files From RAM" && name != "Preserved Files From Flash") {
+                left.push_back(name);
+                continue;
+            }
+            for (const auto& copy : Names(unit.UnitFolder() / name)) EXPECT_THAT(copy, ::testing::MatchesRegex("(tmp|TMP)(\\.[0-9]+)?"));
+        }
         EXPECT_EQ(left.size(), 1u);
         if (left.empty()) return {};
         EXPECT_THAT(left[0], StartsWith("ProgressHistory_"));
@@ -98,11 +106,16 @@ TEST_F(FirmwareInstall, PreservesInstallsRestartsAndRestores) {
     ExpectFilesBack();
     EXPECT_FALSE(fs::exists(unit.Ram() / "tmp"));
     EXPECT_FALSE(fs::exists(unit.Ram() / "fw.bin"));
-    // The copies and their folders are gone; the progress history stays.
+    // The copies put back are gone; the copies of "tmp", which the device no longer has, stay
+    // in their folders beside the progress history.
     const auto left = Names(unit.UnitFolder());
-    ASSERT_EQ(left.size(), 1u);
-    EXPECT_THAT(left[0], StartsWith("ProgressHistory_"));
-    const std::string history = ReadAll(unit.UnitFolder() / left[0]);
+    ASSERT_EQ(left.size(), 3u);
+    EXPECT_THAT(left[2], StartsWith("ProgressHistory_"));
+    EXPECT_EQ(Names(unit.UnitFolder() / "Preserved Files From RAM"), std::vector<std::string>{"tmp"});
+    EXPECT_EQ(ReadAll(unit.UnitFolder() / "Preserved Files From RAM" / "tmp"), "scratch");
+    EXPECT_EQ(Names(unit.UnitFolder() / "Preserved Files From Flash"), std::vector<std::string>{"TMP"});
+    EXPECT_EQ(ReadAll(unit.UnitFolder() / "Preserved Files From Flash" / "TMP"), "flash scratch");
+    const std::string history = ReadAll(unit.UnitFolder() / left[2]);
     EXPECT_THAT(history, StartsWith("Installing firmware fw.bin on 127.0.0.1\nCurrent firmware version is "));
     EXPECT_THAT(history, HasSubstr("Current timeout is 500\n"));
     EXPECT_THAT(history, HasSubstr("b.bin copied from RAM"));
@@ -112,6 +125,19 @@ TEST_F(FirmwareInstall, PreservesInstallsRestartsAndRestores) {
     EXPECT_EQ(fs::status(unit.UnitFolder()).permissions() & fs::perms::all, fs::perms::owner_all);
     // The unit came back with its power-up flag set; the reopening cleared it.
     EXPECT_EQ(unit.device.GetQuadlet(kPowerUpFlag), 0u);
+}
+
+TEST_F(FirmwareInstall, ALaterInstallKeepsItsCopyOfTmpBesideTheEarlierOne) {
+    std::string step;
+    ASSERT_EQ(Install(&step), 0) << step;
+    WriteAll(unit.Ram() / "tmp", "newer scratch");
+    ASSERT_EQ(Install(&step), 0) << step;
+    const fs::path copies = unit.UnitFolder() / "Preserved Files From RAM";
+    EXPECT_EQ(Names(copies), (std::vector<std::string>{"tmp", "tmp.2"}));
+    EXPECT_EQ(ReadAll(copies / "tmp"), "scratch");
+    EXPECT_EQ(ReadAll(copies / "tmp.2"), "newer scratch");
+    EXPECT_EQ(ReadAll(unit.Ram() / "a.txt"), "hello\n");
+    EXPECT_FALSE(fs::exists(unit.Ram() / "tmp"));
 }
 
 // How each exit ends: its status (never 1), its final step text, and the device's files.
@@ -141,10 +167,7 @@ TEST_P(FirmwareInstallExit, EndsWithItsStatusAndTheFilesOnTheDevice) {
     }
     EXPECT_THAT(step, Not(HasSubstr("preserved files are in")));
     ExpectFilesBack();
-    if (c.historyWritten) {
-        // Nothing of this install is left over but its progress history.
-        for (const auto& name : Names(unit.UnitFolder())) EXPECT_THAT(name, StartsWith("ProgressHistory_"));
-    }
+    if (c.historyWritten) OnlyHistoryLeft();
 }
 
 const ExitCase kExits[] = {
@@ -258,6 +281,25 @@ TEST_F(FirmwareInstall, AbortEndsAnUnansweredRoomQuestion) {
     EXPECT_TRUE(fs::exists(unit.UnitFolder() / "Preserved Files From RAM" / "b.bin"));
 }
 
+// Cancelled once the image is on the device: the install still ends at once, and the image does
+// not stay taking the device's room.
+TEST_F(FirmwareInstall, AnAbortAfterTheUploadDeletesTheImage) {
+    unit.SetKernelRestarts(false);
+    engine = std::make_unique<CFileManager>(unit.InstallSettings());
+    CFileManager* running = engine.get();
+    std::atomic<bool> imageThere{false};
+    unit.peer.OnCommand([&](const std::string& line) {
+        if (line.rfind("Krn ", 0) != 0) return;
+        imageThere = fs::exists(unit.Ram() / "fw.bin");
+        running->Abort();
+    });
+    ASSERT_EQ(engine->StartInstallFirmware(kHost, unit.Image().string(), 60000, unit.MemMapPort(), 500, false), 0);
+    EXPECT_EQ(RunToEnd(*engine, nullptr, std::chrono::seconds(20)), 12);
+    EXPECT_TRUE(imageThere);
+    EXPECT_FALSE(fs::exists(unit.Ram() / "fw.bin"));
+    EXPECT_EQ(unit.reboot.Restarts(), 0);
+}
+
 TEST_F(FirmwareInstall, TheDestructorEndsAnUnansweredRoomQuestion) {
     ASSERT_TRUE(unit.peer.SetQuota(2048 + 5 + 5));
     std::atomic<bool> asked{false};
@@ -279,6 +321,8 @@ struct ReadCase {
     std::function<bool(devsim::FtpPeer&)> arrange;
     int status;
     const char* step;
+    std::vector<std::string> commands = {"Read"};  // what the unit ran
+    const char* statusText = nullptr;              // when set: the start of the status text
 };
 
 const char* const kNotCopied =
@@ -295,7 +339,8 @@ TEST_P(FirmwareInstallReadFails, StopsBeforeTheUploadAndPutsTheFilesBack) {
     std::string step;
     EXPECT_EQ(Install(&step), GetParam().status);
     EXPECT_EQ(step, GetParam().step);
-    EXPECT_THAT(unit.peer.Commands(), ElementsAre("Read"));
+    EXPECT_EQ(unit.peer.Commands(), GetParam().commands);
+    if (GetParam().statusText) EXPECT_THAT(engine->GetStatusText(GetParam().status), StartsWith(GetParam().statusText));
     EXPECT_EQ(unit.reboot.Restarts(), 0);
     EXPECT_EQ(Names(unit.Flash()), (std::vector<std::string>{"TMP", "f.cfg"}));
     EXPECT_EQ(ReadAll(unit.Flash() / "f.cfg"), Binary() + "flash");
@@ -315,7 +360,11 @@ INSTANTIATE_TEST_SUITE_P(Read, FirmwareInstallReadFails,
                              ReadCase{"CopiesNotListed", [](devsim::FtpPeer& p) { return p.ListingOffAfterResponse(); },
                                       6,
                                       "Files in Flash could not be preserved: their copies in RAM could not be "
-                                      "listed. Firmware not installed."}),
+                                      "listed. Firmware not installed."},
+                             // The command file never arrived: the transfer failed, which is no lack of room.
+                             ReadCase{"CommandFileDropped",
+                                      [](devsim::FtpPeer& p) { return p.DropUpload("commandfile"); }, 7, kNotCopied,
+                                      {}, "FTP transfer failed. The command file did not reach the device ("}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FirmwareInstall, AFlashWithoutFilesGoesOn) {
@@ -367,11 +416,15 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // Only the server's refusal for room (452, 552) asks the room question; any other refusal ends.
+// A refusal part-way through the image (the data connection closed while it still comes) is
+// decided by the server's answer on the control connection, as one after the whole image.
 struct RefusalCase {
     int reply;
     int status;
     const char* step;
     int questions;
+    bool midFile = false;
+    const char* statusText = nullptr;  // when set: the start of the status text
 };
 
 class FirmwareInstallRefusal : public FirmwareInstall, public ::testing::WithParamInterface<RefusalCase> {};
@@ -379,6 +432,10 @@ class FirmwareInstallRefusal : public FirmwareInstall, public ::testing::WithPar
 TEST_P(FirmwareInstallRefusal, OnlyARefusalForRoomAsksTheRoomQuestion) {
     ASSERT_TRUE(unit.peer.SetQuota(100));
     ASSERT_TRUE(unit.peer.SetFullReply(GetParam().reply));
+    if (GetParam().midFile) {
+        ASSERT_TRUE(unit.peer.SetRefuseMidFile(true));
+        WriteAll(unit.Image(), FirmwareImage(16 << 20));  // more than the connections hold
+    }
     unit.question = [](const std::string& text, const std::atomic<bool>&) {
         EXPECT_THAT(text, StartsWith("There is not enough space for the firmware file on the device."));
         return platform::Answer::No;
@@ -387,6 +444,7 @@ TEST_P(FirmwareInstallRefusal, OnlyARefusalForRoomAsksTheRoomQuestion) {
     EXPECT_EQ(Install(&step), GetParam().status);
     EXPECT_THAT(step, StartsWith(GetParam().step));
     EXPECT_EQ(unit.questions.load(), GetParam().questions);
+    if (GetParam().statusText) EXPECT_THAT(engine->GetStatusText(GetParam().status), StartsWith(GetParam().statusText));
     EXPECT_THAT(DeviceCommands(), Not(Contains(2u)));
     ExpectFilesBack();
     EXPECT_FALSE(fs::exists(unit.Ram() / "fw.bin"));
@@ -396,8 +454,15 @@ INSTANTIATE_TEST_SUITE_P(Refusal, FirmwareInstallRefusal,
                          ::testing::Values(
                              RefusalCase{552, 12, "Not enough space for firmware file", 1},
                              RefusalCase{452, 12, "Not enough space for firmware file", 1},
-                             RefusalCase{426, 7, "Transfer of firmware file fw.bin to the device failed", 0}),
-                         [](const auto& info) { return "Reply" + std::to_string(info.param.reply); });
+                             RefusalCase{426, 7, "Transfer of firmware file fw.bin to the device failed", 0},
+                             RefusalCase{552, 12, "Not enough space for firmware file", 1, true},
+                             RefusalCase{452, 12, "Not enough space for firmware file", 1, true},
+                             RefusalCase{451, 7, "Transfer of firmware file fw.bin to the device failed", 0, true,
+                                         "FTP transfer failed. The firmware file fw.bin did not reach the device "
+                                         "(451 Upload refused; transfer aborted.)."}),
+                         [](const auto& info) {
+                             return "Reply" + std::to_string(info.param.reply) + (info.param.midFile ? "MidFile" : "");
+                         });
 
 struct BridgeCase {
     const char* name;

@@ -103,6 +103,9 @@ TEST(FtpFallbackLogin, TakesOnlyTheUsersOwnFileThatNoOneElseCanReadOrChange) {
     ASSERT_EQ(0, ::mkdir(folder.c_str(), 0700));
     const std::string fifo = scratch.Str() + "/fifo.ini";
     ASSERT_EQ(0, ::mkfifo(fifo.c_str(), 0600));  // opening it must not wait for a writer
+    scratch.Write("large.ini", "User=maint\nPassword=x\n" + std::string(4096, '#'));
+    const std::string large = scratch.Str() + "/large.ini";
+    ASSERT_EQ(0, ::chmod(large.c_str(), 0600));
     const struct {
         std::string path;
         std::string reason;
@@ -110,6 +113,8 @@ TEST(FtpFallbackLogin, TakesOnlyTheUsersOwnFileThatNoOneElseCanReadOrChange) {
         {link, "The FTP login file " + link + " is ignored. It is a symbolic link."},
         {folder, "The FTP login file " + folder + " is ignored. It is not a regular file."},
         {fifo, "The FTP login file " + fifo + " is ignored. It is not a regular file."},
+        {large, "The FTP login file " + large +
+                    " is ignored. It is larger than 4 KiB; it should hold only the User= and Password= lines."},
     };
     for (const auto& c : others) {
         FtpFallbackLogin login;

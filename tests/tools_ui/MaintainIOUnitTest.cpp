@@ -428,14 +428,17 @@ TEST_F(MaintainIOUnit, AddressListFilesAndSettings) {
     transfertest::WriteAll(file, "10.0.0.1\r\nplant-a\n..\n" + std::string(300, '1') + "\n192.168.0.9");
     fileDialogs.answers.push_back(QString::fromStdString(file.string()));
     dialog->OnLoadList();
-    EXPECT_EQ(dialog->AddressTexts(), (std::vector<std::string>{"10.0.0.1", "plant-a", "192.168.0.9"}));
+    // In ascending text order, whatever the file's order; every row loaded is selected.
+    EXPECT_EQ(dialog->AddressTexts(), (std::vector<std::string>{"10.0.0.1", "192.168.0.9", "plant-a"}));
+    std::vector<int> selected;
+    EXPECT_EQ(dialog->AddressList()->GetSelectedRows(selected), 3);
     EXPECT_EQ(Messages().back(),
               "2 lines of " + file.string() + " were not loaded: they are not IP addresses or host names.");
 
     const auto saved = folder.Path() / "out.ipl";
     fileDialogs.answers.push_back(QString::fromStdString(saved.string()));
     dialog->OnSaveList();
-    EXPECT_EQ(transfertest::ReadAll(saved), "10.0.0.1\r\nplant-a\r\n192.168.0.9\r\n");
+    EXPECT_EQ(transfertest::ReadAll(saved), "10.0.0.1\r\n192.168.0.9\r\nplant-a\r\n");
 
     // A save that cannot take the place of what is there leaves it.
     const auto taken = folder.Path() / "taken.ipl";

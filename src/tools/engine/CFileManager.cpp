@@ -7,7 +7,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <new>
@@ -63,16 +65,22 @@ bool EndsWith(const std::string& text, const char* tail) {
     return text.size() >= t.size() && text.compare(text.size() - t.size(), t.size(), t) == 0;
 }
 
-// 14 when the file does not open for reading, 15 when it does not close, else 0.
-int CheckLocalFile(const std::string& path) {
+// 14 when the file does not open for reading, 15 when it does not close, else 0; reason says why.
+int CheckLocalFile(const std::string& path, std::string& reason) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return CFileManager::kLocalOpen;
+    if (fd < 0) {
+        reason = "Cannot read " + path + ": " + std::strerror(errno);
+        return CFileManager::kLocalOpen;
+    }
     struct stat info {};
     if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+        reason = "Cannot read " + path + ": it is a folder";
         ::close(fd);
         return CFileManager::kLocalOpen;
     }
-    return ::close(fd) == 0 ? 0 : CFileManager::kLocalFile;
+    if (::close(fd) == 0) return 0;
+    reason = "Closing " + path + " failed: " + std::strerror(errno);
+    return CFileManager::kLocalFile;
 }
 
 std::string FormatEntry(const FtpListEntry& e, std::int64_t size) {
@@ -160,6 +168,10 @@ int CFileManager::Start(int operation, const std::string& ip, int port, int time
                         const std::function<int()>& take) {
     int result = 0;
     if (!CanStart(result)) return result;
+    {
+        std::lock_guard lock(m_lock);
+        m_localReason.clear();
+    }
     if (take) {
         if (const int refused = take(); refused != kSuccess) return refused;
     }
@@ -178,8 +190,9 @@ int CFileManager::StartInstallFirmware(const std::string& ip, const std::string&
                                        int installTimeoutMs, int port, int timeoutMs, bool syncTime) {
     return Start(kInstallFirmware, ip, port, timeoutMs, [&] {
         const std::string remote = RemoteNameOf(firmwarePath);
+        std::string reason;
         if (!IsValidRemoteName(remote)) return int{kInvalidFileType};
-        if (const int check = CheckLocalFile(firmwarePath)) return check;
+        if (const int check = CheckLocalFile(firmwarePath, reason)) return KeepLocalReason(check, reason);
         std::error_code ec;
         const auto bytes = std::filesystem::file_size(firmwarePath, ec);
         if (ec || static_cast<std::int64_t>(bytes) < kMinimumImageBytes ||
@@ -198,12 +211,13 @@ int CFileManager::StartInstallModuleFirmware(const std::string& ip, const std::s
                                              int modulePosition, int port, int timeoutMs) {
     return Start(kInstallModuleFirmware, ip, port, timeoutMs, [&] {
         const std::string remote = RemoteNameOf(firmwarePath);
+        std::string reason;
         // The name and position become one comma-separated command line.
         if (!EndsWith(firmwarePath, ".kvo") || !IsValidRemoteName(remote) ||
             remote.find(',') != std::string::npos) {
             return int{kInvalidFileType};
         }
-        if (const int check = CheckLocalFile(firmwarePath)) return check;
+        if (const int check = CheckLocalFile(firmwarePath, reason)) return KeepLocalReason(check, reason);
         m_localPath = firmwarePath;
         m_remoteName = remote;
         m_modulePosition = modulePosition;
@@ -216,8 +230,9 @@ int CFileManager::StartInstallIoCoprocessorFirmware(const std::string& ip, const
                                                     int port, int timeoutMs) {
     return Start(kInstallIoCoprocessorFirmware, ip, port, timeoutMs, [&] {
         const std::string remote = RemoteNameOf(firmwarePath);
+        std::string reason;
         if (!EndsWith(firmwarePath, ".bin") || !IsValidRemoteName(remote)) return int{kInvalidFileType};
-        if (const int check = CheckLocalFile(firmwarePath)) return check;
+        if (const int check = CheckLocalFile(firmwarePath, reason)) return KeepLocalReason(check, reason);
         m_localPath = firmwarePath;
         m_remoteName = remote;
         ClearErrorDetail();
@@ -308,8 +323,14 @@ std::string CFileManager::GetStatusText(int status) const {
     case 11: return "'Response' file states error";
     case 12: return "Async command aborted before completion";
     case 13: return "Invalid filetype";
-    case 14: return "Could not open local file";
-    case 15: return "Error acting on local file (other than open file)";
+    case 14:
+    case 15: {
+        std::string text =
+            status == 14 ? "Could not open local file" : "Error acting on local file (other than open file)";
+        std::lock_guard lock(m_lock);
+        if (!m_localReason.empty()) text += ". " + m_localReason;
+        return text;
+    }
     case 16: return "No files found";
     case 17: return "Firmware update completed, but restart could not be confirmed";
     case 18: return "Firmware type does not match the unit type";
@@ -358,6 +379,41 @@ void CFileManager::SetStepText(const std::string& text) {
         }
     }
     m_stepText = text;
+}
+
+int CFileManager::KeepLocalReason(int status, const std::string& reason) {
+    std::lock_guard lock(m_lock);
+    m_localReason = reason;
+    return status;
+}
+
+int CFileManager::LocalFailure(const FtpOutcome& outcome) {
+    return KeepLocalReason(outcome.localFailure, outcome.localReason);
+}
+
+int CFileManager::UploadFailure(const std::string& what, const FtpOutcome& sent, bool forRoom) {
+    if (sent.localFailure != FtpOutcome::kNone) return LocalFailure(sent);
+    std::string detail;
+    if (!forRoom) {
+        // A transfer that dropped or was refused for another reason is no lack of room.
+        std::string cause = sent.replyText;
+        if (cause.empty()) {
+            cause = curl_easy_strerror(sent.code);
+            if (sent.reply >= 400) cause += ", reply " + std::to_string(sent.reply);
+        }
+        detail = "The " + what + " did not reach the device (" + cause + ").";
+    }
+    std::lock_guard lock(m_lock);
+    m_errorDetail = detail;
+    return kUploadFailed;
+}
+
+void CFileManager::DeleteUploaded(FtpSession& session) {
+    if (AbortSet()) {
+        session.DeleteWhileClosing(m_remoteName);
+    } else {
+        session.Delete(m_remoteName);
+    }
 }
 
 void CFileManager::SetStatus(int status, const std::string& text) {
@@ -507,6 +563,7 @@ int CFileManager::ExchangeCommandFile(FtpSession& session, CommandKind kind, boo
     if (AbortSet()) return kAborted;
     if (!sent.Ok()) {
         m_commandUpload = sent;
+        UploadFailure("command file", sent, sent.RefusedForRoom());
         SetStepText("Transferring commandfile commandfile failed - last error = " + Hex(sent.code));
         return kUploadFailed;
     }
@@ -543,6 +600,7 @@ int CFileManager::ExchangeCommandFile(FtpSession& session, CommandKind kind, boo
                 const std::optional<std::int64_t> size = file.size ? file.size : session.Size(file.name);
                 if (size && *size == 0) {
                     m_commandFileKeptEmpty = true;
+                    ClearErrorDetail();  // the status text names the lack of room
                     return kUploadFailed;
                 }
             }
@@ -615,14 +673,14 @@ void CFileManager::InstallModuleKind(CommandKind kind, const char* transferText,
     if (AbortSet()) {
         failure = kAborted;
     } else if (!sent.Ok()) {
-        failure = sent.localFailure != FtpOutcome::kNone ? static_cast<int>(sent.localFailure) : kUploadFailed;
+        failure = UploadFailure("module firmware file", sent, sent.RefusedForRoom());
     } else {
         SetStepText(Format(installText, m_remoteName));
         failure = ExchangeCommandFile(*session, kind, false);
         if (failure == kSuccess && AbortSet()) failure = kAborted;
     }
     // The image is not left taking room on the device, whatever the outcome.
-    session->Delete(m_remoteName);
+    DeleteUploaded(*session);
     if (failure != kSuccess) return SetFailure(failure);
     SetStatus(kSuccess, successText);
 }
@@ -656,7 +714,7 @@ void CFileManager::ReadFile() {
     SetStepText("Transferring file");
     const FtpOutcome got = session->Download(m_remoteName, m_localPath, false);
     if (AbortSet()) return SetFailure(kAborted);
-    if (!got.Ok()) return SetFailure(got.localFailure != FtpOutcome::kNone ? static_cast<int>(got.localFailure) : kDownloadFailed);
+    if (!got.Ok()) return SetFailure(got.localFailure != FtpOutcome::kNone ? LocalFailure(got) : kDownloadFailed);
     SetStatus(kSuccess, "Read file succeeded");
 }
 
@@ -667,7 +725,7 @@ void CFileManager::WriteFile() {
     SetStepText("Writing file");
     const FtpOutcome sent = session->UploadFile(m_remoteName, m_localPath);
     if (AbortSet()) return SetFailure(kAborted);
-    if (!sent.Ok()) return SetFailure(sent.localFailure != FtpOutcome::kNone ? static_cast<int>(sent.localFailure) : kUploadFailed);
+    if (!sent.Ok()) return SetFailure(UploadFailure("file", sent, sent.RefusedForRoom()));
     if (m_saveToFlash) {
         SetStepText("Creating command file");
         SetStepText("Saving files to Flash");

@@ -143,7 +143,8 @@ public:
 
     // 3 without worker; else the status (1 while an operation runs) and the step text.
     int GetStatus(std::string* stepText = nullptr) const;
-    // The text of a status; 7 carries the error detail when there is one.
+    // The text of a status; 7 carries the error detail when there is one, 14 and 15 the
+    // system's reason for the local file's failure.
     std::string GetStatusText(int status) const;
     std::string GetErrorDetail() const;
     void GetFileNames(std::vector<std::string>& names) const;
@@ -179,6 +180,16 @@ protected:
     // The final status of the running operation; success also sets its text.
     void SetStatus(int status, const std::string& text);
     void SetFailure(int status) { m_result = status; }
+    // The status of a step whose local file failed (14 or 15); keeps the system's reason.
+    int LocalFailure(const FtpOutcome& outcome);
+    int KeepLocalReason(int status, const std::string& reason);
+    // The status of a failed upload of `what`: the local file's failure, else 7 with the error
+    // detail saying that the transfer failed and why; a refusal for room leaves the detail empty,
+    // so that the status text names the lack of room.
+    int UploadFailure(const std::string& what, const FtpOutcome& sent, bool forRoom);
+    // Deletes the uploaded file on the device at the end of an operation, also after an abort
+    // (then within a bounded time).
+    void DeleteUploaded(FtpSession& session);
     bool AbortSet() const { return m_abort.load(); }
     // Sleeps on the engine's clock in short slices; false when the abort flag cut it short.
     bool Wait(std::uint32_t ms);
@@ -255,6 +266,7 @@ private:
     int m_status = kBusy;
     std::string m_stepText;
     std::string m_errorDetail;
+    std::string m_localReason;  // why the last local file failed, in the system's words
     std::vector<std::string> m_fileNames;
     std::string m_logPath;
 

@@ -61,6 +61,12 @@ std::string Shown(const std::string& name) {
 
 bool IsEngineFile(const std::string& name) { return name == "commandfile" || name == "commandfileresponse"; }
 
+// A copy of a device file on the computer: the device's name, and the copy's name in its folder.
+struct PreservedCopy {
+    std::string device;
+    std::string local;
+};
+
 bool IsTmp(const std::string& name) {
     return name.size() == 3 && std::tolower(static_cast<unsigned char>(name[0])) == 't' &&
            std::tolower(static_cast<unsigned char>(name[1])) == 'm' &&
@@ -82,6 +88,18 @@ const char* BridgePattern(int unitType) {
     }
 }
 
+// The copies of "tmp" are never put back, so they stay with the unit; a later install's copy
+// takes the first free name of "tmp", "tmp.2", "tmp.3", ... beside them.
+std::string FreeCopyName(const std::string& folder, const std::string& name) {
+    struct stat info {};
+    if (::lstat((folder + "/" + name).c_str(), &info) != 0) return name;
+    for (int n = 2; n < 10000; ++n) {
+        const std::string candidate = name + "." + std::to_string(n);
+        if (::lstat((folder + "/" + candidate).c_str(), &info) != 0) return candidate;
+    }
+    return name;  // the copy is then refused: nothing is overwritten
+}
+
 std::int64_t FileBytes(const std::string& path) {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return -1;
@@ -94,10 +112,11 @@ std::string HexNumber(unsigned value) {
     return text;
 }
 
-// Only a refusal for room on a session that still answers is a full device: a lost connection
+// Only a refusal for room from a server that still answers is a full device: a lost connection
 // or any other failure must never lead to the reset that the procedure for a full device sends.
+// An answer read after the data connection broke off is the server answering.
 bool RefusedForRoom(FtpSession& session, const FtpOutcome& sent) {
-    return sent.RefusedForRoom() && session.StillConnected();
+    return sent.RefusedForRoom() && (!sent.replyText.empty() || session.StillConnected());
 }
 
 }  // namespace
@@ -112,8 +131,11 @@ struct CFileManager::InstallRun {
     std::string unitFolder;
     std::string ramFolder;
     std::string flashFolder;
-    std::vector<std::string> ramFiles;    // copies this install made, by device name
-    std::vector<std::string> flashFiles;
+    std::vector<PreservedCopy> ramFiles;  // copies this install made
+    std::vector<PreservedCopy> flashFiles;
+    // A file under the image's remote name may be on the device: from the start of its upload
+    // until the device took it with a "Krn" command.
+    bool imageSent = false;
     bool deviceFilesRemoved = false;
     bool restoreAttempted = false;
     RestartWatch watch;
@@ -126,12 +148,13 @@ struct CFileManager::InstallRun {
         pendingStatus = status;
         pendingText = text;
     }
+    // Copies that were to go back to the device and are still here ("tmp" never goes back).
     bool CopiesRemain() const {
         std::error_code ec;
-        for (const auto& name : ramFiles)
-            if (fs::exists(fs::path(ramFolder) / name, ec)) return true;
-        for (const auto& name : flashFiles)
-            if (fs::exists(fs::path(flashFolder) / name, ec)) return true;
+        for (const auto& copy : ramFiles)
+            if (!IsTmp(copy.device) && fs::exists(fs::path(ramFolder) / copy.local, ec)) return true;
+        for (const auto& copy : flashFiles)
+            if (!IsTmp(copy.device) && fs::exists(fs::path(flashFolder) / copy.local, ec)) return true;
         return false;
     }
 };
@@ -286,7 +309,7 @@ int CFileManager::PreserveFiles(InstallRun& run, bool flash) {
         if (!IsEngineFile(entry.name)) files.push_back(std::move(entry));
 
     const std::string& folder = flash ? run.flashFolder : run.ramFolder;
-    std::vector<std::string>& kept = flash ? run.flashFiles : run.ramFiles;
+    std::vector<PreservedCopy>& kept = flash ? run.flashFiles : run.ramFiles;
     if (!preserve) {
         SetStepText("Files in RAM not preserved because of setting in Options.def");
     } else if (files.empty()) {
@@ -295,7 +318,7 @@ int CFileManager::PreserveFiles(InstallRun& run, bool flash) {
         SetStepText(flash ? "Preserving files stored in Flash" : "Preserving files stored in RAM");
         const std::size_t keptBefore = kept.size();
         auto refuse = [&](const std::string& name, const std::string& why) {
-            for (std::size_t i = keptBefore; i < kept.size(); ++i) ::unlink((folder + "/" + kept[i]).c_str());
+            for (std::size_t i = keptBefore; i < kept.size(); ++i) ::unlink((folder + "/" + kept[i].local).c_str());
             kept.resize(keptBefore);
             SetStepText(Fill("Could not copy %s from ", Shown(name)) + where + " into " + folder + " (" + why + ")");
             return kDownloadFailed;
@@ -310,10 +333,11 @@ int CFileManager::PreserveFiles(InstallRun& run, bool flash) {
             std::optional<std::int64_t> size = file.size;
             if (!size) size = run.session->Size(file.name);
             std::string why;
-            const bool copied = size && CreateExclusiveCopy(folder, file.name, temp, *size, why);
+            const std::string local = IsTmp(file.name) ? FreeCopyName(folder, file.name) : file.name;
+            const bool copied = size && CreateExclusiveCopy(folder, local, temp, *size, why);
             ::unlink(temp.c_str());
             if (!copied) return refuse(file.name, size ? why : "size unknown");
-            kept.push_back(file.name);
+            kept.push_back({file.name, local});
             SetStepText(Fill("%s copied from ", file.name) + where);
         }
     }
@@ -341,11 +365,12 @@ int CFileManager::RestoreFiles(InstallRun& run, std::string& failureText) {
     }
     int status = kSuccess;
     bool all = true;
-    auto put = [&](const std::vector<std::string>& names, const std::string& folder, const char* done,
+    auto put = [&](const std::vector<PreservedCopy>& copies, const std::string& folder, const char* done,
                     const char* failed) {
-        for (const auto& name : names) {
+        for (const auto& copy : copies) {
+            const std::string& name = copy.device;
             if (IsTmp(name)) continue;
-            const std::string local = folder + "/" + name;
+            const std::string local = folder + "/" + copy.local;
             if (!fs::exists(local)) continue;  // put back by an earlier attempt
             if (run.session->UploadFile(name, local).Ok()) {
                 SetStepText(Fill(done, name));
@@ -387,12 +412,7 @@ int CFileManager::RestoreFiles(InstallRun& run, std::string& failureText) {
         }
     }
     if (all) {
-        // The copies of "tmp" are never put back; they go with the folders so that the next
-        // install can make its own copies.
-        for (const auto& name : run.ramFiles)
-            if (IsTmp(name)) ::unlink((run.ramFolder + "/" + name).c_str());
-        for (const auto& name : run.flashFiles)
-            if (IsTmp(name)) ::unlink((run.flashFolder + "/" + name).c_str());
+        // Only empty folders go: the copies of "tmp", which the device no longer has, stay.
         ::rmdir(run.flashFolder.c_str());
         ::rmdir(run.ramFolder.c_str());
     }
@@ -448,6 +468,7 @@ int CFileManager::InstallBridgeFirmware(InstallRun& run, bool alsoInstallFirmwar
     std::string bridge;
     if (!FindBridgeFirmwareFile(run.unitType, bridge)) return 0;
     SetStepText(Fill("Transferring bridge firmware file %s ...", fs::path(bridge).stem().string()));
+    run.imageSent = true;
     FtpOutcome sent = run.session->UploadFile(m_remoteName, bridge);
     if (!sent.Ok()) {
         SetStepText("Transfer of bridge firmware file failed [" + bridge + "] - GetLastError() = 0x" +
@@ -462,6 +483,7 @@ int CFileManager::InstallBridgeFirmware(InstallRun& run, bool alsoInstallFirmwar
         SetStepText("Transfer of bridge firmware command file failed - Examine commandfileresponse contents\n");
         return 0;
     }
+    run.imageSent = false;
     run.client.reset();
     if (WaitForReboot(run.watch, "Install bridge firmware successful. Waiting for reboot") != 1) {
         SetStepText("Install of bridge firmware timed out or was aborted");
@@ -478,6 +500,7 @@ int CFileManager::InstallBridgeFirmware(InstallRun& run, bool alsoInstallFirmwar
         return 0;
     }
     SetStepText(Fill("Transferring firmware file %s ...", m_remoteName));
+    run.imageSent = true;
     sent = run.session->UploadFile(m_remoteName, m_localPath);
     if (!sent.Ok()) {
         SetStepText("Transfer of new firmware file failed [" + m_localPath + "] - GetLastError() = 0x" +
@@ -488,7 +511,9 @@ int CFileManager::InstallBridgeFirmware(InstallRun& run, bool alsoInstallFirmwar
     run.watch = WatchRestart(*run.client);
     const int installed =
         ExchangeCommandFile(*run.session, kKernel, true, Fill("Transferring firmware file %s ...", m_remoteName).c_str());
-    return installed == kSuccess || installed == kNotConfirmed ? 1 : 0;
+    if (installed != kSuccess && installed != kNotConfirmed) return 0;
+    run.imageSent = false;
+    return 1;
 }
 
 // The procedure for a device without room: false when it ended the install (status set).
@@ -587,15 +612,8 @@ bool CFileManager::RunBridgeProcedure(InstallRun& run, bool commandFileFull, int
 
 // An upload to the device that failed for another reason than room: the install ends here.
 void CFileManager::EndUploadFailed(const std::string& what, const FtpOutcome& sent) {
-    if (sent.localFailure != FtpOutcome::kNone) {
-        return SetStatus(sent.localFailure, "Could not read the " + what + " on the computer");
-    }
-    std::string cause = curl_easy_strerror(sent.code);
-    if (sent.reply >= 400) cause += ", reply " + std::to_string(sent.reply);
-    {
-        std::lock_guard lock(m_lock);
-        m_errorDetail = "The " + what + " did not reach the device (" + cause + ").";
-    }
+    const int status = UploadFailure(what, sent, false);
+    if (status != kUploadFailed) return SetStatus(status, "Could not read the " + what + " on the computer");
     SetStatus(kUploadFailed, "Transfer of " + what + " to the device failed - last error = 0x" +
                                  HexNumber(static_cast<unsigned>(sent.code)));
 }
@@ -636,6 +654,7 @@ void CFileManager::InstallSteps(InstallRun& run) {
     bool noRoom = run.bridgeOnly;
     if (!run.bridgeOnly) {
         SetStepText(Fill("Transferring firmware file %s ...", m_remoteName));
+        run.imageSent = true;
         const FtpOutcome sent = run.session->UploadFile(m_remoteName, m_localPath);
         if (AbortSet()) return SetFailure(kAborted);
         if (!sent.Ok() && !RefusedForRoom(*run.session, sent))
@@ -655,6 +674,8 @@ void CFileManager::InstallSteps(InstallRun& run) {
         if (!RunBridgeProcedure(run, true, exchanged)) return;
     } else if (exchanged != kSuccess && exchanged != kNotConfirmed) {
         return SetFailure(exchanged);
+    } else {
+        run.imageSent = false;  // the device took it and restarts into it
     }
 
     if (AbortSet()) return SetFailure(kAborted);
@@ -755,9 +776,10 @@ void CFileManager::InstallFirmware() {
         }
         SetStepText(text + " - preserved files are in " + run.unitFolder);
     }
-    // Closing: the image is not left taking room on the device.
+    // Closing: the image is not left taking room on the device, also when the install was
+    // aborted after its upload began (an abort that comes later ends at once).
     if (run.session) {
-        if (!AbortSet()) run.session->Delete(m_remoteName);
+        if (!AbortSet() || run.imageSent) DeleteUploaded(*run.session);
         run.session.reset();
     }
     run.client.reset();

@@ -16,6 +16,7 @@ namespace {
 
 constexpr const char* kUserKey = "User=";
 constexpr const char* kPasswordKey = "Password=";
+constexpr const char* kTooLarge = "It is larger than 4 KiB; it should hold only the User= and Password= lines.";
 
 void Wipe(std::string& text) {
     std::fill(text.begin(), text.end(), '\0');
@@ -72,7 +73,7 @@ bool FtpFallbackLogin::Load(const std::string& path, std::string& reason) {
     if (info.st_uid != ::geteuid()) return ignored("It belongs to another user.");
     if ((info.st_mode & (S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH)) != 0)
         return ignored("Other users can read or change it; only its owner may (mode 0600).");
-    if (static_cast<std::uintmax_t>(info.st_size) > kMaxFileSize) return ignored("It is damaged.");
+    if (static_cast<std::uintmax_t>(info.st_size) > kMaxFileSize) return ignored(kTooLarge);
 
     std::string text(kMaxFileSize + 1, '\0');
     std::size_t size = 0;
@@ -89,7 +90,7 @@ bool FtpFallbackLogin::Load(const std::string& path, std::string& reason) {
     }
     if (size > kMaxFileSize) {
         Wipe(text);
-        return ignored("It is damaged.");
+        return ignored(kTooLarge);
     }
     text.resize(size);
     std::size_t start = 0;

@@ -1,12 +1,17 @@
 #include "tools/engine/FtpSession.h"
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cstring>
 #include <ctime>
 #include <mutex>
@@ -61,7 +66,7 @@ size_t ReadMemory(char* buffer, size_t size, size_t count, void* user) {
 
 struct FileSource {
     int fd = -1;
-    bool failed = false;
+    int error = 0;  // the read's errno once it failed
 };
 
 size_t ReadFileSource(char* buffer, size_t size, size_t count, void* user) {
@@ -70,8 +75,32 @@ size_t ReadFileSource(char* buffer, size_t size, size_t count, void* user) {
         const ssize_t n = ::read(source->fd, buffer, size * count);
         if (n >= 0) return static_cast<size_t>(n);
         if (errno == EINTR) continue;
-        source->failed = true;
+        source->error = errno;
         return CURL_READFUNC_ABORT;
+    }
+}
+
+// The first final reply of the text ("ddd text", or "ddd" alone; "ddd-" opens a multi-line
+// reply whose lines are passed over): its code, and the line as text.
+bool FinalReply(const std::string& text, int& code, std::string& line) {
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) return false;
+        std::string_view candidate(text.data() + start, end - start);
+        start = end + 1;
+        if (!candidate.empty() && candidate.back() == '\r') candidate.remove_suffix(1);
+        if (candidate.size() < 3 || (candidate.size() > 3 && candidate[3] != ' ')) continue;
+        int value = 0;
+        const auto [last, ec] = std::from_chars(candidate.data(), candidate.data() + 3, value);
+        if (ec != std::errc() || last != candidate.data() + 3 || value < 100) continue;
+        code = value;
+        line.assign(candidate.substr(0, 200));
+        for (char& c : line) {
+            const auto b = static_cast<unsigned char>(c);
+            if (b < 0x20 || b == 0x7F) c = '?';
+        }
+        return true;
     }
 }
 
@@ -338,6 +367,8 @@ FtpSession::FtpSession(FtpSessionOptions options, std::string_view user, std::st
     curl_easy_setopt(m_curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(m_curl, CURLOPT_XFERINFOFUNCTION, ProgressCallback);
     curl_easy_setopt(m_curl, CURLOPT_XFERINFODATA, m_options.abort);
+    curl_easy_setopt(m_curl, CURLOPT_CLOSESOCKETFUNCTION, CloseSocket);
+    curl_easy_setopt(m_curl, CURLOPT_CLOSESOCKETDATA, this);
     curl_easy_setopt(m_curl, CURLOPT_BUFFERSIZE, kBufferBytes);
     curl_easy_setopt(m_curl, CURLOPT_UPLOAD_BUFFERSIZE, kBufferBytes);
     if (!user.empty()) {
@@ -355,6 +386,59 @@ FtpSession::~FtpSession() {
     // The connections live in the multi handle's cache: the easy handle goes first.
     if (m_curl) curl_easy_cleanup(m_curl);
     if (m_multi) curl_multi_cleanup(m_multi);
+    if (m_keptControl != CURL_SOCKET_BAD) ::close(m_keptControl);
+}
+
+int FtpSession::CloseSocket(void* user, curl_socket_t socket) {
+    auto* session = static_cast<FtpSession*>(user);
+    if (session && session->m_keepControl && session->m_keptControl == CURL_SOCKET_BAD &&
+        session->IsControlSocket(socket)) {
+        session->m_keptControl = socket;
+        return 0;
+    }
+    return ::close(socket);
+}
+
+// The control connection leads to the server's FTP port; a passive data connection to another.
+bool FtpSession::IsControlSocket(curl_socket_t socket) const {
+    sockaddr_storage peer{};
+    socklen_t length = sizeof peer;
+    if (::getpeername(socket, reinterpret_cast<sockaddr*>(&peer), &length) != 0) return false;
+    int port = -1;
+    if (peer.ss_family == AF_INET) port = ntohs(reinterpret_cast<const sockaddr_in*>(&peer)->sin_port);
+    if (peer.ss_family == AF_INET6) port = ntohs(reinterpret_cast<const sockaddr_in6*>(&peer)->sin6_port);
+    return port == m_options.port;
+}
+
+// A server that refuses a file part-way (no room, or any other reason) closes the data
+// connection and then answers on the control connection; that answer decides what the failure
+// was. Read within a bounded time, and only up to a few kilobytes.
+void FtpSession::ReadLateAnswer(FtpOutcome& outcome) {
+    const auto deadline = std::chrono::steady_clock::now() +
+                          std::chrono::milliseconds(std::min(kLateAnswerWaitMs, std::max(m_options.timeoutMs, 1)));
+    std::string text;
+    for (;;) {
+        int code = 0;
+        std::string line;
+        if (FinalReply(text, code, line)) {
+            outcome.reply = code;
+            outcome.replyText = line;
+            return;
+        }
+        if (text.size() > 4096 || AbortSeen()) return;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return;
+        pollfd wanted{m_keptControl, POLLIN, 0};
+        const int ready = ::poll(&wanted, 1, static_cast<int>(std::min<long long>(left.count(), 50)));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready < 0) return;
+        if (ready == 0) continue;
+        char buffer[512];
+        const ssize_t n = ::recv(m_keptControl, buffer, sizeof buffer, 0);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
+        if (n <= 0) return;  // closed without an answer
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
 }
 
 bool FtpSession::AbortSeen() const { return m_options.abort && m_options.abort->load(); }
@@ -428,39 +512,55 @@ CURLcode FtpSession::Connect() {
     return Perform("");
 }
 
-FtpOutcome FtpSession::UploadFile(const std::string& remoteName, const std::string& localPath) {
+FtpOutcome FtpSession::Upload(const std::string& remoteName, curl_read_callback read, void* source,
+                              curl_off_t size) {
     FtpOutcome outcome;
+    Reset();
+    curl_easy_setopt(m_curl, CURLOPT_UPLOAD, 1L);
+    curl_easy_setopt(m_curl, CURLOPT_READFUNCTION, read);
+    curl_easy_setopt(m_curl, CURLOPT_READDATA, source);
+    curl_easy_setopt(m_curl, CURLOPT_INFILESIZE_LARGE, size);
+    m_keepControl = true;
+    outcome.code = Perform(EncodePath(remoteName));
+    m_keepControl = false;
+    outcome.reply = LastReply();
+    if (m_keptControl != CURL_SOCKET_BAD) {
+        // The data connection broke off while the file was still being sent: the reply libcurl
+        // saw last was the one that opened the transfer, not its answer.
+        if (outcome.code == CURLE_SEND_ERROR) {
+            outcome.reply = 0;
+            ReadLateAnswer(outcome);
+        }
+        ::close(m_keptControl);
+        m_keptControl = CURL_SOCKET_BAD;
+    }
+    return outcome;
+}
+
+FtpOutcome FtpSession::UploadFile(const std::string& remoteName, const std::string& localPath) {
     FileSource source;
     source.fd = ::open(localPath.c_str(), O_RDONLY | O_CLOEXEC);
     struct stat info {};
     if (source.fd < 0 || ::fstat(source.fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        FtpOutcome outcome;
+        outcome.localReason = "Cannot read " + localPath + ": " +
+                              (source.fd < 0 ? std::strerror(errno) : "it is not a regular file");
         if (source.fd >= 0) ::close(source.fd);
         outcome.localFailure = FtpOutcome::kOpen;
         return outcome;
     }
-    Reset();
-    curl_easy_setopt(m_curl, CURLOPT_UPLOAD, 1L);
-    curl_easy_setopt(m_curl, CURLOPT_READFUNCTION, ReadFileSource);
-    curl_easy_setopt(m_curl, CURLOPT_READDATA, &source);
-    curl_easy_setopt(m_curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(info.st_size));
-    outcome.code = Perform(EncodePath(remoteName));
-    outcome.reply = LastReply();
+    FtpOutcome outcome = Upload(remoteName, ReadFileSource, &source, static_cast<curl_off_t>(info.st_size));
     ::close(source.fd);
-    if (source.failed) outcome.localFailure = FtpOutcome::kWrite;
+    if (source.error != 0) {
+        outcome.localFailure = FtpOutcome::kWrite;
+        outcome.localReason = "Reading " + localPath + " failed: " + std::strerror(source.error);
+    }
     return outcome;
 }
 
 FtpOutcome FtpSession::UploadBytes(const std::string& remoteName, std::string_view bytes) {
-    FtpOutcome outcome;
     MemorySource source{bytes, 0};
-    Reset();
-    curl_easy_setopt(m_curl, CURLOPT_UPLOAD, 1L);
-    curl_easy_setopt(m_curl, CURLOPT_READFUNCTION, ReadMemory);
-    curl_easy_setopt(m_curl, CURLOPT_READDATA, &source);
-    curl_easy_setopt(m_curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(bytes.size()));
-    outcome.code = Perform(EncodePath(remoteName));
-    outcome.reply = LastReply();
-    return outcome;
+    return Upload(remoteName, ReadMemory, &source, static_cast<curl_off_t>(bytes.size()));
 }
 
 FtpOutcome FtpSession::Download(const std::string& remoteName, const std::string& localPath, bool text,
@@ -468,8 +568,7 @@ FtpOutcome FtpSession::Download(const std::string& remoteName, const std::string
     FtpOutcome outcome;
     FileSink sink;
     sink.room = maxBytes;
-    std::string reason;
-    if (!sink.file.Open(localPath, reason)) {
+    if (!sink.file.Open(localPath, outcome.localReason)) {
         outcome.localFailure = FtpOutcome::kOpen;
         return outcome;
     }
@@ -479,11 +578,9 @@ FtpOutcome FtpSession::Download(const std::string& remoteName, const std::string
     curl_easy_setopt(m_curl, CURLOPT_WRITEDATA, &sink);
     outcome.code = Perform(EncodePath(remoteName));
     if (sink.tooLong) outcome.code = CURLE_FILESIZE_EXCEEDED;
-    if (sink.failed) {
+    // A failed write is told by the commit, which then leaves nothing behind.
+    if ((sink.failed || outcome.code == CURLE_OK) && !sink.file.Commit(outcome.localReason))
         outcome.localFailure = FtpOutcome::kWrite;
-    } else if (outcome.code == CURLE_OK && !sink.file.Commit(reason)) {
-        outcome.localFailure = FtpOutcome::kWrite;
-    }
     if (!outcome.Ok()) sink.file.Discard();
     return outcome;
 }
@@ -549,6 +646,19 @@ bool FtpSession::StillConnected() {
 }
 
 CURLcode FtpSession::Delete(const std::string& remoteName) { return Quote("DELE " + remoteName); }
+
+CURLcode FtpSession::DeleteWhileClosing(const std::string& remoteName) {
+    if (!m_curl) return CURLE_FAILED_INIT;
+    const std::atomic<bool>* abort = m_options.abort;
+    m_options.abort = nullptr;
+    curl_easy_setopt(m_curl, CURLOPT_XFERINFODATA, nullptr);
+    curl_easy_setopt(m_curl, CURLOPT_TIMEOUT_MS, static_cast<long>(kLateAnswerWaitMs));
+    const CURLcode result = Delete(remoteName);
+    curl_easy_setopt(m_curl, CURLOPT_TIMEOUT_MS, 0L);
+    curl_easy_setopt(m_curl, CURLOPT_XFERINFODATA, abort);
+    m_options.abort = abort;
+    return result;
+}
 
 CURLcode FtpSession::Quote(const std::string& command) {
     curl_slist* quote = curl_slist_append(nullptr, command.c_str());

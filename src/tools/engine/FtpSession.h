@@ -30,12 +30,18 @@ struct FtpListEntry {
 };
 
 // What a step came to. code is libcurl's result; localFailure tells a failure of the local
-// file apart from one of the transfer; reply is the server's last reply code (0: none came).
+// file apart from one of the transfer, localReason says why in the system's words; reply is the
+// server's last reply code (0: none came).
 struct FtpOutcome {
     enum Local { kNone = 0, kOpen = 14, kWrite = 15 };  // the engine's status codes
     CURLcode code = CURLE_OK;
     Local localFailure = kNone;
+    std::string localReason;
     int reply = 0;
+    // An upload whose data connection ended early: the server's answer to it, read from the
+    // control connection (reply holds its code; control characters made '?'). Empty when none
+    // came in time.
+    std::string replyText;
     bool Ok() const { return code == CURLE_OK && localFailure == kNone; }
     // The server refused the file for want of room (452 or 552), not a lost connection or any
     // other failure.
@@ -55,6 +61,10 @@ public:
     // Listings are untrusted: beyond these the listing fails.
     static constexpr std::size_t kMaxListingBytes = 16u * 1024 * 1024;
     static constexpr std::size_t kMaxListingEntries = 100000;
+
+    // How long the server's answer is waited for after an upload's data connection ended early,
+    // and how long a step run after an abort may take (Delete while closing).
+    static constexpr int kLateAnswerWaitMs = 5000;
 
     // libcurl's process-wide start; runs once, before the first session (thread-safe).
     static void GlobalInit();
@@ -80,6 +90,9 @@ public:
     // The size by SIZE; none when the server does not tell.
     std::optional<std::int64_t> Size(const std::string& remoteName);
     CURLcode Delete(const std::string& remoteName);
+    // Delete even after the abort flag was set (the image must not stay taking room on the
+    // device), bounded by kLateAnswerWaitMs.
+    CURLcode DeleteWhileClosing(const std::string& remoteName);
     // True when the server still answers on the connection of the last step; a lost connection
     // is not opened again for this.
     bool StillConnected();
@@ -87,6 +100,13 @@ public:
     bool AbortSeen() const;
 
 private:
+    // libcurl takes a control connection whose data connection broke off as unusable and closes
+    // it without reading the server's answer; while an upload runs, the session keeps that
+    // socket from being closed so that the answer can still be read.
+    static int CloseSocket(void* user, curl_socket_t socket);
+    bool IsControlSocket(curl_socket_t socket) const;
+    FtpOutcome Upload(const std::string& remoteName, curl_read_callback read, void* source, curl_off_t size);
+    void ReadLateAnswer(FtpOutcome& outcome);
     CURLcode Perform(const std::string& path);
     int LastReply() const;
     // One command on the control connection (no transfer).
@@ -98,6 +118,8 @@ private:
     CURL* m_curl = nullptr;
     FtpSessionOptions m_options;
     bool m_mlsdRefused = false;
+    bool m_keepControl = false;
+    curl_socket_t m_keptControl = CURL_SOCKET_BAD;
 };
 
 // Parses one line of a listing: MLSD facts, or a LIST line in Unix or DOS form. False for a line
