@@ -10,88 +10,28 @@
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
-#include <QMainWindow>
 #include <QPointer>
 #include <QStackedWidget>
 #include <QTimer>
 #include <map>
-#include <memory>
 #include <set>
 #include <string>
 
-#include "app/CTalvaneMorvApp.h"
+#include "EveryWindowFixture.h"
 #include "app/CTalvaneMorvDoc.h"
-#include "app/DialogRegistry.h"
 #include "app/ShellDialogs.h"
-#include "app/ToolDialogs.h"
 #include "controls/ControlIds.h"
-#include "dialogs/events/TlvDlgEditEventMessage.h"
-#include "dialogs/events/TlvDlgEventReactionGroup.h"
 #include "dialogs/units/TlvUnitFeatureCommands.h"
-#include "framework/util/ProgramFolders.h"
 #include "inspect/InspectAreaCommands.h"
 #include "inspect/TlvDlgDeleteDeviceConnection.h"
 #include "inspect/TlvDlgInspectDeviceConnection.h"
 #include "inspect/TlvDlgInspectMemMap.h"
-#include "model/CIoUnitData.h"
-#include "model/TlvModelMasks.h"
-#include "support/OfflineAppServices.h"
-#include "support/RecordingUiHooks.h"
-#include "support/UnusedLoopbackPort.h"
 #include "support/WindowChecks.h"
-#include "tools/ProgramDialogsRegistration.h"
 #include "tools/TlvDlgEditMacToIpMapping.h"
-#include "tools/engine/TlvVendorMacPrefix.h"
 
 namespace {
 
-class EveryWindow : public ::testing::Test {
-protected:
-    void SetUp() override {
-        app = std::make_unique<CTalvaneMorvApp>(offline.For(ui));
-        RegisterProgramDialogs(*app);
-        ASSERT_TRUE(app->InitInstance(CTalvaneMorvApp::ParseCommandLine({QStringLiteral("--nosplash")})));
-        ASSERT_NE(nullptr, app->OpenDocumentFile(GetProgramFolder() + "/samples/rich.vnx"));
-        // Assign IP Address would first ask for the prefix.
-        offline.settings.WriteText(TlvVendorMacPrefix::kSettingGroup, TlvVendorMacPrefix::kSettingKey, "02-56-4E");
-    }
-    void TearDown() override {
-        if (app) app->ExitInstance();
-        app.reset();
-    }
-
-    // A modeless window as the commands open it; the Inspect window on a loopback port where
-    // nothing listens.
-    QWidget* OpenModeless(const DialogSpec<NoDialogArgs>& spec) {
-        return app->Dialogs().OpenModeless(spec, {}, app->GetMainWindow());
-    }
-    QWidget* OpenModeless(const DialogSpec<InspectWindowArgs>& spec) {
-        return app->Dialogs().OpenModeless(spec, {"127.0.0.1", false, testsupport::UnusedLoopbackPort(), 200},
-                                           app->GetMainWindow());
-    }
-
-    int FirstUnitId() {
-        std::unique_ptr<TlvSelkinItem> unit;
-        app->IoUnitData().GetFirstItem(unit, TlvModelMasks::kIoUnits, false);
-        return unit ? unit->GetId() : -1;
-    }
-
-    testsupport::OfflineAppServices offline;
-    testsupport::RecordingUiHooks ui;
-    std::unique_ptr<CTalvaneMorvApp> app;
-};
-
-// The request with the unit's id in place of its struct's unitId, where it carries one of Args.
-template <typename... Args>
-void WithUnit(DialogRequest& request, int unit) {
-    const auto give = [&](const auto* args) {
-        if (!args) return;
-        auto changed = *args;
-        changed.unitId = unit;
-        request = MakeDialogRequest(*request.spec, changed, request.parent);
-    };
-    (give(request.ArgumentsAs<Args>()), ...);
-}
+using everywindow::EveryWindow;
 
 // What a window shows wrongly, for the failure message.
 QStringList Faults(QWidget* window) {
@@ -173,13 +113,7 @@ TEST_F(EveryWindow, EveryDialogShowsItsMnemonicsOnItsControlsAndNoControlOverAno
     for (const int templateId : app->Dialogs().ModalTemplateIds()) {
         id = templateId;
         const DialogDefinition spec{templateId, 0, "", nullptr, {}, 0, false};
-        DialogRequest request = app->Dialogs().BlankRequest(templateId, app->GetMainWindow());
-        request.spec = &spec;
-        // The unit most dialogs start with; the others open with their arguments' defaults.
-        WithUnit<ConfigurePointsArgs, ConfigurePidArgs, ConfigureEventReactionsArgs, ConfigureTagsArgs,
-                 SendConfigurationArgs, EditEventMessageArgs, EventReactionGroupArgs>(request, unit);
-        if (request.ArgumentsAs<ConfigureIoArgs>()) request = MakeDialogRequest(spec, ConfigureIoArgs{unit}, request.parent);
-        app->Dialogs().Run(request);
+        app->Dialogs().Run(RequestFor(templateId, spec));
         QApplication::processEvents();
         seen.clear();  // a later window may take the address of a deleted one
     }

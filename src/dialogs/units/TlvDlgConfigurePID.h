@@ -44,7 +44,6 @@ protected:
     void OnDeleteCommand() override;
     void OnMoveSelected(bool backwards) override;
     bool CanMove(int row) const override;
-    int TabTarget(bool back) const override;
 
 private:
     int PositionCount() const;
