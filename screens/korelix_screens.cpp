@@ -44,6 +44,7 @@
 #include "controls/TlvListViewControl.h"
 #include "controls/TlvModuleListControl.h"
 #include "controls/TlvPointListControl.h"
+#include "controls/WindowFitting.h"
 #include "dialogs/events/IndexedEventDialogsRegistration.h"
 #include "dialogs/modules/ModuleSlotDialogsRegistration.h"
 #include "dialogs/modules/TlvDlgConfigureCANModules.h"
@@ -215,7 +216,10 @@ QWidget* ReportList(CTalvaneMorvApp&) {
     link->SetBitmap(resource_images::kLinkImages, 16, 16, 0x800080);
     link->SetImageIndex(2);
     layout->addWidget(link, 0, Qt::AlignLeft);
-    dialog->resize(460, 220);
+    // Every text shows whole, as the dialogs that hold such a list make it.
+    FitColumnsToContents(list);
+    const QMargins margins = layout->contentsMargins();
+    dialog->resize(std::max(460, WidthForColumns(list) + margins.left() + margins.right()), 220);
     return dialog;
 }
 

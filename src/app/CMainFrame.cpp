@@ -145,7 +145,8 @@ CMainFrame::~CMainFrame() {
 
 void CMainFrame::SetDocumentTitle(const QString& title) {
     const QString name = LoadText(strings::kMainFrameTitle);
-    setWindowTitle(title.isEmpty() ? name : name + QStringLiteral(" - ") + title);
+    const bool childShowsIt = m_databaseWindow && m_databaseWindow->isMaximized();
+    setWindowTitle(title.isEmpty() || childShowsIt ? name : name + QStringLiteral(" - ") + title);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -286,6 +287,7 @@ QMdiSubWindow* CMainFrame::CreateDocumentWindow(CTalvaneMorvDoc& document) {
     window->setObjectName(QStringLiteral("DatabaseWindow"));
     window->setWindowIcon(ProgramIcon());
     window->installEventFilter(this);
+    connect(window, &QMdiSubWindow::windowStateChanged, this, [this] { OnDocumentChanged(); });
     window->resize(320, 460);
     m_databaseWindow = window;
     document.SetWindow(window);

@@ -69,7 +69,8 @@ public:
     // The open tag database, which the window shows and its commands work on; null: none.
     void SetDocument(CTalvaneMorvDoc* document) { m_document = document; }
     CTalvaneMorvDoc* Document() const { return m_document; }
-    // The document title shown after the program's name; empty: none.
+    // The document title shown after the program's name; empty: none. While the database window
+    // is maximised its own title stands in the frame's ("Korelix - [rich]"), so the name shows once.
     void SetDocumentTitle(const QString& title);
 
     // --- windows

@@ -660,7 +660,20 @@ bool CTalvaneMorvTree::IsOnIconOrLabel(const QPoint& pos) const {
 
 void CTalvaneMorvTree::OnRButtonDown(const QPoint& pos) {
     if (!IsOnIconOrLabel(pos)) return;
-    const TlvTreeItem item = HandleOf(itemAt(pos));
+    ShowContextMenu(HandleOf(itemAt(pos)), pos);
+}
+
+void CTalvaneMorvTree::OnContextMenuKey() {
+    const TlvTreeItem item = GetSelectedItem();
+    QTreeWidgetItem* node = ItemOf(item);
+    if (!node) return;
+    scrollToItem(node);
+    const QRect row = visualItemRect(node);
+    const int iconWidth = node->icon(0).isNull() ? 0 : iconSize().width() + 4;
+    ShowContextMenu(item, QPoint(row.left() + iconWidth, row.bottom()));
+}
+
+void CTalvaneMorvTree::ShowContextMenu(TlvTreeItem item, const QPoint& pos) {
     SelectItem(item);
     const int kind = GetNodeKind(nullptr, item);
     auto menu = MakeContextMenu(kind, item);
@@ -691,6 +704,11 @@ void CTalvaneMorvTree::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void CTalvaneMorvTree::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
+        OnContextMenuKey();
+        event->accept();
+        return;
+    }
     switch (event->key()) {
         case Qt::Key_Delete:
             OnDelete();
@@ -705,4 +723,8 @@ void CTalvaneMorvTree::keyPressEvent(QKeyEvent* event) {
     }
 }
 
-void CTalvaneMorvTree::contextMenuEvent(QContextMenuEvent* event) { event->accept(); }
+// A right click has been handled when the button went down; the Menu key arrives here.
+void CTalvaneMorvTree::contextMenuEvent(QContextMenuEvent* event) {
+    if (event->reason() == QContextMenuEvent::Keyboard) OnContextMenuKey();
+    event->accept();
+}

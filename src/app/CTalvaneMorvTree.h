@@ -108,6 +108,9 @@ public:
     // The context menu for a right click at that point (client coordinates): shown only on a
     // node's icon or label, which is selected first.
     void OnRButtonDown(const QPoint& pos);
+    // The context menu from the keyboard (the Menu key, Shift+F10): the selected node's menu,
+    // below its label as the desktop places it.
+    void OnContextMenuKey();
     // The menu a node of that kind gets, with its enabled items; null for kinds of 0 or below.
     std::unique_ptr<QMenu> MakeContextMenu(int kind, TlvTreeItem item);
     void SetMenuPresenter(MenuPresenter presenter) { m_menuPresenter = std::move(presenter); }
@@ -127,6 +130,8 @@ protected:
 private:
     CIoUnitData& Data() const;
     std::unique_ptr<TlvIoUnit> UnitCopy(int unitId) const;
+    // Selects the node and shows its menu at that point of the viewport.
+    void ShowContextMenu(TlvTreeItem item, const QPoint& pos);
     // The point at a unit's slot, looked up in the list that the unit's kind gives.
     std::unique_ptr<TlvIoPoint> PointAt(const TlvIoUnit& unit, int pointIndex) const;
     void InsertUnitChildren(TlvIoUnit& unit, TlvTreeItem unitNode);

@@ -73,15 +73,6 @@ bool TlvListCommandDialog::eventFilter(QObject* watched, QEvent* event) {
             RememberSelectedRow();
             switch (key->key()) {
             case Qt::Key_Delete: OnDeleteCommand(); return true;
-            case Qt::Key_Tab:
-            case Qt::Key_Backtab: {
-                const bool back = key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
-                if (QWidget* target = FindControl(this, TabTarget(back))) {
-                    target->setFocus(back ? Qt::BacktabFocusReason : Qt::TabFocusReason);
-                    return true;
-                }
-                break;
-            }
             case Qt::Key_Escape: reject(); return true;
             case Qt::Key_Return:
             case Qt::Key_Enter:

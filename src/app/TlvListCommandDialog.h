@@ -10,9 +10,8 @@
 // press in the list and on a double click; the commands set it themselves. Selection changes, a
 // click in the list and the list getting the focus update the buttons.
 //
-// Keys in the list: Delete runs the delete command; Tab moves the focus to the forward target,
-// Shift+Tab to the backward one (a dialog may choose them by the row); Enter and Esc act as in
-// the dialog (close it). A double click on no row runs the add command, on a row whose item
+// Keys in the list: Delete runs the delete command; Tab and Shift+Tab leave the list for the
+// next and previous control as laid out; Enter and Esc act as in the dialog (close it). A double click on no row runs the add command, on a row whose item
 // datum is not -1 the modify command (a dialog may choose otherwise).
 
 #include <functional>
@@ -61,10 +60,6 @@ protected:
     void AddCommandButtons(QBoxLayout* column, std::initializer_list<CommandButton> buttons);
 
     void SetButtonRules(std::vector<ButtonRule> rules) { m_rules = std::move(rules); }
-    void SetTabTargets(int forwardId, int backwardId) {
-        m_tabForward = forwardId;
-        m_tabBackward = backwardId;
-    }
     // Makes the columns over the list's width (equal widths, the last takes the remainder).
     void CreateColumns();
     // Another column table, for the next CreateColumns.
@@ -83,8 +78,6 @@ protected:
     virtual void OnDeleteCommand() {}
     // A double click on the row (-1: below the rows), after the row was remembered.
     virtual void OnListDoubleClick(int row);
-    // The control Tab (or Shift+Tab with back) moves the focus to from the list.
-    virtual int TabTarget(bool back) const { return back ? m_tabBackward : m_tabForward; }
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -93,6 +86,4 @@ private:
     std::vector<Column> m_columns;
     std::vector<ButtonRule> m_rules;
     int m_rememberedRow = -1;
-    int m_tabForward = -1;
-    int m_tabBackward = -1;
 };

@@ -1,12 +1,14 @@
 #include "app/TlvSelkinDialog.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QMainWindow>
 #include <QApplication>
 #include <QBoxLayout>
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QShortcut>
 #include <QShowEvent>
@@ -19,6 +21,7 @@
 #include "controls/ControlIds.h"
 #include "controls/DialogUnits.h"
 #include "controls/ResourceImages.h"
+#include "controls/TabOrder.h"
 #include "controls/TlvListViewControl.h"
 #include "controls/WindowFitting.h"
 
@@ -210,12 +213,30 @@ void TlvSelkinDialog::showEvent(QShowEvent* event) {
     if (auto* button = dynamic_cast<QAbstractButton*>(FindControl(this, kHelpButtonId)))
         connect(button, &QAbstractButton::clicked, this, [this] { ShowHelp(); });
     OnInitDialog();
+    // Tab leaves a list for the next control; the arrow keys move inside it.
+    for (QAbstractItemView* view : findChildren<QAbstractItemView*>()) view->setTabKeyNavigation(false);
     // Mnemonics work and nothing is cut; stored column widths and placement still win.
     AssignMnemonicBuddies(this);
     FitWindowToContents(this);
     for (const PersistentList& list : m_lists) RestoreColumnWidths(list.controlId, list.valueName, list.kind);
     if (IsPane()) ReadFromDevice();  // a pane shows the device's values from the start
     else if (m_spec.keepsPlacement) RestoreWindowPlacement(m_spec.PlacementName());
+}
+
+bool TlvSelkinDialog::focusNextPrevChild(bool next) {
+    if (!isWindow()) return QDialog::focusNextPrevChild(next);
+    return MoveFocusInReadingOrder(this, next) || QDialog::focusNextPrevChild(next);
+}
+
+void TlvSelkinDialog::keyPressEvent(QKeyEvent* event) {
+    const bool tab = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
+    if (tab && (event->modifiers() & Qt::ControlModifier) && !(event->modifiers() & Qt::AltModifier)) {
+        const bool back = event->key() == Qt::Key_Backtab || (event->modifiers() & Qt::ShiftModifier);
+        focusNextPrevChild(!back);
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void TlvSelkinDialog::done(int result) {

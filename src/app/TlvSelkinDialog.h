@@ -2,7 +2,9 @@
 // The base of the program's dialogs. It keeps, per user, the dialog's placement and the column
 // widths of its lists (group "Dialogs", one value per name: placement "left,top,right,bottom"
 // in screen pixels, widths "w0,w1,..."), shows the dialog's help topic on F1 and on its Help
-// button (control 57670), reports focus moves between its controls, and offers ReadFromDevice,
+// button (control 57670), reports focus moves between its controls, walks its controls with
+// Tab in the order they are laid out (lists never keep the focus) and closes on Escape as
+// QDialog does (as its Cancel or Close button), and offers ReadFromDevice,
 // through which the Inspect window and the Read/Refresh buttons ask for a fresh read.
 //
 // A configuration dialog restores its placement and its lists' widths when first shown and
@@ -22,6 +24,7 @@
 
 class DialogServices;
 class QBoxLayout;
+class QKeyEvent;
 class QPushButton;
 
 class TlvSelkinDialog : public QDialog {
@@ -97,6 +100,11 @@ protected:
     virtual void OnInitDialog() {}
 
     void showEvent(QShowEvent* event) override;
+    // Tab and Shift+Tab walk the window's controls as they are laid out, top to bottom and left
+    // to right; a pane leaves it to the window it is in.
+    bool focusNextPrevChild(bool next) override;
+    // Ctrl+Tab and Ctrl+Shift+Tab that no control took move on as Tab does.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     struct PersistentList {

@@ -56,6 +56,7 @@ TlvListViewControl::TlvListViewControl(QWidget* parent)
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setTabKeyNavigation(false);
     setShowGrid(false);
     setWordWrap(false);
     setSortingEnabled(false);
@@ -218,7 +219,7 @@ void TlvListViewControl::mouseDoubleClickEvent(QMouseEvent* event) {
 void TlvListViewControl::keyPressEvent(QKeyEvent* event) {
     QTableWidget::keyPressEvent(event);
     const int key = event->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) event->accept();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) event->accept();
 }
 
 void TlvListViewControl::focusInEvent(QFocusEvent* event) {

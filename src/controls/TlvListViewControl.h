@@ -4,8 +4,10 @@
 // boxes, per-cell text colours, cell texts that do not fit shortened with "...", selection
 // helpers and a record of the column widths that the dialog base saves and restores.
 //
-// Rows keep the order they were added in. A right click does nothing, and Enter and Escape
-// typed in the list stay in the list (they do not press the dialog's buttons).
+// Rows keep the order they were added in. A right click does nothing, and Enter typed in the
+// list stays in the list (it does not press the dialog's default button). Tab leaves the list
+// for the next control and Escape reaches the dialog (it closes as its Cancel or Close does);
+// the arrow keys move inside the list.
 
 #include <QFontMetrics>
 #include <QStringList>

@@ -192,6 +192,13 @@ int WidthForColumns(const QAbstractItemView* view) {
     return columns + 2 * view->frameWidth() + view->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
 }
 
+int MenuButtonWidth(const QToolButton* button) {
+    const QStyle* style = button->style();
+    const int clear = style->pixelMetric(QStyle::PM_MenuButtonIndicator, nullptr, button) +
+                      style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button);
+    return button->fontMetrics().horizontalAdvance(button->text()) + 2 * clear + 4;
+}
+
 void FitWindowToContents(QWidget* window) {
     const auto views = window->findChildren<QAbstractItemView*>();
     for (QAbstractItemView* view : views) FitColumnsToContents(view);
@@ -212,11 +219,26 @@ void FitWindowToContents(QWidget* window) {
         if (button->popupMode() != QToolButton::InstantPopup || button->toolButtonStyle() == Qt::ToolButtonIconOnly ||
             !button->parentWidget() || !button->parentWidget()->layout())
             continue;
-        const QStyle* style = button->style();
-        const int clear = style->pixelMetric(QStyle::PM_MenuButtonIndicator, nullptr, button) +
-                          style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button);
-        const int wanted = button->fontMetrics().horizontalAdvance(button->text()) + 2 * clear + 4;
+        const int wanted = MenuButtonWidth(button);
         if (button->minimumWidth() < wanted) button->setMinimumWidth(wanted);
+    }
+
+    // The title and the frame's buttons beside it; title bars commonly draw it bold.
+    int titleWidth = 0;
+    if (const QString title = window->windowTitle(); !title.isEmpty()) {
+        QFont titleFont = QApplication::font();
+        titleFont.setBold(true);
+        titleWidth = QFontMetrics(titleFont).horizontalAdvance(title) +
+                     3 * window->style()->pixelMetric(QStyle::PM_TitleBarHeight) + 48;
+    }
+    // A layout that fixes the window's size to its own is made as wide as the title: the
+    // window could not be made wider than the layout says.
+    if (auto* column = qobject_cast<QBoxLayout*>(window->layout());
+        column && column->sizeConstraint() == QLayout::SetFixedSize &&
+        (column->direction() == QBoxLayout::TopToBottom || column->direction() == QBoxLayout::BottomToTop)) {
+        const QMargins margins = column->contentsMargins() + window->contentsMargins();
+        if (column->totalSizeHint().width() < titleWidth)
+            column->addStrut(titleWidth - margins.left() - margins.right());
     }
 
     QSize needed = window->minimumSize();
@@ -244,12 +266,7 @@ void FitWindowToContents(QWidget* window) {
         const int margin = std::clamp(std::min(placed.left(), placed.top()), 4, 11);
         needed = needed.expandedTo(QSize(placed.right() + 1 + margin, placed.bottom() + 1 + margin));
     }
-    // The title and the frame's buttons beside it.
-    const QString title = window->windowTitle();
-    if (!title.isEmpty()) {
-        const int buttons = 3 * window->style()->pixelMetric(QStyle::PM_TitleBarHeight) + 48;
-        needed.setWidth(std::max(needed.width(), QFontMetrics(QApplication::font()).horizontalAdvance(title) + buttons));
-    }
+    needed.setWidth(std::max(needed.width(), titleWidth));
     if (const QScreen* screen = window->screen()) needed = needed.boundedTo(screen->availableSize());
     if (window->minimumSize() == window->maximumSize()) {
         // A fixed-size window stays fixed, at a size that shows it all.

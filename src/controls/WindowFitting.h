@@ -7,6 +7,7 @@
 class QAbstractItemView;
 class QLabel;
 class QString;
+class QToolButton;
 class QWidget;
 
 // A text with a mnemonic marker: an "&" before a letter or digit ("&&" is a literal "&").
@@ -27,6 +28,10 @@ void FitColumnsToContents(QAbstractItemView* view);
 // The width a list needs to show all of its columns beside a vertical scroll bar; 0 without a
 // visible header.
 int WidthForColumns(const QAbstractItemView* view);
+
+// The width a menu button (its arrow in a corner) needs to keep its centred text clear of the
+// arrow on both sides.
+int MenuButtonWidth(const QToolButton* button);
 
 // For a top-level window: fits the columns of every list in it, lets each list ask for the width
 // its columns take (within reason), and grows the window and its minimum size until every

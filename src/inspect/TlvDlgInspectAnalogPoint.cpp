@@ -459,6 +459,8 @@ void TlvDlgInspectAnalogPoint::ReapplyStep() {
     case 3: Step3Test(); break;
     default: break;
     }
+    // The heading stands over the default method's steps too: it is grey only while they are.
+    if (ShowsDefaultMethod()) FindControl(this, 8075)->setEnabled(FindControl(this, 8076)->isEnabled());
 }
 
 void TlvDlgInspectAnalogPoint::TakeReading(bool high) {

@@ -21,6 +21,7 @@
 #include "app/DialogServices.h"
 #include "app/DialogRegistry.h"
 #include "controls/ControlIds.h"
+#include "controls/WindowFitting.h"
 #include "framework/util/NetworkUtils.h"
 #include "inspect/engine/TlvCustomInspectWindow.h"
 #include "inspect/TlvDlgDeleteDeviceConnection.h"
@@ -172,7 +173,11 @@ void TlvDlgInspectMemMap::BuildControls() {
     // A button text (and a menu button's arrow) wider than the column widens the column into the
     // gap beside the pane area; only what the gap cannot take is taken from the pane area's left.
     int columnWidth = column.front()->width();
-    for (const QWidget* button : column) columnWidth = std::max(columnWidth, button->sizeHint().width());
+    for (const QWidget* button : column) {
+        columnWidth = std::max(columnWidth, button->sizeHint().width());
+        if (const auto* menuButton = qobject_cast<const QToolButton*>(button))
+            columnWidth = std::max(columnWidth, MenuButtonWidth(menuButton));
+    }
     if (const int grow = columnWidth - column.front()->width(); grow > 0) {
         for (QWidget* button : column) button->resize(columnWidth, button->height());
         const int gap = m_paneFrame->x() - column.front()->geometry().right() - 1;

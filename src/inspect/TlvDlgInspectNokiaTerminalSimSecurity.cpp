@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QGridLayout>
+#include <QVBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -78,6 +79,10 @@ TlvDlgInspectNokiaTerminalSimSecurity::TlvDlgInspectNokiaTerminalSimSecurity(Dia
     m_firstLabel->hide();
     m_oldPinLabel->hide();
 
+    // The controls stand where the list would, from the top; the room left is below them.
+    auto* body = new QWidget(this);
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
     auto* grid = new QGridLayout;
     grid->addWidget(new QLabel(QStringLiteral("Command:"), this), 0, 0, Qt::AlignLeft | Qt::AlignTop);
     grid->addWidget(m_commands, 1, 0, 3, 1, Qt::AlignTop);
@@ -90,8 +95,9 @@ TlvDlgInspectNokiaTerminalSimSecurity::TlvDlgInspectNokiaTerminalSimSecurity(Dia
     grid->setColumnMinimumWidth(1, 80);
     grid->setColumnStretch(3, 1);
     grid->setRowStretch(3, 1);
-    ExtraArea()->addLayout(grid);
-    ExtraArea()->addStretch(1);
+    column->addLayout(grid);
+    column->addStretch(1);
+    ReplaceList(body);
 
     connect(m_commands, &QListWidget::currentRowChanged, this, [this](int) { ShowCommandControls(); });
     connect(m_send, &QPushButton::clicked, this, [this] { OnSendCommand(); });

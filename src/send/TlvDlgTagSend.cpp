@@ -115,10 +115,10 @@ TlvDlgTagSend::~TlvDlgTagSend() {
 }
 
 void TlvDlgTagSend::OnInitDialog() {
-    // The log: below the Details button, from the left edge of "Restart Device" to the
-    // button's right edge.
+    // The log: below the Details button, across the dialog from the left margin (where "Save to
+    // Flash" and the unit list start) to the button's right edge.
     const QRect details = m_details->geometry();
-    m_log->setGeometry(QRect(QPoint(m_restart->x(), DetailsBottom() + 8), QPoint(details.right(), DetailsBottom() + 38)));
+    m_log->setGeometry(QRect(QPoint(m_saveToFlash->x(), DetailsBottom() + 8), QPoint(details.right(), DetailsBottom() + 38)));
 
     const std::pair<QWidget*, std::pair<short, short>> anchored[] = {
         {m_units, {0, 1}},   {m_addresses, {2, 1}}, {FindControl(this, kTimeoutLabel), {2, 1}},
@@ -178,7 +178,7 @@ int TlvDlgTagSend::DetailsBottom() const { return m_details->geometry().bottom()
 void TlvDlgTagSend::PlaceLog() {
     if (!m_detailsShown) return;
     const QRect details = m_details->geometry();
-    m_log->setGeometry(QRect(QPoint(m_restart->x(), DetailsBottom() + 8), QPoint(details.right(), height() - 12)));
+    m_log->setGeometry(QRect(QPoint(m_saveToFlash->x(), DetailsBottom() + 8), QPoint(details.right(), height() - 12)));
 }
 
 void TlvDlgTagSend::UpdateSizeLimits() {

@@ -2,6 +2,7 @@
 #include <QMenuBar>
 #include <QToolBar>
 #include <algorithm>
+#include <QApplication>
 #include <QMdiArea>
 #include <QMenu>
 #include <QScreen>
@@ -119,6 +120,25 @@ TEST_F(Document, DialogEditsReachTheOpenDocumentOnlyAndNeverOneOpenedLater) {
     EXPECT_FALSE(Doc()->IsModified());
     EXPECT_FALSE(Doc()->GetDataChanged());
     EXPECT_EQ(QStringLiteral("Korelix - next"), Frame().windowTitle());
+}
+
+// A maximised database window shows its name in the frame's title once, as "Korelix - [name]",
+// also when the name changes meanwhile; restored, the frame names the database itself.
+TEST_F(Document, TheFrameNamesAMaximisedDatabaseOnce) {
+    ASSERT_NE(nullptr, NewDatabase("plant"));
+    Frame().show();
+    QWidget* window = Doc()->GetWindow();
+    ASSERT_NE(nullptr, window);
+    window->showMaximized();
+    QApplication::processEvents();
+    EXPECT_EQ(1, Frame().windowTitle().count(QStringLiteral("plant"))) << Frame().windowTitle().toStdString();
+    App().Services().MarkModified();
+    QApplication::processEvents();
+    EXPECT_EQ(1, Frame().windowTitle().count(QStringLiteral("plant"))) << Frame().windowTitle().toStdString();
+    EXPECT_TRUE(Frame().windowTitle().contains(QStringLiteral("plant*"))) << Frame().windowTitle().toStdString();
+    window->showNormal();
+    QApplication::processEvents();
+    EXPECT_EQ(QStringLiteral("Korelix - plant*"), Frame().windowTitle());
 }
 
 TEST_F(Document, AGenericDigitalPointIsNeverSaved) {

@@ -1,3 +1,4 @@
+#include <QContextMenuEvent>
 #include <QMenu>
 #include <QTest>
 #include <filesystem>
@@ -269,6 +270,37 @@ TEST_F(DatabaseTree, ContextMenuOnlyOnIconOrLabel) {
     QTest::mouseClick(Tree().viewport(), Qt::RightButton, {}, QPoint(root.left() + 4, root.center().y()));
     EXPECT_EQ(Doc()->GetDocumentNode(), Tree().GetSelectedItem());
     EXPECT_EQ(1u, shown.size());
+}
+
+// From the keyboard (Shift+F10, and the Menu key, for which the desktop sends a keyboard
+// context-menu event) the selected node's menu opens below its label, wherever the mouse is.
+TEST_F(DatabaseTree, ContextMenuFromTheKeyboardAtTheSelectedNode) {
+    std::vector<std::pair<QString, QPoint>> shown;
+    Tree().SetMenuPresenter([&shown](QMenu& menu, const QPoint& at) { shown.emplace_back(menu.title(), at); });
+    Tree().resize(400, 400);
+    Tree().show();
+    QApplication::processEvents();
+    Tree().ItemOf(UnitNode("Rack"))->setExpanded(true);
+    Tree().ItemOf(Group("Rack", "Points"))->setExpanded(true);
+    Select(Node("Rack", "Points", "Temp"));
+    const QRect row = Tree().visualItemRect(Tree().ItemOf(Node("Rack", "Points", "Temp")));
+
+    QTest::keyClick(&Tree(), Qt::Key_F10, Qt::ShiftModifier);
+    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(390, 390), Tree().mapToGlobal(QPoint(390, 390)));
+    QApplication::sendEvent(&Tree(), &menuKey);
+    ASSERT_EQ(2u, shown.size());
+    for (const auto& [title, at] : shown) {
+        EXPECT_EQ(QStringLiteral("Specific Items"), title);
+        const QPoint local = Tree().viewport()->mapFromGlobal(at);
+        EXPECT_TRUE(local.x() >= row.left() && local.x() < row.left() + 40 && local.y() == row.bottom()) << local.x() << "," << local.y();
+    }
+    EXPECT_EQ(Node("Rack", "Points", "Temp"), Tree().GetSelectedItem());
+
+    // F10 alone is the menu bar's, and the document node has no menu.
+    QTest::keyClick(&Tree(), Qt::Key_F10);
+    Select(Doc()->GetDocumentNode());
+    QTest::keyClick(&Tree(), Qt::Key_F10, Qt::ShiftModifier);
+    EXPECT_EQ(2u, shown.size());
 }
 
 TEST_F(DatabaseTree, MenusByKind) {

@@ -131,9 +131,9 @@ TEST(ListViewEllipsis, LongestPrefixThatFitsWithThreeDots) {
     EXPECT_EQ(original, narrow);
 }
 
-// The list inside a dialog with a default button: Enter and Escape stay in the list, a right
-// click changes nothing.
-TEST(ListViewInDialog, KeysStayInTheListAndRightClickDoesNothing) {
+// The list inside a dialog with a default button: Enter stays in the list, a right click
+// changes nothing; Tab leaves the list and Escape closes the dialog.
+TEST(ListViewInDialog, EnterStaysInTheListTabLeavesItAndEscapeClosesTheDialog) {
     QDialog dialog;
     auto* layout = new QVBoxLayout(&dialog);
     auto* list = new TlvListViewControl(&dialog);
@@ -153,7 +153,6 @@ TEST(ListViewInDialog, KeysStayInTheListAndRightClickDoesNothing) {
     list->SelectRow(1);
 
     QTest::keyClick(list, Qt::Key_Return);
-    QTest::keyClick(list, Qt::Key_Escape);
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(0, pressed.count());
 
@@ -162,6 +161,16 @@ TEST(ListViewInDialog, KeysStayInTheListAndRightClickDoesNothing) {
     std::vector<int> rows;
     list->GetSelectedRows(rows);
     EXPECT_EQ(std::vector<int>{1}, rows);
+    // Tab goes on to the button without moving the selection; Escape closes the dialog.
+    QTest::keyClick(list, Qt::Key_Tab);
+    EXPECT_EQ(ok, dialog.focusWidget());
+    rows.clear();
+    list->GetSelectedRows(rows);
+    EXPECT_EQ(std::vector<int>{1}, rows);
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Escape);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(0, pressed.count());
 }
 
 TEST(ListViewHeader, ADividerDragRecordsTheWidthOnceWhenItEnds) {

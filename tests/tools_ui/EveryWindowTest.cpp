@@ -25,6 +25,7 @@
 #include <set>
 #include <string>
 
+#include "EveryWindowFixture.h"
 #include "app/CTalvaneMorvApp.h"
 #include "app/CTalvaneMorvDoc.h"
 #include "app/DialogRegistry.h"
@@ -58,69 +59,30 @@
 
 namespace {
 
-// The request with the unit's id in place of its struct's unitId, where it carries one of Args.
-template <typename... Args>
-void WithUnit(DialogRequest& request, int unit) {
-    const auto give = [&](const auto* args) {
-        if (!args) return;
-        auto changed = *args;
-        changed.unitId = unit;
-        request = MakeDialogRequest(*request.spec, changed, request.parent);
-    };
-    (give(request.ArgumentsAs<Args>()), ...);
-}
-
-class EveryWindow : public ::testing::Test {
+// The program folder as shipped, with the sample custom inspect window installed, so that the
+// custom pane is among the panes looked at.
+class EveryWindow : public everywindow::EveryWindow {
 protected:
-    void SetUp() override {
-        // The program folder as shipped, with the sample custom inspect window installed, so that
-        // the custom pane is among the panes looked at.
+    AppServices Services() override {
         namespace fs = std::filesystem;
         for (const auto& entry : fs::directory_iterator(GetProgramFolder()))
             fs::create_symlink(entry.path(), programFolder.Path() / entry.path().filename());
         programFolder.Write("custom/Sample.ciw", ReadFile(fs::path(GetProgramFolder()) / "samples" / "Sample.ciw"));
         AppServices services = offline.For(ui);
         services.programFolder = programFolder.Str();
-        app = std::make_unique<CTalvaneMorvApp>(services);
-        RegisterProgramDialogs(*app);
-        ASSERT_TRUE(app->InitInstance(CTalvaneMorvApp::ParseCommandLine({QStringLiteral("--nosplash")})));
-        ASSERT_NE(nullptr, app->OpenDocumentFile(GetProgramFolder() + "/samples/rich.vnx"));
-        // Assign IP Address would first ask for the prefix.
-        offline.settings.WriteText(TlvVendorMacPrefix::kSettingGroup, TlvVendorMacPrefix::kSettingKey, "02-56-4E");
-    }
-    void TearDown() override {
-        if (app) app->ExitInstance();
-        app.reset();
+        return services;
     }
 
-    // A modeless window as the commands open it; the Inspect window on a loopback port where
-    // nothing listens.
-    QWidget* OpenModeless(const DialogSpec<NoDialogArgs>& spec) {
-        return app->Dialogs().OpenModeless(spec, {}, app->GetMainWindow());
-    }
-    QWidget* OpenModeless(const DialogSpec<InspectWindowArgs>& spec) {
-        return app->Dialogs().OpenModeless(spec, {"127.0.0.1", false, testsupport::UnusedLoopbackPort(), 200},
-                                           app->GetMainWindow());
-    }
-
-    // Commands that open every modal dialog the program registers, the first unit given where
-    // the arguments name a unit (the others open with their arguments' defaults); each one's
-    // name (its template id) into names.
+    // Commands that open every modal dialog the program registers (as RequestFor opens it); each
+    // one's name (its template id) into names.
     std::vector<std::function<void()>> EveryModalDialog(std::vector<std::string>& names) {
-        const int unit = FirstUnitId();
-        EXPECT_GE(unit, 0);
+        EXPECT_GE(FirstUnitId(), 0);
         std::vector<std::function<void()>> commands;
         for (const int templateId : app->Dialogs().ModalTemplateIds()) {
             names.push_back("dialog " + std::to_string(templateId));
-            commands.push_back([this, templateId, unit] {
+            commands.push_back([this, templateId] {
                 const DialogDefinition spec{templateId, 0, "", nullptr, {}, 0, false};
-                DialogRequest request = app->Dialogs().BlankRequest(templateId, app->GetMainWindow());
-                request.spec = &spec;
-                WithUnit<ConfigurePointsArgs, ConfigurePidArgs, ConfigureEventReactionsArgs, ConfigureTagsArgs,
-                         SendConfigurationArgs, EditEventMessageArgs, EventReactionGroupArgs>(request, unit);
-                if (request.ArgumentsAs<ConfigureIoArgs>())
-                    request = MakeDialogRequest(spec, ConfigureIoArgs{unit}, request.parent);
-                app->Dialogs().Run(request);
+                app->Dialogs().Run(RequestFor(templateId, spec));
             });
         }
         return commands;
@@ -155,23 +117,13 @@ protected:
         }
     }
 
-    int FirstUnitId() {
-        std::unique_ptr<TlvSelkinItem> unit;
-        app->IoUnitData().GetFirstItem(unit, TlvModelMasks::kIoUnits, false);
-        return unit ? unit->GetId() : -1;
-    }
-
     static std::string ReadFile(const std::filesystem::path& path) {
         std::ifstream in(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
 
     testsupport::ScratchFolder programFolder;
-    testsupport::OfflineAppServices offline;
-    testsupport::RecordingUiHooks ui;
-    std::unique_ptr<CTalvaneMorvApp> app;
 };
-
 
 // What a window shows wrongly, for the failure message.
 QStringList Faults(QWidget* window) {

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -369,21 +368,7 @@ void TlvDlgConfigureER::OnSelchangeUnit() {
 }
 
 bool TlvDlgConfigureER::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == List() && event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
-            RememberSelectedRow();
-            const bool back = key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
-            const int row = RememberedRow();
-            int target = kUp;
-            if (back) target = kUnitCombo;
-            else if (row >= 0 && List()->GetItemParam(row, 0) == -1) target = kAdd;
-            else if (!UnitHasFreeSlot()) target = kModify;
-            if (QWidget* control = FindControl(this, target))
-                control->setFocus(back ? Qt::BacktabFocusReason : Qt::TabFocusReason);
-            return true;
-        }
-    } else if (watched == List()->viewport() && event->type() == QEvent::MouseButtonDblClick &&
+    if (watched == List()->viewport() && event->type() == QEvent::MouseButtonDblClick &&
                static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         RememberSelectedRow();
         const int row = RememberedRow();

@@ -53,7 +53,6 @@ TlvDlgConfigureIO::TlvDlgConfigureIO(DialogServices& app, int selectUnitId, QWid
                     {kScratchPadMenu, selected},
                     {kCommunicationsMenu, selected},
                     {kOthersMenu, selected}});
-    SetTabTargets(kAdd, kHelpButtonId);
     CreateColumns();
     FillUnitList();
     if (selectUnitId == -1) {

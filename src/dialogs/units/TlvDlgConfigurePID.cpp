@@ -127,12 +127,6 @@ std::vector<std::string> TlvDlgConfigurePID::RowTexts(const TlvPidLoop* loop, in
 
 bool TlvDlgConfigurePID::CanMove(int /*row*/) const { return FindFreeRow(PositionCount(), 0, false) > -1; }
 
-int TlvDlgConfigurePID::TabTarget(bool back) const {
-    if (back) return kUnitCombo;
-    if (List()->GetItemParam(List()->GetSelectedRow(), 0) == kFreeRow) return kAdd;
-    return FindFreeRow(PositionCount(), 0, false) > -1 ? kUp : kModify;
-}
-
 void TlvDlgConfigurePID::FocusList() { List()->setFocus(Qt::OtherFocusReason); }
 
 void TlvDlgConfigurePID::MarkModified() {

@@ -45,7 +45,6 @@ protected:
     void OnMoveSelected(bool backwards) override;
     bool CanMove(int row) const override;
     bool UnknownTypeAfterChange() const override { return true; }
-    int TabTarget(bool back) const override;
 
 private:
     int PositionCount() const;

@@ -190,14 +190,6 @@ bool TlvDlgConfigurePoint::CanMove(int row) const {
     return unit && point_positions::FindChannelForMove(*unit, RowItems(), row, false) > -1;
 }
 
-int TlvDlgConfigurePoint::TabTarget(bool back) const {
-    if (back) return kUnitCombo;
-    const int item = List()->GetItemParam(List()->GetSelectedRow(), 0);
-    if (item == kTakenRow) return kCloseId;
-    if (item == kFreeRow) return kAdd;
-    return FindControl(this, kMoveTo)->isEnabled() ? kUp : kModify;
-}
-
 void TlvDlgConfigurePoint::FocusList() { List()->setFocus(Qt::OtherFocusReason); }
 
 void TlvDlgConfigurePoint::OnAutoAdd() { WarningBeep(); }

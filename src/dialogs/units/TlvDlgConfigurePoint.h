@@ -47,7 +47,6 @@ protected:
     void OnDeleteCommand() override;
     void OnMoveSelected(bool backwards) override;
     bool CanMove(int row) const override;
-    int TabTarget(bool back) const override;
 
 private:
     enum class Kind { Digital, Analog, Neither };
