@@ -1,5 +1,5 @@
 // The tag database reader: whatever a file holds goes through the record loop into an open,
-// empty database over the shipped definitions. A file that reads must write again (or the
+// empty database over the shipped definitions, with an import report of bounded size. A file that reads must write again (or the
 // writer must refuse it with a reason), and what the writer writes must read again without a
 // failed record: the writer never writes a line that does not read back.
 
@@ -17,6 +17,7 @@
 #include "storage/TagDatabaseReader.h"
 #include "storage/TagDatabaseWriter.h"
 #include "storage/TagFileModel.h"
+#include "storage/TagImportReport.h"
 
 namespace {
 
@@ -28,8 +29,14 @@ using fuzzsupport::Database;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Database db;
-    const int read = db.Read(std::string(reinterpret_cast<const char*>(data), size));
+    std::string text(reinterpret_cast<const char*>(data), size);
+    std::string report;
+    const int read = ReadTagDatabaseText(db.model, text, &report, nullptr);
     FUZZ_CHECK((read & ~(kTagReadWarnings | kTagReadFailed)) == 0);
+    // The report is bounded whatever the file holds: so many messages, each quoting at most so
+    // much of its line and of its value.
+    constexpr std::size_t kMessageBound = 2 * TagImportReport::kMaxQuoted + 400;
+    FUZZ_CHECK(report.size() <= (TagImportReport::kMaxMessages + 2) * kMessageBound);
     std::string written, reason;
     if (WriteTagDatabaseText(db.model, written, &reason) != 1) {
         FUZZ_CHECK(!reason.empty());

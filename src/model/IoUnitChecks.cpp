@@ -67,6 +67,11 @@ bool ControllerPortAccepted(std::uint64_t code, int port) {
     return port <= 3 || port == kEthernetControllerPort;
 }
 
+bool UsesAddressText(const TlvIoUnit& other, std::string_view address, std::string_view name) {
+    if (address.empty() && ReadsSerialAddress(other.GetControllerPort())) return false;
+    return other.GetPrimaryAddress().view() == address && other.GetName().view() != name;
+}
+
 bool PointKindOfMask(const TlvTypeMask& mask, PointKind& kind) {
     if (mask.GetWord(2) != 0 || mask.GetWord(3) != 0 || mask.GetWord(4) != 0) return false;
     const std::uint32_t word0 = mask.GetWord(0);

@@ -62,6 +62,11 @@ bool ControllerPortAccepted(std::uint64_t code, int port);
 inline bool ReadsSerialAddress(int controllerPort) { return controllerPort <= 3; }
 // An address text that names no unit.
 inline bool IsRefusedAddress(std::string_view text) { return text == "0" || text == "0.0.0.0"; }
+// Whether another unit answers to the address text of a unit of that name kept by its address
+// text: the texts are equal and the names differ (letter case counts). A blank text is compared
+// too, but only with units kept by their address texts: two such units without an address
+// reach the same (no) device, while a serial unit has no address text at all.
+bool UsesAddressText(const TlvIoUnit& other, std::string_view address, std::string_view name);
 
 enum class PointKind { DigitalInput, DigitalOutput, AnalogInput, AnalogOutput };
 

@@ -36,7 +36,7 @@ TagOutcome ReadEmailRecord(TagReadContext& context) {
     if (state.currentUnitId == -1 || !state.currentEmail) return TagOutcome::Ignored;
     TlvEmailObject email = *state.currentEmail;
     TagFieldReader fields(context);
-    fields.Ipv4(email.smtpServer).Int(email.smtpPort).Int(email.timeoutMs);
+    fields.Ipv4(email.smtpServer, "SMTP server address").Int(email.smtpPort).Int(email.timeoutMs);
     fields.Text(email.from).Text(email.to).Text(email.subject);
     if (!fields.Ok()) return fields.Outcome();
     email.used = 1;
@@ -58,7 +58,7 @@ TagOutcome ReadEventMessageRecord(TagReadContext& context) {
     fields.Flag(m.serialModuleEnabled, "Enabled").Text(m.serialPortsMask);
     fields.Flag(m.snmpTrapEnabled, "Enabled").Int(m.snmpTrapPeriod).Int(m.snmpTrapType).Flag(m.snmpTrapPriorityHigh, "High");
     fields.Flag(m.memMapCopyEnabled, "Enabled").Text(m.memMapCopyAddress).Int(m.memMapCopyPeriod);
-    fields.Ipv4(m.memMapCopyIpAddress).Int(m.memMapCopyPort);
+    fields.Ipv4(m.memMapCopyIpAddress, "memory-map copy IP address").Int(m.memMapCopyPort);
     // Older lines end here: no scratch-pad triggers (the masks stay 0).
     fields.Optional().Hex(m.scratchPadOnMaskHigh).Hex(m.scratchPadOnMaskLow);
     fields.Hex(m.scratchPadOffMaskHigh).Hex(m.scratchPadOffMaskLow);
@@ -133,7 +133,7 @@ TagOutcome ReadSnmpHostRecord(TagReadContext& context) {
     }
     auto host = std::make_unique<TlvManagementHost>();
     TagFieldReader fields(context);
-    fields.Text(host->community).Ipv4(host->address);
+    fields.Text(host->community).Ipv4(host->address, "SNMP management host address");
     if (!fields.Ok()) return fields.Outcome();
     state.currentSnmpAgent->hosts[static_cast<std::size_t>(state.snmpHostCount++)] = std::move(host);
     return TagOutcome::Stored;
@@ -147,7 +147,8 @@ TagOutcome ReadStreamingRecord(TagReadContext& context) {
     TagFieldReader fields(context);
     fields.Flag(stream.streamingEnabled, "Enabled").Flag(stream.mirroringEnabled, "Enabled").Int(stream.intervalMs);
     fields.Token(area).Text(stream.dataAddress).Int(stream.dataSize).Int(stream.port);
-    for (std::uint32_t& target : stream.targets) fields.Ipv4(target);
+    for (std::size_t i = 0; i < stream.targets.size(); ++i)
+        fields.Ipv4(stream.targets[i], "streaming target address #" + std::to_string(i + 1));
     if (!fields.Ok()) return fields.Outcome();
     stream.useDefaultDataArea = area == "SpecifiedArea" ? 0 : 1;
     stream.used = 1;

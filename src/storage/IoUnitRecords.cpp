@@ -141,15 +141,13 @@ TagOutcome ReadIoUnitRecord(TagReadContext& context) {
             context.ErrorAtField(kInvalidAddress);
             return TagOutcome::Failed;
         }
-        if (!address.empty()) {
-            std::unique_ptr<TlvSelkinItem> other;
-            for (items.GetFirstItem(other, TlvModelMasks::kIoUnits, false); other;
-                 items.GetNextItem(other, TlvModelMasks::kIoUnits, false)) {
-                const auto* unit = dynamic_cast<const TlvIoUnit*>(other.get());
-                if (unit && unit->GetPrimaryAddress().view() == address && unit->GetName().view() != name) {
-                    context.Warning(kAddressUsed, context.LastField());
-                    break;
-                }
+        std::unique_ptr<TlvSelkinItem> other;
+        for (items.GetFirstItem(other, TlvModelMasks::kIoUnits, false); other;
+             items.GetNextItem(other, TlvModelMasks::kIoUnits, false)) {
+            const auto* unit = dynamic_cast<const TlvIoUnit*>(other.get());
+            if (unit && UsesAddressText(*unit, address, name)) {
+                context.Warning(kAddressUsed, context.LastField());
+                break;
             }
         }
     }

@@ -17,6 +17,9 @@ constexpr int kPpp2Fields = 33;
 constexpr int kLegacyLeftFields = 23;  // fields 2 to 24, each ended by a comma
 constexpr int kLegacyRightFields = 5;  // the numbers after the phone number
 constexpr const char* kUnitKind = "I/O unit";
+constexpr std::string_view kLocalAddress = "PPP local IP address";
+constexpr std::string_view kSubnetMask = "PPP subnet mask";
+constexpr std::string_view kRemoteAddress = "PPP remote IP address";
 
 // The bare texts of a "PPP2" line (logins and passwords), which may be empty.
 bool IsBareField(int n) { return n == 19 || n == 20 || n == 25 || n == 26; }
@@ -46,15 +49,9 @@ std::string KeptFlowControl(std::string_view word) { return word == "Hardware" ?
 
 int Flag(std::string_view word, std::string_view first) { return word == first ? 1 : 0; }
 
-// A dotted IPv4 address; false after the report's message when the field is none.
-bool ReadAddress(TagReadContext& context, std::string_view field, std::uint32_t& address) {
-    const auto value = tagvalue::ReadIpv4(Trim(field, " "));
-    if (!value) {
-        context.Error(kTagInvalidAddress, field);
-        return false;
-    }
-    address = *value;
-    return true;
+// A dotted IPv4 address, blanks around it left out; anything else reads as 0 with a warning.
+std::uint32_t ReadAddress(TagReadContext& context, std::string_view field, std::string_view name) {
+    return ReadTagAddress(context, Trim(field, " "), name);
 }
 
 std::string WithCommasForBars(std::string_view text) {
@@ -64,7 +61,30 @@ std::string WithCommasForBars(std::string_view text) {
     return out;
 }
 
+constexpr TagWord kParities[] = {{0, "Odd"}, {1, "Even"}, {2, "None"}, {3, "Mark"}};
+constexpr TagWords kParityWords{kParities, "Space"};
+constexpr TagWord kHardware[] = {{1, "Hardware"}};
+constexpr TagWords kFlowControlWords{kHardware, "None"};
+constexpr TagWord kTrue[] = {{1, "TRUE"}};
+constexpr TagWords kTrueWords{kTrue, "FALSE"};
+
+constexpr TagFieldCore kIp = TagFieldOfKind(TagEncoding::Ipv4);
+constexpr TagFieldCore kNumber = TagFieldOfKind(TagEncoding::Int);
+constexpr TagFieldCore kQuoted = TagFieldOfKind(TagEncoding::Text);
+constexpr TagFieldCore kParity = TagFieldOfKind(TagEncoding::Words, &kParityWords);
+constexpr TagFieldCore kFlowControl = TagFieldOfKind(TagEncoding::Words, &kFlowControlWords);
+constexpr TagFieldCore kEnabledFlag = TagFieldOfKind(TagEncoding::Words, &kTagEnabledWords);
+constexpr TagFieldCore kYesFlag = TagFieldOfKind(TagEncoding::Words, &kTagYesWords);
+// Fields 2 to 18 of "PPP2"; fields 2 to 5 of "PPP".
+constexpr TagFieldCore kPpp2Shown[] = {kIp,     kIp,     kNumber,      kNumber,      kNumber,   kNumber,
+                                       kQuoted, kQuoted, kNumber,      kParity,      kNumber,   kNumber,
+                                       kFlowControl, kEnabledFlag, kYesFlag, kNumber, kIp};
+constexpr TagFieldCore kLegacyPppShown[] = {kIp, kIp, kNumber, TagFieldOfKind(TagEncoding::Words, &kTrueWords)};
+
 }  // namespace
+
+constinit const TagFieldList kPpp2ShownFields{kPpp2Shown};
+constinit const TagFieldList kLegacyPppShownFields{kLegacyPppShown};
 
 TagOutcome ReadPpp2Record(TagReadContext& context) {
     TagReadState& state = context.State();
@@ -79,9 +99,9 @@ TagOutcome ReadPpp2Record(TagReadContext& context) {
         }
     }
     TlvPPPObject p = *state.currentPpp;
-    if (!ReadAddress(context, f[2], p.localAddress) || !ReadAddress(context, f[3], p.subnetMask) ||
-        !ReadAddress(context, f[18], p.remoteAddress))
-        return TagOutcome::Refused;
+    p.localAddress = ReadAddress(context, f[2], kLocalAddress);
+    p.subnetMask = ReadAddress(context, f[3], kSubnetMask);
+    p.remoteAddress = ReadAddress(context, f[18], kRemoteAddress);
     p.maxAuthenticationRetries = tagvalue::ReadInt(f[4]);
     p.connectTimeout = tagvalue::ReadInt(f[5]);
     p.echoRequestPeriod = tagvalue::ReadInt(f[6]);
@@ -149,9 +169,9 @@ TagOutcome ReadLegacyPppRecord(TagReadContext& context) {
     }
 
     TlvPPPObject p = *state.currentPpp;
-    if (!ReadAddress(context, left[0], p.localAddress) || !ReadAddress(context, left[1], p.subnetMask) ||
-        !ReadAddress(context, left[14], p.remoteAddress))
-        return TagOutcome::Refused;
+    p.localAddress = ReadAddress(context, left[0], kLocalAddress);
+    p.subnetMask = ReadAddress(context, left[1], kSubnetMask);
+    p.remoteAddress = ReadAddress(context, left[14], kRemoteAddress);
     p.maxAuthenticationRetries = tagvalue::ReadInt(left[2]);
     p.alwaysConnected = Flag(left[3], "TRUE");
     p.modemInitString = WithCommasForBars(WithoutLeadingSpace(left[4]));

@@ -6,9 +6,16 @@
 // number. Both fill the PPP object that the unit record created and mark it used.
 
 #include "storage/TagReadContext.h"
+#include "storage/TagRecordDescription.h"
 #include "storage/TagWriteContext.h"
 
 class TlvIoUnit;
+
+// The fields before the first login, for the import report: "PPP2" up to its remote address,
+// the older "PPP" up to its first modem string (its texts are not quoted, so a moved field could
+// not be told from one).
+extern const TagFieldList kPpp2ShownFields;
+extern const TagFieldList kLegacyPppShownFields;
 
 TagOutcome ReadPpp2Record(TagReadContext& context);
 TagOutcome ReadLegacyPppRecord(TagReadContext& context);  // "PPP"

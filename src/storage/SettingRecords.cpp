@@ -19,14 +19,17 @@ constexpr Pid kPidModuleFields[] = {
 // --- IPSECURITY: the service ports, the ten IP filters (address and mask, dotted), then an
 // optional tail: control engine port, FTP login, EtherNet/IP, web server port and HTTPS.
 using Security = TagField<TlvIPSecurity>;
-#define FILTER(k) Security::Ipv4(AREA(filters[k].address)), Security::Ipv4(AREA(filters[k].mask))
+#define FILTER(k, n)                                                         \
+    Security::Ipv4("IP filter " #n " address", AREA(filters[k].address)), \
+        Security::Ipv4("IP filter " #n " mask", AREA(filters[k].mask))
 constexpr Security kIpSecurityFields[] = {
     Security::Int(AREA(memMapPort)),
     Security::Int(AREA(modbusPort)),
     Security::Int(AREA(snmpPort)),
     Security::Int(AREA(ftpPort)),
     Security::Words(kTagYesWords, AREA(stopIncomingBroadcasts)),
-    FILTER(0), FILTER(1), FILTER(2), FILTER(3), FILTER(4), FILTER(5), FILTER(6), FILTER(7), FILTER(8), FILTER(9),
+    FILTER(0, 1), FILTER(1, 2), FILTER(2, 3), FILTER(3, 4), FILTER(4, 5),
+    FILTER(5, 6), FILTER(6, 7), FILTER(7, 8), FILTER(8, 9), FILTER(9, 10),
     Security::Int(AREA(controlEnginePort)).Optional(22001),
     Security::Text("FTP user name", AREA(ftpUserName)).Optional(0),
     Security::Text("FTP password", AREA(ftpPassword)).Optional(0).Secret(),

@@ -15,7 +15,7 @@ constexpr TagWords kTemperatureWords{kCelsius, "Degrees F", 1, TagCase::Exact};
 constexpr TagWord kBackground[] = {{1, "Background"}};
 constexpr TagWords kDownloadWords{kBackground, "Normal", 0, TagCase::Exact};
 using Status = TagField<TlvStatusWriteObject>;
-#define ETHERNET2(member) Status::Ipv4(AREA(member)).Trimmed(TagTrim::Trailing).BlankWhenZero().Optional(0)
+#define ETHERNET2(name, member) Status::Ipv4(name, AREA(member)).Trimmed(TagTrim::Trailing).BlankWhenZero().Optional(0)
 #define TURN_AROUND(p) Status::Int(AREA(turnAroundDelays[p])).Optional(0)
 constexpr Status kStatusWriteFields[] = {
     Status::Words(kBootpWords, AREA(alwaysBootp)),
@@ -30,10 +30,10 @@ constexpr Status kStatusWriteFields[] = {
     Status::Hex(AREA(scannerFlags)).Optional(0),
     Status::Text("host name", AREA(hostName), TagTrim::Trailing).Optional(0),
     Status::Text("domain name", AREA(domainName), TagTrim::Trailing).Optional(0),
-    ETHERNET2(ethernet2Ip),
-    ETHERNET2(ethernet2Mask),
-    ETHERNET2(ethernet2Gateway),
-    ETHERNET2(ethernet2Dns),
+    ETHERNET2("second Ethernet IP address", ethernet2Ip),
+    ETHERNET2("second Ethernet subnet mask", ethernet2Mask),
+    ETHERNET2("second Ethernet gateway", ethernet2Gateway),
+    ETHERNET2("second Ethernet DNS server", ethernet2Dns),
     Status::Int(AREA(digitalFeatureScanInterval)).Optional(5),
     Status::Words(kDownloadWords, AREA(strategyDownloadMethod), TagTrim::Trailing).Optional(0),
     TURN_AROUND(0), TURN_AROUND(1), TURN_AROUND(2), TURN_AROUND(3), TURN_AROUND(4), TURN_AROUND(5),

@@ -1,5 +1,7 @@
 #include "storage/TagFieldReader.h"
 
+#include <string>
+
 #include "framework/text/AsciiCase.h"
 #include "storage/TagValueCodec.h"
 
@@ -54,16 +56,17 @@ TagFieldReader& TagFieldReader::FlagNoCase(std::int32_t& value, std::string_view
     return *this;
 }
 
-TagFieldReader& TagFieldReader::Ipv4(std::uint32_t& value) {
+std::uint32_t ReadTagAddress(TagReadContext& context, std::string_view token, std::string_view fieldName) {
+    if (const auto address = tagvalue::ReadIpv4(token)) return *address;
+    const std::string reason = "Warning! - The " + std::string(fieldName) +
+                               " is not a dotted IP address (names are not looked up); it reads as 0.0.0.0\r\n";
+    context.ChangeWarning(TagMessage{kTagLead, reason}, token);
+    return 0;
+}
+
+TagFieldReader& TagFieldReader::Ipv4(std::uint32_t& value, std::string_view fieldName) {
     std::string_view token;
-    if (!Next(token)) return *this;
-    const auto address = tagvalue::ReadIpv4(token);
-    if (!address) {
-        m_context.Error(kTagInvalidAddress, token);
-        m_outcome = TagOutcome::Refused;
-        return *this;
-    }
-    value = *address;
+    if (Next(token)) value = ReadTagAddress(m_context, token, fieldName);
     return *this;
 }
 

@@ -11,10 +11,14 @@
 
 #include "storage/TagReadContext.h"
 
-// The project's texts for a number that names no entry of the device's table and for an address
-// that is no dotted IPv4 address.
+// The project's text for a number that names no entry of the device's table.
 inline constexpr TagMessage kTagIndexRange{kTagLead, "The index is out of range"};
-inline constexpr TagMessage kTagInvalidAddress{kTagLead, "An invalid IP address has been entered"};
+
+// An address field of a record that holds other settings too: a dotted IPv4 address, or (a host
+// name, "0", any other text) 0.0.0.0, as a name that does not resolve gives, with a warning that
+// names the field and quotes its text. Names are never looked up while a file is read, and the
+// record's other settings are kept.
+std::uint32_t ReadTagAddress(TagReadContext& context, std::string_view token, std::string_view fieldName);
 
 class TagFieldReader {
 public:
@@ -31,8 +35,9 @@ public:
     TagFieldReader& Flag(std::int32_t& value, std::string_view word);
     // 1 when the field is the word in any letter case, else 0.
     TagFieldReader& FlagNoCase(std::int32_t& value, std::string_view word);
-    // A dotted IPv4 address ("0.0.0.0" is 0); anything else is refused with the address text.
-    TagFieldReader& Ipv4(std::uint32_t& value);
+    // A dotted IPv4 address ("0.0.0.0" is 0); anything else reads as 0 with a warning
+    // (ReadTagAddress).
+    TagFieldReader& Ipv4(std::uint32_t& value, std::string_view fieldName);
     // atoi; a number outside 0..count-1 is refused with the index text.
     TagFieldReader& Index(std::int32_t& value, std::int32_t count);
     // The field itself, for the record to judge.

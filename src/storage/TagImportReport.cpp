@@ -1,5 +1,14 @@
 #include "storage/TagImportReport.h"
 
+namespace {
+
+// "1 error", "2 errors".
+std::string Counted(long long count, std::string_view what) {
+    return std::to_string(count) + " " + std::string(what) + (count == 1 ? "" : "s");
+}
+
+}  // namespace
+
 TagImportReport::TagImportReport(std::string* errorText, TlvTextReportFactory* windows) : m_errorText(errorText) {
     if (m_errorText) {
         *m_errorText = std::string(kTitle) + "\r\n";
@@ -17,14 +26,29 @@ TagImportReport::~TagImportReport() {
     if (m_window) m_window->Close();
 }
 
+std::string TagImportReport::Quoted(std::string_view text) {
+    if (text.size() <= kMaxQuoted) return std::string(text);
+    const bool lineEnd = text.ends_with('\n');
+    std::size_t cut = kMaxQuoted;
+    // Not inside a UTF-8 sequence.
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0u) == 0x80u) --cut;
+    std::string quoted(text.substr(0, cut));
+    quoted.append(" [... cut: ").append(std::to_string(text.size() - (lineEnd ? 1 : 0))).append(" characters]");
+    if (lineEnd) quoted.push_back('\n');
+    return quoted;
+}
+
 std::string TagImportReport::Compose(const TagMessage& message, std::string_view line, std::string_view value) {
+    const std::string quotedLine = Quoted(line);
+    const std::string quotedValue = Quoted(value);
     std::string text;
-    text.reserve(message.lead.size() + line.size() + value.size() + message.reason.size() + message.tail.size() + 8);
-    text.append(message.lead).append(line).append("\r\n  ");
+    text.reserve(message.lead.size() + quotedLine.size() + quotedValue.size() + message.reason.size() +
+                 message.tail.size() + 8);
+    text.append(message.lead).append(quotedLine).append("\r\n  ");
     if (message.valueInside)
-        text.append(message.reason).append(value).append(message.tail);
+        text.append(message.reason).append(quotedValue).append(message.tail);
     else
-        text.append(value).append(" - ").append(message.reason);
+        text.append(quotedValue).append(" - ").append(message.reason);
     return text;
 }
 
@@ -34,13 +58,18 @@ void TagImportReport::Append(std::string_view text) {
 }
 
 void TagImportReport::Error(const TagMessage& message, std::string_view line, std::string_view value) {
-    if (Keeps()) Append(Compose(message, line, value));
+    if (Keeps(m_hiddenErrors)) Append(Compose(message, line, value));
     m_errorsSeen = true;
 }
 
 void TagImportReport::Warning(const TagMessage& message, std::string_view line, std::string_view value) {
-    if (Keeps()) Append(Compose(message, line, value));
+    if (Keeps(m_hiddenWarnings)) Append(Compose(message, line, value));
     m_warningsSeen = true;
+}
+
+void TagImportReport::ChangeWarning(const TagMessage& message, std::string_view line, std::string_view value) {
+    Warning(message, line, value);
+    m_changesSeen = true;
 }
 
 void TagImportReport::ErrorText(std::string_view text) {
@@ -49,15 +78,16 @@ void TagImportReport::ErrorText(std::string_view text) {
 }
 
 void TagImportReport::Finish() {
-    if (m_messages > kMaxMessages) {
-        Append("\r\n\r\n" + std::to_string(m_messages - kMaxMessages) + " more messages are not shown (the report keeps the first " +
-               std::to_string(kMaxMessages) + ").\r\n");
-        m_messages = kMaxMessages;
+    if (m_hiddenErrors + m_hiddenWarnings > 0) {
+        Append("\r\n\r\n" + Counted(m_hiddenErrors + m_hiddenWarnings, "more message") + " not shown: " +
+               Counted(m_hiddenErrors, "error") + " and " + Counted(m_hiddenWarnings, "warning") +
+               " (the report keeps the first " + std::to_string(kMaxMessages) + ").\r\n");
+        m_hiddenErrors = m_hiddenWarnings = 0;
     }
     if (!m_window) return;
     TlvTextReportWindow* window = m_window;
     m_window = nullptr;
-    if (m_errorsSeen)
+    if (m_errorsSeen || m_changesSeen)
         window->ShowAndRaise();
     else
         window->Close();

@@ -2,8 +2,10 @@
 // The "Tag Database Import Errors" report of one read: either the caller's error text or a
 // hidden report window. Messages go in as they come; at the end the window is shown when an
 // error was reported and closed otherwise, so a clean read (or one with warnings only) leaves
-// no window behind. The report keeps the first kMaxMessages messages and ends with a line that
-// counts the others (a large damaged file would otherwise build a report larger than itself).
+// no window behind. The report is bounded in size: it keeps the first kMaxMessages messages and
+// ends with a line that counts the others, errors and warnings apart, and a message quotes at
+// most kMaxQuoted characters of its line and of its value, marking what it cut (a damaged file
+// of long lines would otherwise build a report several times its size).
 
 #include <cstdint>
 #include <string>
@@ -31,6 +33,7 @@ class TagImportReport {
 public:
     static constexpr const char* kTitle = "Tag Database Import Errors";
     static constexpr int kMaxMessages = 10000;
+    static constexpr std::size_t kMaxQuoted = 300;
 
     // With an error text the messages go there (its content replaced by the title line) and no
     // window is made; otherwise a hidden window comes from the factory (none when it is null or
@@ -40,9 +43,12 @@ public:
     TagImportReport(const TagImportReport&) = delete;
     TagImportReport& operator=(const TagImportReport&) = delete;
 
-    // An error message (sets errors seen) or a warning (sets warnings seen).
+    // An error message (sets errors seen) or a warning (sets warnings seen). A warning about a
+    // value the reader changed shows the report window as an error does: the change would
+    // otherwise go unseen into the next save.
     void Error(const TagMessage& message, std::string_view line, std::string_view value);
     void Warning(const TagMessage& message, std::string_view line, std::string_view value);
+    void ChangeWarning(const TagMessage& message, std::string_view line, std::string_view value);
     // Plain text that counts as an error (a file that cannot be read); kept whatever the count.
     void ErrorText(std::string_view text);
 
@@ -51,19 +57,32 @@ public:
     bool HasErrorText() const noexcept { return m_errorText != nullptr; }
 
     // Adds the line counting the messages beyond kMaxMessages, if any; then shows the window when
-    // an error was reported, else closes it.
+    // an error or a change was reported, else closes it.
     void Finish();
 
+    // The message as the report shows it, the line and the value cut to kMaxQuoted characters.
     static std::string Compose(const TagMessage& message, std::string_view line, std::string_view value);
+    // The text cut to kMaxQuoted characters with a mark saying so (a line keeps its end).
+    static std::string Quoted(std::string_view text);
 
 private:
     void Append(std::string_view text);
     // Counts a message; true while the report still keeps messages.
-    bool Keeps() noexcept { return ++m_messages <= kMaxMessages; }
+    bool Keeps(long long& hidden) noexcept {
+        if (m_messages < kMaxMessages) {
+            ++m_messages;
+            return true;
+        }
+        ++hidden;
+        return false;
+    }
 
     std::string* m_errorText;
     TlvTextReportWindow* m_window = nullptr;
     bool m_errorsSeen = false;
     bool m_warningsSeen = false;
-    long long m_messages = 0;
+    bool m_changesSeen = false;
+    long long m_messages = 0;        // kept
+    long long m_hiddenErrors = 0;    // left out
+    long long m_hiddenWarnings = 0;  // left out
 };

@@ -1,7 +1,5 @@
 #include "storage/TagReadContext.h"
 
-#include <algorithm>
-#include <bit>
 #include <cstdint>
 
 #include "memmap/areas/CMM_Base.h"
@@ -10,6 +8,7 @@
 #include "model/TlvIoUnit.h"
 #include "model/TlvModelMasks.h"
 #include "storage/TagFileModel.h"
+#include "storage/TagRecordDescription.h"
 
 namespace {
 
@@ -40,8 +39,6 @@ void ForEachField(std::string_view line, TagFieldSplit split, Visit visit) {
     }
 }
 
-bool IsSecret(std::uint64_t secretFields, int field) { return field < 64 && (secretFields >> field) & 1u; }
-
 // Whether the part [start, start + length) of the line meets the value: the value points into
 // the line and overlaps the part, or (a copy) it stands somewhere in the line where it does.
 bool Meets(std::string_view line, std::size_t start, std::size_t length, std::string_view value) {
@@ -61,38 +58,33 @@ void TagReadContext::FindSecrets(const TagSecretLayout& secrets) {
     const std::string_view line = m_tokens.Line();
     // The line end is no field.
     const std::string_view body = line.substr(0, line.size() - (line.ends_with('\n') ? 1 : 0));
-    std::vector<std::size_t> starts;  // starts[n - 1]: where field n starts
-    ForEachField(body, secrets.split, [&](int, std::string_view part) {
-        starts.push_back(static_cast<std::size_t>(part.data() - line.data()));
+    const int shownUpTo = secrets.kinds ? secrets.firstText : 2;
+    std::size_t previousEnd = 0;
+    bool decided = false;
+    ForEachField(body, secrets.split, [&](int n, std::string_view part) {
+        if (decided) return;
+        const auto start = static_cast<std::size_t>(part.data() - line.data());
+        bool shown = n == 1;
+        if (!shown && n < shownUpTo) {
+            const TagFieldCore* kind = secrets.kinds->FieldAt(n);
+            // The tokens skip an empty field: more than one separator before this one.
+            const bool afterEmpty = secrets.split == TagFieldSplit::Tokens && start - previousEnd != 1;
+            shown = kind && !afterEmpty && TagFieldHoldsValidValue(*kind, part, secrets.split);
+        }
+        previousEnd = start + part.size();
+        if (shown) return;
+        m_maskFrom = start;
+        decided = true;
     });
-    const int count = static_cast<int>(starts.size());
-    const bool quotesBalance = std::count(body.begin(), body.end(), '"') % 2 == 0;
-    if (quotesBalance && count == secrets.fieldCount && !secrets.optionalTail) {
-        ForEachField(body, secrets.split, [&](int field, std::string_view part) {
-            if (!part.empty() && IsSecret(secrets.fields, field))
-                m_masked.push_back({static_cast<std::size_t>(part.data() - line.data()), part.size()});
-        });
-        return;
-    }
-    // Fields missing before the secret move it as many places towards the keyword; extra
-    // commas move it away. Unbalanced quotes leave no field boundary to trust.
-    int first = std::countr_zero(secrets.fields);
-    first = quotesBalance ? std::max(2, first - std::max(0, secrets.fieldCount - count)) : 2;
-    if (first > count) return;
-    const std::size_t start = starts[static_cast<std::size_t>(first - 1)];
-    if (start < body.size()) m_masked.push_back({start, body.size() - start});
 }
 
 std::string TagReadContext::QuotedLine() const {
     const std::string_view line = m_tokens.Line();
-    if (m_masked.empty()) return std::string(line);
-    std::string quoted;
-    std::size_t done = 0;
-    for (const MaskedPart& part : m_masked) {
-        quoted.append(line.substr(done, part.start - done)).append(mm::kSecretMask);
-        done = part.start + part.length;
-    }
-    quoted.append(line.substr(done));
+    if (m_maskFrom >= line.size()) return std::string(line);
+    // The line's own end stays.
+    const std::size_t end = line.ends_with('\n') ? line.size() - 1 : line.size();
+    std::string quoted(line.substr(0, m_maskFrom));
+    quoted.append(mm::kSecretMask).append(line.substr(end));
     return quoted;
 }
 
@@ -108,8 +100,8 @@ std::optional<std::string_view> TagReadContext::FieldWithControlCharacter() cons
 }
 
 std::string_view TagReadContext::Shown(std::string_view value) const {
-    for (const MaskedPart& part : m_masked)
-        if (Meets(m_tokens.Line(), part.start, part.length, value)) return mm::kSecretMask;
+    const std::string_view line = m_tokens.Line();
+    if (m_maskFrom < line.size() && Meets(line, m_maskFrom, line.size() - m_maskFrom, value)) return mm::kSecretMask;
     return value;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // What a record reader of the tag database file works with: the line being read, field by
-// field; the import report, with the line quoted as read (secret fields masked); and the state
-// that spans lines (the current I/O unit and its companion objects).
+// field; the import report, with the line quoted as read (a record with secrets masked from its
+// first free text on); and the state that spans lines (the current I/O unit and its companion
+// objects).
 
 #include <cstdint>
 #include <memory>
@@ -34,16 +35,30 @@ enum class TagFieldSplit {
     Commas,  // every "," ends a field; empty fields count
 };
 
-// Where a record's secrets stand in its line, for the report's masking. Positions are trusted
-// only in a line that splits into exactly fieldCount fields, whose double quotes balance and
-// whose record has no fields that may be absent (an absent field and an extra comma would
-// cancel out). Any other line is quoted with everything from the first field that could hold a
-// secret to the end of the line masked.
+struct TagFieldCore;
+
+// The kinds of a record's fields, for the report's check of the fields it shows.
+class TagLineFields {
+public:
+    // Field n of the line (the keyword is field 1); null past the record's fields.
+    virtual const TagFieldCore* FieldAt(int n) const = 0;
+
+protected:
+    ~TagLineFields() = default;
+};
+
+// How the report quotes a line of a record with secrets. It shows the keyword and the fields
+// before the record's first free-text field (logins, user names, network names, phone numbers)
+// and masks everything from there on. A field before it is shown only when it holds a valid
+// value of its kind and no empty field stands before it: a field missing or empty anywhere
+// before moves every later one, and an extra field after the secret can make the count right
+// again, so the mask never depends on where the fields landed; it starts at the first field
+// that is not what its place asks for.
 struct TagSecretLayout {
     std::uint64_t fields = 0;  // bit n set: field n (the keyword is field 1) is a secret
     TagFieldSplit split = TagFieldSplit::Tokens;
-    int fieldCount = 0;         // the fields of a whole line, the keyword included; 0: unknown
-    bool optionalTail = false;  // the line may end before its last fields
+    int firstText = 2;                     // the record's first free-text field
+    const TagLineFields* kinds = nullptr;  // of fields 2 to firstText - 1; none: masked from field 2
 };
 
 // What a record did with its line.
@@ -122,7 +137,7 @@ public:
     // Starts a line of a record whose secrets stand where secrets says (none by default).
     void BeginLine(std::string_view line, const TagSecretLayout& secrets = {}) {
         m_tokens = TagLineTokenizer(line);
-        m_masked.clear();
+        m_maskFrom = std::string_view::npos;
         m_split = secrets.split;
         if (secrets.fields) FindSecrets(secrets);
         m_stoppedAtMissing = false;
@@ -161,6 +176,10 @@ public:
     void Error(const TagMessage& message, std::int64_t value) { m_report.Error(message, QuotedLine(), std::to_string(value)); }
     void Warning(const TagMessage& message, std::string_view value) { m_report.Warning(message, QuotedLine(), Shown(value)); }
     void Warning(const TagMessage& message, std::int64_t value) { m_report.Warning(message, QuotedLine(), std::to_string(value)); }
+    // A warning about a value read as another than the file holds (TagImportReport::ChangeWarning).
+    void ChangeWarning(const TagMessage& message, std::string_view value) {
+        m_report.ChangeWarning(message, QuotedLine(), Shown(value));
+    }
     // A warning about an earlier line, quoted as given.
     void WarningFor(const TagMessage& message, std::string_view line, std::string_view value) {
         m_report.Warning(message, line, value);
@@ -168,8 +187,8 @@ public:
     // An error whose value is the field reading stopped at.
     void ErrorAtField(const TagMessage& message) { Error(message, LastField()); }
 
-    // The line as the report shows it: the parts that hold or may hold a secret replaced by
-    // the fixed mask.
+    // The line as the report shows it: everything from the first part that holds or may hold
+    // a secret to the line's end replaced by the fixed mask.
     std::string QuotedLine() const;
 
     // The first field of the line (cut as the record cuts it) that holds a control character: a
@@ -196,21 +215,16 @@ public:
     void StoreCurrentUnit();
 
 private:
-    // A part of the line that is masked: offset and length.
-    struct MaskedPart {
-        std::size_t start;
-        std::size_t length;
-    };
     void FindSecrets(const TagSecretLayout& secrets);
     // The value as the report prints it: the mask when it is (or, copied out of the line, may
-    // be) a masked part.
+    // be) a part of the masked rest.
     std::string_view Shown(std::string_view value) const;
 
     TagFileModel& m_model;
     TagImportReport& m_report;
     TagReadState m_state;
     TagLineTokenizer m_tokens;
-    std::vector<MaskedPart> m_masked;  // in line order
+    std::size_t m_maskFrom = std::string_view::npos;  // the line is masked from here to its end
     TagFieldSplit m_split = TagFieldSplit::Tokens;  // how the line's fields are cut
     bool m_stoppedAtMissing = false;
     std::unique_ptr<TlvIoUnit> m_unit;

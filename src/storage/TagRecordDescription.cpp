@@ -4,6 +4,7 @@
 #include "framework/text/AsciiText.h"
 #include "framework/util/CIpv4Address.h"
 #include "framework/util/ConversionUtils.h"
+#include "storage/TagFieldReader.h"
 
 const TagMessage kTagIndexOutOfRange{kTagLead, "The index is out of range"};
 // Quotes no value: the (empty) value stands at the end of the text.
@@ -22,8 +23,6 @@ const TagWords kTagYesWords{kYes, "No", 0, TagCase::Exact};
 const TagWords kTagYesWordsAnyCase{kYes, "No", 0, TagCase::Ignore};
 
 namespace {
-
-constexpr TagMessage kInvalidAddress{kTagLead, "An invalid IP address has been entered"};
 
 std::string_view Trimmed(std::string_view token, TagTrim trim) {
     if (trim == TagTrim::Leading)
@@ -48,7 +47,84 @@ void ApplyDefault(const TagFieldCore& field, const TagFieldSlot& slot) {
     }
 }
 
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsHexDigit(char c) { return IsDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
+
+// Takes a run of digits from the front; false when there is none.
+bool TakeDigits(std::string_view& text, bool (*digit)(char)) {
+    std::size_t n = 0;
+    while (n < text.size() && digit(text[n])) ++n;
+    text.remove_prefix(n);
+    return n > 0;
+}
+
+// [blanks][sign]digits
+bool IsDecimal(std::string_view token) {
+    while (!token.empty() && token.front() == ' ') token.remove_prefix(1);
+    if (!token.empty() && (token.front() == '+' || token.front() == '-')) token.remove_prefix(1);
+    return TakeDigits(token, IsDigit) && token.empty();
+}
+
+// A decimal number, or "0x" and hexadecimal digits.
+bool IsHexOrDecimal(std::string_view token) {
+    if (token.starts_with("0x")) {
+        token.remove_prefix(2);
+        return TakeDigits(token, IsHexDigit) && token.empty();
+    }
+    return IsDecimal(token);
+}
+
+// [blanks][sign]digits[.digits][e[sign]digits], or with the digits after the point only.
+bool IsFloat(std::string_view token) {
+    while (!token.empty() && token.front() == ' ') token.remove_prefix(1);
+    if (!token.empty() && (token.front() == '+' || token.front() == '-')) token.remove_prefix(1);
+    bool digits = TakeDigits(token, IsDigit);
+    if (!token.empty() && token.front() == '.') {
+        token.remove_prefix(1);
+        digits = TakeDigits(token, IsDigit) || digits;
+    }
+    if (!digits) return false;
+    if (!token.empty() && (token.front() == 'e' || token.front() == 'E')) {
+        token.remove_prefix(1);
+        if (!token.empty() && (token.front() == '+' || token.front() == '-')) token.remove_prefix(1);
+        if (!TakeDigits(token, IsDigit)) return false;
+    }
+    return token.empty();
+}
+
 }  // namespace
+
+bool TagFieldHoldsValidValue(const TagFieldCore& field, std::string_view token, TagFieldSplit split) {
+    const std::string_view trimmed = Trimmed(token, field.trim);
+    switch (field.encoding) {
+        case TagEncoding::Int:
+        case TagEncoding::Int64: return IsDecimal(trimmed);
+        case TagEncoding::Hex:
+        case TagEncoding::Hex8:
+        case TagEncoding::Mask64: return IsHexOrDecimal(trimmed);
+        case TagEncoding::Fixed: return IsFloat(trimmed);
+        case TagEncoding::Text:
+            // One quoted text: a quote left open would join the fields after it into this one.
+            if (split == TagFieldSplit::Quoted)
+                return token.size() >= 2 && token.front() == '"' && token.back() == '"' &&
+                       token.substr(1, token.size() - 2).find('"') == std::string_view::npos;
+            return !token.empty();
+        case TagEncoding::Words: {
+            bool known = false;
+            field.words->ValueOf(trimmed, known);
+            const std::string_view other = field.words->otherWord;
+            return known || (field.words->match == TagCase::Exact ? trimmed == other : AsciiEqualNoCase(trimmed, other));
+        }
+        case TagEncoding::Ipv4:
+            return (field.blankWhenZero && !token.empty() && IsBlank(token)) ||
+                   tagvalue::ReadIpv4(Trimmed(Trimmed(token, TagTrim::Leading), TagTrim::Trailing)).has_value();
+        case TagEncoding::HexBytes: {
+            std::string_view digits = Trimmed(token, TagTrim::Leading);
+            return digits.size() == 8 && TakeDigits(digits, IsHexDigit) && digits.empty();
+        }
+    }
+    return false;
+}
 
 std::string_view TagWords::WordOf(std::int64_t value) const {
     for (const TagWord& w : words)
@@ -127,12 +203,7 @@ TagFieldRead ReadTagField(TagReadContext& context, const TagFieldCore& field, co
                 slot.SetInt(0);
                 break;
             }
-            const auto address = tagvalue::ReadIpv4(token);
-            if (!address) {
-                context.Error(kInvalidAddress, tokens[0]);
-                return TagFieldRead::Refused;
-            }
-            slot.SetInt(*address);
+            slot.SetInt(ReadTagAddress(context, token, field.name));
             break;
         }
         case TagEncoding::HexBytes: {

@@ -43,7 +43,7 @@ enum class TagEncoding : std::uint8_t {
     Fixed,     // "%f" (six decimals); atof
     Text,      // the text, " " when empty; a comma or line break fails the save; " " reads empty
     Words,     // one word of a table (TagWords)
-    Ipv4,      // dotted decimal; only a dotted address reads, anything else refuses the record
+    Ipv4,      // dotted decimal; anything else reads as 0.0.0.0 with a warning (ReadTagAddress)
     HexBytes,  // four bytes as eight upper-case hexadecimal digits; read pair by pair
 };
 
@@ -80,7 +80,7 @@ struct TagWords {
 // The part of a field that does not depend on the object's class.
 struct TagFieldCore {
     TagEncoding encoding = TagEncoding::Int;
-    std::string_view name;  // names the field when a save fails (texts)
+    std::string_view name;  // names the field when a save fails (texts) or an address reads as 0
     const TagWords* words = nullptr;
     TagTrim trim = TagTrim::None;
     TagAbsent absent = TagAbsent::Fails;
@@ -93,12 +93,44 @@ struct TagFieldCore {
     constexpr int Tokens() const { return encoding == TagEncoding::Mask64 ? 2 : 1; }
 };
 
-enum class TagFieldRead : std::uint8_t { Read, Missing, Refused };
+// A field of the encoding (and words), for the kinds of a record read by hand.
+constexpr TagFieldCore TagFieldOfKind(TagEncoding encoding, const TagWords* words = nullptr) {
+    TagFieldCore field;
+    field.encoding = encoding;
+    field.words = words;
+    return field;
+}
+
+enum class TagFieldRead : std::uint8_t { Read, Missing };
+
+// Whether the token is a valid value of the field's kind, strictly: a number of its form with
+// nothing after it, a dotted address, one of the field's words, a text that is not empty (in
+// double quotes where the line's fields are picked quote-aware). The import report shows a
+// field before a secret only when it passes.
+bool TagFieldHoldsValidValue(const TagFieldCore& field, std::string_view token, TagFieldSplit split);
+
+// The kinds of the fields of a record that is read by hand: the list stands for the fields
+// from firstField on.
+class TagFieldList final : public TagLineFields {
+public:
+    constexpr TagFieldList(std::span<const TagFieldCore> fields, int firstField = 2)
+        : m_fields(fields), m_firstField(firstField) {}
+    const TagFieldCore* FieldAt(int n) const override {
+        const int i = n - m_firstField;
+        return i >= 0 && i < static_cast<int>(m_fields.size()) ? &m_fields[static_cast<std::size_t>(i)] : nullptr;
+    }
+    // The field after the list: where the record's free texts begin.
+    constexpr int End() const { return m_firstField + static_cast<int>(m_fields.size()); }
+
+private:
+    std::span<const TagFieldCore> m_fields;
+    int m_firstField;
+};
 
 // Writes one field of the line from the slot.
 void WriteTagField(TagLine& line, const TagFieldCore& field, const TagFieldSlot& slot);
 // Reads one field of the line into the slot (a missing field that may be absent takes its
-// default); Refused after its message has been reported.
+// default).
 TagFieldRead ReadTagField(TagReadContext& context, const TagFieldCore& field, const TagFieldSlot& slot);
 
 template <class Object>
@@ -124,7 +156,12 @@ struct TagField : TagFieldCore {
     static constexpr TagField Hex8(SlotOf s) { return Make(TagEncoding::Hex8, s); }
     static constexpr TagField Mask64(SlotOf s) { return Make(TagEncoding::Mask64, s); }
     static constexpr TagField Fixed(SlotOf s) { return Make(TagEncoding::Fixed, s); }
-    static constexpr TagField Ipv4(SlotOf s) { return Make(TagEncoding::Ipv4, s); }
+    // An address field; its name goes into the warning about a text that is no dotted address.
+    static constexpr TagField Ipv4(std::string_view name, SlotOf s) {
+        TagField f = Make(TagEncoding::Ipv4, s);
+        f.name = name;
+        return f;
+    }
     static constexpr TagField HexBytes(SlotOf s) { return Make(TagEncoding::HexBytes, s); }
     static constexpr TagField Text(std::string_view name, SlotOf s, TagTrim trim = TagTrim::None) {
         TagField f = Make(TagEncoding::Text, s);
@@ -192,7 +229,7 @@ struct TagField : TagFieldCore {
 };
 
 // A described record as the keyword table sees it.
-class TagRecordKind {
+class TagRecordKind : public TagLineFields {
 public:
     constexpr explicit TagRecordKind(std::string_view keyword) : m_keyword(keyword) {}
     std::string_view Keyword() const noexcept { return m_keyword; }
@@ -249,6 +286,20 @@ public:
         : TagRecordKind(keyword), m_fields(fields), m_options(options) {}
 
     std::span<const TagField<Object>> Fields() const noexcept { return m_fields; }
+
+    const TagFieldCore* FieldAt(int n) const override {
+        static constexpr TagFieldCore kIndex{};  // "%d", atoi
+        int number = 2;
+        if constexpr (kIndexed) {
+            if (n == number) return &kIndex;
+            ++number;
+        }
+        for (const TagField<Object>& field : m_fields) {
+            number += field.Tokens();
+            if (n < number) return &field;
+        }
+        return nullptr;
+    }
     const TagRecordOptions<Object>& Options() const noexcept { return m_options; }
 
     // A new object of the unit, as the reader makes it.
@@ -305,7 +356,6 @@ public:
         for (const TagField<Object>& field : m_fields) {
             const TagFieldRead result = ReadField(context, field, *object);
             if (result == TagFieldRead::Missing) return TagOutcome::Failed;
-            if (result == TagFieldRead::Refused) return TagOutcome::Refused;
         }
         if (m_options.afterRead) m_options.afterRead(*object);
         if (!context.FirstOfItsKind(this, unitId, IndexOf(*object))) context.Warning(kTagRecordRepeated, "");
@@ -324,15 +374,18 @@ public:
         }
     }
 
+    // The free texts begin at the first text or secret field.
     TagSecretLayout Secrets() const override {
         TagSecretLayout secrets;
+        secrets.kinds = this;
+        secrets.firstText = 0;
         int number = kIndexed ? 3 : 2;
         for (const TagField<Object>& field : m_fields) {
+            if (secrets.firstText == 0 && (field.secret || field.encoding == TagEncoding::Text)) secrets.firstText = number;
             for (int t = 0; t < field.Tokens(); ++t, ++number)
                 if (field.secret && number < 64) secrets.fields |= std::uint64_t{1} << number;
-            if (field.absent != TagAbsent::Fails) secrets.optionalTail = true;
         }
-        secrets.fieldCount = number - 1;
+        if (secrets.firstText == 0) secrets.firstText = number;
         return secrets;
     }
 

@@ -35,18 +35,17 @@ const TagRecordRow kRows[] = {
     {"PIDPAVEX", ReadPidLoopRecord, nullptr, nullptr, 0, true},
     {"EMAIL", ReadEmailRecord, WriteEmailRecord},
     {"EVENTMESSAGE", ReadEventMessageRecord, WriteEventMessageRecords},
-    // The passwords are secrets; the fields count as the record picks them. An older "PPP" line
-    // whose phone number holds commas has more fields than 30: it is quoted with its passwords
-    // and all after them masked, as a line with a comma in a modem string is.
+    // The passwords are secrets; the fields count as the record picks them. The older line has
+    // unquoted texts from its modem strings on, so it is masked from there.
     {"PPP2", ReadPpp2Record, WritePppRecord, nullptr, TagSecretField(20) | TagSecretField(26), false,
-     TagFieldSplit::Quoted, 33},
+     TagFieldSplit::Quoted, kPpp2ShownFields.End(), &kPpp2ShownFields},
     {"PPP", ReadLegacyPppRecord, nullptr, nullptr, TagSecretField(18) | TagSecretField(24), false,
-     TagFieldSplit::Commas, 30},
+     TagFieldSplit::Commas, kLegacyPppShownFields.End(), &kLegacyPppShownFields},
     {"SERIALMODULE", ReadSerialModuleRecord, WriteSerialModuleRecords},
     // The agent's writer writes its community and host lines too; community strings are secrets.
     {"SNMPAGENT", ReadSnmpAgentRecord, WriteSnmpRecords},
-    {"SNMPCOMMUNITY", ReadSnmpCommunityRecord, nullptr, nullptr, TagSecretField(2), false, TagFieldSplit::Tokens, 5},
-    {"SNMPHOST", ReadSnmpHostRecord, nullptr, nullptr, TagSecretField(2), false, TagFieldSplit::Tokens, 3},
+    {"SNMPCOMMUNITY", ReadSnmpCommunityRecord, nullptr, nullptr, TagSecretField(2)},
+    {"SNMPHOST", ReadSnmpHostRecord, nullptr, nullptr, TagSecretField(2)},
     {"STREAMING", ReadStreamingRecord, WriteStreamingRecord},
     DescribedRow(kAlarmEventRecord),
     DescribedRow(kDigitalEventRecord),
@@ -79,7 +78,7 @@ const TagRecordRow kRows[] = {
     {"ASSEMBLYINSTANCE", ReadAssemblyInstanceRecord, WriteAssemblyRecords},
     {"ASSEMBLYMEMBER", ReadAssemblyMemberRecord},
     {"WIFICFG", ReadWiFiConfigRecord, WriteWiFiConfigRecords, nullptr, TagSecretField(kWiFiKeyField), false,
-     TagFieldSplit::Tokens, kWiFiConfigFieldCount, true},
+     TagFieldSplit::Tokens, kWiFiShownFields.End(), &kWiFiShownFields},
     // The memory-map tags come out in the store's order, the four keywords mixed.
     {"MEMMAP4BYTE", ReadMemMapTagRecord, WriteMemMapTagRecords},
     {"MEMMAPFLOAT", ReadMemMapTagRecord},
@@ -113,8 +112,8 @@ TagRecordRow DescribedRow(const TagRecordKind& kind) {
     const TagSecretLayout secrets = kind.Secrets();
     row.secretFields = secrets.fields;
     row.split = secrets.split;
-    row.fieldCount = secrets.fieldCount;
-    row.optionalTail = secrets.optionalTail;
+    row.firstText = secrets.firstText;
+    row.kinds = secrets.kinds;
     row.described = &kind;
     return row;
 }

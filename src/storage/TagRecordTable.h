@@ -27,16 +27,16 @@ struct TagRecordRow {
     bool changesUnitInPlace = false;
     // How the secret fields are counted.
     TagFieldSplit split = TagFieldSplit::Tokens;
-    // For a record with secrets: the fields of a whole line (the keyword included), and whether
-    // its last fields may be absent.
-    int fieldCount = 0;
-    bool optionalTail = false;
+    // For a record with secrets: its first free-text field, and the kinds of the fields before
+    // it (the report shows those when they hold valid values; see TagSecretLayout).
+    int firstText = 2;
+    const TagLineFields* kinds = nullptr;
     // Run once after the last line of a read (records that resolve names across the file).
     void (*afterLastLine)(TagReadContext& context) = nullptr;
     // The record's description, for a described record (read and written through it).
     const TagRecordKind* described = nullptr;
 
-    TagSecretLayout Secrets() const noexcept { return {secretFields, split, fieldCount, optionalTail}; }
+    TagSecretLayout Secrets() const noexcept { return {secretFields, split, firstText, kinds}; }
     bool Reads() const noexcept { return read || described; }
     TagOutcome Read(TagReadContext& context) const;
     bool WritesUnit() const noexcept { return writeUnit || described; }

@@ -3,6 +3,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "framework/text/AsciiCase.h"
 #include "model/CVNXStorage.h"
@@ -34,7 +35,15 @@ std::int32_t EncryptionKindOf(std::string_view token) {
     return CMM_WiFiConfig::kNone;
 }
 
+// Fields 2 to 10: enabled, logging, block, the six addresses.
+constexpr TagFieldCore kIp = TagFieldOfKind(TagEncoding::Ipv4);
+constexpr TagFieldCore kNumber = TagFieldOfKind(TagEncoding::Int);
+constexpr TagFieldCore kWiFiShown[] = {
+    TagFieldOfKind(TagEncoding::Words, &kTagEnabledWords), kNumber, kNumber, kIp, kIp, kIp, kIp, kIp, kIp};
+
 }  // namespace
+
+constinit const TagFieldList kWiFiShownFields{kWiFiShown};
 
 TagOutcome ReadWiFiConfigRecord(TagReadContext& context) {
     const int unitId = context.State().currentUnitId;
@@ -59,9 +68,15 @@ TagOutcome ReadWiFiConfigRecord(TagReadContext& context) {
     auto object = std::make_unique<TlvWiFiConfigObject>(unitId, block, CMM_WiFiConfig::kBlocks);
     CMM_WiFiConfig& area = object->GetArea();
     // Addresses are dotted IPv4 only: a file never makes the program look a name up.
-    for (MMValue<std::uint32_t>* address : {&area.ipAddress, &area.subnetMask, &area.primaryGateway,
-                                            &area.secondaryGateway, &area.primaryDns, &area.secondaryDns})
-        fields.Ipv4(address->value);
+    const std::pair<MMValue<std::uint32_t>*, std::string_view> addresses[] = {
+        {&area.ipAddress, "wireless LAN IP address"},
+        {&area.subnetMask, "wireless LAN subnet mask"},
+        {&area.primaryGateway, "wireless LAN primary gateway"},
+        {&area.secondaryGateway, "wireless LAN secondary gateway"},
+        {&area.primaryDns, "wireless LAN primary DNS server"},
+        {&area.secondaryDns, "wireless LAN secondary DNS server"},
+    };
+    for (const auto& [address, name] : addresses) fields.Ipv4(address->value, name);
     std::string name, key;
     std::string_view encryption;
     std::int32_t keyIsText = 0;

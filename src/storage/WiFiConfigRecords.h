@@ -5,14 +5,15 @@
 // import report shows it masked.
 
 #include "storage/TagReadContext.h"
+#include "storage/TagRecordDescription.h"
 #include "storage/TagWriteContext.h"
 
 class TlvIoUnit;
 
 // Field 14, the network key.
 inline constexpr int kWiFiKeyField = 14;
-// The fields of a whole line; the last (the reassociation time-out) may be absent.
-inline constexpr int kWiFiConfigFieldCount = 15;
+// The fields before the network name, for the import report.
+extern const TagFieldList kWiFiShownFields;
 
 TagOutcome ReadWiFiConfigRecord(TagReadContext& context);
 void WriteWiFiConfigRecords(TagWriteContext& context, const TlvIoUnit& unit);

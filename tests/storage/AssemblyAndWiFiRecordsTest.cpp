@@ -134,7 +134,6 @@ TEST_F(AssemblyAndWiFiRecordsTest, NetworkBlockReadingRules) {
     const std::string addresses = "10.0.0.5,255.0.0.0,10.0.0.1,0.0.0.0,10.0.0.2,0.0.0.0";
     const TagMessage logging{kTagLead, "Wireless LAN logging value is out of range."};
     const TagMessage block{kTagLead, "Wireless LAN Network Block Number value is out of range."};
-    const TagMessage invalid{kTagLead, "An invalid IP address has been entered"};
     struct Refused {
         std::string fields;
         const TagMessage& message;
@@ -142,19 +141,32 @@ TEST_F(AssemblyAndWiFiRecordsTest, NetworkBlockReadingRules) {
     } refused[] = {
         {"Enabled,3,0," + addresses + ",Net,WPA2,ASCII,k,5", logging, "3"},
         {"Enabled,1,6," + addresses + ",Net,WPA2,ASCII,k,5", block, "6"},
-        // Addresses are never looked up.
-        {"Enabled,1,0,localhost," + addresses.substr(9) + ",Net,WPA2,ASCII,k,5", invalid, "localhost"},
     };
     for (const Refused& c : refused) {
         Reset();
         const std::string line = Line("WIFICFG", c.fields);
         Read(kUnitLine + line);
-        // The report quotes the key masked, and the field after it: as the last field may be
-        // absent, the key's place is not certain.
+        // The report quotes the line up to the network name, the rest masked.
         std::string quoted = line;
-        quoted.replace(quoted.find(",k,"), std::string::npos, ",********\n");
+        quoted.replace(quoted.find(",Net,"), std::string::npos, ",********\n");
         EXPECT_EQ(Messages(), TagImportReport::Compose(c.message, quoted, c.value)) << line;
         EXPECT_TRUE(Blocks().empty()) << line;
+    }
+    // Addresses are never looked up: a name reads as 0.0.0.0 with a warning naming the field,
+    // and the block keeps its other settings. Where an address belongs a text may be a moved
+    // field, so the report masks from there on.
+    {
+        Reset();
+        const std::string line = Line("WIFICFG", "Enabled,1,0," + addresses.substr(0, addresses.size() - 8) + ",dns.local,Net,WPA2,ASCII,k,5");
+        EXPECT_EQ(Read(kUnitLine + line), 1) << report;
+        const std::string quoted = line.substr(0, line.find("dns.local")) + "********\n";
+        const std::string reason = storagetest::Unresolved("wireless LAN secondary DNS server");
+        EXPECT_EQ(Messages(), TagImportReport::Compose({kTagLead, reason}, quoted, "********"));
+        const auto blocks = Blocks();
+        ASSERT_EQ(blocks.size(), 1u);
+        EXPECT_EQ(blocks[0]->GetArea().secondaryDns.value, 0u);
+        EXPECT_EQ(blocks[0]->GetArea().primaryDns.value, 0x0A000002u);
+        EXPECT_EQ(blocks[0]->GetArea().wpaKey.value, "k");
     }
     struct Stored {
         std::string fields;

@@ -11,6 +11,7 @@ namespace {
 
 using storagetest::OpenDatabase;
 using storagetest::TagFileTest;
+using storagetest::Unresolved;
 
 std::string Msg(std::string_view line, std::string_view value, std::string_view reason) {
     return TagImportReport::Compose({kTagLead, reason}, line, value);
@@ -169,7 +170,15 @@ TEST_F(TagFileTest, CommunicationLinesAreCheckedAndTheirWordsRead) {
              EXPECT_EQ(messages[1]->scratchPadOnMaskLow, 31u);
          }},
         {messageBeyond, 2, Msg(messageBeyond, "128", "The index is out of range")},
-        {messageHost, 2, Msg(messageHost, "plc.local", "An invalid IP address has been entered")},
+        // A name where an address belongs is never looked up: it reads as 0.0.0.0 with a warning
+        // naming the field, and the record keeps its other settings.
+        {messageHost, 1, Msg(messageHost, "plc.local", Unresolved("memory-map copy IP address")),
+         [](OpenDatabase& db, int unit) {
+             const auto messages = db.storage.Objects<TlvEventMessage>().OfUnit(unit);
+             ASSERT_EQ(messages.size(), 1u);
+             EXPECT_EQ(messages[0]->memMapCopyIpAddress, 0u);
+             EXPECT_EQ(messages[0]->memMapCopyPort, 2001);
+         }},
         {serialNoFlag + serialLower, 0, "",
          [](OpenDatabase& db, int unit) {
              const auto ports = db.storage.Objects<TlvSerialModule>().OfUnit(unit);
@@ -191,7 +200,7 @@ TEST_F(TagFileTest, CommunicationLinesAreCheckedAndTheirWordsRead) {
          }},
         // Community lines before the agent's line count; the ninth warns and is not stored.
         {nineCommunities + agentShort, 1,
-         Limit("SNMPCOMMUNITY,********,Yes,Yes,No\n",
+         Limit("SNMPCOMMUNITY,********\n",
                "Warning, an I/O unit holds at most 8 SNMP communities; this line is ignored"),
          [agentOf](OpenDatabase& db, int unit) {
              const TlvSNMPAgent& agent = agentOf(db, unit);
@@ -199,7 +208,7 @@ TEST_F(TagFileTest, CommunicationLinesAreCheckedAndTheirWordsRead) {
              EXPECT_EQ(agent.used, 1);
          }},
         {seventeenHosts, 1,
-         Limit("SNMPHOST,********,192.0.2.9\n",
+         Limit("SNMPHOST,********\n",
                "Warning, an I/O unit holds at most 16 SNMP management hosts; this line is ignored"),
          [agentOf](OpenDatabase& db, int unit) { EXPECT_EQ(agentOf(db, unit).hosts[15]->address, 0xC0000209u); }},
         {streamLower, 0, "",
@@ -209,13 +218,31 @@ TEST_F(TagFileTest, CommunicationLinesAreCheckedAndTheirWordsRead) {
              EXPECT_EQ(stream.useDefaultDataArea, 1);
              EXPECT_EQ(stream.targets[0], 0x01020304u);
          }},
-        {streamHostName, 2, Msg(streamHostName, "nms", "An invalid IP address has been entered"),
+        {streamHostName, 1, Msg(streamHostName, "nms", Unresolved("streaming target address #2")),
          [](OpenDatabase& db, int unit) {
-             EXPECT_EQ(db.storage.Objects<TlvStreamObject>().OfUnit(unit).at(0)->used, 0);
+             const TlvStreamObject& stream = *db.storage.Objects<TlvStreamObject>().OfUnit(unit).at(0);
+             EXPECT_EQ(stream.used, 1);
+             EXPECT_EQ(stream.targets[0], 0x01020304u);
+             EXPECT_EQ(stream.targets[1], 0u);
+             EXPECT_EQ(stream.intervalMs, 250);
+             EXPECT_EQ(stream.port, 5001);
          }},
-        {emailHostName, 2, Msg(emailHostName, "mail.example.com", "An invalid IP address has been entered")},
-        // Community strings are never shown.
-        {hostName, 2, Msg("SNMPHOST,********,nms.example.com\n", "nms.example.com", "An invalid IP address has been entered")},
+        {emailHostName + "EMAIL,0,26,1000,a,b,c\n", 1,
+         Msg(emailHostName, "mail.example.com", Unresolved("SMTP server address")) +
+             Msg("EMAIL,0,26,1000,a,b,c\n", "0", Unresolved("SMTP server address")),
+         [](OpenDatabase& db, int unit) {
+             const TlvEmailObject& email = *db.storage.Objects<TlvEmailObject>().OfUnit(unit).at(0);
+             EXPECT_EQ(email.used, 1);
+             EXPECT_EQ(email.smtpServer, 0u);
+             EXPECT_EQ(email.smtpPort, 26);
+             EXPECT_EQ(email.subject, "c");
+         }},
+        // Community strings are never shown, nor what follows them.
+        {hostName, 1, Msg("SNMPHOST,********\n", "********", Unresolved("SNMP management host address")),
+         [agentOf](OpenDatabase& db, int unit) {
+             ASSERT_TRUE(agentOf(db, unit).hosts[0]);
+             EXPECT_EQ(agentOf(db, unit).hosts[0]->address, 0u);
+         }},
         // A field missing: the string may stand anywhere, so all after the keyword is masked.
         {communityShort, 2, Syntax("SNMPCOMMUNITY,********\n", "(null)")},
     };

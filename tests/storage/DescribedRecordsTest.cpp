@@ -50,19 +50,25 @@ TEST(DescribedRecordsTest, RowsComeFromTheDescriptions) {
         ++described;
         EXPECT_EQ(row.keyword, row.described->Keyword());
         EXPECT_EQ(row.secretFields, row.described->SecretFields()) << row.keyword;
-        EXPECT_EQ(row.fieldCount, row.described->Secrets().fieldCount) << row.keyword;
+        EXPECT_EQ(row.firstText, row.described->Secrets().firstText) << row.keyword;
+        EXPECT_EQ(row.kinds, row.described) << row.keyword;
     }
     EXPECT_EQ(described, 27);
     EXPECT_EQ(kIpSecurityRecord.SecretFields(), TagSecretField(29));
     EXPECT_EQ(kTerminalCommRecord.SecretFields(), TagSecretField(5));
     EXPECT_EQ(kTerminalConnectionRecord.SecretFields(), TagSecretField(10));
-    // A line's fields, for the masking of malformed lines.
-    EXPECT_EQ(kIpSecurityRecord.Secrets().fieldCount, 32);
-    EXPECT_TRUE(kIpSecurityRecord.Secrets().optionalTail);
-    EXPECT_EQ(kTerminalCommRecord.Secrets().fieldCount, 7);
-    EXPECT_FALSE(kTerminalCommRecord.Secrets().optionalTail);
-    EXPECT_EQ(kTerminalConnectionRecord.Secrets().fieldCount, 11);
-    EXPECT_FALSE(kTerminalConnectionRecord.Secrets().optionalTail);
+    // The report masks a line from its first free text on: the FTP user name, the CHAP user
+    // name, the destination.
+    EXPECT_EQ(kIpSecurityRecord.Secrets().firstText, 28);
+    EXPECT_EQ(kTerminalCommRecord.Secrets().firstText, 4);
+    EXPECT_EQ(kTerminalConnectionRecord.Secrets().firstText, 7);
+    // The kinds of the fields before, by field number (the index, a word, the 64-bit masks'
+    // two tokens).
+    EXPECT_EQ(kTerminalConnectionRecord.FieldAt(2)->encoding, TagEncoding::Int);
+    EXPECT_EQ(kTerminalConnectionRecord.FieldAt(3)->encoding, TagEncoding::Words);
+    EXPECT_EQ(kIpSecurityRecord.FieldAt(26)->encoding, TagEncoding::Ipv4);
+    EXPECT_EQ(kIpSecurityRecord.FieldAt(27)->encoding, TagEncoding::Int);
+    EXPECT_EQ(kIpSecurityRecord.FieldAt(33), nullptr);
 }
 
 }  // namespace

@@ -67,6 +67,11 @@ TEST_F(TagFileTest, UnitRecordMessagesOutcomesAndSecondValues) {
         {Unit("Pump") + sameAddress, sameAddress,
          Msg(kTagLead, sameAddress, "10.0.0.5", "Warning! - The IP address or Hostname is being used by another I/O unit\r\n"),
          1, 2},
+        // Two units without an address are compared too; a serial unit has no address text.
+        {Unit("Pump", " ") + Unit("Other", " "), Unit("Other", " "),
+         Msg(kTagLead, Unit("Other", " "), " ", "Warning! - The IP address or Hostname is being used by another I/O unit\r\n"),
+         1, 2},
+        {"IOUNIT,0x100,QM-157,Serial,d,2,2001,17,FALSE,0.5,TRUE,1\n" + Unit("Pump", " "), "", "", 0, 2},
     };
     for (const Case& c : cases) {
         storagetest::OpenDatabase fresh;

@@ -138,16 +138,23 @@ TEST_F(TagFileTest, PppLinesOfBothFormsAreReadAndCheckedWithoutShowingPasswords)
              EXPECT_EQ(p.echoRequestPeriod, 10);
              EXPECT_EQ(p.echoRequestRetries, 3);
          }},
-        {missing, 2, Syntax(Ppp2({{21, " "}, {20, "********"}, {26, "********"}})),
+        // The report quotes a line up to the incoming login, the rest masked.
+        {missing, 2, Syntax(Ppp2({{19, "********"}, {20, "<end>"}})),
          [](const TlvPPPObject& p) { EXPECT_EQ(p.used, 0); }},
-        // Fields missing: the passwords may have moved up to four places, so everything from
-        // field 16 on is masked.
-        {shortLine, 2, Syntax(Ppp2({{16, "********"}, {17, "<end>"}}))},
-        {hostName, 2,
-         Msg(Ppp2({{18, "gateway.local"}, {20, "********"}, {26, "********"}}), "gateway.local",
-             "An invalid IP address has been entered")},
-        {legacyShort, 2,
-         Syntax("PPP,10.1.1.1,255.255.0.0,4,TRUE,AT,ATH,9600,Odd,7,2,None,Enabled,Yes,15,********\n")},
+        {shortLine, 2, Syntax(Ppp2({{19, "********"}, {20, "<end>"}}))},
+        // A name where an address belongs reads as 0.0.0.0 with a warning, the other settings
+        // kept. The text stands where only an address may: it is masked, being perhaps a moved
+        // field.
+        {hostName, 1,
+         Msg(Ppp2({{18, "********"}, {19, "<end>"}}), "********", storagetest::Unresolved("PPP remote IP address")),
+         [](const TlvPPPObject& p) {
+             EXPECT_EQ(p.used, 1);
+             EXPECT_EQ(p.remoteAddress, 0u);
+             EXPECT_EQ(p.localAddress, 0xC0A80001u);
+             EXPECT_EQ(p.outgoingPassword, "outpass");
+         }},
+        // The older line's texts are not quoted: it is masked from its first modem string on.
+        {legacyShort, 2, Syntax("PPP,10.1.1.1,255.255.0.0,4,TRUE,********\n")},
     };
     for (const Case& c : cases) {
         Reset();

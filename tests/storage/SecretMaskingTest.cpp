@@ -1,9 +1,10 @@
-// The import report never shows a password, key or community string: not from a well-formed
-// line (masked by position) and not from a malformed one, whose fields have moved (masked from
-// the first field that could hold the secret to the end of the line).
+// The import report never shows a password, key or community string: a line of a record with
+// secrets is quoted with its keyword and the fields before its first free text (each a valid
+// value of its kind), and masked from there to its end, wherever its fields have moved.
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -32,6 +33,7 @@ std::string Filters() {
 struct SecretRecord {
     std::vector<std::string> fields;
     std::vector<int> secretFields;  // numbered from 1, the keyword being field 1
+    int firstText;                  // the first free-text field: masked from there on
 };
 
 std::vector<std::string> Split(const std::string& line) {
@@ -47,18 +49,18 @@ const std::vector<SecretRecord>& Records() {
     static const std::vector<SecretRecord> records = {
         {Split("PPP2,192.168.0.1,255.255.255.0,3,60,10,3,\"AT\",\"ATH\",19200,None,8,1,None,Disabled,No,30,"
                "192.168.0.2,in,InPassW0rd,\"ATA\",Disabled,No,No,out,OutPassW0rd,\"555\",30,0,0,0,0,FALSE"),
-         {20, 26}},
+         {20, 26}, 19},
         {Split("PPP,10.1.1.1,255.255.0.0,4,TRUE,AT|Z,ATH,9600,Odd,7,2,None,Enabled,Yes,15,10.1.1.2,in,InPassW0rd,ATA,"
                "Enabled,No,Yes,out,OutPassW0rd,555,31,32,33,34,35"),
-         {18, 24}},
-        {Split("SNMPCOMMUNITY,C0mmunityStr,Yes,No,Yes"), {2}},
-        {Split("SNMPHOST,H0stCommunity,10.0.0.9"), {2}},
-        {Split("IPSECURITY,2001,502,161,21,Yes" + Filters() + ",22001,ftpuser,FtpPassW0rd,Enabled,80,1"), {29}},
-        {Split("NOKIATERMINALCOMM,Enabled,Enabled,chapuser,ChapPassW0rd,WAPBearerConnection1,Yes"), {5}},
-        {Split("NOKIATERMINALCONNECTION,1,GPRS,1,2,3,apn,10.0.0.9,chapuser,ChapPassW0rd,AUTOBAUD"), {10}},
+         {18, 24}, 6},
+        {Split("SNMPCOMMUNITY,C0mmunityStr,Yes,No,Yes"), {2}, 2},
+        {Split("SNMPHOST,H0stCommunity,10.0.0.9"), {2}, 2},
+        {Split("IPSECURITY,2001,502,161,21,Yes" + Filters() + ",22001,ftpuser,FtpPassW0rd,Enabled,80,1"), {29}, 28},
+        {Split("NOKIATERMINALCOMM,Enabled,Enabled,chapuser,ChapPassW0rd,WAPBearerConnection1,Yes"), {5}, 4},
+        {Split("NOKIATERMINALCONNECTION,1,GPRS,1,2,3,apn,10.0.0.9,chapuser,ChapPassW0rd,AUTOBAUD"), {10}, 7},
         {Split("WIFICFG,Enabled,1,2,10.0.0.5,255.0.0.0,10.0.0.1,0.0.0.0,10.0.0.2,0.0.0.0,Net,WPA2,ASCII,"
                "WiFiKeyW0rd,30"),
-         {14}},
+         {14}, 11},
     };
     return records;
 }
@@ -128,20 +130,24 @@ TEST_F(SecretMasking, TheTableCoversEveryRecordWithSecrets) {
     for (const TagRecordRow& row : TagRecordRows()) {
         if (!row.secretFields) continue;
         withSecrets.insert(row.keyword);
-        EXPECT_GT(row.fieldCount, 1) << row.keyword;
+        // Every field before the free texts has a kind to check.
+        for (int n = 2; n < row.firstText; ++n)
+            EXPECT_TRUE(row.kinds && row.kinds->FieldAt(n)) << row.keyword << " field " << n;
     }
     for (const SecretRecord& record : Records()) {
-        covered.insert(RowOf(record.fields[0]).keyword);
+        const TagRecordRow& row = RowOf(record.fields[0]);
+        covered.insert(row.keyword);
         std::uint64_t bits = 0;
         for (const int n : record.secretFields) bits |= TagSecretField(n);
-        EXPECT_EQ(bits, RowOf(record.fields[0]).secretFields) << record.fields[0];
+        EXPECT_EQ(bits, row.secretFields) << record.fields[0];
+        EXPECT_EQ(row.firstText, record.firstText) << record.fields[0];
     }
     EXPECT_EQ(withSecrets, covered);
 }
 
-// A well-formed line reads cleanly; when its record has no optional fields, a report quotes it
-// with each secret field masked in place, and the other fields as they are.
-TEST_F(SecretMasking, AWellFormedLineIsMaskedFieldByField) {
+// A well-formed line reads cleanly; a report quotes it up to its first free text, the rest
+// masked.
+TEST_F(SecretMasking, AWellFormedLineIsQuotedUpToItsFirstFreeText) {
     for (const SecretRecord& record : Records()) {
         const std::string line = Join(record.fields);
         Reset();
@@ -151,14 +157,8 @@ TEST_F(SecretMasking, AWellFormedLineIsMaskedFieldByField) {
         TagImportReport report(&errors, nullptr);
         TagReadContext context(db().model, report);
         context.BeginLine(line, row.Secrets());
-        std::vector<std::string> expected = record.fields;
-        if (row.optionalTail) {
-            // An absent optional field and an extra comma would cancel out: no position is trusted.
-            expected.resize(static_cast<std::size_t>(record.secretFields.front()));
-            expected.back() = mm::kSecretMask;
-        } else {
-            for (const int n : record.secretFields) expected[static_cast<std::size_t>(n - 1)] = mm::kSecretMask;
-        }
+        std::vector<std::string> expected(record.fields.begin(), record.fields.begin() + record.firstText - 1);
+        expected.push_back(mm::kSecretMask);
         EXPECT_EQ(context.QuotedLine(), Join(expected));
     }
 }
@@ -202,7 +202,7 @@ TEST_F(SecretMasking, AMalformedLineNeverShowsItsSecrets) {
 }
 
 // A comma in the network name, with and without the optional last field: the record refuses
-// the line and the report quotes what comes before the key, the rest masked.
+// the line and the report quotes what comes before the network name, the rest masked.
 TEST_F(SecretMasking, TheReportQuotesTheFieldsBeforeAMovedSecret) {
     struct Case {
         std::string line;
@@ -210,16 +210,96 @@ TEST_F(SecretMasking, TheReportQuotesTheFieldsBeforeAMovedSecret) {
     } cases[] = {
         // A comma in the network name moves the key one field on, where the time-out stands.
         {"WIFICFG,Enabled,1,9,10.0.0.5,255.0.0.0,10.0.0.1,0.0.0.0,10.0.0.2,0.0.0.0,Plant,North,WPA2,ASCII,WiFiKeyW0rd,30\n",
-         "WIFICFG,Enabled,1,9,10.0.0.5,255.0.0.0,10.0.0.1,0.0.0.0,10.0.0.2,0.0.0.0,Plant,North,WPA2,********\n"},
+         "WIFICFG,Enabled,1,9,10.0.0.5,255.0.0.0,10.0.0.1,0.0.0.0,10.0.0.2,0.0.0.0,********\n"},
         // An older line without the time-out and a comma in the name splits into 15 fields.
         {"WIFICFG,Enabled,3,2,10.0.0.5,255.0.0.0,10.0.0.1,0.0.0.0,10.0.0.2,0.0.0.0,Plant,North,WPA2,ASCII,WiFiKeyW0rd\n",
-         "WIFICFG,Enabled,3,2,10.0.0.5,255.0.0.0,10.0.0.1,0.0.0.0,10.0.0.2,0.0.0.0,Plant,North,WPA2,********\n"},
+         "WIFICFG,Enabled,3,2,10.0.0.5,255.0.0.0,10.0.0.1,0.0.0.0,10.0.0.2,0.0.0.0,********\n"},
+        // A field missing before the network name: the mask starts at the first field out of place.
+        {"WIFICFG,Enabled,1,9,10.0.0.5,255.0.0.0,10.0.0.1,0.0.0.0,10.0.0.2,Plant,WPA2,ASCII,WiFiKeyW0rd,30,x\n",
+         "WIFICFG,Enabled,1,9,10.0.0.5,255.0.0.0,10.0.0.1,0.0.0.0,10.0.0.2,********\n"},
+        // An empty field before it: the tokens skip it, and the fields after it have moved.
+        {"WIFICFG,Enabled,7,,0,10.0.0.5,255.0.0.0,10.0.0.1,0.0.0.0,10.0.0.2,0.0.0.0,Plant,WPA2,ASCII,WiFiKeyW0rd\n",
+         "WIFICFG,Enabled,7,,********\n"},
     };
     for (const Case& c : cases) {
         Reset();
         EXPECT_EQ(Read(kUnitLine + c.line), 2) << c.line;
         EXPECT_NE(Messages().find("TAG: " + c.quoted), std::string::npos) << Messages();
         EXPECT_TRUE(ShowsNoSecret(report, {"WiFiKeyW0rd"}));
+    }
+}
+
+// Per record, a field missing or empty before the secret crossed with none, one and two extra
+// fields after it, each with a trigger that makes the reader report the line: the count of
+// fields can come right again and the secret stand where another field belongs, and still the
+// report shows none of it.
+TEST_F(SecretMasking, AMovedSecretIsNeverShownWhateverTheCountOfFields) {
+    // A trigger changes one field of the well-formed line (numbered from 1); field 0: a tab
+    // after the last field of the changed line.
+    struct Trigger {
+        int field;
+        std::string text;
+    };
+    struct Table {
+        std::string line;
+        std::vector<int> before;  // fields before the secret that go missing or empty
+        std::vector<Trigger> triggers;
+    };
+    const Trigger tab{0, "\t"};
+    const std::string filters = Filters();
+    const std::string wifiAddresses = "10.0.0.5,255.0.0.0,10.0.0.1,0.0.0.0,10.0.0.2,0.0.0.0";
+    const Table tables[] = {
+        {"PPP2,192.168.0.1,255.255.255.0,3,60,10,3,\"AT\",\"ATH\",19200,None,8,1,None,Disabled,No,30,192.168.0.2,in,"
+         "InPassW0rd,\"ATA\",Disabled,No,No,out,OutPassW0rd,\"555\",30,0,0,0,0,FALSE",
+         {19, 18, 2, 25},
+         {{2, "plc.local"}, {18, "gateway.local"}, tab}},
+        {"PPP,10.1.1.1,255.255.0.0,4,TRUE,AT|Z,ATH,9600,Odd,7,2,None,Enabled,Yes,15,10.1.1.2,in,InPassW0rd,ATA,Enabled,"
+         "No,Yes,out,OutPassW0rd,555,31,32,33,34,35",
+         {17, 16, 2, 23},
+         {{2, "plc.local"}, {16, "gateway.local"}, tab}},
+        {"SNMPCOMMUNITY,C0mmunityStr,Yes,No,Yes", {}, {tab}},
+        {"SNMPHOST,H0stCommunity,10.0.0.9", {}, {{3, "nms.local"}, tab}},
+        {"IPSECURITY,2001,502,161,21,Yes" + filters + ",22001,ftpuser,FtpPassW0rd,Enabled,80,1",
+         {28, 27, 2},
+         {{7, "plc.local"}, tab}},
+        {"NOKIATERMINALCOMM,Enabled,Enabled,chapuser,ChapPassW0rd,WAPBearerConnection1,Yes", {4, 3, 2}, {tab}},
+        {"NOKIATERMINALCONNECTION,1,GPRS,1,2,3,apn,10.0.0.9,chapuser,ChapPassW0rd,AUTOBAUD", {9, 8, 7, 3}, {tab}},
+        {"WIFICFG,Enabled,1,2," + wifiAddresses + ",Net,WPA2,ASCII,WiFiKeyW0rd,30",
+         {11, 10, 2},
+         {{3, "5"}, {4, "9"}, {5, "plc.local"}, tab}},
+    };
+    for (const Table& table : tables) {
+        const std::vector<std::string> base = Split(table.line);
+        const SecretRecord* record = nullptr;
+        for (const SecretRecord& r : Records())
+            if (r.fields[0] == base[0]) record = &r;
+        ASSERT_TRUE(record) << base[0];
+        const std::vector<std::string> secrets = SecretsOf(*record);
+        const auto secret = static_cast<std::size_t>(record->secretFields.front() - 1);
+        // How the field before goes: erased, emptied; and an empty field put before the secret.
+        std::vector<std::function<void(std::vector<std::string>&)>> changes;
+        for (const int n : table.before) {
+            const auto i = static_cast<std::size_t>(n - 1);
+            changes.push_back([i](auto& f) { f.erase(f.begin() + static_cast<std::ptrdiff_t>(i)); });
+            changes.push_back([i](auto& f) { f[i].clear(); });
+        }
+        changes.push_back([secret](auto& f) { f.insert(f.begin() + static_cast<std::ptrdiff_t>(secret), ""); });
+        for (const Trigger& trigger : table.triggers) {
+            for (const auto& change : changes) {
+                for (int extra = 0; extra <= 2; ++extra) {
+                    std::vector<std::string> fields = base;
+                    if (trigger.field > 0) fields[static_cast<std::size_t>(trigger.field - 1)] = trigger.text;
+                    change(fields);
+                    for (int e = 0; e < extra; ++e) fields.push_back(e == 0 ? "1" : "Yes");
+                    if (trigger.field == 0) fields.back() += trigger.text;
+                    const std::string line = Join(fields);
+                    Reset();
+                    Read(kUnitLine + line);
+                    EXPECT_NE(report.find("TAG: " + base[0]), std::string::npos) << "no message for " << line;
+                    EXPECT_TRUE(ShowsNoSecret(report, secrets)) << line;
+                }
+            }
+        }
     }
 }
 

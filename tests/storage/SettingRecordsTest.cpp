@@ -27,7 +27,7 @@ T& First(storagetest::OpenDatabase& db) {
     return *db.storage.Objects<T>().Entries().at(0);
 }
 
-TEST_F(TagFileTest, SecurityTailIsOptionalAndItsFiltersAreDottedAddressesOnly) {
+TEST_F(TagFileTest, SecurityTailIsOptionalAndItsFiltersAreDottedAddresses) {
     ASSERT_EQ(Read(kUnit + Security() + "\n"), 0) << report;
     {
         const CMM_Security& s = First<TlvIPSecurity>(db()).GetArea();
@@ -53,15 +53,19 @@ TEST_F(TagFileTest, SecurityTailIsOptionalAndItsFiltersAreDottedAddressesOnly) {
     EXPECT_EQ(s.webServerPort.value, 8080);
     EXPECT_EQ(s.https.value, 0);
 
-    // A host name is never looked up: the record is refused, quoted without its password and
-    // what follows it (with an optional tail, the password's place is not certain).
+    // A host name is never looked up: it reads as 0.0.0.0 with a warning naming the filter, and
+    // the record keeps its other settings. Where only an address may stand, a text may be a
+    // moved field: the report masks from it on.
     Reset();
     const std::string named = Security("plc.example") + ",22002,admin,hunter2,Enabled,80,1\n";
-    EXPECT_EQ(Read(kUnit + named), 2);
-    std::string quoted = named;
-    quoted.replace(quoted.find("hunter2"), std::string::npos, std::string(mm::kSecretMask) + "\n");
-    EXPECT_EQ(Messages(), "\r\nTAG: " + quoted + "\r\n  plc.example - An invalid IP address has been entered");
-    EXPECT_TRUE(db().storage.Objects<TlvIPSecurity>().IsEmpty());
+    EXPECT_EQ(Read(kUnit + named), 1);
+    EXPECT_EQ(Messages(), "\r\nTAG: IPSECURITY,2001,502,161,21,Yes,********\n\r\n  ******** - " +
+                              storagetest::Unresolved("IP filter 1 address"));
+    const CMM_Security& kept = First<TlvIPSecurity>(db()).GetArea();
+    EXPECT_EQ(kept.filters[0].address.value, 0u);
+    EXPECT_EQ(kept.filters[0].mask.value, 0xFFFFFF00u);
+    EXPECT_EQ(kept.ftpPassword.value, "hunter2");
+    EXPECT_EQ(kept.controlEnginePort.value, 22002);
 }
 
 TEST_F(TagFileTest, ClockValuesOutOfRangeAreReplaced) {

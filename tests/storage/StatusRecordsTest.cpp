@@ -69,12 +69,20 @@ TEST_F(TagFileTest, StatusWriteSecondNetworkAndBootpWords) {
         EXPECT_EQ(Messages(), "\r\nTAG: " + line + "\r\n  " + word +
                                   " - Warning, unknown word for BootP/DHCP at power-up; read as Yes");
     }
-    // A host name where an address belongs refuses the record.
+    // A host name where an address belongs is not looked up: it reads as 0.0.0.0 with a warning
+    // naming the field, and the record keeps its other settings.
     Reset();
-    const std::string named = "STATUSWRITE,No,Degrees C,1,2,3,4,5,6,7,0x0,h,d,gateway.local\n";
-    EXPECT_EQ(Read(kUnit + named), 2);
-    EXPECT_EQ(Messages(), "\r\nTAG: " + named + "\r\n  gateway.local - An invalid IP address has been entered");
-    EXPECT_TRUE(db().storage.Objects<TlvStatusWriteObject>().IsEmpty());
+    const std::string named = "STATUSWRITE,No,Degrees C,1,2,3,4,5,6,7,0x0,h,d,gateway.local,0,10.0.0.1, ,9\n";
+    EXPECT_EQ(Read(kUnit + named), 1);
+    EXPECT_EQ(Messages(), "\r\nTAG: " + named + "\r\n  gateway.local - " +
+                              storagetest::Unresolved("second Ethernet IP address") + "\r\nTAG: " + named +
+                              "\r\n  0 - " + storagetest::Unresolved("second Ethernet subnet mask"));
+    const CMM_StatusWrite& kept = At<TlvStatusWriteObject>(db()).GetArea();
+    EXPECT_EQ(kept.ethernet2Ip.value, 0u);
+    EXPECT_EQ(kept.ethernet2Gateway.value, 0x0A000001u);
+    EXPECT_EQ(kept.commWatchdogTime.value, 1);
+    EXPECT_EQ(kept.hostName.value, "h");
+    EXPECT_EQ(kept.digitalFeatureScanInterval.value, 9);
 }
 
 TEST_F(TagFileTest, TwoStatusWriteRecordsOfOneUnitAreBothKeptWithAWarning) {
@@ -137,15 +145,15 @@ TEST_F(TagFileTest, TerminalWordsFallBackAsWritten) {
     EXPECT_NE(text.find("NOKIATERMINALCOMM,Enabled,Disabled, ,pw,WAPBearerConnection1,Yes\r\n"), std::string::npos);
     EXPECT_NE(text.find("NOKIATERMINALCONNECTION,0,NO BEARER,1,2,3,apn,10.0.0.9,user, ,AUTOBAUD\r\n"), std::string::npos);
 
-    // The two CHAP passwords are secrets of the report. A line a field short may hold its
-    // password one place earlier: it is quoted with that field and all after it masked.
+    // The two CHAP passwords are secrets of the report. A line is quoted up to its first free
+    // text (the user name, the destination), the rest masked.
     Reset();
     const std::string comm5 = "NOKIATERMINALCOMM,Enabled,Enabled,user,topsecret,WAPBearerConnection2\n";
     const std::string conn10 = "NOKIATERMINALCONNECTION,1,GPRS,1,2,3,apn,gw,user,topsecret\n";
     EXPECT_EQ(Read(kUnit + comm5 + conn10), 2);
     EXPECT_EQ(Messages().find("topsecret"), std::string::npos) << Messages();
     EXPECT_EQ(Messages(), "\r\n\r\nTAG: NOKIATERMINALCOMM,Enabled,Enabled,********\n\r\n  (null) - "
-                          "Syntax of tag is incorrect\r\n\r\nTAG: NOKIATERMINALCONNECTION,1,GPRS,1,2,3,apn,gw,"
+                          "Syntax of tag is incorrect\r\n\r\nTAG: NOKIATERMINALCONNECTION,1,GPRS,1,2,3,"
                           "********\n\r\n  (null) - Syntax of tag is incorrect");
 }
 

@@ -228,6 +228,13 @@ struct OpenDatabase {
     }
 };
 
+// The reader's warning about an address field that holds a name (or another text that is no
+// dotted address).
+inline std::string Unresolved(std::string_view field) {
+    return "Warning! - The " + std::string(field) +
+           " is not a dotted IP address (names are not looked up); it reads as 0.0.0.0\r\n";
+}
+
 // Reads text as a file into a fresh database.
 class TagFileTest : public ::testing::Test {
 protected:

@@ -32,6 +32,10 @@ TagOutcome ReadTestRecord(TagReadContext& context) {
         context.Warning(kCareful, action);
         return TagOutcome::Stored;
     }
+    if (action == "change") {
+        context.ChangeWarning(kCareful, action);
+        return TagOutcome::Stored;
+    }
     if (action == "ignore") return TagOutcome::Ignored;
     return TagOutcome::Stored;
 }
@@ -46,7 +50,7 @@ TagOutcome ReadSecretRecord(TagReadContext& context) {
 
 const TagRecordRow kRows[] = {
     {"REC", ReadTestRecord},
-    {"PASS", ReadSecretRecord, nullptr, nullptr, TagSecretField(3), false, TagFieldSplit::Tokens, 4},
+    {"PASS", ReadSecretRecord, nullptr, nullptr, TagSecretField(3), false, TagFieldSplit::Tokens, 2},
 };
 
 class TagDatabaseReaderTest : public ::testing::Test {
@@ -97,6 +101,8 @@ TEST_F(TagDatabaseReaderTest, OutcomesReportAndResultBitsInBothModes) {
          "\r\nTAG: REC,fail\n\r\n  fail - Bad value\r\n\r\nTAG: REC,fail\n\r\n  fail - Syntax of tag is incorrect", 2, 0, true},
         {"REC,refuse\r\n", "\r\nTAG: REC,refuse\n\r\n  42 - Bad value", 2, 0, true},
         {"REC,warn\r\n", "\r\nTAG: REC,warn\n\r\n  warn - Careful\r\n", 1, 0, false},
+        // A warning about a value the reader changed is not left unseen.
+        {"REC,change\r\n", "\r\nTAG: REC,change\n\r\n  change - Careful\r\n", 1, 0, true},
         {"REC\r\n", "\r\n\r\nTAG: REC\n\r\n  (null) - Syntax of tag is incorrect", 2, 0, true},
         {",,,\r\nREC,warn", "\r\n\r\nTAG: ,,,\n\r\n  (null) - Syntax of tag is incorrect\r\nTAG: REC,warn\r\n  warn - Careful\r\n", 3, 0, true},
     };
@@ -148,27 +154,66 @@ TEST_F(TagDatabaseReaderTest, AControlCharacterInAFieldRefusesTheRecord) {
     }
 }
 
+// The count line tells errors and warnings apart, so an error behind the kept messages is still
+// said.
 TEST_F(TagDatabaseReaderTest, TheReportKeepsTheFirstTenThousandMessages) {
-    std::string file;
-    for (int i = 0; i < TagImportReport::kMaxMessages + 5; ++i) file += "REC,refuse\n";
-    file += "REC,warn\n";
-    EXPECT_EQ(Read(file, true), 3);
-    const std::string one = "\r\nTAG: REC,refuse\n\r\n  42 - Bad value";
-    std::string expected = kTitleLine;
-    for (int i = 0; i < TagImportReport::kMaxMessages; ++i) expected += one;
-    expected += "\r\n\r\n6 more messages are not shown (the report keeps the first 10000).\r\n";
-    EXPECT_EQ(text, expected);
-    EXPECT_EQ(Read(file, false), 0);
-    EXPECT_EQ(windows.Last()->text, "\r\n" + expected.substr(kTitleLine.size()));
-    EXPECT_TRUE(windows.Last()->shown);
+    const std::string refused = "\r\nTAG: REC,refuse\n\r\n  42 - Bad value";
+    const std::string warned = "\r\nTAG: REC,warn\n\r\n  warn - Careful\r\n";
+    struct Case {
+        std::string kept;  // the line of the kept messages
+        std::string more;  // the lines after them
+        std::string keptMessage;
+        std::string countLine;
+        int result;
+        bool shown;
+    } cases[] = {
+        {"REC,refuse\n", "REC,refuse\nREC,refuse\nREC,refuse\nREC,refuse\nREC,refuse\nREC,warn\n", refused,
+         "6 more messages not shown: 5 errors and 1 warning", 3, true},
+        {"REC,warn\n", "REC,refuse\n", warned, "1 more message not shown: 1 error and 0 warnings", 3, true},
+        {"REC,warn\n", "REC,warn\nREC,warn\n", warned, "2 more messages not shown: 0 errors and 2 warnings", 1, false},
+    };
+    for (const Case& c : cases) {
+        std::string file;
+        for (int i = 0; i < TagImportReport::kMaxMessages; ++i) file += c.kept;
+        file += c.more;
+        EXPECT_EQ(Read(file, true), c.result) << c.countLine;
+        std::string expected = kTitleLine;
+        for (int i = 0; i < TagImportReport::kMaxMessages; ++i) expected += c.keptMessage;
+        expected += "\r\n\r\n" + c.countLine + " (the report keeps the first 10000).\r\n";
+        EXPECT_EQ(text, expected);
+        EXPECT_EQ(Read(file, false), 0);
+        EXPECT_EQ(windows.Last()->text, "\r\n" + expected.substr(kTitleLine.size()));
+        EXPECT_EQ(windows.Last()->shown, c.shown);
+    }
 }
 
-TEST_F(TagDatabaseReaderTest, LongLinesAreReadWhole) {
+// A line is read whole, but the report quotes at most a few hundred characters of it and of
+// its value, marking the cut: a file of long damaged lines gives a report far smaller than
+// itself.
+TEST_F(TagDatabaseReaderTest, LongLinesAreReadWholeAndQuotedCut) {
     const std::string tail(100000, 'x');
     EXPECT_EQ(Read("REC,fail," + tail + "\r\nREC,refuse\r\n", true), 2);
-    EXPECT_NE(text.find("TAG: REC,fail," + tail + "\n\r\n  fail - Bad value"), std::string::npos);
+    const std::string cut = "REC,fail," + tail.substr(0, TagImportReport::kMaxQuoted - 9) + " [... cut: 100009 characters]\n";
+    EXPECT_NE(text.find("TAG: " + cut + "\r\n  fail - Bad value"), std::string::npos) << text.substr(0, 600);
     EXPECT_NE(text.find("TAG: REC,refuse"), std::string::npos);
     EXPECT_EQ(text.find("TAG: x"), std::string::npos);
+    EXPECT_LT(text.size(), 2000u);
+
+    // The value is cut as the line is (here the field with a tab); a UTF-8 character is never
+    // split.
+    const std::string wide = "REC,ok,\t" + std::string(TagImportReport::kMaxQuoted - 9, 'y') + "\xC3\xA9" + tail;
+    EXPECT_EQ(Read(wide + "\n", true), 2);
+    const std::string kept = wide.substr(0, TagImportReport::kMaxQuoted - 1);
+    EXPECT_NE(text.find("TAG: " + kept + " [... cut: 100301 characters]\n\r\n  \t" +
+                        wide.substr(8, TagImportReport::kMaxQuoted - 1) + " [... cut: 100294 characters] - "),
+              std::string::npos)
+        << text.substr(0, 900);
+
+    std::string file;
+    for (int i = 0; i < 200; ++i) file += "REC,ok,\t" + tail + "\n";
+    EXPECT_EQ(Read(file, true), 2);
+    EXPECT_LT(text.size(), file.size() / 50);
+    EXPECT_EQ(text.find(tail.substr(0, TagImportReport::kMaxQuoted + 1)), std::string::npos);
 }
 
 TEST_F(TagDatabaseReaderTest, AFileThatCannotBeOpenedIsAFailure) {
@@ -211,9 +256,10 @@ TEST_F(TagDatabaseReaderTest, EmptyFileAndNoWindowFactory) {
     EXPECT_EQ(ReadTagDatabaseFile(model, (folder.Path() / "db.vnx").string(), nullptr, nullptr, kRows), 0);
 }
 
+// The line is masked from the user name, the record's first free text, on.
 TEST_F(TagDatabaseReaderTest, SecretFieldsAreMaskedInTheReport) {
     EXPECT_EQ(Read("PASS,admin,s3cret,tail\r\n", true), 2);
-    EXPECT_EQ(text, kTitleLine + "\r\nTAG: PASS,admin,********,tail\n\r\n  ******** - Bad value");
+    EXPECT_EQ(text, kTitleLine + "\r\nTAG: PASS,********\n\r\n  ******** - Bad value");
     EXPECT_EQ(text.find("s3cret"), std::string::npos);
 }
 
