@@ -142,7 +142,7 @@ bool CTalvaneMorvDoc::DuplicateAddressesRefused() {
     for (data.GetFirstItem(item, TlvModelMasks::kIoUnits, false); item;
          data.GetNextItem(item, TlvModelMasks::kIoUnits, false)) {
         const auto* unit = dynamic_cast<const TlvIoUnit*>(item.get());
-        if (!unit || (unit->GetTypeKey() & kNetworkUnitTypes) == 0) continue;
+        if (!unit || !UnitFamily::kEthernet.Has(unit->GetTypeKey())) continue;
         const std::string& host = unit->GetPrimaryAddress().str();
         addresses.push_back(!host.empty() ? host : Ipv4ToText(unit->GetAddressValue()));
     }
