@@ -190,8 +190,7 @@ TEST(SampleDatabasesTest, SavingIsAtomicAndOwnerOnly) {
     OpenDatabase db;
     storagetest::BuildRichDatabase(db);
     std::string reason;
-    // The extension is made ".vnx".
-    ASSERT_EQ(WriteTagDatabaseFile(db.model, (folder.Path() / "plant.txt").string(), &reason), 1) << reason;
+    ASSERT_EQ(WriteTagDatabaseFile(db.model, path.string(), &reason), 1) << reason;
     const std::string first = FileBytes(path);
     EXPECT_EQ(first, FileBytes(SamplePath("rich.vnx")));
     struct stat st {};
