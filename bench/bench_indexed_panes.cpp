@@ -8,7 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchSupport.h"
-#include "inspect/TlvPidLoopPaneArea.h"
+#include "inspect/engine/TlvPidLoopPaneArea.h"
 #include "inspect/engine/FeatureFlows.h"
 #include "sim/DeviceCommandBehaviour.h"
 #include "sim/FeaturePanePresets.h"

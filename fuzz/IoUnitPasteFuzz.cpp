@@ -1,8 +1,9 @@
 // The Paste command on a small open tag database: whatever the clipboard holds under the unit's
 // format is read as the command reads it and pasted. A paste that succeeds leaves a database
-// that saves, and whose saved text reads back without a failed record (and, without warnings,
-// into a database that saves to the same text); a paste that refuses the bundle leaves the
-// database's text as it was.
+// that saves, and whose saved text reads back without a failed record, with no warning but the
+// ones the file explains (a PID loop reference that is not there, an address two units share),
+// with as many items of each kind as were saved, into a database that saves to the same text; a
+// paste that refuses the bundle leaves the database's text as it was.
 
 #include <cstdint>
 #include <span>
@@ -56,13 +57,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     Database again;
-    const int read = again.Read(after);
+    std::string report;
+    const int read = again.Read(after, &report);
     FUZZ_CHECK((read & kTagReadFailed) == 0);
-    if (read == 0) {
-        std::string reopened;
-        FUZZ_CHECK(again.Save(reopened));
-        FUZZ_CHECK(reopened == after);
-    }
+    FUZZ_CHECK(read == 0 || fuzzsupport::OnlyExplainedWarnings(report));
+    FUZZ_CHECK(again.ItemCounts() == db.ItemCounts());
+    std::string reopened;
+    FUZZ_CHECK(again.Save(reopened));
+    FUZZ_CHECK(reopened == after);
     return 0;
 }
 

@@ -2,8 +2,8 @@
 // configuration entries come from the input, the unit editor's add form is played without a
 // window. Every value is converted with its checks (the sanitizers watch the float
 // conversions); a unit that was created leaves a database that saves, and whose saved text
-// reads back without a failed record (and, without warnings, into a database that saves to the
-// same text).
+// reads back without a failed record, with no warning but the ones the file explains, with as
+// many items of each kind as were saved, into a database that saves to the same text.
 //
 // Input: one byte choosing the unit type code, then entries of one byte choosing the entry
 // (0: the 64-point layout, m + 1: module m of the 4096-point layout), two bytes of length
@@ -77,14 +77,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string saved;
     FUZZ_CHECK(db.Save(saved));
     Database again;
-    std::string text = saved, readReport;
-    const int read = ReadTagDatabaseText(again.model, text, &readReport, nullptr);
+    std::string readReport;
+    const int read = again.Read(saved, &readReport);
     FUZZ_CHECK((read & kTagReadFailed) == 0);
-    if (read == 0) {
-        std::string reopened;
-        FUZZ_CHECK(again.Save(reopened));
-        FUZZ_CHECK(reopened == saved);
-    }
+    FUZZ_CHECK(read == 0 || fuzzsupport::OnlyExplainedWarnings(readReport));
+    FUZZ_CHECK(again.ItemCounts() == db.ItemCounts());
+    std::string reopened;
+    FUZZ_CHECK(again.Save(reopened));
+    FUZZ_CHECK(reopened == saved);
     return 0;
 }
 

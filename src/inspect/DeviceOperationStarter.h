@@ -6,6 +6,8 @@
 
 #include <QObject>
 #include <functional>
+#include <memory>
+#include <type_traits>
 
 #include "inspect/TlvInspectHost.h"
 #include "inspect/engine/DeviceOperation.h"
@@ -13,8 +15,24 @@
 // The host's current device (no once-only refusal warning: a pane that wants one sets it).
 DeviceTarget CaptureDeviceTarget(TlvInspectHost& host);
 
-bool StartDeviceOperation(TlvInspectHost& host, QObject* pane, DeviceOperation operation,
-                          std::function<void(const DeviceOperationResult& result)> done);
-
 // A stop request of the window's job as the sequences take it.
 StopCheck StopOf(const JobContext& context);
+
+// Result: the operation's record, DeviceOperationResult or a flow's record derived from it, which
+// reaches done as the operation returned it.
+template <class Result = DeviceOperationResult>
+bool StartDeviceOperation(TlvInspectHost& host, QObject* pane,
+                          std::type_identity_t<std::function<Result(const StopCheck& stop)>> operation,
+                          std::type_identity_t<std::function<void(const Result& result)>> done) {
+    static_assert(std::is_base_of_v<DeviceOperationResult, Result>);
+    auto result = std::make_shared<Result>();
+    return host.StartDeviceJob(
+        pane,
+        [operation = std::move(operation), result](const JobContext& context) {
+            *result = operation(StopOf(context));
+            return result->code;
+        },
+        [result, done = std::move(done)](int) {
+            if (done) done(*result);
+        });
+}

@@ -20,7 +20,7 @@
 #include "controls/TlvModuleListControl.h"
 #include "controls/TlvPointListControl.h"
 #include "inspect/PointPaneSupport.h"
-#include "inspect/PointPaneTexts.h"
+#include "inspect/engine/PointPaneTexts.h"
 
 const DialogDefinition TlvDlgInspectAnalogPoint::kSpec{7152, 7152, "Analog Point", nullptr, {kListName}, 0, true};
 

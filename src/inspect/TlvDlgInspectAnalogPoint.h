@@ -7,7 +7,7 @@
 // The write area holds two method sets as pages of a stack: the default method (outputs,
 // clear, calculate offset and gain) and the two-point method. The whole pane scrolls.
 
-#include "inspect/TlvAnalogPointOperations.h"
+#include "inspect/engine/TlvAnalogPointOperations.h"
 #include "inspect/TlvPointPane.h"
 
 class QLabel;

@@ -15,7 +15,7 @@
 #include "controls/TlvModuleListControl.h"
 #include "controls/TlvPointListControl.h"
 #include "inspect/PointPaneSupport.h"
-#include "inspect/PointPaneTexts.h"
+#include "inspect/engine/PointPaneTexts.h"
 #include "memmap/client/DeviceAddresses.h"
 
 const DialogDefinition TlvDlgInspectDigitalPoint::kSpec{7101, 7101, "Digital Point", nullptr, {kListName}, 0, true};

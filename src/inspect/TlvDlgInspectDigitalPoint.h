@@ -4,7 +4,7 @@
 // is TlvDigitalPointOperations', run as jobs of the host. Commands act on the point of the
 // last successful refresh and stay disabled until one succeeded.
 
-#include "inspect/TlvDigitalPointOperations.h"
+#include "inspect/engine/TlvDigitalPointOperations.h"
 #include "inspect/TlvPointPane.h"
 
 class TlvHorizontalListControl;

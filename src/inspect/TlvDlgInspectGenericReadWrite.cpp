@@ -13,7 +13,7 @@
 #include "controls/ControlIds.h"
 #include "controls/TlvHorizontalListControl.h"
 #include "inspect/DeviceOperationStarter.h"
-#include "inspect/PointPaneTexts.h"
+#include "inspect/engine/PointPaneTexts.h"
 #include "inspect/engine/InspectReports.h"
 #include "inspect/engine/RawMemoryCodec.h"
 

@@ -11,7 +11,7 @@
 #include "controls/TlvHorizontalListControl.h"
 #include "definitions/ModuleCatalogue.h"
 #include "inspect/DeviceOperationStarter.h"
-#include "inspect/PointPaneTexts.h"
+#include "inspect/engine/PointPaneTexts.h"
 #include "inspect/engine/InspectReports.h"
 
 namespace {

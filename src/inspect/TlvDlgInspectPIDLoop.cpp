@@ -1,6 +1,6 @@
 #include "inspect/TlvDlgInspectPIDLoop.h"
 
-#include "inspect/TlvPidLoopPaneArea.h"
+#include "inspect/engine/TlvPidLoopPaneArea.h"
 
 const DialogDefinition TlvDlgInspectPIDLoop::kSpec{8201, 8201, "PID Loops", nullptr, {"PID Loop Settings List"}, 0,
                                                    true};

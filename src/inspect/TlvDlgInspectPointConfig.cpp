@@ -16,7 +16,7 @@
 #include "definitions/ModuleCatalogue.h"
 #include "definitions/ModuleRangeTables.h"
 #include "inspect/PointPaneSupport.h"
-#include "inspect/PointPaneTexts.h"
+#include "inspect/engine/PointPaneTexts.h"
 
 const DialogDefinition TlvDlgInspectPointConfig::kSpec{7401, 7401, "Point Configuration", nullptr, {kListName}, 0, true};
 

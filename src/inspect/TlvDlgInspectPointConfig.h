@@ -6,7 +6,7 @@
 
 #include <QStringList>
 
-#include "inspect/TlvPointConfigOperations.h"
+#include "inspect/engine/TlvPointConfigOperations.h"
 #include "inspect/TlvPointPane.h"
 
 class TlvHorizontalListControl;

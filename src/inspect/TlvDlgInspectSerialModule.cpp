@@ -6,7 +6,7 @@
 
 #include "controls/ControlIds.h"
 #include "inspect/engine/TlvInspectAreaObject.h"
-#include "inspect/pages/ModuleRows.h"
+#include "inspect/engine/pages/ModuleRows.h"
 #include "model/SerialPortSettings.h"
 
 const DialogDefinition TlvDlgInspectSerialModule::kSpec{6751, 6752, "Inspect Serial Module", nullptr,

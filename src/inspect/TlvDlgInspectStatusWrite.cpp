@@ -10,7 +10,7 @@
 #include "controls/ControlIds.h"
 #include "inspect/DeviceOperationStarter.h"
 #include "framework/util/NetworkUtils.h"
-#include "inspect/StatusWriteCommands.h"
+#include "inspect/engine/StatusWriteCommands.h"
 
 const DialogDefinition TlvDlgInspectStatusWrite::kSpec{
     7452, 7451, "Configure Status Write", "Configure Status Write", {"Status Write Settings List"}, 0, true};
@@ -156,16 +156,14 @@ void TlvDlgInspectStatusWrite::OnSendCommand() {
     const feature::FeatureDevice device = CaptureDevice();
     const std::int32_t method = static_cast<const SW&>(WorkingArea()).strategyDownloadMethod.value;
     const std::optional<std::uint32_t> guard = App().LoaderModeGuardValue();
-    auto outcome = std::make_shared<statuswrite::CommandOutcome>();
-    StartDeviceOperation(
+    StartDeviceOperation<statuswrite::CommandOutcome>(
         *Host(), this,
-        [device, code, name, method, guard, outcome](const StopCheck&) {
-            *outcome = statuswrite::RunDeviceCommand(device, code, name, method, guard);
-            return DeviceOperationResult{outcome->sent ? 1 : 0, outcome->openResult == kMemMapSuccess, outcome->status};
+        [device, code, name, method, guard](const StopCheck&) {
+            return statuswrite::RunDeviceCommand(device, code, name, method, guard);
         },
-        [this, outcome, connection = device.connection](const DeviceOperationResult&) {
-            NoteResult(outcome->openResult, connection);
-            if (!outcome->box.empty()) Box(outcome->box, outcome->icon);
-            Host()->SetStatusText(QString::fromLatin1(outcome->status.c_str()));
+        [this, connection = device.connection](const statuswrite::CommandOutcome& outcome) {
+            NoteResult(outcome.openResult, connection);
+            if (!outcome.box.empty()) Box(outcome.box, outcome.icon);
+            Host()->SetStatusText(QString::fromLatin1(outcome.status.c_str()));
         });
 }

@@ -13,7 +13,7 @@
 #include <array>
 #include <memory>
 
-#include "inspect/WifiSignalQuality.h"
+#include "inspect/engine/WifiSignalQuality.h"
 #include "inspect/engine/DeviceOperation.h"
 #include "inspect/pages/TlvFeaturePage.h"
 

@@ -58,6 +58,10 @@ bool IsWritableItemName(std::string_view name) {
     return IsReadableItemName(written) && written != " ";
 }
 
+bool IsWrittenReferenceText(std::string_view text) {
+    return !text.empty() && !HasControlCharacter(text) && WrittenItemName(text) != " ";
+}
+
 bool ControllerPortAccepted(std::uint64_t code, int port) {
     if (UnitFamily::kAddressTexts.Has(code)) return port == kEthernetControllerPort;
     if (UnitFamily::kSerialLine.Has(code)) return port <= 3;

@@ -32,6 +32,10 @@ std::string WrittenItemName(std::string_view name);
 // A name the file writes and reads back: readable as written, and not a lone blank (which
 // reads back as an empty name).
 bool IsWritableItemName(std::string_view name);
+// A text of a name field that is written and read back as a text rather than as a blank: not
+// empty, no control character, not a lone blank once commas became blanks. The older PID loop
+// kind names a missing output point only with such a text: its blank output is the host.
+bool IsWrittenReferenceText(std::string_view text);
 
 // The controller port accepted for a unit type. Types kept by address texts sit on the network
 // port 8; the serial-line types on a serial port 0 to 3. The other types kept by a serial address

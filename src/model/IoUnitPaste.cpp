@@ -18,6 +18,7 @@
 #include "model/TlvAnalogPoint.h"
 #include "model/TlvDigitalPoint.h"
 #include "model/IoUnitClipboard.h"
+#include "model/LegacyTypeIds.h"
 #include "model/TlvIPAddress.h"
 #include "model/TlvIoPoint.h"
 #include "model/TlvIoUnit.h"
@@ -238,6 +239,8 @@ bool CheckLoop(const TlvIoUnitAddressDefinition& type, const TlvPidLoop& loop, c
     if (type.GetPidLoopCount() > 0 && loop.loopIndex >= type.GetPidLoopCount())
         return Refuse(plan, kLoopKind, name, "its loop index is beyond the PID loops of its unit type");
     for (const auto& [source, reference] : {std::pair{loop.inputSource, loop.input}, std::pair{loop.setpointSource, loop.setpoint}}) {
+        // A reference that names none (the file named an item that was not there) pastes as none.
+        if (source != TlvPidLoop::kFromHost && reference == TlvPidLoop::kNoReference) continue;
         const auto id = static_cast<std::int32_t>(reference);
         if (source == TlvPidLoop::kFromPoint && !NamesPlannedPoint(plan, id, true, {}))
             return Refuse(plan, kLoopKind, name, "it reads a point that is not of the unit");
@@ -248,11 +251,20 @@ bool CheckLoop(const TlvIoUnitAddressDefinition& type, const TlvPidLoop& loop, c
                 return Refuse(plan, kLoopKind, name, "it reads a PID loop that is not of the unit");
         }
     }
-    if (loop.outputSource == TlvPidLoop::kFromPoint && !(loop.outputPointId == -1 && loop.outputTypeMask.IsEmpty())) {
+    const bool noOutputPoint = loop.outputPointId == -1 && loop.outputTypeMask.IsEmpty();
+    if (loop.outputSource == TlvPidLoop::kFromPoint && !noOutputPoint) {
         PointKind kind{};
         if (!PointKindOfMask(loop.outputTypeMask, kind) || !IsOutputKind(kind) ||
             !NamesPlannedPoint(plan, loop.outputPointId, false, loop.outputTypeMask))
             return Refuse(plan, kLoopKind, name, "its output is not an output point of the unit");
+    }
+    // Without its point the output is written by the name the file gave it; the older kind
+    // needs that name, since it would read a blank output as the host.
+    if (loop.outputSource == TlvPidLoop::kFromPoint && noOutputPoint) {
+        if (!current && !IsWrittenReferenceText(loop.missingOutputName))
+            return Refuse(plan, kLoopKind, name, "its output names no point, which its loop kind would save as the host");
+        if (!IsKeptText(loop.missingOutputName))
+            return Refuse(plan, kLoopKind, name, "the name of its missing output holds a control character");
     }
     return true;
 }
@@ -295,6 +307,12 @@ bool MakePlan(TlvCopyPasteItems& bundle, const TlvDefinitionStore& definitions, 
         auto point = CIoUnitData::As<TlvIoPoint>(item->CloneItem());
         PointKind kind{};
         if (!point) return Refuse(plan, kPointKind, item->GetName(), "it is not a point");
+        if (analog) {
+            // An old analog type number stands for its new one, as reading the saved unit makes it.
+            int typeId = point->GetModuleDefinitionId();
+            RemapLegacyAnalogPointTypeId(&typeId);
+            point->SetModuleDefinitionId(typeId);
+        }
         if (!CheckPoint(definitions, unit, *type, *point, analog, plan, kind)) return false;
         planned[{analog, slot.value}] = plan.points.size();
         kinds.push_back(kind);
@@ -333,6 +351,8 @@ bool MakePlan(TlvCopyPasteItems& bundle, const TlvDefinitionStore& definitions, 
         if (!object) continue;
         const auto* tag = dynamic_cast<const TlvMemMapTag*>(object);
         if (!tag) return Refuse(plan, kUnitKind, plan.unit->GetName(), "the clipboard holds an object that is no memory-map tag");
+        if (!TlvMemMapTag::IsValueType(tag->GetValueType()))
+            return Refuse(plan, kUnitKind, plan.unit->GetName(), "a memory-map tag's value type is none that the file keeps");
         if (!IsKeptText(tag->GetDescription().view()) ||
             (tag->GetValueType() == TlvMemMapTag::kString && !IsFieldText(tag->GetStringValue().view())))
             return Refuse(plan, kUnitKind, plan.unit->GetName(),
@@ -422,6 +442,7 @@ IoUnitPasteResult PasteIoUnitBundle(TlvCopyPasteItems& bundle, CIoUnitData& data
         loopIds[loop->GetId()] = newId;
     }
     const auto rebindLoop = [&loopIds](std::uint32_t reference) {
+        if (reference == TlvPidLoop::kNoReference) return reference;
         const auto it = loopIds.find(static_cast<std::int32_t>(reference));
         return it == loopIds.end() ? reference : static_cast<std::uint32_t>(it->second);
     };
@@ -431,11 +452,11 @@ IoUnitPasteResult PasteIoUnitBundle(TlvCopyPasteItems& bundle, CIoUnitData& data
         loop->SetName(MakePasteName(loop->GetName(), [&data](const TlvTalvaneString& name) {
             return data.IsNameUsed(name, Masks::kPidLoops, true) == 1;
         }));
-        if (loop->inputSource == TlvPidLoop::kFromPoint)
+        if (loop->inputSource == TlvPidLoop::kFromPoint && loop->input != TlvPidLoop::kNoReference)
             loop->input = static_cast<std::uint32_t>(pointIds.Rebind(static_cast<std::int32_t>(loop->input)));
         else if (loop->inputSource == TlvPidLoop::kFromPidLoop)
             loop->input = rebindLoop(loop->input);
-        if (loop->setpointSource == TlvPidLoop::kFromPoint)
+        if (loop->setpointSource == TlvPidLoop::kFromPoint && loop->setpoint != TlvPidLoop::kNoReference)
             loop->setpoint = static_cast<std::uint32_t>(pointIds.Rebind(static_cast<std::int32_t>(loop->setpoint)));
         else if (loop->setpointSource == TlvPidLoop::kFromPidLoop)
             loop->setpoint = rebindLoop(loop->setpoint);

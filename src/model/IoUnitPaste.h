@@ -8,9 +8,11 @@
 // is checked before anything is stored by the rules the tag database reader applies to its
 // records (IoUnitChecks.h): a unit type of the definitions with its tables, items of their
 // lists' classes and kinds, point types and feature bits, one point per channel, PID loop
-// references inside the unit, names by the name rules; loop ids are unique, the bundle's
-// further objects are memory-map tags. A bundle that fails any check pastes nothing, so that
-// what is pasted saves and reads back as it is.
+// references inside the unit (or to nothing, as reading leaves a reference whose item is not
+// there), names by the name rules; loop ids are unique, the bundle's further objects are
+// memory-map tags of a value type the file keeps. Old analog point type numbers become their new
+// ones, as reading does. A bundle that fails any check pastes nothing, so that what is pasted
+// saves and reads back as it is.
 
 #include <functional>
 #include <span>

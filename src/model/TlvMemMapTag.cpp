@@ -13,7 +13,7 @@ void TlvMemMapTag::SetInt64Value(std::uint32_t low, std::uint32_t high) noexcept
 }
 
 bool TlvMemMapTag::SetValueType(int type) noexcept {
-    const bool ok = type >= kFloat && type <= kString;
+    const bool ok = IsValueType(type);
     m_valueType = ok ? type : kNotSet;
     return ok;
 }

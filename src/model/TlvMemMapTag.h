@@ -38,6 +38,8 @@ public:
     void SetInt64Value(std::uint32_t low, std::uint32_t high) noexcept;
     // A value below -1 is stored as -1.
     void SetIoUnitId(int id) noexcept { m_ioUnitId = id < -1 ? -1 : id; }
+    // One of the four kinds of value (1 to 4): what a tag needs to be saved.
+    static constexpr bool IsValueType(int type) noexcept { return type >= kFloat && type <= kString; }
     // 1 to 4 are stored (true); anything else stores 0 (false).
     bool SetValueType(int type) noexcept;
     // 1 or 2 are stored (true); anything else stores 0 (false).

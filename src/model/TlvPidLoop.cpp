@@ -8,7 +8,7 @@
 #include "model/TlvModelDialogs.h"
 #include "platform/UiHooks.h"
 
-TLV_IMPLEMENT_SERIAL(TlvPidLoop, TlvSelkinItem, 4)
+TLV_IMPLEMENT_SERIAL(TlvPidLoop, TlvSelkinItem, 5)
 
 TlvPidLoop::TlvPidLoop(int mode, const TlvAppContext* context) : TlvSelkinItem(mode, context) {}
 
@@ -67,6 +67,7 @@ void TlvPidLoop::Serialize(TlvArchive& ar) {
         w.WriteInt32(algorithm);
         w.WriteInt32(initializeOn);
         w.WriteInt32(communicationEnabled);
+        w.WriteString(missingOutputName);
         SerializeItemPart(ar);
         return;
     }
@@ -93,6 +94,8 @@ void TlvPidLoop::Serialize(TlvArchive& ar) {
     t.algorithm = r.ReadInt32();
     t.initializeOn = r.ReadInt32();
     t.communicationEnabled = r.ReadInt32();
+    t.missingOutputName.clear();
+    if (schema > 4) t.missingOutputName = r.ReadString().str();
     SerializeItemPart(ar);
     if (!r.IsOk()) return;
     const TlvSelkinItem itemPart(*this);

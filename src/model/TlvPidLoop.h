@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "framework/objects/TlvSelkinItem.h"
 #include "model/TlvModelMasks.h"
@@ -22,6 +23,9 @@ public:
     static constexpr std::uint32_t kManualOutOfRange = 0x4;
     // The kind mask of loops of the current kind.
     static constexpr TlvTypeMask kCurrentKindMask{0, 4, 0, 0, 0};
+    // An input or setpoint from a point or a loop that names none (the file named one that was
+    // not there).
+    static constexpr std::uint32_t kNoReference = 0xFFFFFFFFu;
 
     explicit TlvPidLoop(int mode = 1, const TlvAppContext* context = nullptr);
     // The 32-bit input and setpoint are copied bit for bit, whatever they mean.
@@ -65,8 +69,8 @@ public:
     // The data set's in-place update: every field of the other loop.
     int AssignFrom(const TlvSelkinItem& other) override;
 
-    // Schema 4: the loop's fields (see the .cpp), then the item part. Schema 3 has no output
-    // type mask; loading it leaves the mask empty.
+    // Schema 5: the loop's fields (see the .cpp), then the item part. Schema 4 has no missing
+    // output name, schema 3 no output type mask either; loading them leaves those empty.
     void Serialize(TlvArchive& ar) override;
 
     std::int32_t ioUnitId = -1;
@@ -78,6 +82,10 @@ public:
     std::int32_t outputSource = kFromPoint;
     TlvTypeMask outputTypeMask;
     std::int32_t outputPointId = -1;
+    // The name the file gave an output point that was not there: written back in its place, so
+    // that the file keeps saying what was written and the next read reports it again (the older
+    // loop kind would read a blank there as the host). Unused while the output point is found.
+    std::string missingOutputName;
     float scanRate = 0;
     std::int32_t pavexValue = 0;
     float gain = 0;

@@ -2,6 +2,7 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <limits.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -27,6 +28,30 @@ std::string NameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// The file a path names in the end: a symbolic link is followed (a link in a link too) to the
+// path it points to, which need not exist yet. Renaming over the link itself would put a new
+// regular file in its place and leave the linked file as it was. False (ELOOP) for a ring of
+// links.
+bool FollowLinks(const std::string& path, std::string& target) {
+    constexpr int kMaxLinks = 40;  // what the system allows in one path
+    target = path;
+    for (int hop = 0; hop < kMaxLinks; ++hop) {
+        struct stat link {};
+        if (::lstat(target.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return true;
+        std::string to(static_cast<std::size_t>(link.st_size > 0 ? link.st_size : PATH_MAX) + 1, '\0');
+        const ssize_t n = ::readlink(target.c_str(), to.data(), to.size());
+        if (n < 0) return true;  // gone meanwhile: the path is what is left
+        if (static_cast<std::size_t>(n) >= to.size()) {
+            errno = ENAMETOOLONG;
+            return false;
+        }
+        to.resize(static_cast<std::size_t>(n));
+        target = to.front() == '/' ? to : FolderOf(target) + "/" + to;
+    }
+    errno = ELOOP;
+    return false;
+}
+
 }  // namespace
 
 AtomicFile::~AtomicFile() { Discard(); }
@@ -36,25 +61,30 @@ bool AtomicFile::Open(const std::string& path, std::string& reason) {
     m_failure.clear();
     m_buffer.clear();
     m_written = 0;
-    m_path = path;
+    // A link is saved through: the new file goes beside the linked file and replaces it.
+    if (!FollowLinks(path, m_path)) {
+        const int error = errno;
+        reason = "Cannot write " + path + ": " + std::strerror(error);
+        return false;
+    }
     // An existing target is replaced only when the user may write it (the rename alone would
     // need no more than a writable folder), and the new file keeps its permission bits.
     mode_t mode = S_IRUSR | S_IWUSR;
     struct stat target {};
-    if (::stat(path.c_str(), &target) == 0) {
-        if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) {
+    if (::stat(m_path.c_str(), &target) == 0) {
+        if (::faccessat(AT_FDCWD, m_path.c_str(), W_OK, AT_EACCESS) != 0) {
             const int error = errno;
-            reason = "Cannot write " + path + ": " + std::strerror(error);
+            reason = "Cannot write " + m_path + ": " + std::strerror(error);
             return false;
         }
         mode = target.st_mode & 0777;
     }
     // A hidden name in the same folder; mkstemp creates it 0600 and refuses to reuse a name.
-    std::string pattern = FolderOf(path) + "/." + NameOf(path) + ".XXXXXX";
+    std::string pattern = FolderOf(m_path) + "/." + NameOf(m_path) + ".XXXXXX";
     m_fd = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (m_fd < 0) {
         const int error = errno;
-        reason = "Cannot create a file in the folder of " + path + ": " + std::strerror(error);
+        reason = "Cannot create a file in the folder of " + m_path + ": " + std::strerror(error);
         return false;
     }
     ::fchmod(m_fd, mode);

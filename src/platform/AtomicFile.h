@@ -8,6 +8,10 @@
 // A target that exists but that the user may not write is refused (with the system's reason)
 // and left as it is; one that may be written keeps its permission bits. New files are created
 // owner-only (0600): saved documents can hold device passwords.
+//
+// A target that is a symbolic link is written through: the temporary file goes beside the file
+// the link points to and replaces that one, so the link stays a link and its file gets the new
+// bytes (a link to a file that does not exist yet creates that file).
 
 #include <cstddef>
 #include <string>
@@ -22,8 +26,9 @@ public:
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
 
-    // Creates the temporary file beside path. False with the reason when that fails or when the
-    // existing target may not be written.
+    // Creates the temporary file beside path (beside the file it links to, for a link). False
+    // with the reason when that fails, when the existing target may not be written, or for a
+    // ring of links.
     bool Open(const std::string& path, std::string& reason);
 
     // Appends bytes (buffered). False once any write has failed; the reason is kept for Commit.

@@ -1,5 +1,6 @@
 #include "storage/MemMapTagRecords.h"
 
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -80,9 +81,16 @@ void WriteMemMapTagRecords(TagWriteContext& context, const TlvIoUnit& unit) {
     const auto& tags = context.Model().storage->MemMapTags();
     for (const int index : context.EntriesOfUnit(tags, unit.GetId())) {
         const auto& tag = tags.Entries()[static_cast<std::size_t>(index)];
-        const std::string_view keyword = KeywordOf(tag->GetValueType());
-        if (keyword.empty()) continue;
         if (context.Failed()) return;
+        const std::string_view keyword = KeywordOf(tag->GetValueType());
+        if (keyword.empty()) {
+            // Left out, the tag would be gone after the save without a word.
+            char address[16];
+            std::snprintf(address, sizeof address, "0x%08X", tag->GetAddress());
+            context.Fail("memory-map tag", address,
+                         "its value type is none of the four the file knows (I/O unit \"" + unit.GetName().str() + "\")");
+            return;
+        }
         TagLine line(context, keyword, kUnitKind, unit.GetName().view());
         line.Hex8(tag->GetAddress());
         const bool decimal = tag->GetDisplayFormat() == TlvMemMapTag::kDecimal;

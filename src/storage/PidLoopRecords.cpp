@@ -1,12 +1,14 @@
 #include "storage/PidLoopRecords.h"
 
 #include <array>
+#include <cmath>
 #include <memory>
 #include <string>
 
 #include "definitions/TlvDefinitionStore.h"
 #include "framework/text/AsciiCase.h"
 #include "model/CIoUnitData.h"
+#include "model/IoUnitChecks.h"
 #include "model/TlvIoUnit.h"
 #include "model/TlvModelContext.h"
 #include "model/TlvModelMasks.h"
@@ -71,7 +73,7 @@ std::unique_ptr<TlvSelkinItem> FindByName(const TagFileModel& model, std::string
 // The reference of an input or setpoint whose point or loop could not be found: no item at all.
 // Left at 0 it would name whatever item has id 0 (even one of another unit) when the file is
 // saved; as none it is saved blank, so the next read warns about it again.
-constexpr std::uint32_t kNoReference = static_cast<std::uint32_t>(-1);
+constexpr std::uint32_t kNoReference = TlvPidLoop::kNoReference;
 
 // An input or setpoint: its reference value from the text by its source, with a warning when a
 // named point or loop is not there (the reference is then none).
@@ -108,6 +110,7 @@ void ResolveOutput(TagReadContext& context, std::string_view text, TlvPidLoop& l
     if (!point) point = FindByName(model, text, TlvModelMasks::kDigitalPoints, TlvModelMasks::kDigitalOutputPoint);
     if (!point) {
         context.Warning(kOutputPointMissing, text);
+        loop.missingOutputName = text;
         return;
     }
     loop.outputPointId = point->GetId();
@@ -251,6 +254,13 @@ bool ReferenceText(TagWriteContext& context, const TlvPidLoop& loop, bool curren
     return false;
 }
 
+// The 32 bits of an input or setpoint shown as a number (the older kind's fields that reading
+// passes over): bits that are no finite number, a reference that is none among them, show 0.
+double ShownAsNumber(std::uint32_t bits) {
+    const float value = TlvPidLoop::AsFloat(bits);
+    return std::isfinite(value) ? value : 0.0;
+}
+
 void WriteLoop(TagWriteContext& context, const TlvIoUnit& unit, const TlvPidLoop& loop) {
     const TagFileModel& model = context.Model();
     const std::string_view name = loop.GetName().view();
@@ -271,10 +281,18 @@ void WriteLoop(TagWriteContext& context, const TlvIoUnit& unit, const TlvPidLoop
         context.Fail(kLoopKind, name, "its output destination is neither a point nor the host");
         return;
     }
-    if (loop.outputSource == TlvPidLoop::kFromPoint && !loop.outputTypeMask.IsEmpty()) {
+    if (loop.outputSource == TlvPidLoop::kFromPoint) {
         std::unique_ptr<TlvSelkinItem> item;
-        model.Items().GetItemById(item, loop.outputPointId, loop.outputTypeMask);
-        if (item) outputText = item->GetName().view();
+        if (!loop.outputTypeMask.IsEmpty()) model.Items().GetItemById(item, loop.outputPointId, loop.outputTypeMask);
+        // A missing output point keeps the name the file gave it. The older kind has no
+        // destination word: its blank output is the host, so it cannot write a missing point
+        // without that name.
+        outputText = item ? item->GetName().view() : std::string_view(loop.missingOutputName);
+        if (!current && !IsWrittenReferenceText(outputText)) {
+            context.Fail(kLoopKind, name, "its output point is missing, and the older loop kind would read a blank "
+                                          "output as the host");
+            return;
+        }
     }
     const char* mode = loop.mode == 0 ? "AUTO" : "MANUAL";
 
@@ -282,9 +300,9 @@ void WriteLoop(TagWriteContext& context, const TlvIoUnit& unit, const TlvPidLoop
     line.Int(loop.loopIndex).ItemName(name, "name").Label(loop.GetDescription().view(), "description");
     line.Bool(loop.communicationEnabled != 0).Word(mode);
     if (!current) {
-        line.Int(loop.pavexValue).Fixed(TlvPidLoop::AsFloat(loop.input)).Fixed(loop.inputLowRange).Fixed(loop.inputHighRange);
+        line.Int(loop.pavexValue).Fixed(ShownAsNumber(loop.input)).Fixed(loop.inputLowRange).Fixed(loop.inputHighRange);
         line.Word(inputWord).Label(inputText, "input");
-        line.Fixed(TlvPidLoop::AsFloat(loop.setpoint)).Fixed(loop.setpointLowRange).Fixed(loop.setpointHighRange);
+        line.Fixed(ShownAsNumber(loop.setpoint)).Fixed(loop.setpointLowRange).Fixed(loop.setpointHighRange);
         line.Word(setpointWord).Label(setpointText, "setpoint");
         line.Fixed(loop.outputMaxChange).Fixed(loop.outputLowerClamp).Fixed(loop.outputUpperClamp).Label(outputText, "output");
         line.Fixed(loop.gain).Fixed(loop.integral).Fixed(loop.derivative).Int(loop.pavexWord1).Int(loop.pavexWord2);

@@ -15,8 +15,8 @@
 #include "model/TlvModelMasks.h"
 #include "model/TlvTreeSink.h"
 #include "model/IoUnitChecks.h"
+#include "model/LegacyTypeIds.h"
 #include "storage/IoUnitRecords.h"
-#include "storage/LegacyTypeIds.h"
 #include "storage/TagFileModel.h"
 #include "storage/TagValueCodec.h"
 

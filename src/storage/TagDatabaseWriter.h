@@ -6,7 +6,8 @@
 // Saving is atomic: the lines go to a temporary file in the same folder (created owner-only:
 // the file can hold device passwords), which replaces the old file only when every line was
 // written and flushed. A failed save returns 0 with the reason and leaves the old file whole;
-// the writer shows nothing (the document shows the reason).
+// the writer shows nothing (the document shows the reason). An object the file has no record
+// for fails the save with a reason naming it: nothing is left out without a word.
 
 #include <string>
 

@@ -17,6 +17,7 @@
 #include "controls/TlvIpAddressEdit.h"
 #include "controls/WarningBeep.h"
 #include "inspect/DeviceOperationStarter.h"
+#include "inspect/engine/StoreFlows.h"
 #include "framework/util/CIpv4Address.h"
 #include "framework/util/NetworkUtils.h"
 #include "memmap/areas/CMM_Ip.h"
@@ -307,19 +308,15 @@ void TlvDlgChangeIPAddress::AskAndSend(const Entry& entry) {
     settings.gateway = {entry.gateway, true};
     settings.dnsServer = {entry.dns, true};
     // The new settings take effect with the restart; nothing is stored to flash first.
-    WriteStoreRestartSetup setup;
-    setup.store = false;
-    const DeviceOperation operation = MakeDeviceOperation<TlvFrellIoMemMap>(
-        EthernetOpenerByIp(access, ui, entry.current, entry.port, entry.timeoutMs, true),
-        [settings, setup](TlvFrellIoMemMap& client, const StopCheck& stop) {
-            CMM_Ip written = settings;
-            return WriteStoreRestart(
-                       client, [&](TlvFrellIoMemMap& c) { return written.WriteEthernet1(&c); },
-                       platform::RealClock(), stop, {}, setup)
-                .Code();
-        });
+    StoreFlow flow;
+    flow.open = EthernetOpenerByIp(access, ui, entry.current, entry.port, entry.timeoutMs, true);
+    flow.write = [settings](TlvFrellIoMemMap& client) {
+        CMM_Ip written = settings;
+        return written.WriteEthernet1(&client);
+    };
+    flow.steps.store = false;
     RunDeviceJob(
-        [operation](const JobContext& context) { return operation(StopOf(context)).code; },
+        [flow](const JobContext& context) { return WriteAndStore(flow, StopOf(context)).code; },
         [this, entry](int result) {
             if (result == 1) {
                 Show(kSuccessText, platform::MessageIcon::None);

@@ -10,7 +10,7 @@
 #include "inspect/TlvDlgInspectMemMap.h"
 #include "inspect/TlvDlgInspectNokiaTerminalSimSecurity.h"
 #include "inspect/TlvDlgInspectWifiStatus.h"
-#include "inspect/WifiSignalQuality.h"
+#include "inspect/engine/WifiSignalQuality.h"
 #include "memmap/client/DeviceErrorText.h"
 #include "sim/WirelessStatusArea.h"
 #include "tests/inspect/FakeInspectHost.h"

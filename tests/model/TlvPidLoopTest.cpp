@@ -32,6 +32,7 @@ protected:
         l.outputSource = TlvPidLoop::kFromPoint;
         l.outputTypeMask = TlvModelMasks::kAnalogOutputPoint;
         l.outputPointId = 12;
+        l.missingOutputName = "Gone_Valve";
         float f = 0.25f;
         for (float* p : {&l.scanRate, &l.gain, &l.integral, &l.derivative, &l.inputLowRange, &l.inputHighRange,
                          &l.setpointLowRange, &l.setpointHighRange, &l.outputLowerClamp, &l.outputUpperClamp,
@@ -65,7 +66,8 @@ protected:
     }
 };
 
-void ExpectSameFields(const TlvPidLoop& a, const TlvPidLoop& b, bool withOutputMask = true) {
+// newerFields: the output type mask and the missing output's name, which schema 3 lacks.
+void ExpectSameFields(const TlvPidLoop& a, const TlvPidLoop& b, bool newerFields = true) {
     EXPECT_EQ(a.GetName().str(), b.GetName().str());
     EXPECT_EQ(a.GetId(), b.GetId());
     EXPECT_EQ(a.GetDescription().str(), b.GetDescription().str());
@@ -77,8 +79,9 @@ void ExpectSameFields(const TlvPidLoop& a, const TlvPidLoop& b, bool withOutputM
     EXPECT_EQ(a.setpointSource, b.setpointSource);
     EXPECT_EQ(a.setpoint, b.setpoint);
     EXPECT_EQ(a.outputSource, b.outputSource);
-    if (withOutputMask) {
+    if (newerFields) {
         EXPECT_EQ(a.outputTypeMask, b.outputTypeMask);
+        EXPECT_EQ(a.missingOutputName, b.missingOutputName);
     }
     EXPECT_EQ(a.outputPointId, b.outputPointId);
     for (auto m : {&TlvPidLoop::scanRate, &TlvPidLoop::gain, &TlvPidLoop::integral, &TlvPidLoop::derivative,
@@ -183,6 +186,7 @@ TEST_F(PidLoop, ArchiveRoundTripAndOlderSchemaWithoutOutputMask) {
     ASSERT_NE(old, nullptr);
     ExpectSameFields(*old, s, false);
     EXPECT_TRUE(old->outputTypeMask.IsEmpty());
+    EXPECT_TRUE(old->missingOutputName.empty());
 }
 
 TEST_F(PidLoop, DamagedArchiveChangesNothing) {

@@ -76,6 +76,51 @@ TEST(AtomicFileTest, ATargetTheUserCannotWriteIsRefusedAndLeftWhole) {
     EXPECT_EQ(EntriesIn(folder.Path()), 1);
 }
 
+// Saving through a symbolic link writes the file it points to; the link stays a link.
+TEST(AtomicFileTest, ALinkIsWrittenThroughAndStaysALink) {
+    namespace fs = std::filesystem;
+    testsupport::ScratchFolder folder;
+    folder.Write("real/db.vnx", "old");
+    const fs::path real = folder.Path() / "real" / "db.vnx";
+    ::chmod(real.c_str(), 0640);
+    fs::create_directories(folder.Path() / "links");
+    struct Case {
+        const char* link;
+        fs::path to;         // what the link holds
+        fs::path written;    // the file that gets the new bytes
+    };
+    const Case cases[] = {
+        {"links/relative.vnx", "../real/db.vnx", real},
+        {"links/absolute.vnx", real, real},
+        {"links/chain.vnx", "relative.vnx", real},  // a link to a link
+        {"links/dangling.vnx", "../real/new.vnx", folder.Path() / "real" / "new.vnx"},
+    };
+    for (const Case& c : cases) {
+        const fs::path link = folder.Path() / c.link;
+        fs::create_symlink(c.to, link);
+        platform::AtomicFile file;
+        std::string reason;
+        ASSERT_TRUE(file.Open(link.string(), reason)) << c.link << ": " << reason;
+        EXPECT_TRUE(fs::equivalent(fs::path(file.TemporaryPath()).parent_path(), c.written.parent_path())) << c.link;
+        file.Write(std::string("via ") + c.link);
+        ASSERT_TRUE(file.Commit(reason)) << c.link << ": " << reason;
+        EXPECT_TRUE(fs::is_symlink(link)) << c.link;
+        EXPECT_EQ(fs::read_symlink(link), c.to) << c.link;
+        EXPECT_EQ(Contents(c.written), std::string("via ") + c.link) << c.link;
+    }
+    EXPECT_EQ(ModeOf(real), 0640u);  // the linked file keeps its mode
+    EXPECT_EQ(EntriesIn(folder.Path() / "real"), 2);  // no temporary file is left beside it
+
+    // A ring of links names no file: refused, nothing written.
+    fs::create_symlink("ring-b.vnx", folder.Path() / "links" / "ring-a.vnx");
+    fs::create_symlink("ring-a.vnx", folder.Path() / "links" / "ring-b.vnx");
+    platform::AtomicFile file;
+    std::string reason;
+    EXPECT_FALSE(file.Open((folder.Path() / "links" / "ring-a.vnx").string(), reason));
+    EXPECT_NE(reason.find("Too many levels of symbolic links"), std::string::npos) << reason;
+    EXPECT_EQ(EntriesIn(folder.Path() / "links"), 6);
+}
+
 TEST(AtomicFileTest, AFailureHalfwayLeavesTheOldFileWhole) {
     testsupport::ScratchFolder folder;
     const auto path = folder.Path() / "db.vnx";

@@ -12,6 +12,7 @@
 #include "framework/objects/TlvCopyPasteItems.h"
 #include "model/IoUnitClipboard.h"
 #include "model/IoUnitPaste.h"
+#include "model/TlvMemMapTag.h"
 #include "model/TlvPidLoop.h"
 #include "storage/StorageTestSupport.h"
 
@@ -148,6 +149,18 @@ TEST_F(IoUnitPasteFile, ACopyChangedInOneFieldPastesNothing) {
         {"the unit's name", "Line_Digital",
          [unit](TlvCopyPasteItems& b) { unit(b)->SetName(TlvTalvaneString("Line\tDigital")); },
          "its name is empty"},
+        // Saved, the tag would be dropped without a word; the archive reads any other number as none.
+        {"a memory-map tag of no value type the file knows", "Demo_Rack",
+         [](TlvCopyPasteItems& b) { dynamic_cast<TlvMemMapTag*>(b.GetObjects().GetAt(2))->SetValueType(5); },
+         "a memory-map tag's value type is none that the file keeps"},
+        // Saved, the output would read back as the host.
+        {"an older loop's output that names no point", "New_Style",
+         [named](TlvCopyPasteItems& b) {
+             auto* loop = dynamic_cast<TlvPidLoop*>(named(b, Masks::kPidLoops, "Zone_Pavex"));
+             loop->outputPointId = -1;
+             loop->outputTypeMask = TlvTypeMask();
+         },
+         "its output names no point"},
     };
     const std::string before = Saved(db);
     for (const Case& c : cases) {
@@ -159,6 +172,62 @@ TEST_F(IoUnitPasteFile, ACopyChangedInOneFieldPastesNothing) {
         EXPECT_NE(result.refusal.find(c.reason), std::string::npos) << c.what << ": " << result.refusal;
         EXPECT_EQ(Saved(db), before) << c.what;
     }
+}
+
+// Values that reading the saved copy would change are pasted as reading makes them: an old
+// analog type number becomes its new one, also on a unit written as IOUNIT2, which takes its
+// point types without a look-up.
+TEST_F(IoUnitPasteFile, AnOldAnalogTypeNumberPastesAsItsNewOne) {
+    auto bundle = Copy(db, "New_Style");
+    ASSERT_NE(bundle, nullptr);
+    TlvSelkinItemList* analog = bundle->GetLists()->GetListForMask(Masks::kAnalogPoints);
+    for (int i = 0; i < analog->GetCount(); ++i)
+        if (analog->GetAt(i)->GetName().str() == "Room_Temp") dynamic_cast<TlvIoPoint*>(analog->GetAt(i))->SetModuleDefinitionId(1000);
+    OpenDatabase empty;
+    const auto result = PasteIoUnitBundle(*bundle, empty.data, empty.storage, nullptr);
+    ASSERT_EQ(result.outcome, IoUnitPasteOutcome::Pasted) << result.refusal;
+    EXPECT_EQ(empty.Point<TlvAnalogPoint>("Room_Temp", Masks::kAnalogPoints)->GetModuleDefinitionId(), 1003);
+    ExpectReopensClean(Saved(empty));
+}
+
+// A unit read with PID loop references that named nothing: the copy pastes, the references
+// stay none and the older loop's output keeps its name, so the pasted unit saves, and reads
+// back with the same warnings, as the unit it was copied from.
+TEST_F(IoUnitPasteFile, LoopReferencesThatNameNothingPasteAsNone) {
+    std::string text = storagetest::FileBytes(SamplePath("rich.vnx"));
+    const auto replace = [&text](const std::string& from, const std::string& to) {
+        const std::size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+    };
+    replace(",IO,Room_Temp,HOST,21.500000,", ",IO,Gone_Temp,HOST,21.500000,");
+    replace(",Fan_Speed,1.000000,0.000000,0.000000,32769,", ",Gone_Fan,1.000000,0.000000,0.000000,32769,");
+    OpenDatabase source;
+    std::string report;
+    ASSERT_EQ(ReadTagDatabaseText(source.model, text, &report, nullptr), 1) << report;
+
+    OpenDatabase target;
+    auto bundle = Copy(source, "New_Style");
+    ASSERT_NE(bundle, nullptr);
+    const auto result = PasteIoUnitBundle(*bundle, target.data, target.storage, nullptr);
+    ASSERT_EQ(result.outcome, IoUnitPasteOutcome::Pasted) << result.refusal;
+    const auto room = target.Loop("Room_Loop");
+    const auto zone = target.Loop("Zone_Pavex");
+    ASSERT_TRUE(room && zone);
+    EXPECT_EQ(room->input, TlvPidLoop::kNoReference);
+    EXPECT_EQ(zone->outputSource, TlvPidLoop::kFromPoint);
+    EXPECT_EQ(zone->outputPointId, -1);
+    EXPECT_EQ(zone->missingOutputName, "Gone_Fan");
+
+    const std::string saved = Saved(target);
+    OpenDatabase again;
+    std::string reread = saved;
+    ASSERT_EQ(ReadTagDatabaseText(again.model, reread, &report, nullptr), 1) << report;
+    EXPECT_NE(report.find("Warning, unable to find point   for PID Loop Input Source"), std::string::npos) << report;
+    EXPECT_NE(report.find("Warning, unable to find point Gone_Fan for PID Loop Output Destination"), std::string::npos)
+        << report;
+    EXPECT_EQ(again.Loop("Zone_Pavex")->outputSource, TlvPidLoop::kFromPoint);
+    EXPECT_EQ(Saved(again), saved);
 }
 
 }  // namespace

@@ -62,6 +62,7 @@ protected:
         auto tag = std::make_unique<TlvMemMapTag>();
         tag->SetIoUnitId(1);
         tag->SetAddress(0xF0D82000u);
+        tag->SetValueType(TlvMemMapTag::kInt32);
         tag->SetIntValue(42);
         store.MemMapTags().Add(std::move(tag));
         // Ids handed out from here on are new.

@@ -62,7 +62,6 @@ TEST_F(MemMapTagAndConnectionRecordsTest, TagWriterRules) {
         tag->SetFloatValue(0.0000001f);
         return db().storage.MemMapTags().Add(std::move(tag));
     };
-    add(0, "not set");
     add(TlvMemMapTag::kFloat, "a,b");
     EXPECT_EQ(Written(), head + "MEMMAPFLOAT,0x00000000,0.000000,a b\r\n");
     const int s = add(TlvMemMapTag::kString, "text");
@@ -71,6 +70,13 @@ TEST_F(MemMapTagAndConnectionRecordsTest, TagWriterRules) {
     EXPECT_EQ(WriteTagDatabaseText(db().model, text, &reason), 0);
     EXPECT_NE(reason.find("Rack"), std::string::npos) << reason;
     EXPECT_NE(reason.find("string value"), std::string::npos) << reason;
+    // A tag without a value type has no record: the save fails rather than drop it.
+    db().storage.MemMapTags().GetAt(s)->SetStringValue(TlvTalvaneString("x y"));
+    const int unset = add(0, "not set");
+    db().storage.MemMapTags().GetAt(unset)->SetAddress(0xF0D81000u);
+    EXPECT_EQ(WriteTagDatabaseText(db().model, text, &reason), 0);
+    EXPECT_EQ(reason, "Cannot save the memory-map tag \"0xF0D81000\": its value type is none of the four the file knows "
+                      "(I/O unit \"Rack\").");
 }
 
 TEST_F(MemMapTagAndConnectionRecordsTest, TagsWithoutAUnitAreIgnoredAndMissingFieldsFail) {

@@ -311,6 +311,38 @@ TEST_F(TagFileTest, UnresolvedLoopReferencesStayUnresolvedThroughASave) {
     EXPECT_EQ(db().Loop("Loop_E")->input, 0xFFFFFFFFu);
 }
 
+// The older kind has no destination word, and its blank output is the host: an output point
+// that is not there keeps the name the file gave it, so that a save neither turns it into the
+// host nor drops what was written. An input that names none shows 0 in its number field.
+TEST_F(TagFileTest, AnOlderLoopsMissingOutputPointStaysMissingThroughASave) {
+    BuildLoops(db());
+    const std::string line = Line(true, {{12, "No_Such_Point"}, {21, "No_Such_Output"}});
+    const std::string file = Written() + line;
+    Reset();
+    ASSERT_EQ(Read(file), 1);
+    EXPECT_EQ(Messages(), Warn(line, "Warning, unable to find point ", "No_Such_Point", " for PID Loop Input Source") +
+                              Warn(line, "Warning, unable to find point ", "No_Such_Output",
+                                   " for PID Loop Output Destination"));
+
+    const std::string saved = Written();
+    EXPECT_EQ(saved.find("nan"), std::string::npos) << saved;
+    const std::string savedLine = saved.substr(saved.find("PIDPAVEX,4,Loop_E"));
+    const std::string written = savedLine.substr(0, savedLine.find("\r\n"));
+    EXPECT_EQ(written,
+              "PIDPAVEX,4,Loop_E, ,TRUE,AUTO,0,0.000000,0.000000,100.000000,IO, ,2.000000,0.000000,100.000000,HOST,"
+              "2.000000,0.000000,0.000000,100.000000,No_Such_Output,1.000000,0.000000,0.000000,0,0");
+    Reset();
+    ASSERT_EQ(Read(saved), 1);
+    EXPECT_EQ(Messages(), Warn(written + "\n", "Warning, unable to find point ", " ", " for PID Loop Input Source") +
+                              Warn(written + "\n", "Warning, unable to find point ", "No_Such_Output",
+                                   " for PID Loop Output Destination"));
+    auto e = db().Loop("Loop_E");
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->outputSource, TlvPidLoop::kFromPoint);
+    EXPECT_EQ(e->outputPointId, -1);
+    EXPECT_EQ(Written(), saved);
+}
+
 TEST_F(TagFileTest, PidLoopsThatWouldNotReadBackFailTheSave) {
     BuildPlant(db());
     auto unit = db().Unit("Plant");
@@ -328,6 +360,17 @@ TEST_F(TagFileTest, PidLoopsThatWouldNotReadBackFailTheSave) {
     db().AddPidLoop(older, *db().Unit("Plant"), "Older", 0);
     EXPECT_EQ(WriteTagDatabaseText(db().model, text, &reason), 0);
     EXPECT_EQ(reason, "Cannot save the PID loop \"Older\": its setpoint source cannot be written for its loop kind.");
+
+    // An older loop's output without a point and without a name would read back as the host.
+    Reset();
+    BuildPlant(db());
+    TlvPidLoop nowhere;
+    nowhere.SetTypeMask(TlvTypeMask(0, 0x200, 0, 0, 0));
+    nowhere.setpointSource = TlvPidLoop::kFromHost;
+    db().AddPidLoop(nowhere, *db().Unit("Plant"), "Nowhere", 0);
+    EXPECT_EQ(WriteTagDatabaseText(db().model, text, &reason), 0);
+    EXPECT_EQ(reason, "Cannot save the PID loop \"Nowhere\": its output point is missing, and the older loop kind "
+                      "would read a blank output as the host.");
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "controls/TlvHorizontalListControl.h"
-#include "inspect/pages/FeatureRows.h"
+#include "inspect/engine/pages/FeatureRows.h"
 #include "inspect/pages/TlvFeaturePage.h"
 
 namespace testsupport {

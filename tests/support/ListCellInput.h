@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "controls/TlvHorizontalListControl.h"
-#include "inspect/pages/FeatureRows.h"
+#include "inspect/engine/pages/FeatureRows.h"
 
 namespace testsupport {
 

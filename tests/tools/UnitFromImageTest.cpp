@@ -209,6 +209,61 @@ TEST_F(UnitFromImage, CancelChangesNothingAndNamesAreBounded) {
     EXPECT_EQ(CreateUnitFromImage(context, store, connection, unknown), 5);
 }
 
+// Records that the tag database would not keep as they are: a name the file cannot write takes
+// the generated name, and a module takes its definition from its first point, as reading the
+// saved unit gives it, whatever an empty analog record typed it as; a unit type without analog
+// modules lets no empty analog record type a module.
+TEST_F(UnitFromImage, RecordsAreTakenAsTheTagDatabaseKeepsThem) {
+    const TypeMaskWithValue digitalInput{TlvTypeMask(0x40000000, 0, 0, 0, 0), 699};
+    struct Case {
+        const char* what;
+        const char* unitName;
+        std::uint32_t unitType;
+        std::vector<ImageTextEntry> entries;
+        std::vector<std::string> names;  // the unit's points, in position order
+        TypeMaskWithValue module0;
+        std::vector<std::string> warnings;
+    };
+    const Case cases[] = {
+        {"names the file cannot write", "Names", 0x4E,
+         {{0xF0C00000, Join({Record(64, 0, 0x100, ","), Record(64, 0, 0x100, " "), Record(64, 0, 0x100, "A,B")})}},
+         {"Point0_0_Names", "Point0_1_Names", "A,B"},
+         digitalInput,
+         {}},
+        {"a digital point on a module an empty analog record typed", "Typed", 0x4E,
+         {{0xF0C00000, Join({Record(64, 4, 4), Record(64, 0, 0x100, "Door")})}},
+         {"Door"},
+         digitalInput,
+         {}},
+        {"an empty analog record on a digital-only unit", "Digital_Only", 0x97,
+         {{0xF0C00000, Join({Record(64, 4, 4), Record(64, 0, 0x100, "In")})}},
+         {"In"},
+         digitalInput,
+         {"The point record 0 of module 0 was not created: Wrong analog input point type for this I/O unit."}},
+    };
+    for (const Case& c : cases) {
+        UnitImage image;
+        image.typeBit = UnitTypeBitOfCode(c.unitType);
+        image.mixed = c.unitType == 0x4E;
+        image.entries = c.entries;
+        editor.name = c.unitName;
+        UnitFromImageReport report;
+        ASSERT_EQ(CreateUnitFromImage(context, store, connection, image, &report), 0) << c.what;
+        std::unique_ptr<TlvSelkinItem> item;
+        Data().GetItemById(item, report.unitId, TlvModelMasks::kIoUnits);
+        const auto unit = CIoUnitData::As<TlvIoUnit>(std::move(item));
+        ASSERT_NE(unit, nullptr) << c.what;
+        std::map<int, std::string> byPosition;
+        for (const auto& point : Points())
+            if (point->GetIoUnitId() == report.unitId) byPosition[point->GetPointIndex()] = point->GetName().str();
+        std::vector<std::string> names;
+        for (const auto& [position, name] : byPosition) names.push_back(name);
+        EXPECT_EQ(names, c.names) << c.what;
+        EXPECT_EQ(unit->GetModuleSlot(0), c.module0) << c.what;
+        EXPECT_EQ(report.warnings, c.warnings) << c.what;
+    }
+}
+
 TEST_F(UnitFromImage, WatchdogValuesAreConvertedWithChecks) {
     // A digital point keeps its record's watchdog value as a whole number; a value that is NaN,
     // infinite or beyond the int range leaves the record out with a warning.

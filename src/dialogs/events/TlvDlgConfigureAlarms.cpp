@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "inspect/pages/IndexedEventRows.h"
+#include "inspect/engine/pages/IndexedEventRows.h"
 #include "memmap/client/DeviceAddresses.h"
 #include "model/TlvFeatureObjects.h"
 

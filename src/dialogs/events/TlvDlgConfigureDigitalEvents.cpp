@@ -1,6 +1,6 @@
 #include "dialogs/events/TlvDlgConfigureDigitalEvents.h"
 
-#include "inspect/pages/IndexedEventRows.h"
+#include "inspect/engine/pages/IndexedEventRows.h"
 #include "model/TlvFeatureObjects.h"
 
 const DialogDefinition TlvDlgConfigureDigitalEvents::kSpec{6401,

@@ -13,7 +13,7 @@
 #include "controls/ControlIds.h"
 #include "controls/TlvHorizontalListControl.h"
 #include "inspect/DeviceOperationStarter.h"
-#include "inspect/pages/IndexedEventRows.h"
+#include "inspect/engine/pages/IndexedEventRows.h"
 #include "model/CVNXStorage.h"
 #include "model/TlvFeatureObjects.h"
 #include "model/TlvIoUnit.h"
@@ -357,24 +357,19 @@ void TlvDlgConfigureTimers::ReadStatus() {
     Host()->SetStatusText(QString::fromLatin1(feature::kAttemptingRead));
     const feature::FeatureDevice device = CaptureDevice();
     std::shared_ptr<FeatureWork> copy = Working().Clone();
-    auto result = std::make_shared<feature::FeatureFlowResult>();
-    const DeviceOperation read = MakeDeviceOperation<TlvFrellIoMemMap>(
-        OpenerFor(device),
-        [copy](TlvFrellIoMemMap& client, const StopCheck&) { return static_cast<M&>(copy->Area()).ReadStatus(&client); });
-    StartDeviceOperation(
+    feature::FeatureFlowSetup setup;
+    setup.areaName = "Status";
+    setup.success = {kMemMapSuccess, kMemMapPartlySupported};
+    StartDeviceOperation<feature::FeatureFlowResult>(
         *Host(), this,
-        [device, read, result](const StopCheck& stop) {
-            const DeviceOperationResult operation = read(stop);
-            const int code = operation.code;
-            result->code = code;
-            result->succeeded = code == kMemMapSuccess || code == kMemMapPartlySupported;
-            result->status = result->succeeded ? device.completionText("Status area last read at %c")
-                                               : feature::kReadErrorPrefix + feature::ErrorText(code);
-            return operation;
+        [device, copy, setup](const StopCheck&) {
+            return feature::ReadFlow(device, setup, [copy](TlvFrellIoMemMap& client) {
+                return static_cast<M&>(copy->Area()).ReadStatus(&client);
+            });
         },
-        [this, copy, result, connection = device.connection](const DeviceOperationResult&) {
-            NoteResult(result->code, connection);
-            if (result->succeeded) {
+        [this, copy, connection = device.connection](const feature::FeatureFlowResult& result) {
+            NoteResult(result.code, connection);
+            if (result.succeeded) {
                 m_status = copy;
                 BuildStatusRows();
                 // A main list whose last area read failed stays disabled and empty.
@@ -388,7 +383,7 @@ void TlvDlgConfigureTimers::ReadStatus() {
                 EnableControls(false, true);
                 m_statusList->ClearColumn(2);
             }
-            Host()->SetStatusText(QString::fromLatin1(result->status.c_str()));
+            Host()->SetStatusText(QString::fromLatin1(result.status.c_str()));
         });
 }
 

@@ -1,6 +1,6 @@
 #include "dialogs/events/TlvPortEventsPage.h"
 
-#include "inspect/pages/IndexedEventRows.h"
+#include "inspect/engine/pages/IndexedEventRows.h"
 #include "memmap/areas/CMM_PortEvent.h"
 
 namespace {

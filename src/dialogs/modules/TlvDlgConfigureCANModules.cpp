@@ -1,6 +1,6 @@
 #include "dialogs/modules/TlvDlgConfigureCANModules.h"
 
-#include "inspect/pages/ModuleSlotRows.h"
+#include "inspect/engine/pages/ModuleSlotRows.h"
 #include "model/TlvFeatureObjects.h"
 
 const DialogDefinition TlvDlgConfigureCANModules::kSpec{9451, 9452, "Configure CAN Modules", "Configure CAN Module", {"CAN Module Settings List"}, 0, true};

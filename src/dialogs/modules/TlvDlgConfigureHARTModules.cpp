@@ -1,6 +1,6 @@
 #include "dialogs/modules/TlvDlgConfigureHARTModules.h"
 
-#include "inspect/pages/ModuleSlotRows.h"
+#include "inspect/engine/pages/ModuleSlotRows.h"
 #include "model/TlvFeatureObjects.h"
 
 const DialogDefinition TlvDlgConfigureHARTModules::kSpec{9551, 9552, "Configure HART Module", "Configure HART Module", {"HART Module Settings List"}, 0, true};

@@ -1,6 +1,6 @@
 #include "dialogs/modules/TlvDlgConfigureMotionModules.h"
 
-#include "inspect/pages/ModuleSlotRows.h"
+#include "inspect/engine/pages/ModuleSlotRows.h"
 #include "model/TlvFeatureObjects.h"
 
 const DialogDefinition TlvDlgConfigureMotionModules::kSpec{8601, 8602, "Configure Motion Modules", "Configure Profibus Module", {"Motion Module Settings List"}, 0, true};

@@ -1,6 +1,6 @@
 #include "dialogs/modules/TlvDlgConfigurePIDModule.h"
 
-#include "inspect/pages/ModuleSlotRows.h"
+#include "inspect/engine/pages/ModuleSlotRows.h"
 #include "model/TlvFeatureObjects.h"
 
 const DialogDefinition TlvDlgConfigurePIDModule::kSpec{6601, 6602, "Configure PID Modules", nullptr, {"PID Module Settings List"}, 0, false, false};

@@ -1,6 +1,6 @@
 #include "dialogs/modules/TlvDlgConfigureProfibusModules.h"
 
-#include "inspect/pages/ModuleSlotRows.h"
+#include "inspect/engine/pages/ModuleSlotRows.h"
 #include "model/TlvFeatureObjects.h"
 
 const DialogDefinition TlvDlgConfigureProfibusModules::kSpec{8351, 8352, "Configure Profibus Modules", "Configure Profibus Module", {"Profibus Module Settings List"}, 91001, true};

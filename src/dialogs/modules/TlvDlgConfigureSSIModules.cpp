@@ -1,6 +1,6 @@
 #include "dialogs/modules/TlvDlgConfigureSSIModules.h"
 
-#include "inspect/pages/ModuleSlotRows.h"
+#include "inspect/engine/pages/ModuleSlotRows.h"
 #include "model/TlvFeatureObjects.h"
 
 const DialogDefinition TlvDlgConfigureSSIModules::kSpec{9401, 9402, "Configure SSI Modules", "Configure SSI Module", {"SSI Module Settings List"}, 0, true};

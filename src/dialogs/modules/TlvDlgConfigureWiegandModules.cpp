@@ -1,6 +1,6 @@
 #include "dialogs/modules/TlvDlgConfigureWiegandModules.h"
 
-#include "inspect/pages/ModuleSlotRows.h"
+#include "inspect/engine/pages/ModuleSlotRows.h"
 #include "model/TlvFeatureObjects.h"
 
 const DialogDefinition TlvDlgConfigureWiegandModules::kSpec{6901, 6902, "Configure Wiegand Modules", "Configure Wiegand Module", {"Wiegand Module Settings List"}, 1501, true};

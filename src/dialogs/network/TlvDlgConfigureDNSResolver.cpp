@@ -6,6 +6,7 @@
 #include "controls/ControlIds.h"
 #include "framework/util/CompletionText.h"
 #include "inspect/DeviceOperationStarter.h"
+#include "inspect/engine/StoreFlows.h"
 #include "memmap/areas/CMM_DNSResolver.h"
 #include "memmap/client/DeviceErrorText.h"
 
@@ -35,12 +36,6 @@ feature::FeatureRowTable DnsRows() {
     }
     return rows;
 }
-
-// What the first job of Apply did.
-struct WriteOutcome {
-    int code = kMemMapSuccess;  // open and write
-    int store = kMemMapSuccess;
-};
 
 }  // namespace
 
@@ -76,40 +71,29 @@ void TlvDlgConfigureDNSResolver::OnApply() {
 
     const feature::FeatureDevice device = CaptureDevice();
     std::shared_ptr<FeatureWork> written = std::move(gathered);
-    auto outcomeOfWrite = std::make_shared<WriteOutcome>();
-    StartDeviceOperation(
-        *Host(), this,
-        [device, written, outcomeOfWrite](const StopCheck& jobStop) {
-            WriteOutcome& o = *outcomeOfWrite;
-            WriteStoreRestartSetup setup;
-            setup.restart = false;
-            setup.settleAfterStoreMs = kStoreWaitMs;
-            setup.writeAccepted = WriteAccepted;
-            const DeviceOperationResult result = MakeDeviceOperation<TlvFrellIoMemMap>(
-                OpenerFor(device), [&](TlvFrellIoMemMap& client, const StopCheck& stop) {
-                    const WriteStoreRestartResult sequence = WriteStoreRestart(
-                        client, [&](TlvFrellIoMemMap& c) { return written->Area().Write(&c); },
-                        device.clock ? *device.clock : platform::RealClock(), stop, {}, setup);
-                    o.store = sequence.store;
-                    return o.code = sequence.write;
-                })(jobStop);
-            if (!result.opened) o.code = result.code;
-            return result;
-        },
-        [this, written, outcomeOfWrite, connection = device.connection](const DeviceOperationResult&) {
-            const WriteOutcome& o = *outcomeOfWrite;
-            NoteResult(o.code, connection);
-            if (!WriteAccepted(o.code)) {
+    StoreFlow flow;
+    flow.open = OpenerFor(device);
+    flow.write = [written](TlvFrellIoMemMap& client) { return written->Area().Write(&client); };
+    flow.steps.restart = false;
+    flow.steps.settleAfterStoreMs = kStoreWaitMs;
+    flow.steps.writeAccepted = WriteAccepted;
+    flow.clock = device.clock;
+    StartDeviceOperation<StoreFlowResult>(
+        *Host(), this, [flow](const StopCheck& stop) { return WriteAndStore(flow, stop); },
+        [this, written, connection = device.connection](const StoreFlowResult& result) {
+            NoteResult(result.write, connection);
+            if (!result.wrote) {
                 EnableControls(false, false);  // the edits stay for another try
-                Host()->SetStatusText(QString::fromLatin1((feature::kWriteErrorPrefix + feature::ErrorText(o.code)).c_str()));
+                Host()->SetStatusText(
+                    QString::fromLatin1((feature::kWriteErrorPrefix + feature::ErrorText(result.write)).c_str()));
                 return;
             }
             // The list keeps the values as written.
             Working().AssignValues(*written);
             ShowValues();
             EnableControls(true, false);
-            if (o.store != kMemMapSuccess) {
-                Host()->SetStatusText(QString::fromLatin1((kStoreFailed + feature::ErrorText(o.store)).c_str()));
+            if (result.store != kMemMapSuccess) {
+                Host()->SetStatusText(QString::fromLatin1((kStoreFailed + feature::ErrorText(result.store)).c_str()));
                 return;
             }
             m_prompt = new TlvDlgRestartPrompt(App(), this);
@@ -127,22 +111,22 @@ void TlvDlgConfigureDNSResolver::OnPromptAnswered(std::shared_ptr<FeatureWork> w
     if (!Host()) return;
     const feature::FeatureDevice device = CaptureDevice();
     std::shared_ptr<FeatureWork> readBack = written->Clone();
-    auto code = std::make_shared<int>(kMemMapSuccess);
-    const bool started = StartDeviceOperation(
-        *Host(), this,
-        MakeDeviceOperation<TlvFrellIoMemMap>(
-            OpenerFor(device),
-            [readBack, restart](TlvFrellIoMemMap& client, const StopCheck&) {
-                return restart ? client.SendCommand(DeviceCommand::Restart) : readBack->Area().Read(&client);
-            }),
-        [this, readBack, restart, code, connection = device.connection](const DeviceOperationResult& result) {
-            *code = result.code;
-            NoteResult(*code, connection);
+    // The second trip: the restart, or the read-back of what the first one wrote and stored.
+    StoreFlow flow;
+    flow.open = OpenerFor(device);
+    flow.steps.store = false;
+    flow.steps.restart = restart;
+    if (!restart) flow.readBack = [readBack](TlvFrellIoMemMap& client) { return readBack->Area().Read(&client); };
+    flow.clock = device.clock;
+    const bool started = StartDeviceOperation<StoreFlowResult>(
+        *Host(), this, [flow](const StopCheck& stop) { return WriteAndStore(flow, stop); },
+        [this, readBack, restart, connection = device.connection](const StoreFlowResult& result) {
+            NoteResult(result.code, connection);
             std::string status;
             if (restart) {
-                status = *code == kMemMapSuccess ? FormatCompletionText("DNS Resolver area last written at %c")
-                                                 : kRestartFailed + feature::ErrorText(*code);
-            } else if (WriteAccepted(*code)) {
+                status = result.code == kMemMapSuccess ? FormatCompletionText("DNS Resolver area last written at %c")
+                                                       : kRestartFailed + feature::ErrorText(result.code);
+            } else if (WriteAccepted(result.code)) {
                 ReplaceWork(readBack);
                 BuildRows();
                 EnableControls(true, false);

@@ -3,7 +3,7 @@
 #include <bit>
 #include <cstdio>
 
-#include "inspect/pages/IndexedEventRows.h"
+#include "inspect/engine/pages/IndexedEventRows.h"
 #include "model/TlvFeatureObjects.h"
 
 const DialogDefinition TlvDlgConfigureDataLogging::kSpec{

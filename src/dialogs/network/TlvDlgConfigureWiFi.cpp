@@ -13,6 +13,7 @@
 #include "controls/TlvHorizontalListControl.h"
 #include "framework/util/CompletionText.h"
 #include "inspect/DeviceOperationStarter.h"
+#include "inspect/engine/StoreFlows.h"
 #include "memmap/client/DeviceErrorText.h"
 
 const DialogDefinition TlvDlgConfigureWiFi::kSpec{
@@ -51,17 +52,6 @@ constexpr std::uint32_t kFirstWaitMs = 3000;
 constexpr std::uint32_t kAttemptMs = 1000;
 constexpr int kAttemptTimeoutMs = 1000;
 constexpr int kWriteTimeoutMs = 10000;
-
-// What the job of a pane Apply did.
-struct ApplyOutcome {
-    enum class Wait { None, Back, GaveUp, Cancelled };
-    int code = kMemMapSuccess;  // open and write
-    bool wrote = false;
-    int readBack = kMemMapSuccess;
-    int store = kMemMapSuccess;
-    int restart = kMemMapSuccess;
-    Wait wait = Wait::None;
-};
 
 bool WriteAccepted(int code) { return code == kMemMapSuccess || code == kMemMapPartlySupported; }
 
@@ -433,72 +423,46 @@ void TlvDlgConfigureWiFi::StartWrite(std::shared_ptr<FeatureWork> written, bool 
     if (!Host()) return;
     const feature::FeatureDevice device = CaptureDevice();
     const std::string name = device.connection ? device.connection->GetName() : std::string();
-    auto outcome = std::make_shared<ApplyOutcome>();
     auto cancelled = std::make_shared<std::atomic<bool>>(false);
     std::shared_ptr<FeatureWork> readBack = written->Clone();
     // Calls from the worker reach the page on the GUI thread, if it is still there.
     const QPointer<TlvDlgConfigureWiFi> self(this);
-    const auto restarting = [self, name, cancelled] {
+    const unsigned own = device.connection ? device.connection->GetTimeout() : 0;
+    StoreFlow flow;
+    flow.open = OpenerFor(device, DeviceOpenOptions(own > 9999 ? static_cast<int>(own) : kWriteTimeoutMs));
+    flow.write = [written](TlvFrellIoMemMap& client) { return written->Area().Write(&client); };
+    if (!restart) flow.readBack = [readBack](TlvFrellIoMemMap& client) { return readBack->Area().Read(&client); };
+    flow.steps.store = flow.steps.restart = restart;
+    flow.steps.settleAfterWriteMs = flow.steps.settleAfterStoreMs = kSettleMs;
+    flow.steps.writeAccepted = WriteAccepted;
+    flow.clock = device.clock;
+    ReconnectWait wait;
+    wait.open = OpenerFor(device, DeviceOpenOptions(kAttemptTimeoutMs));
+    wait.wait = {kReconnectAttempts, kFirstWaitMs, kAttemptMs};
+    wait.cancelled = [cancelled] { return cancelled->load(); };
+    wait.restarting = [self, name, cancelled] {
         QMetaObject::invokeMethod(
             qApp, [self, name, cancelled] { if (self) self->OnRestarting(name, cancelled); }, Qt::QueuedConnection);
     };
-    const auto stepIt = [self] {
+    wait.progress = [self](int) {
         QMetaObject::invokeMethod(
             qApp, [self] { if (self && self->m_progress) self->m_progress->StepIt(); }, Qt::QueuedConnection);
     };
-    const bool started = StartDeviceOperation(
+    const bool started = StartDeviceOperation<StoreFlowResult>(
         *Host(), this,
-        [device, written, readBack, restart, outcome, cancelled, restarting, stepIt](const StopCheck& jobStop) {
-            ApplyOutcome& o = *outcome;
-            platform::Clock& clock = device.clock ? *device.clock : platform::RealClock();
-            const unsigned own = device.connection ? device.connection->GetTimeout() : 0;
-            const int writeTimeout = own > 9999 ? static_cast<int>(own) : kWriteTimeoutMs;
-            WriteStoreRestartSetup setup;
-            setup.store = setup.restart = restart;
-            setup.settleAfterWriteMs = setup.settleAfterStoreMs = kSettleMs;
-            setup.writeAccepted = WriteAccepted;
-            bool stopped = false;
-            const DeviceOperationResult write = MakeDeviceOperation<TlvFrellIoMemMap>(
-                OpenerFor(device, DeviceOpenOptions(writeTimeout)),
-                [&](TlvFrellIoMemMap& client, const StopCheck& stop) {
-                    const WriteStoreRestartResult sequence = WriteStoreRestart(
-                        client, [&](TlvFrellIoMemMap& c) { return written->Area().Write(&c); }, clock, stop, {},
-                        setup);
-                    o.code = sequence.write;
-                    o.wrote = sequence.wrote;
-                    if (!o.wrote) return o.code;
-                    if (!restart) return o.readBack = readBack->Area().Read(&client);
-                    o.store = sequence.store;
-                    o.restart = sequence.restart;
-                    stopped = sequence.stopped;
-                    return o.code;
-                })(jobStop);
-            if (!write.opened) o.code = write.code;
-            if (!o.wrote || !restart || stopped) return write;
-            if (o.store != kMemMapSuccess || o.restart != kMemMapSuccess) return write;
-
-            restarting();
-            const auto stop = [&] { return jobStop() || cancelled->load(); };
-            switch (WaitUntilReachable(OpenerFor(device, DeviceOpenOptions(kAttemptTimeoutMs)),
-                                       {kReconnectAttempts, kFirstWaitMs, kAttemptMs}, clock, stop,
-                                       [&](int) { stepIt(); })) {
-            case Reachability::Back: o.wait = ApplyOutcome::Wait::Back; break;
-            case Reachability::Stopped: o.wait = ApplyOutcome::Wait::Cancelled; break;
-            case Reachability::GaveUp: o.wait = ApplyOutcome::Wait::GaveUp; break;
-            }
-            return write;
+        [flow, wait, restart](const StopCheck& stop) {
+            return restart ? WriteStoreRestartAndWait(flow, wait, stop) : WriteAndStore(flow, stop);
         },
-        [this, written, readBack, outcome, restart, name, connection = device.connection](const DeviceOperationResult&) {
+        [this, written, readBack, restart, name, connection = device.connection](const StoreFlowResult& result) {
             CloseProgress();
-            const ApplyOutcome& o = *outcome;
-            NoteResult(o.code, connection);
+            NoteResult(result.write, connection);
             std::string status;
-            if (!o.wrote) {
+            if (!result.wrote) {
                 EnableControls(false, false);  // the edits stay for another try
-                status = feature::kWriteErrorPrefix + feature::ErrorText(o.code);
+                status = feature::kWriteErrorPrefix + feature::ErrorText(result.write);
             } else if (!restart) {
                 // Only a complete read-back counts; the write is done either way.
-                if (o.readBack == kMemMapSuccess) {
+                if (result.readBack == kMemMapSuccess) {
                     ReplaceWork(readBack);
                     OnWorkReplaced();
                     BuildRows();
@@ -513,15 +477,15 @@ void TlvDlgConfigureWiFi::StartWrite(std::shared_ptr<FeatureWork> written, bool 
                 // No read-back follows a restart: the list keeps the values written.
                 Working().AssignValues(*written);
                 ShowValues();
-                const char* failed = o.store != kMemMapSuccess     ? kStoreFailed
-                                     : o.restart != kMemMapSuccess ? kRestartFailed
-                                                                   : nullptr;
+                const char* failed = result.store != kMemMapSuccess     ? kStoreFailed
+                                     : result.restart != kMemMapSuccess ? kRestartFailed
+                                                                        : nullptr;
                 if (failed) {
                     Box(failed, platform::MessageIcon::Warning);
                     status = failed;
-                } else if (o.wait == ApplyOutcome::Wait::Back) {
+                } else if (result.back == Reachability::Back) {
                     status = WithName("Connected to device %s...", name);
-                } else if (o.wait == ApplyOutcome::Wait::Cancelled) {
+                } else if (result.back == Reachability::Stopped) {
                     status = WithName("Waiting for device %s to restart was cancelled", name);
                 } else {
                     status = WithName("Device %s did not come back after restart", name);

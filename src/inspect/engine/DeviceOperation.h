@@ -49,26 +49,40 @@ DeviceOpener OpenerFor(DeviceTarget target, DeviceOpenOptions options = {});
 DeviceOpener EthernetOpenerByIp(DeviceAccessSettings settings, platform::UiHooks* ui, std::uint32_t ipHostOrder,
                                 int port, int timeoutMs, bool clearPowerUp);
 
+// The one result record of a trip to the device. Flows that say more (the feature pages' read
+// and write, the store flows) derive from it, so a trip hands one record from the worker to the
+// window.
 struct DeviceOperationResult {
     int code = kMemMapSuccess;
     bool opened = false;  // the client opened (a failure came from the requests)
-    std::string status;   // the code's error text; empty on success
+    // What the window shows for the trip: the code's error text (empty on success), or the text
+    // a flow puts in its place.
+    std::string status;
 };
 
 // Runs on the worker; stop tells when the window wants it to end.
 using DeviceOperation = std::function<DeviceOperationResult(const StopCheck& stop)>;
 
-// Open, requests, close. A failed open returns its own code and the requests do not run.
+// Open, requests, close: the one trip every operation and flow makes. A failed open gives its
+// own code and the requests do not run. result gets the code, whether the client opened, and the
+// code's error text.
+template <class Client = TlvFrellIoMemMap>
+void OpenRunClose(const DeviceOpener& open, const std::function<int(Client& client)>& requests,
+                  DeviceOperationResult& result) {
+    Client client;
+    result.code = open(client);
+    result.opened = result.code == kMemMapSuccess;
+    if (result.opened) result.code = requests(client);
+    client.Close();
+    result.status = result.code == kMemMapSuccess ? std::string() : DeviceErrorText(result.code);
+}
+
+// An operation of one trip (OpenRunClose).
 template <class Client = TlvFrellIoMemMap>
 DeviceOperation MakeDeviceOperation(DeviceOpener open, std::function<int(Client& client, const StopCheck& stop)> requests) {
     return [open = std::move(open), requests = std::move(requests)](const StopCheck& stop) {
         DeviceOperationResult result;
-        Client client;
-        result.code = open(client);
-        result.opened = result.code == kMemMapSuccess;
-        if (result.opened) result.code = requests(client, stop);
-        client.Close();
-        if (result.code != kMemMapSuccess) result.status = DeviceErrorText(result.code);
+        OpenRunClose<Client>(open, [&](Client& client) { return requests(client, stop); }, result);
         return result;
     };
 }

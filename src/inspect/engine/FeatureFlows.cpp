@@ -32,13 +32,8 @@ std::string DataRefusalText(const std::string& caption, const std::string& reaso
 
 FeatureFlowResult ReadFlow(const FeatureDevice& device, const FeatureFlowSetup& setup, const FlowRead& read) {
     FeatureFlowResult result;
-    TlvFrellIoMemMap client;
-    int code = OpenDeviceTarget(device, client);
-    result.opened = code == kMemMapSuccess;
-    if (result.opened) code = read(client);
-    client.Close();
-    result.code = code;
-    if (setup.Succeeded(code)) {
+    OpenRunClose(OpenerFor(device), read, result);
+    if (setup.Succeeded(result.code)) {
         result.succeeded = true;
         result.enableSuccess = true;
         result.clearOnFailure = true;
@@ -46,7 +41,7 @@ FeatureFlowResult ReadFlow(const FeatureDevice& device, const FeatureFlowSetup& 
     } else {
         result.enableSuccess = false;
         result.clearOnFailure = true;
-        result.status = kReadErrorPrefix + ErrorText(code);
+        result.status = kReadErrorPrefix + ErrorText(result.code);
     }
     return result;
 }
@@ -54,28 +49,27 @@ FeatureFlowResult ReadFlow(const FeatureDevice& device, const FeatureFlowSetup& 
 FeatureFlowResult WriteFlow(const FeatureDevice& device, const FeatureFlowSetup& setup, const FlowWrite& write,
                             const FlowRead& readBack) {
     FeatureFlowResult result;
-    TlvFrellIoMemMap client;
-    int code = OpenDeviceTarget(device, client);
-    result.opened = code == kMemMapSuccess;
     platform::Clock& clock = device.clock ? *device.clock : platform::RealClock();
-    if (code == kMemMapSuccess) code = write(client, clock);
-    if (!WriteSucceeded(setup, code)) {
-        client.Close();
-        result.code = code;
+    OpenRunClose<TlvFrellIoMemMap>(
+        OpenerFor(device),
+        [&](TlvFrellIoMemMap& client) {
+            const int code = write(client, clock);
+            if (!WriteSucceeded(setup, code)) return code;
+            result.wrote = true;
+            clock.Sleep(setup.settleMs);
+            return readBack(client);
+        },
+        result);
+    if (!result.wrote) {
         result.enableSuccess = false;
         result.clearOnFailure = false;  // the edited values stay for another try
-        result.status = kWriteErrorPrefix + ErrorText(code);
+        result.status = kWriteErrorPrefix + ErrorText(result.code);
         return result;
     }
-    result.wrote = true;
-    clock.Sleep(setup.settleMs);
-    code = readBack(client);
-    client.Close();
-    result.code = code;
     const bool readBackSucceeded = setup.readBackSuccess.empty()
-                                       ? WriteSucceeded(setup, code)
-                                       : std::find(setup.readBackSuccess.begin(), setup.readBackSuccess.end(), code) !=
-                                             setup.readBackSuccess.end();
+                                       ? WriteSucceeded(setup, result.code)
+                                       : std::find(setup.readBackSuccess.begin(), setup.readBackSuccess.end(),
+                                                   result.code) != setup.readBackSuccess.end();
     if (readBackSucceeded) {
         result.succeeded = true;
         result.enableSuccess = true;

@@ -1,6 +1,6 @@
 #pragma once
-// The read and write flows of every feature page, as functions a device job runs on a client it
-// opens from the connection it captured. They return a result record: the code, the status text
+// The read and write flows of every feature page, as functions a device job runs; each is one
+// trip (OpenRunClose of DeviceOperation.h) on the connection the job captured. They return a result record: the code, the status text
 // and how the page's controls are to be enabled, so the page only applies it on the GUI thread.
 //
 //   read:   open (restart check on), the area's Read; success codes per page ({1} or {1, -13})
@@ -67,14 +67,12 @@ struct FeatureDevice : DeviceTarget {
     std::function<std::string(std::string_view)> completionText;
 };
 
-struct FeatureFlowResult {
-    int code = 1;
+// The trip's record (code, opened, and the status text the page shows) with what the page does.
+struct FeatureFlowResult : DeviceOperationResult {
     bool succeeded = false;      // the read (or the read-back) counts as success
     bool wrote = false;          // the write reached the device and succeeded
-    bool opened = false;         // the client opened (a failure came from the area)
     bool enableSuccess = false;  // EnableControls arguments
     bool clearOnFailure = true;
-    std::string status;
 };
 
 // The error text of a code as the status line shows it.

@@ -394,16 +394,11 @@ bool feature::StartFlowJob(TlvInspectHost& host, QObject* pane, platform::Clock*
                            std::function<FeatureFlowResult(const FeatureDevice&)> flow,
                            std::function<void(const FeatureFlowResult&)> done) {
     const FeatureDevice device = CaptureFeatureDevice(host, clock);
-    auto result = std::make_shared<FeatureFlowResult>();
-    return StartDeviceOperation(
-        host, pane,
-        [device, flow = std::move(flow), result](const StopCheck&) {
-            *result = flow(device);
-            return DeviceOperationResult{result->code, result->opened, result->status};
-        },
-        [&host, result, done = std::move(done), connection = device.connection](const DeviceOperationResult&) {
-            if (result->code == kMemMapZantisDevice) host.SetRefusalWarningShown(connection);
-            done(*result);
+    return StartDeviceOperation<FeatureFlowResult>(
+        host, pane, [device, flow = std::move(flow)](const StopCheck&) { return flow(device); },
+        [&host, done = std::move(done), connection = device.connection](const FeatureFlowResult& result) {
+            if (result.code == kMemMapZantisDevice) host.SetRefusalWarningShown(connection);
+            done(result);
         });
 }
 

@@ -33,7 +33,7 @@
 #include "inspect/TlvInspectHost.h"
 #include "inspect/engine/FeatureFlows.h"
 #include "inspect/engine/FeatureWork.h"
-#include "inspect/pages/FeatureRows.h"
+#include "inspect/engine/pages/FeatureRows.h"
 
 class DeviceJobRunner;
 class QCheckBox;

@@ -11,7 +11,7 @@
 
 #include "app/DialogServices.h"
 #include "controls/ControlIds.h"
-#include "inspect/pages/IndexedQuestions.h"
+#include "inspect/engine/pages/IndexedQuestions.h"
 
 namespace {
 

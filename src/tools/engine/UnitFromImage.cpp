@@ -172,6 +172,10 @@ private:
             }
             const TypeMaskWithValue slot = m_unit.GetModuleSlot(module);
             if (!slot.mask.IsEmpty() && slot.value != -1) return;
+            // Only a module that could hold an analog point of that type: a unit type without
+            // analog modules keeps no analog module.
+            if (!MayPlace(mask, moduleDefinition->GetId(), module * m_unit.GetPointsPerModule(), false, module, number))
+                return;
             m_unit.SetModuleSlot(module, TypeMaskWithValue{mask, moduleDefinition->GetId()});
             m_data.UpdateItem(&m_unit);
             ++m_report.moduleSlots;
@@ -236,8 +240,10 @@ private:
         // The point must be one the tag database keeps: a type the unit takes, on a position
         // the unit's type and the points already placed allow.
         if (!MayPlace(mask, definitionId, index, record.watchdogEnable != 0, module, number)) return;
+        // A name the file cannot keep (a lone comma or blank, written as a blank) gets the
+        // generated name as an empty one does.
         std::string name = record.name;
-        if (name.empty()) {
+        if (!IsWritableItemName(name)) {
             char generated[32];
             std::snprintf(generated, sizeof generated, "Point%d_%d_", module, number);
             name = (generated + m_unit.GetName().str()).substr(0, kMaxName);
@@ -275,9 +281,20 @@ private:
             m_context.tree->InsertObjectNode(point.get());
             m_data.UpdateItem(point.get());
         }
+        // The module takes its definition from its first point, as reading the saved unit gives
+        // it, whatever an empty record typed it as before.
+        if (const int placed = m_unit.GetModuleOfPoint(index); placed >= 0 && !ModuleHoldsPoint(placed))
+            m_unit.SetModuleSlot(placed, TypeMaskWithValue{});
         m_unit.AssignPointSlot(mask, id, index, definitionId);
         m_data.UpdateItem(&m_unit);
         ++m_report.points;
+    }
+
+    bool ModuleHoldsPoint(int module) const {
+        const int perModule = m_unit.GetPointsPerModule();
+        for (int p = module * perModule; p < (module + 1) * perModule && p < m_unit.GetPointSlotCount(); ++p)
+            if (!m_unit.GetPointSlot(p).IsFree()) return true;
+        return false;
     }
 
     const TlvModelContext& m_context;

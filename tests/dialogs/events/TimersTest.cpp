@@ -11,7 +11,7 @@
 
 #include "controls/ControlIds.h"
 #include "dialogs/events/TlvDlgConfigureTimers.h"
-#include "inspect/pages/FeatureRows.h"
+#include "inspect/engine/pages/FeatureRows.h"
 #include "memmap/client/DeviceErrorText.h"
 #include "model/TlvFeatureObjects.h"
 #include "tests/dialogs/events/IndexedEventFixture.h"

@@ -9,7 +9,7 @@
 #include "dialogs/modules/ModuleSlotDialogsRegistration.h"
 #include "dialogs/modules/TlvDlgConfigureSSIModules.h"
 #include "dialogs/modules/TlvDlgConfigureWiegandModules.h"
-#include "inspect/pages/ModuleSlotRows.h"
+#include "inspect/engine/pages/ModuleSlotRows.h"
 #include "memmap/areas/CMM_SSIModule.h"
 #include "model/TlvFeatureObjects.h"
 #include "sim/FeaturePanePresets.h"

@@ -7,7 +7,7 @@
 #include <clocale>
 #include <cstring>
 
-#include "inspect/pages/FeatureRows.h"
+#include "inspect/engine/pages/FeatureRows.h"
 #include "memmap/areas/CMM_StatusWrite.h"
 #include "support/FakeResolver.h"
 

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <limits>
 
-#include "inspect/PointPaneTexts.h"
-#include "inspect/TlvAnalogPointOperations.h"
+#include "inspect/engine/PointPaneTexts.h"
+#include "inspect/engine/TlvAnalogPointOperations.h"
 #include "inspect/PointPaneTestSupport.h"
 #include "sim/PointBehaviour.h"
 #include "support/SimulatorClient.h"

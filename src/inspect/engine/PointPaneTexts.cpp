@@ -1,4 +1,4 @@
-#include "inspect/PointPaneTexts.h"
+#include "inspect/engine/PointPaneTexts.h"
 
 #include <clocale>
 #include <cstdio>

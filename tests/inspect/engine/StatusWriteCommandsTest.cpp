@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "inspect/StatusWriteCommands.h"
+#include "inspect/engine/StatusWriteCommands.h"
 #include "memmap/client/DeviceConnectionOpen.h"
 #include <atomic>
 

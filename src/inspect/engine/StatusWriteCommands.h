@@ -37,11 +37,11 @@ struct CommandCheck {
 // downloadMethod: the strategy download method as last read (3: redundant).
 CommandCheck CheckCommandAllowed(TlvFrellIoMemMap& client, std::int32_t code, std::int32_t downloadMethod);
 
-// What the pane shows after a command: the box (with its icon; empty text: none) and the status.
-struct CommandOutcome {
+// What the pane shows after a command: the box (with its icon; empty text: none) and the status
+// (the trip's status text).
+struct CommandOutcome : DeviceOperationResult {
     std::string box;
     platform::MessageIcon icon = platform::MessageIcon::Information;
-    std::string status;
     bool sent = false;
     int openResult = 1;  // the connection's open (-26: the refusal warning was shown)
 };

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "inspect/pages/FeatureRows.h"
+#include "inspect/engine/pages/FeatureRows.h"
 
 namespace eventrows {
 

@@ -1,4 +1,4 @@
-#include "inspect/pages/IndexedEventRows.h"
+#include "inspect/engine/pages/IndexedEventRows.h"
 
 #include <cmath>
 

@@ -1,8 +1,9 @@
 #pragma once
 // Point-type ids of older files that the definitions now carry under other ids.
 
-// The analog point records pass the point-type id read from the file through this before
-// looking it up; ids that the table does not name stay as they are.
+// The analog point records of the tag database file, and a pasted copy of an analog point, pass
+// their point-type id through this before it is looked up or kept; ids that the table does not
+// name stay as they are.
 void RemapLegacyAnalogPointTypeId(int* typeId);
 
 // Maps 10..18 to 0x08000026..0x0800002E; every other id stays. No record applies it today; it is

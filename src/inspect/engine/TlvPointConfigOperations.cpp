@@ -1,4 +1,4 @@
-#include "inspect/TlvPointConfigOperations.h"
+#include "inspect/engine/TlvPointConfigOperations.h"
 
 #include <cctype>
 #include <cstdio>
@@ -7,7 +7,7 @@
 #include "definitions/ModuleCatalogue.h"
 #include "definitions/ModuleRangeTables.h"
 #include "framework/util/ConversionUtils.h"
-#include "inspect/PointPaneTexts.h"
+#include "inspect/engine/PointPaneTexts.h"
 #include "memmap/areas/MMValueText.h"
 #include "memmap/client/DeviceErrorText.h"
 #include "memmap/client/UnitTypes.h"

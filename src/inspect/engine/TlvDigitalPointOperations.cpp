@@ -1,11 +1,11 @@
-#include "inspect/TlvDigitalPointOperations.h"
+#include "inspect/engine/TlvDigitalPointOperations.h"
 
 #include <cstdio>
 
 #include "definitions/ModuleCatalogue.h"
 #include "definitions/ModuleRangeTables.h"
 #include "framework/util/ConversionUtils.h"
-#include "inspect/PointPaneTexts.h"
+#include "inspect/engine/PointPaneTexts.h"
 #include "memmap/areas/CMM_HighDensityDigital.h"
 #include "memmap/client/DeviceErrorText.h"
 #include "memmap/client/DeviceAddresses.h"

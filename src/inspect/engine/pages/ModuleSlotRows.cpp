@@ -1,11 +1,11 @@
-#include "inspect/pages/ModuleSlotRows.h"
+#include "inspect/engine/pages/ModuleSlotRows.h"
 
 #include <array>
 #include <cstdint>
 #include <cstdio>
 
-#include "inspect/pages/IndexedEventRows.h"
-#include "inspect/pages/ModuleRows.h"
+#include "inspect/engine/pages/IndexedEventRows.h"
+#include "inspect/engine/pages/ModuleRows.h"
 #include "memmap/areas/CMM_CANModule.h"
 #include "memmap/areas/CMM_HARTModule.h"
 #include "memmap/areas/CMM_MotionModule.h"

@@ -1,4 +1,4 @@
-#include "inspect/pages/ModuleRows.h"
+#include "inspect/engine/pages/ModuleRows.h"
 
 #include <cstdio>
 

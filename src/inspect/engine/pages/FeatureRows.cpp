@@ -1,4 +1,4 @@
-#include "inspect/pages/FeatureRows.h"
+#include "inspect/engine/pages/FeatureRows.h"
 
 #include <algorithm>
 #include <charconv>

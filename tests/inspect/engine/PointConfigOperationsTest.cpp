@@ -6,7 +6,7 @@
 #include "definitions/ModuleRangeTables.h"
 #include "framework/util/ConversionUtils.h"
 #include "inspect/PointPaneTestSupport.h"
-#include "inspect/TlvPointConfigOperations.h"
+#include "inspect/engine/TlvPointConfigOperations.h"
 #include "sim/PointBehaviour.h"
 #include "support/ShippedDefinitions.h"
 #include "support/SimulatorClient.h"

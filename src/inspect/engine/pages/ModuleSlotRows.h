@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "inspect/pages/FeatureRows.h"
+#include "inspect/engine/pages/FeatureRows.h"
 
 namespace moduleslot {
 

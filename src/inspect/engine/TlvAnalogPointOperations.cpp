@@ -1,4 +1,4 @@
-#include "inspect/TlvAnalogPointOperations.h"
+#include "inspect/engine/TlvAnalogPointOperations.h"
 
 #include <cmath>
 #include <cstdio>
@@ -7,7 +7,7 @@
 #include "definitions/ModuleRangeTables.h"
 #include "framework/util/ConversionUtils.h"
 #include "framework/util/FirmwareVersion.h"
-#include "inspect/PointPaneTexts.h"
+#include "inspect/engine/PointPaneTexts.h"
 #include "memmap/areas/MMValueText.h"
 #include "memmap/client/DeviceErrorText.h"
 #include "memmap/client/DeviceAddresses.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "inspect/PointPaneTestSupport.h"
-#include "inspect/TlvDigitalPointOperations.h"
+#include "inspect/engine/TlvDigitalPointOperations.h"
 #include "sim/PointBehaviour.h"
 #include "support/SimulatorClient.h"
 

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "inspect/pages/FeatureRows.h"
+#include "inspect/engine/pages/FeatureRows.h"
 #include "memmap/areas/CMM_ModuleBase.h"
 
 namespace feature {

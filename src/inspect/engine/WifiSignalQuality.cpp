@@ -1,4 +1,4 @@
-#include "inspect/WifiSignalQuality.h"
+#include "inspect/engine/WifiSignalQuality.h"
 
 namespace wifi_status {
 

@@ -1,8 +1,8 @@
-#include "inspect/pages/IndexedQuestions.h"
+#include "inspect/engine/pages/IndexedQuestions.h"
 
 #include <algorithm>
 
-#include "inspect/pages/FeatureRows.h"
+#include "inspect/engine/pages/FeatureRows.h"
 
 namespace feature {
 

@@ -1,4 +1,4 @@
-#include "inspect/TlvPidLoopPaneArea.h"
+#include "inspect/engine/TlvPidLoopPaneArea.h"
 
 #include <algorithm>
 

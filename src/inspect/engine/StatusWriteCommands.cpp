@@ -1,6 +1,6 @@
-#include "inspect/StatusWriteCommands.h"
+#include "inspect/engine/StatusWriteCommands.h"
 
-#include "inspect/pages/FeatureRows.h"
+#include "inspect/engine/pages/FeatureRows.h"
 
 #include "memmap/areas/CMM_StatusWrite.h"
 #include "memmap/client/DeviceAddresses.h"
@@ -107,12 +107,14 @@ CommandOutcome RunDeviceCommand(const feature::FeatureDevice& device, std::int32
     }
     const int connectionTimeout = device.connection ? static_cast<int>(device.connection->GetTimeout()) : 0;
     const std::optional<int> timeout = CommandTimeoutOverride(code, connectionTimeout);
-    const DeviceOperationResult run = MakeDeviceOperation<TlvFrellIoMemMap>(
-        OpenerFor(device, DeviceOpenOptions(timeout)), [&](TlvFrellIoMemMap& client, const StopCheck&) {
+    std::string status;  // the trip puts the code's text in the record's status
+    OpenRunClose<TlvFrellIoMemMap>(
+        OpenerFor(device, DeviceOpenOptions(timeout)),
+        [&](TlvFrellIoMemMap& client) {
             const CommandCheck check = CheckCommandAllowed(client, code, downloadMethod);
             if (!check.allowed) {
                 outcome.box = check.box;
-                outcome.status = PerformingStatus(name);
+                status = PerformingStatus(name);
                 return kMemMapSuccess;
             }
             const int sent = code == kLoaderModeCode ? CMM_StatusWrite::SendLoaderModeCommand(&client, guard)
@@ -136,11 +138,14 @@ CommandOutcome RunDeviceCommand(const feature::FeatureDevice& device, std::int32
             }
             outcome.box = message;
             outcome.icon = platform::MessageIcon::Information;
-            outcome.status = StatusLineText(message);
+            status = StatusLineText(message);
             return kMemMapSuccess;
-        })({});
-    outcome.openResult = run.opened ? kMemMapSuccess : run.code;
-    if (!run.opened) {
+        },
+        outcome);
+    outcome.openResult = outcome.opened ? kMemMapSuccess : outcome.code;
+    if (outcome.opened) {
+        outcome.status = status;
+    } else {
         // Without a connection there is no name to give: the text of -7 says why.
         outcome.box = device.connection ? "Cannot connect to " + device.connection->GetName() + "."
                                         : feature::ErrorText(kMemMapNotConnected);

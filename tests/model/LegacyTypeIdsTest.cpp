@@ -1,4 +1,4 @@
-#include "storage/LegacyTypeIds.h"
+#include "model/LegacyTypeIds.h"
 
 #include <gtest/gtest.h>
 
