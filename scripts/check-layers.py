@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Fails when a file of src/ includes a header of a layer its own layer does not use, or when core
-code includes Qt.
+"""Fails when a file of src/ includes a header of a layer its own layer does not use, when core
+code includes Qt, or when an include climbs out of its folder ("../"): headers are named by their
+path below src/, so that what a file uses shows in its include lines.
 
 The compiler already refuses such an include in a file it compiles (every layer sees only its own
 and its dependencies' headers); this check covers the headers too, which are compiled only as part
@@ -72,6 +73,10 @@ def main():
                     if not match:
                         continue
                     inc = match.group(1)
+                    if ".." in inc.split("/"):
+                        problems.append(f"{rel}:{num}: includes {inc}, which climbs out of its folder "
+                                        "(name the header by its path below src/)")
+                        continue
                     beside = os.path.normpath(os.path.join(os.path.dirname(rel), inc))
                     if os.path.exists(os.path.join(ROOT, beside)):
                         target = beside

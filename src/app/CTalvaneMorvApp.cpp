@@ -19,6 +19,7 @@
 #include "model/CIoUnitData.h"
 #include "model/CVNXStorage.h"
 #include "model/TlvModelContext.h"
+#include "storage/TagDatabasePath.h"
 
 namespace {
 
@@ -264,8 +265,8 @@ CTalvaneMorvDoc* CTalvaneMorvApp::OnFileNew() {
                                                         QString::fromLocal8Bit(LastDirectory().c_str()),
                                                         LoadText(strings::kTagDatabaseFilter));
         if (chosen.isEmpty()) return nullptr;
-        path = chosen.toLocal8Bit().toStdString();
-        if (std::filesystem::path(path).extension().empty()) path += ".vnx";
+        // The name the first save writes to.
+        path = TagDatabasePath(chosen.toLocal8Bit().toStdString(), TagPathUse::Save);
         std::error_code ec;
         if (!std::filesystem::exists(path, ec)) break;
         Ui().Message(LoadResourceString(strings::kFileExists), kCaption, platform::MessageIcon::Warning,

@@ -17,6 +17,7 @@
 #include "model/TlvIoPoint.h"
 #include "model/TlvIoUnit.h"
 #include "model/TlvModelMasks.h"
+#include "storage/TagDatabasePath.h"
 #include "storage/TagDatabaseReader.h"
 #include "storage/TagDatabaseWriter.h"
 #include "storage/TagFileModel.h"
@@ -142,7 +143,7 @@ bool CTalvaneMorvDoc::DuplicateAddressesRefused() {
     for (data.GetFirstItem(item, TlvModelMasks::kIoUnits, false); item;
          data.GetNextItem(item, TlvModelMasks::kIoUnits, false)) {
         const auto* unit = dynamic_cast<const TlvIoUnit*>(item.get());
-        if (!unit || (unit->GetTypeKey() & kNetworkUnitTypes) == 0) continue;
+        if (!unit || !UnitFamily::kEthernet.Has(unit->GetTypeKey())) continue;
         const std::string& host = unit->GetPrimaryAddress().str();
         addresses.push_back(!host.empty() ? host : Ipv4ToText(unit->GetAddressValue()));
     }
@@ -168,12 +169,12 @@ int CTalvaneMorvDoc::SaveTagDatabase(const std::string& path) {
     std::string reason;
     if (WriteTagDatabaseFile(model, path, &reason) == 0) {
         // The one message of a failed save: the writer's reason.
-        if (reason.empty()) reason = "The tag database " + WithTagDatabaseExtension(path) + " could not be saved.";
+        if (reason.empty()) reason = "The tag database " + path + " could not be saved.";
         m_services.Ui().Message(reason, DialogServices::kCaption, platform::MessageIcon::Error, platform::Buttons::Ok);
         return 0;
     }
     SetModifiedFlag(false);
-    Q_EMIT pathUsed(WithTagDatabaseExtension(path));
+    Q_EMIT pathUsed(path);
     return 1;
 }
 
@@ -184,7 +185,7 @@ int CTalvaneMorvDoc::SaveTagDatabaseAs() {
                                                     QString::fromLocal8Bit(m_services.LastDirectory().c_str()),
                                                     LoadText(strings::kTagDatabaseFilter));
     if (chosen.isEmpty()) return 0;
-    const std::string path = WithTagDatabaseExtension(chosen.toLocal8Bit().toStdString());
+    const std::string path = TagDatabasePath(chosen.toLocal8Bit().toStdString(), TagPathUse::Save);
     if (SaveTagDatabase(path) == 0) return 0;
     SetPathName(path, true);
     SetTitle(TitleOf(path));

@@ -22,8 +22,6 @@ class CTalvaneMorvDoc : public QObject {
 public:
     // The module definition of the generic digital point, which cannot be saved.
     static constexpr int kGenericDigitalPoint = 699;
-    // The unit types that are reached by a network address (their addresses must differ).
-    static constexpr std::uint64_t kNetworkUnitTypes = 0xF3FC0031u;
 
     // reports: where the reader's import errors go; null: nowhere.
     explicit CTalvaneMorvDoc(DialogServices& services, TlvTextReportFactory* reports = nullptr);

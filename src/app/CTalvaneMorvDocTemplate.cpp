@@ -1,18 +1,13 @@
 #include "app/CTalvaneMorvDocTemplate.h"
 
-#include <cctype>
 #include <filesystem>
 
 #include "app/CTalvaneMorvDoc.h"
 #include "app/DialogServices.h"
 #include "controls/StringTable.h"
+#include "storage/TagDatabasePath.h"
 
 namespace {
-
-std::string Lower(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
 
 void Tell(DialogServices& services, unsigned textId, const std::string& path) {
     std::string text = LoadResourceString(textId);
@@ -44,13 +39,8 @@ CTalvaneMorvDoc* CTalvaneMorvDocTemplate::OpenNewDocument(const std::string& pat
 }
 
 CTalvaneMorvDoc* CTalvaneMorvDocTemplate::OpenDocumentFile(const std::string& requested) {
-    std::string path = requested;
-    std::string extension = std::filesystem::path(path).extension().string();
-    if (extension.empty() || extension == ".") {
-        path = std::filesystem::path(path).replace_extension(".vnx").string();
-        extension = ".vnx";
-    }
-    if (Lower(extension) != ".vnx") {
+    const std::string path = TagDatabasePath(requested, TagPathUse::Open);
+    if (!HasTagDatabaseExtension(path)) {
         Tell(m_services, strings::kNotTagDatabase, path);
         return nullptr;
     }

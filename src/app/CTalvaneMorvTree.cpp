@@ -28,9 +28,9 @@ namespace {
 
 using Masks = TlvModelMasks;
 
-constexpr TlvTypeMask kUnitWithPoints{0, 0, 0xBFFF733Fu, 0, 7};
-constexpr TlvTypeMask kUnitWithPidLoops{0, 0, 0xBC685338u, 0, 7};
-constexpr TlvTypeMask kUnitWithMemMapValues{0, 0, 0xF3FC0331u, 0, 0};
+constexpr TlvTypeMask kUnitWithPoints = UnitFamily::kWithPoints.Mask();
+constexpr TlvTypeMask kUnitWithPidLoops = UnitFamily::kWithPidLoops.Mask();
+constexpr TlvTypeMask kUnitWithMemMapValues = UnitFamily::kListed.Mask();
 constexpr TlvTypeMask kUnplaced{0, 0, 0, 0x80000000u, 0};
 constexpr TlvTypeMask kTwoChannelPoint{2, 0, 0, 0, 0};
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "framework/text/AsciiCase.h"
+#include "storage/TagDatabasePath.h"
 
 namespace {
 
@@ -11,7 +11,7 @@ std::string KeyOf(int index) { return "File" + std::to_string(index + 1); }
 }  // namespace
 
 bool RecentFileList::IsTagDatabasePath(std::string_view path) {
-    return path.size() >= 4 && AsciiEqualNoCase(path.substr(path.size() - 4), ".vnx");
+    return HasTagDatabaseExtension(path);
 }
 
 void RecentFileList::Load(const platform::Settings& settings) {

@@ -25,13 +25,13 @@ feature::FeatureRowTable EmailRows() {
     using namespace feature;
     FeatureRowTable rows;
     rows.Heading("SMTP")
-        .Value<E>("    Server IP Address", E::kServerAddress, &E::server, Ipv4OrHostName(), Always())
-        .Value<E>("    Port Number", E::kPortAddress, &E::port, Decimal(), Always())
+        .Value<E>("    Server IP Address", &E::server, Ipv4OrHostName(), Always())
+        .Value<E>("    Port Number", &E::port, Decimal(), Always())
         .Heading("E-MAIL")
-        .Value<E>("    FROM: E-mail Address", E::kFromAddress, &E::from, Text(kTextWidth), Always())
-        .Value<E>("    TO: E-mail Address", E::kToAddress, &E::to, Text(kTextWidth), Always())
-        .Value<E>("    RE: E-mail Subject", E::kSubjectAddress, &E::subject, Text(kTextWidth), Always())
-        .Value<E>("    Timeout (milliseconds)", E::kTimeoutAddress, &E::timeout, Decimal(), Always());
+        .Value<E>("    FROM: E-mail Address", &E::from, Text(kTextWidth), Always())
+        .Value<E>("    TO: E-mail Address", &E::to, Text(kTextWidth), Always())
+        .Value<E>("    RE: E-mail Subject", &E::subject, Text(kTextWidth), Always())
+        .Value<E>("    Timeout (milliseconds)", &E::timeout, Decimal(), Always());
     return rows;
 }
 

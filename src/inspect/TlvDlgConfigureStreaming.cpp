@@ -33,19 +33,18 @@ feature::FeatureRowTable StreamingRows() {
     FeatureRowTable rows;
     // The size is not checked against the configuration dialog's 0 .. 1480 here.
     rows.Heading("STREAMING")
-        .Value<S>("    Enable Streaming", S::kStreamingAddress, &S::streaming, enable, Always())
-        .Value<S>("    Stream Interval (milliseconds)", S::kIntervalAddress, &S::interval, Decimal(), Always())
-        .Value<S>("    Address of data to stream", S::kDataAddressAddress, &S::dataAddress, Hex32(), Always())
-        .Value<S>("    Size of data to stream", S::kSizeAddress, &S::dataSize, Decimal(), Always())
-        .Value<S>("    Streaming Port #", S::kPortAddress, &S::port, Decimal(), Always())
+        .Value<S>("    Enable Streaming", &S::streaming, enable, Always())
+        .Value<S>("    Stream Interval (milliseconds)", &S::interval, Decimal(), Always())
+        .Value<S>("    Address of data to stream", &S::dataAddress, Hex32(), Always())
+        .Value<S>("    Size of data to stream", &S::dataSize, Decimal(), Always())
+        .Value<S>("    Streaming Port #", &S::port, Decimal(), Always())
         .Heading("TARGET IP ADDRESSES");
     for (int k = 0; k < S::kTargets; ++k) {
         rows.Value<S>("    Streaming Target #" + FormatDecimal(k + 1),
-                      S::kTargetAddress + 4u * static_cast<std::uint32_t>(k),
                       [k](S& a) -> MMValue<std::uint32_t>& { return a.targets[static_cast<std::size_t>(k)]; },
                       Ipv4OrHostName(), Always());
     }
-    rows.Heading("I/O MIRROR").Value<S>("    Enable I/O Mirror", S::kMirrorAddress, &S::ioMirror, enable, Always());
+    rows.Heading("I/O MIRROR").Value<S>("    Enable I/O Mirror", &S::ioMirror, enable, Always());
     return rows;
 }
 

@@ -15,12 +15,10 @@ feature::FeatureRowTable EnetPhyRows() {
                                                           {4, "100 Mbps Full Duplex"}};
     FeatureRowTable rows;
     rows.Heading("ETHERNET PHYSICAL LINK")
-        .Value<CMM_EnetPhy>("    Ethernet Link Negotiation", CMM_EnetPhy::kLinkNegotiationAddress,
-                            &CMM_EnetPhy::linkNegotiation, Choice(links, {}, "Auto Negotiate"),
-                            Always())
+        .Value<CMM_EnetPhy>("    Ethernet Link Negotiation", &CMM_EnetPhy::linkNegotiation,
+                            Choice(links, {}, "Auto Negotiate"), Always())
         // The device reports 1 .. 4; another code shows as "<n>".
-        .Value<CMM_EnetPhy>("    Current Ethernet Link Type", CMM_EnetPhy::kCurrentLinkTypeAddress,
-                            &CMM_EnetPhy::currentLinkType,
+        .Value<CMM_EnetPhy>("    Current Ethernet Link Type", &CMM_EnetPhy::currentLinkType,
                             Choice(std::vector<ChoiceEntry<std::int32_t>>(links.begin() + 1, links.end()), {}, "<%d>"),
                             Always().ReadOnly());
     return rows;

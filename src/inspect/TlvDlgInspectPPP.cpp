@@ -37,22 +37,23 @@ void AddSetting(feature::FeatureRowTable& rows, const Setting& s) {
     std::visit(
         [&rows, &s](auto member) {
             if (s.usedAddress == nullptr) {
-                rows.Value<CMM_PPP>(s.caption, s.address, member, CodecOf(s, member));
+                rows.Value<CMM_PPP>(s.caption, member, CodecOf(s, member));
                 return;
             }
-            // A login or password: one row for each form, shown for the form the device answered.
+            // A login or password: one row for each form, shown for the form the device answered
+            // and at that form's word (the area declares the field at the form in use).
             const auto usedAddress = s.usedAddress;
             const auto form = [usedAddress, member](std::uint32_t at) {
                 return feature::ShownWhen([usedAddress, member, at](const CMM_Base& a) {
                     return (Of(a).*member).valid && Of(a).*usedAddress == at;
                 });
             };
-            rows.Value<CMM_PPP>(s.caption, s.address, member, CodecOf(s, member), form(s.address));
+            rows.ValueAtOtherWord<CMM_PPP>(s.caption, s.address, member, CodecOf(s, member), form(s.address));
             auto shortForm = CodecOf(s, member);
             if constexpr (std::is_same_v<decltype(member), MMValue<std::string> CMM_PPP::*>) {
                 shortForm = feature::Text(ppp_settings::kShortTextLength);
             }
-            rows.Value<CMM_PPP>(s.caption, s.shortAddress, member, shortForm, form(s.shortAddress));
+            rows.ValueAtOtherWord<CMM_PPP>(s.caption, s.shortAddress, member, shortForm, form(s.shortAddress));
         },
         s.member);
 }

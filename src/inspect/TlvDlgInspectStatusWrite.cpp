@@ -11,7 +11,6 @@
 #include "inspect/DeviceOperationStarter.h"
 #include "framework/util/NetworkUtils.h"
 #include "inspect/engine/StatusWriteCommands.h"
-#include "memmap/client/DeviceAddresses.h"
 
 const DialogDefinition TlvDlgInspectStatusWrite::kSpec{
     7452, 7451, "Configure Status Write", "Configure Status Write", {"Status Write Settings List"}, 0, true};
@@ -27,46 +26,43 @@ constexpr const char* kDnsCaption = "    DNS";
 
 feature::FeatureRowTable StatusWriteRows() {
     using namespace feature;
-    constexpr std::uint32_t sw = mmaddr::kStatusWriteArea;
     FeatureRowTable rows;
     auto delay = [](int port) { return [port](SW& a) -> MMValue<std::int32_t>& { return a.turnAroundDelays[port]; }; };
-    rows.Value<SW>("Always BootP/DHCP On Powerup", mmaddr::kBootpAlwaysWrite, &SW::alwaysBootp, Flag("Yes", "No"))
-        .Value<SW>("Degrees F/C", mmaddr::kTemperatureUnitsWrite, &SW::degreesF, Flag("Degrees F", "Degrees C"))
-        .Value<SW>("Comm Watchdog Time (msec), 0 = Disable", mmaddr::kWatchdogTimeWrite, &SW::commWatchdogTime, Decimal())
+    rows.Value<SW>("Always BootP/DHCP On Powerup", &SW::alwaysBootp, Flag("Yes", "No"))
+        .Value<SW>("Degrees F/C", &SW::degreesF, Flag("Degrees F", "Degrees C"))
+        .Value<SW>("Comm Watchdog Time (msec), 0 = Disable", &SW::commWatchdogTime, Decimal())
         // A TCP word the device answers as 0xFFFFFFFF is not available: the area marks it so.
-        .Value<SW>("TCP Minimum Retransmission Timeout (msec)", sw + 0x014, &SW::tcpMinRto, Decimal())
-        .Value<SW>("TCP Initial Retransmission Timeout (msec)", sw + 0x018, &SW::tcpInitialRto, Decimal())
-        .Value<SW>("TCP Retransmission Attempts", sw + 0x01C, &SW::tcpRetransmits, Decimal())
-        .Value<SW>("TCP Idle Session Timeout (msec), 0 = Disable", sw + 0x020, &SW::tcpIdleTimeout, Decimal())
-        .Value<SW>("Max 4-Channel Digital Scan Interval (msec)", sw + 0x04C, &SW::max4ChannelScanInterval, Decimal())
-        .Value<SW>("Digital Feature Scan Interval (msec)", sw + 0x294, &SW::digitalFeatureScanInterval, Decimal())
-        .Value<SW>("Max Analog and High Density Digital Scan Interval (msec)", sw + 0x050, &SW::maxAnalogScanInterval,
-                   Decimal())
-        .Value<SW>("Out Of Range Value (16-Bit)", sw + 0x298, &SW::outOfRange16, Float(3))
-        .Value<SW>("Out Of Range Value (32-Bit)", sw + 0x2B0, &SW::outOfRange32, Float(3))
-        .Value<SW>("Scanner Flags", SW::kScannerFlagsAddress, &SW::scannerFlags, Hex32())
-        .Value<SW>("Host Name", sw + 0x154, &SW::hostName, Text(64))
-        .Value<SW>("Domain Name", sw + 0x194, &SW::domainName, Text(255))
+        .Value<SW>("TCP Minimum Retransmission Timeout (msec)", &SW::tcpMinRto, Decimal())
+        .Value<SW>("TCP Initial Retransmission Timeout (msec)", &SW::tcpInitialRto, Decimal())
+        .Value<SW>("TCP Retransmission Attempts", &SW::tcpRetransmits, Decimal())
+        .Value<SW>("TCP Idle Session Timeout (msec), 0 = Disable", &SW::tcpIdleTimeout, Decimal())
+        .Value<SW>("Max 4-Channel Digital Scan Interval (msec)", &SW::max4ChannelScanInterval, Decimal())
+        .Value<SW>("Digital Feature Scan Interval (msec)", &SW::digitalFeatureScanInterval, Decimal())
+        .Value<SW>("Max Analog and High Density Digital Scan Interval (msec)", &SW::maxAnalogScanInterval, Decimal())
+        .Value<SW>("Out Of Range Value (16-Bit)", &SW::outOfRange16, Float(3))
+        .Value<SW>("Out Of Range Value (32-Bit)", &SW::outOfRange32, Float(3))
+        .Value<SW>("Scanner Flags", &SW::scannerFlags, Hex32())
+        .Value<SW>("Host Name", &SW::hostName, Text(64))
+        .Value<SW>("Domain Name", &SW::domainName, Text(255))
         // "Secure" and "Redundant" are set by other tools: shown, not chosen here.
-        .Value<SW>("Strategy Download Method", mmaddr::kRedundancyMode, &SW::strategyDownloadMethod,
+        .Value<SW>("Strategy Download Method", &SW::strategyDownloadMethod,
                    Choice({{0, "Normal"}, {1, "Background"}, {2, "Secure"}, {3, "Redundant"}}, {"Normal", "Background"}),
                    Answered().EditableWhen([](const CMM_Base& a) {
                        const auto method = static_cast<const SW&>(a).strategyDownloadMethod.value;
                        return method == 0 || method == 1;
                    }));
     for (int port = 0; port < SW::kTurnAroundPorts; ++port) {
-        rows.Value<SW>("Turn-Around Delay for Port " + FormatDecimal(port) + " (msec)",
-                       SW::kTurnAroundDelayBase + 4 * static_cast<std::uint32_t>(port), delay(port), Decimal());
+        rows.Value<SW>("Turn-Around Delay for Port " + FormatDecimal(port) + " (msec)", delay(port), Decimal());
     }
     // A blink code other than 0 and 1 shows as out of range and goes back unchanged unless chosen.
-    rows.Value<SW>("Communication Error Blink Codes", SW::kCommErrorBlinkCodesAddress, &SW::commErrorBlinkCodes,
+    rows.Value<SW>("Communication Error Blink Codes", &SW::commErrorBlinkCodes,
                    Choice({{0, "Disabled"}, {1, "Enabled"}}))
         .Heading("ETHERNET 2 Interface",
                  ShownWhen([](const CMM_Base& a) { return static_cast<const SW&>(a).ethernet2Ip.valid; }))
-        .Value<SW>(kIpCaption, mmaddr::kEthernet2Ip, &SW::ethernet2Ip, Ipv4())
-        .Value<SW>(kMaskCaption, mmaddr::kEthernet2Mask, &SW::ethernet2Mask, Ipv4())
-        .Value<SW>(kGatewayCaption, mmaddr::kEthernet2Gateway, &SW::ethernet2Gateway, Ipv4())
-        .Value<SW>(kDnsCaption, mmaddr::kEthernet2Dns, &SW::ethernet2Dns, Ipv4());
+        .Value<SW>(kIpCaption, &SW::ethernet2Ip, Ipv4())
+        .Value<SW>(kMaskCaption, &SW::ethernet2Mask, Ipv4())
+        .Value<SW>(kGatewayCaption, &SW::ethernet2Gateway, Ipv4())
+        .Value<SW>(kDnsCaption, &SW::ethernet2Dns, Ipv4());
     return rows;
 }
 

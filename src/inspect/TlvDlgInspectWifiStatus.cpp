@@ -61,10 +61,7 @@ feature::Codec<T> Shown(std::function<std::string(const T&)> format) {
 feature::FeatureRowTable WifiStatusRows() {
     using namespace feature;
     using W = CMM_WiFiStatus;
-    const std::uint32_t c = W::kConfigBlockAddress;
-    const std::uint32_t s = W::kStatusBlockAddress;
     const auto figure = [](int k) { return [k](W& w) -> MMValue<std::int32_t>& { return w.figures[static_cast<std::size_t>(k)]; }; };
-    const auto figureAddress = [](int k) { return s + 52u + 4u * static_cast<std::uint32_t>(k); };
     const auto caption = [](int k) { return std::string("    ") + W::kFigureLabels[k]; };
     const auto unsignedFigure = Shown<std::int32_t>([](const std::int32_t& v) { return std::to_string(static_cast<std::uint32_t>(v)); });
     const auto hardware = Shown<std::array<std::uint8_t, 6>>(&W::HardwareAddressText);
@@ -72,38 +69,35 @@ feature::FeatureRowTable WifiStatusRows() {
 
     FeatureRowTable rows;
     rows.Heading("WIRELESS ETHERNET INTERFACE")
-        .Value<W>("    IP Address", c + 4, &W::ipAddress, Ipv4(), options)
-        .Value<W>("    Subnet Mask", c + 8, &W::subnetMask, Ipv4(), options)
-        .Value<W>("    MAC Address", s + 2, &W::macAddress, hardware, options)
+        .Value<W>("    IP Address", &W::ipAddress, Ipv4(), options)
+        .Value<W>("    Subnet Mask", &W::subnetMask, Ipv4(), options)
+        .Value<W>("    MAC Address", &W::macAddress, hardware, options)
         .Blank()
         .Heading("WIRELESS LAN")
-        .Value<W>("    State", s + 8, &W::state, Shown<std::uint32_t>([](const std::uint32_t& v) { return W::StateText(v); }),
+        .Value<W>("    State", &W::state, Shown<std::uint32_t>([](const std::uint32_t& v) { return W::StateText(v); }),
                   options)
-        .Value<W>(caption(W::kSignalToNoise), figureAddress(W::kSignalToNoise), figure(W::kSignalToNoise), unsignedFigure,
-                  options)
-        .Value<W>("    Network Name (SSID)", s + 20, &W::networkName, Text(32), options)
-        .Value<W>("    Encryption Type", c + 84, &W::cipher, Shown<std::uint32_t>([](const std::uint32_t& v) {
+        .Value<W>(caption(W::kSignalToNoise), figure(W::kSignalToNoise), unsignedFigure, options)
+        .Value<W>("    Network Name (SSID)", &W::networkName, Text(32), options)
+        .Value<W>("    Encryption Type", &W::cipher, Shown<std::uint32_t>([](const std::uint32_t& v) {
                       static const char* const kKinds[] = {"None", "WEP  (64-bit)", "WEP  (128-bit)", "WPA  (TKIP)",
                                                            "WPA2 (AES)"};
                       return std::string(kKinds[CMM_WiFiConfig::KindFromCipher(static_cast<std::int32_t>(v))]);
                   }),
                   options)
-        .Value<W>("    BSSID", s + 14, &W::bssid, hardware, options)
-        .Value<W>(caption(W::kFrequency), figureAddress(W::kFrequency), figure(W::kFrequency),
+        .Value<W>("    BSSID", &W::bssid, hardware, options)
+        .Value<W>(caption(W::kFrequency), figure(W::kFrequency),
                   Shown<std::int32_t>([](const std::int32_t& v) {
                       const auto mhz = static_cast<std::uint32_t>(v);
                       return std::to_string(W::ChannelOf(mhz)) + " / " + std::to_string(mhz);
                   }),
                   options)
-        .Value<W>(caption(W::kReceiveRate), figureAddress(W::kReceiveRate), figure(W::kReceiveRate), unsignedFigure,
-                  options)
+        .Value<W>(caption(W::kReceiveRate), figure(W::kReceiveRate), unsignedFigure, options)
         .Blank()
-        .Value<W>(caption(W::kSignalLevel), figureAddress(W::kSignalLevel), figure(W::kSignalLevel), Decimal(), options)
-        .Value<W>(caption(W::kNoiseLevel), figureAddress(W::kNoiseLevel), figure(W::kNoiseLevel), Decimal(), options)
-        .Value<W>(caption(W::kTransmitRate), figureAddress(W::kTransmitRate), figure(W::kTransmitRate), unsignedFigure,
-                  options);
+        .Value<W>(caption(W::kSignalLevel), figure(W::kSignalLevel), Decimal(), options)
+        .Value<W>(caption(W::kNoiseLevel), figure(W::kNoiseLevel), Decimal(), options)
+        .Value<W>(caption(W::kTransmitRate), figure(W::kTransmitRate), unsignedFigure, options);
     for (int k = W::kMissedBeacons; k < W::kFigureCount; ++k)
-        rows.Value<W>(caption(k), figureAddress(k), figure(k), unsignedFigure, options);
+        rows.Value<W>(caption(k), figure(k), unsignedFigure, options);
     return rows;
 }
 

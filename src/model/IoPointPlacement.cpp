@@ -10,9 +10,9 @@
 
 namespace {
 
-constexpr TlvTypeMask kSharedRackDigital{0, 0, 0x2000, 0, 0};
-constexpr TlvTypeMask kSharedRackAnalog{0, 0, 0x4000, 0, 0};
-constexpr TlvTypeMask kModuleChecked{0, 0, 0x26000, 0, 0};
+constexpr TlvTypeMask kSharedRackDigital = UnitFamily::kSharedRackDigital.Mask();
+constexpr TlvTypeMask kSharedRackAnalog = UnitFamily::kSharedRackAnalog.Mask();
+constexpr TlvTypeMask kModuleChecked = (UnitFamily::kModularDigital | UnitFamily::kModularAnalog).Mask();
 
 std::string WithName(const char* format, const TlvIoUnit& partner) {
     std::string text = format;

@@ -10,16 +10,13 @@ namespace {
 
 constexpr std::size_t kMaxNameLength = 50;
 constexpr std::uint8_t kEthernetControllerPort = 8;
-constexpr std::uint32_t kDigitalKindBits = 0xF0000000u;
-constexpr std::uint32_t kDigitalInputBits = 0xC0000000u;
-constexpr std::uint32_t kDigitalOutputBits = 0x30000000u;
 constexpr int kQuadratureTypeId = 605;
 // Digital point types of this kind value go where the unit's input positions allow, not its
 // digital-module positions.
 constexpr std::int32_t kInputPositionForm = 2;
 
-bool IsDigitalMask(const TlvTypeMask& mask) { return (mask.GetWord(0) & kDigitalKindBits) != 0; }
-bool IsAnalogMask(const TlvTypeMask& mask) { return (mask.GetWord(1) & 3u) != 0; }
+bool IsDigitalMask(const TlvTypeMask& mask) { return PointKindBits::IsDigital(mask); }
+bool IsAnalogMask(const TlvTypeMask& mask) { return PointKindBits::IsAnalog(mask); }
 
 bool PositionBit(std::uint32_t mask, std::int64_t module) {
     return module >= 0 && module < 32 && ((mask >> module) & 1u) != 0;
@@ -66,8 +63,8 @@ bool IsWrittenReferenceText(std::string_view text) {
 }
 
 bool ControllerPortAccepted(std::uint64_t code, int port) {
-    if (TagUnitTypes::HasAddressTexts(code)) return port == kEthernetControllerPort;
-    if (TagUnitTypes::IsSerialLine(code)) return port <= 3;
+    if (UnitFamily::kAddressTexts.Has(code)) return port == kEthernetControllerPort;
+    if (UnitFamily::kSerialLine.Has(code)) return port <= 3;
     return port <= 3 || port == kEthernetControllerPort;
 }
 
@@ -81,8 +78,8 @@ bool PointKindOfMask(const TlvTypeMask& mask, PointKind& kind) {
     const std::uint32_t word0 = mask.GetWord(0);
     const std::uint32_t word1 = mask.GetWord(1);
     // The kind bits of one side only: input (0xC0000000) or output (0x30000000).
-    const std::uint32_t inputBits = word0 & kDigitalInputBits;
-    const std::uint32_t outputBits = word0 & kDigitalOutputBits;
+    const std::uint32_t inputBits = word0 & PointKindBits::kDigitalInput;
+    const std::uint32_t outputBits = word0 & PointKindBits::kDigitalOutput;
     if (word1 == 0 && (inputBits != 0) != (outputBits != 0)) {
         kind = inputBits != 0 ? PointKind::DigitalInput : PointKind::DigitalOutput;
         return true;
@@ -127,7 +124,7 @@ std::string_view PointCheckReason(PointCheck check, PointKind kind) {
 PointCheckResult CheckPointType(const TlvDefinitionStore& definitions, const TlvIoUnit& unit,
                                 const TlvIoUnitAddressDefinition& unitType, PointKind kind, std::int32_t typeId,
                                 std::uint32_t feature) {
-    const bool newStyle = TagUnitTypes::IsNewStyle(unit.GetTypeKey());
+    const bool newStyle = UnitFamily::kNewStyle.Has(unit.GetTypeKey());
     if (!IsDigitalKind(kind)) {
         if (newStyle) return {};
         const TlvAnalogModuleDefinition* type = AnalogTypes(definitions, kind).FindById(typeId);
@@ -146,7 +143,7 @@ PointCheckResult CheckPointType(const TlvDefinitionStore& definitions, const Tlv
 }
 
 PointCheckResult CheckPointWatchdog(const TlvIoUnit& unit, PointKind kind, bool watchdogEnabled) {
-    if (kind == PointKind::DigitalOutput && watchdogEnabled && TagUnitTypes::IsSimpleBoard(unit.GetTypeKey()))
+    if (kind == PointKind::DigitalOutput && watchdogEnabled && UnitFamily::kSimpleBoard.Has(unit.GetTypeKey()))
         return {PointCheck::WatchdogSimple, 1};
     return {};
 }
@@ -156,7 +153,7 @@ PointCheckResult CheckPointPlacement(const TlvDefinitionStore& definitions, cons
                                      std::int64_t index, std::int32_t placedDefinitionId, const PointLookup& others) {
     const bool digital = IsDigitalKind(kind);
     const bool output = IsOutputKind(kind);
-    const bool newStyle = TagUnitTypes::IsNewStyle(unit.GetTypeKey());
+    const bool newStyle = UnitFamily::kNewStyle.Has(unit.GetTypeKey());
     const int pointsPerModule = unit.GetPointsPerModule();
 
     // The position must lie in the unit, on a module that takes the point, and be free.
@@ -194,11 +191,11 @@ PointCheckResult CheckPointPlacement(const TlvDefinitionStore& definitions, cons
             const std::unique_ptr<TlvIoPoint> other = others ? others(slot) : nullptr;
             ModuleMate mate = ModuleMate::Undecided;
             if (const auto* d = dynamic_cast<const TlvDigitalPoint*>(other.get()); d && digital) {
-                const bool otherIsInput = (d->GetTypeMask().GetWord(0) & kDigitalInputBits) != 0;
+                const bool otherIsInput = (d->GetTypeMask().GetWord(0) & PointKindBits::kDigitalInput) != 0;
                 mate = d->GetModuleDefinitionId() == typeId && otherIsInput != output ? ModuleMate::SameType
                                                                                       : ModuleMate::OtherType;
             } else if (const auto* a = dynamic_cast<const TlvAnalogPoint*>(other.get()); a && !digital && analogType) {
-                const auto& otherList = (a->GetTypeMask().GetWord(1) & 1u) != 0 ? definitions.AnalogInputModules()
+                const auto& otherList = (a->GetTypeMask().GetWord(1) & PointKindBits::kAnalogInput) != 0 ? definitions.AnalogInputModules()
                                                                                   : definitions.AnalogOutputModules();
                 // A point whose type is gone says nothing.
                 if (const TlvAnalogModuleDefinition* otherType = otherList.FindById(a->GetModuleDefinitionId()))

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "framework/objects/TlvTypeMask.h"
+#include "model/TlvModelMasks.h"
 
 class TlvDefinitionStore;
 class TlvIoPoint;
@@ -35,28 +36,6 @@ bool IsWritableItemName(std::string_view name);
 // empty, no control character, not a lone blank once commas became blanks. The older PID loop
 // kind names a missing output point only with such a text: its blank output is the host.
 bool IsWrittenReferenceText(std::string_view text);
-
-// The unit type groups of the file (word 2 / word 4 of the 64-bit type code).
-struct TagUnitTypes {
-    // Written as "IOUNIT2".
-    static bool IsNewStyle(std::uint64_t code) { return Meets(code, 0x0C000000u, 0x7u); }
-    // Kept by their address texts (IP address or host name); every other type is kept by its
-    // serial address. Reader and writer both decide by this group, so what is written reads back.
-    static bool HasAddressTexts(std::uint64_t code) { return Meets(code, 0xF7FC0031u, 0x7u); }
-    // The serial-line types proper: controller port 0 to 3 only.
-    static bool IsSerialLine(std::uint64_t code) { return Meets(code, 0x300u, 0); }
-    // The reader's creation groups, tested in this order.
-    static bool IsDigital(std::uint64_t code) { return Meets(code, 0x01172007u, 0); }
-    static bool IsAnalog(std::uint64_t code) { return Meets(code, 0x02005008u, 0); }
-    static bool IsMixed(std::uint64_t code) { return Meets(code, 0xFCE80330u, 0x7u); }
-    static bool IsInCreationGroup(std::uint64_t code) { return IsDigital(code) || IsAnalog(code) || IsMixed(code); }
-    // Dumb boards without a watchdog.
-    static bool IsSimpleBoard(std::uint64_t code) { return Meets(code, 0x20004u, 0); }
-
-    static bool Meets(std::uint64_t code, std::uint32_t low, std::uint32_t high) {
-        return (static_cast<std::uint32_t>(code) & low) != 0 || (static_cast<std::uint32_t>(code >> 32) & high) != 0;
-    }
-};
 
 // The controller port accepted for a unit type. Types kept by address texts sit on the network
 // port 8; the serial-line types on a serial port 0 to 3. The other types kept by a serial address
@@ -82,7 +61,7 @@ inline bool IsOutputKind(PointKind kind) { return kind == PointKind::DigitalOutp
 // any other mask (another list's bits, bits of two kinds).
 bool PointKindOfMask(const TlvTypeMask& mask, PointKind& kind);
 // The feature bits of a digital point's mask.
-inline std::uint32_t PointFeatureBits(const TlvTypeMask& mask) { return mask.GetWord(0) & 0x0FFFFFFFu; }
+inline std::uint32_t PointFeatureBits(const TlvTypeMask& mask) { return mask.GetWord(0) & PointKindBits::kDigitalFeatures; }
 
 // What a point check found. Each refusal has the reader's text (PointCheckReason).
 enum class PointCheck {

@@ -31,7 +31,7 @@ std::string Formatted(const char* format, int value) {
 // units with their address rather than "Invalid port" and a serial address they do not have.
 std::string PortText(const TlvIoUnit& unit, const CVNXStorage& store) {
     const std::uint64_t key = unit.GetTypeKey();
-    if (IoUnitFamilies::HasAddressTexts(key)) return "Ethernet";
+    if (UnitFamily::kAddressTexts.Has(key)) return "Ethernet";
     const TlvDeviceConnection* connection = store.FindDeviceConnection(unit.GetName().str());
     if (connection == nullptr) return kInvalidPort;
     if (connection->GetConnectionType() == TlvDeviceConnection::kTypeSerial)
@@ -42,11 +42,11 @@ std::string PortText(const TlvIoUnit& unit, const CVNXStorage& store) {
 }
 
 std::unique_ptr<TlvIoUnit> NewUnitOfClass(std::uint64_t key, const TlvAppContext* context) {
-    if (IoUnitFamilies::IsDigital(key))
+    if (UnitFamily::kDigital.Has(key))
         return std::make_unique<TlvDigitalIoUnit>(1, 0, 0, false, 0.5f, true, true, context);
-    if (IoUnitFamilies::IsAnalog(key))
+    if (UnitFamily::kAnalog.Has(key))
         return std::make_unique<TlvAnalogIoUnit>(1, 0, 0, false, 0.5f, true, true, context);
-    if (IoUnitFamilies::IsMixed(key))
+    if (UnitFamily::kMixed.Has(key))
         return std::make_unique<TlvDigitalAnalogIoUnit>(1, 0, 0, false, 0.5f, true, false, context);
     return nullptr;
 }
@@ -81,7 +81,7 @@ void WriteUnitFields(TlvIoUnit& unit, const IoUnitEditValues& values) {
     unit.SetName(TlvTalvaneString(values.name.c_str()));
     unit.SetDescription(TlvTalvaneString(values.description.empty() ? " " : values.description.c_str()));
     unit.SetControllerPort(UnitCodeByte(key, link));
-    if (IoUnitFamilies::HasAddressTexts(key)) {
+    if (UnitFamily::kAddressTexts.Has(key)) {
         unit.SetIpPort(static_cast<std::uint16_t>(link.port));
         unit.SetPrimaryAddress(TlvTalvaneString(link.host.c_str()));
         unit.SetSecondaryAddress(TlvTalvaneString(values.secondary.c_str()));
@@ -114,7 +114,7 @@ std::array<std::string, 6> IoUnitRowTexts(const TlvIoUnit& unit, const CVNXStora
     cells[0] = unit.GetName().str();
     cells[1] = unit.GetTypeMask().GetTypeName().str();
     cells[2] = PortText(unit, store);
-    if (IoUnitFamilies::HasAddressTexts(unit.GetTypeKey()))
+    if (UnitFamily::kAddressTexts.Has(unit.GetTypeKey()))
         cells[3] = unit.GetPrimaryAddress().str().empty() ? Ipv4ToText(unit.GetAddressValue())
                                                            : unit.GetPrimaryAddress().str();
     else
@@ -157,7 +157,7 @@ std::unique_ptr<TlvDeviceConnection> MakeUnitConnection(const std::string& unitN
 }
 
 std::uint8_t UnitCodeByte(std::uint64_t key, const IoUnitConnectionValues& values) {
-    if (IoUnitFamilies::HasAddressTexts(key)) return kNetworkUnitCode;
+    if (UnitFamily::kAddressTexts.Has(key)) return kNetworkUnitCode;
     const int choice = values.kind == IoUnitConnectionValues::Kind::SerialDirect ? values.comPort - 1
                                                                                   : values.controllerSerialPort;
     return choice >= 1 && choice <= 3 ? static_cast<std::uint8_t>(choice) : 0;
@@ -166,7 +166,7 @@ std::uint8_t UnitCodeByte(std::uint64_t key, const IoUnitConnectionValues& value
 bool CanCreateUnitOfType(const TlvIoUnitAddressDefinition* type) {
     if (type == nullptr) return false;
     const std::uint64_t key = type->GetTypeMask64();
-    return IoUnitFamilies::IsDigital(key) || IoUnitFamilies::IsAnalog(key) || IoUnitFamilies::IsMixed(key);
+    return UnitFamily::kDigital.Has(key) || UnitFamily::kAnalog.Has(key) || UnitFamily::kMixed.Has(key);
 }
 
 bool IsConnectionNameTaken(const CVNXStorage& store, const std::string& name, const std::string* oldName) {
@@ -209,7 +209,7 @@ int CommitIoUnitEdit(CVNXStorage& store, const TlvModelContext* context, const I
     }
 
     StoreConnection(store, oldName, values.name, values.connection);
-    if (IoUnitFamilies::HasAddressTexts(values.typeKey)) {
+    if (UnitFamily::kAddressTexts.Has(values.typeKey)) {
         TlvOwningArray<TlvIPAddress>& addresses = store.Objects<TlvIPAddress>();
         addresses.DeleteOfUnit(unit->GetId());
         addresses.Add(std::make_unique<TlvIPAddress>(unit->GetId(), values.connection.host));

@@ -1,6 +1,6 @@
 #pragma once
 // The rules of the I/O unit list and the unit editor that need no window: the texts of a unit's
-// list row, the unit type families, the expansion of an address range, the device connection
+// list row, the expansion of an address range, the device connection
 // built from the editor's values, and storing what the editor accepted (the unit, its
 // connection and its address list) in one step.
 
@@ -15,26 +15,6 @@ class TlvDeviceConnection;
 class TlvIoUnit;
 class TlvIoUnitAddressDefinition;
 struct TlvModelContext;
-
-// Unit type families, tested on the 64-bit unit type (low word = type mask word 2, high word =
-// word 4).
-struct IoUnitFamilies {
-    // Kept by their address texts (IP address or host name), as the tag database file keeps
-    // them, and listed with the port "Ethernet"; every other type is reached over a serial line
-    // and kept by its serial address.
-    static bool HasAddressTexts(std::uint64_t key) { return Meets(key, 0xF7FC0031u, 0x7u); }
-    static bool IsSerialAddressed(std::uint64_t key) { return !HasAddressTexts(key); }
-    // Analog and mixed kinds, which keep a temperature unit.
-    static bool ShowsTemperature(std::uint64_t key) { return Meets(key, 0xF2E85338u, 0); }
-    // The unit classes a new unit is made of.
-    static bool IsDigital(std::uint64_t key) { return Meets(key, 0x01172007u, 0); }
-    static bool IsAnalog(std::uint64_t key) { return Meets(key, 0x02005008u, 0); }
-    static bool IsMixed(std::uint64_t key) { return Meets(key, 0xF0E80330u, 0); }
-
-    static bool Meets(std::uint64_t key, std::uint32_t low, std::uint32_t high) {
-        return (static_cast<std::uint32_t>(key) & low) != 0 || (static_cast<std::uint32_t>(key >> 32) & high) != 0;
-    }
-};
 
 // The six cells of a unit's row in the unit list: name, type, port, address, watchdog and
 // description (a blank for an empty one, the list refuses empty cells).

@@ -40,7 +40,7 @@ constexpr std::string_view kLoopKind = "PID loop";
 // The older PID loop kind.
 constexpr TlvTypeMask kOlderLoopKindMask{0, 0x200, 0, 0, 0};
 
-bool IsAnalogPointMask(const TlvTypeMask& mask) { return (mask.GetWord(1) & 3u) != 0; }
+bool IsAnalogPointMask(const TlvTypeMask& mask) { return PointKindBits::IsAnalog(mask); }
 
 // A point of the bundle that one or more slots name (a two-channel point takes two).
 struct PlannedPoint {
@@ -109,7 +109,7 @@ bool CheckUnit(const TlvDefinitionStore& definitions, const TlvIoUnit& unit, Pas
     const std::uint64_t code = unit.GetTypeKey();
     type = definitions.IoUnitTypes().FindByMask64(static_cast<std::uint32_t>(code), static_cast<std::uint32_t>(code >> 32));
     const TlvTalvaneString& name = unit.GetName();
-    if (type == nullptr || !TagUnitTypes::IsInCreationGroup(code) ||
+    if (type == nullptr || !UnitFamily::kReadClasses.Has(code) ||
         unit.GetTypeMask() != TlvIoModuleDefinition::UnitMaskFromKey(code))
         return Refuse(plan, kUnitKind, name, "its unit type has no definition");
     if (unit.GetPointCount() != type->GetPointCount() || unit.GetModuleCount() != type->GetModuleCount() ||
@@ -170,7 +170,7 @@ bool CheckPlacement(const TlvDefinitionStore& definitions, const TlvIoUnitAddres
         const auto it = byId.find({IsAnalogPointMask(slot.mask), slot.value});
         return it == byId.end() ? nullptr : CIoUnitData::As<TlvIoPoint>(plan.points[it->second].point->CloneItem());
     };
-    const bool newStyle = TagUnitTypes::IsNewStyle(unit.GetTypeKey());
+    const bool newStyle = UnitFamily::kNewStyle.Has(unit.GetTypeKey());
     std::set<std::size_t> done;
     const int count = unit.GetPointSlotCount();
     for (int p = 0; p < count; ++p) {
@@ -203,7 +203,7 @@ bool CheckPlacement(const TlvDefinitionStore& definitions, const TlvIoUnitAddres
             holdsPoint = holdsPoint || !placed->GetPointSlot(p).IsFree();
         if (holdsPoint) continue;
         const TlvTypeMask& mask = slot.mask;
-        const bool analog = mask.GetWord(0) == 0 && (mask.GetWord(1) & 3u) != 0;
+        const bool analog = mask.GetWord(0) == 0 && PointKindBits::IsAnalog(mask);
         const bool digital = mask.GetWord(1) == 0 && mask.GetWord(0) != 0 && (mask.GetWord(0) & 3u) == 0;
         if ((!analog && !digital) || mask.GetWord(2) != 0 || mask.GetWord(3) != 0 || mask.GetWord(4) != 0)
             return Refuse(plan, kUnitKind, unit.GetName(), "a module position holds a type of no module");

@@ -1,5 +1,5 @@
 #pragma once
-// An analog I/O unit (unit types of word 2 0x02005008). Module definitions are looked up on
+// An analog I/O unit (UnitFamily::kAnalog). Module definitions are looked up on
 // the modular analog type (word 2 bit 0x4000); a module group is a pair of positions.
 // Temperatures are shown in Fahrenheit or Celsius; a new unit is in Celsius until its creator
 // says otherwise.

@@ -1,5 +1,5 @@
 #pragma once
-// A mixed I/O unit (unit types of word 2 0xF0E80330) holding analog and digital points.
+// A mixed I/O unit (UnitFamily::kMixedClass) holding analog and digital points.
 // Temperatures are shown in Fahrenheit (the default) or Celsius.
 
 #include "model/TlvIoUnit.h"

@@ -1,5 +1,5 @@
 #pragma once
-// A digital I/O unit (unit types of word 2 0x01172007). Module definitions are looked up on
+// A digital I/O unit (UnitFamily::kDigital). Module definitions are looked up on
 // the modular digital types (word 2 bits 0x2000, 0x20000); the module direction test also
 // serves the types of word 2 0x140000. A module group is four positions.
 

@@ -12,6 +12,7 @@
 #include "model/TlvIoUnit.h"
 #include "model/TlvModelContext.h"
 #include "model/TlvModelDialogs.h"
+#include "model/TlvModelMasks.h"
 
 TLV_IMPLEMENT_SERIAL(TlvEventReaction, TlvSelkinItem, 3)
 
@@ -41,8 +42,8 @@ constexpr ReportText kDisabled{"Disabled"};
 constexpr int kBold = 1;
 constexpr unsigned kLabelWidth = 20;
 
-constexpr TlvTypeMask kDigitalPointFilter{0xF0000000u, 0, 0, 0, 0};
-constexpr TlvTypeMask kIoPointFilter{0, 3, 0, 0, 0};
+constexpr TlvTypeMask kDigitalPointFilter = TlvModelMasks::kDigitalPoints;
+constexpr TlvTypeMask kIoPointFilter = TlvModelMasks::kAnalogPoints;
 
 // A definition pair of the store.
 struct Family {
@@ -75,9 +76,9 @@ bool HasValue(std::int32_t kind) { return kind >= 1 && kind <= 4; }
 // The data set filter of the item a definition's operand mask names; empty when none fits.
 TlvTypeMask ItemFilter(const TlvTypeMask& m, bool reaction) {
     const std::uint32_t w0 = m.GetWord(0), w1 = m.GetWord(1);
-    if (w0 & 0x3FF) return kDigitalPointFilter;
-    if (reaction && (w0 & 0x10000000u)) return kDigitalPointFilter;
-    if (w1 & 0x3) return kIoPointFilter;
+    if (w0 & PointKindBits::kDigitalInputFeatures) return kDigitalPointFilter;
+    if (reaction && (w0 & PointKindBits::kPlainDigitalOutput)) return kDigitalPointFilter;
+    if (w1 & PointKindBits::kAnalog) return kIoPointFilter;
     if (w1 & 0x78) return TlvModelMasks::kEventReactions;
     if (w1 & 0x80) return TlvModelMasks::kEventReactionGroups;
     if (w1 & 0x200) return TlvTypeMask(0, 0x200, 0, 0, 0);

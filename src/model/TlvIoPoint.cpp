@@ -168,7 +168,7 @@ int TlvIoPoint::RunAddDialogForType(const TlvTypeMask& pointType, int moduleDefi
     auto unit = UnitCopy(ioUnitId);
     if (!unit || pointPosition < 0 || pointPosition >= unit->GetPointCount()) return -1;
     const bool digital = pointType.GetWord(0) >= 0x10000000u;
-    if (!digital && (pointType.GetWord(1) & 3u) == 0) return -1;
+    if (!digital && !PointKindBits::IsAnalog(pointType)) return -1;
     TlvPointDialogArgs args;
     args.pointIndex = pointPosition;
     args.pointType = pointType;
@@ -216,9 +216,9 @@ int TlvIoPoint::RunEditDialog(int ioUnitId, int pointPosition) {
     if (context->dialogs == nullptr) return -1;
     const TlvTypeMask entry = unit->GetPointSlot(pointPosition).mask;
     bool digital = false;
-    if ((entry.GetWord(0) & 0xF0000000u) != 0)
+    if (PointKindBits::IsDigital(entry))
         digital = true;
-    else if ((entry.GetWord(1) & 3u) == 0)
+    else if (!PointKindBits::IsAnalog(entry))
         return -1;
     const bool modular = unit->GetTypeMask().Intersects(TlvModelMasks::kModularUnitTypes);
     TlvPointDialogArgs args;

@@ -4,8 +4,8 @@
 // the settings of each kind. Points live in the analog and digital point lists of the I/O unit
 // data set; the unit's point table records which point stands where.
 //
-// The item type mask is the point type: analog inputs word 1 = 1, outputs word 1 = 2; digital
-// points bits of word 0 & 0xF0000000 (inputs 0xC0000000, outputs 0x30000000) with further
+// The item type mask is the point type (PointKindBits): analog inputs word 1 = 1, outputs
+// word 1 = 2; digital points the digital kind bits of word 0 (inputs or outputs) with further
 // word-0 bits naming the point type and feature.
 //
 // A point belongs to a group of positions (analog: the pair from the even position at or below

@@ -126,7 +126,7 @@ public:
     // The cached value itself (-1 = not looked up).
     std::int32_t GetCachedPidLoopCount() const noexcept { return m_pidLoopCount; }
     void SetCachedPidLoopCount(std::int32_t count) noexcept { m_pidLoopCount = count; }
-    // Whether the unit type is modular (word 2 meets 0xF0FE6330).
+    // Whether the unit type is modular (UnitFamily::kModular).
     bool IsModular() const noexcept;
 
     // --- positions

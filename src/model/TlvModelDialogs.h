@@ -75,8 +75,8 @@ public:
     virtual void NoteDocumentChanged() = 0;
 };
 
-// The point dialog a unit gets: units built of module positions (type mask word 2 with a bit
-// of 0xF0FE6330) the module and point tree form, which takes the unit copy (what it holds when
+// The point dialog a unit gets: units built of module positions (UnitFamily::kModular) the
+// module and point tree form, which takes the unit copy (what it holds when
 // it closes is deleted here); every other unit the list form, with the point id to select or -1.
 // Every opener (the unit list, the model's command, the tree) decides through this one rule.
 using PointListOpener = std::function<void(int ioUnitId, int selectPointId)>;

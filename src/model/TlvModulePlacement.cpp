@@ -14,9 +14,9 @@
 
 namespace {
 
-constexpr std::uint32_t kDigitalModuleTypes = 0xF1FF2337u;
-constexpr std::uint32_t kInputPositionTypes = 0xB0000330u;
-constexpr std::uint32_t kAnalogModuleTypes = 0xF2E85338u;
+constexpr std::uint32_t kDigitalModuleTypes = UnitFamily::kDigitalModules.low;
+constexpr std::uint32_t kInputPositionTypes = UnitFamily::kInputPositionModules.low;
+constexpr std::uint32_t kAnalogModuleTypes = UnitFamily::kAnalogModules.low;
 
 bool IsDigital(TlvModulePlacement::Kind kind) {
     return kind == TlvModulePlacement::kDigitalInput || kind == TlvModulePlacement::kDigitalOutput;

@@ -53,7 +53,7 @@ public:
     static constexpr int kNoPidLoopsTextId = 61305;
     static constexpr const char* kNoPidLoopsText = "This I/O unit does not support PID loops.";
     // The unit types that can have PID loops.
-    static constexpr TlvTypeMask kPidUnitTypes{0, 0, 0xBC680330u, 0, 7};
+    static constexpr TlvTypeMask kPidUnitTypes = UnitFamily::kNewPidLoops.Mask();
 
     // --- dialog commands
     // The Edit PID Loop dialog for this loop, of either loop kind; the dialog's value after

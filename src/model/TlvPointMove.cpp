@@ -15,12 +15,9 @@
 
 namespace {
 
-constexpr std::uint32_t kDigitalInputBit = 0x40000000u;
-constexpr std::uint32_t kDigitalOutputBit = 0x10000000u;
-constexpr std::uint32_t kFeatureUnitTypes = 0xF1FF2337u;
-constexpr TlvTypeMask kDigitalAndMixedTypes{0, 0, 0x01172007u | 0xF0E80330u, 0, 0};
-constexpr TlvTypeMask kModularAnalogWidened{0, 0, 0xF0E80330u | 0x4000u, 0, 0};
-constexpr TlvTypeMask kScaledAnalogTypes{0, 0, 0x1008, 0, 0};
+constexpr TlvTypeMask kDigitalAndMixedTypes = UnitFamily::kDigitalModules.Mask();
+constexpr TlvTypeMask kModularAnalogWidened = (UnitFamily::kMixed | UnitFamily::kModularAnalog).Mask();
+constexpr TlvTypeMask kScaledAnalogTypes = UnitFamily::kScaledAnalog.Mask();
 
 bool IsAnalog(const TlvTypeMask& mask) { return mask.Intersects(TlvModelMasks::kAnalogPoints); }
 
@@ -80,7 +77,7 @@ const TlvIoModuleDefinition* TlvPointMove::PointDefinition() const {
 
 TlvTypeMask TlvPointMove::MakeReceivingFilter(const TlvIoUnit* source) const {
     const std::uint32_t w0 = m_pointType.GetWord(0);
-    for (const std::uint32_t direction : {kDigitalInputBit, kDigitalOutputBit}) {
+    for (const std::uint32_t direction : {PointKindBits::kPlainDigitalInput, PointKindBits::kPlainDigitalOutput}) {
         if ((w0 & direction) == 0) continue;
         const std::uint32_t features = w0 & ~direction;
         if (features == 0) return kDigitalAndMixedTypes;
@@ -88,13 +85,12 @@ TlvTypeMask TlvPointMove::MakeReceivingFilter(const TlvIoUnit* source) const {
         const TlvIoUnitDefinitionList& types = m_definitions.IoUnitTypes();
         for (int i = 0; i < types.GetCount(); ++i) {
             const TlvIoUnitAddressDefinition* type = types.GetAt(i);
-            const auto low = static_cast<std::uint32_t>(type->GetTypeMask64());
-            if ((low & kFeatureUnitTypes) != 0 && (type->GetDigitalFeatureMask() & features) != 0)
+            if (UnitFamily::kDigitalModules.Has(type->GetTypeMask64()) && (type->GetDigitalFeatureMask() & features) != 0)
                 filter |= TlvIoModuleDefinition::UnitMaskFromKey(type->GetTypeMask64());
         }
         return filter;
     }
-    if ((w0 & 0xA0000000u) != 0) return kDigitalAndMixedTypes;
+    if ((w0 & PointKindBits::kSpecialDigital) != 0) return kDigitalAndMixedTypes;
     if (!IsAnalog(m_pointType)) return {};
     TlvTypeMask filter;
     if (m_definitionId >= 1000 && m_definitionId <= 11999) {
@@ -222,7 +218,7 @@ int TlvPointMove::RemappedDefinition(const TlvIoPoint& point, const TlvIoUnit& d
     const TlvDigitalModuleDefinitionList& list = DigitalList(m_definitions, m_pointType);
     const TlvDigitalModuleDefinition* own = list.FindById(id);
     if (own != nullptr && own->GetTypeMask().Intersects(unitMask)) return id;
-    const std::uint32_t features = m_pointType.GetWord(0) & 0xF03FFu;
+    const std::uint32_t features = m_pointType.GetWord(0) & (PointKindBits::kDigitalInputFeatures | PointKindBits::kDigitalOutputFeatures);
     for (int i = 0; i < list.GetCount(); ++i) {
         const TlvDigitalModuleDefinition* d = list.GetAt(i);
         if (!d->GetTypeMask().Intersects(unitMask)) continue;

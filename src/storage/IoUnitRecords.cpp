@@ -32,10 +32,10 @@ constexpr const char* kUnitKind = "I/O unit";
 std::unique_ptr<TlvIoUnit> MakeUnit(std::uint64_t code, std::uint8_t controllerPort, std::uint16_t serialAddress,
                                     bool watchdogEnabled, float watchdogSeconds, bool enabled, bool fahrenheit,
                                     const TlvAppContext* context) {
-    if (TagUnitTypes::IsDigital(code))
+    if (UnitFamily::kDigital.Has(code))
         return std::make_unique<TlvDigitalIoUnit>(1, controllerPort, serialAddress, watchdogEnabled, watchdogSeconds,
                                                   enabled, true, context);
-    if (TagUnitTypes::IsAnalog(code)) {
+    if (UnitFamily::kAnalog.Has(code)) {
         auto unit = std::make_unique<TlvAnalogIoUnit>(1, controllerPort, serialAddress, watchdogEnabled,
                                                       watchdogSeconds, enabled, true, context);
         unit->SetFahrenheit(fahrenheit);
@@ -90,7 +90,7 @@ TagOutcome ReadIoUnitRecord(TagReadContext& context) {
     } else {
         definition = types.FindByMask64(tagvalue::ReadHex(token), 0);
     }
-    if (definition == nullptr || !TagUnitTypes::IsInCreationGroup(definition->GetTypeMask64())) {
+    if (definition == nullptr || !UnitFamily::kReadClasses.Has(definition->GetTypeMask64())) {
         context.Error(kIncompatibleType, token);
         return TagOutcome::Failed;
     }
@@ -119,7 +119,7 @@ TagOutcome ReadIoUnitRecord(TagReadContext& context) {
     if (!context.Next(token)) return TagOutcome::Failed;
     const auto controllerPort = static_cast<std::uint8_t>(tagvalue::ReadInt(token));
     if (!ControllerPortAccepted(code, controllerPort)) {
-        context.Error(TagUnitTypes::HasAddressTexts(code) ? kEthernetPort : kSerialPort, token);
+        context.Error(UnitFamily::kAddressTexts.Has(code) ? kEthernetPort : kSerialPort, token);
         return TagOutcome::Failed;
     }
     if (!context.Next(token)) return TagOutcome::Failed;
@@ -235,7 +235,7 @@ void WriteIoUnitRecord(TagWriteContext& context, const TlvIoUnit& unit) {
     const auto low = static_cast<std::uint32_t>(code);
     const auto high = static_cast<std::uint32_t>(code >> 32);
     const TlvIoUnitAddressDefinition* definition = context.Model().Definitions().IoUnitTypes().FindByMask64(low, high);
-    if (definition == nullptr || !TagUnitTypes::IsInCreationGroup(code)) {
+    if (definition == nullptr || !UnitFamily::kReadClasses.Has(code)) {
         context.Fail(kUnitKind, name, "its unit type has no definition");
         return;
     }
@@ -250,7 +250,7 @@ void WriteIoUnitRecord(TagWriteContext& context, const TlvIoUnit& unit) {
         context.Fail(kUnitKind, name, "its address is not a valid IP address");
         return;
     }
-    const bool newStyle = TagUnitTypes::IsNewStyle(code);
+    const bool newStyle = UnitFamily::kNewStyle.Has(code);
     if (newStyle && definition->GetName().view().find_first_of(",\r\n") != std::string_view::npos) {
         context.Fail(kUnitKind, name, "the name of its unit type holds a comma");
         return;

@@ -25,14 +25,11 @@ namespace {
 constexpr TagMessage kBadName{kTagLead, "The name is empty, longer than 50 characters or holds a control character"};
 constexpr TagMessage kIndexRange{kTagLead, "The index is out of range"};
 
-constexpr std::uint32_t kDigitalKindBits = 0xF0000000u;
-constexpr std::uint32_t kDigitalInputBits = 0xC0000000u;
-constexpr std::uint32_t kFeatureBits = 0x0FFFFFFFu;
 constexpr int kFilePointsPerModule = 4;
 constexpr const char* kPointKind = "point";
 
-bool IsDigitalMask(const TlvTypeMask& mask) { return (mask.GetWord(0) & kDigitalKindBits) != 0; }
-bool IsAnalogMask(const TlvTypeMask& mask) { return (mask.GetWord(1) & 3u) != 0; }
+bool IsDigitalMask(const TlvTypeMask& mask) { return PointKindBits::IsDigital(mask); }
+bool IsAnalogMask(const TlvTypeMask& mask) { return PointKindBits::IsAnalog(mask); }
 
 // A refusal of the shared point checks, with the value its message names.
 void PointError(TagReadContext& context, const PointCheckResult& result, PointKind kind) {
@@ -143,7 +140,7 @@ TagOutcome ReadDigitalPointRecord(TagReadContext& context) {
     const TagOutcome typeOutcome = output ? TagOutcome::Failed : TagOutcome::Refused;
     const TagFileModel& model = context.Model();
     const TlvIoUnitAddressDefinition& unitType = *context.State().currentUnitDefinition;
-    const bool newStyle = TagUnitTypes::IsNewStyle(unit->GetTypeKey());
+    const bool newStyle = UnitFamily::kNewStyle.Has(unit->GetTypeKey());
     const int pointsPerModule = unit->GetPointsPerModule();
 
     // 2. to 5. Point type and feature value.
@@ -230,7 +227,7 @@ TagOutcome ReadAnalogPointRecord(TagReadContext& context) {
     const TagFileModel& model = context.Model();
     const TlvDefinitionStore& definitions = model.Definitions();
     const TlvIoUnitAddressDefinition& unitType = *context.State().currentUnitDefinition;
-    const bool newStyle = TagUnitTypes::IsNewStyle(unit->GetTypeKey());
+    const bool newStyle = UnitFamily::kNewStyle.Has(unit->GetTypeKey());
     const int pointsPerModule = unit->GetPointsPerModule();
 
     // The point type, under its present id.
@@ -333,12 +330,12 @@ bool WritePoint(TagWriteContext& context, const TlvIoUnit& unit, int position, c
     const TagFileModel& model = context.Model();
     const TlvDefinitionStore& definitions = model.Definitions();
     const bool digital = IsDigitalMask(slot.mask);
-    const bool newStyle = TagUnitTypes::IsNewStyle(unit.GetTypeKey());
+    const bool newStyle = UnitFamily::kNewStyle.Has(unit.GetTypeKey());
     std::unique_ptr<TlvIoPoint> point;
     const char* keyword;
     const TlvIoModuleDefinition* type = nullptr;
     if (digital) {
-        const bool input = (slot.mask.GetWord(0) & kDigitalInputBits) != 0;
+        const bool input = (slot.mask.GetWord(0) & PointKindBits::kDigitalInput) != 0;
         keyword = input ? "DIN" : "DOUT";
         point = FetchPoint<TlvDigitalPoint>(model, slot.value, TlvModelMasks::kDigitalPoints);
         if (point)
@@ -372,7 +369,7 @@ bool WritePoint(TagWriteContext& context, const TlvIoUnit& unit, int position, c
     line.Int(point->GetModuleDefinitionId());
     if (digital) {
         const auto& d = static_cast<const TlvDigitalPoint&>(*point);
-        const std::uint32_t feature = d.GetTypeMask().GetWord(0) & kFeatureBits;
+        const std::uint32_t feature = d.GetTypeMask().GetWord(0) & PointKindBits::kDigitalFeatures;
         line.HexLower(feature).Label(typeName, "point type").ItemName(name, "name").Label(d.GetDescription().view(), "description");
         line.Int(fileIndex).Int(d.GetDefaultState());
         if (keyword[1] == 'O') line.Bool(d.GetWatchdogEnabled()).Int(d.GetWatchdogState());

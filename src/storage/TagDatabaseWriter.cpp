@@ -40,7 +40,7 @@ int SaveAtomically(const TagFileModel& model, const std::string& path, std::stri
     platform::AtomicFile own;
     platform::AtomicFile& target = file ? *file : own;
     std::string why;
-    if (!target.Open(WithTagDatabaseExtension(path), why)) {
+    if (!target.Open(path, why)) {
         if (reason) *reason = why;
         return 0;
     }
@@ -99,13 +99,4 @@ int WriteTagDatabaseText(const TagFileModel& model, std::string& text, std::stri
         return 0;
     }
     return 1;
-}
-
-std::string WithTagDatabaseExtension(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
-    const std::size_t dot = path.rfind('.');
-    if (dot != std::string::npos && dot > nameStart && path.size() - dot >= 2 && path.size() - dot <= 4)
-        return path.substr(0, dot) + ".vnx";
-    return path + ".vnx";
 }

@@ -19,7 +19,8 @@ namespace platform {
 class AtomicFile;
 }
 
-// The whole database into the file (its extension made ".vnx"): 1, or 0 with the reason.
+// The whole database into the file at path (as given: TagDatabasePath.h makes the name): 1, or 0
+// with the reason.
 int WriteTagDatabaseFile(const TagFileModel& model, const std::string& path, std::string* reason,
                          platform::AtomicFile* file = nullptr);
 
@@ -33,7 +34,3 @@ int WriteIoUnitRecords(TagWriteContext& context, const TlvIoUnit& unit);
 
 // The whole database as text (no file): 1, or 0 with the reason.
 int WriteTagDatabaseText(const TagFileModel& model, std::string& text, std::string* reason);
-
-// The path with the extension ".vnx": an ending of two to four characters from the file
-// name's last '.' is replaced, any other name gets it appended.
-std::string WithTagDatabaseExtension(const std::string& path);

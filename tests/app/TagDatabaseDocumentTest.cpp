@@ -252,6 +252,25 @@ TEST_F(Document, OpenTakesAnyCaseOfTheExtensionAndAPathWithoutIt) {
     EXPECT_TRUE(ui.shown.empty());
 }
 
+TEST_F(Document, SaveWritesTheFileItNamesAndNothingBeside) {
+    // A database opened under an upper-case extension is saved to that file, not to a lower-case
+    // sibling that the next open would not read.
+    ASSERT_NE(nullptr, OpenSample("minimal.vnx", "Upper.VNX"));
+    fs::remove(PathOf("Upper.VNX"));
+    Frame().OnCommand(CMainFrame::kFileSave);
+    EXPECT_TRUE(fs::exists(PathOf("Upper.VNX")));
+    EXPECT_FALSE(fs::exists(PathOf("Upper.vnx")));
+    EXPECT_EQ(PathOf("Upper.VNX"), App().RecentFiles().Files().front());
+
+    // A new database is named after the file its first save writes.
+    ASSERT_NE(nullptr, NewDatabase("notes.txt"));
+    EXPECT_EQ(PathOf("notes.vnx"), Doc()->GetPathName());
+    Frame().OnCommand(CMainFrame::kFileSave);
+    EXPECT_TRUE(fs::exists(PathOf("notes.vnx")));
+    EXPECT_FALSE(fs::exists(PathOf("notes.txt")));
+    EXPECT_TRUE(ui.shown.empty());
+}
+
 TEST_F(Document, OpeningTheRichSampleShowsEveryUnitOnceAndEnablesSend) {
     ASSERT_NE(nullptr, OpenSample("rich.vnx", "rich.vnx"));
     int units = 0;

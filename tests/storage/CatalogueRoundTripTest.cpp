@@ -24,14 +24,14 @@ const TlvDefinitionStore& Defs() { return ShippedDefinitions(); }
 
 // The unit kind the reader creates for the type, first match in its order.
 std::unique_ptr<TlvIoUnit> AddUnitOfType(OpenDatabase& db, const std::string& name, std::uint64_t key, int n) {
-    const bool addressTexts = TagUnitTypes::HasAddressTexts(key);
+    const bool addressTexts = UnitFamily::kAddressTexts.Has(key);
     const std::string address = addressTexts ? "10.1." + std::to_string(n / 250) + "." + std::to_string(n % 250 + 1)
                                              : std::to_string(n % 200 + 1);
     const std::uint8_t port = addressTexts ? 8 : 1;
     std::unique_ptr<TlvIoUnit> unit;
-    if (TagUnitTypes::IsDigital(key))
+    if (UnitFamily::kDigital.Has(key))
         unit = db.AddUnit<TlvDigitalIoUnit>(name.c_str(), key, port, address.c_str());
-    else if (TagUnitTypes::IsAnalog(key))
+    else if (UnitFamily::kAnalog.Has(key))
         unit = db.AddUnit<TlvAnalogIoUnit>(name.c_str(), key, port, address.c_str());
     else
         unit = db.AddUnit<TlvDigitalAnalogIoUnit>(name.c_str(), key, port, address.c_str());
@@ -68,10 +68,10 @@ std::optional<Host> FindHost(Accepts accepts, Position position) {
     std::optional<Host> newStyle;
     for (const TlvIoUnitAddressDefinition* type : Defs().IoUnitTypes()) {
         const std::uint64_t key = type->GetTypeMask64();
-        if (!TagUnitTypes::IsInCreationGroup(key) || !accepts(key)) continue;
+        if (!UnitFamily::kReadClasses.Has(key) || !accepts(key)) continue;
         const std::optional<int> at = position(*type);
         if (!at) continue;
-        if (!TagUnitTypes::IsNewStyle(key)) return Host{type, *at};
+        if (!UnitFamily::kNewStyle.Has(key)) return Host{type, *at};
         if (!newStyle) newStyle = Host{type, *at};
     }
     return newStyle;
@@ -116,7 +116,7 @@ TEST(CatalogueRoundTrip, EveryUnitTypeReadsBackAsWritten) {
     std::vector<std::string> notCreatable;
     for (const TlvIoUnitAddressDefinition* type : Defs().IoUnitTypes()) {
         const std::uint64_t key = type->GetTypeMask64();
-        if (!TagUnitTypes::IsInCreationGroup(key)) {
+        if (!UnitFamily::kReadClasses.Has(key)) {
             notCreatable.push_back(type->GetName().str());
             continue;
         }

@@ -11,6 +11,7 @@
 #include "definitions/TlvEventDefinition.h"
 #include "definitions/TlvReactionDefinition.h"
 #include "model/IoUnitEditing.h"
+#include "model/TlvModelMasks.h"
 #include "platform/AtomicFile.h"
 #include "storage/SampleDatabases.h"
 #include "support/OrdinaryUser.h"
@@ -134,7 +135,7 @@ TEST(SampleDatabasesTest, TheRichSampleHasNoDanglingReferenceAndNoUnitWithoutIts
     for (db.data.GetFirstItem(item, TlvModelMasks::kIoUnits, false); item;
          db.data.GetNextItem(item, TlvModelMasks::kIoUnits, false)) {
         const auto& unit = static_cast<const TlvIoUnit&>(*item);
-        if (IoUnitFamilies::IsSerialAddressed(unit.GetTypeKey())) {
+        if (!UnitFamily::kAddressTexts.Has(unit.GetTypeKey())) {
             EXPECT_NE(db.storage.FindDeviceConnection(unit.GetName().str()), nullptr) << unit.GetName().str();
         }
     }
@@ -189,8 +190,7 @@ TEST(SampleDatabasesTest, SavingIsAtomicAndOwnerOnly) {
     OpenDatabase db;
     storagetest::BuildRichDatabase(db);
     std::string reason;
-    // The extension is made ".vnx".
-    ASSERT_EQ(WriteTagDatabaseFile(db.model, (folder.Path() / "plant.txt").string(), &reason), 1) << reason;
+    ASSERT_EQ(WriteTagDatabaseFile(db.model, path.string(), &reason), 1) << reason;
     const std::string first = FileBytes(path);
     EXPECT_EQ(first, FileBytes(SamplePath("rich.vnx")));
     struct stat st {};

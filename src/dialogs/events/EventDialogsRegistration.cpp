@@ -32,18 +32,6 @@ void ForwardUnitReferenceCount(QObject& dialog, QObject* owner) {
 
 }  // namespace
 
-EventReactionEditHooks EventReactionDocumentHooks(DialogServices& app) {
-    EventReactionEditHooks hooks;
-    hooks.tree = app.ModelContext().tree;
-    hooks.checkPosition = [&app](const TlvTypeMask& kind, int unitId, int index) {
-        return app.CheckItemPosition(kind, unitId, index);
-    };
-    hooks.checkName = [&app](const std::string& name, const TlvTypeMask& kind) { return app.CheckItemName(name, kind); };
-    hooks.objectRemoved = [&app](const TlvSelkinObject& object) { app.NoteObjectRemoved(&object); };
-    hooks.markModified = [&app] { app.NoteDataChanged(); };
-    return hooks;
-}
-
 void RegisterEventDialogs(DialogServices& app) {
     RegisterIndexedEventDialogs(app);
     app.Dialogs().RegisterModal(shell_dialogs::kEditEventReactionDialog, [&app](const EditEventReactionArgs& args,

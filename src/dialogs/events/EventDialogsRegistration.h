@@ -12,14 +12,6 @@
 // - the indexed event pages: alarm, old digital, expanded digital, serial and Wiegand events
 //   (IndexedEventDialogsRegistration.h).
 
-#include <functional>
-
-#include "model/EventReactionEditing.h"
-
 class DialogServices;
 
 void RegisterEventDialogs(DialogServices& app);
-
-// The hooks by which the event/reaction list and group operations reach the open document and
-// its tree; empty without a document.
-EventReactionEditHooks EventReactionDocumentHooks(DialogServices& app);

@@ -16,7 +16,7 @@
 #include "controls/ControlIds.h"
 #include "controls/TextCodec.h"
 #include "controls/TlvListViewControl.h"
-#include "dialogs/events/EventDialogsRegistration.h"
+#include "dialogs/events/EventReactionDocumentHooks.h"
 #include "dialogs/events/TlvDlgEventReactionGroup.h"
 #include "model/CIoUnitData.h"
 #include "model/TlvEventReaction.h"

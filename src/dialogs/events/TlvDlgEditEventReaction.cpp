@@ -64,7 +64,7 @@ constexpr const char* kOfferQuestion = "The specified I/O item does not exist. \
 
 // Operands whose items the point configuration creates, and those of the PID loop one.
 bool IsPointOperand(const TlvTypeMask& m) {
-    return (m.GetWord(0) & (0xF0000000u | 0xF0000u | 0x3FFu)) != 0 || (m.GetWord(1) & 0x3) != 0;
+    return (m.GetWord(0) & PointKindBits::kDigitalList) != 0 || PointKindBits::IsAnalog(m);
 }
 bool IsLoopOperand(const TlvTypeMask& m) { return (m.GetWord(1) & TlvModelMasks::kPidLoops.GetWord(1)) != 0; }
 

@@ -11,7 +11,7 @@
 #include "controls/ControlIds.h"
 #include "controls/TextCodec.h"
 #include "controls/TlvAlphaNumericEditControl.h"
-#include "dialogs/events/EventDialogsRegistration.h"
+#include "dialogs/events/EventReactionDocumentHooks.h"
 #include "dialogs/events/TlvDlgConfigureER.h"
 #include "model/TlvIoUnit.h"
 

@@ -20,7 +20,7 @@ namespace {
 constexpr TlvTypeMask kDigitalEventReactions{0, 0x08, 0, 0, 0};
 constexpr TlvTypeMask kAnalogEventReactions{0, 0x10, 0, 0, 0};
 // Word 0 bits of the digital point kinds and their features.
-constexpr std::uint32_t kDigitalOperandBits = 0xF0000000u | 0xF0000u | 0x3FFu;
+constexpr std::uint32_t kDigitalOperandBits = PointKindBits::kDigitalList;
 // A digital operand's values: 0 .. the float with bits 0x48D1B717.
 constexpr std::uint32_t kDigitalMaximumBits = 0x48D1B717u;
 // The finite float range kept slightly inside the largest float (bits 0xFF7FFFFD, 0x7F7FFFFD).
@@ -32,8 +32,8 @@ constexpr float kScaledRateSpans = 20.0f;
 constexpr float kScaledRateDivisor = 4096.0f;
 
 // The output kinds of the mask dialog's reaction side.
-constexpr TlvTypeMask kDigitalOutputs{0x30000000u, 0, 0, 0, 0};
-constexpr TlvTypeMask kAnalogOutputs{0, 2, 0, 0, 0};
+constexpr TlvTypeMask kDigitalOutputs = TlvModelMasks::kDigitalOutputPoint;
+constexpr TlvTypeMask kAnalogOutputs = TlvModelMasks::kAnalogOutputPoint;
 
 bool LessIgnoringCase(const std::string& a, const std::string& b) {
     return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {

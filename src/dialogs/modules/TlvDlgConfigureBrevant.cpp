@@ -12,23 +12,19 @@ feature::FeatureRowTable BrevantRows() {
     using namespace feature;
     Codec<bool> enable = Flag("Enabled", "Disabled");
     enable.choices = {"Disabled", "Enabled"};
-    const std::uint32_t b = Brevant::kBase;
     // The list order is not the address order.
     FeatureRowTable rows;
     rows.Heading("COMMUNICATION")
-        .Value<Brevant>("    Enable Interface", b + 0x00, &Brevant::enableInterface, enable, Always())
-        .Value<Brevant>("    Serial Port", b + 0x04, &Brevant::serialPort, Decimal(), Always())
-        .Value<Brevant>("    Pass-through Timeout (seconds)", b + 0x14, &Brevant::passThroughTimeout, Decimal(),
-                        Always())
-        .Value<Brevant>("    Intercharacter Delay (milliseconds)", b + 0x08, &Brevant::intercharacterDelay, Decimal(),
-                        Always())
-        .Value<Brevant>("    Keep-alive Timeout (seconds)", b + 0x0C, &Brevant::keepAliveTimeout, Decimal(), Always())
-        .Value<Brevant>("    Alarm Limit For Retries", b + 0x10, &Brevant::alarmLimitForRetries, Decimal(), Always())
+        .Value<Brevant>("    Enable Interface", &Brevant::enableInterface, enable, Always())
+        .Value<Brevant>("    Serial Port", &Brevant::serialPort, Decimal(), Always())
+        .Value<Brevant>("    Pass-through Timeout (seconds)", &Brevant::passThroughTimeout, Decimal(), Always())
+        .Value<Brevant>("    Intercharacter Delay (milliseconds)", &Brevant::intercharacterDelay, Decimal(), Always())
+        .Value<Brevant>("    Keep-alive Timeout (seconds)", &Brevant::keepAliveTimeout, Decimal(), Always())
+        .Value<Brevant>("    Alarm Limit For Retries", &Brevant::alarmLimitForRetries, Decimal(), Always())
         .Heading("FILTER LOGIC")
-        .Value<Brevant>("    Max # Cycles", b + 0x18, &Brevant::maxCycles, Decimal(), Always())
-        .Value<Brevant>("    Delay Between Commands (seconds)", b + 0x1C, &Brevant::delayBetweenCommands, Decimal(),
-                        Always())
-        .Value<Brevant>("    Stabilize Time (seconds)", b + 0x20, &Brevant::stabilizeTime, Decimal(), Always());
+        .Value<Brevant>("    Max # Cycles", &Brevant::maxCycles, Decimal(), Always())
+        .Value<Brevant>("    Delay Between Commands (seconds)", &Brevant::delayBetweenCommands, Decimal(), Always())
+        .Value<Brevant>("    Stabilize Time (seconds)", &Brevant::stabilizeTime, Decimal(), Always());
     return rows;
 }
 

@@ -44,15 +44,14 @@ feature::FeatureRowTable CommPortRows() {
         auto function = [u](Ports& a) -> MMValue<std::int32_t>& { return a.ports[u].controlFunction; };
         auto log = [u](Ports& a) -> MMValue<std::int32_t>& { return a.ports[u].logging; };
         auto mode = [u](Ports& a) -> MMValue<std::int32_t>& { return a.modes[u]; };
-        const std::uint32_t control = Ports::kControlBase + 8 * u;
         const std::string function0 = WithPort("    Control Function For Communication Port ", port);
         const std::string logging0 = WithPort("    Logging For Communication Port ", port);
         const std::string mode0 = WithPort("    Mode For Communication Port ", port);
         if (port == 0) {
             rows.Heading("COMMUNICATION PORT 0")
-                .Value<Ports>(function0, control, function, functions, Always())
-                .Value<Ports>(logging0, control + 4, log, logging, Always())
-                .Value<Ports>(mode0, Ports::kModeBase, mode, modes);
+                .Value<Ports>(function0, function, functions, Always())
+                .Value<Ports>(logging0, log, logging, Always())
+                .Value<Ports>(mode0, mode, modes);
             continue;
         }
         const auto section = SectionOf(port);
@@ -60,12 +59,10 @@ feature::FeatureRowTable CommPortRows() {
             return ShownWhen([section, own](const CMM_Base& a) { return section(a) && own(static_cast<const Ports&>(a)); });
         };
         rows.Heading(WithPort("COMMUNICATION PORT ", port), ShownWhen(section))
-            .Value<Ports>(function0, control, function, functions,
+            .Value<Ports>(function0, function, functions,
                           within([u](const Ports& a) { return a.ports[u].controlFunction.valid; }))
-            .Value<Ports>(logging0, control + 4, log, logging,
-                          within([u](const Ports& a) { return a.ports[u].logging.valid; }))
-            .Value<Ports>(mode0, Ports::kModeBase + 4 * u, mode, modes,
-                          within([u](const Ports& a) { return a.modes[u].valid; }));
+            .Value<Ports>(logging0, log, logging, within([u](const Ports& a) { return a.ports[u].logging.valid; }))
+            .Value<Ports>(mode0, mode, modes, within([u](const Ports& a) { return a.modes[u].valid; }));
     }
     return rows;
 }

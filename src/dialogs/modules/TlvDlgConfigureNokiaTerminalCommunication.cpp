@@ -22,18 +22,15 @@ feature::FeatureRowTable CommunicationRows() {
         connections.push_back({n, kConnectionTexts[static_cast<std::size_t>(n)].c_str()});
 
     FeatureRowTable rows;
-    rows.Value<Comm>("CSD Number Authentication", Comm::kBase + 0x00, &Comm::csdNumberAuthentication, enabled())
-        .Value<Comm>("Incoming CHAP Authentication", Comm::kBase + 0x04, &Comm::incomingChapAuthentication,
-                     enabled())
-        .Value<Comm>("Incoming CHAP Username", Comm::kBase + 0x08, &Comm::incomingChapUsername,
+    rows.Value<Comm>("CSD Number Authentication", &Comm::csdNumberAuthentication, enabled())
+        .Value<Comm>("Incoming CHAP Authentication", &Comm::incomingChapAuthentication, enabled())
+        .Value<Comm>("Incoming CHAP Username", &Comm::incomingChapUsername,
                      Text(Page::kUserNameLength, tagtext::Field::Bare))
         // Declared a secret by the area: the fixed mask, typed anew, kept when untouched.
-        .Value<Comm>("Incoming CHAP Password", Comm::kBase + 0x24, &Comm::incomingChapPassword,
+        .Value<Comm>("Incoming CHAP Password", &Comm::incomingChapPassword,
                      Text(Page::kPasswordLength, tagtext::Field::Bare))
-        .Value<Comm>("WAP Bearer Default Connection", Comm::kBase + 0x34, &Comm::defaultConnection,
-                     Choice(connections, {}, ""))
-        .Value<Comm>("GPRS Always Online", Comm::kBase + 0x38, &Comm::gprsAlwaysOnline,
-                     Choice({{0, "No"}, {1, "Yes"}}, {}, ""));
+        .Value<Comm>("WAP Bearer Default Connection", &Comm::defaultConnection, Choice(connections, {}, ""))
+        .Value<Comm>("GPRS Always Online", &Comm::gprsAlwaysOnline, Choice({{0, "No"}, {1, "Yes"}}, {}, ""));
     return rows;
 }
 

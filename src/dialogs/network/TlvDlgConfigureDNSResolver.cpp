@@ -25,14 +25,13 @@ bool WriteAccepted(int code) { return code == kMemMapSuccess || code == kMemMapP
 feature::FeatureRowTable DnsRows() {
     using namespace feature;
     FeatureRowTable rows;
-    rows.Value<Dns>("    Retries", Dns::kRetriesAddress, &Dns::retries, Decimal())
-        .Value<Dns>("    Timeout", Dns::kTimeoutAddress, &Dns::timeout, Decimal())
+    rows.Value<Dns>("    Retries", &Dns::retries, Decimal())
+        .Value<Dns>("    Timeout", &Dns::timeout, Decimal())
         .Heading("DNS Address Servers In Use");
     // One row per entry of the servers-in-use list the device answered.
     for (int k = 0; k < Dns::kSlots; ++k) {
         const auto entry = static_cast<std::size_t>(k);
         rows.Value<Dns>("    DNS Address Server #" + FormatDecimal(k),
-                        Dns::kServerListAddress + 4u * static_cast<std::uint32_t>(k),
                         [entry](Dns& a) -> MMValue<std::uint32_t>& { return a.servers[entry]; }, Ipv4());
     }
     return rows;

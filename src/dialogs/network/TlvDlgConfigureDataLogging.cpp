@@ -55,8 +55,8 @@ feature::FeatureRowTable DataLoggingRows(bool configuration) {
     email.choices = {"No", "Yes"};
     FeatureRowTable rows;
     rows.Heading("E-MAIL")
-        .Value<M>("    E-mail Enabled for all data logging", M::kEmailEnabledAddress, &M::emailEnabled, email)
-        .Value<M>("    Number of Datalog entries per E-mail", M::kEntriesPerEmailAddress, &M::entriesPerEmail, Decimal())
+        .Value<M>("    E-mail Enabled for all data logging", &M::emailEnabled, email)
+        .Value<M>("    Number of Datalog entries per E-mail", &M::entriesPerEmail, Decimal())
         .Heading("TRIGGER")
         .Value<M>("    Trigger ON", At(0x00), &M::triggerOn, Hex64())
         .Value<M>("    Trigger OFF", At(0x08), &M::triggerOff, Hex64())

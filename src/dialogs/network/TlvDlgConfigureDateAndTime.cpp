@@ -71,7 +71,7 @@ feature::Codec<std::string> ClockPart(Part part) {
 feature::FeatureRowTable ClockRows() {
     using namespace feature;
     const auto row = [](FeatureRowTable& rows, const char* caption, Part part) {
-        rows.Value<CMM_Clock>(caption, CMM_Clock::kAddress, &CMM_Clock::dateTime, ClockPart(part), Always());
+        rows.Value<CMM_Clock>(caption, &CMM_Clock::dateTime, ClockPart(part), Always());
     };
     FeatureRowTable rows;
     rows.Heading("TIME");

@@ -28,38 +28,33 @@ feature::FeatureRowTable SecurityRows() {
 
     FeatureRowTable rows;
     rows.Heading("PORTS")
-        .Value<Sec>("    TalvaneQXR", Sec::kMemMapPortAddress, &Sec::memMapPort, Decimal(), Always())
-        .Value<Sec>("    Modbus", Sec::kModbusPortAddress, &Sec::modbusPort, Decimal(), Always())
-        .Value<Sec>("    SNMP", Sec::kSnmpPortAddress, &Sec::snmpPort, Decimal(), Always())
-        .Value<Sec>("    FTP", Sec::kFtpPortAddress, &Sec::ftpPort, Decimal(), Always())
-        .Value<Sec>("    Control Engine", Sec::kControlEnginePortAddress, &Sec::controlEnginePort, Decimal())
+        .Value<Sec>("    TalvaneQXR", &Sec::memMapPort, Decimal(), Always())
+        .Value<Sec>("    Modbus", &Sec::modbusPort, Decimal(), Always())
+        .Value<Sec>("    SNMP", &Sec::snmpPort, Decimal(), Always())
+        .Value<Sec>("    FTP", &Sec::ftpPort, Decimal(), Always())
+        .Value<Sec>("    Control Engine", &Sec::controlEnginePort, Decimal())
         .Heading("WEB SERVER", ShownWhen(webServer))
-        .Value<Sec>("    TCP Listen Port", Sec::kWebServerPortAddress, &Sec::webServerPort, Decimal(),
-                    ShownWhen(webServer))
-        .Value<Sec>("    HTTPS", Sec::kHttpsAddress, &Sec::https, onOff(), ShownWhen(webServer))
+        .Value<Sec>("    TCP Listen Port", &Sec::webServerPort, Decimal(), ShownWhen(webServer))
+        .Value<Sec>("    HTTPS", &Sec::https, onOff(), ShownWhen(webServer))
         .Heading("FTP LOGIN", ShownWhen(login))
-        .Value<Sec>("    FTP Username", Sec::kFtpUserAddress, &Sec::ftpUserName, Text(Sec::kFtpTextBytes),
-                    ShownWhen(login))
+        .Value<Sec>("    FTP Username", &Sec::ftpUserName, Text(Sec::kFtpTextBytes), ShownWhen(login))
         // Declared a secret by the area: masked, typed anew, kept when untouched.
-        .Value<Sec>("    FTP Password", Sec::kFtpPasswordAddress, &Sec::ftpPassword, Text(Sec::kFtpTextBytes),
-                    ShownWhen(login))
+        .Value<Sec>("    FTP Password", &Sec::ftpPassword, Text(Sec::kFtpTextBytes), ShownWhen(login))
         .Heading("BROADCAST FILTER")
-        .Value<Sec>("    Stop incoming broadcasts", Sec::kBroadcastAddress, &Sec::stopIncomingBroadcasts, broadcasts,
-                    Always())
+        .Value<Sec>("    Stop incoming broadcasts", &Sec::stopIncomingBroadcasts, broadcasts, Always())
         .Heading("IP FILTERS");
     for (int k = 0; k < Sec::kFilters; ++k) {
-        const auto at = Sec::kFilterAddress + 8u * static_cast<std::uint32_t>(k);
         const auto filter = static_cast<std::size_t>(k);
         const std::string name = "    Filter " + FormatDecimal(k);
-        rows.Value<Sec>(name + " - Address", at,
+        rows.Value<Sec>(name + " - Address",
                         [filter](Sec& a) -> MMValue<std::uint32_t>& { return a.filters[filter].address; },
                         Ipv4OrHostName(), Always())
-            .Value<Sec>(name + " - Mask", at + 4,
+            .Value<Sec>(name + " - Mask",
                         [filter](Sec& a) -> MMValue<std::uint32_t>& { return a.filters[filter].mask; },
                         Ipv4OrHostName(), Always());
     }
     rows.Heading("ETHERNET/IP", ShownWhen(etherNetIp))
-        .Value<Sec>("    EtherNet/IP Protocol", Sec::kEtherNetIpAddress, &Sec::etherNetIp, onOff(), ShownWhen(etherNetIp));
+        .Value<Sec>("    EtherNet/IP Protocol", &Sec::etherNetIp, onOff(), ShownWhen(etherNetIp));
     return rows;
 }
 

@@ -26,7 +26,7 @@ feature::FeatureRowTable ModbusRows() {
     FeatureRowTable rows;
     // A format word other than 0 and 1 shows as "Word Swapped" and goes back unchanged unless chosen.
     rows.Heading("MODBUS").Value<CMM_Modbus>(
-        "    Modbus 32-bit Float Format", CMM_Modbus::kFloatFormatAddress, &CMM_Modbus::floatFormat,
+        "    Modbus 32-bit Float Format", &CMM_Modbus::floatFormat,
         Choice({{CMM_Modbus::kBigEndian, "Big Endian"}, {CMM_Modbus::kWordSwapped, "Word Swapped"}}, {}, "Word Swapped"),
         Always());
     return rows;

@@ -70,10 +70,11 @@ feature::FeatureRowTable BitsRows() {
     using namespace feature;
     FeatureRowTable rows;
     rows.Heading("DIRECT ACCESS")
-        .Value<Bits>(TlvDlgConfigureScratchPadBits::kBitsCaption, Bits::kBitsAddress, &Bits::bits, Hex64(), Always())
+        .Value<Bits>(TlvDlgConfigureScratchPadBits::kBitsCaption, &Bits::bits, Hex64(), Always())
+        // The masks are kept by the page and written to these words.
         .Heading("MOMO ACCESS")
-        .Value<Bits>("    ON Mask", Bits::kOnMaskAddress, &Bits::onMask, Hex64(), Always())
-        .Value<Bits>("    OFF Mask", Bits::kOffMaskAddress, &Bits::offMask, Hex64(), Always());
+        .ValueAtOtherWord<Bits>("    ON Mask", Bits::kOnMaskAddress, &Bits::onMask, Hex64(), Always())
+        .ValueAtOtherWord<Bits>("    OFF Mask", Bits::kOffMaskAddress, &Bits::offMask, Hex64(), Always());
     return rows;
 }
 

@@ -121,9 +121,6 @@ std::uint32_t ProfileAddress(const CMM_Base& a, std::uint32_t offset) {
 
 feature::FeatureRowTable WifiRows(bool pane) {
     using namespace feature;
-    const auto at = [](std::uint32_t offset) {
-        return Answered().AddressFrom([offset](const CMM_Base& a, const PageState&) { return ProfileAddress(a, offset); });
-    };
     // The key rows follow the encryption type in both modes; a pane shows them only when the
     // device answered the cipher word.
     const auto cipherAnswered = [](const CMM_Base& a) { return W(a).cipher.valid; };
@@ -131,20 +128,20 @@ feature::FeatureRowTable WifiRows(bool pane) {
 
     FeatureRowTable rows;
     rows.Heading("WLAN Configuration")
-        .Value<Wifi>("    WLAN Enable", Wifi::kEnableAddress, &Wifi::wlanEnable, Flag("Enabled", "Disabled"))
-        .Value<Wifi>("    WLAN Logging", Wifi::kLoggingAddress, &Wifi::wlanLogging,
+        .Value<Wifi>("    WLAN Enable", &Wifi::wlanEnable, Flag("Enabled", "Disabled"))
+        .Value<Wifi>("    WLAN Logging", &Wifi::wlanLogging,
                      Choice({{0, Wifi::LoggingText(0)}, {1, Wifi::LoggingText(1)}, {2, Wifi::LoggingText(2)}}))
-        .Value<Wifi>("    Rx Inactivity Reassociation Timeout (sec)", Wifi::kReassociationAddress,
-                     &Wifi::reassociationTimeout, Decimal())
+        .Value<Wifi>("    Rx Inactivity Reassociation Timeout (sec)", &Wifi::reassociationTimeout, Decimal())
         .Blank()
+        // The block's rows at the block of the profile on show (the area's index).
         .Heading("Network Block Configuration")
-        .Value<Wifi>("    IP Address", 0, &Wifi::ipAddress, Ipv4(), at(4))
-        .Value<Wifi>("    Subnet Mask", 0, &Wifi::subnetMask, Ipv4(), at(8))
-        .Value<Wifi>("    Primary Gateway", 0, &Wifi::primaryGateway, Ipv4(), at(12))
-        .Value<Wifi>("    Secondary Gateway", 0, &Wifi::secondaryGateway, Ipv4(), at(16))
-        .Value<Wifi>("    Primary DNS", 0, &Wifi::primaryDns, Ipv4(), at(20))
-        .Value<Wifi>("    Secondary DNS", 0, &Wifi::secondaryDns, Ipv4(), at(24))
-        .Value<Wifi>("    Network Name (SSID)", 0, &Wifi::networkName, NameCodec(!pane), at(Wifi::kNameOffset));
+        .Value<Wifi>("    IP Address", &Wifi::ipAddress, Ipv4())
+        .Value<Wifi>("    Subnet Mask", &Wifi::subnetMask, Ipv4())
+        .Value<Wifi>("    Primary Gateway", &Wifi::primaryGateway, Ipv4())
+        .Value<Wifi>("    Secondary Gateway", &Wifi::secondaryGateway, Ipv4())
+        .Value<Wifi>("    Primary DNS", &Wifi::primaryDns, Ipv4())
+        .Value<Wifi>("    Secondary DNS", &Wifi::secondaryDns, Ipv4())
+        .Value<Wifi>("    Network Name (SSID)", &Wifi::networkName, NameCodec(!pane));
 
     std::vector<std::string> kinds;
     for (std::int32_t k = 0; k < Wifi::kKindCount; ++k) kinds.emplace_back(Wifi::EncryptionKindText(k));
@@ -172,11 +169,9 @@ feature::FeatureRowTable WifiRows(bool pane) {
                 const bool kindMatches = wep ? w.encryptionKind == kind : !IsWep(w.encryptionKind);
                 return hasKey(a) && kindMatches && w.keyIsText == ascii;
             };
-            const std::uint32_t offset = wep ? Wifi::kWepKeyOffset : Wifi::kWpaKeyOffset;
             auto key = [wep](Wifi& w) -> MMValue<std::string>& { return wep ? w.wepKeys[0] : w.wpaKey; };
-            rows.Value<Wifi>(kKeyCaption, 0, key, Text(TlvDlgConfigureWiFi::KeyLength(kind, ascii)),
-                             ShownWhen(cipherAnswered).ExistsWhen(matches).AddressFrom(
-                                 [offset](const CMM_Base& a, const PageState&) { return ProfileAddress(a, offset); }));
+            rows.Value<Wifi>(kKeyCaption, key, Text(TlvDlgConfigureWiFi::KeyLength(kind, ascii)),
+                             ShownWhen(cipherAnswered).ExistsWhen(matches));
         }
     }
     return rows;

@@ -17,8 +17,8 @@ feature::FeatureRowTable WirelessRows() {
         {Legacy::kModeRemoteStation, Legacy::ModeText(Legacy::kModeRemoteStation)},
         {Legacy::kModeAccessPoint, Legacy::ModeText(Legacy::kModeAccessPoint)}};
     FeatureRowTable rows;
-    rows.Value<Legacy>("Mode", Legacy::kModeAddress, &Legacy::mode, Choice(modes, {}, "Unknown"), Always())
-        .Value<Legacy>("ESS ID", Legacy::kEssIdAddress, &Legacy::essId, Text(Legacy::kEssIdBytes), Always());
+    rows.Value<Legacy>("Mode", &Legacy::mode, Choice(modes, {}, "Unknown"), Always())
+        .Value<Legacy>("ESS ID", &Legacy::essId, Text(Legacy::kEssIdBytes), Always());
     return rows;
 }
 

@@ -31,7 +31,7 @@ const std::vector<TlvListCommandDialog::Column> kColumns{
 };
 
 // The unit types that have PID loops.
-constexpr TlvTypeMask kPidLoopUnitTypes{0, 0, 0xBC685338u, 0, 7};
+constexpr TlvTypeMask kPidLoopUnitTypes = UnitFamily::kWithPidLoops.Mask();
 
 }  // namespace
 

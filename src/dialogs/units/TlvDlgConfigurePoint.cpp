@@ -24,10 +24,10 @@
 
 namespace {
 
-constexpr std::uint32_t kDigitalKind = 0x01172007u;
-constexpr std::uint32_t kAnalogKind = 0x02005008u;
-constexpr TlvTypeMask kHiddenUnits{0, 0, 0xC0000, 0, 0};
-constexpr TlvTypeMask kModuleFollowing{0, 0, 0x22000, 0, 0};
+constexpr std::uint32_t kDigitalKind = UnitFamily::kDigital.low;
+constexpr std::uint32_t kAnalogKind = UnitFamily::kAnalog.low;
+constexpr TlvTypeMask kHiddenUnits = UnitFamily::kNotInPointList.Mask();
+constexpr TlvTypeMask kModuleFollowing = UnitFamily::kModularDigital.Mask();
 
 std::vector<TlvListCommandDialog::Column> Columns(bool analog) {
     return {{61360, "Channel", 0},

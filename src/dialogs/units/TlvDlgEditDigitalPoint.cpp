@@ -31,10 +31,10 @@
 
 namespace {
 
-constexpr std::uint32_t kInputBits = 0xC0000000u;
-constexpr std::uint32_t kOutputBits = 0x30000000u;
-constexpr std::uint32_t kInputFeatureBits = 0x3FFu;
-constexpr std::uint32_t kOutputFeatureBits = 0xF0000u;
+constexpr std::uint32_t kInputBits = PointKindBits::kDigitalInput;
+constexpr std::uint32_t kOutputBits = PointKindBits::kDigitalOutput;
+constexpr std::uint32_t kInputFeatureBits = PointKindBits::kDigitalInputFeatures;
+constexpr std::uint32_t kOutputFeatureBits = PointKindBits::kDigitalOutputFeatures;
 constexpr std::uint32_t kQuadrature = 0x2u;
 constexpr std::uint32_t kTpo = 0x10000u;
 constexpr std::uint32_t kPulseTrain = 0x20000u;
@@ -70,7 +70,7 @@ TlvDlgEditDigitalPoint::TlvDlgEditDigitalPoint(DialogServices& app, const TlvPoi
                             kDirection, kPointTypeCaption, kModules},
                      KindMasks{TlvTypeMask(kInputBits | kInputFeatureBits, 0, 0, 0, 0), TlvTypeMask(kInputBits, 0, 0, 0, 0),
                                TlvTypeMask(kOutputBits, 0, 0, 0, 0),
-                               TlvTypeMask(0xF0000000u | kOutputFeatureBits | kInputFeatureBits, 0, 0, 0, 0),
+                               TlvTypeMask::DigitalPointList(),
                                "digital point"}) {
     TlvDefinitionStore& definitions = App().Definitions();
     const TlvSelkinItem* pending = App().Store().GetPendingNewItem();
@@ -83,9 +83,9 @@ TlvDlgEditDigitalPoint::TlvDlgEditDigitalPoint(DialogServices& app, const TlvPoi
         const bool input = (w0 & (kInputBits | kInputFeatureBits)) != 0;
         m_module = (input ? definitions.DigitalInputModules() : definitions.DigitalOutputModules())
                        .FindById(m_stored->GetModuleDefinitionId());
-        const std::uint32_t bits = (w0 & 0x40000000u) != 0   ? (w0 & kInputFeatureBits)
-                                   : (w0 & 0x10000000u) != 0 ? (w0 & kOutputFeatureBits)
-                                                             : 0u;
+        const std::uint32_t bits = (w0 & PointKindBits::kPlainDigitalInput) != 0    ? (w0 & kInputFeatureBits)
+                                   : (w0 & PointKindBits::kPlainDigitalOutput) != 0 ? (w0 & kOutputFeatureBits)
+                                                                                    : 0u;
         if (bits != 0)
             m_feature = FeatureWithMask(m_direction == 0 ? definitions.DigitalInputFeatures()
                                                          : definitions.DigitalOutputFeatures(),
@@ -333,7 +333,7 @@ void TlvDlgEditDigitalPoint::UpdateDefaultStateControls() {
 void TlvDlgEditDigitalPoint::UpdateWatchdogControls() {
     auto* yes = static_cast<QRadioButton*>(FindControl(this, kWatchdogYes));
     auto* no = static_cast<QRadioButton*>(FindControl(this, kWatchdogNo));
-    if (m_direction == 1 && (UnitType64() & 0x20004u) == 0) {
+    if (m_direction == 1 && !UnitFamily::kSimpleBoard.Has(UnitType64())) {
         yes->setEnabled(true);
     } else {
         yes->setEnabled(false);

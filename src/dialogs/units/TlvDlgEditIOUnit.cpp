@@ -123,7 +123,7 @@ void TlvDlgEditIOUnit::LoadFromUnit() {
     if (m_add) return;
 
     CVNXStorage& store = App().Store();
-    if (IoUnitFamilies::HasAddressTexts(m_typeKey)) {
+    if (UnitFamily::kAddressTexts.Has(m_typeKey)) {
         for (const TlvIPAddress* address : store.Objects<TlvIPAddress>().OfUnit(unit.GetId()))
             if (address->GetAddress() != m_host) m_furtherAddresses.push_back(address->GetAddress());
         return;
@@ -327,8 +327,8 @@ std::uint64_t TlvDlgEditIOUnit::CurrentTypeKey() const {
 }
 
 void TlvDlgEditIOUnit::ShowControlsForType(std::uint64_t key, bool passThrough) {
-    for (const int id : kTemperatureControls) FindControl(this, id)->setVisible(IoUnitFamilies::ShowsTemperature(key));
-    if (!IoUnitFamilies::IsSerialAddressed(key)) {
+    for (const int id : kTemperatureControls) FindControl(this, id)->setVisible(UnitFamily::kTemperatureUnits.Has(key));
+    if (UnitFamily::kAddressTexts.Has(key)) {
         m_pages->setCurrentIndex(0);
         return;
     }
@@ -419,7 +419,7 @@ IoUnitEditValues TlvDlgEditIOUnit::CurrentValues() const {
     values.secondary = m_secondary;
     IoUnitConnectionValues& link = values.connection;
     link.serialAddress = m_serialAddress;
-    if (IoUnitFamilies::IsSerialAddressed(values.typeKey)) {
+    if (!UnitFamily::kAddressTexts.Has(values.typeKey)) {
         const int choice = Box(this, kSerialPort)->currentData().toInt();
         link.baud = LeadingNumber(ToBytes(Box(this, kBaud)->currentText()));
         if (m_passThrough == 1) {

@@ -388,7 +388,7 @@ void TlvDlgEditPID::FillItemCombo(const SourceRow& row, bool takeFirst) {
         if (const auto unit = CIoUnitData::As<TlvIoUnit>(std::move(unitItem)))
             for (int slot = 0; slot < unit->GetPointSlotCount(); ++slot) {
                 const TypeMaskWithValue entry = unit->GetPointSlot(slot);
-                if ((entry.mask.GetWord(1) & 3u) == 0 || entry.IsFree()) continue;
+                if (!PointKindBits::IsAnalog(entry.mask) || entry.IsFree()) continue;
                 std::unique_ptr<TlvSelkinItem> point;
                 data.GetItemById(point, entry.value, TlvModelMasks::kAnalogPoints);
                 // A slot whose point is gone is passed over; the points after it still count.
@@ -449,7 +449,7 @@ void TlvDlgEditPID::FillOutputCombo() {
         for (int slot = 0; slot < unit->GetPointSlotCount(); ++slot) {
             const TypeMaskWithValue entry = unit->GetPointSlot(slot);
             if (entry.IsFree()) continue;
-            if ((entry.mask.GetWord(1) & 2u) == 0 && (entry.mask.GetWord(0) & kTimeProportionalOutput) == 0) continue;
+            if ((entry.mask.GetWord(1) & PointKindBits::kAnalogOutput) == 0 && (entry.mask.GetWord(0) & kTimeProportionalOutput) == 0) continue;
             std::unique_ptr<TlvSelkinItem> point;
             data.GetItemById(point, entry.value, entry.mask);
             if (!point) continue;

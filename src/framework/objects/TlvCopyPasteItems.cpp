@@ -12,12 +12,12 @@ namespace {
 // The lists of the bundle, in stored order: the fifteen of the original layout, then the two
 // that layout left out (so no kind of item is lost on copy).
 constexpr std::array<TlvTypeMask, 17> kStoredLists{{
-    {0, 0, 0xFFFF733F, 0, 7},
+    TlvTypeMask::AllUnitTypes(),
     {0, 0, 0, 0x6038, 0},
     {0, 0, 0, 0x10700, 0},
     {0, 0, 0, 0x40, 0},
     {0, 0, 0, 0x800, 0},
-    {0xF0000000, 0, 0, 0, 0},
+    TlvTypeMask::DigitalPointKinds(),
     {0, 3, 0, 0, 0},
     {0, 0x204, 0, 0, 0},
     {0, 0x78, 0, 0, 0},

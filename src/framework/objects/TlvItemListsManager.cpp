@@ -14,8 +14,8 @@ constexpr ListRow kRows[] = {
     {{0, 0, 0, 0x40, 0}, 1, 3},              // string variables
     {{0, 0, 0, 0x10700, 0}, 2, 2},           // further variable kinds
     {{0, 0, 0, 0x800, 0}, 3, 4},             // string tables
-    {{0, 0, 0xFFFF733F, 0, 7}, 4, 0},        // I/O units
-    {{0xF00F03FF, 0, 0, 0, 0}, 5, 5},        // digital points
+    {TlvTypeMask::AllUnitTypes(), 4, 0},     // I/O units
+    {TlvTypeMask::DigitalPointList(), 5, 5}, // digital points
     {{0, 0x30000003, 0, 0, 0}, 6, 6},        // analog points
     {{0, 0x204, 0, 0, 0}, 7, 7},             // PID loops
     {{0, 0x78, 0, 0, 0}, 8, 8},              // event/reactions

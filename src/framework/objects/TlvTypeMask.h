@@ -34,11 +34,18 @@ public:
         return *this;
     }
 
+    // The item filters that the item lists are built on (the tag database model names the unit
+    // families and point kinds within them, model/TlvModelMasks.h).
     // The set of every I/O unit type: the unreserved bits of words 2 and 4.
     static constexpr TlvTypeMask AllUnitTypes() noexcept { return {0, 0, 0xFFFF733Fu, 0, 7}; }
+    // The digital point kinds (word 0: inputs 0xC0000000, outputs 0x30000000).
+    static constexpr TlvTypeMask DigitalPointKinds() noexcept { return {0xF0000000u, 0, 0, 0, 0}; }
+    // The list of digital points: the kinds and the feature bits of inputs (0x3FF) and outputs
+    // (0xF0000).
+    static constexpr TlvTypeMask DigitalPointList() noexcept { return {0xF00F03FFu, 0, 0, 0, 0}; }
 
     // 0 for an index outside 0..4.
-    std::uint32_t GetWord(int index) const noexcept {
+    constexpr std::uint32_t GetWord(int index) const noexcept {
         return index >= 0 && index < kWordCount ? m_words[static_cast<std::size_t>(index)] : 0;
     }
     // 1 when stored; 0 (mask unchanged) for an index above 4 or a value with a reserved bit.

@@ -133,6 +133,11 @@ void TlvFeaturePage::OnInitDialog() {
     if (!m_rowsDependOnAnswers) BuildRows();
 }
 
+std::vector<std::string> TlvFeaturePage::RowAddressFaults() {
+    if (!m_table || !m_work) return {};
+    return m_table->AddressFaults(m_work->Area(), m_state);
+}
+
 void TlvFeaturePage::BuildRows() {
     WipeSecrets();
     m_rows = m_table->BuildRows(m_work->Area(), m_state, !IsPane());

@@ -87,6 +87,9 @@ public:
 
     // --- the page operations
     void BuildRows();
+    // The rows whose shown address is not their field's (FeatureRowTable::AddressFaults); none
+    // without rows.
+    std::vector<std::string> RowAddressFaults();
     void ShowValues();
     // Gathers the edited rows into a copy of the working object; false with the refusal (caption
     // and reason) when a text is refused. The copy's modified mark is set when its values differ.

@@ -127,6 +127,10 @@ public:
         return FieldAddress(&v.value);
     }
     std::uint32_t FieldAddress(const void* value) const;
+    // The address a row showing the member names: FieldAddress, else (a field that Layout
+    // declares only in another state) the read address of its first declaration; 0 when Layout
+    // declares no such field.
+    std::uint32_t DeclaredAddress(const void* value) const;
     // The nth declaration (0 the first) that Write may send for the member whose value lies at
     // value, whatever its When condition says in the present state: how a table that fills the
     // field itself finds its address, kind and width. Kind Local with address 0 when Layout

@@ -2,11 +2,13 @@
 
 #include <cstring>
 
+#include "memmap/client/DeviceErrorText.h"
+#include "memmap/client/MemMapPacket.h"
 #include "memmap/client/MemMapSocketTransport.h"
 #include "memmap/client/SerialFrame.h"
 #include "memmap/client/TlvFrellIoMemMap.h"
 
-int MemMapPassThroughTransport::Kind() const { return TlvFrellIoMemMap::kTransportPassThrough; }
+int MemMapPassThroughTransport::Kind() const { return MemMapPacket::kTransportPassThrough; }
 std::uint16_t MemMapPassThroughTransport::PieceBytes() const { return kPassThroughMaxPieceBytes; }
 int MemMapPassThroughTransport::TimeoutResult() const { return kMemMapTimeout; }
 bool MemMapPassThroughTransport::IsOpen() const { return m_controller.IsOpen(); }
@@ -28,7 +30,7 @@ int MemMapPassThroughTransport::Exchange(const MemMapPiece& piece,
 
     // The serial request (its label taken before the controller's requests advance the
     // client's label) behind its data header.
-    std::uint8_t block[kPassThroughDataHeaderBytes + TlvFrellIoMemMap::kRequestHeaderBytes +
+    std::uint8_t block[kPassThroughDataHeaderBytes + MemMapPacket::kRequestHeaderBytes +
                        kPassThroughMaxPieceBytes];
     BuildPassThroughDataHeader(block, m_address, piece.requestBytes);
     std::memcpy(block + kPassThroughDataHeaderBytes, piece.request, piece.requestBytes);
@@ -47,7 +49,7 @@ int MemMapPassThroughTransport::Exchange(const MemMapPiece& piece,
         // response. A write's answer is read as long as the data it carried, as the controller
         // expects; only its first 12 bytes are looked at.
         std::uint8_t answer[kPassThroughReplySkipBytes +
-                            TlvFrellIoMemMap::kReadResponseHeaderBytes + kPassThroughMaxPieceBytes];
+                            MemMapPacket::kReadResponseHeaderBytes + kPassThroughMaxPieceBytes];
         const std::size_t responseBytes = check.HeaderBytes() + check.Piece();
         result = m_client.ReadBlockOn(
             m_controller, dataAddress,

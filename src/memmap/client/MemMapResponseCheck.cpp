@@ -2,31 +2,33 @@
 
 #include <cstring>
 
-#include "memmap/client/TlvFrellIoMemMap.h"
+#include "memmap/client/BigEndian.h"
+#include "memmap/client/DeviceErrorText.h"
+#include "memmap/client/MemMapPacket.h"
 
 std::size_t MemMapResponseCheck::HeaderBytes() const {
-    return m_isRead ? std::size_t{TlvFrellIoMemMap::kReadResponseHeaderBytes}
-                   : std::size_t{TlvFrellIoMemMap::kWriteResponseBytes};
+    return m_isRead ? std::size_t{MemMapPacket::kReadResponseHeaderBytes}
+                   : std::size_t{MemMapPacket::kWriteResponseBytes};
 }
 
 std::size_t MemMapResponseCheck::ReadResponseBytes() const {
-    return std::size_t{TlvFrellIoMemMap::kReadResponseHeaderBytes} + m_piece;
+    return std::size_t{MemMapPacket::kReadResponseHeaderBytes} + m_piece;
 }
 
 int MemMapResponseCheck::CheckStart(const std::uint8_t* packet) const {
     if (m_isRead) {
-        if (TlvFrellIoMemMap::TcodeOf(packet) != TlvFrellIoMemMap::kTcodeReadBlockResponse)
+        if (MemMapPacket::TcodeOf(packet) != MemMapPacket::kTcodeReadBlockResponse)
             return kMemMapWrongReadResponse;
-    } else if (TlvFrellIoMemMap::TcodeOf(packet) != TlvFrellIoMemMap::kTcodeWriteResponse) {
+    } else if (MemMapPacket::TcodeOf(packet) != MemMapPacket::kTcodeWriteResponse) {
         return kMemMapWrongWriteResponse;
     }
-    if (TlvFrellIoMemMap::LabelOf(packet) != m_label) return kMemMapLabelMismatch;
+    if (MemMapPacket::LabelOf(packet) != m_label) return kMemMapLabelMismatch;
     return kMemMapSuccess;
 }
 
 int MemMapResponseCheck::CheckHeader(const std::uint8_t* packet) const {
     if (const int start = CheckStart(packet); start != kMemMapSuccess) return start;
-    const std::uint8_t rcode = TlvFrellIoMemMap::RcodeOf(packet);
+    const std::uint8_t rcode = MemMapPacket::RcodeOf(packet);
     return rcode != 0 ? MemMapDeviceError(rcode) : kMemMapSuccess;
 }
 
@@ -41,6 +43,6 @@ int MemMapResponseCheck::Check(const std::uint8_t* packet, std::size_t bytes,
     if (!m_isRead) return kMemMapSuccess;
     // Never more data than the piece the caller has room for, and never less reported as done.
     if (bytes != ReadResponseBytes() || !LengthIsPiece(packet)) return kMemMapWrongLength;
-    if (m_piece > 0) std::memcpy(data, packet + TlvFrellIoMemMap::kReadResponseHeaderBytes, m_piece);
+    if (m_piece > 0) std::memcpy(data, packet + MemMapPacket::kReadResponseHeaderBytes, m_piece);
     return kMemMapSuccess;
 }

@@ -3,8 +3,9 @@
 #include <utility>
 #include <vector>
 
+#include "memmap/client/DeviceErrorText.h"
+#include "memmap/client/MemMapPacket.h"
 #include "memmap/client/SerialFrame.h"
-#include "memmap/client/TlvFrellIoMemMap.h"
 #include "platform/Clock.h"
 
 namespace {
@@ -13,8 +14,8 @@ namespace {
 // response header.
 constexpr std::size_t kSerialReplyBufferBytes = 1048;
 static_assert(kSerialReplyBufferBytes >= kSerialReplyHeaderBytes +
-                                             TlvFrellIoMemMap::kReadResponseHeaderBytes +
-                                             TlvFrellIoMemMap::kMaxPieceBytes);
+                                             MemMapPacket::kReadResponseHeaderBytes +
+                                             MemMapPacket::kMaxPieceBytes);
 // How long the port may take to accept a frame's bytes.
 constexpr std::uint32_t kPortWriteTimeoutMs = 1000;
 
@@ -22,8 +23,8 @@ constexpr std::uint32_t kPortWriteTimeoutMs = 1000;
 
 MemMapSerialTransport::~MemMapSerialTransport() = default;
 
-int MemMapSerialTransport::Kind() const { return TlvFrellIoMemMap::kTransportSerial; }
-std::uint16_t MemMapSerialTransport::PieceBytes() const { return TlvFrellIoMemMap::kMaxPieceBytes; }
+int MemMapSerialTransport::Kind() const { return MemMapPacket::kTransportSerial; }
+std::uint16_t MemMapSerialTransport::PieceBytes() const { return MemMapPacket::kMaxPieceBytes; }
 int MemMapSerialTransport::TimeoutResult() const { return kMemMapSerialTimeout; }
 
 void MemMapSerialTransport::Close() { m_port.reset(); }

@@ -12,7 +12,9 @@
 #include <cstring>
 #include <vector>
 
-#include "memmap/client/TlvFrellIoMemMap.h"
+#include "memmap/client/BigEndian.h"
+#include "memmap/client/DeviceErrorText.h"
+#include "memmap/client/MemMapPacket.h"
 #include "platform/HostResolver.h"
 
 namespace {
@@ -25,7 +27,7 @@ constexpr std::uint32_t kResolvePauseMs = 100;
 constexpr std::size_t kStreamReceiveBytes = 2048;
 // One datagram: the largest read response; longer ones are seen by their reported length.
 constexpr std::size_t kDatagramReceiveBytes =
-    TlvFrellIoMemMap::kMaxPieceBytes + TlvFrellIoMemMap::kReadResponseHeaderBytes;
+    MemMapPacket::kMaxPieceBytes + MemMapPacket::kReadResponseHeaderBytes;
 
 // What the coarse socket time-out keeps clear of the deadline besides its eighth: a few ticks
 // of the clock it runs on.
@@ -53,11 +55,11 @@ int WaitFor(int fd, short events, const MemMapDeadline& deadline) {
 
 MemMapSocketTransport::~MemMapSocketTransport() { Close(); }
 
-int MemMapSocketTransport::Kind() const { return TlvFrellIoMemMap::kTransportSocket; }
-std::uint16_t MemMapSocketTransport::PieceBytes() const { return TlvFrellIoMemMap::kMaxPieceBytes; }
+int MemMapSocketTransport::Kind() const { return MemMapPacket::kTransportSocket; }
+std::uint16_t MemMapSocketTransport::PieceBytes() const { return MemMapPacket::kMaxPieceBytes; }
 int MemMapSocketTransport::TimeoutResult() const { return kMemMapTimeout; }
 bool MemMapSocketTransport::IsStream() const {
-    return m_socketType != TlvFrellIoMemMap::kSocketDatagram;
+    return m_socketType != MemMapPacket::kSocketDatagram;
 }
 
 void MemMapSocketTransport::Close() {
@@ -104,9 +106,9 @@ int MemMapSocketTransport::Open(const char* host, int port, int socketType,
     }
 
     int type;
-    if (socketType == TlvFrellIoMemMap::kSocketStream) {
+    if (socketType == MemMapPacket::kSocketStream) {
         type = SOCK_STREAM;
-    } else if (socketType == TlvFrellIoMemMap::kSocketDatagram) {
+    } else if (socketType == MemMapPacket::kSocketDatagram) {
         type = SOCK_DGRAM;
     } else {
         return kMemMapCannotCreateSocket;
@@ -275,24 +277,24 @@ int MemMapSocketTransport::StreamReceive(const MemMapPiece& piece,
             return start;
         }
         if (start != kMemMapSuccess) return cut(start);
-        const std::uint8_t label = TlvFrellIoMemMap::LabelOf(buffer);
+        const std::uint8_t label = MemMapPacket::LabelOf(buffer);
         if (label == check.Label()) break;
 
         // A late answer: of the kind its request was, and a read's as long as an answer to it
         // can be (its piece, or nothing with an error).
         const OwedAnswer owed = m_owed[label];
-        const std::uint8_t kind = owed.isRead ? TlvFrellIoMemMap::kTcodeReadBlockResponse
-                                              : TlvFrellIoMemMap::kTcodeWriteResponse;
-        if (!owed.owed || TlvFrellIoMemMap::TcodeOf(buffer) != kind)
+        const std::uint8_t kind = owed.isRead ? MemMapPacket::kTcodeReadBlockResponse
+                                              : MemMapPacket::kTcodeWriteResponse;
+        if (!owed.owed || MemMapPacket::TcodeOf(buffer) != kind)
             return drop(check.CheckStart(buffer));
-        std::size_t bytes = TlvFrellIoMemMap::kWriteResponseBytes;
+        std::size_t bytes = MemMapPacket::kWriteResponseBytes;
         if (owed.isRead) {
-            if (const int header = fill(TlvFrellIoMemMap::kReadResponseHeaderBytes);
+            if (const int header = fill(MemMapPacket::kReadResponseHeaderBytes);
                 header != kMemMapSuccess)
                 return drop(header);
             const std::uint16_t length = LoadBigEndian16(buffer + 12);
             if (length != 0 && length != owed.piece) return drop(check.CheckStart(buffer));
-            bytes = std::size_t{TlvFrellIoMemMap::kReadResponseHeaderBytes} + length;
+            bytes = std::size_t{MemMapPacket::kReadResponseHeaderBytes} + length;
         }
         // Cut off by the deadline, the late answer keeps this request's from coming: a time-out.
         if (const int whole = fill(bytes); whole != kMemMapSuccess) return drop(whole);
@@ -342,7 +344,7 @@ int MemMapSocketTransport::DatagramReceive(const MemMapPiece& piece,
         if (result != kMemMapSuccess) return result;
         if (size == 0) return kMemMapPeerClosed;
         if (size < MemMapResponseCheck::kStartBytes) return kMemMapWrongLength;
-        if (TlvFrellIoMemMap::LabelOf(buffer) == piece.check.Label())
+        if (MemMapPacket::LabelOf(buffer) == piece.check.Label())
             return piece.check.Check(buffer, size, piece.data);
         // A stale answer: wait on for ours, but a peer that keeps sending stale ones past the
         // deadline does not hold the request up.

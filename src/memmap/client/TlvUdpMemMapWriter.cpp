@@ -10,7 +10,7 @@
 #include <cstring>
 
 #include "memmap/client/BigEndian.h"
-#include "memmap/client/TlvFrellIoMemMap.h"
+#include "memmap/client/MemMapPacket.h"
 #include "platform/Clock.h"
 #include "platform/StopEvent.h"
 
@@ -60,9 +60,9 @@ int TlvUdpMemMapWriter::SendCommand(DeviceCommand command) {
 int TlvUdpMemMapWriter::BuildWriteRequest(std::uint32_t address, const std::uint8_t* data,
                                           std::uint16_t length) {
     std::memset(m_request, 0, sizeof m_request);
-    TlvFrellIoMemMap::BuildWriteBlockRequest(m_request, NextTransactionLabel(), address, length,
+    MemMapPacket::BuildWriteBlockRequest(m_request, NextTransactionLabel(), address, length,
                                              data);
-    return TlvFrellIoMemMap::kRequestHeaderBytes + length;
+    return MemMapPacket::kRequestHeaderBytes + length;
 }
 
 std::uint8_t TlvUdpMemMapWriter::NextTransactionLabel() {
@@ -72,7 +72,7 @@ std::uint8_t TlvUdpMemMapWriter::NextTransactionLabel() {
 
 int TlvUdpMemMapWriter::SendAndWaitReply(int length) {
     if (m_socket < 0) return kSocketFailure;
-    const std::uint8_t label = TlvFrellIoMemMap::LabelOf(m_request);
+    const std::uint8_t label = MemMapPacket::LabelOf(m_request);
     ssize_t sent;
     do {
         sent = ::send(m_socket, m_request, static_cast<std::size_t>(length), MSG_NOSIGNAL);
@@ -92,8 +92,8 @@ int TlvUdpMemMapWriter::SendAndWaitReply(int length) {
                 return kSocketFailure;
             // Only a write response to this request ends the wait; anything else (other
             // lengths, a late reply to an earlier request) is dropped.
-            if (got == kReplyBytes && TlvFrellIoMemMap::LabelOf(m_reply) == label)
-                return TlvFrellIoMemMap::RcodeOf(m_reply) == 0 ? kOk : kDeviceError;
+            if (got == kReplyBytes && MemMapPacket::LabelOf(m_reply) == label)
+                return MemMapPacket::RcodeOf(m_reply) == 0 ? kOk : kDeviceError;
             break;
         }
         case WaitOutcome::Idle:

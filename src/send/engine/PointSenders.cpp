@@ -12,14 +12,15 @@
 #include "memmap/client/DeviceAddresses.h"
 #include "model/TlvAnalogPoint.h"
 #include "model/TlvDigitalPoint.h"
+#include "model/TlvModelMasks.h"
 #include "send/engine/SendText.h"
 #include "send/engine/TlvSendContext.h"
 #include "send/engine/TlvSendSnapshot.h"
 
 namespace {
 
-constexpr std::uint32_t kDigitalMask = 0xF0000000;
-constexpr std::uint32_t kDigitalInputMask = 0xC0000000;
+constexpr std::uint32_t kDigitalMask = PointKindBits::kDigital;
+constexpr std::uint32_t kDigitalInputMask = PointKindBits::kDigitalInput;
 constexpr std::uint32_t kTpoFeature = 0x10000;
 constexpr std::uint32_t kPulseTrainFeature = 0x20000;
 constexpr std::uint32_t kDigitalInputType = 0x100;
@@ -241,7 +242,7 @@ private:
     int WriteAnalog(const TlvAnalogPoint& point, const TlvAnalogModuleDefinition& def, bool input, int devIdx) {
         const auto code = static_cast<std::uint32_t>(def.GetPointTypeCode());
         std::uint32_t type = input ? code : code + kAnalogOutputOffset;
-        if (m_unit.GetTypeMask() == TlvTypeMask(0, 0, 0x02000000, 0, 0)) type += kAnalogOnlyUnitOffset;
+        if (m_unit.GetTypeMask() == UnitFamily::kAnalogBrain.Mask()) type += kAnalogOnlyUnitOffset;
         int r = m_ctx.Check(m_client.WritePointType(devIdx, type));
         if (r != kMemMapSuccess) return r;
         r = m_ctx.Check(m_client.WritePointWatchdog(devIdx, point.GetWatchdogValue(), point.GetWatchdogEnabled()));

@@ -84,7 +84,7 @@ TlvSendUnitSnapshot SnapshotOf(const CVNXStorage& store, const DeviceAccessSetti
     for (int p = 0; p < stored.GetPointSlotCount(); ++p) {
         const TypeMaskWithValue slot = stored.GetPointSlot(p);
         if (slot.IsFree() || slot.mask.IsEmpty()) continue;
-        const bool digital = (slot.mask.GetWord(0) & 0xF0000000u) != 0;
+        const bool digital = PointKindBits::IsDigital(slot.mask);
         std::unique_ptr<TlvSelkinItem> item;
         data.GetItemById(item, slot.value, digital ? TlvModelMasks::kDigitalPoints : TlvModelMasks::kAnalogPoints);
         snap.slotPoints[static_cast<std::size_t>(p)] = Detached<TlvIoPoint>(std::move(item));

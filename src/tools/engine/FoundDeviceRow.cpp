@@ -7,6 +7,7 @@
 #include "framework/util/CMacAddress.h"
 #include "framework/util/FirmwareVersion.h"
 #include "memmap/client/DeviceConnectionOpen.h"
+#include "model/TlvModelMasks.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ constexpr std::array kModels{
     Model{264, "QM-106"}, Model{266, "QM-104"}, Model{401, "SoftKorel"}, Model{403, "QM-142"},
 };
 
-constexpr std::uint32_t kAnalogUnitKind = 0x14000000;
+constexpr std::uint32_t kAnalogUnitKind = UnitFamily::kModuleSearchAnalog.low;
 constexpr int kDigitalModuleForm = 2;
 constexpr int kModulePositions = 16;
 

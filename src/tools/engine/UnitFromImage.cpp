@@ -35,7 +35,8 @@ namespace {
 constexpr std::uint32_t kWatchdogAddress = mmaddr::kWatchdogTime;
 constexpr std::uint32_t kTemperatureAddress = mmaddr::kTemperatureUnits;
 constexpr std::uint32_t kNoImage = 0xFFFFFFFF;
-constexpr std::uint32_t kAnalogUnitBits = 0xFCE80330u;
+// The unit types with analog points: a unit made from an image is kept as the reader keeps it.
+constexpr std::uint32_t kAnalogUnitBits = UnitFamily::kMixedClass.low;
 // Point configuration entries: 16 modules of 64 records of 192 bytes, or one of 64-byte records.
 constexpr std::uint32_t kPointsBase = mmaddr::kPointRecords4096;
 constexpr std::uint32_t kModuleStride = 0x3000;

@@ -35,9 +35,9 @@ protected:
 FeatureRowTable SampleRows() {
     FeatureRowTable rows;
     rows.Heading("SAMPLE")
-        .Value<CMM_Sample>("    Count", 0xF1000000, &CMM_Sample::count, Decimal())
-        .Value<CMM_Sample>("    Password", 0xF1000004, &CMM_Sample::password, Text(16))
-        .Value<CMM_Sample>("    Server", 0xF1000014, &CMM_Sample::server, Ipv4OrHostName(), Always());
+        .Value<CMM_Sample>("    Count", &CMM_Sample::count, Decimal())
+        .Value<CMM_Sample>("    Password", &CMM_Sample::password, Text(16))
+        .Value<CMM_Sample>("    Server", &CMM_Sample::server, Ipv4OrHostName(), Always());
     return rows;
 }
 
@@ -121,11 +121,11 @@ TEST(FeatureRowTable, PaneShowsAnsweredRowsAndConfigurationEveryRow) {
     area.commWatchdogTime.valid = true;
     area.ethernet2Ip.valid = true;  // brings its heading
     FeatureRowTable rows;
-    rows.Value<CMM_StatusWrite>("Comm Watchdog", 0xF0380010, &CMM_StatusWrite::commWatchdogTime, Decimal())
-        .Value<CMM_StatusWrite>("TCP Minimum", 0xF0380014, &CMM_StatusWrite::tcpMinRto, Decimal())
+    rows.Value<CMM_StatusWrite>("Comm Watchdog", &CMM_StatusWrite::commWatchdogTime, Decimal())
+        .Value<CMM_StatusWrite>("TCP Minimum", &CMM_StatusWrite::tcpMinRto, Decimal())
         .Heading("ETHERNET 2 Interface",
                  ShownWhen([](const CMM_Base& a) { return static_cast<const CMM_StatusWrite&>(a).ethernet2Ip.valid; }))
-        .Value<CMM_StatusWrite>("    IP Address", 0xFFFFF050, &CMM_StatusWrite::ethernet2Ip, Ipv4());
+        .Value<CMM_StatusWrite>("    IP Address", &CMM_StatusWrite::ethernet2Ip, Ipv4());
 
     const auto pane = rows.BuildRows(area, {}, false);
     ASSERT_EQ(3u, pane.size());
@@ -134,6 +134,53 @@ TEST(FeatureRowTable, PaneShowsAnsweredRowsAndConfigurationEveryRow) {
     EXPECT_EQ(" ", pane[1].address);
     EXPECT_EQ(EditKind::Ip, pane[2].kind);
     EXPECT_EQ(4u, rows.BuildRows(area, {}, true).size());
+}
+
+// An area whose level lies at one of two words by the mode, and whose extra exists in mode 1 only.
+class CMM_Modes : public CMM_Base {
+public:
+    MMValue<std::int32_t> mode;
+    MMValue<std::int32_t> level;
+    MMValue<std::int32_t> extra;
+    CMM_Modes() { Clear(); }
+    CMM_AREA_COPY(CMM_Modes)
+
+protected:
+    void Layout(MMFields& f) override {
+        f.Long(0xF2000000, "Mode", mode);
+        f.When(mode.value == 1).Long(0xF2000010, "Level", level);
+        f.When(mode.value != 1).Long(0xF2000020, "Level", level);
+        f.When(mode.value == 1).Long(0xF2000030, "Extra", extra);
+    }
+};
+
+TEST(FeatureRowTable, RowsShowTheAddressTheirAreaDeclaresForTheirField) {
+    FeatureRowTable rows;
+    rows.Value<CMM_Modes>("Mode", &CMM_Modes::mode, Decimal())
+        .Value<CMM_Modes>("Level", &CMM_Modes::level, Decimal())
+        .Value<CMM_Modes>("Extra", &CMM_Modes::extra, Decimal())
+        .Value<CMM_Modes>(
+            "Record", [](const PageState& s) { return 0xF2000000u + 0x100u * static_cast<std::uint32_t>(s.index); },
+            &CMM_Modes::mode, Decimal())
+        .ValueAtOtherWord<CMM_Modes>("Watched", 0xF3000000, &CMM_Modes::mode, Decimal());
+    const auto addresses = [&rows](CMM_Modes& area, const PageState& state) {
+        std::vector<std::string> out;
+        for (const ShownRow& row : rows.BuildRows(area, state, true)) out.push_back(row.address);
+        return out;
+    };
+    CMM_Modes area;
+    const PageState first{0, 0};
+    // The declaration that holds now; a field declared in another state only at that one.
+    EXPECT_EQ((std::vector<std::string>{"0xFFFF F200 0000", "0xFFFF F200 0020", "0xFFFF F200 0030",
+                                        "0xFFFF F200 0000", "0xFFFF F300 0000"}),
+              addresses(area, first));
+    EXPECT_TRUE(rows.AddressFaults(area, first).empty());
+    area.mode.value = 1;
+    EXPECT_EQ("0xFFFF F200 0010", addresses(area, first)[1]);
+
+    // A row whose own address is not its field's is named; the row of another word is not.
+    EXPECT_EQ(std::vector<std::string>{"Record: shows 0xF2000100, its field 0xF2000000"},
+              rows.AddressFaults(area, PageState{1, 0}));
 }
 
 TEST(FeatureRowTable, GatherParsesOnlyEditedRowsAndStopsAtTheFirstRefusal) {

@@ -352,6 +352,36 @@ FeatureRowTable& FeatureRowTable::Add(FeatureRow row) {
     return *this;
 }
 
+namespace {
+
+std::uint32_t LayoutAddress(const FeatureRow& decl, CMM_Base& area) {
+    return decl.member ? area.DeclaredAddress(decl.member(area)) : 0;
+}
+
+std::uint32_t ShownAddress(const FeatureRow& decl, CMM_Base& area, const PageState& state) {
+    if (decl.addressFrom) return decl.addressFrom(area, state);
+    if (decl.address) return decl.address(state);
+    return LayoutAddress(decl, area);
+}
+
+}  // namespace
+
+std::vector<std::string> FeatureRowTable::AddressFaults(CMM_Base& area, const PageState& state) const {
+    std::vector<std::string> faults;
+    for (const FeatureRow& decl : m_rows) {
+        if (decl.type != FeatureRow::Type::Value || !decl.member || decl.otherWord) continue;
+        const std::uint32_t shown = ShownAddress(decl, area, state);
+        const std::uint32_t field = LayoutAddress(decl, area);
+        // A row with its own address on a field of another area the page keeps (a pane over
+        // several areas) has nothing here to be compared with.
+        if (shown == field || (field == 0 && (decl.address || decl.addressFrom))) continue;
+        char text[64];
+        std::snprintf(text, sizeof text, ": shows 0x%08X, its field 0x%08X", shown, field);
+        faults.push_back(TrimmedCaption(decl.captionFrom ? decl.captionFrom(area) : decl.caption) + text);
+    }
+    return faults;
+}
+
 std::vector<ShownRow> FeatureRowTable::BuildRows(CMM_Base& area, const PageState& state,
                                                  bool configurationMode) const {
     // The fields the area declares secret, by the address of their value.
@@ -381,9 +411,7 @@ std::vector<ShownRow> FeatureRowTable::BuildRows(CMM_Base& area, const PageState
             continue;
         }
         row.value = true;
-        row.address = AddressText(decl.addressFrom ? decl.addressFrom(area, state)
-                                  : decl.address   ? decl.address(state)
-                                                   : 0);
+        row.address = AddressText(ShownAddress(decl, area, state));
         if (decl.captionFrom) row.caption = decl.captionFrom(area);
         row.kind = decl.editable && !decl.editable(area) ? EditKind::None : decl.kind;
         row.parameter = decl.parameter;

@@ -139,7 +139,11 @@ struct FeatureRow {
     enum class Type { Heading, Blank, Value };
     Type type = Type::Value;
     std::string caption;
+    // Null: the address of the bound field as the area's Layout declares it.
     std::function<std::uint32_t(const PageState&)> address;
+    // The row shows a word other than its field's own (a watched address, a word the value is
+    // derived from): its explicit address is not its field's.
+    bool otherWord = false;
     EditKind kind = EditKind::None;
     int parameter = -1;
     std::vector<std::string> choices;
@@ -179,6 +183,7 @@ struct RowOptions {
     bool notify = false;
     bool readOnly = false;  // shown with kind 0 whatever the codec's kind
     std::function<std::uint32_t(const CMM_Base&, const PageState&)> addressFrom;
+    bool otherWord = false;
     std::function<std::string(const CMM_Base&)> captionFrom;
     std::function<std::vector<std::string>(const PageState&)> choicesFrom;
     std::function<std::string(const CMM_Base&)> figure;
@@ -214,6 +219,12 @@ struct RowOptions {
     // The address from the area (a record size it learnt, a watched address it holds).
     RowOptions& AddressFrom(std::function<std::uint32_t(const CMM_Base&, const PageState&)> address) {
         addressFrom = std::move(address);
+        return *this;
+    }
+    // The row's address is a word other than its field's own (a watched address, the word the
+    // value is derived from): the one case in which the address does not come from the field.
+    RowOptions& OtherWord() {
+        otherWord = true;
         return *this;
     }
     // The Description text from the area, taken whenever the rows are built.
@@ -291,17 +302,26 @@ public:
                             std::function<bool(const CMM_Base&)> answered,
                             std::function<std::string(const CMM_Base&)> show);
 
-    // A value row on a member (pointer to member, or a callable giving MMValue<T>& of an Area&).
+    // A value row on a member (pointer to member, or a callable giving MMValue<T>& of an Area&),
+    // at the address the area's Layout declares for it.
     template <class Area, class T, class Access>
-    FeatureRowTable& Value(std::string caption, std::uint32_t address, Access access, Codec<T> codec,
-                           RowOptions options = {}) {
-        return Value<Area, T>(
-            std::move(caption), [address](const PageState&) { return address; }, std::move(access), std::move(codec),
-            std::move(options));
+    FeatureRowTable& Value(std::string caption, Access access, Codec<T> codec, RowOptions options = {}) {
+        return Value<Area, T>(std::move(caption), std::function<std::uint32_t(const PageState&)>(), std::move(access),
+                              std::move(codec), std::move(options));
     }
+    // The same at an address of the instance or module on show (a record of an indexed area);
+    // it must be the field's own (AddressFaults checks it) unless the options say OtherWord.
     template <class Area, class T, class Access>
     FeatureRowTable& Value(std::string caption, std::function<std::uint32_t(const PageState&)> address,
                            Access access, Codec<T> codec, RowOptions options = {});
+    // A row shown at a word other than its field's own (OtherWord).
+    template <class Area, class T, class Access>
+    FeatureRowTable& ValueAtOtherWord(std::string caption, std::uint32_t address, Access access, Codec<T> codec,
+                                      RowOptions options = {}) {
+        return Value<Area, T>(
+            std::move(caption), [address](const PageState&) { return address; }, std::move(access), std::move(codec),
+            std::move(options.OtherWord()));
+    }
 
     // Every value row declared so far is editable only while predicate holds, besides its own
     // rule (the rows of a module position that holds no module of the page's kind).
@@ -312,6 +332,10 @@ public:
 
     // The rows the list shows for this area, in declaration order.
     std::vector<ShownRow> BuildRows(CMM_Base& area, const PageState& state, bool configurationMode) const;
+    // The value rows whose shown address is not the address the area's Layout declares for
+    // their field ("caption: shows 0x..., its field 0x..."); rows marked OtherWord, rows without
+    // a field, and rows with their own address on a field the area does not declare left out.
+    std::vector<std::string> AddressFaults(CMM_Base& area, const PageState& state) const;
     // The Value text of a shown row; a secret shows mm::kSecretMask (empty when empty).
     std::string ShowValue(const ShownRow& row, const CMM_Base& area) const;
     // Parses the edited cells into area (a copy of the working area), in row order. Stops at
@@ -347,6 +371,7 @@ FeatureRowTable& FeatureRowTable::Value(std::string caption, std::function<std::
     row.inClear = options.inClear;
     row.notify = options.notify;
     row.addressFrom = std::move(options.addressFrom);
+    row.otherWord = options.otherWord;
     row.captionFrom = std::move(options.captionFrom);
     row.choicesFrom = std::move(options.choicesFrom);
     row.member = [value](CMM_Base& a) -> const void* { return &value(a).value; };

@@ -1,0 +1,131 @@
+// Every row of every registered page shows the address its area declares for the row's field:
+// the configuration dialogs the program registers and the Inspect panes, opened as the commands
+// open them (the rich sample open; panes read from a port where nothing listens).
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QTimer>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/CTalvaneMorvApp.h"
+#include "app/DialogRegistry.h"
+#include "app/ToolDialogs.h"
+#include "dialogs/units/TlvUnitFeatureCommands.h"
+#include "framework/util/ProgramFolders.h"
+#include "inspect/InspectAreaCommands.h"
+#include "inspect/TlvDlgInspectMemMap.h"
+#include "inspect/pages/TlvFeaturePage.h"
+#include "model/CIoUnitData.h"
+#include "model/TlvIoUnit.h"
+#include "model/TlvModelMasks.h"
+#include "support/OfflineAppServices.h"
+#include "support/RecordingUiHooks.h"
+#include "support/UnusedLoopbackPort.h"
+#include "tools/ProgramDialogsRegistration.h"
+
+namespace {
+
+class PageRowAddresses : public ::testing::Test {
+protected:
+    void SetUp() override {
+        app = std::make_unique<CTalvaneMorvApp>(offline.For(ui));
+        RegisterProgramDialogs(*app);
+        ASSERT_TRUE(app->InitInstance(CTalvaneMorvApp::ParseCommandLine({QStringLiteral("--nosplash")})));
+        ASSERT_NE(nullptr, app->OpenDocumentFile(GetProgramFolder() + "/samples/rich.vnx"));
+    }
+    void TearDown() override {
+        if (app) app->ExitInstance();
+        app.reset();
+    }
+
+    // The pages in the window (the window itself or its children), and the rows of each whose
+    // address is not their field's.
+    int Check(QWidget* window, const std::string& name) {
+        std::vector<TlvFeaturePage*> pages;
+        if (auto* page = dynamic_cast<TlvFeaturePage*>(window)) pages.push_back(page);
+        for (QWidget* child : window->findChildren<QWidget*>())
+            if (auto* page = dynamic_cast<TlvFeaturePage*>(child)) pages.push_back(page);
+        for (TlvFeaturePage* page : pages)
+            for (const std::string& fault : page->RowAddressFaults()) ADD_FAILURE() << name << ": " << fault;
+        return static_cast<int>(pages.size());
+    }
+
+    int FirstUnitId() {
+        std::unique_ptr<TlvSelkinItem> unit;
+        app->IoUnitData().GetFirstItem(unit, TlvModelMasks::kIoUnits, false);
+        return unit ? unit->GetId() : -1;
+    }
+
+    testsupport::OfflineAppServices offline;
+    testsupport::RecordingUiHooks ui;
+    std::unique_ptr<CTalvaneMorvApp> app;
+};
+
+TEST_F(PageRowAddresses, EveryConfigurationPageShowsItsFieldsAddresses) {
+    const int unitId = FirstUnitId();
+    ASSERT_GE(unitId, 0);
+    int pages = 0;
+    std::string name;
+    // The dialog the command opens is checked and closed; one that stays is made to go.
+    std::set<QWidget*> seen;
+    QTimer watcher;
+    int ticks = 0;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal) return;
+        if (seen.count(modal)) {
+            if (++ticks > 50)
+                if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->done(QDialog::Rejected);
+            return;
+        }
+        seen.insert(modal);
+        ticks = 0;
+        pages += Check(modal, name);
+        modal->close();
+    });
+    watcher.start(10);
+    for (const TlvUnitFeatureCommand& command : kUnitFeatureCommands) {
+        name = command.text;
+        std::unique_ptr<TlvSelkinItem> item;
+        app->IoUnitData().GetItemById(item, unitId, TlvModelMasks::kIoUnits);
+        auto* unit = dynamic_cast<TlvIoUnit*>(item.get());
+        ASSERT_NE(nullptr, unit);
+        app->Dialogs().RunModal(command.spec, {unit}, app->GetMainWindow(), DialogMode::Configuration);
+        QApplication::processEvents();
+        seen.clear();
+    }
+    watcher.stop();
+    EXPECT_GE(pages, 10);
+}
+
+TEST_F(PageRowAddresses, EveryInspectPaneShowsItsFieldsAddresses) {
+    QPointer<QWidget> opened = app->Dialogs().OpenModeless(
+        tool_dialogs::kInspectWindow, {"127.0.0.1", false, testsupport::UnusedLoopbackPort(), 200}, app->GetMainWindow());
+    auto* window = dynamic_cast<TlvDlgInspectMemMap*>(opened.data());
+    ASSERT_NE(nullptr, window);
+    const auto waitIdle = [window] {
+        QElapsedTimer timer;
+        timer.start();
+        do QApplication::processEvents(QEventLoop::AllEvents, 20);
+        while (window->IsDeviceJobRunning() && timer.elapsed() < 5000);
+    };
+    int pages = 0;
+    for (const InspectAreaCommand& command : InspectAreaCommands()) {
+        waitIdle();
+        window->OnCommand(command.command);
+        waitIdle();
+        if (QWidget* pane = window->CurrentPane()) pages += Check(pane, command.pane.caption);
+    }
+    EXPECT_GE(pages, 10);
+    window->close();
+    QApplication::processEvents();
+}
+
+}  // namespace
