@@ -116,7 +116,12 @@ void TlvDlgInspectMemMap::BuildControls() {
     m_deviceBox->setEditable(true);
     m_deviceBox->setInsertPolicy(QComboBox::NoInsert);
     m_deviceBox->setMaxVisibleItems(20);
-    m_deviceEdit = new TlvInspectComboBox(*this, m_deviceBox);
+    m_deviceEdit = new TlvInspectComboBox(
+        m_deviceBox, kDeviceNameLimit,
+        {[this](QWidget* newFocus) {
+             if (ShouldCommitOnFocusLoss(newFocus)) CommitDeviceText(newFocus);
+         },
+         [this] { OnCommand(kCommitAndRefresh); }});
     PlaceInDialogUnits(m_deviceBox, 7, 7, 150, 14);
     connect(m_deviceBox, &QComboBox::activated, this, [this](int index) { OnSelectionChanged(index); });
 

@@ -119,8 +119,6 @@ public:
     void accept() override;
 
 private:
-    friend class TlvInspectComboBox;
-
     void BuildControls();
     void BuildMenus();
     QToolButton* AddMenuButton(int id, const char* text, int popup, int x, int y);

@@ -4,14 +4,14 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QSignalBlocker>
+#include <utility>
 
 #include "controls/EditInputKind.h"
-#include "inspect/TlvDlgInspectMemMap.h"
 
-TlvInspectComboBox::TlvInspectComboBox(TlvDlgInspectMemMap& window, QComboBox* comboBox)
-    : TlvComboBox(comboBox), m_window(&window) {
+TlvInspectComboBox::TlvInspectComboBox(QComboBox* comboBox, int maxLength, Owner owner)
+    : TlvComboBox(comboBox), m_owner(std::move(owner)) {
     SetAllowSpaces(true);
-    setMaxLength(TlvDlgInspectMemMap::kDeviceNameLimit);
+    setMaxLength(maxLength);
     SetFilterKind(kInputFreeText);
 }
 
@@ -19,21 +19,20 @@ void TlvInspectComboBox::focusOutEvent(QFocusEvent* event) {
     {
         // Leaving the field ends its editing, upon which the combo box would pick an entry of
         // the same text as if it had been chosen from the list (selecting and reading at once,
-        // also towards Close): the commit below decides instead.
+        // also towards Close): the owner's commit decides instead.
         const QSignalBlocker block(ComboBox());
         TlvComboBox::focusOutEvent(event);
     }
     // The widget that takes the focus is already the application's focus widget here.
-    if (!m_window || event->reason() == Qt::PopupFocusReason) return;
-    QWidget* next = QApplication::focusWidget();
-    if (m_window->ShouldCommitOnFocusLoss(next)) m_window->CommitDeviceText(next);
+    if (!m_owner.focusLeft || event->reason() == Qt::PopupFocusReason) return;
+    m_owner.focusLeft(QApplication::focusWidget());
 }
 
 void TlvInspectComboBox::keyPressEvent(QKeyEvent* event) {
     const int key = event->key();
-    if (m_window && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+    if (m_owner.enterPressed && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
         event->accept();
-        m_window->OnCommand(inspect_commands::kCommitAndRefresh);
+        m_owner.enterPressed();
         return;
     }
     TlvComboBox::keyPressEvent(event);
