@@ -42,7 +42,8 @@ QPushButton* Button(int id, const char* text, QWidget* parent) {
 QLineEdit* Edit(int id, QWidget* parent, bool readOnly = false) {
     auto* edit = WithId(new QLineEdit(parent), id);
     edit->setReadOnly(readOnly);
-    edit->setMinimumWidth(80);
+    // Narrow enough that the two-point method's three columns fit the pane area's width.
+    edit->setMinimumWidth(64);
     return edit;
 }
 CLinkButton* Link(int id, QWidget* parent) {

@@ -144,7 +144,8 @@ TEST(TlvSubroutineInfo, RoundTripCopiesAndOperandClasses) {
     EXPECT_EQ(dynamic_cast<TlvSubOperandDescription*>(
                   (cloned->GetOperands().GetFirstObject(), cloned->GetOperands().GetNextObject())) != nullptr,
               true);
-    assigned = assigned;
+    const TlvSubroutineInfo& self = assigned;  // through a reference, so the compiler does not object
+    assigned = self;
     EXPECT_EQ(assigned.GetOperands().GetCount(), 3);
 }
 

@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 
 #include "controls/TlvHorizontalListControl.h"
@@ -200,6 +202,19 @@ TEST_F(PointPanesTest, AnalogApplyWaitsBeforeTheReadBack) {
     EXPECT_EQ("Write succeeded but read did not", window->StatusText());
     EXPECT_FALSE(Enabled(8063));
     EXPECT_EQ(0, List(8054)->rowCount());
+}
+
+// The pane is taller than the pane area (it keeps a scroll position), but never wider.
+TEST_F(PointPanesTest, AnalogPaneFitsThePaneAreasWidthAtTheWindowsOpeningSize) {
+    PresetAnalogInput(PointLayout::Points4096, 0, 2.0f);
+    auto* pane = Open<TlvDlgInspectAnalogPoint>(kAnalogPointCommand, 0, 0);
+    auto* scroll = pane->findChild<QScrollArea*>();
+    ASSERT_NE(nullptr, scroll);
+    for (const char* method : {"default", "two-point"}) {
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible()) << method << " " << scroll->horizontalScrollBar()->maximum();
+        Click(10419);
+    }
 }
 
 TEST_F(PointPanesTest, AnalogTwoPointCalibration) {

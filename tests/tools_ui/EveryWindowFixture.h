@@ -4,8 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QTimer>
 #include <QWidget>
+#include <functional>
 #include <memory>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "app/CTalvaneMorvApp.h"
 #include "app/DialogRegistry.h"
@@ -14,6 +23,7 @@
 #include "dialogs/events/TlvDlgEditEventMessage.h"
 #include "dialogs/events/TlvDlgEventReactionGroup.h"
 #include "framework/util/ProgramFolders.h"
+#include "inspect/TlvDlgInspectMemMap.h"
 #include "model/CIoUnitData.h"
 #include "model/TlvModelMasks.h"
 #include "support/OfflineAppServices.h"
@@ -34,6 +44,48 @@ void WithUnit(DialogRequest& request, int unit) {
         request = MakeDialogRequest(*request.spec, changed, request.parent);
     };
     (give(request.ArgumentsAs<Args>()), ...);
+}
+
+// Runs each command; every modal window that comes up is shown to look once (with the command's
+// index) and then closed, unless look closed it; one that stays is made to go.
+inline void WatchModals(const std::vector<std::function<void()>>& commands,
+                        const std::function<void(QWidget*, std::size_t)>& look) {
+    std::set<QWidget*> seen;
+    std::size_t current = 0;
+    int ticks = 0;
+    bool looking = false;  // look may run an event loop of its own
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (looking || !modal) return;
+        if (seen.count(modal)) {
+            if (++ticks > 50)
+                if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->done(QDialog::Rejected);
+            return;
+        }
+        seen.insert(modal);
+        ticks = 0;
+        QPointer<QWidget> guard(modal);
+        looking = true;
+        look(modal, current);
+        looking = false;
+        if (guard && guard->isVisible()) guard->close();
+    });
+    watcher.start(10);
+    for (current = 0; current < commands.size(); ++current) {
+        commands[current]();
+        QApplication::processEvents();
+        seen.clear();  // a later window may take the address of a deleted one
+    }
+}
+
+// Lets the Inspect window finish its device job (at most 5 s: nothing listens on its port).
+inline void WaitIdle(TlvDlgInspectMemMap* window) {
+    QElapsedTimer timer;
+    timer.start();
+    do QApplication::processEvents(QEventLoop::AllEvents, 20);
+    while (window->IsDeviceJobRunning() && timer.elapsed() < 5000);
+    QApplication::processEvents();
 }
 
 class EveryWindow : public ::testing::Test {
@@ -80,6 +132,21 @@ protected:
                  SendConfigurationArgs, EditEventMessageArgs, EventReactionGroupArgs>(request, unit);
         if (request.ArgumentsAs<ConfigureIoArgs>()) request = MakeDialogRequest(spec, ConfigureIoArgs{unit}, request.parent);
         return request;
+    }
+
+    // Commands that open every modal dialog the program registers (as RequestFor opens it); each
+    // one's name (its template id) into names.
+    std::vector<std::function<void()>> EveryModalDialog(std::vector<std::string>& names) {
+        EXPECT_GE(FirstUnitId(), 0);
+        std::vector<std::function<void()>> commands;
+        for (const int templateId : app->Dialogs().ModalTemplateIds()) {
+            names.push_back("dialog " + std::to_string(templateId));
+            commands.push_back([this, templateId] {
+                const DialogDefinition spec{templateId, 0, "", nullptr, {}, 0, false};
+                app->Dialogs().Run(RequestFor(templateId, spec));
+            });
+        }
+        return commands;
     }
 
     testsupport::OfflineAppServices offline;

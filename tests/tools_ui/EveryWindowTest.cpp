@@ -73,50 +73,6 @@ protected:
         return services;
     }
 
-    // Commands that open every modal dialog the program registers (as RequestFor opens it); each
-    // one's name (its template id) into names.
-    std::vector<std::function<void()>> EveryModalDialog(std::vector<std::string>& names) {
-        EXPECT_GE(FirstUnitId(), 0);
-        std::vector<std::function<void()>> commands;
-        for (const int templateId : app->Dialogs().ModalTemplateIds()) {
-            names.push_back("dialog " + std::to_string(templateId));
-            commands.push_back([this, templateId] {
-                const DialogDefinition spec{templateId, 0, "", nullptr, {}, 0, false};
-                app->Dialogs().Run(RequestFor(templateId, spec));
-            });
-        }
-        return commands;
-    }
-
-    // Runs each command; every modal window that comes up is shown to look once (with the
-    // command's index) and then closed; one that stays is made to go.
-    static void WatchModals(const std::vector<std::function<void()>>& commands,
-                            const std::function<void(QWidget*, std::size_t)>& look) {
-        std::set<QWidget*> seen;
-        std::size_t current = 0;
-        int ticks = 0;
-        QTimer watcher;
-        QObject::connect(&watcher, &QTimer::timeout, [&] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (!modal) return;
-            if (seen.count(modal)) {
-                if (++ticks > 50)
-                    if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->done(QDialog::Rejected);
-                return;
-            }
-            seen.insert(modal);
-            ticks = 0;
-            look(modal, current);
-            modal->close();
-        });
-        watcher.start(10);
-        for (current = 0; current < commands.size(); ++current) {
-            commands[current]();
-            QApplication::processEvents();
-            seen.clear();  // a later window may take the address of a deleted one
-        }
-    }
-
     static std::string ReadFile(const std::filesystem::path& path) {
         std::ifstream in(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
@@ -213,7 +169,7 @@ TEST_F(EveryWindow, EveryDialogShowsItsMnemonicsOnItsControlsAndNoControlOverAno
     }
     std::map<std::size_t, QStringList> faults;
     std::vector<int> opened(commands.size(), 0);
-    WatchModals(commands, [&](QWidget* modal, std::size_t command) {
+    everywindow::WatchModals(commands, [&](QWidget* modal, std::size_t command) {
         ++opened[command];
         const QStringList found = Faults(modal);
         if (!found.isEmpty())
@@ -243,7 +199,7 @@ TEST_F(EveryWindow, EveryAddressBoxTakesAnAddressTypedAsTheUserReachesIt) {
     std::vector<std::string> names;
     const std::vector<std::function<void()>> commands = EveryModalDialog(names);
     QStringList typedInto, faults;
-    WatchModals(commands, [&](QWidget* modal, std::size_t) {
+    everywindow::WatchModals(commands, [&](QWidget* modal, std::size_t) {
         modal->activateWindow();
         if (!QTest::qWaitForWindowActive(modal)) faults << modal->windowTitle() + QStringLiteral(": not active");
         for (QLineEdit* edit : modal->findChildren<QLineEdit*>()) {
@@ -285,13 +241,7 @@ TEST_F(EveryWindow, InspectPanesFillThePaneAreaAndDrawNoControlOverAnother) {
     auto* window = dynamic_cast<TlvDlgInspectMemMap*>(opened.data());
     ASSERT_NE(nullptr, window);
     const QSize defaultSize = window->size();
-    const auto waitIdle = [window] {
-        QElapsedTimer timer;
-        timer.start();
-        do QApplication::processEvents(QEventLoop::AllEvents, 20);
-        while (window->IsDeviceJobRunning() && timer.elapsed() < 5000);
-        QApplication::processEvents();
-    };
+    const auto waitIdle = [window] { everywindow::WaitIdle(window); };
     const QWidget* area = FindControl(window, TlvDlgInspectMemMap::kPaneRect);
     ASSERT_NE(nullptr, area);
     const QSize grown = defaultSize + QSize(200, 150);

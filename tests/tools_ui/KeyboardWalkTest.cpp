@@ -31,7 +31,8 @@
 
 namespace {
 
-using everywindow::EveryWindow;
+// Every window as the every-window tests open it, walked with the keyboard.
+class KeyboardWalk : public everywindow::EveryWindow {};
 
 bool InsideList(const QWidget* widget, const QWidget* window) {
     for (; widget && widget != window; widget = widget->parentWidget())
@@ -201,7 +202,7 @@ QStringList OrderFaults(int templateId, const QList<QWidget*>& order) {
     return faults;
 }
 
-TEST_F(EveryWindow, EveryWindowIsWalkedWithTabAndClosedWithEscape) {
+TEST_F(KeyboardWalk, EveryWindowIsWalkedWithTabAndClosedWithEscape) {
     ASSERT_GE(FirstUnitId(), 0);
     std::map<std::string, QStringList> faults;
     const auto check = [&faults](QWidget* window, int templateId, const std::string& name) {
@@ -212,39 +213,18 @@ TEST_F(EveryWindow, EveryWindowIsWalkedWithTabAndClosedWithEscape) {
         if (!found.isEmpty()) faults[name] << found;
     };
 
-    // Each modal dialog once it is up; one that stays is made to go.
-    std::set<QWidget*> seen;
-    int id = 0;
+    // Each modal dialog once it is up (the commands open them in the order of their ids).
+    std::vector<std::string> names;
+    const auto commands = EveryModalDialog(names);
+    const auto ids = app->Dialogs().ModalTemplateIds();
     int opened = 0;
-    int ticks = 0;
-    bool walking = false;
-    QTimer watcher;
-    QObject::connect(&watcher, &QTimer::timeout, [&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (walking || !modal) return;
-        if (seen.count(modal)) {
-            if (++ticks > 50)
-                if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->done(QDialog::Rejected);
-            return;
-        }
-        seen.insert(modal);
-        ticks = 0;
+    everywindow::WatchModals(commands, [&](QWidget* modal, std::size_t command) {
         ++opened;
-        walking = true;
         modal->activateWindow();
         (void)QTest::qWaitForWindowActive(modal);
+        const int id = ids[command];
         check(modal, id, std::to_string(id) + " " + modal->windowTitle().toStdString());
-        walking = false;
     });
-    watcher.start(10);
-    for (const int templateId : app->Dialogs().ModalTemplateIds()) {
-        id = templateId;
-        const DialogDefinition spec{templateId, 0, "", nullptr, {}, 0, false};
-        app->Dialogs().Run(RequestFor(templateId, spec));
-        QApplication::processEvents();
-        seen.clear();  // a later window may take the address of a deleted one
-    }
-    watcher.stop();
     EXPECT_GE(opened, 20);
 
     // The device finder, and the Inspect window with each of its panes.
@@ -260,12 +240,7 @@ TEST_F(EveryWindow, EveryWindowIsWalkedWithTabAndClosedWithEscape) {
         QPointer<QWidget> opened = OpenModeless(tool_dialogs::kInspectWindow);
         auto* window = dynamic_cast<TlvDlgInspectMemMap*>(opened.data());
         ASSERT_NE(nullptr, window);
-        const auto waitIdle = [window] {
-            QElapsedTimer timer;
-            timer.start();
-            do QApplication::processEvents(QEventLoop::AllEvents, 20);
-            while (window->IsDeviceJobRunning() && timer.elapsed() < 5000);
-        };
+        const auto waitIdle = [window] { everywindow::WaitIdle(window); };
         window->activateWindow();
         (void)QTest::qWaitForWindowActive(window);
         waitIdle();

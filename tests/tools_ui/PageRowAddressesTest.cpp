@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "EveryWindowFixture.h"
 #include "app/CTalvaneMorvApp.h"
 #include "app/DialogRegistry.h"
 #include "app/ToolDialogs.h"
@@ -32,19 +33,8 @@
 
 namespace {
 
-class PageRowAddresses : public ::testing::Test {
+class PageRowAddresses : public everywindow::EveryWindow {
 protected:
-    void SetUp() override {
-        app = std::make_unique<CTalvaneMorvApp>(offline.For(ui));
-        RegisterProgramDialogs(*app);
-        ASSERT_TRUE(app->InitInstance(CTalvaneMorvApp::ParseCommandLine({QStringLiteral("--nosplash")})));
-        ASSERT_NE(nullptr, app->OpenDocumentFile(GetProgramFolder() + "/samples/rich.vnx"));
-    }
-    void TearDown() override {
-        if (app) app->ExitInstance();
-        app.reset();
-    }
-
     // The pages in the window (the window itself or its children), and the rows of each whose
     // address is not their field's.
     int Check(QWidget* window, const std::string& name) {
@@ -56,52 +46,24 @@ protected:
             for (const std::string& fault : page->RowAddressFaults()) ADD_FAILURE() << name << ": " << fault;
         return static_cast<int>(pages.size());
     }
-
-    int FirstUnitId() {
-        std::unique_ptr<TlvSelkinItem> unit;
-        app->IoUnitData().GetFirstItem(unit, TlvModelMasks::kIoUnits, false);
-        return unit ? unit->GetId() : -1;
-    }
-
-    testsupport::OfflineAppServices offline;
-    testsupport::RecordingUiHooks ui;
-    std::unique_ptr<CTalvaneMorvApp> app;
 };
 
 TEST_F(PageRowAddresses, EveryConfigurationPageShowsItsFieldsAddresses) {
     const int unitId = FirstUnitId();
     ASSERT_GE(unitId, 0);
     int pages = 0;
-    std::string name;
-    // The dialog the command opens is checked and closed; one that stays is made to go.
-    std::set<QWidget*> seen;
-    QTimer watcher;
-    int ticks = 0;
-    QObject::connect(&watcher, &QTimer::timeout, [&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal) return;
-        if (seen.count(modal)) {
-            if (++ticks > 50)
-                if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->done(QDialog::Rejected);
-            return;
-        }
-        seen.insert(modal);
-        ticks = 0;
-        pages += Check(modal, name);
-        modal->close();
+    std::vector<std::function<void()>> commands;
+    for (const TlvUnitFeatureCommand& command : kUnitFeatureCommands)
+        commands.push_back([this, &command, unitId] {
+            std::unique_ptr<TlvSelkinItem> item;
+            app->IoUnitData().GetItemById(item, unitId, TlvModelMasks::kIoUnits);
+            auto* unit = dynamic_cast<TlvIoUnit*>(item.get());
+            ASSERT_NE(nullptr, unit);
+            app->Dialogs().RunModal(command.spec, {unit}, app->GetMainWindow(), DialogMode::Configuration);
+        });
+    everywindow::WatchModals(commands, [&](QWidget* modal, std::size_t command) {
+        pages += Check(modal, kUnitFeatureCommands[command].text);
     });
-    watcher.start(10);
-    for (const TlvUnitFeatureCommand& command : kUnitFeatureCommands) {
-        name = command.text;
-        std::unique_ptr<TlvSelkinItem> item;
-        app->IoUnitData().GetItemById(item, unitId, TlvModelMasks::kIoUnits);
-        auto* unit = dynamic_cast<TlvIoUnit*>(item.get());
-        ASSERT_NE(nullptr, unit);
-        app->Dialogs().RunModal(command.spec, {unit}, app->GetMainWindow(), DialogMode::Configuration);
-        QApplication::processEvents();
-        seen.clear();
-    }
-    watcher.stop();
     EXPECT_GE(pages, 10);
 }
 
@@ -110,12 +72,7 @@ TEST_F(PageRowAddresses, EveryInspectPaneShowsItsFieldsAddresses) {
         tool_dialogs::kInspectWindow, {"127.0.0.1", false, testsupport::UnusedLoopbackPort(), 200}, app->GetMainWindow());
     auto* window = dynamic_cast<TlvDlgInspectMemMap*>(opened.data());
     ASSERT_NE(nullptr, window);
-    const auto waitIdle = [window] {
-        QElapsedTimer timer;
-        timer.start();
-        do QApplication::processEvents(QEventLoop::AllEvents, 20);
-        while (window->IsDeviceJobRunning() && timer.elapsed() < 5000);
-    };
+    const auto waitIdle = [window] { everywindow::WaitIdle(window); };
     int pages = 0;
     for (const InspectAreaCommand& command : InspectAreaCommands()) {
         waitIdle();

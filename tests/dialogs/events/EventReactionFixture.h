@@ -54,7 +54,11 @@ protected:
         rackId = NewUnit<TlvAnalogIoUnit>("Rack", apptest::kAnalogRack64, -1);
         tempId = Scaled(AddPoint<TlvAnalogPoint>("Temp", rackId, 0, kAnalogIn, kTestModule), 0, 100);
         valveId = Scaled(AddPoint<TlvAnalogPoint>("Valve", rackId, 8, kAnalogOut, 2003), 0, 4096);
-        oldLoopId = AddLoop("LoopOld", rackId, 1, kOlderLoop)->GetId();
+        // An older loop's output names a point or the host: the file keeps no older loop without one.
+        auto oldLoop = AddLoop("LoopOld", rackId, 1, kOlderLoop);
+        oldLoop->outputSource = TlvPidLoop::kFromHost;
+        Data().UpdateItem(oldLoop.get());
+        oldLoopId = oldLoop->GetId();
         newLoopId = AddLoop("LoopNew", rackId, 2, kCurrentLoop)->GetId();
         auto group = std::make_unique<TlvEventReactionGroup>(1, &App().ModelContext());
         group->SetName("Shift");
