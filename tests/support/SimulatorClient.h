@@ -27,6 +27,15 @@ inline int OpenSimulatorClient(TlvFrellIoMemMap& client, const devsim::DeviceSim
     return result;
 }
 
+// Opens over TCP and reads the power-up flag, as the program's opening does, so that a silent
+// unit (which accepts the connection but drops it at the first request) fails the open.
+inline int OpenAndReadPowerUp(TlvFrellIoMemMap& client, const devsim::DeviceSimulator& device) {
+    int result = OpenSimulatorClient(client, device, TlvFrellIoMemMap::kSocketStream, 300);
+    std::uint32_t flag = 0;
+    if (result == 1) result = client.ReadPowerUpClearFlag(&flag);
+    return result;
+}
+
 inline std::string Req(char kind, std::uint32_t address, unsigned length) {
     char text[32];
     std::snprintf(text, sizeof text, "%c %08X %u", kind, address, length);

@@ -18,8 +18,6 @@
 
 namespace {
 
-using testsupport::OpenSimulatorClient;
-
 constexpr std::uint32_t kSetting = 0xF0D81000;
 constexpr std::uint32_t kStore = 3;
 constexpr std::uint32_t kRestart = 5;
@@ -35,12 +33,7 @@ protected:
     // Opens as the program's opening does: a silent unit accepts the connection but drops it at
     // the first request.
     DeviceOpener Opener() {
-        return [this](TlvFrellIoMemMap& client) {
-            int result = OpenSimulatorClient(client, device, TlvFrellIoMemMap::kSocketStream, 300);
-            std::uint32_t flag = 0;
-            if (result == 1) result = client.ReadPowerUpClearFlag(&flag);
-            return result;
-        };
+        return [this](TlvFrellIoMemMap& client) { return testsupport::OpenAndReadPowerUp(client, device); };
     }
 
     StoreFlow Flow() {

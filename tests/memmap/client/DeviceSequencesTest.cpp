@@ -39,14 +39,8 @@ protected:
             [this](SequenceStep step, int code) { steps.emplace_back(step, code); }, setup);
     }
 
-    // Opens a fresh client each attempt and reads the power-up flag, as the program's opening
-    // does (a silent unit accepts the connection but drops it at the first request).
-    int Open(TlvFrellIoMemMap& probe) {
-        int result = OpenSimulatorClient(probe, device, TlvFrellIoMemMap::kSocketStream, 300);
-        std::uint32_t flag = 0;
-        if (result == 1) result = probe.ReadPowerUpClearFlag(&flag);
-        return result;
-    }
+    // Opens a fresh client each attempt, as the program's opening does.
+    int Open(TlvFrellIoMemMap& probe) { return testsupport::OpenAndReadPowerUp(probe, device); }
 
     static WriteStoreRestartSetup Setup(bool store, bool restart, std::uint32_t settleAfterWriteMs = 0,
                                         std::uint32_t settleAfterStoreMs = 0) {
