@@ -426,7 +426,9 @@ TEST_F(Document, TheDemoOpensTheRichSampleOnTheSimulatorsAddress) {
     EXPECT_EQ("127.0.0.1", device->GetIPAddress());
     EXPECT_EQ(2001, device->GetPort());
     for (const auto& address : App().Store().Objects<TlvIPAddress>().Entries())
-        if (address && address->GetIoUnitId() == unit->GetId()) EXPECT_EQ("127.0.0.1", address->GetAddress());
+        if (address && address->GetIoUnitId() == unit->GetId()) {
+            EXPECT_EQ("127.0.0.1", address->GetAddress());
+        }
 }
 
 TEST_F(Document, OpenStartsInTheSamplesUntilAFolderWasUsed) {

@@ -171,10 +171,13 @@ TEST_F(FileTransfer, FailuresEndWithTheirStatus) {
         if (c.status == CFileManager::kUploadFailed) {
             // The device keeps the name with nothing in it.
             EXPECT_EQ(std::filesystem::file_size(fresh.Ram() / "up.bin"), 0u);
-            if (!c.statusText)
+            if (!c.statusText) {
                 EXPECT_EQ(engine->GetStatusText(c.status), "FTP transfer failed. Probable cause - not enough file space");
+            }
         }
-        if (c.statusText) EXPECT_THAT(engine->GetStatusText(c.status), StartsWith(c.statusText));
+        if (c.statusText) {
+            EXPECT_THAT(engine->GetStatusText(c.status), StartsWith(c.statusText));
+        }
     }
 }
 

@@ -340,7 +340,9 @@ TEST_P(FirmwareInstallReadFails, StopsBeforeTheUploadAndPutsTheFilesBack) {
     EXPECT_EQ(Install(&step), GetParam().status);
     EXPECT_EQ(step, GetParam().step);
     EXPECT_EQ(unit.peer.Commands(), GetParam().commands);
-    if (GetParam().statusText) EXPECT_THAT(engine->GetStatusText(GetParam().status), StartsWith(GetParam().statusText));
+    if (GetParam().statusText) {
+        EXPECT_THAT(engine->GetStatusText(GetParam().status), StartsWith(GetParam().statusText));
+    }
     EXPECT_EQ(unit.reboot.Restarts(), 0);
     EXPECT_EQ(Names(unit.Flash()), (std::vector<std::string>{"TMP", "f.cfg"}));
     EXPECT_EQ(ReadAll(unit.Flash() / "f.cfg"), Binary() + "flash");
@@ -444,7 +446,9 @@ TEST_P(FirmwareInstallRefusal, OnlyARefusalForRoomAsksTheRoomQuestion) {
     EXPECT_EQ(Install(&step), GetParam().status);
     EXPECT_THAT(step, StartsWith(GetParam().step));
     EXPECT_EQ(unit.questions.load(), GetParam().questions);
-    if (GetParam().statusText) EXPECT_THAT(engine->GetStatusText(GetParam().status), StartsWith(GetParam().statusText));
+    if (GetParam().statusText) {
+        EXPECT_THAT(engine->GetStatusText(GetParam().status), StartsWith(GetParam().statusText));
+    }
     EXPECT_THAT(DeviceCommands(), Not(Contains(2u)));
     ExpectFilesBack();
     EXPECT_FALSE(fs::exists(unit.Ram() / "fw.bin"));

@@ -321,7 +321,9 @@ TEST_F(SendEngineTest, TheRichSampleDemoUnitReadsBackEveryScratchPadAndTagValue)
         EXPECT_EQ(integers[at], readIntegers[at]) << "integer " << i;
         EXPECT_EQ(std::bit_cast<std::uint32_t>(floats[at]), std::bit_cast<std::uint32_t>(readFloats[at]))
             << "float " << i << ": " << readFloats[at];
-        if (i < k64BitValues) EXPECT_EQ(wide[at], readWide[at]) << "64-bit integer " << i;
+        if (i < k64BitValues) {
+            EXPECT_EQ(wide[at], readWide[at]) << "64-bit integer " << i;
+        }
     }
     for (int first = 0; first < kStrings; first += 8) {
         std::array<TlvScratchPadStringSlot, 8> slots{};
