@@ -12,11 +12,12 @@
 //
 // The counters give the file's lines and bytes; the byte rate is the file size over the time of
 // one write or one read. BM_ReadPeakMemory reads the file in a child process that does nothing
-// else and reports its maximum resident size, beside that of a child reading an empty file.
+// else and reports its maximum resident size, beside that of a child reading an empty file; it
+// reads the file with its lines ended by CR LF, by LF and by CR alone.
 //
 // Goals, printed after the table beside their figures, each line marked "ok" or "OVER" (and a
-// last line counting the goals missed, if any): reading peaks at no more than 4 bytes per
-// byte of the file; twice the lines (32 units against 16) take at most 2.2 times as long to read,
+// last line counting the goals missed, if any): reading peaks at no more than 3 bytes per
+// byte of the file, whatever its line ends; twice the lines (32 units against 16) take at most 2.2 times as long to read,
 // to write as text and to save; 500,000 lines read and save in under a second each (scaled from
 // the 32-unit runs).
 
@@ -168,9 +169,30 @@ long PeakOfReadingChild(const std::string& path) {
     return std::atol(out.c_str());
 }
 
+// The line ends of the files BM_ReadPeakMemory reads: as the writer writes them, LF alone, CR
+// alone (a file without any LF, which the reader can only tell once it has looked through it).
+enum LineEnds : int { kCrLf, kLf, kCr };
+constexpr const char* kLineEndNames[] = {"CR LF", "LF", "CR"};
+
+std::string WithLineEnds(std::string text, int ends) {
+    if (ends == kCrLf) return text;
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool crLf = text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n';
+        if (!crLf) {
+            out.push_back(text[i]);
+            continue;
+        }
+        out.push_back(ends == kLf ? '\n' : '\r');
+        ++i;
+    }
+    return out;
+}
+
 void BM_ReadPeakMemory(benchmark::State& state) {
     if (!Definitions()) return state.SkipWithError("the shipped definition files did not load");
-    const std::string text = GeneratedText(static_cast<int>(state.range(0)));
+    const std::string text = WithLineEnds(GeneratedText(static_cast<int>(state.range(0))), static_cast<int>(state.range(1)));
     const std::string path = WriteTemporary(text, "peak");
     const std::string empty = WriteTemporary("", "empty");
     long peak = 0, base = 0;
@@ -190,7 +212,12 @@ void BM_ReadPeakMemory(benchmark::State& state) {
     state.counters["peak_per_file_byte"] = static_cast<double>(peak) / static_cast<double>(text.size());
     state.counters["read_share_per_file_byte"] = static_cast<double>(peak - base) / static_cast<double>(text.size());
 }
-BENCHMARK(BM_ReadPeakMemory)->Arg(16)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadPeakMemory)
+    ->Args({16, kCrLf})
+    ->Args({16, kLf})
+    ->Args({16, kCr})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 // The child of BM_ReadPeakMemory: reads the file into an empty database, prints its peak
 // resident size in bytes and exits.
@@ -212,7 +239,7 @@ int ReadOnly(const char* path) {
     return kb < 0 ? 3 : 0;
 }
 
-constexpr double kPeakGoal = 4.0;
+constexpr double kPeakGoal = 3.0;
 constexpr double kGrowthGoal = 2.2;
 constexpr double kLinesGoal = 500000;
 constexpr double kLinesGoalMs = 1000;
@@ -242,12 +269,14 @@ int PrintGoals(const benchsupport::FigureReporter& reporter) {
                         kLinesGoal, ms, kLinesGoalMs);
         }
     }
-    if (const benchsupport::Figure* peak = reporter.Find("BM_ReadPeakMemory/")) {
+    for (int ends = kCrLf; ends <= kCr; ++ends) {
+        const benchsupport::Figure* peak = reporter.Find("BM_ReadPeakMemory/16/" + std::to_string(ends));
+        if (!peak) continue;
         const double perByte = peak->Counter("peak_per_file_byte");
-        std::printf("  %-4s BM_ReadPeakMemory: peak %.1f MB for a %.1f MB file: %.2f bytes per file byte (goal at most "
-                    "%.1f)\n",
-                    line(perByte <= kPeakGoal), peak->Counter("peak_MB"), peak->Counter("bytes") / 1e6, perByte,
-                    kPeakGoal);
+        std::printf("  %-4s BM_ReadPeakMemory: peak %.1f MB for a %.1f MB file of %s lines: %.2f bytes per file byte "
+                    "(goal at most %.1f)\n",
+                    line(perByte <= kPeakGoal), peak->Counter("peak_MB"), peak->Counter("bytes") / 1e6,
+                    kLineEndNames[ends], perByte, kPeakGoal);
     }
     return over;
 }

@@ -12,9 +12,6 @@
 
 namespace {
 
-// The connection constructors take any time-out; one the connection's own setter would refuse
-// is refused here too, so a file cannot give a connection the dialog could not.
-constexpr TagMessage kTimeoutTooShort{kTagLead, "The time-out must be at least 10 ms"};
 constexpr std::string_view kConnectionKind = "connection";
 constexpr std::string_view kTwoWire = "2-Wire";
 
@@ -31,11 +28,9 @@ TagOutcome ReadDeviceConnectionRecord(TagReadContext& context) {
     const int kind = tagvalue::ReadInt(kindToken);
     if (kind < TlvDeviceConnection::kTypeEthernet || kind > TlvDeviceConnection::kTypePassThrough)
         return TagOutcome::Ignored;
+    // Kept as stored, also below the dialog's lower limit: the connection constructors take any
+    // time-out, and a refused line would lose the connection at the next save.
     const int timeout = tagvalue::ReadInt(timeoutToken);
-    if (timeout < static_cast<int>(TlvDeviceConnection::kMinimumTimeoutMs)) {
-        context.Error(kTimeoutTooShort, timeoutToken);
-        return TagOutcome::Refused;
-    }
     const int port = tagvalue::ReadInt(portToken);
     if (kind != TlvDeviceConnection::kTypeSerial && (port < 0 || port > 0xFFFF)) {
         context.Error(kTagPortOutOfRange, portToken);

@@ -16,6 +16,7 @@ namespace {
 constexpr int kPpp2Fields = 33;
 constexpr int kLegacyLeftFields = 23;  // fields 2 to 24, each ended by a comma
 constexpr int kLegacyRightFields = 5;  // the numbers after the phone number
+constexpr int kLegacyPppFields = 1 + kLegacyLeftFields + 1 + kLegacyRightFields;
 constexpr const char* kUnitKind = "I/O unit";
 constexpr std::string_view kLocalAddress = "PPP local IP address";
 constexpr std::string_view kSubnetMask = "PPP subnet mask";
@@ -83,8 +84,9 @@ constexpr TagFieldCore kLegacyPppShown[] = {kIp, kIp, kNumber, TagFieldOfKind(Ta
 
 }  // namespace
 
-constinit const TagFieldList kPpp2ShownFields{kPpp2Shown};
-constinit const TagFieldList kLegacyPppShownFields{kLegacyPppShown};
+constinit const TagFieldList kPpp2ShownFields{kPpp2Shown, kPpp2Fields, kPpp2Fields};
+// The keyword, the fields ended by a comma, the phone number and the numbers after it.
+constinit const TagFieldList kLegacyPppShownFields{kLegacyPppShown, kLegacyPppFields, kLegacyPppFields};
 
 TagOutcome ReadPpp2Record(TagReadContext& context) {
     TagReadState& state = context.State();

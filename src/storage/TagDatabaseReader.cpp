@@ -18,6 +18,7 @@ namespace {
 
 constexpr TagMessage kSyntaxIncorrect{kTagLeadBlank, "Syntax of tag is incorrect"};
 constexpr TagMessage kControlCharacter{kTagLead, "The field holds a carriage return or another control character"};
+constexpr TagMessage kLineBreak{kTagLead, "The line holds a line break (a carriage return alone)"};
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 // Larger files are refused before anything is read: no tag database comes near this.
 constexpr off_t kMaxFileSize = off_t{1} << 30;
@@ -108,26 +109,56 @@ bool OpenTagFile(const std::string& path, FileDescriptor& file, std::string& rea
     return true;
 }
 
+// Reads up to size bytes into buffer, again when a signal broke the read off: the count read (0
+// at the end of the file), or -1 with the system's reason.
+ssize_t ReadBlock(int fd, char* buffer, std::size_t size, std::string& reason) {
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, size);
+        if (n >= 0) return n;
+        if (errno != EINTR) {
+            reason = std::strerror(errno);
+            return -1;
+        }
+    }
+}
+
+// The line end of the open file: '\n', or '\r' when it holds no LF at all. Reads until the
+// first LF, a block at a time, and leaves the file at its start again; false with the system's
+// reason when a read fails.
+bool FindLineEnd(int fd, char& end, std::string& reason) {
+    std::string block(kBlockSize, '\0');
+    end = '\r';
+    for (;;) {
+        const ssize_t n = ReadBlock(fd, block.data(), block.size(), reason);
+        if (n < 0) return false;
+        if (n == 0) break;
+        if (std::memchr(block.data(), '\n', static_cast<std::size_t>(n))) {
+            end = '\n';
+            break;
+        }
+    }
+    if (::lseek(fd, 0, SEEK_SET) != 0) {
+        reason = std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
 // Reads the open file block by block, handing its lines to sink; false with the system's reason
-// when a read fails.
+// when a read fails. The line end is known before the first line is read, so a file that ends
+// its lines with CR alone is read block by block too, never whole.
 bool SplitFile(int fd, const LineSink& sink, std::string& reason) {
+    char end = '\n';
+    if (!FindLineEnd(fd, end, reason)) return false;
     std::string pending;
     std::size_t start = 0;
     std::size_t scanned = 0;
-    bool sawLineFeed = false;
     bool atStart = true;
     for (;;) {
         const std::size_t have = pending.size();
         pending.resize(have + kBlockSize);
-        const ssize_t n = ::read(fd, pending.data() + have, kBlockSize);
-        if (n < 0 && errno == EINTR) {
-            pending.resize(have);
-            continue;
-        }
-        if (n < 0) {
-            reason = std::strerror(errno);
-            return false;
-        }
+        const ssize_t n = ReadBlock(fd, pending.data() + have, kBlockSize, reason);
+        if (n < 0) return false;
         pending.resize(have + static_cast<std::size_t>(n));
         const bool atEnd = n == 0;
         if (atStart && (pending.size() >= kByteOrderMark.size() || atEnd)) {
@@ -135,18 +166,7 @@ bool SplitFile(int fd, const LineSink& sink, std::string& reason) {
             atStart = false;
         }
         if (atStart) continue;
-        // Until the first LF nothing is read: a file without any LF ends its lines with CR.
-        if (!sawLineFeed) {
-            sawLineFeed = pending.find('\n', scanned) != std::string::npos;
-            if (!sawLineFeed) {
-                scanned = pending.size();
-                if (!atEnd) continue;
-                scanned = start;
-                SplitLines(pending, start, scanned, '\r', true, sink);
-                return true;
-            }
-        }
-        start = SplitLines(pending, start, scanned, '\n', atEnd, sink);
+        start = SplitLines(pending, start, scanned, end, atEnd, sink);
         if (atEnd) return true;
         pending.erase(0, start);
         scanned -= start;
@@ -188,7 +208,7 @@ void ReadLine(TagReadContext& context, const KeywordIndex& index, std::string_vi
     if (const auto field = context.FieldWithControlCharacter()) {
         // A refused unit record leaves no current unit, as one that fails does.
         if (row->read == ReadIoUnitRecord) context.State().currentUnitId = -1;
-        context.Error(kControlCharacter, *field);
+        context.Error(context.HoldsLineBreak() ? kLineBreak : kControlCharacter, *field);
         return;
     }
     if (row->Read(context) == TagOutcome::Failed) context.ErrorAtField(kSyntaxIncorrect);

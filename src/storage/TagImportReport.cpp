@@ -1,6 +1,10 @@
 #include "storage/TagImportReport.h"
 
+#include <algorithm>
+
 namespace {
+
+constexpr bool IsContinuationByte(char c) noexcept { return (static_cast<unsigned char>(c) & 0xC0u) == 0x80u; }
 
 // "1 error", "2 errors".
 std::string Counted(long long count, std::string_view what) {
@@ -31,9 +35,12 @@ std::string TagImportReport::Quoted(std::string_view text) {
     const bool lineEnd = text.ends_with('\n');
     std::size_t cut = kMaxQuoted;
     // Not inside a UTF-8 sequence.
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0u) == 0x80u) --cut;
+    while (cut > 0 && IsContinuationByte(text[cut])) --cut;
+    // The characters left out: every byte that starts one (a stray byte counts as one).
+    const std::string_view rest = text.substr(cut, text.size() - cut - (lineEnd ? 1 : 0));
+    const auto left = std::count_if(rest.begin(), rest.end(), [](char c) { return !IsContinuationByte(c); });
     std::string quoted(text.substr(0, cut));
-    quoted.append(" [... cut: ").append(std::to_string(text.size() - (lineEnd ? 1 : 0))).append(" characters]");
+    quoted.append(" [... ").append(std::to_string(left)).append(left == 1 ? " more character cut]" : " more characters cut]");
     if (lineEnd) quoted.push_back('\n');
     return quoted;
 }

@@ -4,8 +4,8 @@
 // error was reported and closed otherwise, so a clean read (or one with warnings only) leaves
 // no window behind. The report is bounded in size: it keeps the first kMaxMessages messages and
 // ends with a line that counts the others, errors and warnings apart, and a message quotes at
-// most kMaxQuoted characters of its line and of its value, marking what it cut (a damaged file
-// of long lines would otherwise build a report several times its size).
+// most kMaxQuoted bytes of its line and of its value, marking how many characters it left out
+// (a damaged file of long lines would otherwise build a report several times its size).
 
 #include <cstdint>
 #include <string>
@@ -60,9 +60,10 @@ public:
     // an error or a change was reported, else closes it.
     void Finish();
 
-    // The message as the report shows it, the line and the value cut to kMaxQuoted characters.
+    // The message as the report shows it, the line and the value cut to kMaxQuoted bytes.
     static std::string Compose(const TagMessage& message, std::string_view line, std::string_view value);
-    // The text cut to kMaxQuoted characters with a mark saying so (a line keeps its end).
+    // The text cut to kMaxQuoted bytes (never inside a UTF-8 character) with a mark counting
+    // the characters left out (a line keeps its end).
     static std::string Quoted(std::string_view text);
 
 private:

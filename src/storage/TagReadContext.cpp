@@ -1,5 +1,7 @@
 #include "storage/TagReadContext.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstdint>
 
 #include "memmap/areas/CMM_Base.h"
@@ -54,16 +56,43 @@ bool Meets(std::string_view line, std::size_t start, std::size_t length, std::st
 
 }  // namespace
 
+void TagReadContext::BeginLine(std::string_view line, const TagSecretLayout& secrets) {
+    m_tokens = TagLineTokenizer(line);
+    m_split = secrets.split;
+    m_stoppedAtMissing = false;
+    // A CR inside the line may have joined it to the next one, which can be a line of secrets
+    // under another keyword: nothing from the CR on is quoted.
+    const std::string_view body = Body(line);
+    m_maskFrom = body.find('\r');
+    if (secrets.fields) FindSecrets(secrets);
+}
+
+std::string_view TagReadContext::Body(std::string_view line) noexcept {
+    return line.substr(0, line.size() - (line.ends_with('\n') ? 1 : 0));
+}
+
 void TagReadContext::FindSecrets(const TagSecretLayout& secrets) {
     const std::string_view line = m_tokens.Line();
-    // The line end is no field.
-    const std::string_view body = line.substr(0, line.size() - (line.ends_with('\n') ? 1 : 0));
+    const std::string_view body = Body(line);
     const int shownUpTo = secrets.kinds ? secrets.firstText : 2;
+    // Fields missing before a secret move it towards the fields shown: with so few fields that
+    // it may stand in one of them (or with fewer than the record needs), the line is masked
+    // from its second field.
+    int enough = 0;
+    if (secrets.kinds) {
+        const int firstSecret = std::countr_zero(secrets.fields);
+        enough = std::max(secrets.kinds->RequiredFields(),
+                          secrets.kinds->AllFields() - std::max(firstSecret - secrets.firstText, 0));
+    }
+    int count = 0;
+    std::size_t secondField = std::string_view::npos;
+    std::size_t maskFrom = std::string_view::npos;
     std::size_t previousEnd = 0;
-    bool decided = false;
     ForEachField(body, secrets.split, [&](int n, std::string_view part) {
-        if (decided) return;
+        count = n;
         const auto start = static_cast<std::size_t>(part.data() - line.data());
+        if (n == 2) secondField = start;
+        if (maskFrom != std::string_view::npos) return;
         bool shown = n == 1;
         if (!shown && n < shownUpTo) {
             const TagFieldCore* kind = secrets.kinds->FieldAt(n);
@@ -72,10 +101,10 @@ void TagReadContext::FindSecrets(const TagSecretLayout& secrets) {
             shown = kind && !afterEmpty && TagFieldHoldsValidValue(*kind, part, secrets.split);
         }
         previousEnd = start + part.size();
-        if (shown) return;
-        m_maskFrom = start;
-        decided = true;
+        if (!shown) maskFrom = start;
     });
+    if (count < enough) maskFrom = secondField;
+    m_maskFrom = std::min(m_maskFrom, maskFrom);
 }
 
 std::string TagReadContext::QuotedLine() const {
@@ -89,12 +118,17 @@ std::string TagReadContext::QuotedLine() const {
 }
 
 std::optional<std::string_view> TagReadContext::FieldWithControlCharacter() const {
-    std::string_view line = m_tokens.Line();
-    if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
+    const std::string_view line = Body(m_tokens.Line());
     if (!HasControlCharacter(line)) return std::nullopt;  // the usual line, seen at a glance
+    // The field of the line break, when there is one: that is what the message names.
+    const std::size_t lineBreak = line.find('\r');
     std::optional<std::string_view> found;
     ForEachField(m_tokens.Line(), m_split, [&](int, std::string_view field) {
-        if (!found && HasControlCharacter(field)) found = field;
+        if (found) return;
+        const auto start = static_cast<std::size_t>(field.data() - line.data());
+        if (lineBreak == std::string_view::npos ? HasControlCharacter(field)
+                                                : start <= lineBreak && lineBreak < start + field.size())
+            found = field;
     });
     return found;
 }

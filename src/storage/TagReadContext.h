@@ -42,6 +42,10 @@ class TagLineFields {
 public:
     // Field n of the line (the keyword is field 1); null past the record's fields.
     virtual const TagFieldCore* FieldAt(int n) const = 0;
+    // How many fields (the keyword counted) a line of the record must have, and has when all
+    // its optional fields are there too.
+    virtual int RequiredFields() const = 0;
+    virtual int AllFields() const = 0;
 
 protected:
     ~TagLineFields() = default;
@@ -53,7 +57,9 @@ protected:
 // value of its kind and no empty field stands before it: a field missing or empty anywhere
 // before moves every later one, and an extra field after the secret can make the count right
 // again, so the mask never depends on where the fields landed; it starts at the first field
-// that is not what its place asks for.
+// that is not what its place asks for. A line short of fields is masked from its second field:
+// a password of digits or a key shaped like an address that missing fields moved into a number
+// or address place would pass as a valid value there.
 struct TagSecretLayout {
     std::uint64_t fields = 0;  // bit n set: field n (the keyword is field 1) is a secret
     TagFieldSplit split = TagFieldSplit::Tokens;
@@ -135,13 +141,7 @@ public:
 
     // --- the line
     // Starts a line of a record whose secrets stand where secrets says (none by default).
-    void BeginLine(std::string_view line, const TagSecretLayout& secrets = {}) {
-        m_tokens = TagLineTokenizer(line);
-        m_maskFrom = std::string_view::npos;
-        m_split = secrets.split;
-        if (secrets.fields) FindSecrets(secrets);
-        m_stoppedAtMissing = false;
-    }
+    void BeginLine(std::string_view line, const TagSecretLayout& secrets = {});
     // The next field, or nothing when it is missing.
     std::optional<std::string_view> Next() { return m_tokens.Next(); }
     // The next field into token; false when it is missing.
@@ -188,12 +188,15 @@ public:
     void ErrorAtField(const TagMessage& message) { Error(message, LastField()); }
 
     // The line as the report shows it: everything from the first part that holds or may hold
-    // a secret to the line's end replaced by the fixed mask.
+    // a secret, or from a CR inside the line, to the line's end replaced by the fixed mask.
     std::string QuotedLine() const;
 
-    // The first field of the line (cut as the record cuts it) that holds a control character: a
-    // CR, a tab, a NUL, ... The line's own end is no part of a field.
+    // The field of the line (cut as the record cuts it) that holds a CR, else the first that
+    // holds another control character: a tab, a NUL, ... The line's own end is no part of a
+    // field.
     std::optional<std::string_view> FieldWithControlCharacter() const;
+    // Whether the line holds a CR: a line break that the line's end did not take.
+    bool HoldsLineBreak() const noexcept { return Body(m_tokens.Line()).find('\r') != std::string_view::npos; }
 
     // True the first time a record (any object that names the record kind) is read for that unit
     // and index (-1 for records without an index); false for every repetition.
@@ -215,6 +218,8 @@ public:
     void StoreCurrentUnit();
 
 private:
+    // The line without its own end.
+    static std::string_view Body(std::string_view line) noexcept;
     void FindSecrets(const TagSecretLayout& secrets);
     // The value as the report prints it: the mask when it is (or, copied out of the line, may
     // be) a part of the masked rest.

@@ -110,20 +110,24 @@ enum class TagFieldRead : std::uint8_t { Read, Missing };
 bool TagFieldHoldsValidValue(const TagFieldCore& field, std::string_view token, TagFieldSplit split);
 
 // The kinds of the fields of a record that is read by hand: the list stands for the fields
-// from firstField on.
+// from firstField on; the record's lines have requiredFields to allFields fields.
 class TagFieldList final : public TagLineFields {
 public:
-    constexpr TagFieldList(std::span<const TagFieldCore> fields, int firstField = 2)
-        : m_fields(fields), m_firstField(firstField) {}
+    constexpr TagFieldList(std::span<const TagFieldCore> fields, int requiredFields, int allFields, int firstField = 2)
+        : m_fields(fields), m_requiredFields(requiredFields), m_allFields(allFields), m_firstField(firstField) {}
     const TagFieldCore* FieldAt(int n) const override {
         const int i = n - m_firstField;
         return i >= 0 && i < static_cast<int>(m_fields.size()) ? &m_fields[static_cast<std::size_t>(i)] : nullptr;
     }
+    int RequiredFields() const override { return m_requiredFields; }
+    int AllFields() const override { return m_allFields; }
     // The field after the list: where the record's free texts begin.
     constexpr int End() const { return m_firstField + static_cast<int>(m_fields.size()); }
 
 private:
     std::span<const TagFieldCore> m_fields;
+    int m_requiredFields;
+    int m_allFields;
     int m_firstField;
 };
 
@@ -300,6 +304,8 @@ public:
         }
         return nullptr;
     }
+    int RequiredFields() const override { return CountFields(true); }
+    int AllFields() const override { return CountFields(false); }
     const TagRecordOptions<Object>& Options() const noexcept { return m_options; }
 
     // A new object of the unit, as the reader makes it.
@@ -390,6 +396,17 @@ public:
     }
 
 private:
+    // The fields of a line up to its last required one, or up to its last one.
+    int CountFields(bool requiredOnly) const {
+        int number = kIndexed ? 2 : 1;
+        int count = number;
+        for (const TagField<Object>& field : m_fields) {
+            number += field.Tokens();
+            if (!requiredOnly || field.absent == TagAbsent::Fails) count = number;
+        }
+        return count;
+    }
+
     std::span<const TagField<Object>> m_fields;
     TagRecordOptions<Object> m_options;
 };

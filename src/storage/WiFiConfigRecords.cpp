@@ -43,7 +43,8 @@ constexpr TagFieldCore kWiFiShown[] = {
 
 }  // namespace
 
-constinit const TagFieldList kWiFiShownFields{kWiFiShown};
+// The reassociation time-out after the key may be absent.
+constinit const TagFieldList kWiFiShownFields{kWiFiShown, kWiFiKeyField, kWiFiKeyField + 1};
 
 TagOutcome ReadWiFiConfigRecord(TagReadContext& context) {
     const int unitId = context.State().currentUnitId;

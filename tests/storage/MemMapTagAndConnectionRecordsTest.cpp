@@ -132,7 +132,8 @@ TEST_F(MemMapTagAndConnectionRecordsTest, ConnectionReadingRules) {
         {"DEVICECONNECTION,A,1,1000,h,2001, , , , \nDEVICECONNECTION,A,1,1000,h,2001, , , , \n", 2, nullptr, nullptr},
         {"DEVICECONNECTION,A,4,1000,h,2001, , , , \n", 0, nullptr, nullptr},
         {"DEVICECONNECTION,A,2,1000,h, ,1,1,9600, \n", 1, nullptr, nullptr},
-        {"DEVICECONNECTION,A,1,5,h,2001, , , , \n", 0, "5", "The time-out must be at least 10 ms"},
+        // The lower limit of 10 ms belongs to the dialog: a stored time-out is kept as it is.
+        {"DEVICECONNECTION,A,1,5,h,2001, , , , \n", 1, nullptr, nullptr},
         {"DEVICECONNECTION,A,1,1000,h,70000, , , , \n", 0, "70000", "The port number is out of range"},
         {"DEVICECONNECTION,A,3,1000,h,-1,1,1,9600,2-wire\n", 0, "-1", "The port number is out of range"},
         {"DEVICECONNECTION,A,3,1000,h,1,1,1,9600,2-wire\n", 1, nullptr, nullptr},
@@ -146,6 +147,11 @@ TEST_F(MemMapTagAndConnectionRecordsTest, ConnectionReadingRules) {
     const auto* through = dynamic_cast<const TlvPassThroughConnection*>(db().storage.Connections().GetAt(0));
     ASSERT_TRUE(through);
     EXPECT_TRUE(through->IsTwoWire());
+    Reset();
+    ASSERT_EQ(Read("DEVICECONNECTION,A,1,5,h,2001, , , , \n"), 0) << report;
+    ASSERT_EQ(db().storage.Connections().GetSize(), 1);
+    EXPECT_EQ(db().storage.Connections().GetAt(0)->GetTimeout(), 5u);
+    EXPECT_EQ(Written(), "DEVICECONNECTION,A,1,5,h,2001, , , , \r\n");
     Reset();
     Read("DEVICECONNECTION,A,1,1000,h,2001, , ,\n");
     EXPECT_EQ(db().storage.Connections().GetSize(), 0);

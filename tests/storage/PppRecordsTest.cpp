@@ -141,7 +141,9 @@ TEST_F(TagFileTest, PppLinesOfBothFormsAreReadAndCheckedWithoutShowingPasswords)
         // The report quotes a line up to the incoming login, the rest masked.
         {missing, 2, Syntax(Ppp2({{19, "********"}, {20, "<end>"}})),
          [](const TlvPPPObject& p) { EXPECT_EQ(p.used, 0); }},
-        {shortLine, 2, Syntax(Ppp2({{19, "********"}, {20, "<end>"}}))},
+        // A line short of fields may have moved a password into an address or number place: it
+        // is masked from its second field.
+        {shortLine, 2, Syntax("PPP2,********\n")},
         // A name where an address belongs reads as 0.0.0.0 with a warning, the other settings
         // kept. The text stands where only an address may: it is masked, being perhaps a moved
         // field.
@@ -153,8 +155,7 @@ TEST_F(TagFileTest, PppLinesOfBothFormsAreReadAndCheckedWithoutShowingPasswords)
              EXPECT_EQ(p.localAddress, 0xC0A80001u);
              EXPECT_EQ(p.outgoingPassword, "outpass");
          }},
-        // The older line's texts are not quoted: it is masked from its first modem string on.
-        {legacyShort, 2, Syntax("PPP,10.1.1.1,255.255.0.0,4,TRUE,********\n")},
+        {legacyShort, 2, Syntax("PPP,********\n")},
     };
     for (const Case& c : cases) {
         Reset();

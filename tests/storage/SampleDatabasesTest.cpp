@@ -262,20 +262,19 @@ TEST(SampleDatabasesTest, AFileWithoutLineFeedsEndsItsLinesWithCarriageReturns) 
     EXPECT_EQ(WrittenText(db), FileBytes(SamplePath("rich.vnx")));
 }
 
-// A lone CR inside a text field of a CR LF file refuses that record with a message naming the
-// field; what was read saves, and the saved file reads back clean.
+// A lone CR inside a text field of a CR LF file refuses that record with a message saying so,
+// the line quoted up to the CR; what was read saves, and the saved file reads back clean.
 TEST(SampleDatabasesTest, ALoneCarriageReturnInATextFieldRefusesItsRecord) {
     const std::string rich = FileBytes(SamplePath("rich.vnx"));
     struct Case {
         const char* was;
         const char* becomes;
-        const char* field;
     };
     const Case cases[] = {
-        {"Demo unit on the device simulator", "Demo unit\ron the device simulator", "Demo unit\ron the device simulator"},
-        {"DUPIOUNIT,192.0.2.10", "DUPIOUNIT,192.0.2.10\rX", "192.0.2.10\rX"},
-        {"SCRATCHPADSTRING,3,Batch 42", "SCRATCHPADSTRING,3,Batch\r42", "Batch\r42"},
-        {"MEMMAPSTRING,0xF0D90020,North plant,Site name", "MEMMAPSTRING,0xF0D90020,North\rplant,Site name", "North\rplant"},
+        {"Demo unit on the device simulator", "Demo unit\ron the device simulator"},
+        {"DUPIOUNIT,192.0.2.10", "DUPIOUNIT,192.0.2.10\rX"},
+        {"SCRATCHPADSTRING,3,Batch 42", "SCRATCHPADSTRING,3,Batch\r42"},
+        {"MEMMAPSTRING,0xF0D90020,North plant,Site name", "MEMMAPSTRING,0xF0D90020,North\rplant,Site name"},
     };
     for (const Case& c : cases) {
         std::string text = rich;
@@ -283,12 +282,12 @@ TEST(SampleDatabasesTest, ALoneCarriageReturnInATextFieldRefusesItsRecord) {
         ASSERT_NE(at, std::string::npos) << c.was;
         text.replace(at, std::strlen(c.was), c.becomes);
         const std::size_t lineStart = text.rfind('\n', at) + 1;
-        const std::string line = text.substr(lineStart, text.find("\r\n", at) - lineStart) + "\n";
+        const std::string quoted = text.substr(lineStart, text.find('\r', at) - lineStart) + "********\n";
         OpenDatabase db;
         std::string report;
-        EXPECT_EQ(ReadTagDatabaseText(db.model, text, &report, nullptr), kTagReadFailed) << c.field;
-        EXPECT_EQ(report, "Tag Database Import Errors\r\n\r\nTAG: " + line + "\r\n  " + c.field +
-                              " - The field holds a carriage return or another control character");
+        EXPECT_EQ(ReadTagDatabaseText(db.model, text, &report, nullptr), kTagReadFailed) << c.becomes;
+        EXPECT_EQ(report, "Tag Database Import Errors\r\n\r\nTAG: " + quoted +
+                              "\r\n  ******** - The line holds a line break (a carriage return alone)");
         std::string saved, reason;
         ASSERT_EQ(WriteTagDatabaseText(db.model, saved, &reason), 1) << reason;
         OpenDatabase again;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <set>
 #include <string>
@@ -65,6 +66,22 @@ const std::vector<SecretRecord>& Records() {
     return records;
 }
 
+// The records above, and each again with secrets that pass as values of other fields: digits
+// and a dotted address (found nowhere else in the line either).
+const std::vector<SecretRecord>& RecordsWithShapedSecrets() {
+    static const std::vector<SecretRecord> records = [] {
+        std::vector<SecretRecord> all = Records();
+        for (const std::string shape : {"90817263", "198.51.100.77"}) {
+            for (SecretRecord record : Records()) {
+                for (const int n : record.secretFields) record.fields[static_cast<std::size_t>(n - 1)] = shape;
+                all.push_back(record);
+            }
+        }
+        return all;
+    }();
+    return records;
+}
+
 std::string Join(const std::vector<std::string>& fields) {
     std::string line;
     for (const std::string& field : fields) line += (line.empty() ? "" : ",") + field;
@@ -79,7 +96,8 @@ std::vector<std::string> SecretsOf(const SecretRecord& record) {
 
 // The malformed lines around each secret field s: an extra comma or a stray quote before it
 // (in the field before, or in the secret itself when the keyword is before it) and early in the
-// line, a field missing before and after it, an extra field before it and at the end.
+// line, a field missing before and after it, an extra field before it and at the end, and lines
+// short of as many fields before it as bring it into each field the report may show.
 std::vector<std::string> MalformedLines(const SecretRecord& record) {
     std::vector<std::string> lines;
     auto changed = [&](auto change) {
@@ -98,6 +116,11 @@ std::vector<std::string> MalformedLines(const SecretRecord& record) {
         changed([&](auto& f) { f.pop_back(); });
         changed([&](auto& f) { f.insert(f.begin() + static_cast<std::ptrdiff_t>(s), "x"); });
         changed([&](auto& f) { f.push_back("x"); });
+        for (int shownField = 2; shownField < std::min(n, record.firstText); ++shownField) {
+            changed([&](auto& f) {
+                f.erase(f.begin() + shownField - 1, f.begin() + static_cast<std::ptrdiff_t>(s));
+            });
+        }
     }
     return lines;
 }
@@ -141,6 +164,8 @@ TEST_F(SecretMasking, TheTableCoversEveryRecordWithSecrets) {
         for (const int n : record.secretFields) bits |= TagSecretField(n);
         EXPECT_EQ(bits, row.secretFields) << record.fields[0];
         EXPECT_EQ(row.firstText, record.firstText) << record.fields[0];
+        // The count of fields that tells a short line.
+        if (row.kinds) EXPECT_EQ(row.kinds->AllFields(), static_cast<int>(record.fields.size())) << record.fields[0];
     }
     EXPECT_EQ(withSecrets, covered);
 }
@@ -167,7 +192,7 @@ TEST_F(SecretMasking, AMalformedLineNeverShowsItsSecrets) {
     const TagMessage message{kTagLead, "Reason"};
     int lines = 0;
     int reported = 0;
-    for (const SecretRecord& record : Records()) {
+    for (const SecretRecord& record : RecordsWithShapedSecrets()) {
         const std::vector<std::string> secrets = SecretsOf(record);
         const TagRecordRow& row = RowOf(record.fields[0]);
         for (const std::string& line : MalformedLines(record)) {
@@ -199,6 +224,34 @@ TEST_F(SecretMasking, AMalformedLineNeverShowsItsSecrets) {
     }
     // Many of them are refused by their record and so quoted in the report.
     EXPECT_GT(reported, lines / 4) << lines;
+}
+
+// A CR alone inside a line of an LF or CR LF file joins the next line to it: whatever record
+// the line is of, nothing from the CR on is quoted, the message says why, and the lines around
+// it read as they are.
+TEST_F(SecretMasking, ALineBreakInsideALineHidesTheRestOfIt) {
+    const std::string before[] = {
+        "IOUNIT,1,QM-131,Other, ,8,2001,10.0.0.6,FALSE,0.500000,TRUE,0, ",
+        "SNMPAGENT,agent,Room, ,Yes,No,162,1",
+        "MEMMAPSTRING,0xF0D90020,North plant,Site name",
+        "DEVICECONNECTION,Plant,1,2000,plc.example,2001, , , , ",
+    };
+    const std::string after = "DEVICECONNECTION,After,1,1000,h,2001, , , , \n";
+    for (const char* lineEnd : {"\n", "\r\n"}) {
+        const auto ended = [lineEnd](std::string line) { return line.substr(0, line.size() - 1) + lineEnd; };
+        for (const SecretRecord& record : RecordsWithShapedSecrets()) {
+            for (const std::string& first : before) {
+                const std::string joined = first + "\r" + Join(record.fields);
+                Reset();
+                EXPECT_EQ(Read(ended(kUnitLine) + ended(joined) + ended(after)), 2) << joined;
+                EXPECT_TRUE(ShowsNoSecret(report, SecretsOf(record))) << joined;
+                EXPECT_EQ(Messages(), "\r\nTAG: " + first + std::string(mm::kSecretMask) + "\n\r\n  " + mm::kSecretMask +
+                                          " - The line holds a line break (a carriage return alone)")
+                    << joined;
+                EXPECT_EQ(db().storage.Connections().GetSize(), 1) << joined;
+            }
+        }
+    }
 }
 
 // A comma in the network name, with and without the optional last field: the record refuses

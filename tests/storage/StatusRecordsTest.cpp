@@ -146,15 +146,16 @@ TEST_F(TagFileTest, TerminalWordsFallBackAsWritten) {
     EXPECT_NE(text.find("NOKIATERMINALCONNECTION,0,NO BEARER,1,2,3,apn,10.0.0.9,user, ,AUTOBAUD\r\n"), std::string::npos);
 
     // The two CHAP passwords are secrets of the report. A line is quoted up to its first free
-    // text (the user name, the destination), the rest masked.
+    // text (the user name, the destination), the rest masked; a line short of fields (where a
+    // password may have moved into a word or number place) from its second field.
     Reset();
     const std::string comm5 = "NOKIATERMINALCOMM,Enabled,Enabled,user,topsecret,WAPBearerConnection2\n";
     const std::string conn10 = "NOKIATERMINALCONNECTION,1,GPRS,1,2,3,apn,gw,user,topsecret\n";
     EXPECT_EQ(Read(kUnit + comm5 + conn10), 2);
     EXPECT_EQ(Messages().find("topsecret"), std::string::npos) << Messages();
-    EXPECT_EQ(Messages(), "\r\n\r\nTAG: NOKIATERMINALCOMM,Enabled,Enabled,********\n\r\n  (null) - "
-                          "Syntax of tag is incorrect\r\n\r\nTAG: NOKIATERMINALCONNECTION,1,GPRS,1,2,3,"
-                          "********\n\r\n  (null) - Syntax of tag is incorrect");
+    EXPECT_EQ(Messages(), "\r\n\r\nTAG: NOKIATERMINALCOMM,********\n\r\n  (null) - "
+                          "Syntax of tag is incorrect\r\n\r\nTAG: NOKIATERMINALCONNECTION,********\n\r\n  (null) - "
+                          "Syntax of tag is incorrect");
 }
 
 TEST_F(TagFileTest, TerminalTextsThatWouldNotReadBackFailTheSave) {

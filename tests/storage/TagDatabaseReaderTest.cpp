@@ -133,20 +133,25 @@ TEST_F(TagDatabaseReaderTest, LineEndsMarksAndBlankLines) {
 
 TEST_F(TagDatabaseReaderTest, AControlCharacterInAFieldRefusesTheRecord) {
     const std::string reason = " - The field holds a carriage return or another control character";
+    // A lone CR may have joined the next line to this one: the line is quoted up to it, and
+    // neither the rest nor the field that holds it is shown.
+    const std::string lineBreak = "********\n\r\n  ******** - The line holds a line break (a carriage return alone)";
     struct Case {
         std::string file;
         std::string report;  // after the title line
     };
     const Case cases[] = {
         // A lone CR in a CR LF file stays inside its line; a NUL does not end the line.
-        {"REC,a\rb,fail\r\nREC,ok\r\n", "\r\nTAG: REC,a\rb,fail\n\r\n  a\rb" + reason},
+        {"REC,a\rb,fail\r\nREC,ok\r\n", "\r\nTAG: REC,a" + lineBreak},
         {std::string("REC,fail,\0x\n", 12), "\r\nTAG: " + std::string("REC,fail,\0x\n", 12) + "\r\n  " +
                                                  std::string("\0x", 2) + reason},
         {"REC,ok,tab\there\n", "\r\nTAG: REC,ok,tab\there\n\r\n  tab\there" + reason},
-        {"REC,ok,\x7F\r\r\n", "\r\nTAG: REC,ok,\x7F\r\n\r\n  \x7F\r" + reason},
+        {"REC,ok,\x7F\r\r\n", "\r\nTAG: REC,ok,\x7F" + lineBreak},
+        // The CR names the line, whatever other control character stands before it.
+        {"REC,\tx,b\rREC,fail\n", "\r\nTAG: REC,\tx,b" + lineBreak},
         // Unknown records stay silent; a line of a record with secrets whose fields cannot be
         // trusted is masked from its first field that could hold one.
-        {"OTHER,a\rb\r\nPASS,admin,s3\rcret\r\n", "\r\nTAG: PASS,********\n\r\n  ********" + reason},
+        {"OTHER,a\rb\r\nPASS,admin,s3\rcret\r\n", "\r\nTAG: PASS," + lineBreak},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Read(c.file, true), 2) << c.file;
@@ -193,21 +198,24 @@ TEST_F(TagDatabaseReaderTest, TheReportKeepsTheFirstTenThousandMessages) {
 TEST_F(TagDatabaseReaderTest, LongLinesAreReadWholeAndQuotedCut) {
     const std::string tail(100000, 'x');
     EXPECT_EQ(Read("REC,fail," + tail + "\r\nREC,refuse\r\n", true), 2);
-    const std::string cut = "REC,fail," + tail.substr(0, TagImportReport::kMaxQuoted - 9) + " [... cut: 100009 characters]\n";
+    const std::string cut =
+        "REC,fail," + tail.substr(0, TagImportReport::kMaxQuoted - 9) + " [... 99709 more characters cut]\n";
     EXPECT_NE(text.find("TAG: " + cut + "\r\n  fail - Bad value"), std::string::npos) << text.substr(0, 600);
     EXPECT_NE(text.find("TAG: REC,refuse"), std::string::npos);
     EXPECT_EQ(text.find("TAG: x"), std::string::npos);
     EXPECT_LT(text.size(), 2000u);
 
     // The value is cut as the line is (here the field with a tab); a UTF-8 character is never
-    // split.
+    // split, and the mark counts characters.
     const std::string wide = "REC,ok,\t" + std::string(TagImportReport::kMaxQuoted - 9, 'y') + "\xC3\xA9" + tail;
     EXPECT_EQ(Read(wide + "\n", true), 2);
     const std::string kept = wide.substr(0, TagImportReport::kMaxQuoted - 1);
-    EXPECT_NE(text.find("TAG: " + kept + " [... cut: 100301 characters]\n\r\n  \t" +
-                        wide.substr(8, TagImportReport::kMaxQuoted - 1) + " [... cut: 100294 characters] - "),
+    EXPECT_NE(text.find("TAG: " + kept + " [... 100001 more characters cut]\n\r\n  \t" +
+                        wide.substr(8, TagImportReport::kMaxQuoted - 1) + " [... 99994 more characters cut] - "),
               std::string::npos)
         << text.substr(0, 900);
+    EXPECT_EQ(TagImportReport::Quoted(std::string(TagImportReport::kMaxQuoted, 'z') + "\xC3\xA9\n"),
+              std::string(TagImportReport::kMaxQuoted, 'z') + " [... 1 more character cut]\n");
 
     std::string file;
     for (int i = 0; i < 200; ++i) file += "REC,ok,\t" + tail + "\n";
