@@ -16,10 +16,11 @@
 // reads the file with its lines ended by CR LF, by LF and by CR alone.
 //
 // Goals, printed after the table beside their figures, each line marked "ok" or "OVER" (and a
-// last line counting the goals missed, if any): reading peaks at no more than 3 bytes per
-// byte of the file, whatever its line ends; twice the lines (32 units against 16) take at most 2.2 times as long to read,
-// to write as text and to save; 500,000 lines read and save in under a second each (scaled from
-// the 32-unit runs).
+// last line counting the goals missed, if any): reading peaks at no more than 4 bytes per
+// byte of the file, and the read itself (its peak less that of reading an empty file) takes no
+// more than 3, whatever the file's line ends; twice the lines (32 units against 16) take at
+// most 2.2 times as long to read, to write as text and to save; 500,000 lines read and save in
+// under a second each (scaled from the 32-unit runs).
 
 #include <benchmark/benchmark.h>
 #include <spawn.h>
@@ -239,7 +240,8 @@ int ReadOnly(const char* path) {
     return kb < 0 ? 3 : 0;
 }
 
-constexpr double kPeakGoal = 3.0;
+constexpr double kPeakGoal = 4.0;
+constexpr double kReadShareGoal = 3.0;
 constexpr double kGrowthGoal = 2.2;
 constexpr double kLinesGoal = 500000;
 constexpr double kLinesGoalMs = 1000;
@@ -277,6 +279,10 @@ int PrintGoals(const benchsupport::FigureReporter& reporter) {
                     "(goal at most %.1f)\n",
                     line(perByte <= kPeakGoal), peak->Counter("peak_MB"), peak->Counter("bytes") / 1e6,
                     kLineEndNames[ends], perByte, kPeakGoal);
+        const double share = peak->Counter("read_share_per_file_byte");
+        std::printf("  %-4s BM_ReadPeakMemory: the read itself (peak less that of reading an empty file) takes %.2f "
+                    "bytes per byte of the file of %s lines (goal at most %.1f)\n",
+                    line(share <= kReadShareGoal), share, kLineEndNames[ends], kReadShareGoal);
     }
     return over;
 }

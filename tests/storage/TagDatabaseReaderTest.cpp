@@ -129,6 +129,17 @@ TEST_F(TagDatabaseReaderTest, LineEndsMarksAndBlankLines) {
     // A file without any LF ends its lines with CR alone.
     EXPECT_EQ(Read("\xEF\xBB\xBFREC,refuse\rREC,warn\r\rREC,refuse", true), 3);
     EXPECT_EQ(text, kTitleLine + one + "\r\nTAG: REC,warn\n\r\n  warn - Careful\r\n" + "\r\nTAG: REC,refuse\r\n  42 - Bad value");
+
+    // The whole file decides, however far into it the first LF stands: here past the blocks
+    // the file is read in.
+    std::string crOnly;
+    while (crOnly.size() < 600 * 1024) crOnly += "REC,ok,some words to make the line longer\r";
+    crOnly += "REC,refuse\r";
+    EXPECT_EQ(Read(crOnly, true), 2);
+    EXPECT_EQ(text, kTitleLine + one);
+    EXPECT_EQ(Read(crOnly + "\n", true), 2);
+    EXPECT_EQ(text, kTitleLine + "\r\nTAG: REC,ok,some words to make the line longer********\n\r\n  ******** - The line "
+                                 "holds a line break (a carriage return alone)");
 }
 
 TEST_F(TagDatabaseReaderTest, AControlCharacterInAFieldRefusesTheRecord) {
