@@ -50,6 +50,8 @@ public:
     static constexpr const char* kSeparator = "------------------------------";
     static constexpr const char* kNoDeviceText = "Please enter a valid Device Name";
     static constexpr const char* kUdpTitle = "Inspect Talvane Device (UDP)";
+    static constexpr const char* kBoxNotInUseText =
+        "Error: the device in the device box is not in use yet - press Enter to use it";
 
     // Control ids.
     enum : int {
@@ -132,8 +134,17 @@ private:
     void UseNewDevice(const Connection& connection);
     bool AcceptTypedDevice(const QString& text);  // true: the editor is still needed
     // The typed text as the focus leaves the box for newFocus.
-    void CommitDeviceText(QWidget* newFocus);
+    void CommitDeviceText(QWidget* newFocus, Qt::FocusReason reason);
     bool ShouldCommitOnFocusLoss(QWidget* newFocus) const;
+    // Whether newFocus, an area or pane push button, takes the focus because it is being pressed.
+    bool IsBeingPressed(QWidget* newFocus, Qt::FocusReason reason) const;
+    // The box's text is the device in use (an empty box with no device in use counts).
+    bool BoxNamesCurrentDevice() const;
+    // Makes the device the box names the one in use, as Enter does, without refreshing.
+    void CommitBeforeUse();
+    // Enter's commit of the typed text. withEditor: a text that only the connection editor can
+    // complete (or none) opens it; else an empty box shows the device in use again.
+    void UseTypedDevice(bool withEditor);
     int FindEntry(const QString& text, int start = 0) const;
     int FindEntry(const TlvDeviceConnection* connection) const;
     Connection ListedAddress(const std::string& host, int port) const;
@@ -144,7 +155,7 @@ private:
 
     // Commands.
     void CommitAndRefresh();
-    void RunAddEditor(const QString& name);
+    void RunAddEditor(const QString& name, bool refresh = true);
     void ModifyDevice();
     void DeleteDevice();
     void RefreshPane();
@@ -169,6 +180,8 @@ private:
     std::unique_ptr<TlvIoUnit> m_scratchUnit;
     std::vector<std::unique_ptr<TlvCustomInspectWindow>> m_customWindows;
     QPointer<QWidget> m_pane;
+    QPointer<QWidget> m_focusBeforeJob;  // where the focus was as the running job started
+    QPointer<QWidget> m_focusDuringJob;  // where disabling the controls moved it
     std::vector<Connection> m_entries;  // the device box's item data, entry by entry
     std::vector<Connection> m_sorted;   // every connection of the device list, sorted
     bool m_openStatusRead;
