@@ -9,7 +9,11 @@
 // Device operations run as jobs on the window's worker (TlvInspectHost). While a job runs the
 // window shows busy, disables its pane, area and menu buttons and device box, and ignores F5,
 // Enter and timer ticks; Close stays enabled: the window hides at once and is deleted after the
-// running request.
+// running request. The focus goes back where it was when the job ends.
+//
+// Panes act only on the device the box shows: leaving the box for anything in the window but
+// Close commits the typed text, an area chosen from a menu commits it first, and a device job
+// asked while the box still names another device is refused with a message.
 //
 // The device list is shared: when it changes (here or in another window) every window rebuilds
 // its device box, and a window whose current connection was deleted drops it for the first

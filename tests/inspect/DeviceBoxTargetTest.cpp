@@ -45,11 +45,6 @@ protected:
         return pane;
     }
     static std::string Shown(Browser* pane) { return pane->List()->GetItemText(0, 1).toStdString(); }
-    void TypeIntoBox(const QString& text) {
-        window->DeviceBox()->setFocus();
-        window->DeviceBox()->lineEdit()->selectAll();
-        QTest::keyClicks(window->DeviceBox(), text);
-    }
     // A click as the mouse gives it: the button takes the focus on the press.
     void Click(int id) {
         QTest::mouseClick(FindControl(window, id), Qt::LeftButton);
@@ -76,7 +71,7 @@ TEST_F(DeviceBoxTargetTest, RefreshAndApplyActOnTheTypedDeviceHoweverTheFocusLef
         Browser* pane = OpenBrowser();
         ASSERT_NE(nullptr, pane);
         if (leave == Leave::ClickApply) pane->List()->SetItemText(0, 1, "7.5");  // typed while the first showed
-        TypeIntoBox(QStringLiteral("other"));
+        TypeIntoDeviceBox(window, QStringLiteral("other"));
         switch (leave) {
         case Leave::Tab:
             QTest::keyClick(window->DeviceBox(), Qt::Key_Tab);
@@ -108,7 +103,7 @@ TEST_F(DeviceBoxTargetTest, RefreshAndApplyActOnTheTypedDeviceHoweverTheFocusLef
 TEST_F(DeviceBoxTargetTest, ABoxNotCommittedRefusesTheDeviceOperationsAndAMenuPaneCommitsIt) {
     Browser* pane = OpenBrowser();
     ASSERT_NE(nullptr, pane);
-    TypeIntoBox(QStringLiteral("other"));
+    TypeIntoDeviceBox(window, QStringLiteral("other"));
     FindControl(window, TlvDlgInspectMemMap::kCloseButton)->setFocus();
     ASSERT_EQ(first, window->GetDeviceConnection());
     pane->List()->SetItemText(0, 1, "7.5");
