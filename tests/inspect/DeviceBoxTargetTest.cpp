@@ -79,6 +79,7 @@ TEST_F(DeviceBoxTargetTest, RefreshAndApplyActOnTheTypedDeviceHoweverTheFocusLef
             // Where Tab took it, though the read kept the button disabled for a while.
             EXPECT_EQ(FindControl(window, TlvDlgInspectMemMap::kOptionsButton), QApplication::focusWidget());
             EXPECT_EQ("2.5", Shown(pane));  // read on leaving, so nothing stale stands under the new name
+            other.SetFloat(kAddress, 2.75f);
             Click(Browser::kRefresh);
             break;
         case Leave::ClickRefresh: Click(Browser::kRefresh); break;
@@ -86,7 +87,7 @@ TEST_F(DeviceBoxTargetTest, RefreshAndApplyActOnTheTypedDeviceHoweverTheFocusLef
         }
         EXPECT_EQ("other", window->GetDeviceConnection()->GetName());
         if (leave != Leave::ClickApply) {
-            EXPECT_EQ("2.5", Shown(pane));
+            EXPECT_EQ(leave == Leave::Tab ? "2.75" : "2.5", Shown(pane));  // what Refresh read
             EXPECT_TRUE(Status().startsWith("Custom area last read at ")) << Status().toStdString();
             pane->List()->SetItemText(0, 1, "7.5");
             Click(Browser::kApply);
