@@ -118,8 +118,8 @@ void TlvDlgInspectMemMap::BuildControls() {
     m_deviceBox->setMaxVisibleItems(20);
     m_deviceEdit = new TlvInspectComboBox(
         m_deviceBox, kDeviceNameLimit,
-        {[this](QWidget* newFocus) {
-             if (ShouldCommitOnFocusLoss(newFocus)) CommitDeviceText(newFocus);
+        {[this](QWidget* newFocus, Qt::FocusReason reason) {
+             if (ShouldCommitOnFocusLoss(newFocus)) CommitDeviceText(newFocus, reason);
          },
          [this] { OnCommand(kCommitAndRefresh); }});
     PlaceInDialogUnits(m_deviceBox, 7, 7, 150, 14);
@@ -416,7 +416,11 @@ void TlvDlgInspectMemMap::OnDeviceListChanged() {
     const bool dropped = m_current && std::find(devices.begin(), devices.end(), m_current) == devices.end();
     if (dropped) m_current = nullptr;
     if (!m_initialised) return;
+    // A box that showed the device in use goes on showing it, under its name now (another
+    // window may have renamed it); a text being typed stays.
+    const bool showedCurrent = m_current && BoxNamesCurrentDevice();
     RebuildDeviceList();
+    if (showedCurrent) ShowCurrentName();
     if (dropped) {
         // The connection was deleted (here or in another window): the first listed one, or none.
         m_current = EntryConnection(0);
@@ -490,34 +494,71 @@ bool TlvDlgInspectMemMap::AcceptTypedDevice(const QString& text) {
 
 bool TlvDlgInspectMemMap::ShouldCommitOnFocusLoss(QWidget* newFocus) const {
     if (!newFocus || m_busyCommand || m_closed) return false;
-    if (newFocus == m_closeButton || newFocus == m_optionsButton) return false;
+    if (newFocus == m_closeButton) return false;
     return isAncestorOf(newFocus);  // elsewhere, the main window included: nothing is committed
 }
 
-void TlvDlgInspectMemMap::CommitDeviceText(QWidget* newFocus) {
+bool TlvDlgInspectMemMap::IsBeingPressed(QWidget* newFocus, Qt::FocusReason reason) const {
+    // Tab only moves the focus onto a button; a click or the button's shortcut presses it.
+    if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || !qobject_cast<QPushButton*>(newFocus))
+        return false;
+    const bool areaButton = std::find(m_areaControls.begin(), m_areaControls.end(), newFocus) != m_areaControls.end();
+    return areaButton || (m_pane && m_pane->isAncestorOf(newFocus));
+}
+
+void TlvDlgInspectMemMap::CommitDeviceText(QWidget* newFocus, Qt::FocusReason reason) {
     const QString text = m_deviceEdit->text();
     if (text.isEmpty()) {
         ShowCurrentName();
         return;
     }
+    // The pane reads the device now named in the box, so that it never shows another device's
+    // values under that name; unless a button is being pressed, whose own action follows on
+    // that device (an area button opens a pane that reads, a pane's Refresh reads, its Apply
+    // writes): a read started now would keep the window busy and swallow the press.
+    const bool readPane = !IsBeingPressed(newFocus, reason);
     const Connection before = m_current;
     if (AcceptTypedDevice(text)) {
-        RunAddEditor(text);
+        RunAddEditor(text, readPane);
         return;
     }
     if (!m_current || text != NameOf(*m_current)) {
         if (const Connection connection = EntryConnection(FindEntry(text))) SetCurrent(connection);
     }
-    // The pane reads the device now named in the box, so that it never shows another device's
-    // values under that name; an area button taking the focus opens a pane that reads anyway.
-    const bool areaControl = std::find(m_areaControls.begin(), m_areaControls.end(), newFocus) != m_areaControls.end();
-    if (m_current != before && m_pane && !areaControl)
+    if (m_current != before && m_pane && readPane)
         if (auto* pane = dynamic_cast<TlvSelkinDialog*>(m_pane.data())) pane->ReadFromDevice();
+}
+
+bool TlvDlgInspectMemMap::BoxNamesCurrentDevice() const {
+    const QString text = m_deviceEdit->text();
+    if (!m_current) return text.isEmpty();
+    if (text == NameOf(*m_current)) return true;
+    return EntryConnection(FindEntry(text)) == m_current;  // the same device in another letter case
+}
+
+void TlvDlgInspectMemMap::CommitBeforeUse() {
+    if (BoxNamesCurrentDevice() || m_busyCommand || m_closed) return;
+    // No editor pops up unasked here: a text that needs one stays until Enter, and the pane's
+    // device operations refuse it meanwhile.
+    UseTypedDevice(false);
+}
+
+void TlvDlgInspectMemMap::UseTypedDevice(bool withEditor) {
+    const QString text = m_deviceEdit->text();
+    if (text.isEmpty()) {
+        if (withEditor) RunAddEditor(QString());
+        else ShowCurrentName();
+    } else if (AcceptTypedDevice(text)) {
+        if (withEditor) RunAddEditor(text);
+    } else if (!m_current || text != NameOf(*m_current)) {
+        SelectDevice(EntryConnection(FindEntry(text)));
+    }
 }
 
 void TlvDlgInspectMemMap::OnSelectionChanged(int index) {
     if (IsDeviceJobRunning()) return;
     if (const Connection connection = EntryConnection(index)) SelectDevice(connection);
+    else ShowCurrentName();  // the separator line names no device
     RefreshPane();
 }
 
@@ -548,31 +589,29 @@ void TlvDlgInspectMemMap::OnCommand(int command) {
         case kGateDoorLockStatus: return;
         default: break;
     }
-    if (const InspectAreaCommand* area = FindInspectAreaCommand(command)) OpenArea(*area);
+    if (const InspectAreaCommand* area = FindInspectAreaCommand(command)) {
+        // A menu's popup took the focus from the box without a commit: the new pane reads the
+        // device the box names.
+        CommitBeforeUse();
+        OpenArea(*area);
+    }
 }
 
 void TlvDlgInspectMemMap::CommitAndRefresh() {
     if (IsDeviceJobRunning() || m_closed) return;
     m_busyCommand = true;
-    const QString text = m_deviceEdit->text();
-    if (text.isEmpty()) {
-        RunAddEditor(QString());
-    } else if (AcceptTypedDevice(text)) {
-        RunAddEditor(text);
-    } else if (!m_current || text != NameOf(*m_current)) {
-        SelectDevice(EntryConnection(FindEntry(text)));
-    }
+    UseTypedDevice(true);
     RefreshPane();
     m_busyCommand = false;
 }
 
-void TlvDlgInspectMemMap::RunAddEditor(const QString& name) {
+void TlvDlgInspectMemMap::RunAddEditor(const QString& name, bool refresh) {
     std::shared_ptr<TlvDeviceConnection> created;
     if (App().Dialogs().RunModal(TlvDlgInspectDeviceConnection::kSpec, {nullptr, Bytes(name), &created}, this) ==
             DialogRegistry::kOk &&
         created) {
         UseNewDevice(created);
-        RefreshPane();
+        if (refresh) RefreshPane();
         return;
     }
     QTimer::singleShot(0, m_deviceEdit, [edit = m_deviceEdit] { edit->setFocus(Qt::OtherFocusReason); });
@@ -629,11 +668,13 @@ void TlvDlgInspectMemMap::DeleteDevice() {
 void TlvDlgInspectMemMap::RefreshPane() {
     if (IsDeviceJobRunning() || m_closed) return;
     if (!m_pane) {
-        OnCommand(kStatusRead);
+        OpenArea(*FindInspectAreaCommand(kStatusRead));
         return;
     }
     if (auto* pane = dynamic_cast<TlvSelkinDialog*>(m_pane.data())) pane->ReadFromDevice();
-    if (m_pane) m_pane->setFocus(Qt::OtherFocusReason);
+    if (!m_pane) return;
+    if (IsDeviceJobRunning()) m_focusBeforeJob = m_pane;  // the pane is disabled until its read ends
+    else m_pane->setFocus(Qt::OtherFocusReason);
 }
 
 void TlvDlgInspectMemMap::ShowWirelessLanStatus() {
@@ -655,6 +696,7 @@ void TlvDlgInspectMemMap::OpenArea(const InspectAreaCommand& area) {
 
 void TlvDlgInspectMemMap::OpenCustomWindow(std::size_t index) {
     if (index >= m_customWindows.size()) return;
+    CommitBeforeUse();
     TlvCustomInspectWindow* window = m_customWindows[index].get();
     OpenPane(CustomInspectPaneDefinition(), CustomWindowMenuText(*window), {.customWindow = window}, false);
 }
@@ -712,6 +754,8 @@ void TlvDlgInspectMemMap::OnAutoRefreshToggled(bool on) {
 
 void TlvDlgInspectMemMap::OnTimer() {
     if (IsDeviceJobRunning()) return;  // the tick is skipped
+    // Nor does it read while the box names a device not in use yet (being typed, or refused).
+    if (!BoxNamesCurrentDevice()) return;
     // Nor does a tick overwrite what the user is typing into the pane.
     if (auto* pane = dynamic_cast<TlvSelkinDialog*>(m_pane.data()); pane && pane->HasPendingEdits()) return;
     RefreshPane();
@@ -722,6 +766,15 @@ void TlvDlgInspectMemMap::OnTimer() {
 
 bool TlvDlgInspectMemMap::StartDeviceJob(QObject* requester, DeviceJobRunner::Job job, DeviceJobRunner::Done done) {
     if (m_closed || m_jobs.IsBusy()) return false;
+    // The last word on which device a pane reads or writes: never one the box does not show.
+    // The job's connection was taken already, so a box not committed refuses it.
+    if (!BoxNamesCurrentDevice()) {
+        if (!m_deviceEdit->text().isEmpty()) {
+            SetStatusText(QString::fromLatin1(kBoxNotInUseText));
+            return false;
+        }
+        ShowCurrentName();  // an emptied box names the device in use again, as on leaving it
+    }
     QPointer<QObject> guard(requester);
     const bool started = m_jobs.Start(std::move(job), [this, guard, done = std::move(done)](int result) {
         SetBusyUi(false);
@@ -736,10 +789,19 @@ const DeviceAccessSettings& TlvDlgInspectMemMap::DeviceAccess() const { return A
 platform::UiHooks& TlvDlgInspectMemMap::JobUi() { return App().Ui(); }
 
 void TlvDlgInspectMemMap::SetBusyUi(bool busy) {
+    if (busy) m_focusBeforeJob = isAncestorOf(QApplication::focusWidget()) ? QApplication::focusWidget() : nullptr;
     if (m_pane) m_pane->setEnabled(!busy);
     for (QWidget* control : m_areaControls) control->setEnabled(!busy);
     m_deviceBox->setEnabled(!busy);
     m_spin->setEnabled(!busy);
+    if (busy) {
+        m_focusDuringJob = QApplication::focusWidget();
+        return;
+    }
+    // Disabling moved the focus on from the control that had it (the Options button that Tab
+    // reached from the device box, a pane's Apply): it goes back there unless the user moved it.
+    if (m_focusBeforeJob && m_focusBeforeJob->isEnabled() && QApplication::focusWidget() == m_focusDuringJob)
+        m_focusBeforeJob->setFocus(Qt::OtherFocusReason);
 }
 
 // ---------------------------------------------------------------------------------------------

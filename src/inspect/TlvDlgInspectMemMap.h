@@ -9,7 +9,11 @@
 // Device operations run as jobs on the window's worker (TlvInspectHost). While a job runs the
 // window shows busy, disables its pane, area and menu buttons and device box, and ignores F5,
 // Enter and timer ticks; Close stays enabled: the window hides at once and is deleted after the
-// running request.
+// running request. The focus goes back where it was when the job ends.
+//
+// Panes act only on the device the box shows: leaving the box for anything in the window but
+// Close commits the typed text, an area chosen from a menu commits it first, and a device job
+// asked while the box still names another device is refused with a message.
 //
 // The device list is shared: when it changes (here or in another window) every window rebuilds
 // its device box, and a window whose current connection was deleted drops it for the first
@@ -50,6 +54,8 @@ public:
     static constexpr const char* kSeparator = "------------------------------";
     static constexpr const char* kNoDeviceText = "Please enter a valid Device Name";
     static constexpr const char* kUdpTitle = "Inspect Talvane Device (UDP)";
+    static constexpr const char* kBoxNotInUseText =
+        "Error: the device in the device box is not in use yet - press Enter to use it";
 
     // Control ids.
     enum : int {
@@ -132,8 +138,17 @@ private:
     void UseNewDevice(const Connection& connection);
     bool AcceptTypedDevice(const QString& text);  // true: the editor is still needed
     // The typed text as the focus leaves the box for newFocus.
-    void CommitDeviceText(QWidget* newFocus);
+    void CommitDeviceText(QWidget* newFocus, Qt::FocusReason reason);
     bool ShouldCommitOnFocusLoss(QWidget* newFocus) const;
+    // Whether newFocus, an area or pane push button, takes the focus because it is being pressed.
+    bool IsBeingPressed(QWidget* newFocus, Qt::FocusReason reason) const;
+    // The box's text is the device in use (an empty box with no device in use counts).
+    bool BoxNamesCurrentDevice() const;
+    // Makes the device the box names the one in use, as Enter does, without refreshing.
+    void CommitBeforeUse();
+    // Enter's commit of the typed text. withEditor: a text that only the connection editor can
+    // complete (or none) opens it; else an empty box shows the device in use again.
+    void UseTypedDevice(bool withEditor);
     int FindEntry(const QString& text, int start = 0) const;
     int FindEntry(const TlvDeviceConnection* connection) const;
     Connection ListedAddress(const std::string& host, int port) const;
@@ -144,7 +159,7 @@ private:
 
     // Commands.
     void CommitAndRefresh();
-    void RunAddEditor(const QString& name);
+    void RunAddEditor(const QString& name, bool refresh = true);
     void ModifyDevice();
     void DeleteDevice();
     void RefreshPane();
@@ -169,6 +184,8 @@ private:
     std::unique_ptr<TlvIoUnit> m_scratchUnit;
     std::vector<std::unique_ptr<TlvCustomInspectWindow>> m_customWindows;
     QPointer<QWidget> m_pane;
+    QPointer<QWidget> m_focusBeforeJob;  // where the focus was as the running job started
+    QPointer<QWidget> m_focusDuringJob;  // where disabling the controls moved it
     std::vector<Connection> m_entries;  // the device box's item data, entry by entry
     std::vector<Connection> m_sorted;   // every connection of the device list, sorted
     bool m_openStatusRead;

@@ -25,7 +25,7 @@ void TlvInspectComboBox::focusOutEvent(QFocusEvent* event) {
     }
     // The widget that takes the focus is already the application's focus widget here.
     if (!m_owner.focusLeft || event->reason() == Qt::PopupFocusReason) return;
-    m_owner.focusLeft(QApplication::focusWidget());
+    m_owner.focusLeft(QApplication::focusWidget(), event->reason());
 }
 
 void TlvInspectComboBox::keyPressEvent(QKeyEvent* event) {

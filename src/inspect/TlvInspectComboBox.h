@@ -1,10 +1,10 @@
 #pragma once
 // The device-name field of the Inspect window's device box: any printable character but the
 // double quote, blanks allowed, at most a given number of characters. Losing the focus offers
-// the typed text to its owner together with the widget that takes the focus (the owner decides
-// whether to commit: not towards its Close or Options button, outside the window, or while
-// busy); a popup taking the focus offers nothing. Enter asks the owner to commit and refresh.
-// The field knows its owner only through these two calls.
+// the typed text to its owner together with the widget that takes the focus and why (the owner
+// decides whether to commit: not towards its Close button, outside the window, or while busy);
+// a popup taking the focus offers nothing. Enter asks the owner to commit and refresh. The
+// field knows its owner only through these two calls.
 
 #include <functional>
 
@@ -13,7 +13,7 @@
 class TlvInspectComboBox : public TlvComboBox {
 public:
     struct Owner {
-        std::function<void(QWidget* newFocus)> focusLeft;
+        std::function<void(QWidget* newFocus, Qt::FocusReason reason)> focusLeft;
         std::function<void()> enterPressed;
     };
 

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QGroupBox>
 #include <QTest>
 #include <atomic>
@@ -55,6 +57,15 @@ struct ShownBox {
     std::string text;
     bool onGuiThread;
 };
+
+// Keys typed into the device box as the keyboard sends them: to the combo box, which holds the
+// focus and hands them on to its field.
+inline void TypeIntoDeviceBox(TlvDlgInspectMemMap* window, const QString& text) {
+    QComboBox* box = window->DeviceBox();
+    box->setFocus();
+    box->lineEdit()->selectAll();
+    QTest::keyClicks(box, text);
+}
 
 class InspectFixture : public ::testing::Test {
 protected:

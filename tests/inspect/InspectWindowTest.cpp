@@ -21,6 +21,7 @@ namespace {
 
 using inspecttest::FakePane;
 using inspecttest::InspectFixture;
+using inspecttest::TypeIntoDeviceBox;
 using Connection = TlvInspectHost::Connection;
 
 QStringList Entries(const TlvDlgInspectMemMap* window) {
@@ -121,15 +122,6 @@ TEST_F(InspectFixture, TypedDevicesCommitWhenTheFocusMovesOnWithinTheWindow) {
     TypeAndLeave(window, QStringLiteral("10.9.9.9"), TlvDlgInspectMemMap::kCloseButton);
     EXPECT_EQ(3u, List().GetDevices().size());
     delete window;
-}
-
-// Keys typed into the device box as the keyboard sends them: to the combo box, which holds the
-// focus and hands them on to its field.
-void TypeIntoDeviceBox(TlvDlgInspectMemMap* window, const QString& text) {
-    QComboBox* box = window->DeviceBox();
-    box->setFocus();
-    DeviceEdit(window)->selectAll();
-    QTest::keyClicks(box, text);
 }
 
 // The open pane never shows one device's values under another's name: leaving the box with

@@ -20,6 +20,7 @@
 #include "inspect/TlvDlgInspectPointConfig.h"
 #include "definitions/ModuleRangeTables.h"
 #include "sim/PointBehaviour.h"
+#include "support/ListCellInput.h"
 #include "tests/inspect/InspectTestSupport.h"
 #include "tests/inspect/PointPaneTestSupport.h"
 
@@ -427,6 +428,56 @@ TEST_F(PointPanesTest, PointConfigRefusesAnEditedCellThatIsNoNumber) {
     EXPECT_EQ(0u, Writes());
     EXPECT_EQ("two", List(8303)->GetItemText(row, 2));
     EXPECT_TRUE(Enabled(8305));
+}
+
+// A new point type and the watchdog rows it opens or resets are written in one Apply: the rows
+// are taken as they stand when Apply is pressed, not as they were built.
+TEST_F(PointPanesTest, PointConfigWritesTheWatchdogWithTheNewPointTypeInOneApply) {
+    constexpr std::uint32_t kInput = 0x100, kOutput = 0x180;  // digital input and output
+    const struct {
+        std::uint32_t before;
+        float watchdogBefore;
+        std::uint32_t enabledBefore;
+        std::uint32_t after;
+        const char* typedValue;  // null: the row is read-only after the choice
+        const char* typedEnabled;
+        float watchdogAfter;
+        std::uint32_t enabledAfter;
+    } cases[] = {
+        {kInput, 0, 0, kOutput, "5.0", "Enabled", 5.0f, 1},
+        {kOutput, 1.5f, 1, kInput, nullptr, nullptr, 0.0f, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.after);
+        delete window;
+        devsim::PresetPointRecord(device, PointLayout::Points4096, 0, {0, c.before, 0, 0, 1, 0, 0, 0, c.watchdogBefore, c.enabledBefore, "P"});
+        auto* pane = Open<TlvDlgInspectPointConfig>(kPointConfigCommand, 0, 0);
+        ASSERT_NE(nullptr, pane);
+        TlvHorizontalListControl* list = List(8303);
+        const int value = pane->RowOf(PointConfigRowKind::WatchdogValue);
+        const int enabled = pane->RowOf(PointConfigRowKind::WatchdogEnabled);
+        ASSERT_GE(value, 0);
+        ASSERT_GE(enabled, 0);
+        std::string label;
+        GetPointTypeDescription(0, 0, static_cast<int>(c.after), &label);
+        testsupport::PickInCell(list, pane->RowOf(PointConfigRowKind::PointType), QString::fromLatin1(label.c_str()));
+        if (c.typedValue) {
+            testsupport::TypeInCell(list, value, QString::fromLatin1(c.typedValue));
+            testsupport::PickInCell(list, enabled, QString::fromLatin1(c.typedEnabled));
+        } else {
+            EXPECT_EQ(0, list->GetRowEditKind(value));
+            EXPECT_EQ(0, list->GetRowEditKind(enabled));
+        }
+        Click(8305);
+        EXPECT_TRUE(window->StatusText().startsWith("Point Configuration area last written and read at "))
+            << window->StatusText().toStdString();
+        EXPECT_EQ(c.after, device.GetQuadlet(0xF0100004));
+        EXPECT_EQ(c.watchdogAfter, device.GetFloat(0xF0100024));
+        EXPECT_EQ(c.enabledAfter, device.GetQuadlet(0xF0100028));
+        // The rows read back show what was written.
+        EXPECT_EQ(QString::number(c.watchdogAfter, 'f', 3), list->GetItemText(value, 2));
+        EXPECT_EQ(c.enabledAfter ? QStringLiteral("Enabled") : QStringLiteral("Disabled"), list->GetItemText(enabled, 2));
+    }
 }
 
 }  // namespace

@@ -354,7 +354,11 @@ bool TlvPointConfigOperations::Gather(const PointConfigSnapshot& s, const std::v
         const bool changed = i < edited.size() && edited[i];
         // On a single-point unit a new module choice decides the point type as well.
         const bool typeChanged = changed || (row.kind == K::PointType && s.type226Unit && moduleEdited);
-        if (row.editKind == 0 || row.kind == K::Heading || row.kind == K::ModuleType || row.kind == K::Curve) continue;
+        // Taken by what changed, not by the row's edit kind: an edit reaction changes kinds and values
+        // after the rows were built (the watchdog rows of a point that became an output open for
+        // edits, those of one that became an input are reset and closed; a type-226 unit's point
+        // type follows its module), and only the user's edits and those reactions change a value.
+        if (row.kind == K::Heading || row.kind == K::ModuleType || row.kind == K::Curve) continue;
         if (!typeChanged) continue;
         double number = 0;
         switch (row.kind) {

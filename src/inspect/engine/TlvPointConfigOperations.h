@@ -107,7 +107,8 @@ public:
     static std::string ModuleBoxText(const PointConfigSnapshot& s);
     static std::string PointBoxText(const PointConfigSnapshot& s);
 
-    // The edited rows into a copy of the area; rows without an edit mark keep the value read.
+    // The edited rows into a copy of the area, whatever their edit kind now or when built (an
+    // edit reaction's values count as edits); rows without an edit mark keep the value read.
     // False, with the row's label, when an edited number cannot be read: nothing may be sent.
     static bool Gather(const PointConfigSnapshot& s, const std::vector<PointConfigRow>& rows,
                        const std::vector<std::string>& texts, const std::vector<bool>& edited, CMM_Point* out,
