@@ -192,11 +192,13 @@ private:
     }
 
     // The output's feature entry and its module's bit word; success when the device has no
-    // digital output feature area.
+    // digital output feature area or the point itself is no output (its type mask and the
+    // unit's slot table are kept apart, and a file may have them differ).
     int SendOutputFeature(const TlvDigitalPoint& point, std::uint32_t features, int p, const PointPlace& place,
                           bool moduleArea) {
         std::uint32_t probe = 0;
         if (m_ctx.Check(m_client.ReadQuadlet(kOutputFeatureArea, &probe)) != kMemMapSuccess) return kMemMapSuccess;
+        if ((features & PointKindBits::kDigitalOutput) == 0) return kMemMapSuccess;
         const auto module = static_cast<std::uint32_t>(place.module);
         const auto channel = static_cast<std::uint32_t>(place.channel);
         std::array<std::uint32_t, 8> values{};  // value k of the entry is values[k - 1]

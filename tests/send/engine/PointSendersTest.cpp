@@ -162,6 +162,19 @@ TEST_F(PointSendersTest, DigitalOutputsGetTheirFeatureEntryAndModuleBitWord) {
     EXPECT_EQ(Run(&SendPoints), Text({"    Could not configure Digital Input point at 1,2.", "  2 points successfully configured."}));
 }
 
+// The unit's slot table and the point keep their type masks apart (a file may hold them
+// differing): an output slot whose point does not say it is an output gets no feature entry.
+TEST_F(PointSendersTest, AFeatureEntryOnlyForAPointThatIsAnOutputItself) {
+    auto point = db.AddDigital(*unit, "Was output", 33, kPlainOutput, true, 0x10000);
+    point->SetTypeMask(TlvTypeMask(0x40000000u, 0, 0, 0, 0));
+    db.data.UpdateItem(point.get());
+
+    EXPECT_EQ(Run(&SendPoints), "  1 points successfully configured.\r\n");
+    EXPECT_TRUE(WriteData(0xF08C4000u + 48u * 33).empty());
+    EXPECT_EQ(WrittenQuadlets(device.sim, 0xF08C0044), std::vector<std::uint32_t>{});
+    EXPECT_EQ(WrittenQuadlets(device.sim, 0xF08C0084), std::vector<std::uint32_t>{});
+}
+
 TEST_F(PointSendersTest, EmptyModulesGetANoteAndAUnitWithoutPointsNoLine) {
     const int pp = unit->GetPointsPerModule();
     ASSERT_GT(pp, 1);
