@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -185,7 +186,7 @@ inline Database::Contents Database::Describe() {
         const auto& l = static_cast<const TlvPidLoop&>(item);
         const bool current = l.GetTypeMask() == TlvPidLoop::kCurrentKindMask;
         line.Add("loop").Mask(l.GetTypeMask()).Add(unitName(l.ioUnitId)).Int(l.loopIndex).Int(l.mode);
-        line.Int(l.communicationEnabled != 0);
+        line.Int(l.communicationEnabled);
         describe::Reference(line, data, l.inputSource, l.input);
         describe::Reference(line, data, l.setpointSource, l.setpoint);
         line.Int(l.outputSource);
@@ -222,6 +223,20 @@ inline Database::Contents Database::Describe() {
     }
     std::sort(contents.lines.begin(), contents.lines.end());
     return contents;
+}
+
+// Whether the reopened database holds what was made; prints the lines that differ (what a
+// crash report needs).
+inline bool SameContents(const Database::Contents& made, const Database::Contents& reopened) {
+    if (made == reopened) return true;
+    std::vector<std::string> gone, come;
+    std::set_difference(made.lines.begin(), made.lines.end(), reopened.lines.begin(), reopened.lines.end(),
+                        std::back_inserter(gone));
+    std::set_difference(reopened.lines.begin(), reopened.lines.end(), made.lines.begin(), made.lines.end(),
+                        std::back_inserter(come));
+    for (const std::string& line : gone) std::fprintf(stderr, "made:     %s\n", line.c_str());
+    for (const std::string& line : come) std::fprintf(stderr, "reopened: %s\n", line.c_str());
+    return false;
 }
 
 // Whether every message of a read's report is a warning that the file explains, which a save

@@ -86,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The objects themselves, not only their count: names, references and values.
     const Database::Contents made = db.Describe();
     FUZZ_CHECK(made.finite);
-    FUZZ_CHECK(again.Describe() == made);
+    FUZZ_CHECK(fuzzsupport::SameContents(made, again.Describe()));
     std::string reopened;
     FUZZ_CHECK(again.Save(reopened));
     FUZZ_CHECK(reopened == saved);

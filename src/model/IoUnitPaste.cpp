@@ -271,6 +271,16 @@ bool CheckLoop(const TlvIoUnitAddressDefinition& type, const TlvPidLoop& loop, c
         return Refuse(plan, kLoopKind, name, "its description holds a line break or another control character");
     if (type.GetPidLoopCount() > 0 && loop.loopIndex >= type.GetPidLoopCount())
         return Refuse(plan, kLoopKind, name, "its loop index is beyond the PID loops of its unit type");
+    // Words the file writes as one of two words (or a named algorithm): any other value would
+    // come back as another.
+    const auto isFlag = [](std::int32_t value) { return value == 0 || value == 1; };
+    if (!isFlag(loop.mode)) return Refuse(plan, kLoopKind, name, "its mode is neither automatic nor manual");
+    if (!isFlag(loop.communicationEnabled))
+        return Refuse(plan, kLoopKind, name, "its communication flag is neither on nor off");
+    if (current && !isFlag(loop.initializeOn))
+        return Refuse(plan, kLoopKind, name, "it initialises neither on download nor on run");
+    if (current && (loop.algorithm < 0 || loop.algorithm > 8))
+        return Refuse(plan, kLoopKind, name, "its algorithm is none that the file names");
     // An initial value from the host is a float in the reference's bits.
     const auto hostValue = [](std::int32_t source, std::uint32_t reference) {
         return source == TlvPidLoop::kFromHost ? TlvPidLoop::AsFloat(reference) : 0.0f;

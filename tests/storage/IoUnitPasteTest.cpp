@@ -224,6 +224,11 @@ TEST_F(IoUnitPaste, BundlesThatFailACheckPasteNothing) {
         {"two loops with one id", [loopAt](TlvCopyPasteItems& b) { loopAt(b, 1)->SetId(loopAt(b, 0)->GetId()); }},
         {"input of an unknown kind", [loopAt](TlvCopyPasteItems& b) { loopAt(b, 0)->inputSource = 7; }},
         {"output from another loop", [loopAt](TlvCopyPasteItems& b) { loopAt(b, 0)->outputSource = 2; }},
+        // The file writes these as words that read back as 0 or 1 (or a named algorithm).
+        {"a mode of neither kind", [loopAt](TlvCopyPasteItems& b) { loopAt(b, 0)->mode = 2; }},
+        {"initialising on neither", [loopAt](TlvCopyPasteItems& b) { loopAt(b, 0)->initializeOn = 131073; }},
+        {"a communication flag of neither", [loopAt](TlvCopyPasteItems& b) { loopAt(b, 0)->communicationEnabled = -1; }},
+        {"an algorithm the file does not name", [loopAt](TlvCopyPasteItems& b) { loopAt(b, 0)->algorithm = 9; }},
         {"an object that is no tag",
          [](TlvCopyPasteItems& b) { b.GetObjects().Add(std::make_unique<TlvPidLoop>()); }},
     };
