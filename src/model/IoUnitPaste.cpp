@@ -165,6 +165,9 @@ bool CheckPoint(const TlvDefinitionStore& definitions, const TlvIoUnit& unit, co
     const auto* a = dynamic_cast<const TlvAnalogPoint*>(&point);
     if (!IsKeptText(point.GetDescription().view()) || (a && !IsKeptText(a->GetUnits().view())))
         return Refuse(plan, kPointKind, name, "its description or units hold a line break or another control character");
+    // The file keeps no watchdog for a digital input.
+    if (kind == PointKind::DigitalInput && point.GetWatchdogEnabled())
+        return Refuse(plan, kPointKind, name, "it is an input with a watchdog");
     if (const auto* d = dynamic_cast<const TlvDigitalPoint*>(&point))
         return CheckFinite(plan, kPointKind, name,
                            {{"period", d->GetPeriod()}, {"percent", d->GetPercent()}, {"initial delay", d->GetInitialDelay()}});
