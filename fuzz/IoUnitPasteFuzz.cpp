@@ -2,8 +2,9 @@
 // format is read as the command reads it and pasted. A paste that succeeds leaves a database
 // that saves, and whose saved text reads back without a failed record, with no warning but the
 // ones the file explains (a PID loop reference that is not there, an address two units share),
-// with as many items of each kind as were saved, into a database that saves to the same text; a
-// paste that refuses the bundle leaves the database's text as it was.
+// with as many items of each kind as were saved, each with the names, references and values the
+// pasted ones had (finite numbers only), into a database that saves to the same text; a paste
+// that refuses the bundle leaves the database's text as it was.
 
 #include <cstdint>
 #include <span>
@@ -62,6 +63,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK((read & kTagReadFailed) == 0);
     FUZZ_CHECK(read == 0 || fuzzsupport::OnlyExplainedWarnings(report));
     FUZZ_CHECK(again.ItemCounts() == db.ItemCounts());
+    // The objects themselves, not only their count: names, references and values.
+    const Database::Contents made = db.Describe();
+    FUZZ_CHECK(made.finite);
+    FUZZ_CHECK(fuzzsupport::SameContents(made, again.Describe()));
     std::string reopened;
     FUZZ_CHECK(again.Save(reopened));
     FUZZ_CHECK(reopened == after);

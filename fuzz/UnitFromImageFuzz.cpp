@@ -3,7 +3,8 @@
 // window. Every value is converted with its checks (the sanitizers watch the float
 // conversions); a unit that was created leaves a database that saves, and whose saved text
 // reads back without a failed record, with no warning but the ones the file explains, with as
-// many items of each kind as were saved, into a database that saves to the same text.
+// many items of each kind as were saved, each with the names, references and values the created
+// ones had (finite numbers only), into a database that saves to the same text.
 //
 // Input: one byte choosing the unit type code, then entries of one byte choosing the entry
 // (0: the 64-point layout, m + 1: module m of the 4096-point layout), two bytes of length
@@ -82,6 +83,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK((read & kTagReadFailed) == 0);
     FUZZ_CHECK(read == 0 || fuzzsupport::OnlyExplainedWarnings(readReport));
     FUZZ_CHECK(again.ItemCounts() == db.ItemCounts());
+    // The objects themselves, not only their count: names, references and values.
+    const Database::Contents made = db.Describe();
+    FUZZ_CHECK(made.finite);
+    FUZZ_CHECK(fuzzsupport::SameContents(made, again.Describe()));
     std::string reopened;
     FUZZ_CHECK(again.Save(reopened));
     FUZZ_CHECK(reopened == saved);

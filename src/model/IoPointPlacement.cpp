@@ -185,13 +185,12 @@ int FindChannelPairForMove(const TlvIoUnit& unit, int row, bool backwards) {
 
 }  // namespace point_positions
 
-bool IsPointUsedByLoopOrEvent(CIoUnitData& data, const TlvIoUnit& unit, int pointId) {
+bool IsPointUsedByLoopOrEvent(CIoUnitData& data, int pointId, const TlvTypeMask& pointKind) {
     std::unique_ptr<TlvSelkinItem> item;
-    if (unit.GetTypeMask().Intersects(TlvModelMasks::kAnalogUnitTypes))
-        for (data.GetFirstItem(item, TlvModelMasks::kPidLoops, false); item;
-             data.GetNextItem(item, TlvModelMasks::kPidLoops, false))
-            if (const auto* loop = dynamic_cast<const TlvPidLoop*>(item.get()); loop && loop->UsesPoint(pointId))
-                return true;
+    for (data.GetFirstItem(item, TlvModelMasks::kPidLoops, false); item;
+         data.GetNextItem(item, TlvModelMasks::kPidLoops, false))
+        if (const auto* loop = dynamic_cast<const TlvPidLoop*>(item.get()); loop && loop->UsesPoint(pointId, pointKind))
+            return true;
     for (data.GetFirstItem(item, TlvModelMasks::kEventReactions, false); item;
          data.GetNextItem(item, TlvModelMasks::kEventReactions, false))
         if (const auto* er = dynamic_cast<const TlvEventReaction*>(item.get()); er && er->UsesItem(pointId))

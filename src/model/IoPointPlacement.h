@@ -16,6 +16,7 @@
 
 class CIoUnitData;
 class TlvIoUnit;
+class TlvTypeMask;
 
 // The first unit of the data set (store order) with that unit code byte and 16-bit address;
 // null when none. Every other copy read on the way is dropped at once.
@@ -67,6 +68,7 @@ int FindChannelPairForMove(const TlvIoUnit& unit, int row, bool backwards);
 
 }  // namespace point_positions
 
-// True when a PID loop (looked at only for units of the analog kinds) or an event/reaction of
-// the data set uses the point.
-bool IsPointUsedByLoopOrEvent(CIoUnitData& data, const TlvIoUnit& unit, int pointId);
+// True when a PID loop or an event/reaction of the data set uses the point (its id and its
+// kind, as digital and analog points are numbered apart). Loops are looked at for every unit
+// kind: mixed units carry loops as analog units do.
+bool IsPointUsedByLoopOrEvent(CIoUnitData& data, int pointId, const TlvTypeMask& pointKind);

@@ -1,5 +1,8 @@
 #include "model/IoUnitPaste.h"
 
+#include <cmath>
+#include <cstdio>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <set>
@@ -102,6 +105,22 @@ bool Refuse(PastePlan& plan, std::string_view kind, const TlvTalvaneString& name
     return false;
 }
 
+// A floating-point field of an item and what the refusal calls it.
+struct FloatField {
+    std::string_view label;
+    float value;
+};
+
+// The editors and the file take finite numbers only (the file would keep "nan" or "inf"): the
+// first field that holds none refuses the item, naming the field.
+bool CheckFinite(PastePlan& plan, std::string_view kind, const TlvTalvaneString& name,
+                 std::initializer_list<FloatField> fields) {
+    for (const FloatField& field : fields)
+        if (!std::isfinite(field.value))
+            return Refuse(plan, kind, name, "its " + std::string(field.label) + " is not a finite number");
+    return true;
+}
+
 // The unit itself: a type of the definitions with the tables that type gives, a name by the
 // name rules, a controller port and address the type takes.
 bool CheckUnit(const TlvDefinitionStore& definitions, const TlvIoUnit& unit, PastePlan& plan,
@@ -125,7 +144,7 @@ bool CheckUnit(const TlvDefinitionStore& definitions, const TlvIoUnit& unit, Pas
         (IsRefusedAddress(unit.GetPrimaryAddress().view()) || !IsFieldText(unit.GetPrimaryAddress().view()) ||
          !IsFieldText(unit.GetSecondaryAddress().view())))
         return Refuse(plan, kUnitKind, name, "its address is not a valid IP address");
-    return true;
+    return CheckFinite(plan, kUnitKind, name, {{"watchdog time", unit.GetWatchdogSeconds()}});
 }
 
 // A point the unit's slot names: of the class and kind of its list, a type of the definitions
@@ -146,7 +165,24 @@ bool CheckPoint(const TlvDefinitionStore& definitions, const TlvIoUnit& unit, co
     const auto* a = dynamic_cast<const TlvAnalogPoint*>(&point);
     if (!IsKeptText(point.GetDescription().view()) || (a && !IsKeptText(a->GetUnits().view())))
         return Refuse(plan, kPointKind, name, "its description or units hold a line break or another control character");
-    return true;
+    // The file keeps no watchdog for a digital input.
+    if (kind == PointKind::DigitalInput && point.GetWatchdogEnabled())
+        return Refuse(plan, kPointKind, name, "it is an input with a watchdog");
+    if (const auto* d = dynamic_cast<const TlvDigitalPoint*>(&point))
+        return CheckFinite(plan, kPointKind, name,
+                           {{"period", d->GetPeriod()}, {"percent", d->GetPercent()}, {"initial delay", d->GetInitialDelay()}});
+    if (a == nullptr) return true;
+    const auto& scaling = a->GetCustomScalingValues();
+    const auto& coefficients = a->GetCoefficients();
+    return CheckFinite(plan, kPointKind, name,
+                       {{"default value", a->GetDefaultValue()}, {"watchdog value", a->GetWatchdogValue()},
+                        {"zero scale", a->GetZeroScale()}, {"full scale", a->GetFullScale()},
+                        {"lower actual value", scaling[0]}, {"lower scaled value", scaling[1]},
+                        {"upper actual value", scaling[2]}, {"upper scaled value", scaling[3]},
+                        {"first coefficient", coefficients[0]}, {"second coefficient", coefficients[1]},
+                        {"third coefficient", coefficients[2]}, {"fourth coefficient", coefficients[3]},
+                        {"option A first value", a->GetOptionAValue1()}, {"option A second value", a->GetOptionAValue2()},
+                        {"option B value", a->GetOptionBValue()}});
 }
 
 // The unit's point table as reading the saved unit would make it: each point placed in slot
@@ -238,6 +274,32 @@ bool CheckLoop(const TlvIoUnitAddressDefinition& type, const TlvPidLoop& loop, c
         return Refuse(plan, kLoopKind, name, "its description holds a line break or another control character");
     if (type.GetPidLoopCount() > 0 && loop.loopIndex >= type.GetPidLoopCount())
         return Refuse(plan, kLoopKind, name, "its loop index is beyond the PID loops of its unit type");
+    // Words the file writes as one of two words (or a named algorithm): any other value would
+    // come back as another.
+    const auto isFlag = [](std::int32_t value) { return value == 0 || value == 1; };
+    if (!isFlag(loop.mode)) return Refuse(plan, kLoopKind, name, "its mode is neither automatic nor manual");
+    if (!isFlag(loop.communicationEnabled))
+        return Refuse(plan, kLoopKind, name, "its communication flag is neither on nor off");
+    if (current && !isFlag(loop.initializeOn))
+        return Refuse(plan, kLoopKind, name, "it initialises neither on download nor on run");
+    if (current && (loop.algorithm < 0 || loop.algorithm > 8))
+        return Refuse(plan, kLoopKind, name, "its algorithm is none that the file names");
+    // An initial value from the host is a float in the reference's bits.
+    const auto hostValue = [](std::int32_t source, std::uint32_t reference) {
+        return source == TlvPidLoop::kFromHost ? TlvPidLoop::AsFloat(reference) : 0.0f;
+    };
+    if (!CheckFinite(plan, kLoopKind, name,
+                     {{"input initial value", hostValue(loop.inputSource, loop.input)},
+                      {"setpoint initial value", hostValue(loop.setpointSource, loop.setpoint)},
+                      {"scan rate", loop.scanRate}, {"gain", loop.gain}, {"integral", loop.integral},
+                      {"derivative", loop.derivative}, {"input low range", loop.inputLowRange},
+                      {"input high range", loop.inputHighRange}, {"setpoint low range", loop.setpointLowRange},
+                      {"setpoint high range", loop.setpointHighRange}, {"lower clamp", loop.outputLowerClamp},
+                      {"upper clamp", loop.outputUpperClamp}, {"maximum change", loop.outputMaxChange},
+                      {"minimum change", loop.outputMinChange}, {"under-range output", loop.outputUnderRangeValue},
+                      {"over-range output", loop.outputOverRangeValue}, {"feed forward gain", loop.feedForwardGain},
+                      {"feed forward initial value", loop.feedForwardInitial}}))
+        return false;
     for (const auto& [source, reference] : {std::pair{loop.inputSource, loop.input}, std::pair{loop.setpointSource, loop.setpoint}}) {
         // A reference that names none (the file named an item that was not there) pastes as none.
         if (source != TlvPidLoop::kFromHost && reference == TlvPidLoop::kNoReference) continue;
@@ -353,6 +415,12 @@ bool MakePlan(TlvCopyPasteItems& bundle, const TlvDefinitionStore& definitions, 
         if (!tag) return Refuse(plan, kUnitKind, plan.unit->GetName(), "the clipboard holds an object that is no memory-map tag");
         if (!TlvMemMapTag::IsValueType(tag->GetValueType()))
             return Refuse(plan, kUnitKind, plan.unit->GetName(), "a memory-map tag's value type is none that the file keeps");
+        if (tag->GetValueType() == TlvMemMapTag::kFloat && !std::isfinite(tag->GetFloatValue())) {
+            char address[16];
+            std::snprintf(address, sizeof address, "0x%08X", static_cast<unsigned>(tag->GetAddress()));
+            return Refuse(plan, kUnitKind, plan.unit->GetName(),
+                          std::string("the value of its float memory-map tag at ") + address + " is not a finite number");
+        }
         if (!IsKeptText(tag->GetDescription().view()) ||
             (tag->GetValueType() == TlvMemMapTag::kString && !IsFieldText(tag->GetStringValue().view())))
             return Refuse(plan, kUnitKind, plan.unit->GetName(),

@@ -14,10 +14,13 @@ TlvPidLoop::TlvPidLoop(int mode, const TlvAppContext* context) : TlvSelkinItem(m
 
 TlvPidLoop::~TlvPidLoop() = default;
 
-bool TlvPidLoop::UsesPoint(int pointId) const noexcept {
+bool TlvPidLoop::UsesPoint(int pointId, const TlvTypeMask& pointKind) const noexcept {
     const auto id = static_cast<std::uint32_t>(pointId);
-    return (inputSource == kFromPoint && input == id) || (setpointSource == kFromPoint && setpoint == id) ||
-           outputPointId == pointId;
+    const bool analog = PointKindBits::IsAnalog(pointKind);
+    if (analog && ((inputSource == kFromPoint && input == id) || (setpointSource == kFromPoint && setpoint == id)))
+        return true;
+    return outputPointId == pointId &&
+           (outputTypeMask.IsEmpty() || PointKindBits::IsAnalog(outputTypeMask) == analog);
 }
 
 float TlvPidLoop::AsFloat(std::uint32_t bits) noexcept { return std::bit_cast<float>(bits); }

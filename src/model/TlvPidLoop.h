@@ -43,7 +43,10 @@ public:
 
     // Whether the loop reads the point as its input or setpoint, or writes it as its output.
     // An input or setpoint from the host or another loop is not a point id, whatever its bits.
-    bool UsesPoint(int pointId) const noexcept;
+    // Digital and analog points are numbered apart, so the point's kind (its type mask) picks
+    // the references that may name it: inputs and setpoints name analog points only, the output
+    // a point of its output kind's list (of either list while that kind is not known).
+    bool UsesPoint(int pointId, const TlvTypeMask& pointKind) const noexcept;
 
     // The host initial value of an input or setpoint (source 1) as the float its bits hold.
     static float AsFloat(std::uint32_t bits) noexcept;

@@ -40,11 +40,10 @@ std::string Position(int module, int channel) {
 }  // namespace
 
 TlvPointMove::TlvPointMove(CIoUnitData& data, const TlvDefinitionStore& definitions, int sourceUnitId, int pointId,
-                           bool sameUnitOnly)
+                           const TlvTypeMask& pointKind, bool sameUnitOnly)
     : m_data(data), m_definitions(definitions), m_sourceUnitId(sourceUnitId), m_pointId(pointId),
       m_sameUnitOnly(sameUnitOnly) {
-    std::unique_ptr<TlvIoPoint> point = FetchPoint(pointId, TlvModelMasks::kDigitalPoints);
-    if (!point) point = FetchPoint(pointId, TlvModelMasks::kAnalogPoints);
+    const std::unique_ptr<TlvIoPoint> point = FetchPoint(pointId, pointKind);
     if (!point) return;
     m_pointType = point->GetTypeMask();
     m_definitionId = point->GetModuleDefinitionId();
@@ -64,9 +63,10 @@ std::unique_ptr<TlvIoUnit> TlvPointMove::FetchUnit(int unitId) const {
 }
 
 std::unique_ptr<TlvIoPoint> TlvPointMove::FetchPoint(int pointId, const TlvTypeMask& kind) const {
-    const TlvTypeMask list = IsAnalog(kind) ? TlvModelMasks::kAnalogPoints : TlvModelMasks::kDigitalPoints;
+    const bool analog = IsAnalog(kind);
+    if (!analog && !kind.Intersects(TlvModelMasks::kDigitalPoints)) return nullptr;
     std::unique_ptr<TlvSelkinItem> item;
-    m_data.GetItemById(item, pointId, list);
+    m_data.GetItemById(item, pointId, analog ? TlvModelMasks::kAnalogPoints : TlvModelMasks::kDigitalPoints);
     return CIoUnitData::As<TlvIoPoint>(std::move(item));
 }
 
@@ -237,7 +237,9 @@ TlvPointMove::Result TlvPointMove::Move(int destinationUnitId, int newIndex, Tlv
     TlvIoUnit* destination = sameUnit ? source.get() : other.get();
     if (!source || !point || destination == nullptr) return kNotMoved;
     const int oldIndex = point->GetPointIndex();
-    if (source->GetPointSlot(oldIndex).value != m_pointId) return kInconsistent;
+    // The slot must name this point in its own list: a point of the other kind may have its id.
+    const TypeMaskWithValue held = source->GetPointSlot(oldIndex);
+    if (held.value != m_pointId || IsAnalog(held.mask) != IsAnalog(m_pointType)) return kInconsistent;
     if (m_channelCount == 2 && (newIndex % 2 != 0 || !destination->GetPointSlot(newIndex + 1).IsFree() ||
                                 newIndex + 1 >= destination->GetPointSlotCount()))
         return kNeedsPair;

@@ -47,8 +47,10 @@ public:
     static constexpr const char* kNeedsPairText =
         "This module requires two adjacent unused channels,\nstarting with an even-numbered channel.\n";
 
+    // pointKind (the type mask of the point's slot) picks the list the point is read from:
+    // digital and analog points are numbered apart, so the id alone may name a point of each.
     TlvPointMove(CIoUnitData& data, const TlvDefinitionStore& definitions, int sourceUnitId, int pointId,
-                 bool sameUnitOnly);
+                 const TlvTypeMask& pointKind, bool sameUnitOnly);
     ~TlvPointMove();
 
     // The unit types that may receive the point (empty when the point is not stored).

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <tuple>
 
 #include "definitions/TlvDefinitionStore.h"
 #include "framework/text/AsciiCase.h"
@@ -75,30 +76,19 @@ std::unique_ptr<TlvSelkinItem> FindByName(const TagFileModel& model, std::string
 // saved; as none it is saved blank, so the next read warns about it again.
 constexpr std::uint32_t kNoReference = TlvPidLoop::kNoReference;
 
-// An input or setpoint: its reference value from the text by its source, with a warning when a
-// named point or loop is not there (the reference is then none).
+// An input or setpoint from the host or a point: its reference value from the text, with a
+// warning when a named point is not there (the reference is then none). One from another loop
+// stays none here; it is resolved after the last line (ResolvePidLoopReferences).
 void ResolveReference(TagReadContext& context, std::int32_t source, std::string_view text, std::uint32_t& reference,
-                      const TagMessage& pointMissing, const TagMessage& loopMissing) {
-    const TagFileModel& model = context.Model();
+                      const TagMessage& pointMissing) {
+    reference = kNoReference;
     if (source == TlvPidLoop::kFromHost) {
         reference = TlvPidLoop::FloatBits(static_cast<float>(tagvalue::ReadFloat(text)));
-        return;
-    }
-    if (source == TlvPidLoop::kFromPoint) {
-        if (auto point = FindByName(model, text, TlvModelMasks::kAnalogPoints, TlvModelMasks::kAnalogPoints)) {
+    } else if (source == TlvPidLoop::kFromPoint) {
+        if (auto point = FindByName(context.Model(), text, TlvModelMasks::kAnalogPoints, TlvModelMasks::kAnalogPoints))
             reference = static_cast<std::uint32_t>(point->GetId());
-        } else {
-            reference = kNoReference;
+        else
             context.Warning(pointMissing, text);
-        }
-        return;
-    }
-    auto loop = FindByName(model, text, TlvModelMasks::kPidLoops, TlvPidLoop::kCurrentKindMask);
-    if (loop && loop->GetTypeMask() == TlvPidLoop::kCurrentKindMask) {
-        reference = static_cast<std::uint32_t>(loop->GetId());
-    } else {
-        reference = kNoReference;
-        context.Warning(loopMissing, text);
     }
 }
 
@@ -199,9 +189,8 @@ TagOutcome ReadPidLoopRecord(TagReadContext& context) {
     loop->loopIndex = static_cast<std::uint8_t>(index);
     loop->SetDescription(TlvTalvaneString(description));
     loop->mode = AsciiEqualNoCase(modeWord, "AUTO") ? 0 : 1;
-    ResolveReference(context, loop->inputSource, inputText, loop->input, kInputPointMissing, kInputLoopMissing);
-    ResolveReference(context, loop->setpointSource, setpointText, loop->setpoint, kSetpointPointMissing,
-                     kSetpointLoopMissing);
+    ResolveReference(context, loop->inputSource, inputText, loop->input, kInputPointMissing);
+    ResolveReference(context, loop->setpointSource, setpointText, loop->setpoint, kSetpointPointMissing);
     loop->outputSource = output;
     if (output == TlvPidLoop::kFromPoint) ResolveOutput(context, outputText, *loop);
     loop->algorithm = older ? 0 : ReadAlgorithm(algorithmWord);
@@ -218,7 +207,29 @@ TagOutcome ReadPidLoopRecord(TagReadContext& context) {
     }
     unit->AddReference(-1);
     context.CurrentUnitChanged();
+    for (const auto& [source, text, setpoint] :
+         {std::tuple{loop->inputSource, inputText, false}, std::tuple{loop->setpointSource, setpointText, true}})
+        if (source == TlvPidLoop::kFromPidLoop)
+            context.State().pendingLoopReferences.push_back({id, setpoint, std::string(text), context.QuotedLine()});
     return TagOutcome::Stored;
+}
+
+void ResolvePidLoopReferences(TagReadContext& context) {
+    const TagFileModel& model = context.Model();
+    for (const PendingLoopReference& p : context.State().pendingLoopReferences) {
+        std::unique_ptr<TlvSelkinItem> item;
+        model.Items().GetItemById(item, p.loopId, TlvPidLoop::kCurrentKindMask);
+        auto loop = CIoUnitData::As<TlvPidLoop>(std::move(item));
+        if (!loop) continue;
+        const auto named = FindByName(model, p.loopName, TlvModelMasks::kPidLoops, TlvPidLoop::kCurrentKindMask);
+        if (named && named->GetTypeMask() == TlvPidLoop::kCurrentKindMask) {
+            (p.setpoint ? loop->setpoint : loop->input) = static_cast<std::uint32_t>(named->GetId());
+            model.Items().UpdateItem(loop.get());
+        } else {
+            context.WarningFor(p.setpoint ? kSetpointLoopMissing : kInputLoopMissing, p.line, p.loopName);
+        }
+    }
+    context.State().pendingLoopReferences.clear();
 }
 
 namespace {

@@ -84,6 +84,15 @@ struct PendingEventReaction {
     std::string line;  // as the report quotes it
 };
 
+// A PID loop's input or setpoint read from another loop, whose name is resolved after the last
+// line: a unit's loops are written in name order, so the loop named may come later.
+struct PendingLoopReference {
+    int loopId = -1;
+    bool setpoint = false;  // else the input
+    std::string loopName;
+    std::string line;  // as the report quotes it
+};
+
 // State that lives from one line to the next for the whole read.
 struct TagReadState {
     // The unit that unit-owned records belong to; -1 = none (their lines are then dropped).
@@ -127,6 +136,7 @@ struct TagReadState {
     };
     RecordsRead recordsRead;
     std::vector<PendingEventReaction> pendingEventReactions;
+    std::vector<PendingLoopReference> pendingLoopReferences;
 };
 
 class TagReadContext {

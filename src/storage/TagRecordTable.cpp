@@ -31,7 +31,8 @@ const TagRecordRow kRows[] = {
     {"DOUT", ReadDigitalPointRecord, nullptr, nullptr, 0, true},
     {"DIN", ReadDigitalPointRecord, nullptr, nullptr, 0, true},
     // A loop adds a reference to its unit.
-    {"PIDLOOP", ReadPidLoopRecord, WritePidLoopRecords, nullptr, 0, true},
+    {.keyword = "PIDLOOP", .read = ReadPidLoopRecord, .writeUnit = WritePidLoopRecords, .changesUnitInPlace = true,
+     .afterLastLine = ResolvePidLoopReferences},
     {"PIDPAVEX", ReadPidLoopRecord, nullptr, nullptr, 0, true},
     {"EMAIL", ReadEmailRecord, WriteEmailRecord},
     {"EVENTMESSAGE", ReadEventMessageRecord, WriteEventMessageRecords},

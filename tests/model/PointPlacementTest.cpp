@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "ModelTestSupport.h"
 #include "model/IoPointPlacement.h"
 #include "model/TlvEventReaction.h"
@@ -177,25 +179,31 @@ TEST_F(PointPlacement, FindChannelPairForMoveKeepsParityAndWraps) {
     }
 }
 
-TEST_F(PointPlacement, PointUseByLoopsCountsOnlyOnAnalogUnitsButEventsEverywhere) {
-    Store<TlvAnalogIoUnit>("Analog", 1, kAnalog16);
-    Store<TlvDigitalIoUnit>("Digital", 2, kDigital16);
+// Loops count on every unit kind (mixed units carry loops too), and by the point's kind:
+// digital and analog points are numbered apart.
+TEST_F(PointPlacement, PointUseByLoopsAndEventsFollowsThePointsKind) {
+    Store<TlvDigitalAnalogIoUnit>("Mixed", 1, kMixed512);
     TlvPidLoop loop(1, &context);
     loop.SetId(1);
     loop.SetTypeMask({0, 4, 0, 0, 0});
-    loop.inputSource = TlvPidLoop::kFromHost;
+    loop.ioUnitId = 1;
+    loop.inputSource = TlvPidLoop::kFromPoint;
+    loop.input = 6;
     loop.setpointSource = TlvPidLoop::kFromHost;
     loop.outputPointId = 7;
+    loop.outputTypeMask = kDigitalOut;
     data.AddItem(&loop);
     TlvEventReaction er(1, &context);
     er.SetId(1);
     er.SetTypeMask({0, 8, 0, 0, 0});
     er.eventItemId = 9;
     data.AddItem(&er);
-    EXPECT_TRUE(IsPointUsedByLoopOrEvent(data, *Unit(1), 7));
-    EXPECT_FALSE(IsPointUsedByLoopOrEvent(data, *Unit(2), 7));
-    EXPECT_TRUE(IsPointUsedByLoopOrEvent(data, *Unit(2), 9));
-    EXPECT_FALSE(IsPointUsedByLoopOrEvent(data, *Unit(1), 8));
+    EXPECT_TRUE(IsPointUsedByLoopOrEvent(data, 6, kAnalogIn));
+    EXPECT_FALSE(IsPointUsedByLoopOrEvent(data, 6, kDigitalIn));
+    EXPECT_TRUE(IsPointUsedByLoopOrEvent(data, 7, kDigitalOut));
+    EXPECT_FALSE(IsPointUsedByLoopOrEvent(data, 7, kAnalogOut));
+    EXPECT_TRUE(IsPointUsedByLoopOrEvent(data, 9, kDigitalIn));
+    EXPECT_FALSE(IsPointUsedByLoopOrEvent(data, 8, kAnalogIn));
 }
 
 // --- moving a point
@@ -207,10 +215,10 @@ TEST_F(PointPlacement, MoveTargetsListWhatTheDestinationCanTake) {
     Store<TlvDigitalAnalogIoUnit>("Other", 2, kMixed512);
     Store<TlvDigitalIoUnit>("Digital", 3, kDigital16);
 
-    TlvPointMove sameOnly(data, ShippedDefinitions(), 1, 1, true);
+    TlvPointMove sameOnly(data, ShippedDefinitions(), 1, 1, kAnalogIn, true);
     ASSERT_EQ(sameOnly.Units().size(), 1u);
     EXPECT_EQ(sameOnly.Units()[0].name, "Mixed");
-    TlvPointMove move(data, ShippedDefinitions(), 1, 1, false);
+    TlvPointMove move(data, ShippedDefinitions(), 1, 1, kAnalogIn, false);
     std::vector<std::string> names;
     for (const auto& unit : move.Units()) names.push_back(unit.name);
     EXPECT_EQ(names, (std::vector<std::string>{"Mixed", "Other"}));
@@ -226,10 +234,69 @@ TEST_F(PointPlacement, MoveTargetsListWhatTheDestinationCanTake) {
     EXPECT_EQ(targets.size(), 2u + 15u * 32u);
 }
 
+// Digital and analog points are numbered apart: a digital and an analog point with one id on one
+// unit, and the move of each, on its unit and to another, moves that point and no other.
+TEST_F(PointPlacement, MoveMovesThePointOfTheGivenKindOnly) {
+    struct Kind {
+        TlvTypeMask mask;
+        TlvTypeMask list;
+    };
+    const Kind kinds[] = {{kAnalogIn, TlvModelMasks::kAnalogPoints}, {kDigitalIn, TlvModelMasks::kDigitalPoints}};
+    for (int k = 0; k < 2; ++k) {
+        const Kind& moved = kinds[k];
+        const Kind& other = kinds[1 - k];
+        SCOPED_TRACE(k == 0 ? "analog" : "digital");
+        // Units source and source + 1; a digital and an analog point with the id id each.
+        const int source = 1 + 2 * k;
+        const int id = 6 + 10 * k;
+        Store<TlvDigitalAnalogIoUnit>("Mixed", source, kMixed512);
+        Store<TlvDigitalAnalogIoUnit>("Other", source + 1, kMixed512);
+        SetModule(source, 0, kDigitalIn, 620);
+        SetModule(source, 1, kAnalogIn, 1001);
+        PointAt(source, 0, kDigitalIn, 620, id);
+        PointAt<TlvAnalogPoint>(source, 32, kAnalogIn, 1001, id);
+        const int movedFrom = k == 0 ? 32 : 0;
+        const int otherAt = 32 - movedFrom;
+        // The first even position offered with the next one (a two-channel point takes both).
+        const auto firstFree = [](const std::vector<TlvPointMove::Target>& targets) {
+            std::set<int> offered;
+            for (const auto& t : targets)
+                if (t.index >= 0) offered.insert(t.index);
+            for (const int i : offered)
+                if (i % 2 == 0 && offered.count(i + 1)) return i;
+            return -1;
+        };
+        for (const int destination : {source, source + 1}) {
+            TlvPointMove move(data, ShippedDefinitions(), source, id, moved.mask, false);
+            EXPECT_EQ(move.PointType(), moved.mask);
+            const int index = firstFree(move.Targets(destination));
+            ASSERT_GE(index, 0);
+            ASSERT_EQ(move.Move(destination, index, &tree), TlvPointMove::kMoved);
+            const auto point = Fetch<TlvIoPoint>(id, moved.list);
+            EXPECT_EQ(point->GetIoUnitId(), destination);
+            EXPECT_EQ(point->GetPointIndex(), index);
+            EXPECT_EQ(Unit(destination)->GetPointSlot(index).value, id);
+            EXPECT_EQ(Unit(destination)->GetPointSlot(index).mask, moved.mask);
+            // The point of the other kind stays where it was.
+            const auto stays = Fetch<TlvIoPoint>(id, other.list);
+            EXPECT_EQ(stays->GetIoUnitId(), source);
+            EXPECT_EQ(stays->GetPointIndex(), otherAt);
+            EXPECT_EQ(Unit(source)->GetPointSlot(otherAt).mask, other.mask);
+            EXPECT_EQ(Unit(source)->GetPointSlot(otherAt).value, id);
+            if (destination == source) {
+                EXPECT_TRUE(Unit(source)->GetPointSlot(movedFrom).IsFree());
+                // Back where the next move starts from.
+                TlvPointMove back(data, ShippedDefinitions(), source, id, moved.mask, false);
+                ASSERT_EQ(back.Move(source, movedFrom, &tree), TlvPointMove::kMoved);
+            }
+        }
+    }
+}
+
 TEST_F(PointPlacement, MoveRefusesAnOddPairAndAnInconsistentTable) {
     Store<TlvDigitalIoUnit>("Flat", 1, kDigital16);
     PointAt(1, 2, TlvTypeMask(0x40000002u, 0, 0, 0, 0), kQuadratureInput);
-    TlvPointMove move(data, ShippedDefinitions(), 1, 1, false);
+    TlvPointMove move(data, ShippedDefinitions(), 1, 1, kDigitalIn, false);
     EXPECT_EQ(move.ChannelCount(), 2);
     EXPECT_EQ(move.Move(1, 5, &tree), TlvPointMove::kNeedsPair);
     EXPECT_EQ(move.Move(1, 1, &tree), TlvPointMove::kNeedsPair);
@@ -245,7 +312,7 @@ TEST_F(PointPlacement, MoveRefusesAnOddPairAndAnInconsistentTable) {
 TEST_F(PointPlacement, MoveOnOneUnitFreesAndTakesOnTheSameCopy) {
     Store<TlvDigitalIoUnit>("Flat", 1, kDigital16);
     PointAt(1, 2, TlvTypeMask(0x40000002u, 0, 0, 0, 0), kQuadratureInput);
-    TlvPointMove move(data, ShippedDefinitions(), 1, 1, false);
+    TlvPointMove move(data, ShippedDefinitions(), 1, 1, kDigitalIn, false);
     ASSERT_EQ(move.Move(1, 8, &tree), TlvPointMove::kMoved);
     const auto unit = Unit(1);
     EXPECT_TRUE(unit->GetPointSlot(2).IsFree());
@@ -263,7 +330,7 @@ TEST_F(PointPlacement, MovedAnalogPointTakesTheDefinitionOfItsModuleForTheNewUni
     Store<TlvAnalogIoUnit>("Flat", 1, kAnalog16);
     PointAt<TlvAnalogPoint>(1, 3, kAnalogOut, 301);  // module number 3: 4 to 20 mA
     Store<TlvDigitalAnalogIoUnit>("Mixed", 2, kMixed512);
-    TlvPointMove move(data, ShippedDefinitions(), 1, 1, false);
+    TlvPointMove move(data, ShippedDefinitions(), 1, 1, kAnalogOut, false);
     EXPECT_TRUE(move.ReceivingFilter().Intersects(UnitMask(kMixed512)));
     ASSERT_EQ(move.Move(2, 64, &tree), TlvPointMove::kMoved);
     const auto point = Fetch<TlvIoPoint>(1, TlvModelMasks::kAnalogPoints);

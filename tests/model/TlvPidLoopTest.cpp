@@ -131,20 +131,35 @@ TEST_F(PidLoop, CopyCloneAndAssignmentKeepEveryFieldBitForBit) {
 }
 
 TEST_F(PidLoop, UsesPointOnlyWherePointIdsAreMeant) {
+    const TlvTypeMask analogIn{0, 1, 0, 0, 0};
+    const TlvTypeMask analogOut{0, 2, 0, 0, 0};
+    const TlvTypeMask digitalIn{0x40000000u, 0, 0, 0, 0};
+    const TlvTypeMask digitalOut{0x10000000u, 0, 0, 0, 0};
     TlvPidLoop l;
     l.inputSource = TlvPidLoop::kFromHost;
     l.input = 12;  // a host initial value whose bits equal a point id
     l.setpointSource = TlvPidLoop::kFromPidLoop;
     l.setpoint = 13;
-    l.outputPointId = 14;
-    EXPECT_FALSE(l.UsesPoint(12));
-    EXPECT_FALSE(l.UsesPoint(13));
-    EXPECT_TRUE(l.UsesPoint(14));
+    l.outputPointId = 14;  // of a kind not known yet: either list
+    EXPECT_FALSE(l.UsesPoint(12, analogIn));
+    EXPECT_FALSE(l.UsesPoint(13, analogIn));
+    EXPECT_TRUE(l.UsesPoint(14, analogOut));
+    EXPECT_TRUE(l.UsesPoint(14, digitalOut));
     l.inputSource = TlvPidLoop::kFromPoint;
     l.setpointSource = TlvPidLoop::kFromPoint;
-    EXPECT_TRUE(l.UsesPoint(12));
-    EXPECT_TRUE(l.UsesPoint(13));
-    EXPECT_FALSE(l.UsesPoint(-2));
+    EXPECT_TRUE(l.UsesPoint(12, analogIn));
+    EXPECT_TRUE(l.UsesPoint(13, analogOut));
+    EXPECT_FALSE(l.UsesPoint(-2, analogIn));
+    // Digital and analog points are numbered apart: inputs and setpoints are analog points, the
+    // output a point of its own kind's list.
+    EXPECT_FALSE(l.UsesPoint(12, digitalIn));
+    EXPECT_FALSE(l.UsesPoint(13, digitalOut));
+    l.outputTypeMask = analogOut;
+    EXPECT_TRUE(l.UsesPoint(14, analogOut));
+    EXPECT_FALSE(l.UsesPoint(14, digitalOut));
+    l.outputTypeMask = digitalOut;
+    EXPECT_TRUE(l.UsesPoint(14, digitalOut));
+    EXPECT_FALSE(l.UsesPoint(14, analogOut));
 }
 
 TEST_F(PidLoop, ArchiveRoundTripAndOlderSchemaWithoutOutputMask) {

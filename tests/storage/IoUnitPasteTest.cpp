@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <set>
 
 #include "framework/objects/TlvCopyPasteItems.h"
@@ -223,6 +224,11 @@ TEST_F(IoUnitPaste, BundlesThatFailACheckPasteNothing) {
         {"two loops with one id", [loopAt](TlvCopyPasteItems& b) { loopAt(b, 1)->SetId(loopAt(b, 0)->GetId()); }},
         {"input of an unknown kind", [loopAt](TlvCopyPasteItems& b) { loopAt(b, 0)->inputSource = 7; }},
         {"output from another loop", [loopAt](TlvCopyPasteItems& b) { loopAt(b, 0)->outputSource = 2; }},
+        // The file writes these as words that read back as 0 or 1 (or a named algorithm).
+        {"a mode of neither kind", [loopAt](TlvCopyPasteItems& b) { loopAt(b, 0)->mode = 2; }},
+        {"initialising on neither", [loopAt](TlvCopyPasteItems& b) { loopAt(b, 0)->initializeOn = 131073; }},
+        {"a communication flag of neither", [loopAt](TlvCopyPasteItems& b) { loopAt(b, 0)->communicationEnabled = -1; }},
+        {"an algorithm the file does not name", [loopAt](TlvCopyPasteItems& b) { loopAt(b, 0)->algorithm = 9; }},
         {"an object that is no tag",
          [](TlvCopyPasteItems& b) { b.GetObjects().Add(std::make_unique<TlvPidLoop>()); }},
     };
@@ -239,6 +245,65 @@ TEST_F(IoUnitPaste, BundlesThatFailACheckPasteNothing) {
     empty.SetLists(std::make_unique<TlvItemListsManager>(2));
     EXPECT_EQ(PasteIoUnitBundle(empty, data, store, &tree).outcome, IoUnitPasteOutcome::Nothing);
     EXPECT_EQ(Sizes(), before);
+}
+
+// The editors take finite numbers only, and the file would keep "nan" or "inf": a bundle with
+// another in any floating-point field the file writes pastes nothing, naming the item and field.
+TEST_F(IoUnitPaste, NumbersThatAreNotFinitePasteNothing) {
+    BuildTank();
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    using Mutation = std::function<void(TlvCopyPasteItems&)>;
+    const auto item = [](TlvCopyPasteItems& b, const TlvTypeMask& list, int id) {
+        return b.GetLists()->GetListForMask(list)->FindById(id);
+    };
+    const auto analog = [item](TlvCopyPasteItems& b) { return dynamic_cast<TlvAnalogPoint*>(item(b, Masks::kAnalogPoints, 11)); };
+    const auto loop = [item](TlvCopyPasteItems& b, int id) { return dynamic_cast<TlvPidLoop*>(item(b, Masks::kPidLoops, id)); };
+    const std::pair<std::string, Mutation> cases[] = {
+        {"I/O unit \"Tank\": its watchdog time is not a finite number.",
+         [item](TlvCopyPasteItems& b) { dynamic_cast<TlvIoUnit*>(item(b, Masks::kIoUnits, 1))->SetWatchdogSeconds(inf); }},
+        {"Point \"Flow\": its full scale is not a finite number.",
+         [analog](TlvCopyPasteItems& b) { analog(b)->SetFullScale(-inf); }},
+        {"Point \"Flow\": its upper scaled value is not a finite number.",
+         [analog](TlvCopyPasteItems& b) { analog(b)->SetCustomScalingValues({0, 1, 2, nan}); }},
+        {"Point \"Flow\": its default value is not a finite number.",
+         [analog](TlvCopyPasteItems& b) { analog(b)->SetDefaultValue(nan); }},
+        {"Point \"Pump\": its period is not a finite number.",
+         [item](TlvCopyPasteItems& b) {
+             dynamic_cast<TlvDigitalPoint*>(item(b, Masks::kDigitalPoints, 20))->SetPeriod(nan);
+         }},
+        {"PID loop \"L1\": its gain is not a finite number.", [loop](TlvCopyPasteItems& b) { loop(b, 30)->gain = inf; }},
+        {"PID loop \"L2\": its setpoint initial value is not a finite number.",
+         [loop](TlvCopyPasteItems& b) { loop(b, 31)->setpoint = TlvPidLoop::FloatBits(nan); }},
+        {"PID loop \"L2\": its setpoint high range is not a finite number.",
+         [loop](TlvCopyPasteItems& b) {
+             loop(b, 30)->setpointSource = TlvPidLoop::kFromHost;  // the older kind is read by no loop
+             loop(b, 31)->SetTypeMask(TlvTypeMask(0, 0x200, 0, 0, 0));
+             loop(b, 31)->setpointHighRange = -inf;
+         }},
+        {"I/O unit \"Tank\": the value of its float memory-map tag at 0xF0D82000 is not a finite number.",
+         [](TlvCopyPasteItems& b) {
+             auto* tag = dynamic_cast<TlvMemMapTag*>(b.GetObjects().GetAt(0));
+             tag->SetValueType(TlvMemMapTag::kFloat);
+             tag->SetFloatValue(nan);
+         }},
+    };
+    const auto before = Sizes();
+    for (const auto& [refusal, mutate] : cases) {
+        auto bundle = Bundle();
+        mutate(*bundle);
+        const IoUnitPasteResult result = PasteIoUnitBundle(*bundle, data, store, &tree);
+        EXPECT_EQ(result.outcome, IoUnitPasteOutcome::Invalid) << refusal;
+        EXPECT_EQ(result.refusal, refusal);
+        EXPECT_EQ(Sizes(), before) << refusal;
+    }
+    // An input's bits are a number only when it comes from the host: a reference that names
+    // none (bits that read as NaN) pastes.
+    auto bundle = Bundle();
+    loop(*bundle, 31)->setpointSource = TlvPidLoop::kFromPoint;
+    loop(*bundle, 31)->setpoint = TlvPidLoop::kNoReference;
+    const IoUnitPasteResult pasted = PasteIoUnitBundle(*bundle, data, store, &tree);
+    EXPECT_EQ(pasted.outcome, IoUnitPasteOutcome::Pasted) << pasted.refusal;
 }
 
 TEST_F(IoUnitPaste, ASlotWhosePointIsMissingIsCleared) {

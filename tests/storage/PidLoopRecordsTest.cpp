@@ -143,6 +143,55 @@ TEST_F(TagFileTest, PidLoopsOfBothKindsRoundTripWithEverySourceAndDestination) {
     EXPECT_EQ(db().Unit("Plant")->GetTotalReferenceCount(), 8);
 }
 
+// A loop that reads another loop of its unit keeps that reference through a save and a reopen,
+// whichever of the two the file writes first (a unit's loops are written in name order).
+TEST_F(TagFileTest, LoopsReadingLoopsKeepTheirReferencesInEveryNameOrder) {
+    struct Case {
+        const char* reader;
+        const char* read;       // the loop the reader reads
+        bool setpoint;          // through its setpoint, else its input
+        bool mutual;            // the read loop reads the reader too (through the other field)
+    };
+    const Case cases[] = {
+        {"A_Trim", "Temp_Loop", false, false}, {"Z_Trim", "Temp_Loop", false, false},
+        {"A_Trim", "Temp_Loop", true, false},  {"Z_Trim", "Temp_Loop", true, false},
+        {"A_Trim", "Temp_Loop", false, true},  {"Z_Trim", "Temp_Loop", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.reader) + (c.setpoint ? " setpoint" : " input") + (c.mutual ? " mutual" : ""));
+        Reset();
+        BuildPlant(db());
+        auto unit = db().Unit("Plant");
+        TlvPidLoop read;
+        read.outputSource = TlvPidLoop::kFromHost;
+        db().AddPidLoop(read, *unit, c.read, 0);
+        TlvPidLoop reader;
+        reader.outputSource = TlvPidLoop::kFromHost;
+        (c.setpoint ? reader.setpointSource : reader.inputSource) = TlvPidLoop::kFromPidLoop;
+        (c.setpoint ? reader.setpoint : reader.input) = static_cast<std::uint32_t>(read.GetId());
+        db().AddPidLoop(reader, *unit, c.reader, 1);
+        if (c.mutual) {
+            (c.setpoint ? read.inputSource : read.setpointSource) = TlvPidLoop::kFromPidLoop;
+            (c.setpoint ? read.input : read.setpoint) = static_cast<std::uint32_t>(reader.GetId());
+            db().data.UpdateItem(&read);
+        }
+        const std::string text = Written();
+        ASSERT_NE(text.find(std::string(",PID,") + c.read + ","), std::string::npos) << text;
+
+        Reset();
+        ASSERT_EQ(Read(text), 0) << report;
+        EXPECT_EQ(Messages(), "");
+        const auto readBack = db().Loop(c.read);
+        const auto readerBack = db().Loop(c.reader);
+        ASSERT_TRUE(readBack && readerBack);
+        EXPECT_EQ(c.setpoint ? readerBack->setpoint : readerBack->input, static_cast<std::uint32_t>(readBack->GetId()));
+        EXPECT_EQ(c.setpoint ? readerBack->setpointSource : readerBack->inputSource, TlvPidLoop::kFromPidLoop);
+        if (c.mutual)
+            EXPECT_EQ(c.setpoint ? readBack->input : readBack->setpoint, static_cast<std::uint32_t>(readerBack->GetId()));
+        EXPECT_EQ(Written(), text);
+    }
+}
+
 // The fields of a PIDLOOP (29) or PIDPAVEX (26) line for a fifth loop of the plant, with changes.
 std::string Line(bool older, std::map<int, std::string> changes) {
     std::vector<std::string> fields =
@@ -295,7 +344,7 @@ TEST_F(TagFileTest, UnresolvedLoopReferencesStayUnresolvedThroughASave) {
     ASSERT_TRUE(e);
     EXPECT_EQ(e->input, 0xFFFFFFFFu);
     EXPECT_EQ(e->setpoint, 0xFFFFFFFFu);
-    EXPECT_FALSE(e->UsesPoint(0));
+    EXPECT_FALSE(e->UsesPoint(0, TlvModelMasks::kAnalogPoints));
 
     const std::string saved = Written();
     const std::string savedLine = saved.substr(saved.find("PIDLOOP,4,Loop_E"));

@@ -264,6 +264,26 @@ TEST_F(UnitFromImage, RecordsAreTakenAsTheTagDatabaseKeepsThem) {
     }
 }
 
+// The file keeps a watchdog for outputs only: a digital input's record with its watchdog bit
+// set makes an input without one, so that the saved unit reads back as it was made.
+TEST_F(UnitFromImage, ADigitalInputTakesNoWatchdog) {
+    UnitImage image;
+    image.typeBit = UnitTypeBitOfCode(0x4E);
+    image.mixed = true;
+    // The output on the next module: the input's module takes inputs only.
+    image.entries = {{0xF0100000, Record(192, 0, 0x100, "In", 0, 0, 0, 1)},
+                     {0xF0103000, Record(192, 0, 0x180, "Out", 0, 0, 0, 1)}};
+    editor.name = "Watch";
+    UnitFromImageReport report;
+    ASSERT_EQ(CreateUnitFromImage(context, store, connection, image, &report), 0);
+    for (const auto& [name, watchdog] : {std::pair{"In", false}, std::pair{"Out", true}}) {
+        std::unique_ptr<TlvSelkinItem> item;
+        Data().GetItemByName(item, TlvTalvaneString(name), TlvModelMasks::kDigitalPoints);
+        ASSERT_NE(item, nullptr) << name << (report.warnings.empty() ? "" : report.warnings[0]);
+        EXPECT_EQ(static_cast<const TlvIoPoint&>(*item).GetWatchdogEnabled(), watchdog) << name;
+    }
+}
+
 TEST_F(UnitFromImage, WatchdogValuesAreConvertedWithChecks) {
     // A digital point keeps its record's watchdog value as a whole number; a value that is NaN,
     // infinite or beyond the int range leaves the record out with a warning.

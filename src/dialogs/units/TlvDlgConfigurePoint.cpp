@@ -371,7 +371,7 @@ void TlvDlgConfigurePoint::OnMoveTo() {
     const int pointId = RememberedItem();
     if (!unit || row < 0 || pointId < 0) return;
     const TlvTypeMask slotMask = unit->GetPointSlot(row).mask;
-    const bool sameUnitOnly = IsPointUsedByLoopOrEvent(App().IoUnitData(), *unit, pointId);
+    const bool sameUnitOnly = IsPointUsedByLoopOrEvent(App().IoUnitData(), pointId, slotMask);
     if (sameUnitOnly && App().Ui().Message(kSameUnitOnly, DialogServices::kCaption, platform::MessageIcon::Question,
                                            platform::Buttons::OkCancel) != platform::Answer::Ok)
         return;

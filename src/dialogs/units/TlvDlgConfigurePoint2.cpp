@@ -472,7 +472,7 @@ void TlvDlgConfigurePoint2::OnMoveTo() {
     if (node.isModule) return;
     const auto point = RowPoint(node);
     if (!point) return;
-    const bool sameUnitOnly = IsPointUsedByLoopOrEvent(App().IoUnitData(), *m_unit, point->GetId());
+    const bool sameUnitOnly = IsPointUsedByLoopOrEvent(App().IoUnitData(), point->GetId(), point->GetTypeMask());
     if (sameUnitOnly && App().Ui().Message(kSameUnitOnly, DialogServices::kCaption, platform::MessageIcon::Question,
                                            platform::Buttons::OkCancel) != platform::Answer::Ok)
         return;

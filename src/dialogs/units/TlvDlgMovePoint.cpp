@@ -19,7 +19,7 @@ const DialogDefinition TlvDlgMovePoint::kSpec{801, 0, "Move Point To", "Move I/O
 TlvDlgMovePoint::TlvDlgMovePoint(DialogServices& app, int sourceUnitId, int pointId, const TlvTypeMask& pointType,
                                  bool sameUnitOnly, QWidget* parent)
     : TlvSelkinDialog(app, kSpec, DialogMode::Configuration, parent),
-      m_move(std::make_unique<TlvPointMove>(app.IoUnitData(), app.Definitions(), sourceUnitId, pointId,
+      m_move(std::make_unique<TlvPointMove>(app.IoUnitData(), app.Definitions(), sourceUnitId, pointId, pointType,
                                             sameUnitOnly)),
       m_pointType(pointType),
       m_units(WithId(new QListWidget(this), kUnits)),

@@ -275,7 +275,8 @@ private:
         point->SetTypeMask(mask);
         point->SetDescription(TlvTalvaneString(" "));
         point->SetModuleDefinitionId(definitionId);
-        point->SetWatchdogEnabled(record.watchdogEnable != 0);
+        // A digital input has no watchdog (the file keeps none for it), whatever its record says.
+        point->SetWatchdogEnabled(record.watchdogEnable != 0 && !mask.Intersects(TlvModelMasks::kDigitalInputPoint));
         m_data.AddItem(point.get());
         if (m_context.tree != nullptr) {
             m_context.tree->InsertObjectNode(point.get());

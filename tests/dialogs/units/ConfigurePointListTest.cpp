@@ -351,6 +351,45 @@ TEST_F(ConfigurePointList, MoveToRedrawsOnlyAfterAMove) {
     EXPECT_EQ(heard, (std::vector<int>{unit->GetId(), other->GetId()}));
 }
 
+// Digital and analog points are numbered apart: Move To on an analog point whose id a digital
+// point of another unit has too moves the analog point, and the file keeps both.
+TEST_F(ConfigurePointList, MoveToMovesThePointOfTheRowsKind) {
+    const auto tank = Unit("Tank", kEthernetAnalog);
+    const auto line = Unit("Line", kEthernetDigital);
+    const auto flow = AddPoint<TlvAnalogPoint>("Flow_In", tank->GetId(), 6, kAnalogIn, kDegreesDefinition);
+    const auto door = AddPoint<TlvDigitalPoint>("Door_Closed", line->GetId(), 6, kDigitalIn, 600);
+    ASSERT_EQ(flow->GetId(), door->GetId());
+    Dlg dialog(App(), tank->GetId(), flow->GetId());
+    int target = -1;
+    WhenModal([&](QWidget* move) {
+        auto* points = static_cast<TlvDlgMovePoint*>(move)->PointList();
+        for (int row = 0; row < points->count() && target < 0; ++row)
+            if (const int index = points->item(row)->data(Qt::UserRole).toInt(); index >= 0 && index % 2 == 0) {
+                points->setCurrentRow(row);
+                target = index;
+            }
+        static_cast<TlvDlgMovePoint*>(move)->OnOK();
+    });
+    dialog.OnMoveTo();
+    ASSERT_GE(target, 0);
+    EXPECT_EQ(dialog.List()->GetCellText(target, 1), "Flow_In");
+    EXPECT_EQ(UnitCopy(tank->GetId())->GetPointSlot(target).mask, kAnalogIn);
+    EXPECT_EQ(SlotOf(tank->GetId(), target), flow->GetId());
+    EXPECT_TRUE(UnitCopy(tank->GetId())->GetPointSlot(6).IsFree());
+    EXPECT_EQ(SlotOf(line->GetId(), 6), door->GetId());
+    EXPECT_EQ(UnitCopy(line->GetId())->GetPointSlot(6).mask, kDigitalIn);
+
+    SaveAndReopen();
+    EXPECT_EQ(UnitNamed("Tank")->GetPointSlot(target).mask, kAnalogIn);
+    EXPECT_EQ(UnitNamed("Line")->GetPointSlot(6).mask, kDigitalIn);
+    for (const auto& [name, list] : {std::pair{"Flow_In", TlvModelMasks::kAnalogPoints},
+                                     std::pair{"Door_Closed", TlvModelMasks::kDigitalPoints}}) {
+        std::unique_ptr<TlvSelkinItem> item;
+        Data().GetItemByName(item, TlvTalvaneString(name), list);
+        EXPECT_TRUE(item) << name;
+    }
+}
+
 TEST_F(ConfigurePointList, PointsUsedByAnEventReactionMoveOnTheirUnitOnly) {
     const auto unit = Unit("D", kEthernetDigital);
     Unit("E", kEthernetDigital);

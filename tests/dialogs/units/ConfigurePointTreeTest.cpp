@@ -14,6 +14,7 @@
 #include "dialogs/units/TlvDlgConfigureModule.h"
 #include "dialogs/units/TlvDlgConfigurePoint2.h"
 #include "dialogs/units/TlvDlgMovePoint.h"
+#include "model/TlvPidLoop.h"
 #include "dialogs/units/UnitDialogsRegistration.h"
 #include "model/TlvAnalogPoint.h"
 #include "model/TlvDigitalPoint.h"
@@ -364,6 +365,77 @@ TEST_F(ConfigurePointTree, DecliningTheScaledPointsQuestionLeavesTheFileAsItWas)
     EXPECT_EQ(Messages()[0].rfind("You have chosen to change the type of a module that has scaled points.", 0), 0u);
     ASSERT_EQ(Doc()->SaveTagDatabase(path), 1);
     EXPECT_EQ(FileBytes(path), before);
+}
+
+// A digital and an analog point with one id on a mixed unit: Move To on each row moves that
+// point and no other, on the unit and to another; a point a PID loop uses is held to its unit
+// (mixed units carry loops too), and only that point.
+TEST_F(ConfigurePointTree, MoveToMovesThePointOfTheRowsKindAndLoopsHoldTheirPoints) {
+    const int m = Unit("M", kEthernetMixed)->GetId();
+    const int n = Unit("N", kEthernetMixed)->GetId();
+    const int perModule = UnitCopy(m)->GetPointsPerModule();
+    for (const int unit : {m, n}) {
+        SetModule(unit, 0, kDigitalIn, 620);
+        SetModule(unit, 1, kAnalogIn, 1012);  // four channels
+    }
+    const auto door = AddPoint<TlvDigitalPoint>("Door", m, 0, kDigitalIn, 620);
+    const auto flow = AddPoint<TlvAnalogPoint>("Flow", m, perModule, kAnalogIn, 1012);
+    ASSERT_EQ(door->GetId(), flow->GetId());
+    const int id = door->GetId();
+    const auto slot = [&](int unit, int index) { return UnitCopy(unit)->GetPointSlot(index); };
+    // Runs Move To on the row (module, channel) of the unit's tree and picks the entry text on
+    // the unit list's row.
+    const auto moveTo = [&](int unit, int module, int channel, int unitRow, const QString& entry) {
+        PointTree dialog(App(), unit, UnitCopy(unit));
+        dialog.Tree()->setCurrentItem(dialog.Tree()->topLevelItem(module)->child(channel));
+        WhenModal([&](QWidget* move) {
+            auto* d = static_cast<TlvDlgMovePoint*>(move);
+            d->UnitList()->setCurrentRow(unitRow);
+            for (int row = 0; row < d->PointList()->count(); ++row)
+                if (d->PointList()->item(row)->text() == entry) d->PointList()->setCurrentRow(row);
+            d->OnOK();
+        });
+        Click(dialog, PointTree::kMoveTo);
+    };
+
+    moveTo(m, 1, 0, 0, "[01] [02] : Not Used");  // Flow on its unit
+    EXPECT_EQ(slot(m, perModule + 2).mask, kAnalogIn);
+    EXPECT_TRUE(slot(m, perModule).IsFree());
+    EXPECT_EQ(slot(m, 0).mask, kDigitalIn);
+    EXPECT_EQ(slot(m, 0).value, id);
+    moveTo(m, 0, 0, 0, "[00] [02] : Not Used");  // Door on its unit
+    EXPECT_EQ(slot(m, 2).mask, kDigitalIn);
+    EXPECT_TRUE(slot(m, 0).IsFree());
+    EXPECT_EQ(slot(m, perModule + 2).mask, kAnalogIn);
+    moveTo(m, 1, 2, 1, "[01] [00] : Not Used");  // Flow to N
+    EXPECT_EQ(slot(n, perModule).mask, kAnalogIn);
+    EXPECT_EQ(slot(n, perModule).value, id);
+    EXPECT_TRUE(slot(m, perModule + 2).IsFree());
+    EXPECT_EQ(slot(m, 2).mask, kDigitalIn);
+    moveTo(m, 0, 2, 1, "[00] [00] : Not Used");  // Door to N
+    EXPECT_EQ(slot(n, 0).mask, kDigitalIn);
+    EXPECT_EQ(slot(n, perModule).mask, kAnalogIn);
+    EXPECT_TRUE(slot(m, 2).IsFree());
+
+    // A loop of N reads Flow: Flow is held to N after the question; Door is not.
+    auto loop = AddLoop("Temp_Loop", n, 0, TlvPidLoop::kCurrentKindMask);
+    loop->inputSource = TlvPidLoop::kFromPoint;
+    loop->input = static_cast<std::uint32_t>(id);
+    Data().UpdateItem(loop.get());
+    for (const auto& [module, held] : {std::pair{1, true}, std::pair{0, false}}) {
+        ui.shown.clear();
+        if (held) ui.answers.push_back(platform::Answer::Ok);
+        PointTree dialog(App(), n, UnitCopy(n));
+        dialog.Tree()->setCurrentItem(dialog.Tree()->topLevelItem(module)->child(0));
+        int units = -1;
+        WhenModal([&](QWidget* move) {
+            units = static_cast<TlvDlgMovePoint*>(move)->UnitList()->count();
+            static_cast<QDialog*>(move)->reject();
+        });
+        Click(dialog, PointTree::kMoveTo);
+        EXPECT_EQ(units, held ? 1 : 2) << module;
+        EXPECT_EQ(Messages().size(), held ? 1u : 0u) << module;
+    }
 }
 
 TEST_F(ConfigurePointTree, MoveTargetsAndRefusals) {
