@@ -136,10 +136,6 @@ std::string TlvEventReactionBuilder::ValueText(std::uint32_t word, std::int32_t 
     case TlvEventReaction::kSigned:
         r = std::to_chars(buffer, buffer + sizeof buffer, static_cast<std::int32_t>(word));
         break;
-    case TlvEventReaction::kFloat:
-        r = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(std::bit_cast<float>(word)),
-                          std::chars_format::general, 7);
-        break;
     default:
         return {};
     }
