@@ -684,8 +684,8 @@ void TlvDlgEditEventReaction::accept() {
     if (!chooseItem(event, eventOperand, kEventItemMissing, e->eventItemId)) return;
     const bool eventValueType = m_eventDefinition->GetValueTypeFlag() != 0;
     if (eventValueType) e->eventIndex = event.valueType->currentData().toInt();
-    if (!EncodeValue(m_eventDefinition->GetValueKind(), event.value, event.storedValue, event,
-                     Use::Event, eventOperand, e->eventItemId, eventValueType ? e->eventIndex : -1, e->eventValue))
+    if (!EncodeValue(m_eventDefinition->GetValueKind(), event.value, event.storedValue, event, Use::Event,
+                     eventOperand, e->eventItemId, eventValueType ? e->eventIndex : -1, e->eventValue))
         return;
 
     if (m_reactionDefinition == nullptr) {
@@ -696,11 +696,12 @@ void TlvDlgEditEventReaction::accept() {
     e->reactionDefinitionId = m_reactionDefinition->GetId();
     const TlvTypeMask reactionOperand = m_reactionDefinition->GetOperandMask();
     if (!chooseItem(reaction, reactionOperand, kReactionItemMissing, e->reactionItemId)) return;
-    if (!EncodeValue(m_reactionDefinition->GetValueKind(), reaction.value, reaction.storedValue, reaction, Use::ReactionFirst, reactionOperand, e->reactionItemId, -1, e->reactionValue))
+    if (!EncodeValue(m_reactionDefinition->GetValueKind(), reaction.value, reaction.storedValue, reaction,
+                     Use::ReactionFirst, reactionOperand, e->reactionItemId, -1, e->reactionValue))
         return;
     if (m_reactionDefinition->GetValueTypeFlag() != 0) e->reactionIndex = reaction.valueType->currentData().toInt();
-    if (!EncodeValue(m_reactionDefinition->GetSecondValueKind(), m_endpoint, e->reactionValue2,
-                     reaction, Use::ReactionSecond, reactionOperand, e->reactionItemId, -1, e->reactionValue2))
+    if (!EncodeValue(m_reactionDefinition->GetSecondValueKind(), m_endpoint, e->reactionValue2, reaction,
+                     Use::ReactionSecond, reactionOperand, e->reactionItemId, -1, e->reactionValue2))
         return;
     e->reserved = 0;
     e->enabled = m_enable->isChecked() ? 1 : 0;
