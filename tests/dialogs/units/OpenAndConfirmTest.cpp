@@ -162,7 +162,9 @@ TEST_F(OpenAndConfirm, EveryEditorConfirmedUntouchedLeavesTheSavedFileAsItWas) {
             ConfirmNextEditor(what);
             EXPECT_EQ(point->RunEditDialog(point->GetIoUnitId(), point->GetPointIndex()), id) << what;
             // The digital point editor marks the document on every OK.
-            if (list == TlvModelMasks::kAnalogPoints) EXPECT_FALSE(Doc()->IsModified()) << what;
+            if (list == TlvModelMasks::kAnalogPoints) {
+                EXPECT_FALSE(Doc()->IsModified()) << what;
+            }
         }
     }
     const std::vector<int> loops = Ids(TlvModelMasks::kPidLoops);
