@@ -1,6 +1,7 @@
 #include "app/EditValidators.h"
 
 #include <QLineEdit>
+#include <QVariant>
 #include <charconv>
 #include <string>
 #include <string_view>
@@ -10,6 +11,7 @@
 #include "controls/EditInputKind.h"
 #include "controls/TextCodec.h"
 #include "framework/util/NumberTextChecks.h"
+#include "model/TlvAnalogScaling.h"
 #include "platform/UiHooks.h"
 
 namespace {
@@ -33,12 +35,9 @@ constexpr Messages kUnsignedMessages{
     " must be a valid unsigned integer value in the range of ",
     "Please enter a valid unsigned integer value in the range of "};
 
-// "%.7g" without the user's locale.
-std::string FloatText(float value) {
-    char buffer[32];
-    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 7);
-    return ec == std::errc() ? std::string(buffer, end) : std::string();
-}
+// Where a box filled with a float keeps the text and the value.
+constexpr const char* kFilledText = "filledFloatText";
+constexpr const char* kFilledValue = "filledFloatValue";
 
 bool Refuse(QLineEdit* edit, platform::UiHooks& ui, std::string message) {
     ui.Message(message, DialogServices::kCaption, platform::MessageIcon::None, platform::Buttons::Ok);
@@ -80,6 +79,21 @@ bool ReadDecimal(std::string_view text, T& value) {
 
 }  // namespace
 
+void ShowFloatInEdit(QLineEdit* edit, float value) {
+    if (!edit) return;
+    edit->setText(QString::fromLatin1(FormatScaleValue(value)));
+    // The text as the box holds it (a length limit may have cut it) is the one that counts.
+    edit->setProperty(kFilledText, edit->text());
+    edit->setProperty(kFilledValue, QVariant::fromValue(value));
+}
+
+std::optional<float> UntouchedFloat(const QLineEdit* edit) {
+    if (!edit) return std::nullopt;
+    const QVariant filled = edit->property(kFilledText);
+    if (!filled.isValid() || filled.toString() != edit->text()) return std::nullopt;
+    return edit->property(kFilledValue).value<float>();
+}
+
 bool ValidateFloatEdit(float* value, QLineEdit* edit, const char* label, float minimum, float maximum,
                        platform::UiHooks& ui) {
     if (!edit) return false;
@@ -96,8 +110,8 @@ bool ValidateFloatEdit(float* value, QLineEdit* edit, const char* label, float m
         return RefuseNotNumber(edit, ui, label, kFloatMessages);
     TlvTalvaneString checked(text);
     if (!IsFloatTextInRange(checked, minimum, maximum))
-        return RefuseRange(edit, ui, label, kFloatMessages, FloatText(minimum), FloatText(maximum));
-    if (value) *value = read;
+        return RefuseRange(edit, ui, label, kFloatMessages, FormatScaleValue(minimum), FormatScaleValue(maximum));
+    if (value) *value = UntouchedFloat(edit).value_or(read);
     return true;
 }
 

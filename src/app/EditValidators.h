@@ -8,14 +8,26 @@
 // Numbers are read in the C locale whatever the user's locale. The integer validators read a
 // box as hexadecimal when it tells (TlvInputKindSource) that its input kind is kInputHex; every
 // other box is decimal.
+//
+// Floats are shown in seven significant digits, which do not carry every float: the text read
+// back would be a neighbouring value, and an editor confirmed without a change would store a
+// value nobody typed. A box filled through ShowFloatInEdit remembers the value with its text;
+// while the text is still the filled one, the box reads back as that value bit for bit (also
+// through ValidateFloatEdit, which still checks the text first). Any other text is read as typed.
 
 #include <cstdint>
+#include <optional>
 
 class QLineEdit;
 
 namespace platform {
 class UiHooks;
 }
+
+// Shows the value in seven significant digits (C locale) and remembers it with the text.
+void ShowFloatInEdit(QLineEdit* edit, float value);
+// The value the box was filled with while its text is still the filled one; none otherwise.
+std::optional<float> UntouchedFloat(const QLineEdit* edit);
 
 bool ValidateFloatEdit(float* value, QLineEdit* edit, const char* label, float minimum, float maximum,
                        platform::UiHooks& ui);

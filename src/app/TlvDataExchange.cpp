@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "app/DialogServices.h"
+#include "app/EditValidators.h"
 #include "controls/ControlIds.h"
 #include "controls/TextCodec.h"
 #include "model/IoUnitChecks.h"
@@ -94,13 +95,13 @@ void TlvDataExchange::Integer(int controlId, int& member, int minimum, int maxim
 void TlvDataExchange::Float(int controlId, float& member, float minimum, float maximum) {
     auto* edit = qobject_cast<QLineEdit*>(Control(controlId));
     if (edit == nullptr) return;
-    m_bindings.push_back({[edit, &member] { edit->setText(QLocale::c().toString(member, 'g', 7)); },
+    m_bindings.push_back({[edit, &member] { ShowFloatInEdit(edit, member); },
                           [this, edit, &member, minimum, maximum] {
                               double value = 0;
                               if (!ParseFloat(edit->text().trimmed(), value)) return Refuse(edit, kNotNumber);
                               if (!(value >= minimum && value <= maximum))
                                   return Refuse(edit, FloatMessage(minimum, maximum));
-                              member = static_cast<float>(value);
+                              member = UntouchedFloat(edit).value_or(static_cast<float>(value));
                               return true;
                           }});
 }

@@ -34,7 +34,8 @@ public:
     void Text(int controlId, std::string& member, int maxLength);
     // A decimal integer in minimum..maximum.
     void Integer(int controlId, int& member, int minimum, int maximum);
-    // A floating point number in minimum..maximum.
+    // A floating point number in minimum..maximum; an untouched box keeps the member bit for bit
+    // (EditValidators.h).
     void Float(int controlId, float& member, float minimum, float maximum);
     // A radio group: the member is the index of the checked button in the list (-1: none).
     void Radio(std::initializer_list<int> controlIds, int& member);

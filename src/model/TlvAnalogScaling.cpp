@@ -33,8 +33,13 @@ TlvScaleRefusal ApplyCustomScale(TlvAnalogScaling& scaling, const TlvScaleEntry&
         "Invalid float value entered for full-scale scaled value.",
     };
     double v[4] = {};
-    for (int i = 0; i < 4; ++i)
-        if (!ParseScaleNumber(entry.values[static_cast<std::size_t>(i)], v[i])) return {i, kNotNumber[i]};
+    for (int i = 0; i < 4; ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        if (entry.kept[at] && std::isfinite(*entry.kept[at]))
+            v[i] = *entry.kept[at];
+        else if (!ParseScaleNumber(entry.values[at], v[i]))
+            return {i, kNotNumber[i]};
+    }
     const double a0 = v[0], s0 = v[1], a1 = v[2], s1 = v[3];
     if (entry.units.empty()) return {TlvScaleRefusal::kUnits, "Please specify the name of the units to be scaled to.\n"};
     if (!(a0 < a1)) return {0, "The zero-scale actual value must be less than the full-scale actual value.\n"};

@@ -8,6 +8,7 @@
 // as floats; an end equal to a reference's actual value takes that scaled value exactly.
 
 #include <array>
+#include <optional>
 #include <string>
 
 struct TlvAnalogScaling {
@@ -36,6 +37,9 @@ struct TlvScaleEntry {
     std::string units;
     // Lower actual, lower scaled, upper actual, upper scaled.
     std::array<std::string, 4> values;
+    // A value whose box still shows the text it was filled with: taken instead of its text,
+    // which (seven digits) may stand for a neighbouring float.
+    std::array<std::optional<float>, 4> kept;
 };
 
 // Why an entry was refused: the field (0..3 the values as in TlvScaleEntry, 4 the units) and

@@ -112,4 +112,32 @@ INSTANTIATE_TEST_SUITE_P(Cases, EditValidators, ::testing::ValuesIn(kCases), [](
     return name;
 });
 
+// A filled box reads back as the value it was filled with, bit for bit, while its text is the
+// filled one (also after an edit that restores it); any other text is read as typed, and a text
+// out of range is still refused.
+TEST(FilledFloatBox, KeepsTheValueOnlyWhileItsTextIsTheFilledOne) {
+    testsupport::RecordingUiHooks ui;
+    QLineEdit edit;
+    ShowFloatInEdit(&edit, 4095.9375f);
+    ASSERT_EQ(edit.text(), "4095.938");
+    const auto read = [&](float minimum = -1e6f, float maximum = 1e6f) {
+        float value = 0;
+        return ValidateFloatEdit(&value, &edit, nullptr, minimum, maximum, ui) ? std::optional<float>(value)
+                                                                               : std::nullopt;
+    };
+    EXPECT_EQ(read(), 4095.9375f);
+    EXPECT_EQ(UntouchedFloat(&edit), 4095.9375f);
+    edit.setText(" 4095.938");
+    EXPECT_EQ(read(), 4095.938f);
+    EXPECT_EQ(UntouchedFloat(&edit), std::nullopt);
+    edit.setText("4095.938");
+    EXPECT_EQ(read(), 4095.9375f);
+    EXPECT_EQ(read(0, 100), std::nullopt);
+    ShowFloatInEdit(&edit, 0.5f);
+    EXPECT_EQ(read(), 0.5f);
+    QLineEdit plain;
+    plain.setText("4095.938");
+    EXPECT_EQ(UntouchedFloat(&plain), std::nullopt);
+}
+
 }  // namespace

@@ -295,13 +295,14 @@ void TlvDlgEditEventReaction::OnInitDialog() {
         else
             Tell(gone);
     };
-    // A value shown in its edit, remembered so that an untouched text keeps the stored word.
-    const auto showValue = [](TlvEditControl* edit, std::uint32_t word, std::int32_t kind, QString& filled,
-                              std::uint32_t& stored) {
+    // A value shown in its edit; a float's box keeps the stored word while its text is untouched
+    // (an integer's text reads back as the same word).
+    const auto showValue = [](TlvEditControl* edit, std::uint32_t word, std::int32_t kind, std::uint32_t& stored) {
         stored = word;
-        if (kind < TlvEventReaction::kUnsigned || kind > TlvEventReaction::kFloat) return;
-        filled = QString::fromLatin1(TlvEventReactionBuilder::ValueText(word, kind));
-        edit->setText(filled);
+        if (kind == TlvEventReaction::kFloat)
+            ShowFloatInEdit(edit, std::bit_cast<float>(word));
+        else if (kind == TlvEventReaction::kUnsigned || kind == TlvEventReaction::kSigned)
+            edit->setText(QString::fromLatin1(TlvEventReactionBuilder::ValueText(word, kind)));
     };
     Side& event = m_sides[0];
     Side& reaction = m_sides[1];
@@ -312,8 +313,7 @@ void TlvDlgEditEventReaction::OnInitDialog() {
             event.masks = TlvEventReactionBuilder::UnpackMasks(er->eventValue);
             ShowEventMask();
         } else {
-            showValue(event.value, er->eventValue, m_eventDefinition->GetValueKind(), event.filledValue,
-                      event.storedValue);
+            showValue(event.value, er->eventValue, m_eventDefinition->GetValueKind(), event.storedValue);
         }
     }
     if (m_reactionDefinition != nullptr) {
@@ -324,11 +324,9 @@ void TlvDlgEditEventReaction::OnInitDialog() {
             reaction.masks = TlvEventReactionBuilder::UnpackMasks(er->reactionValue);
             ShowReactionMask();
         } else {
-            showValue(reaction.value, er->reactionValue, m_reactionDefinition->GetValueKind(), reaction.filledValue,
-                      reaction.storedValue);
+            showValue(reaction.value, er->reactionValue, m_reactionDefinition->GetValueKind(), reaction.storedValue);
         }
-        showValue(m_endpoint, er->reactionValue2, m_reactionDefinition->GetSecondValueKind(), m_filledEndpoint,
-                  m_storedEndpoint);
+        showValue(m_endpoint, er->reactionValue2, m_reactionDefinition->GetSecondValueKind(), m_storedEndpoint);
     }
     m_name->setFocus();
 }
@@ -591,24 +589,22 @@ void TlvDlgEditEventReaction::OfferMissingItem(QComboBox* combo, const TlvTypeMa
     m_offering = false;
 }
 
-bool TlvDlgEditEventReaction::EncodeValue(std::int32_t kind, TlvEditControl* edit, const QString& filled,
-                                          std::uint32_t stored, const Side& side,
-                                          TlvEventReactionBuilder::ValueUse use, const TlvTypeMask& operandMask,
-                                          int itemId, int valueType, std::uint32_t& word) {
+bool TlvDlgEditEventReaction::EncodeValue(std::int32_t kind, TlvEditControl* edit, std::uint32_t stored,
+                                          const Side& side, TlvEventReactionBuilder::ValueUse use,
+                                          const TlvTypeMask& operandMask, int itemId, int valueType,
+                                          std::uint32_t& word) {
     platform::UiHooks& ui = App().Ui();
-    // An untouched text keeps the stored word bit for bit (a float's text drops digits).
-    const bool untouched = !m_add && !filled.isEmpty() && edit->text() == filled;
     switch (kind) {
     case TlvEventReaction::kUnsigned: {
         std::uint32_t value = 0;
         if (!ValidateUnsignedEdit(&value, edit, nullptr, 0, 0xFFFFFFFFu, ui)) return false;
-        word = untouched ? stored : value;
+        word = value;
         return true;
     }
     case TlvEventReaction::kSigned: {
         std::int32_t value = 0;
         if (!ValidateIntegerEdit(&value, edit, nullptr, INT32_MIN, INT32_MAX, ui)) return false;
-        word = untouched ? stored : static_cast<std::uint32_t>(value);
+        word = static_cast<std::uint32_t>(value);
         return true;
     }
     case TlvEventReaction::kFloat: {
@@ -616,7 +612,7 @@ bool TlvDlgEditEventReaction::EncodeValue(std::int32_t kind, TlvEditControl* edi
             m_builder.FloatRangeFor(operandMask, itemId, use, valueType, m_reactionDefinition ? m_reactionDefinition->GetId() : -1);
         float value = 0;
         if (!ValidateFloatEdit(&value, edit, nullptr, range.minimum, range.maximum, ui)) return false;
-        word = untouched ? stored : std::bit_cast<std::uint32_t>(value);
+        word = std::bit_cast<std::uint32_t>(value);
         return true;
     }
     default:
@@ -688,8 +684,8 @@ void TlvDlgEditEventReaction::accept() {
     if (!chooseItem(event, eventOperand, kEventItemMissing, e->eventItemId)) return;
     const bool eventValueType = m_eventDefinition->GetValueTypeFlag() != 0;
     if (eventValueType) e->eventIndex = event.valueType->currentData().toInt();
-    if (!EncodeValue(m_eventDefinition->GetValueKind(), event.value, event.filledValue, event.storedValue, event,
-                     Use::Event, eventOperand, e->eventItemId, eventValueType ? e->eventIndex : -1, e->eventValue))
+    if (!EncodeValue(m_eventDefinition->GetValueKind(), event.value, event.storedValue, event, Use::Event,
+                     eventOperand, e->eventItemId, eventValueType ? e->eventIndex : -1, e->eventValue))
         return;
 
     if (m_reactionDefinition == nullptr) {
@@ -700,12 +696,12 @@ void TlvDlgEditEventReaction::accept() {
     e->reactionDefinitionId = m_reactionDefinition->GetId();
     const TlvTypeMask reactionOperand = m_reactionDefinition->GetOperandMask();
     if (!chooseItem(reaction, reactionOperand, kReactionItemMissing, e->reactionItemId)) return;
-    if (!EncodeValue(m_reactionDefinition->GetValueKind(), reaction.value, reaction.filledValue, reaction.storedValue,
-                     reaction, Use::ReactionFirst, reactionOperand, e->reactionItemId, -1, e->reactionValue))
+    if (!EncodeValue(m_reactionDefinition->GetValueKind(), reaction.value, reaction.storedValue, reaction,
+                     Use::ReactionFirst, reactionOperand, e->reactionItemId, -1, e->reactionValue))
         return;
     if (m_reactionDefinition->GetValueTypeFlag() != 0) e->reactionIndex = reaction.valueType->currentData().toInt();
-    if (!EncodeValue(m_reactionDefinition->GetSecondValueKind(), m_endpoint, m_filledEndpoint, e->reactionValue2,
-                     reaction, Use::ReactionSecond, reactionOperand, e->reactionItemId, -1, e->reactionValue2))
+    if (!EncodeValue(m_reactionDefinition->GetSecondValueKind(), m_endpoint, e->reactionValue2, reaction,
+                     Use::ReactionSecond, reactionOperand, e->reactionItemId, -1, e->reactionValue2))
         return;
     e->reserved = 0;
     e->enabled = m_enable->isChecked() ? 1 : 0;

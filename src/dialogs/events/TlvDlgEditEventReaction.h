@@ -133,8 +133,7 @@ private:
         bool maskMode = false;
         TlvEventReactionBuilder::MaskPair masks;
         int radixCode = 0;
-        // The value text as filled from the stored event/reaction, with its word.
-        QString filledValue;
+        // The value word of the stored event/reaction.
         std::uint32_t storedValue = 0;
     };
 
@@ -151,9 +150,9 @@ private:
     void Tell(const char* text);
     // Reads the value of a kind from an edit (or the mask pair); false after the validator's
     // message.
-    bool EncodeValue(std::int32_t kind, TlvEditControl* edit, const QString& filled, std::uint32_t stored,
-                     const Side& side, TlvEventReactionBuilder::ValueUse use, const TlvTypeMask& operandMask,
-                     int itemId, int valueType, std::uint32_t& word);
+    bool EncodeValue(std::int32_t kind, TlvEditControl* edit, std::uint32_t stored, const Side& side,
+                     TlvEventReactionBuilder::ValueUse use, const TlvTypeMask& operandMask, int itemId, int valueType,
+                     std::uint32_t& word);
 
     TlvEventReactionBuilder m_builder;
     bool m_add;
@@ -176,7 +175,6 @@ private:
     QSpinBox* m_security = nullptr;
     QLabel* m_endpointLabel = nullptr;
     TlvEditControl* m_endpoint = nullptr;
-    QString m_filledEndpoint;
     std::uint32_t m_storedEndpoint = 0;
     std::array<Side, 2> m_sides;
     bool m_checkScheduled = false;

@@ -7,6 +7,7 @@
 
 #include "model/CIoUnitData.h"
 #include "model/TlvAnalogPoint.h"
+#include "model/TlvAnalogScaling.h"
 #include "model/TlvEventReaction.h"
 #include "model/TlvEventReactionGroup.h"
 #include "model/TlvIoPoint.h"
@@ -137,9 +138,7 @@ std::string TlvEventReactionBuilder::ValueText(std::uint32_t word, std::int32_t 
         r = std::to_chars(buffer, buffer + sizeof buffer, static_cast<std::int32_t>(word));
         break;
     case TlvEventReaction::kFloat:
-        r = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(std::bit_cast<float>(word)),
-                          std::chars_format::general, 7);
-        break;
+        return FormatScaleValue(std::bit_cast<float>(word));
     default:
         return {};
     }

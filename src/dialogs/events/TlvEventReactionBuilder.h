@@ -101,7 +101,8 @@ public:
     static int OwnerUnitOf(const TlvSelkinItem& item);
 
     // --- values
-    // "%lu", "%ld" or "%-1.7g" of the word for kinds 1..3 (locale-free); empty for others.
+    // "%lu", "%ld" or "%-1.7g" of the word for kinds 1..3 (locale-free); empty for others. The
+    // editor shows a float through ShowFloatInEdit (EditValidators.h), in the same text.
     static std::string ValueText(std::uint32_t word, std::int32_t kind);
     // A mask word in base 10, 16 (capital letters) or 2 by radix 0, 1, 2; no prefix.
     static std::string MaskText(std::uint16_t word, int radix);

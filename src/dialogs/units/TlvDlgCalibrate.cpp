@@ -14,6 +14,7 @@
 
 #include "app/DialogServices.h"
 #include "app/DeviceJobRunner.h"
+#include "app/EditValidators.h"
 #include "app/TlvDataExchange.h"
 #include "controls/ControlIds.h"
 #include "controls/TextCodec.h"
@@ -106,8 +107,11 @@ void TlvDlgCalibrate::ReadControlsLeniently() {
     else if (static_cast<QRadioButton*>(FindControl(this, kGainRadio))->isChecked())
         m_selection = 1;
     for (const auto& [id, member] : {std::pair{kOffsetEdit, &m_offset}, std::pair{kGainEdit, &m_gain}}) {
+        const auto* edit = static_cast<QLineEdit*>(FindControl(this, id));
         double value = 0.0;
-        if (ParseScaleNumber(ToBytes(static_cast<QLineEdit*>(FindControl(this, id))->text()), value))
+        if (const auto kept = UntouchedFloat(edit))
+            *member = *kept;
+        else if (ParseScaleNumber(ToBytes(edit->text()), value))
             *member = static_cast<float>(value);
     }
 }

@@ -17,6 +17,7 @@
 
 #include "app/DialogServices.h"
 #include "app/DialogRegistry.h"
+#include "app/EditValidators.h"
 #include "app/TlvDataExchange.h"
 #include "controls/ControlIds.h"
 #include "controls/TextCodec.h"
@@ -228,9 +229,12 @@ void TlvDlgEditAnalogPoint::UpdateScaling() {
     auto setText = [this](int id, const std::string& text) {
         static_cast<QLineEdit*>(FindControl(this, id))->setText(FromBytes(text));
     };
+    auto showFloat = [this](int id, float value) {
+        ShowFloatInEdit(static_cast<QLineEdit*>(FindControl(this, id)), value);
+    };
     if (m_scaling.custom) {
-        setText(kZero, FormatScaleValue(m_scaling.zeroScale));
-        setText(kFull, FormatScaleValue(m_scaling.fullScale));
+        showFloat(kZero, m_scaling.zeroScale);
+        showFloat(kFull, m_scaling.fullScale);
         setText(kUnits, m_scaling.units);
     } else {
         if (!m_scaling.scalable) {
@@ -250,8 +254,8 @@ void TlvDlgEditAnalogPoint::UpdateScaling() {
                 m_scaling.rangeMaximum = FahrenheitToCelsius(m_scaling.rangeMaximum);
             }
         }
-        setText(kZero, FormatScaleValue(m_scaling.rangeMinimum));
-        setText(kFull, FormatScaleValue(m_scaling.rangeMaximum));
+        showFloat(kZero, m_scaling.rangeMinimum);
+        showFloat(kFull, m_scaling.rangeMaximum);
         setText(kUnits, m_scaling.defaultUnits);
         m_scaling.lowerActual = m_scaling.lowerScaled = m_scaling.rangeMinimum;
         m_scaling.upperActual = m_scaling.upperScaled = m_scaling.rangeMaximum;
@@ -332,8 +336,12 @@ bool TlvDlgEditAnalogPoint::CollectPoint(TlvAnalogPoint& point) {
         point.SetZeroScale(m_scaling.zeroScale);
         point.SetFullScale(m_scaling.fullScale);
     } else {
-        point.SetZeroScale(LeadingFloat(ToBytes(static_cast<QLineEdit*>(FindControl(this, kZero))->text())));
-        point.SetFullScale(LeadingFloat(ToBytes(static_cast<QLineEdit*>(FindControl(this, kFull))->text())));
+        const auto shown = [this](int id) {
+            const auto* edit = static_cast<const QLineEdit*>(FindControl(this, id));
+            return UntouchedFloat(edit).value_or(LeadingFloat(ToBytes(edit->text())));
+        };
+        point.SetZeroScale(shown(kZero));
+        point.SetFullScale(shown(kFull));
     }
     point.SetCustomScaling(m_scaling.custom);
     point.SetCustomScalingValues({m_scaling.lowerActual, m_scaling.lowerScaled, m_scaling.upperActual,
@@ -366,9 +374,12 @@ void TlvDlgEditAnalogPoint::accept() {
         return;
     }
     const auto* stored = dynamic_cast<const TlvAnalogPoint*>(m_stored.get());
+    // A stored empty description is shown empty and kept as one blank: the box's text decides.
     const bool unchanged =
         stored != nullptr && stored->GetName().str() == point.GetName().str() &&
-        stored->GetDescription().str() == point.GetDescription().str() && stored->GetTypeMask() == point.GetTypeMask() &&
+        (stored->GetDescription().str() == point.GetDescription().str() ||
+         stored->GetDescription().str() == m_description) &&
+        stored->GetTypeMask() == point.GetTypeMask() &&
         stored->GetSecurity() == point.GetSecurity() && stored->GetModuleDefinitionId() == point.GetModuleDefinitionId() &&
         stored->GetEnabled() == point.GetEnabled() && stored->GetWatchdogEnabled() == point.GetWatchdogEnabled() &&
         stored->GetDefaultEnabled() == point.GetDefaultEnabled() && stored->GetDefaultValue() == point.GetDefaultValue() &&

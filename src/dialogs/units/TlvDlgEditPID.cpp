@@ -27,7 +27,6 @@
 #include "model/CIoUnitData.h"
 #include "model/CVNXStorage.h"
 #include "model/TlvAnalogPoint.h"
-#include "model/TlvAnalogScaling.h"
 #include "model/TlvIoUnit.h"
 #include "model/TlvModelContext.h"
 #include "model/TlvModelMasks.h"
@@ -357,9 +356,9 @@ void TlvDlgEditPID::FillFixed(QComboBox* combo, const std::vector<std::pair<cons
 void TlvDlgEditPID::ShowValues() {
     m_exchange->Load();
     for (const OkStep& step : kSteps)
-        if (step.read == Read::Float) LineEdit(step.edit)->setText(FromBytes(FormatScaleValue((*m_values).*step.into)));
-    LineEdit(kInputInitial)->setText(FromBytes(FormatScaleValue(m_inputInitial)));
-    LineEdit(kSetpointInitial)->setText(FromBytes(FormatScaleValue(m_setpointInitial)));
+        if (step.read == Read::Float) ShowFloatInEdit(LineEdit(step.edit), (*m_values).*step.into);
+    ShowFloatInEdit(LineEdit(kInputInitial), m_inputInitial);
+    ShowFloatInEdit(LineEdit(kSetpointInitial), m_setpointInitial);
     const std::uint32_t options = m_values->options;
     static_cast<QCheckBox*>(FindControl(this, kSquareRoot))->setChecked((options & TlvPidLoop::kSquareRootInput) != 0);
     static_cast<QCheckBox*>(FindControl(this, kManualOutOfRange))
@@ -512,7 +511,7 @@ void TlvDlgEditPID::ApplyOutputPointDefaults(bool apply) {
     for (const auto& [id, value] : {std::pair{int(kMaxChange), v.outputMaxChange}, std::pair{int(kMinChange), v.outputMinChange},
                                     std::pair{int(kLowerClamp), v.outputLowerClamp},
                                     std::pair{int(kUpperClamp), v.outputUpperClamp}})
-        LineEdit(id)->setText(FromBytes(FormatScaleValue(value)));
+        ShowFloatInEdit(LineEdit(id), value);
 }
 
 void TlvDlgEditPID::OnOutputChanged() {

@@ -7,9 +7,11 @@
 //
 // The dialog edits a copy. OK checks every value in one fixed order and stops at the first
 // refusal (nothing stored, the entries kept); an edit that changes nothing stores nothing (a
-// loop of the older kind keeps its kind; one that is changed is stored as the current kind). A new
-// loop gets a new id, a tree node and one reference on its unit, and the opener given as owner
-// hears unitReferenceCountChanged. A pending item template asking for a loop gives the new loop
+// loop of the older kind keeps its kind; one that is changed is stored as the current kind). A
+// number box whose text is still the one it was filled with keeps the stored value bit for bit
+// (seven digits do not carry every float: EditValidators.h). A new loop gets a new id, a tree
+// node and one reference on its unit, and the opener given as owner hears
+// unitReferenceCountChanged. A pending item template asking for a loop gives the new loop
 // its name and receives the stored loop's id and name.
 
 #include <QComboBox>

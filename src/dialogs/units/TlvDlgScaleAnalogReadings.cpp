@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "app/DialogServices.h"
+#include "app/EditValidators.h"
 #include "app/TlvDataExchange.h"
 #include "controls/ControlIds.h"
 #include "controls/TextCodec.h"
@@ -70,10 +71,10 @@ TlvDlgScaleAnalogReadings::TlvDlgScaleAnalogReadings(DialogServices& app, TlvAna
     units->setText(FromBytes(m_scaling.units));
     for (const int id : {kLowerScaledUnits, kUpperScaledUnits}) Edit(this, id)->setText(FromBytes(m_scaling.units));
     for (const int id : {kLowerActualUnits, kUpperActualUnits}) Edit(this, id)->setText(FromBytes(m_scaling.defaultUnits));
-    Edit(this, kLowerActual)->setText(QString::fromLatin1(FormatScaleValue(m_scaling.lowerActual).c_str()));
-    Edit(this, kLowerScaled)->setText(QString::fromLatin1(FormatScaleValue(m_scaling.lowerScaled).c_str()));
-    Edit(this, kUpperActual)->setText(QString::fromLatin1(FormatScaleValue(m_scaling.upperActual).c_str()));
-    Edit(this, kUpperScaled)->setText(QString::fromLatin1(FormatScaleValue(m_scaling.upperScaled).c_str()));
+    ShowFloatInEdit(Edit(this, kLowerActual), m_scaling.lowerActual);
+    ShowFloatInEdit(Edit(this, kLowerScaled), m_scaling.lowerScaled);
+    ShowFloatInEdit(Edit(this, kUpperActual), m_scaling.upperActual);
+    ShowFloatInEdit(Edit(this, kUpperScaled), m_scaling.upperScaled);
     units->installEventFilter(this);
 }
 
@@ -91,7 +92,10 @@ void TlvDlgScaleAnalogReadings::accept() {
     TlvScaleEntry entry;
     entry.units = ToBytes(Edit(this, kUnits)->text());
     const int ids[4] = {kLowerActual, kLowerScaled, kUpperActual, kUpperScaled};
-    for (int i = 0; i < 4; ++i) entry.values[static_cast<std::size_t>(i)] = ToBytes(Edit(this, ids[i])->text());
+    for (int i = 0; i < 4; ++i) {
+        entry.values[static_cast<std::size_t>(i)] = ToBytes(Edit(this, ids[i])->text());
+        entry.kept[static_cast<std::size_t>(i)] = UntouchedFloat(Edit(this, ids[i]));
+    }
     const TlvScaleRefusal refusal = ApplyCustomScale(m_scaling, entry);
     if (refusal.Refused()) {
         App().Ui().Message(refusal.message, DialogServices::kCaption, platform::MessageIcon::None,

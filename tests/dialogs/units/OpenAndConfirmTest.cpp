@@ -1,21 +1,32 @@
 // Opening an object in its editor and pressing OK without touching anything changes nothing: the
 // rich sample saved after every point, PID loop and unit went through its editor is the file
-// saved without them.
+// saved without them, and the document is not marked modified. The sample is given values that
+// the file holds exactly but seven significant digits do not (a box that read its text back
+// would store a neighbouring float), in every number box of a current and an older PID loop, an
+// analog point with custom scaling, a pulsed digital output and a unit's watchdog.
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QLineEdit>
 #include <QTimer>
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "controls/ControlIds.h"
 #include "dialogs/DialogTestFixture.h"
 #include "dialogs/units/PidDialogsRegistration.h"
 #include "dialogs/units/PointDialogsRegistration.h"
+#include "dialogs/units/TlvDlgEditAnalogPoint.h"
+#include "dialogs/units/TlvDlgEditPID.h"
 #include "dialogs/units/UnitDialogsRegistration.h"
+#include "model/TlvAnalogPoint.h"
+#include "model/TlvDigitalPoint.h"
 #include "model/TlvIoPoint.h"
 #include "model/TlvIoUnit.h"
 #include "model/TlvPidLoop.h"
@@ -54,11 +65,20 @@ protected:
         return CIoUnitData::As<T>(std::move(item));
     }
 
-    // Presses OK on the editor the command opens; an editor that stays open fails the test.
-    void ConfirmNextEditor(const std::string& what) {
-        WhenModal([what](QWidget* modal) {
+    template <typename T>
+    std::unique_ptr<T> Named(const char* name, const TlvTypeMask& list) {
+        std::unique_ptr<TlvSelkinItem> item;
+        Data().GetItemByName(item, TlvTalvaneString(name), list);
+        return CIoUnitData::As<T>(std::move(item));
+    }
+
+    // Presses OK on the dialog that opens next; a dialog that stays open fails the test. The
+    // action runs first (typing into a box, opening a dialog from this one).
+    static void ConfirmNextDialog(const std::string& what, std::function<void(QWidget*)> first = {}) {
+        WhenModal([what, first = std::move(first)](QWidget* modal) {
             auto* dialog = qobject_cast<QDialog*>(modal);
             ASSERT_NE(dialog, nullptr) << what;
+            if (first) first(dialog);
             dialog->accept();
             if (dialog->isVisible()) {
                 ADD_FAILURE() << what << ": OK was refused";
@@ -66,10 +86,69 @@ protected:
             }
         });
     }
+    void ConfirmNextEditor(const std::string& what) { ConfirmNextDialog(what); }
+
+    // The values below in the rich sample, saved and read again so that they come from the file.
+    void GivePreciseValues() {
+        for (const char* name : {"Room_Loop", "Zone_Pavex"}) {
+            auto loop = Named<TlvPidLoop>(name, TlvModelMasks::kPidLoops);
+            ASSERT_NE(loop, nullptr) << name;
+            ASSERT_EQ(loop->setpointSource, TlvPidLoop::kFromHost) << name;
+            loop->setpoint = TlvPidLoop::FloatBits(21.515625f);
+            loop->inputLowRange = -1234.5625f;
+            loop->inputHighRange = 4095.9375f;
+            loop->outputLowerClamp = 10.015625f;
+            loop->outputUpperClamp = 1000.0625f;
+            loop->outputMaxChange = 100.03125f;
+            loop->gain = 33.140625f;
+            loop->integral = 10.234375f;
+            loop->derivative = 11.078125f;
+            // Fields that only the current kind keeps in the file.
+            if (std::string(name) == "Room_Loop") {
+                loop->inputSource = TlvPidLoop::kFromHost;
+                loop->input = TlvPidLoop::FloatBits(2047.03125f);
+                loop->scanRate = 12.015625f;
+                loop->outputMinChange = 12.515625f;
+                loop->outputUnderRangeValue = 25.015625f;
+                loop->outputOverRangeValue = 75.015625f;
+                loop->feedForwardGain = 13.046875f;
+                loop->feedForwardInitial = 14.109375f;
+            }
+            Data().UpdateItem(loop.get());
+        }
+        // Custom pairs at the module's range ends: the scales are the scaled values exactly.
+        auto analog = Named<TlvAnalogPoint>("Flow_Setpoint", TlvModelMasks::kAnalogPoints);
+        ASSERT_NE(analog, nullptr);
+        ASSERT_TRUE(analog->GetCustomScaling());
+        analog->SetCustomScalingValues({4.0f, -1234.5625f, 20.0f, 4095.9375f});
+        analog->SetZeroScale(-1234.5625f);
+        analog->SetFullScale(4095.9375f);
+        analog->SetDefaultEnabled(true);
+        analog->SetDefaultValue(2047.03125f);
+        analog->SetWatchdogValue(1023.015625f);
+        Data().UpdateItem(analog.get());
+        auto digital = Named<TlvDigitalPoint>("Dosing_Pulse", TlvModelMasks::kDigitalPoints);
+        ASSERT_NE(digital, nullptr);
+        digital->SetPeriod(12.015625f);
+        digital->SetPercent(33.140625f);
+        digital->SetInitialDelay(10.234375f);
+        Data().UpdateItem(digital.get());
+        auto unit = Named<TlvIoUnit>("Demo_Rack", TlvModelMasks::kIoUnits);
+        ASSERT_NE(unit, nullptr);
+        unit->SetWatchdogSeconds(999.015625f);
+        Data().UpdateItem(unit.get());
+        SaveAndReopen();
+        const auto read = Named<TlvPidLoop>("Zone_Pavex", TlvModelMasks::kPidLoops);
+        ASSERT_NE(read, nullptr);
+        ASSERT_EQ(read->inputHighRange, 4095.9375f) << "the file does not hold the value";
+        ASSERT_NE(read->GetTypeMask(), TlvPidLoop::kCurrentKindMask);
+    }
 };
 
 TEST_F(OpenAndConfirm, EveryEditorConfirmedUntouchedLeavesTheSavedFileAsItWas) {
     ASSERT_NE(OpenSample("rich.vnx", "rich.vnx"), nullptr);
+    GivePreciseValues();
+    ASSERT_FALSE(Doc()->IsModified());
     ASSERT_EQ(Doc()->SaveTagDatabase(PathOf("plain.vnx")), 1);
 
     for (const TlvTypeMask& list : {TlvModelMasks::kDigitalPoints, TlvModelMasks::kAnalogPoints}) {
@@ -79,8 +158,13 @@ TEST_F(OpenAndConfirm, EveryEditorConfirmedUntouchedLeavesTheSavedFileAsItWas) {
             auto point = Read<TlvIoPoint>(id, list);
             ASSERT_NE(point, nullptr);
             const std::string what = point->GetName().str();
+            Doc()->SetModifiedFlag(false);
             ConfirmNextEditor(what);
             EXPECT_EQ(point->RunEditDialog(point->GetIoUnitId(), point->GetPointIndex()), id) << what;
+            // The digital point editor marks the document on every OK.
+            if (list == TlvModelMasks::kAnalogPoints) {
+                EXPECT_FALSE(Doc()->IsModified()) << what;
+            }
         }
     }
     const std::vector<int> loops = Ids(TlvModelMasks::kPidLoops);
@@ -89,17 +173,31 @@ TEST_F(OpenAndConfirm, EveryEditorConfirmedUntouchedLeavesTheSavedFileAsItWas) {
         auto loop = Read<TlvPidLoop>(id, TlvModelMasks::kPidLoops);
         ASSERT_NE(loop, nullptr);
         const std::string what = loop->GetName().str();
+        Doc()->SetModifiedFlag(false);
         ConfirmNextEditor(what);
         EXPECT_GE(loop->Edit(loop->ioUnitId, loop->GetLoopIndex()), 0) << what;
+        EXPECT_FALSE(Doc()->IsModified()) << what;
     }
     for (const int id : Ids(TlvModelMasks::kIoUnits)) {
         auto unit = Read<TlvIoUnit>(id, TlvModelMasks::kIoUnits);
         ASSERT_NE(unit, nullptr);
         const std::string what = unit->GetName().str();
+        Doc()->SetModifiedFlag(false);
         ConfirmNextEditor(what);
         EXPECT_EQ(unit->RunEditDialog(), id) << what;
+        EXPECT_FALSE(Doc()->IsModified()) << what;
     }
+    // The custom scaling confirmed in its own dialog too.
+    auto analog = Named<TlvAnalogPoint>("Flow_Setpoint", TlvModelMasks::kAnalogPoints);
+    ASSERT_NE(analog, nullptr);
+    Doc()->SetModifiedFlag(false);
+    ConfirmNextDialog("Flow_Setpoint", [](QWidget* editor) {
+        ConfirmNextDialog("Scale Analog Readings");
+        static_cast<QAbstractButton*>(FindControl(editor, TlvDlgEditAnalogPoint::kCustomScaling))->click();
+    });
+    EXPECT_EQ(analog->RunEditDialog(analog->GetIoUnitId(), analog->GetPointIndex()), analog->GetId());
     EXPECT_EQ(Messages(), std::vector<std::string>{});
+    EXPECT_FALSE(Doc()->IsModified());
 
     ASSERT_EQ(Doc()->SaveTagDatabase(PathOf("edited.vnx")), 1);
     // Line by line, so that a failure names the records that changed.
@@ -110,6 +208,52 @@ TEST_F(OpenAndConfirm, EveryEditorConfirmedUntouchedLeavesTheSavedFileAsItWas) {
         const std::string now = i < after.size() ? after[i] : std::string("(none)");
         EXPECT_EQ(now, before) << "line " << i + 1;
     }
+}
+
+// A box that was typed into is read as typed, whatever was kept for it, while the boxes beside it
+// keep their stored values.
+TEST_F(OpenAndConfirm, AnEditedValueIsStoredAsTyped) {
+    ASSERT_NE(OpenSample("rich.vnx", "rich.vnx"), nullptr);
+    GivePreciseValues();
+    const struct {
+        const char* loop;
+        int box;
+        const char* typed;
+        float TlvPidLoop::*field;
+        float expected;
+    } kEdits[] = {
+        {"Room_Loop", TlvDlgEditPID::kGain, "4095.9375", &TlvPidLoop::gain, 4095.9375f},
+        {"Room_Loop", TlvDlgEditPID::kScanRate, "12.01563", &TlvPidLoop::scanRate, 12.01563f},
+        {"Zone_Pavex", TlvDlgEditPID::kUpperClamp, "1000.5", &TlvPidLoop::outputUpperClamp, 1000.5f},
+    };
+    for (const auto& edit : kEdits) {
+        auto loop = Named<TlvPidLoop>(edit.loop, TlvModelMasks::kPidLoops);
+        ASSERT_NE(loop, nullptr);
+        const std::string what = std::string(edit.loop) + " " + edit.typed;
+        ConfirmNextDialog(what, [&edit](QWidget* editor) {
+            static_cast<QLineEdit*>(FindControl(editor, edit.box))->setText(QString::fromLatin1(edit.typed));
+        });
+        EXPECT_EQ(loop->Edit(loop->ioUnitId, loop->GetLoopIndex()), loop->GetId()) << what;
+        const auto stored = Named<TlvPidLoop>(edit.loop, TlvModelMasks::kPidLoops);
+        ASSERT_NE(stored, nullptr);
+        EXPECT_EQ((*stored).*edit.field, edit.expected) << what;
+        EXPECT_EQ(stored->integral, 10.234375f) << what;
+        EXPECT_EQ(stored->inputHighRange, 4095.9375f) << what;
+        EXPECT_EQ(stored->GetTypeMask(), TlvPidLoop::kCurrentKindMask) << what;
+    }
+    auto analog = Named<TlvAnalogPoint>("Flow_Setpoint", TlvModelMasks::kAnalogPoints);
+    ASSERT_NE(analog, nullptr);
+    ConfirmNextDialog("Flow_Setpoint", [](QWidget* editor) {
+        static_cast<QLineEdit*>(FindControl(editor, TlvDlgEditAnalogPoint::kDefaultValue))->setText("2047.032");
+    });
+    EXPECT_EQ(analog->RunEditDialog(analog->GetIoUnitId(), analog->GetPointIndex()), analog->GetId());
+    const auto stored = Named<TlvAnalogPoint>("Flow_Setpoint", TlvModelMasks::kAnalogPoints);
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->GetDefaultValue(), 2047.032f);
+    EXPECT_EQ(stored->GetWatchdogValue(), 1023.015625f);
+    EXPECT_EQ(stored->GetZeroScale(), -1234.5625f);
+    EXPECT_EQ(Messages(), std::vector<std::string>{});
+    EXPECT_TRUE(Doc()->IsModified());
 }
 
 }  // namespace
