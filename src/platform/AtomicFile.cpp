@@ -181,7 +181,10 @@ bool AtomicFile::Open(const std::string& path, std::string& reason, Access acces
     // is owner-only until then.
     const mode_t createMode = setMode ? S_IRUSR | S_IWUSR : 0666;
     const std::string folder = FolderOf(m_path);
-    if (!m_namedOnly) m_fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, createMode);
+    // An unnamed file is named at the end through /proc (which needs no privilege, unlike naming
+    // the descriptor itself).
+    if (!m_namedOnly && ::access("/proc/self/fd", F_OK) == 0)
+        m_fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, createMode);
     // Without unnamed files on this file system: a new hidden name, never one that exists.
     for (int attempt = 0; m_fd < 0 && attempt < kNameAttempts; ++attempt) {
         std::string name = TemporaryName(m_path);
@@ -204,7 +207,7 @@ int AtomicFile::NameTemporary() {
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         std::string name = TemporaryName(m_path);
         int linked = ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW);
-        // Without /proc: the descriptor itself (which needs a privilege on some systems).
+        // /proc gone meanwhile: the descriptor itself, where the privilege allows.
         if (linked != 0 && errno == ENOENT) linked = ::linkat(m_fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH);
         if (linked == 0) {
             m_tempPath = std::move(name);
