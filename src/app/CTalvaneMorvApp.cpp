@@ -1,7 +1,11 @@
 #include "app/CTalvaneMorvApp.h"
 
 #include <QApplication>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "app/AppCommands.h"
 #include "app/CMainFrame.h"
@@ -14,11 +18,13 @@
 #include "app/DialogRegistry.h"
 #include "app/QtUiHooks.h"
 #include "controls/StringTable.h"
+#include "framework/util/ProgramFolders.h"
 #include "memmap/areas/CMM_StatusWrite.h"
 #include "memmap/client/TlvDeviceConnection.h"
 #include "model/CIoUnitData.h"
 #include "model/CVNXStorage.h"
 #include "model/TlvModelContext.h"
+#include "platform/AtomicFile.h"
 #include "storage/TagDatabasePath.h"
 
 namespace {
@@ -46,7 +52,7 @@ CTalvaneMorvApp::CTalvaneMorvApp(const AppServices& services)
       m_modelContext(std::make_unique<TlvModelContext>()),
       m_store(std::make_unique<CVNXStorage>(*m_definitions, *services.ui)),
       m_dialogs(std::make_unique<DialogRegistry>()),
-      m_deviceList(std::make_unique<TlvDeviceList>(services.deviceListFolder, *services.settings, m_controllers,
+      m_deviceList(std::make_unique<TlvDeviceList>(services.dataFolder, *services.settings, m_controllers,
                                                    *services.ui)) {
     DialogServices::Parts parts;
     parts.programFolder = services.programFolder;
@@ -150,10 +156,35 @@ bool CTalvaneMorvApp::InitInstance(const CommandLineInfo& commandLine) {
     // The demo opens the rich sample, whose first unit is the simulator on 127.0.0.1 port 2001,
     // and Inspect starts on that unit.
     if (commandLine.demo) {
-        OpenDocumentFile(ProgramFolder() + "/samples/rich.vnx");
+        if (const std::string demo = DemoDatabase(); !demo.empty()) OpenDocumentFile(demo);
         UseDemoDevice();
     }
     return true;
+}
+
+std::string CTalvaneMorvApp::DemoDatabase() {
+    // Every build puts the samples beside the program back, which would undo what the demo saved
+    // there: the demo works on a copy of its own.
+    const std::string sample = ProgramFolder() + "/samples/rich.vnx";
+    if (m_services.dataFolder.empty()) return sample;
+    const std::string folder = m_services.dataFolder + "/Demo";
+    const std::string copy = folder + "/rich.vnx";
+    if (NameIsTaken(copy)) return copy;
+    std::string reason;
+    std::ifstream in(sample, std::ios::binary);
+    const int openError = in.is_open() ? 0 : errno;
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    platform::AtomicFile file;
+    if (openError != 0) {
+        reason = "Cannot read " + sample + ": " + std::strerror(openError);
+    } else if (const int error = CreatePrivateFolder(folder); error != 0) {
+        reason = "Cannot create the folder " + folder + ": " + std::strerror(error);
+    } else if (file.Open(copy, reason) && file.Write(bytes) && file.Commit(reason)) {
+        return copy;
+    }
+    Ui().Message("The demo's copy of the sample could not be made.\n\n" + reason, kCaption,
+                 platform::MessageIcon::Warning, platform::Buttons::Ok);
+    return {};
 }
 
 void CTalvaneMorvApp::UseDemoDevice() {
@@ -265,12 +296,11 @@ CTalvaneMorvDoc* CTalvaneMorvApp::OnFileNew() {
                                                         QString::fromLocal8Bit(LastDirectory().c_str()),
                                                         LoadText(strings::kTagDatabaseFilter));
         if (chosen.isEmpty()) return nullptr;
-        // The name the first save writes to.
+        // The name the first save writes to, which may not be the one chosen: the message names it.
         path = TagDatabasePath(chosen.toLocal8Bit().toStdString(), TagPathUse::Save);
-        std::error_code ec;
-        if (!std::filesystem::exists(path, ec)) break;
-        Ui().Message(LoadResourceString(strings::kFileExists), kCaption, platform::MessageIcon::Warning,
-                     platform::Buttons::Ok);
+        if (!NameIsTaken(path)) break;
+        Ui().Message(std::string(LoadResourceString(strings::kFileExists)) + "\n\n" + path, kCaption,
+                     platform::MessageIcon::Warning, platform::Buttons::Ok);
     }
     return m_docTemplate->OpenNewDocument(std::filesystem::absolute(path).string());
 }

@@ -56,9 +56,10 @@ struct AppServices {
     platform::DocumentOpener* opener = nullptr;
     platform::Clipboard* clipboard = nullptr;
     FileDialogs* fileDialogs = nullptr;
-    // Where the device list file lives (TlvDeviceList::DefaultFolder in the program); empty:
-    // the list is neither read nor written (tests).
-    std::string deviceListFolder;
+    // The per-user data folder (TlvDeviceList::DefaultFolder in the program, the program's own
+    // folder when the user has none): the device list and the demo's copy of the sample lie
+    // there. Empty: neither is read or written, and the demo opens the sample itself (tests).
+    std::string dataFolder;
 };
 
 struct CommandLineInfo {
@@ -180,6 +181,9 @@ private:
     // The demo unit becomes the current device of the Inspect window (a listed connection to
     // it is reused).
     void UseDemoDevice();
+    // The demo's own copy of the rich sample, made from the sample beside the program when it is
+    // missing and then kept; empty (the user told why) when it cannot be made.
+    std::string DemoDatabase();
     void CloseWindows();
 
     AppServices m_services;

@@ -185,7 +185,14 @@ int CTalvaneMorvDoc::SaveTagDatabaseAs() {
                                                     QString::fromLocal8Bit(m_services.LastDirectory().c_str()),
                                                     LoadText(strings::kTagDatabaseFilter));
     if (chosen.isEmpty()) return 0;
-    const std::string path = TagDatabasePath(chosen.toLocal8Bit().toStdString(), TagPathUse::Save);
+    const std::string given = chosen.toLocal8Bit().toStdString();
+    const std::string path = TagDatabasePath(given, TagPathUse::Save);
+    // The dialog asked about the name chosen; a file under the name made of it is asked about here.
+    if (path != given && NameIsTaken(path) &&
+        m_services.Ui().Message("The file " + path + " already exists. Do you want to overwrite it?",
+                                DialogServices::kCaption, platform::MessageIcon::Question,
+                                platform::Buttons::YesNo) != platform::Answer::Yes)
+        return 0;
     if (SaveTagDatabase(path) == 0) return 0;
     SetPathName(path, true);
     SetTitle(TitleOf(path));

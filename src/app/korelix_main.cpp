@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
     services.opener = &opener;
     services.clipboard = &clipboard;
     services.fileDialogs = &fileDialogs;
-    services.deviceListFolder = TlvDeviceList::DefaultFolder();
+    services.dataFolder = TlvDeviceList::DefaultFolder();
 
     CTalvaneMorvApp app(services);
     RegisterProgramDialogs(app);

@@ -1,6 +1,7 @@
 #include "model/TlvDeviceList.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cstdint>
 #include <fstream>
 
@@ -63,11 +64,7 @@ TlvDeviceList::TlvDeviceList(std::string folder, platform::Settings& settings,
                              const platform::ControllerCatalogue& catalogue, platform::UiHooks& ui)
     : m_folder(std::move(folder)), m_settings(settings), m_catalogue(catalogue), m_ui(ui) {}
 
-std::string TlvDeviceList::DefaultFolder() {
-    std::string base;
-    if (GetCommonAppDataFolder(base) != 0 || base.empty()) return {};
-    return base + "/Talvane/Korel Project";
-}
+std::string TlvDeviceList::DefaultFolder() { return GetSuiteFolder(); }
 
 std::string TlvDeviceList::GetFilePath() const {
     if (m_folder.empty()) return {};
@@ -289,13 +286,14 @@ bool TlvDeviceList::SaveDeviceList() {
     for (const Connection& c : m_devices)
         if (std::find(m_recent.begin(), m_recent.end(), c) == m_recent.end()) WriteDeviceListLine(text, c.get());
 
-    if (CreatePrivateFolder(m_folder) != 0) return fail({});
+    if (const int error = CreatePrivateFolder(m_folder); error != 0)
+        return fail("Cannot create the folder " + m_folder + ": " + std::strerror(error));
     platform::AtomicFile file;
     file.FailWritesAfter(m_writeLimit);
     std::string reason;
-    if (!file.Open(path, reason)) return fail({});
+    if (!file.Open(path, reason)) return fail(reason);
     file.Write(text);
-    if (!file.Commit(reason)) return fail({});
+    if (!file.Commit(reason)) return fail(reason);
     return true;
 }
 

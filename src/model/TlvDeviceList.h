@@ -51,7 +51,8 @@ public:
     TlvDeviceList(const TlvDeviceList&) = delete;
     TlvDeviceList& operator=(const TlvDeviceList&) = delete;
 
-    // <per-user data folder>/Talvane/Korel Project; empty when the data folder is unknown.
+    // <per-user data folder>/Talvane/Korel Project; the program's own folder when there is no
+    // per-user data folder (no HOME, no XDG_DATA_HOME, no entry in the user database).
     static std::string DefaultFolder();
     // The full name of the file; empty without a folder.
     std::string GetFilePath() const;

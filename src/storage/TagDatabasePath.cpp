@@ -1,5 +1,7 @@
 #include "storage/TagDatabasePath.h"
 
+#include <filesystem>
+
 #include "framework/text/AsciiCase.h"
 
 bool HasTagDatabaseExtension(std::string_view path) {
@@ -20,8 +22,14 @@ std::string TagDatabasePath(const std::string& given, TagPathUse use) {
             if (!hasEnding) return given + extension;
             return endingChars == 0 ? given.substr(0, dot) + extension : given;
         case TagPathUse::Save:
+            if (hasEnding && HasTagDatabaseExtension(given)) return given;
             if (hasEnding && endingChars >= 1 && endingChars <= 3) return given.substr(0, dot) + extension;
             return given + extension;
     }
     return given;
+}
+
+bool NameIsTaken(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
 }

@@ -16,8 +16,14 @@ enum class TagPathUse {
     // A file to open: a name without an extension (or with a bare '.') gets ".vnx"; any other
     // name stays as it is, and only a ".vnx" one (any case) is a tag database.
     Open,
-    // A file to save under: an ending of one to three characters after the file name's last '.'
-    // is replaced by ".vnx"; any other name gets ".vnx" appended.
+    // A file to save under: a name ending in ".vnx" (any letter case) stays as it is; another
+    // ending of one to three characters after the file name's last '.' is replaced by ".vnx";
+    // any other name gets ".vnx" appended. Where that changes the name, the user has not yet
+    // been asked about the file it names.
     Save,
 };
 std::string TagDatabasePath(const std::string& given, TagPathUse use);
+
+// Whether the name is taken: by a file of any kind, a folder or a link (one that leads nowhere
+// too). A save under a taken name replaces what is there, so the user is asked first.
+bool NameIsTaken(const std::string& path);

@@ -3,9 +3,9 @@
 // them out, each with its records in the order of the record table, then the records that
 // belong to no unit. Lines end with CR LF.
 //
-// Saving is atomic: the lines go to a temporary file in the same folder (created owner-only:
-// the file can hold device passwords), which replaces the old file only when every line was
-// written and flushed. A failed save returns 0 with the reason and leaves the old file whole;
+// Saving is atomic: the lines go to a temporary file in the same folder, which replaces the old
+// file only when every line was written and flushed (platform/AtomicFile.h: only a regular file
+// is replaced, an existing file keeps its mode, a new one gets what the umask gives). A failed save returns 0 with the reason and leaves the old file whole;
 // the writer shows nothing (the document shows the reason). An object the file has no record
 // for fails the save with a reason naming it: nothing is left out without a word.
 

@@ -40,6 +40,7 @@ protected:
             services.opener = &opener;
             services.fileDialogs = &fileDialogs;
             services.clipboard = &clipboard;
+            services.dataFolder = dataFolder;
             app = std::make_unique<CTalvaneMorvApp>(services);
         }
         return *app;
@@ -56,6 +57,7 @@ protected:
     testsupport::RecordingDocumentOpener opener;
     testsupport::RecordingFileDialogs fileDialogs;
     testsupport::MemoryClipboard clipboard;
+    std::string dataFolder;  // the per-user data folder; none unless a test sets one
     std::unique_ptr<CTalvaneMorvApp> app;
 };
 

@@ -9,6 +9,8 @@
 #include <QTest>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
 
 #include "ShellTestSupport.h"
 #include "app/ShellDialogs.h"
@@ -26,14 +28,24 @@ namespace fs = std::filesystem;
 
 using Document = ShellFixture;
 
+std::string FileText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 TEST_F(Document, NewAsksAgainForAnExistingNameAndShowsAnEmptyDatabase) {
     folder.Write("plant.vnx", "");
-    fileDialogs.answers = {QString::fromStdString(PathOf("plant.vnx")), QString::fromStdString(PathOf("fresh"))};
+    // The name the database will be saved under is the one checked, and the message names it.
+    fileDialogs.answers = {QString::fromStdString(PathOf("plant.vnx")), QString::fromStdString(PathOf("plant.txt")),
+                           QString::fromStdString(PathOf("fresh"))};
     CTalvaneMorvDoc* doc = App().OnFileNew();
     ASSERT_NE(nullptr, doc);
-    ASSERT_EQ(1u, ui.shown.size());
-    EXPECT_EQ("A file by that name already exists. Please choose another name.", ui.shown[0].text);
-    ASSERT_EQ(2u, fileDialogs.asked.size());
+    ASSERT_EQ(2u, ui.shown.size());
+    for (const auto& shown : ui.shown)
+        EXPECT_EQ("A file by that name already exists. Please choose another name.\n\n" + PathOf("plant.vnx"),
+                  shown.text);
+    EXPECT_FALSE(fs::exists(PathOf("plant.txt")));
+    ASSERT_EQ(3u, fileDialogs.asked.size());
     EXPECT_EQ(QStringLiteral("Create New Tag Database"), fileDialogs.asked[0].caption);
 
     EXPECT_EQ(PathOf("fresh.vnx"), doc->GetPathName());
@@ -322,6 +334,54 @@ TEST_F(Document, SaveAsRenamesTheDocumentAndItsNode) {
     EXPECT_EQ(PathOf("sub"), App().LastDirectory());
 }
 
+// Save As writes the file chosen; where the name it writes is another (an extension replaced or
+// added), a file already under that name is asked about first, and No leaves it as it was.
+TEST_F(Document, SaveAsWritesTheChosenFileOrAsksAboutTheOneItWrites) {
+    struct Case {
+        const char* existing;  // the file there before; "" for none
+        const char* chosen;    // what the dialog (which asked about that name) gives
+        const char* written;
+        const char* answer;    // to the question: "" for no question
+    } cases[] = {
+        {"X.VNX", "X.VNX", "X.VNX", ""},
+        {"X.vnx", "X.Vnx", "X.Vnx", ""},  // another file on a file system that tells letter cases apart
+        {"notes.vnx", "notes.txt", "notes.vnx", "No"},
+        {"notes.vnx", "notes.txt", "notes.vnx", "Yes"},
+        {"plant.vnx", "plant", "plant.vnx", "No"},
+        {"", "fresh.txt", "fresh.vnx", ""},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string sub = "case" + std::to_string(++n) + "/";
+        fs::create_directories(folder.Path() / sub);
+        if (*c.existing) folder.Write(sub + c.existing, "old bytes");
+        ASSERT_NE(nullptr, NewDatabase(sub + "start"));
+        ui.shown.clear();
+        const std::string answer = c.answer;
+        if (answer == "Yes") ui.answers = {Answer::Yes};
+        if (answer == "No") ui.answers = {Answer::No};
+        fileDialogs.answers = {QString::fromStdString(PathOf(sub + c.chosen))};
+        Frame().OnCommand(CMainFrame::kFileSaveAs);
+
+        const std::string written = PathOf(sub + c.written);
+        if (answer.empty()) {
+            EXPECT_TRUE(ui.shown.empty()) << c.chosen;
+        } else {
+            ASSERT_EQ(1u, ui.shown.size()) << c.chosen;
+            EXPECT_EQ("The file " + written + " already exists. Do you want to overwrite it?", ui.shown[0].text);
+            EXPECT_EQ(Buttons::YesNo, ui.shown[0].buttons);
+        }
+        const bool saved = answer != "No";
+        EXPECT_EQ(saved ? written : PathOf(sub + "start.vnx"), Doc()->GetPathName()) << c.chosen;
+        EXPECT_EQ(saved ? "" : "old bytes", FileText(written)) << c.chosen;  // an empty database saves empty
+        if (*c.existing && std::string(c.existing) != c.written)
+            EXPECT_EQ("old bytes", FileText(PathOf(sub + c.existing))) << c.chosen;
+        int files = 0;
+        for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder.Path() / sub)) ++files;
+        EXPECT_EQ(*c.existing && std::string(c.existing) != c.written ? 2 : 1, files) << c.chosen;
+    }
+}
+
 TEST_F(Document, RecentFilesOpenFromTheFileMenu) {
     ASSERT_NE(nullptr, OpenSample("minimal.vnx", "first.vnx"));
     ASSERT_NE(nullptr, NewDatabase("second"));
@@ -408,9 +468,30 @@ TEST_F(Document, TheDemoOpensTheRichSampleOnTheSimulatorsAddress) {
     // A second application over the same folder, started as the demo.
     apptest::AppFixture::TearDown();
     fs::create_directories(folder.Path() / "samples");
-    fs::copy_file(fs::path(GetProgramFolder()) / "samples" / "rich.vnx", folder.Path() / "samples" / "rich.vnx");
+    const fs::path shipped = fs::path(GetProgramFolder()) / "samples";
+    const std::string sample = PathOf("samples/rich.vnx");
+    fs::copy_file(shipped / "rich.vnx", sample);
+    dataFolder = PathOf("data");
+    const std::string copy = PathOf("data/Demo/rich.vnx");
     ASSERT_TRUE(App().InitInstance(CTalvaneMorvApp::ParseCommandLine({"--nosplash", "--demo"})));
     ASSERT_NE(nullptr, Doc());
+    EXPECT_TRUE(ui.shown.empty());
+    // The demo works on its own copy in the data folder: a save leaves the sample as it is.
+    EXPECT_EQ(copy, Doc()->GetPathName());
+    EXPECT_EQ(FileText(sample), FileText(copy));
+    Doc()->SetModifiedFlag(true);
+    Frame().OnCommand(CMainFrame::kFileSave);
+    EXPECT_FALSE(Doc()->IsModified());
+    EXPECT_EQ(FileText(shipped / "rich.vnx"), FileText(sample));
+
+    // The next start keeps the copy, whatever a build put beside the program meanwhile.
+    apptest::AppFixture::TearDown();
+    fs::copy_file(shipped / "minimal.vnx", sample, fs::copy_options::overwrite_existing);
+    const std::string saved = FileText(copy);
+    ASSERT_TRUE(App().InitInstance(CTalvaneMorvApp::ParseCommandLine({"--nosplash", "--demo"})));
+    ASSERT_NE(nullptr, Doc());
+    EXPECT_EQ(copy, Doc()->GetPathName());
+    EXPECT_EQ(saved, FileText(copy));
     EXPECT_EQ("rich", Doc()->GetTitle());
     std::unique_ptr<TlvSelkinItem> first;
     Data().GetItemById(first, Tree().GetItemData(Tree().GetChildItem(UnitsNode())), TlvModelMasks::kIoUnits);

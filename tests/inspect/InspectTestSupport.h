@@ -91,7 +91,7 @@ protected:
             services.configDirs = (folder.Path() / "xdg").string();
             services.settings = &settings;
             services.ui = ui.get();
-            services.deviceListFolder = (folder.Path() / "data").string();
+            services.dataFolder = (folder.Path() / "data").string();
             app = std::make_unique<CTalvaneMorvApp>(services);
             RegisterInspectDialogs(*app);
             RegisterFakePanes();

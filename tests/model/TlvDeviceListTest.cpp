@@ -1,7 +1,9 @@
 #include "model/TlvDeviceList.h"
 
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <stdlib.h>
+#include <unistd.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -11,8 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "framework/util/ProgramFolders.h"
 #include "platform/ControllerCatalogue.h"
 #include "support/MemorySettings.h"
+#include "support/OrdinaryUser.h"
 #include "support/RecordingUiHooks.h"
 #include "support/ScratchFolder.h"
 
@@ -253,20 +257,41 @@ TEST_F(DeviceListTest, WithoutAFileTheOlderListIsImported) {
     EXPECT_EQ(none.GetCurrentDevice(), nullptr);
 }
 
-TEST_F(DeviceListTest, AFailedSaveTellsTheUserAndKeepsTheOldFile) {
+TEST_F(DeviceListTest, AFailedSaveTellsTheUserWhyAndKeepsTheOldFile) {
+    namespace fs = std::filesystem;
     const std::string old = Lines({"a", "b"});
     WriteFile(old);
     list.LoadDeviceList();
     list.UseDevice(list.GetDevices()[1]);
+    const std::string couldNot = "Could not write " + File().string() + "\n\n";
 
     list.FailWritesAfter(4);
     EXPECT_FALSE(list.SaveDeviceList());
     ASSERT_EQ(ui.shown.size(), 1u);
-    EXPECT_EQ(ui.shown[0].text, "Could not write " + File().string());
+    EXPECT_EQ(ui.shown[0].text, couldNot + "Writing " + File().string() + " failed: No space left on device");
     EXPECT_EQ(ui.shown[0].icon, platform::MessageIcon::Warning);
     EXPECT_EQ(ReadFile(File()), old);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
     EXPECT_EQ(NamesOf(list.GetRecentDevices()), (std::vector<std::string>{"b", "a"}));
+    list.FailWritesAfter(static_cast<std::size_t>(-1));
+
+    // Files the save refuses to replace: the message gives the reason, the file stays.
+    fs::remove(File());
+    ASSERT_EQ(::mkfifo(File().c_str(), 0600), 0);
+    ui.shown.clear();
+    EXPECT_FALSE(list.SaveDeviceList());
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_EQ(ui.shown[0].text, couldNot + "Cannot write " + File().string() + ": it is a named pipe, not a regular file");
+    EXPECT_TRUE(fs::is_fifo(File()));
+
+    fs::remove(File());
+    fs::create_symlink("ring.ini", File());
+    fs::create_symlink("DeviceNames.ini", fs::path(folder) / "ring.ini");
+    ui.shown.clear();
+    EXPECT_FALSE(list.SaveDeviceList());
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_EQ(ui.shown[0].text, couldNot + "Cannot write " + File().string() + ": Too many levels of symbolic links");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 2);
 }
 
 TEST_F(DeviceListTest, TextsThatCannotFormALineFailTheSave) {
@@ -315,6 +340,38 @@ TEST(DeviceListFolder, LiesInThePerUserDataFolder) {
     EXPECT_EQ(TlvDeviceList::DefaultFolder(), scratch.Str() + "/Talvane/Korel Project");
     if (saved) setenv("XDG_DATA_HOME", restore.c_str(), 1);
     else unsetenv("XDG_DATA_HOME");
+}
+
+// With no per-user data folder (no HOME, no XDG_DATA_HOME, no entry in the user database) the
+// list is written to and read from the program's own folder.
+TEST(DeviceListFolder, IsTheProgramFolderWithoutAPerUserDataFolder) {
+    namespace fs = std::filesystem;
+    if (::geteuid() != 0) GTEST_SKIP() << "a user without an entry in the user database needs root to be";
+    const fs::path file = fs::path(GetProgramFolder()) / TlvDeviceList::kFileName;
+    ASSERT_FALSE(fs::exists(file)) << file;  // never the test's to replace
+    const std::string failure = testsupport::RunInChild([&]() -> std::string {
+        ::unsetenv("HOME");
+        ::unsetenv("XDG_DATA_HOME");
+        uid_t unknown = 60000;
+        while (::getpwuid(unknown) != nullptr) ++unknown;
+        // The real user (whose entry is looked up) has none; the effective one still writes.
+        if (::setresuid(unknown, 0, 0) != 0) return "could not change the user";
+        if (TlvDeviceList::DefaultFolder() != GetProgramFolder()) return "folder: " + TlvDeviceList::DefaultFolder();
+        testsupport::MemorySettings settings;
+        testsupport::RecordingUiHooks ui;
+        FakeCatalogue catalogue;
+        TlvDeviceList written{TlvDeviceList::DefaultFolder(), settings, catalogue, ui};
+        written.UseDevice(std::make_shared<TlvEthernetConnection>("10.0.0.7"));
+        if (!written.SaveDeviceList()) return "not saved: " + (ui.shown.empty() ? std::string() : ui.shown[0].text);
+        TlvDeviceList read{TlvDeviceList::DefaultFolder(), settings, catalogue, ui};
+        read.LoadDeviceList();
+        const std::vector<std::string> names = NamesOf(read.GetDevices());
+        return names == std::vector<std::string>{"10.0.0.7"} ? "" : "not read back";
+    });
+    const std::string written = ReadFile(file);
+    fs::remove(file);
+    EXPECT_EQ(failure, "");
+    EXPECT_EQ(written, "1\t10.0.0.7\t1000\t10.0.0.7\t2001\r\n");
 }
 
 }  // namespace

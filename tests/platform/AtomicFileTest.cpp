@@ -1,8 +1,14 @@
 #include "platform/AtomicFile.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -48,12 +54,179 @@ TEST(AtomicFileTest, CommitReplacesTheFileAndKeepsItsMode) {
     EXPECT_EQ(ModeOf(path), 0644u);
     EXPECT_EQ(EntriesIn(folder.Path()), 1);
 
-    // Only a file that did not exist is created owner-only.
-    const auto fresh = folder.Path() / "new.vnx";
-    ASSERT_TRUE(file.Open(fresh.string(), reason)) << reason;
-    file.Write("x");
+}
+
+// A new file gets what the umask gives, as any program's new file; an owner-only one is 0600
+// whatever the umask, also when it existed with a wider mode. Both kinds of temporary file.
+TEST(AtomicFileTest, ANewFileTakesTheUmaskUnlessOwnerOnly) {
+    using Access = platform::AtomicFile::Access;
+    struct Case {
+        mode_t umask;
+        Access access;
+        unsigned existing;  // 0: no file yet
+        unsigned mode;
+    } cases[] = {
+        {022, Access::kUsual, 0, 0644}, {077, Access::kUsual, 0, 0600},     {002, Access::kUsual, 0, 0664},
+        {022, Access::kUsual, 0640, 0640}, {022, Access::kOwnerOnly, 0, 0600}, {000, Access::kOwnerOnly, 0644, 0600},
+    };
+    const mode_t saved = ::umask(022);
+    for (const bool named : {false, true})
+        for (const Case& c : cases) {
+            testsupport::ScratchFolder folder;
+            const auto path = folder.Path() / "db.vnx";
+            if (c.existing != 0) {
+                folder.Write("db.vnx", "old");
+                ::chmod(path.c_str(), c.existing);
+            }
+            ::umask(c.umask);
+            platform::AtomicFile file;
+            if (named) file.UseNamedTemporary();
+            std::string reason;
+            ASSERT_TRUE(file.Open(path.string(), reason, c.access)) << reason;
+            file.Write("new");
+            ASSERT_TRUE(file.Commit(reason)) << reason;
+            EXPECT_EQ(ModeOf(path), c.mode) << "umask " << c.umask << ", was " << c.existing << ", named " << named;
+            EXPECT_EQ(Contents(path), "new");
+            EXPECT_EQ(EntriesIn(folder.Path()), 1);
+        }
+    ::umask(saved);
+}
+
+// A named pipe, a socket or a folder is never replaced by a regular file, named directly or
+// through a link: refused with the reason, left as it is, nothing left beside it.
+TEST(AtomicFileTest, OnlyARegularFileIsReplaced) {
+    namespace fs = std::filesystem;
+    testsupport::ScratchFolder folder;
+    const fs::path pipe = folder.Path() / "pipe.vnx";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    const fs::path socketPath = folder.Path() / "socket.vnx";
+    const int listening = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, socketPath.c_str(), sizeof address.sun_path - 1);
+    ASSERT_EQ(::bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    fs::create_directory(folder.Path() / "folder.vnx");
+    fs::create_symlink("pipe.vnx", folder.Path() / "link.vnx");
+    fs::create_symlink("link.vnx", folder.Path() / "chain.vnx");
+    struct Case {
+        const char* given;
+        const char* target;
+        const char* kind;
+    } cases[] = {
+        {"pipe.vnx", "pipe.vnx", "a named pipe"}, {"link.vnx", "pipe.vnx", "a named pipe"},
+        {"chain.vnx", "pipe.vnx", "a named pipe"}, {"socket.vnx", "socket.vnx", "a socket"},
+        {"folder.vnx", "folder.vnx", "a folder"},
+    };
+    for (const Case& c : cases) {
+        platform::AtomicFile file;
+        std::string reason;
+        EXPECT_FALSE(file.Open((folder.Path() / c.given).string(), reason)) << c.given;
+        EXPECT_FALSE(file.IsOpen());
+        const std::string target = (folder.Path() / c.given).parent_path().string() + "/" + c.target;
+        EXPECT_EQ(reason, "Cannot write " + target + ": it is " + c.kind + ", not a regular file") << c.given;
+    }
+    ::close(listening);
+    EXPECT_TRUE(fs::is_fifo(pipe));
+    EXPECT_TRUE(fs::is_socket(socketPath));
+    EXPECT_TRUE(fs::is_directory(folder.Path() / "folder.vnx"));
+    EXPECT_TRUE(fs::is_empty(folder.Path() / "folder.vnx"));
+    EXPECT_TRUE(fs::is_symlink(folder.Path() / "link.vnx"));
+    EXPECT_EQ(EntriesIn(folder.Path()), 5);
+}
+
+// A save killed while it writes, then an ordinary save of the same file: no temporary file is
+// left, whichever kind the killed save made.
+TEST(AtomicFileTest, NothingOfAKilledSaveOutlivesTheNextSave) {
+    for (const bool named : {false, true}) {
+        testsupport::ScratchFolder folder;
+        const auto path = folder.Path() / "db.vnx";
+        folder.Write("db.vnx", "old");
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        const pid_t writer = ::fork();
+        ASSERT_GE(writer, 0);
+        if (writer == 0) {
+            platform::AtomicFile file;
+            if (named) file.UseNamedTemporary();
+            std::string reason;
+            if (!file.Open(path.string(), reason)) ::_exit(1);
+            file.Write(std::string(1 << 20, 'k'));  // more than the buffer: on the disk
+            (void)!::write(ready[1], "w", 1);
+            for (;;) ::pause();
+        }
+        ::close(ready[1]);
+        char signal = 0;
+        ASSERT_EQ(::read(ready[0], &signal, 1), 1);
+        ::close(ready[0]);
+        ::kill(writer, SIGKILL);
+        ::waitpid(writer, nullptr, 0);
+        EXPECT_EQ(Contents(path), "old");
+        // The named kind is what a later save has to clear away.
+        EXPECT_EQ(EntriesIn(folder.Path()), named ? 2 : 1) << named;
+
+        platform::AtomicFile file;
+        std::string reason;
+        ASSERT_TRUE(file.Open(path.string(), reason)) << reason;
+        file.Write("new");
+        ASSERT_TRUE(file.Commit(reason)) << reason;
+        EXPECT_EQ(Contents(path), "new");
+        EXPECT_EQ(EntriesIn(folder.Path()), 1) << named;
+    }
+}
+
+// What a save clears away is only its own naming's files of a writer that no longer runs: not a
+// file of the user's, not one of a running writer, another machine, another user or another file.
+TEST(AtomicFileTest, ASaveRemovesNoFileItDidNotLeave) {
+    namespace fs = std::filesystem;
+    testsupport::ScratchFolder folder;
+    const auto path = folder.Path() / "db.vnx";
+    folder.Write("db.vnx", "old");
+    // The name a save of this process makes, with another writer in its place.
+    std::string own;
+    {
+        platform::AtomicFile file;
+        file.UseNamedTemporary();
+        std::string reason;
+        ASSERT_TRUE(file.Open(path.string(), reason)) << reason;
+        for (const auto& entry : fs::directory_iterator(folder.Path()))
+            if (entry.path().filename() != "db.vnx") own = entry.path().filename().string();
+    }
+    const std::string mine = "-" + std::to_string(::getpid()) + "-";
+    const auto at = own.rfind(mine);
+    ASSERT_NE(at, std::string::npos) << own;
+    const std::string prefix = own.substr(0, at + 1);  // ".db.vnx.saving-<machine>-"
+    // A writer that no longer runs: a child that has ended.
+    const pid_t ended = ::fork();
+    if (ended == 0) ::_exit(0);
+    ::waitpid(ended, nullptr, 0);
+    const std::string gone = std::to_string(ended);
+    const std::string kept[] = {
+        prefix + "1-abcdef",                                // a writer that runs (the first process)
+        ".db.vnx.saving-elsewhere-" + gone + "-abcdef",     // another machine's
+        ".other.vnx" + prefix.substr(7) + gone + "-abcdef",  // another file's
+        prefix + gone + "-abc",                             // not of the naming
+        prefix + gone + "-abcdef.bak",                      // not of the naming
+        prefix + "0" + gone + "-abcdef",                    // not of the naming
+        ".db.vnx.backup",                                   // the user's own
+    };
+    for (const std::string& name : kept) folder.Write(name, "keep");
+    const std::string stale = prefix + gone + "-Abc123";
+    folder.Write(stale, "stale");
+    if (::geteuid() == 0) {
+        const std::string foreign = prefix + gone + "-zzzzzz";
+        folder.Write(foreign, "another user's");
+        ASSERT_EQ(::chown((folder.Path() / foreign).c_str(), 65534, 65534), 0);
+    }
+
+    platform::AtomicFile file;
+    file.UseNamedTemporary();
+    std::string reason;
+    ASSERT_TRUE(file.Open(path.string(), reason)) << reason;
+    file.Write("new");
     ASSERT_TRUE(file.Commit(reason)) << reason;
-    EXPECT_EQ(ModeOf(fresh), 0600u);
+    EXPECT_FALSE(fs::exists(folder.Path() / stale));
+    for (const std::string& name : kept) EXPECT_EQ(Contents(folder.Path() / name), "keep") << name;
+    EXPECT_EQ(EntriesIn(folder.Path()), 1 + static_cast<int>(std::size(kept)) + (::geteuid() == 0 ? 1 : 0));
 }
 
 // A read-only file in a folder the user may write: the rename alone would replace it.
@@ -101,7 +274,7 @@ TEST(AtomicFileTest, ALinkIsWrittenThroughAndStaysALink) {
         platform::AtomicFile file;
         std::string reason;
         ASSERT_TRUE(file.Open(link.string(), reason)) << c.link << ": " << reason;
-        EXPECT_TRUE(fs::equivalent(fs::path(file.TemporaryPath()).parent_path(), c.written.parent_path())) << c.link;
+        EXPECT_EQ(fs::weakly_canonical(file.TargetPath()), fs::weakly_canonical(c.written)) << c.link;
         file.Write(std::string("via ") + c.link);
         ASSERT_TRUE(file.Commit(reason)) << c.link << ": " << reason;
         EXPECT_TRUE(fs::is_symlink(link)) << c.link;

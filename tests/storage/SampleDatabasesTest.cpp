@@ -184,18 +184,22 @@ TEST(SampleDatabasesTest, EditedPointsEventReactionsAndGroupsSurviveSaveAndReope
     EXPECT_EQ(db.Unit("Tank_Analog")->GetEventReactionGroupId(1), group->GetId());
 }
 
-TEST(SampleDatabasesTest, SavingIsAtomicAndOwnerOnly) {
+// A new database file is what any program's new file is under the umask, so colleagues can open
+// it in a shared folder.
+TEST(SampleDatabasesTest, SavingIsAtomicAndANewFileTakesTheUmask) {
     testsupport::ScratchFolder folder;
     const auto path = folder.Path() / "plant.vnx";
     OpenDatabase db;
     storagetest::BuildRichDatabase(db);
     std::string reason;
+    const mode_t umask = ::umask(022);
     ASSERT_EQ(WriteTagDatabaseFile(db.model, path.string(), &reason), 1) << reason;
+    ::umask(umask);
     const std::string first = FileBytes(path);
     EXPECT_EQ(first, FileBytes(SamplePath("rich.vnx")));
     struct stat st {};
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(st.st_mode & 0777, 0644u);
 
     // A save that fails halfway leaves the old file whole and no temporary file.
     db.AddUnit<TlvDigitalIoUnit>("Added_Later", 0x1, 8, "192.0.2.99");

@@ -14,8 +14,10 @@ TEST(TagDatabasePathTest, OpenAndSaveNames) {
     } cases[] = {
         {"/plant/tank", "/plant/tank.vnx", "/plant/tank.vnx"},
         {"/plant/tank.vnx", "/plant/tank.vnx", "/plant/tank.vnx"},
-        // Open keeps the letter case of the extension; Save writes ".vnx".
-        {"/plant/TANK.VNX", "/plant/TANK.VNX", "/plant/TANK.vnx"},
+        // Both keep a ".vnx" extension in any letter case: the file chosen is the one written.
+        {"/plant/TANK.VNX", "/plant/TANK.VNX", "/plant/TANK.VNX"},
+        {"/plant/tank.vNx", "/plant/tank.vNx", "/plant/tank.vNx"},
+        {"/plant/.VNX", "/plant/.VNX.vnx", "/plant/.VNX.vnx"},
         // Open takes the other extensions as they are (and refuses them); Save replaces an
         // ending of one to three characters and appends to a longer one.
         {"/plant/tank.txt", "/plant/tank.txt", "/plant/tank.vnx"},

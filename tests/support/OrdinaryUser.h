@@ -2,7 +2,7 @@
 // Runs a check with the rights of an ordinary user. Root may write any file whatever its mode,
 // so when the tests run as root the check runs in a forked child that has given up root (user
 // and group "nobody"); otherwise it runs here. The check returns what went wrong, empty when
-// all went well; the child sends that text back through a pipe.
+// all went well; a child sends that text back through a pipe.
 
 #include <grp.h>
 #include <sys/wait.h>
@@ -13,17 +13,16 @@
 
 namespace testsupport {
 
-inline std::string RunAsOrdinaryUser(const std::function<std::string()>& check) {
-    if (::geteuid() != 0) return check();
+// Runs the check in a forked child (whose changes of user, environment and the like end with
+// it) and returns what the check returned.
+inline std::string RunInChild(const std::function<std::string()>& check) {
     int ends[2];
     if (::pipe(ends) != 0) return "pipe failed";
     const pid_t pid = ::fork();
     if (pid < 0) return "fork failed";
     if (pid == 0) {
         ::close(ends[0]);
-        constexpr uid_t kNobody = 65534;
-        std::string failure = "could not give up root";
-        if (::setgroups(0, nullptr) == 0 && ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0) failure = check();
+        const std::string failure = check();
         const bool sent = ::write(ends[1], failure.data(), failure.size()) == static_cast<ssize_t>(failure.size());
         ::_exit(sent ? 0 : 1);
     }
@@ -36,6 +35,16 @@ inline std::string RunAsOrdinaryUser(const std::function<std::string()>& check) 
     ::waitpid(pid, &status, 0);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "the check's child failed: " + failure;
     return failure;
+}
+
+inline std::string RunAsOrdinaryUser(const std::function<std::string()>& check) {
+    if (::geteuid() != 0) return check();
+    return RunInChild([&]() -> std::string {
+        constexpr uid_t kNobody = 65534;
+        if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
+            return "could not give up root";
+        return check();
+    });
 }
 
 }  // namespace testsupport

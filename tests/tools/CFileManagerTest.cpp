@@ -150,11 +150,12 @@ TEST_F(FileTransfer, FailuresEndWithTheirStatus) {
              return e.StartReadFile(kHost, "there.bin", u.Local("none/there.bin").string(), u.MemMapPort(), 1000);
          },
          CFileManager::kLocalOpen, "Could not open local file. Cannot create a file in the folder of "},
+        // Refused before anything is fetched, as a folder to read from is.
         {"local target is a folder", [](SimulatedUnit& u) { std::filesystem::create_directories(u.Local("dir")); },
          [](CFileManager& e, SimulatedUnit& u) {
              return e.StartReadFile(kHost, "there.bin", u.Local("dir").string(), u.MemMapPort(), 1000);
          },
-         CFileManager::kLocalFile},
+         CFileManager::kLocalOpen, "Could not open local file. Cannot write "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -131,8 +131,9 @@ bool FtpFallbackLogin::Save(const std::string& path, std::string& reason) const 
         reason = "The folder of the FTP login file cannot be created.";
         return false;
     }
+    // Owner-only whatever the umask: the file holds a password.
     platform::AtomicFile file;
-    if (!file.Open(path, reason)) return false;
+    if (!file.Open(path, reason, platform::AtomicFile::Access::kOwnerOnly)) return false;
     std::string text = std::string(kUserKey) + user + "\n" + kPasswordKey + password + "\n";
     file.Write(text);
     Wipe(text);
