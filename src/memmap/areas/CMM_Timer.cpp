@@ -234,8 +234,10 @@ void CMM_Timer::Layout(MMFields& f) {
     });
     f.Dword(r + 0x44, "Configuration Word", configurationWord, mm::Rw | mm::Hex);
     // Status part: ReadStatus reads Time Remaining; Write sends back whatever it holds.
+    // The write switches leave Read alone: the state is read whatever a last Apply sent.
     f.When(writesTimeRemaining).Long(r + 0x48, "Time Remaining (msec.)", timeRemaining, mm::Wr | mm::Cpy | mm::Keep);
-    f.When(writesEventState).Long(r + 0x4C, "Event State", eventState, mm::Rw | mm::Keep);
+    f.When(!f.Writing() || writesEventState)
+        .Long(r + 0x4C, "Event State", eventState, mm::Rw | mm::Keep);
     f.Long(r + 0x50, "Trigger #1: High Density Digital Module #", trigger1Module);
     f.Long(r + 0x54, "Reaction #1: High Density Digital Output Module #", reaction1Module);
     f.Long(r + 0x6C, "Trigger #1: Index of Scratch Pad Integer 64 To Use", trigger1Integer64);

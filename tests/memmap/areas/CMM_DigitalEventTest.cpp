@@ -212,6 +212,10 @@ TEST_F(TimerTest, AWordReadGoesBackBitForBitAndTheStatusSwitchesLeaveTheirFields
         EXPECT_NE(W(r + 0x48, 4), request);
         EXPECT_NE(W(r + 0x4C, 4), request);
     }
+    // The switches hold back writes only: a Read still reads the state.
+    ASSERT_EQ(1, event.Read(&client));
+    EXPECT_TRUE(event.eventState.valid);
+    EXPECT_EQ(2, event.eventState.value);
 
     // A choice made anew recomposes the word.
     event.reactionOnce = true;
