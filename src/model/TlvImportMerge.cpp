@@ -480,11 +480,13 @@ int TlvImportMerge::ClassifyUnitForImport(const TlvIoUnit& pasted, const TlvIoUn
         const TlvIoPoint* point = FindPastedPoint(slot.mask, slot.value);
         if (point == nullptr) continue;
         pastedPositions.push_back(p);
-        const auto found = std::find_if(storedPoints.begin(), storedPoints.end(), [point](const StoredPoint& s) {
+        const auto same = [point](const StoredPoint& s) {
             return s.present && s.kind == point->GetTypeMask() && s.name.CompareNoCase(point->GetName()) == 0;
-        });
-        if (found != storedPoints.end()) {
-            if (found - storedPoints.begin() != p) moves = true;
+        };
+        // A point on a position pair stands at two positions: its own position is no move.
+        if (p < static_cast<int>(storedPoints.size()) && same(storedPoints[static_cast<std::size_t>(p)])) continue;
+        if (std::find_if(storedPoints.begin(), storedPoints.end(), same) != storedPoints.end()) {
+            moves = true;
             continue;
         }
         ++missing;

@@ -241,6 +241,21 @@ TEST_F(ImportMerge, ClassifyingAPastedUnitAgainstAStoredOne) {
     }
 }
 
+TEST_F(ImportMerge, APointOnAPositionPairIsNotTakenForAMovedOne) {
+    // A two-channel point holds its position and the next one on a unit of one point per module.
+    const TlvTypeMask digitalIn{0x40000000u, 0, 0, 0, 0};
+    data.AddItem(MakeUnit<TlvDigitalIoUnit>("Panel", 1, modeltest::kDigital16).get());
+    Place(*MakePoint<TlvDigitalPoint>("count", 10, 1, 4, digitalIn, modeltest::kQuadratureInput));
+    auto stored = Fetch<TlvDigitalIoUnit>(1, TlvModelMasks::kIoUnits);
+    ASSERT_EQ(stored->GetPointSlot(5).value, 10);
+
+    TlvIoUnit& pasted = PasteUnit<TlvDigitalIoUnit>("Panel", 1, modeltest::kDigital16);
+    auto point = MakePoint<TlvDigitalPoint>("count", 10, 1, 4, digitalIn, modeltest::kQuadratureInput);
+    pasted.AssignPointSlot(digitalIn, 10, 4, modeltest::kQuadratureInput);
+    Paste(std::move(point));
+    EXPECT_EQ(merge.ClassifyUnitForImport(pasted, *stored), 1);
+}
+
 TEST_F(ImportMerge, UndoingAMergeIntoAStoredUnitRestoresEverything) {
     auto target = MakeUnit<TlvAnalogIoUnit>("Rack", 1, modeltest::kAnalogRack64);
     data.AddItem(target.get());
