@@ -315,8 +315,11 @@ TagOutcome ReadModuleRecord(TagReadContext& context) {
         return TagOutcome::Refused;
     }
     const std::uint32_t word = tagvalue::ReadHex(wordToken);
+    // An analog module's word is its kind (1 or 2). A digital module's word carries its kind
+    // bits and may carry feature bits 0x1 and 0x2 of the point it last held: it stays word 0.
+    const bool analog = (word & PointKindBits::kAnalog) != 0 && (word & PointKindBits::kDigital) == 0;
     TypeMaskWithValue entry;
-    entry.mask = (word & 3u) != 0 ? TlvTypeMask(0, word, 0, 0, 0) : TlvTypeMask(word, 0, 0, 0, 0);
+    entry.mask = analog ? TlvTypeMask(0, word, 0, 0, 0) : TlvTypeMask(word, 0, 0, 0, 0);
     entry.value = tagvalue::ReadInt(idToken);
     unit->SetModuleSlot(module, entry);
     context.CurrentUnitChanged();

@@ -190,14 +190,20 @@ TEST_F(PointRecordsTest, NewStyleUnitsSkipTypeAndSharingChecks) {
 }
 
 TEST_F(PointRecordsTest, ModuleRecords) {
-    EXPECT_EQ(ReadFor("Mixed", "MODULE,2,0x2,7\nMODULE,3,0xC0000000,620\nMODULE,16,0x1,7\nMODULE,1,0x1\n"), 2);
+    // Module 0 is a digital input module that kept the mask of its last point (feature bit 0x2)
+    // when that point was deleted: the kind bits keep it digital.
+    EXPECT_EQ(ReadFor("Mixed", "MODULE,2,0x2,7\nMODULE,3,0xC0000000,620\nMODULE,16,0x1,7\nMODULE,1,0x1\n"
+                               "MODULE,0,0x40000002,600\n"),
+              2);
     auto unit = db().Unit("Mixed");
     EXPECT_EQ(unit->GetModuleSlot(2).mask, TlvTypeMask(0, 2, 0, 0, 0));
     EXPECT_EQ(unit->GetModuleSlot(2).value, 7);
     EXPECT_EQ(unit->GetModuleSlot(3).mask, TlvTypeMask(0xC0000000, 0, 0, 0, 0));
+    EXPECT_EQ(unit->GetModuleSlot(0).mask, TlvTypeMask(0x40000002, 0, 0, 0, 0));
     EXPECT_EQ(Messages(), Msg("MODULE,16,0x1,7\n", "16", "The index is out of range") + Syntax("MODULE,1,0x1\n", "(null)"));
     // A module without points is written once, at its first position.
     const std::string written = Written();
+    EXPECT_NE(written.find("MODULE,0,0x40000002,600\r\n"), std::string::npos) << written;
     EXPECT_NE(written.find("MODULE,2,0x2,7\r\nMODULE,3,0xc0000000,620\r\n"), std::string::npos) << written;
 }
 
