@@ -356,7 +356,8 @@ private:
     MemMapTransport* ActiveTransport() const;
     // The piece engine of every road: a block as requests of at most the road's piece size,
     // each with the next label, all by one deadline (on roads whose pieces share it); the
-    // road's time-out result once it has passed before a piece. A read fills the caller's buffer only once every piece arrived.
+    // road's time-out result once it has passed before a piece. A read fills the caller's
+    // buffer only once every piece arrived.
     int RunPieces(MemMapTransport& road, std::uint32_t address, std::uint16_t length,
                   bool isRead, std::uint8_t* readBuffer, const std::uint8_t* writeData,
                   const MemMapDeadline& deadline);

@@ -316,15 +316,16 @@ int CFileManager::PreserveFiles(InstallRun& run, bool flash) {
     } else {
         SetStepText(flash ? "Preserving files stored in Flash" : "Preserving files stored in RAM");
         const std::size_t keptBefore = kept.size();
-        // A copy that failed on the computer ends as a local failure that says why; one the
-        // device did not give as a failed transfer.
+        // A copy the computer refused (a folder it may not write to, a file in the way) ends as
+        // a local failure whose text says why; a file the device did not give, as a failed
+        // transfer.
         auto refuse = [&](const std::string& name, const std::string& why, int status = kDownloadFailed) {
             for (std::size_t i = keptBefore; i < kept.size(); ++i) ::unlink((folder + "/" + kept[i].local).c_str());
             kept.resize(keptBefore);
             const std::string text =
                 Fill("Could not copy %s from ", Shown(name)) + where + " into " + folder + " (" + why + ")";
             SetStepText(text);
-            return status == kLocalFile ? KeepLocalReason(status, text) : status;
+            return status == kDownloadFailed ? status : KeepLocalReason(status, text);
         };
         for (const auto& file : files) {
             if (AbortSet()) return kAborted;
@@ -332,6 +333,7 @@ int CFileManager::PreserveFiles(InstallRun& run, bool flash) {
             const std::string temp = TemporaryFolder() + "/preserved.part";
             const FtpOutcome got = run.session->Download(file.name, temp, false);
             if (AbortSet()) return kAborted;
+            if (got.localFailure != FtpOutcome::kNone) return refuse(file.name, got.localReason, got.localFailure);
             if (!got.Ok()) return refuse(file.name, "transfer failed");
             std::optional<std::int64_t> size = file.size;
             if (!size) size = run.session->Size(file.name);
