@@ -89,7 +89,8 @@ int FdTermiosDevice::Poll(short events, int timeoutMs) {
     pollfd p{m_fd, events, 0};
     for (;;) {
         const int n = ::poll(&p, 1, timeoutMs);
-        if (n >= 0) return n > 0 ? 1 : 0;
+        if (n == 0) return 0;
+        if (n > 0) return (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0 ? kPollHungUp : 1;
         if (errno != EINTR) return -errno;
     }
 }

@@ -35,7 +35,9 @@ public:
     // Non-blocking: 0 when nothing is pending (read) or nothing could be taken (write).
     virtual long Read(std::uint8_t* buffer, std::size_t size) = 0;
     virtual long Write(const std::uint8_t* data, std::size_t size) = 0;
-    // 1 when one of events (or an error or hang-up) is signalled, 0 after timeoutMs, or -errno.
+    // 1 when one of events is signalled, kPollHungUp when the line hung up or is in error (an
+    // adapter pulled, the other end of a terminal closed), 0 after timeoutMs, or -errno.
+    static constexpr int kPollHungUp = 2;
     virtual int Poll(short events, int timeoutMs) = 0;
     virtual int Drain() = 0;       // waits until all output has left the transmitter; 0 or errno
     virtual int FlushInput() = 0;  // discards received, unread input; 0 or errno
@@ -87,7 +89,8 @@ public:
     long Write(const std::uint8_t* data, std::size_t size, std::uint32_t timeoutMs);
     // Whatever has arrived, at most size bytes, without waiting: a count or -errno.
     long Read(std::uint8_t* buffer, std::size_t size);
-    // 1 when input (or an error) is there, 0 after timeoutMs, or -errno.
+    // 1 when input is there, TermiosDevice::kPollHungUp when the line hung up or is in error
+    // (what input is left may still be read), 0 after timeoutMs, or -errno.
     int WaitReadable(std::uint32_t timeoutMs);
     int WaitTransmitted();  // 0 or errno
     int DiscardInput();     // 0 or errno

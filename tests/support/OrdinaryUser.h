@@ -5,6 +5,8 @@
 // all went well; a child sends that text back through a pipe.
 
 #include <grp.h>
+#include <linux/capability.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -46,5 +48,34 @@ inline std::string RunAsOrdinaryUser(const std::function<std::string()>& check) 
         return check();
     });
 }
+
+// Takes one capability (CAP_DAC_OVERRIDE: root's licence to write whatever the file modes say)
+// out of the calling thread's effective set while it lives; threads started meanwhile keep the
+// loss. Capabilities belong to each thread, so the rest of the process keeps its rights. Without
+// the capability (an ordinary user) it changes nothing.
+class WithoutCapability {
+public:
+    explicit WithoutCapability(int capability) {
+        if (::syscall(SYS_capget, &header_, caps_) != 0) return;
+        saved_ = caps_[capability / 32].effective;
+        caps_[capability / 32].effective &= ~(1u << (capability % 32));
+        index_ = capability / 32;
+        dropped_ = ::syscall(SYS_capset, &header_, caps_) == 0;
+    }
+    ~WithoutCapability() {
+        if (!dropped_) return;
+        caps_[index_].effective = saved_;
+        ::syscall(SYS_capset, &header_, caps_);
+    }
+    WithoutCapability(const WithoutCapability&) = delete;
+    WithoutCapability& operator=(const WithoutCapability&) = delete;
+
+private:
+    __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct caps_[2] = {};
+    unsigned saved_ = 0;
+    int index_ = 0;
+    bool dropped_ = false;
+};
 
 }  // namespace testsupport

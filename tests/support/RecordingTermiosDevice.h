@@ -35,6 +35,7 @@ public:
         bool dropMarkSpace = false;      // the driver clears CMSPAR as an adapter without it
         int writeError = 0;              // Write fails with this error number
         int readError = 0;               // Read fails with this error number
+        bool readableButEmpty = false;   // Poll reports input that Read never gives
         std::size_t writeLimit = 0;      // >0: at most this many bytes taken per Write
         // Called after each Write with the bytes taken, e.g. to queue a reply once a frame is
         // complete.
@@ -84,7 +85,7 @@ public:
     // Never waits: input is either queued already or will not come.
     int Poll(short events, int) override {
         if (events & POLLOUT) return 1;
-        return record_->input.empty() && record_->readError == 0 ? 0 : 1;
+        return record_->input.empty() && record_->readError == 0 && !record_->readableButEmpty ? 0 : 1;
     }
     int Drain() override {
         record_->events.push_back({Op::Drain, current_.c_cflag, {}});

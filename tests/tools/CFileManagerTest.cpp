@@ -133,6 +133,15 @@ TEST_F(FileTransfer, FailuresEndWithTheirStatus) {
         {"device full, refused mid-file", RefusedMidFile(552), write, CFileManager::kUploadFailed},
         {"refused mid-file for another reason", RefusedMidFile(451), write, CFileManager::kUploadFailed,
          "FTP transfer failed. The file did not reach the device (451 Upload refused; transfer aborted.)."},
+        // The file is all in the network's buffers when the server refuses: libcurl reads the
+        // answer itself, and the server's words still stand in the text.
+        {"refused at the end of the file for another reason",
+         [](SimulatedUnit& u) {
+             u.peer.SetQuota(1000);
+             u.peer.SetFullReply(451);
+         },
+         write, CFileManager::kUploadFailed,
+         "FTP transfer failed. The file did not reach the device (451 Upload refused; transfer aborted.)."},
         {"no such remote file", nullptr,
          [](CFileManager& e, SimulatedUnit& u) {
              return e.StartReadFile(kHost, "absent.bin", u.Local("kept.bin").string(), u.MemMapPort(), 1000);
@@ -269,6 +278,42 @@ TEST_F(FileTransfer, EachCommandOperationRunsItsCommand) {
     }
     EXPECT_FALSE(std::filesystem::exists(unit.Flash() / "config.txt"));  // cleared, then read back
     EXPECT_EQ(ReadAll(unit.Ram() / "config.txt"), "coprocessor");
+}
+
+// A module image the device refuses is named in the failure as the install names it.
+TEST_F(FileTransfer, RefusedModuleImagesAreNamedAsTheirInstallNamesThem) {
+    const struct {
+        const char* name;
+        std::function<int(CFileManager&, SimulatedUnit&)> start;
+        const char* image;
+    } cases[] = {
+        {"module",
+         [](CFileManager& e, SimulatedUnit& u) {
+             return e.StartInstallModuleFirmware(kHost, u.Local("m.kvo").string(), 3, u.MemMapPort(), 1000);
+         },
+         "module firmware file"},
+        {"coprocessor",
+         [](CFileManager& e, SimulatedUnit& u) {
+             return e.StartInstallIoCoprocessorFirmware(kHost, u.Local("io.bin").string(), u.MemMapPort(), 1000);
+         },
+         "I/O Coprocessor firmware file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SimulatedUnit fresh;
+        ASSERT_TRUE(fresh.Start());
+        WriteAll(fresh.Local("m.kvo"), BinaryBytes());
+        WriteAll(fresh.Local("io.bin"), BinaryBytes());
+        fresh.peer.SetQuota(1000);
+        fresh.peer.SetFullReply(451);
+        auto engine = fresh.Engine();
+        ASSERT_EQ(0, c.start(*engine, fresh));
+        EXPECT_EQ(CFileManager::kUploadFailed, RunToEnd(*engine));
+        EXPECT_EQ(engine->GetStatusText(CFileManager::kUploadFailed),
+                  std::string("FTP transfer failed. The ") + c.image +
+                      " did not reach the device (451 Upload refused; transfer aborted.).");
+        EXPECT_TRUE(fresh.peer.Commands().empty());
+    }
 }
 
 struct ResponseCase {

@@ -72,7 +72,7 @@ TEST(DhcpRequestParse, EdgeCases) {
         const char* what;
         std::vector<std::uint8_t> datagram;
         bool accepted;
-        int messageType;
+        std::optional<std::uint8_t> messageType;  // none: a BootP request
         std::optional<std::string> hostName;
         std::optional<CIpv4Address> serverIdentifier;
     };
@@ -85,8 +85,9 @@ TEST(DhcpRequestParse, EdgeCases) {
         return p;
     };
     const Case cases[] = {
-        {"option 53 of length 2 is BootP", Request({53, 2, 1, 0, 255}), true, 0, {}, {}},
-        {"no option 53 is BootP", Request({255}), true, 0, {}, {}},
+        {"option 53 of length 2 is BootP", Request({53, 2, 1, 0, 255}), true, {}, {}, {}},
+        {"no option 53 is BootP", Request({255}), true, {}, {}, {}},
+        {"option 53 of length 1 and value 0 is a DHCP type, not BootP", Dhcp(0), true, 0, {}, {}},
         {"option 12 of length 0 gives no host name", Dhcp(1, {12, 0}), true, 1, {}, {}},
         {"option 54 of length 3 is not read", Dhcp(3, {54, 3, 1, 2, 3}), true, 3, {}, {}},
         {"foreign prefix", Dhcp(1, {}, kForeignMac), false, 0, {}, {}},

@@ -11,6 +11,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "support/OrdinaryUser.h"
 #include "tools/FirmwareInstallFixture.h"
 #include "tools/engine/CFileManager.h"
 #include "tools/engine/FirmwareInstallFiles.h"
@@ -213,12 +214,48 @@ TEST_F(FirmwareInstall, ACopyInTheWayStopsBeforeAnyDeletion) {
     fs::create_directories(ramCopies);
     WriteAll(ramCopies / "b.bin", "older copy");
     std::string step;
-    EXPECT_EQ(Install(&step), 8);
-    EXPECT_THAT(step, HasSubstr("Could not copy b.bin from RAM into " + ramCopies.string()));
+    EXPECT_EQ(Install(&step), CFileManager::kLocalFile);
+    const std::string refused =
+        "Could not copy b.bin from RAM into " + ramCopies.string() + " (a file of that name is already there)";
+    EXPECT_EQ(step, refused);
+    EXPECT_EQ(engine->GetStatusText(CFileManager::kLocalFile),
+              "Error acting on local file (other than open file). " + refused);
     EXPECT_EQ(ReadAll(ramCopies / "b.bin"), "older copy");
     EXPECT_EQ(Names(ramCopies), (std::vector<std::string>{"b.bin"}));  // this install's copies went
     ExpectFilesBack();
     EXPECT_TRUE(fs::exists(unit.Ram() / "tmp"));
+    EXPECT_EQ(unit.reboot.Restarts(), 0);
+}
+
+// Folders of the install that the computer refuses end the install before anything on the
+// device changes, with the system's reason in the result the window shows.
+TEST_F(FirmwareInstall, FoldersTheComputerRefusesAreNamedWithTheSystemsReason) {
+    const std::string localFailure = "Error acting on local file (other than open file). ";
+    fs::create_directories(unit.UnitFolder().parent_path());
+    WriteAll(unit.UnitFolder(), "a file where the unit folder goes");
+    EXPECT_EQ(Install(), CFileManager::kLocalFile);
+    EXPECT_EQ(engine->GetStatusText(CFileManager::kLocalFile),
+              localFailure + "Could not create folder " + unit.UnitFolder().string() + ": Not a directory");
+    EXPECT_TRUE(unit.peer.Commands().empty());
+    ExpectFilesBack();
+    fs::remove(unit.UnitFolder());
+
+    // A folder of copies its owner may not write to; root is held to the modes too.
+    const fs::path ramCopies = unit.UnitFolder() / "Preserved Files From RAM";
+    fs::create_directories(ramCopies);
+    fs::permissions(ramCopies, fs::perms::owner_read | fs::perms::owner_exec);
+    int status = 0;
+    {
+        testsupport::WithoutCapability heldToModes(CAP_DAC_OVERRIDE);
+        status = Install();
+    }
+    fs::permissions(ramCopies, fs::perms::owner_all);
+    EXPECT_EQ(status, CFileManager::kLocalFile);
+    EXPECT_THAT(engine->GetStatusText(CFileManager::kLocalFile),
+                ::testing::AllOf(StartsWith(localFailure + "Could not copy "),
+                                 HasSubstr(" from RAM into " + ramCopies.string() + " (Permission denied)")));
+    EXPECT_TRUE(unit.peer.Commands().empty());
+    ExpectFilesBack();
     EXPECT_EQ(unit.reboot.Restarts(), 0);
 }
 

@@ -87,7 +87,8 @@ TEST_F(DhcpHandling, DroppedWithoutTrace) {
     auto oversized = Dhcp(1);
     oversized.resize(600, 0);
     handler.HandleDatagram(oversized);
-    for (std::uint8_t type : {4, 7, 8, 2, 5})  // DECLINE, RELEASE, INFORM, and replies' types
+    // DECLINE, RELEASE, INFORM, replies' types, and 0, which is no message type at all
+    for (std::uint8_t type : {4, 7, 8, 2, 5, 0})
         handler.HandleDatagram(Dhcp(type));
     auto undetermined = Mapped(kDhcpProtocolNotDetermined);
     handler.Answer(undetermined);

@@ -21,8 +21,9 @@ void MemMapPassThroughTransport::SetPort(int controllerPort, int address, int ba
     m_twoWire = twoWire;
 }
 
-int MemMapPassThroughTransport::Exchange(const MemMapPiece& piece,
-                                         const MemMapDeadline& deadline) {
+// The call's deadline is not used: each request to the controller carries the request
+// time-out of its own, as the controller's serial exchange for one piece may take most of it.
+int MemMapPassThroughTransport::Exchange(const MemMapPiece& piece, const MemMapDeadline&) {
     const MemMapResponseCheck& check = piece.check;
     const std::uint32_t commandAddress = GetPassThroughCommandAddress(m_controllerPort);
     const std::uint32_t dataAddress = GetPassThroughDataAddress(m_controllerPort);
@@ -37,12 +38,12 @@ int MemMapPassThroughTransport::Exchange(const MemMapPiece& piece,
 
     const auto setUp = BuildPassThroughCommandBlock(true, m_baud, m_twoWire, timeoutMs);
     int result = m_client.WriteBlockOn(m_controller, commandAddress, kPassThroughCommandBlockBytes,
-                                      setUp.data(), deadline);
+                                      setUp.data(), MemMapDeadline::After(timeoutMs));
     if (result == kMemMapSuccess) {
         result = m_client.WriteBlockOn(
             m_controller, dataAddress,
             static_cast<std::uint16_t>(kPassThroughDataHeaderBytes + piece.requestBytes), block,
-            deadline);
+            MemMapDeadline::After(timeoutMs));
     }
     if (result == kMemMapSuccess) {
         // What the controller left in the data area: 4 bytes, then the serial device's
@@ -54,12 +55,11 @@ int MemMapPassThroughTransport::Exchange(const MemMapPiece& piece,
         result = m_client.ReadBlockOn(
             m_controller, dataAddress,
             static_cast<std::uint16_t>(kPassThroughReplySkipBytes + responseBytes), answer,
-            deadline);
+            MemMapDeadline::After(timeoutMs));
         if (result == kMemMapSuccess)
             result = check.Check(answer + kPassThroughReplySkipBytes, responseBytes, piece.data);
     }
-    // Always close the exchange on the controller's port, whatever happened: with a time of
-    // its own, as the call's deadline may be what ended the exchange.
+    // Always close the exchange on the controller's port, whatever happened.
     const auto closing = BuildPassThroughCommandBlock(false, m_baud, m_twoWire, timeoutMs);
     m_client.WriteBlockOn(m_controller, commandAddress, kPassThroughCommandBlockBytes,
                          closing.data(), MemMapDeadline::After(timeoutMs));

@@ -3,7 +3,8 @@
 // Each piece (at most 996 data bytes, so that the wrapped request is one 1024-byte socket
 // request) is four block calls to the controller over the socket road: the port's command block
 // set up, the serial request written to the port's data area, the device's answer read back
-// from it, and the port closed again whatever happened.
+// from it, and the port closed again whatever happened. Each of the four has its own request
+// time-out, so a block of many pieces takes as long as its pieces need.
 
 #include <cstdint>
 
@@ -24,6 +25,7 @@ public:
     int Kind() const override;
     std::uint16_t PieceBytes() const override;
     int TimeoutResult() const override;
+    bool PiecesShareTheDeadline() const override { return false; }
     bool IsOpen() const override;
     int Exchange(const MemMapPiece& piece, const MemMapDeadline& deadline) override;
     void Close() override;

@@ -1,5 +1,6 @@
 #include "memmap/client/MemMapSerialTransport.h"
 
+#include <cerrno>
 #include <utility>
 #include <vector>
 
@@ -18,6 +19,9 @@ static_assert(kSerialReplyBufferBytes >= kSerialReplyHeaderBytes +
                                              MemMapPacket::kMaxPieceBytes);
 // How long the port may take to accept a frame's bytes.
 constexpr std::uint32_t kPortWriteTimeoutMs = 1000;
+// The result of a request on a line that hung up: the system's error for any further use of
+// such a port.
+constexpr int kSerialLineHungUp = EIO;
 
 }  // namespace
 
@@ -91,9 +95,17 @@ int MemMapSerialTransport::Exchange(const MemMapPiece& piece, const MemMapDeadli
         }
         const long n = m_port->Read(reply + received, expected - received);
         if (n < 0) return static_cast<int>(-n);
-        // Readable yet nothing to read (a line that hung up): don't spin on it.
-        if (n == 0) platform::SleepMs(1);
         received += static_cast<std::size_t>(n);
+        if (n > 0) continue;
+        // Nothing to read though the port said there was. A line that hung up (an adapter
+        // pulled, the far end of a virtual port closed) gives nothing ever again: the
+        // connection is over. Otherwise the deadline holds whatever the port reports.
+        if (ready == platform::TermiosDevice::kPollHungUp) {
+            Close();
+            return kSerialLineHungUp;
+        }
+        if (deadline.Passed()) return kMemMapSerialTimeout;
+        platform::SleepMs(1);
     }
 
     std::uint16_t lengthField = 0;

@@ -246,7 +246,7 @@ int TlvFrellIoMemMap::RunPieces(MemMapTransport& road, std::uint32_t address,
     const std::uint32_t pieceBytes = std::min<std::uint32_t>(road.PieceBytes(), kMaxPieceBytes);
 
     for (std::uint32_t done = 0; done < length;) {
-        if (deadline.Passed()) return road.TimeoutResult();
+        if (road.PiecesShareTheDeadline() && deadline.Passed()) return road.TimeoutResult();
         const auto piece = static_cast<std::uint16_t>(std::min(pieceBytes, length - done));
         const std::uint8_t label = NextTransactionLabel();
         std::uint16_t requestBytes = kRequestHeaderBytes;

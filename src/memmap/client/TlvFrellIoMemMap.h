@@ -94,7 +94,8 @@ public:
     int ClearPowerUpFlag(bool* wasSet = nullptr);
     // Closes the road. Always 1.
     int Close();
-    // Sets the request time-out: the one deadline of a block call, over all its pieces.
+    // Sets the request time-out: the one deadline of a block call, over all its pieces (on the
+    // pass-through road, of each request to the controller).
     int SetTimeout(std::uint32_t ms);
 
     // --- blocks -----------------------------------------------------------------------------
@@ -354,8 +355,9 @@ private:
     // The road of the transport kind; null for an unknown kind.
     MemMapTransport* ActiveTransport() const;
     // The piece engine of every road: a block as requests of at most the road's piece size,
-    // each with the next label, all by one deadline; the road's time-out result once it has
-    // passed before a piece. A read fills the caller's buffer only once every piece arrived.
+    // each with the next label, all by one deadline (on roads whose pieces share it); the
+    // road's time-out result once it has passed before a piece. A read fills the caller's
+    // buffer only once every piece arrived.
     int RunPieces(MemMapTransport& road, std::uint32_t address, std::uint16_t length,
                   bool isRead, std::uint8_t* readBuffer, const std::uint8_t* writeData,
                   const MemMapDeadline& deadline);

@@ -458,13 +458,10 @@ void CFileManager::RunOperation(int operation) {
         switch (operation) {
         case kInstallFirmware: InstallFirmware(); break;
         case kInstallModuleFirmware:
-            InstallModuleKind(kModuleKernel, "Transferring module firmware file", "Installing module firmware file %s",
-                              "Module firmware install succeeded");
+            InstallModuleKind(kModuleKernel, "module firmware file", "Module firmware install succeeded");
             break;
         case kInstallIoCoprocessorFirmware:
-            InstallModuleKind(kIoKernel, "Transferring I/O Coprocessor firmware file",
-                              "Installing I/O Coprocessor firmware file %s",
-                              "I/O Coprocessor firmware install succeeded");
+            InstallModuleKind(kIoKernel, "I/O Coprocessor firmware file", "I/O Coprocessor firmware install succeeded");
             break;
         case kReadFilenames: ReadFilenames(); break;
         case kReadFile: ReadFile(); break;
@@ -661,21 +658,20 @@ int CFileManager::ValidateResponseFile(const std::string& path) {
 
 // --- operations -----------------------------------------------------------------------------
 
-void CFileManager::InstallModuleKind(CommandKind kind, const char* transferText, const char* installText,
-                                     const char* successText) {
+void CFileManager::InstallModuleKind(CommandKind kind, const std::string& image, const char* successText) {
     SetStepText("Creating command file");
     auto session = OpenFtpSession(nullptr);
     if (!session) return;
     if (AbortSet()) return SetFailure(kAborted);
     int failure = kSuccess;
-    SetStepText(transferText);
+    SetStepText("Transferring " + image);
     const FtpOutcome sent = session->UploadFile(m_remoteName, m_localPath);
     if (AbortSet()) {
         failure = kAborted;
     } else if (!sent.Ok()) {
-        failure = UploadFailure("module firmware file", sent, sent.RefusedForRoom());
+        failure = UploadFailure(image, sent, sent.RefusedForRoom());
     } else {
-        SetStepText(Format(installText, m_remoteName));
+        SetStepText("Installing " + image + " " + m_remoteName);
         failure = ExchangeCommandFile(*session, kind, false);
         if (failure == kSuccess && AbortSet()) failure = kAborted;
     }

@@ -234,8 +234,8 @@ private:
     void ClearErrorDetail();
     void WorkerLoop();
     void RunOperation(int operation);
-    void InstallModuleKind(CommandKind kind, const char* transferText, const char* installText,
-                           const char* successText);
+    // `image` names the file in the step texts and in a failure's text alike.
+    void InstallModuleKind(CommandKind kind, const std::string& image, const char* successText);
     void ReadFilenames();
     void ReadFile();
     void WriteFile();

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
@@ -234,30 +235,28 @@ bool CFileManager::OpenInstallClient(InstallRun& run, int* openResult) {
 bool CFileManager::MakeInstallFolders(InstallRun& run) {
     std::string suite = m_settings.suiteFolder;
     if (suite.empty()) suite = GetSuiteFolder();
-    const std::string name = UnitFolderName(m_address);
-    if (name.empty()) {
-        SetStatus(kLocalFile, "Could not create the unit folder for " + Shown(m_address));
+    // The result names the folder and the system's reason, not the step text alone.
+    auto cannotCreate = [this](const std::string& text) {
+        SetStatus(KeepLocalReason(kLocalFile, text), text);
         return false;
-    }
+    };
+    const std::string name = UnitFolderName(m_address);
+    if (name.empty()) return cannotCreate("Could not create the unit folder for " + Shown(m_address));
     const std::string korelix = suite + "/Korelix";
     run.unitFolder = korelix + "/" + name;
     run.flashFolder = run.unitFolder + "/" + kFlashFolder;
     run.ramFolder = run.unitFolder + "/" + kRamFolder;
     for (const std::string& folder : {suite, korelix, run.unitFolder, run.flashFolder, run.ramFolder}) {
-        if (CreatePrivateFolder(folder) != 0) {
-            SetStatus(kLocalFile, "Could not create folder " + folder);
-            return false;
-        }
+        if (const int e = CreatePrivateFolder(folder); e != 0)
+            return cannotCreate("Could not create folder " + folder + ": " + std::strerror(e));
     }
     // The unit folder must lie in "Korelix" itself, not behind a link to elsewhere.
     std::error_code ec1, ec2;
     const fs::path real = fs::canonical(run.unitFolder, ec1);
     const fs::path base = fs::canonical(korelix, ec2);
     if (ec1 || ec2 || real.parent_path() != base || fs::is_symlink(run.unitFolder, ec1) ||
-        fs::is_symlink(run.flashFolder, ec1) || fs::is_symlink(run.ramFolder, ec1)) {
-        SetStatus(kLocalFile, "Could not create folder " + run.unitFolder);
-        return false;
-    }
+        fs::is_symlink(run.flashFolder, ec1) || fs::is_symlink(run.ramFolder, ec1))
+        return cannotCreate("Could not create folder " + run.unitFolder + ": it leads out of " + korelix);
     return true;
 }
 
@@ -317,11 +316,16 @@ int CFileManager::PreserveFiles(InstallRun& run, bool flash) {
     } else {
         SetStepText(flash ? "Preserving files stored in Flash" : "Preserving files stored in RAM");
         const std::size_t keptBefore = kept.size();
-        auto refuse = [&](const std::string& name, const std::string& why) {
+        // A copy the computer refused (a folder it may not write to, a file in the way) ends as
+        // a local failure whose text says why; a file the device did not give, as a failed
+        // transfer.
+        auto refuse = [&](const std::string& name, const std::string& why, int status = kDownloadFailed) {
             for (std::size_t i = keptBefore; i < kept.size(); ++i) ::unlink((folder + "/" + kept[i].local).c_str());
             kept.resize(keptBefore);
-            SetStepText(Fill("Could not copy %s from ", Shown(name)) + where + " into " + folder + " (" + why + ")");
-            return kDownloadFailed;
+            const std::string text =
+                Fill("Could not copy %s from ", Shown(name)) + where + " into " + folder + " (" + why + ")";
+            SetStepText(text);
+            return status == kDownloadFailed ? status : KeepLocalReason(status, text);
         };
         for (const auto& file : files) {
             if (AbortSet()) return kAborted;
@@ -329,6 +333,7 @@ int CFileManager::PreserveFiles(InstallRun& run, bool flash) {
             const std::string temp = TemporaryFolder() + "/preserved.part";
             const FtpOutcome got = run.session->Download(file.name, temp, false);
             if (AbortSet()) return kAborted;
+            if (got.localFailure != FtpOutcome::kNone) return refuse(file.name, got.localReason, got.localFailure);
             if (!got.Ok()) return refuse(file.name, "transfer failed");
             std::optional<std::int64_t> size = file.size;
             if (!size) size = run.session->Size(file.name);
@@ -336,7 +341,8 @@ int CFileManager::PreserveFiles(InstallRun& run, bool flash) {
             const std::string local = IsTmp(file.name) ? FreeCopyName(folder, file.name) : file.name;
             const bool copied = size && CreateExclusiveCopy(folder, local, temp, *size, why);
             ::unlink(temp.c_str());
-            if (!copied) return refuse(file.name, size ? why : "size unknown");
+            if (!size) return refuse(file.name, "size unknown");
+            if (!copied) return refuse(file.name, why, kLocalFile);
             kept.push_back({file.name, local});
             SetStepText(Fill("%s copied from ", file.name) + where);
         }

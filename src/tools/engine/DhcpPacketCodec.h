@@ -57,8 +57,9 @@ int FindDhcpOption(std::span<const std::uint8_t> packet, std::uint8_t code);
 struct DhcpRequestInfo {
     CMacAddress mac;                  // chaddr
     std::uint32_t transactionId = 0;  // xid
-    // The value of option 53 of length 1; 0 (no DHCP message type) makes it a BootP request.
-    int messageType = 0;
+    // The value of option 53 of length 1. None (no option 53, or one of another length) makes it
+    // a BootP request; every value, 0 included, is a DHCP message type.
+    std::optional<std::uint8_t> messageType;
     std::optional<std::string> hostName;  // option 12 with at least one byte
     std::optional<CIpv4Address> requestedAddress;  // option 50 of length 4
     std::optional<CIpv4Address> serverIdentifier;  // option 54 of length 4

@@ -104,6 +104,24 @@ bool FinalReply(const std::string& text, int& code, std::string& line) {
     }
 }
 
+// The server's last final reply on the control connection, from the lines libcurl passes on
+// (one line a call).
+struct LastFinalReply {
+    int code = 0;
+    std::string line;
+};
+
+size_t KeepFinalReply(char* data, size_t size, size_t count, void* user) {
+    auto* kept = static_cast<LastFinalReply*>(user);
+    int code = 0;
+    std::string line;
+    if (FinalReply(std::string(data, size * count), code, line)) {
+        kept->code = code;
+        kept->line = std::move(line);
+    }
+    return size * count;
+}
+
 struct FileSink {
     platform::AtomicFile file;
     std::uint64_t room = UINT64_MAX;
@@ -453,6 +471,8 @@ void FtpSession::Reset() {
     curl_easy_setopt(m_curl, CURLOPT_READDATA, nullptr);
     curl_easy_setopt(m_curl, CURLOPT_WRITEFUNCTION, DiscardCallback);
     curl_easy_setopt(m_curl, CURLOPT_WRITEDATA, nullptr);
+    curl_easy_setopt(m_curl, CURLOPT_HEADERFUNCTION, nullptr);
+    curl_easy_setopt(m_curl, CURLOPT_HEADERDATA, nullptr);
     curl_easy_setopt(m_curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(-1));
 }
 
@@ -520,17 +540,27 @@ FtpOutcome FtpSession::Upload(const std::string& remoteName, curl_read_callback 
     curl_easy_setopt(m_curl, CURLOPT_READFUNCTION, read);
     curl_easy_setopt(m_curl, CURLOPT_READDATA, source);
     curl_easy_setopt(m_curl, CURLOPT_INFILESIZE_LARGE, size);
+    LastFinalReply answer;
+    curl_easy_setopt(m_curl, CURLOPT_HEADERFUNCTION, KeepFinalReply);
+    curl_easy_setopt(m_curl, CURLOPT_HEADERDATA, &answer);
     m_keepControl = true;
     outcome.code = Perform(EncodePath(remoteName));
     m_keepControl = false;
+    curl_easy_setopt(m_curl, CURLOPT_HEADERFUNCTION, nullptr);
+    curl_easy_setopt(m_curl, CURLOPT_HEADERDATA, nullptr);
     outcome.reply = LastReply();
-    if (m_keptControl != CURL_SOCKET_BAD) {
+    const bool brokeOff = m_keptControl != CURL_SOCKET_BAD && outcome.code == CURLE_SEND_ERROR;
+    if (brokeOff) {
         // The data connection broke off while the file was still being sent: the reply libcurl
         // saw last was the one that opened the transfer, not its answer.
-        if (outcome.code == CURLE_SEND_ERROR) {
-            outcome.reply = 0;
-            ReadLateAnswer(outcome);
-        }
+        outcome.reply = 0;
+        ReadLateAnswer(outcome);
+    } else if (outcome.code != CURLE_OK && outcome.reply >= 400 && answer.code == outcome.reply) {
+        // A refusal libcurl read itself (the whole file already sent, or none of it): the
+        // server's own words, as for a file refused part-way.
+        outcome.replyText = answer.line;
+    }
+    if (m_keptControl != CURL_SOCKET_BAD) {
         ::close(m_keptControl);
         m_keptControl = CURL_SOCKET_BAD;
     }

@@ -38,9 +38,9 @@ struct FtpOutcome {
     Local localFailure = kNone;
     std::string localReason;
     int reply = 0;
-    // An upload whose data connection ended early: the server's answer to it, read from the
-    // control connection (reply holds its code; control characters made '?'). Empty when none
-    // came in time.
+    // A refused upload: the server's answer that refused it (reply holds its code; control
+    // characters made '?'), also when the data connection ended early and the answer was read
+    // from the control connection afterwards. Empty when none came in time.
     std::string replyText;
     bool Ok() const { return code == CURLE_OK && localFailure == kNone; }
     // The server refused the file for want of room (452 or 552), not a lost connection or any

@@ -17,10 +17,11 @@ void TlvDhcpRequestHandler::HandleDatagram(std::span<const std::uint8_t> datagra
 }
 
 void TlvDhcpRequestHandler::HandleRequest(const DhcpRequestInfo& request) {
-    switch (request.messageType) {
-    case 0:
+    if (!request.messageType) {
         ReportDiscovered(request, kDhcpProtocolBootp);
-        break;
+        return;
+    }
+    switch (*request.messageType) {
     case kDhcpDiscover:
         ReportDiscovered(request, kDhcpProtocolDhcp);
         break;
@@ -33,7 +34,7 @@ void TlvDhcpRequestHandler::HandleRequest(const DhcpRequestInfo& request) {
             ReportDiscovered(request, kDhcpProtocolDhcp);
         }
         break;
-    default:  // DECLINE, RELEASE, INFORM and the rest are not acted on
+    default:  // DECLINE, RELEASE, INFORM, 0 and the rest are not acted on
         break;
     }
 }

@@ -1,18 +1,22 @@
 // The serial transport on a port in memory: the line settings each byte went out with, the
 // frames, and every way a reply can go wrong. The simulated device's serial face answers.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <linux/capability.h>
+#include <poll.h>
 #include <pty.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "memmap/client/BigEndian.h"
 #include "memmap/client/SerialFrame.h"
 #include "memmap/client/TlvFrellIoMemMap.h"
 #include "sim/DeviceSimulator.h"
@@ -195,6 +199,71 @@ TEST_F(SerialLine, AReplyThatCameInTimeIsTakenThoughTheCallerWasHeldUpPastTheDea
     std::uint32_t value = 0;
     EXPECT_EQ(client.ReadQuadlet(kBase, &value), 1);
     EXPECT_EQ(value, 0x1234u);
+}
+
+// A check that must come back: run in a child that an alarm ends after a few seconds, so a
+// request that never returns fails the test instead of holding it up.
+void ExpectZeroInTime(const std::function<int()>& check) {
+    EXPECT_EXIT(
+        {
+            ::alarm(10);
+            ::_exit(check());
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+// A port that says input is there and never gives any: the request still ends at its time-out.
+TEST_F(SerialLine, APortThatNeverGivesItsInputTimesOutOnTime) {
+    auto check = [this] {
+        if (Open() != 1) return 2;
+        record->onWrite = nullptr;
+        record->readableButEmpty = true;
+        const auto start = std::chrono::steady_clock::now();
+        std::uint32_t value;
+        if (client.ReadQuadlet(kBase, &value) != -25) return 3;
+        return std::chrono::steady_clock::now() - start < std::chrono::milliseconds(1000) ? 0 : 4;
+    };
+    ExpectZeroInTime(check);
+}
+
+// The line goes away during the exchange (a USB adapter pulled, a virtual port closed by its
+// other end): the request ends at once, well within its time-out, and the connection is closed.
+// 0, or what went wrong.
+int ReadWhileTheOtherEndCloses() {
+    int master = -1;
+    int terminal = -1;
+    if (::openpty(&master, &terminal, nullptr, nullptr, nullptr) != 0) return 2;
+    ::fcntl(terminal, F_SETFL, ::fcntl(terminal, F_GETFL) | O_NONBLOCK);
+    TlvFrellIoMemMap client;
+    if (client.OpenSerial(std::make_unique<platform::FdTermiosDevice>(terminal), kAddress, 115200,
+                          2000, false) != 1)
+        return 3;
+    client.SetTimeout(2000);
+    // The other end takes the whole request frame, then closes.
+    std::thread otherEnd([master] {
+        std::vector<std::uint8_t> frame;
+        while (frame.size() < 6 || frame.size() < 6u + LoadBigEndian16(&frame[4])) {
+            pollfd wanted{master, POLLIN, 0};
+            std::uint8_t bytes[256];
+            if (::poll(&wanted, 1, 3000) <= 0) break;
+            const ssize_t n = ::read(master, bytes, sizeof bytes);
+            if (n <= 0) break;
+            frame.insert(frame.end(), bytes, bytes + n);
+        }
+        ::close(master);
+    });
+    const auto start = std::chrono::steady_clock::now();
+    std::uint32_t value = 0;
+    const int result = client.ReadQuadlet(kBase, &value);
+    const auto took = std::chrono::steady_clock::now() - start;
+    otherEnd.join();
+    if (result != EIO) return 4;
+    if (took >= std::chrono::milliseconds(1000)) return 5;
+    return client.ReadQuadlet(kBase, &value) == -9 ? 0 : 6;
+}
+
+TEST(SerialLineGone, ARequestEndsAtOnceAndClosesTheConnection) {
+    ExpectZeroInTime(ReadWhileTheOtherEndCloses);
 }
 
 TEST_F(SerialLine, PortErrorsAreReportedAsThemselves) {
