@@ -41,6 +41,9 @@ int OpenDeviceRoute(const DeviceAccessSettings& settings, platform::UiHooks& ui,
                     TlvFrellIoMemMap& client, const DeviceRoute& route, int timeoutMs,
                     bool clearPowerUp, bool skipRestartCheck) {
     BusyScope busy(ui);
+    // A negative time-out (a stored -1, say) is no number of milliseconds: taken as unsigned it
+    // would let a silent device hold the caller for 49 days. It opens with the default instead.
+    if (timeoutMs < 0) timeoutMs = static_cast<int>(TlvDeviceConnection::kDefaultTimeoutMs);
     int result = std::visit([&](const auto& r) { return client.Open(r, timeoutMs, clearPowerUp); },
                             route);
     if (result == kMemMapSuccess) result = client.PollUntilConnected();

@@ -22,7 +22,7 @@
 #include "platform/UiHooks.h"
 
 // Every road: starts the client's open of the route, completes it, makes timeoutMs the
-// request time-out, refuses the newer controller family (Ethernet only) and handles a restarted
+// request time-out (a negative one counts as a connection's default), refuses the newer controller family (Ethernet only) and handles a restarted
 // device. skipRestartCheck counts on the Ethernet road only.
 int OpenDeviceRoute(const DeviceAccessSettings& settings, platform::UiHooks& ui,
                     TlvFrellIoMemMap& client, const DeviceRoute& route, int timeoutMs,
