@@ -256,9 +256,11 @@ bool TlvPointEditor::CheckName(const std::string& name, const std::string& store
     const TlvTypeMask* lists[] = {m_digital ? &TlvModelMasks::kDigitalPoints : &TlvModelMasks::kAnalogPoints,
                                   m_digital ? &TlvModelMasks::kAnalogPoints : &TlvModelMasks::kDigitalPoints};
     for (const TlvTypeMask* list : lists) {
+        // Ids count per list: only the point's own list holds the point itself.
+        const int skipId = list == lists[0] ? ownId : -1;
         std::unique_ptr<TlvSelkinItem> item;
         for (data.GetFirstItem(item, *list, false); item; data.GetNextItem(item, *list, false)) {
-            if (item->GetId() == ownId || !EqualIgnoringCase(item->GetName().str(), name)) continue;
+            if (item->GetId() == skipId || !EqualIgnoringCase(item->GetName().str(), name)) continue;
             Refuse(std::string("This name already exists. Please enter a\nunique name for the ") + m_kind.text + ".\n",
                    m_ids.name, true);
             return false;

@@ -418,7 +418,12 @@ TEST_F(PointEditors, NamesAreUniqueOverBothListsButACaseOnlyRenameIsKept) {
         {false, gamma->GetId(), "gamma", false},
         {false, gamma->GetId(), "bEtA", true},
         {false, -1, "beta", true},
+        // Digital and analog points count their ids apart: a point of the other list with the
+        // same id is another point.
+        {true, alpha->GetId(), "gamma", true},
+        {false, gamma->GetId(), "Alpha", true},
     };
+    ASSERT_EQ(alpha->GetId(), gamma->GetId());
     for (const Case& c : cases) {
         ui.shown.clear();
         const int unitId = c.digital ? unit->GetId() : analogUnit->GetId();
