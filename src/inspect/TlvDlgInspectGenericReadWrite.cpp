@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTimer>
 #include <QValidator>
 
 #include "controls/FixedPitchFont.h"
@@ -213,6 +214,7 @@ void TlvDlgInspectGenericReadWrite::ReadFromDevice() {
     m_host->SetStatusText(QStringLiteral("Attempting to read information..."));
     auto bytes = std::make_shared<std::array<std::uint8_t, 1024>>();
     const std::uint32_t address = m_address;
+    const int type = m_type;
     const auto length = static_cast<std::uint16_t>(raw_memory::ByteLength(m_type, m_length));
     StartDeviceOperation(
         *m_host, this,
@@ -220,7 +222,15 @@ void TlvDlgInspectGenericReadWrite::ReadFromDevice() {
                                               [bytes, address, length](TlvFrellIoMemMap& client, const StopCheck&) {
                                                   return client.ReadBlock(address, length, bytes->data());
                                               }),
-        [this, bytes, length](const DeviceOperationResult& operation) {
+        [this, bytes, address, type, length](const DeviceOperationResult& operation) {
+            // The job disables the pane, and a box that loses the focus then may change the
+            // settings while the read runs: bytes of the old stretch are never shown (nor
+            // written back by Apply) as the new one. The new stretch is read instead.
+            if (address != m_address || type != m_type ||
+                length != static_cast<std::uint16_t>(raw_memory::ByteLength(m_type, m_length))) {
+                QTimer::singleShot(0, this, [this] { ReadFromDevice(); });
+                return;
+            }
             const int result = operation.code;
             if (!operation.opened) {
                 m_host->SetStatusText(QStringLiteral("Error connecting to the device"));

@@ -189,6 +189,32 @@ TEST_F(RawBrowserTest, ApplyRefusesABadElementAndKeepsUneditedFloatsBitForBit) {
     EXPECT_TRUE(pane->List()->GetItemText(0, 1).isEmpty());
 }
 
+TEST_F(RawBrowserTest, SettingsChangedWhileAReadRunsNeverTakeTheOldBytes) {
+    device.SetQuadlet(0xF0D00000, 0x11111111);
+    device.SetQuadlet(0xF0D00100, 0x22222222);
+    window = OpenWindow(false);
+    window->SetBrowserAddress(0xF0D00000);
+    window->OnCommand(kGenericReadWrite);
+    WaitForJob();
+    auto* pane = dynamic_cast<TlvDlgInspectGenericReadWrite*>(window->CurrentPane());
+    ASSERT_NE(nullptr, pane);
+    ASSERT_EQ("11111111", pane->List()->GetItemText(0, 1).toStdString());
+
+    // An auto-refresh starts while a new address is typed; the box leaves when the job
+    // disables the pane.
+    pane->ReadFromDevice();
+    ASSERT_TRUE(window->IsDeviceJobRunning());
+    Settings(pane, "F0D00100", raw_memory::kHex32, "1");
+    WaitForJob();
+    EXPECT_NE("11111111", pane->List()->GetItemText(0, 1).toStdString());
+    EXPECT_TRUE(QTest::qWaitFor([pane] { return pane->List()->GetItemText(0, 1) == QStringLiteral("22222222"); }, 10000));
+    WaitForJob();
+
+    pane->OnApply();
+    WaitForJob();
+    EXPECT_EQ(0x22222222u, device.GetQuadlet(0xF0D00100));
+}
+
 TEST_F(RawBrowserTest, ShiftOnOpeningReadsNothing) {
     TlvDlgInspectGenericReadWrite::shiftHeld = [] { return true; };
     window = OpenWindow(false);
