@@ -13,6 +13,7 @@
 #include "dialogs/DialogTestFixture.h"
 #include "memmap/client/TlvDeviceConnection.h"
 #include "sim/DeviceSimulator.h"
+#include "support/EventLoopWait.h"
 #include "support/FakeInspectHost.h"
 #include "support/RecordingClock.h"
 #include "support/SimulatorClient.h"
@@ -54,7 +55,7 @@ protected:
         return page;
     }
     void WaitIdle() {
-        QTRY_VERIFY_WITH_TIMEOUT(!host->IsDeviceJobRunning(), 10000);
+        EXPECT_EVENTUALLY(!host->IsDeviceJobRunning(), 10000);
         QCoreApplication::processEvents();
     }
 

@@ -12,6 +12,7 @@
 #include "inspect/TlvDlgInspectCustom.h"
 #include "inspect/engine/TlvCustomInspectWindow.h"
 #include "sim/DeviceSimulator.h"
+#include "support/EventLoopWait.h"
 #include "support/RecordingClock.h"
 #include "tests/inspect/InspectTestSupport.h"
 
@@ -39,7 +40,7 @@ protected:
         if (pane) WaitForJob();
         return pane;
     }
-    void WaitForJob() { QTRY_VERIFY_WITH_TIMEOUT(!window->IsDeviceJobRunning(), 20000); }
+    void WaitForJob() { EXPECT_EVENTUALLY(!window->IsDeviceJobRunning(), 20000); }
 
     int Row(TlvDlgInspectCustom* pane, std::size_t line) const { return pane->RowOfLine(line); }
     QString Value(TlvDlgInspectCustom* pane, std::size_t line) const {

@@ -15,6 +15,7 @@
 #include "inspect/TlvDlgInspectStatusWrite.h"
 #include "memmap/client/DeviceErrorText.h"
 #include "sim/DeviceCommandBehaviour.h"
+#include "support/EventLoopWait.h"
 #include "support/FeatureRowAccess.h"
 #include "tests/inspect/FakeInspectHost.h"
 #include "tests/inspect/InspectTestSupport.h"
@@ -56,7 +57,7 @@ protected:
     TlvDlgInspectStatusWrite* StatusWrite() {
         return Show(new TlvDlgInspectStatusWrite(App(), DialogMode::Pane, host.get(), host.get(), 1));
     }
-    void WaitIdle() { QTRY_VERIFY_WITH_TIMEOUT(!host->IsDeviceJobRunning(), 10000); }
+    void WaitIdle() { EXPECT_EVENTUALLY(!host->IsDeviceJobRunning(), 10000); }
     void Apply(TlvFeaturePage* page) {
         page->OnApply();
         WaitIdle();
@@ -362,10 +363,10 @@ TEST_F(FeaturePaneWindowTest, AutoRefreshWaitsForPendingEditsAndWarnsOfARefusedD
     // A device of the newer family: every tick is refused, the box comes once.
     page->List()->ResetEditMarks();
     device.SetQuadlet(0xF0300020, 0x101);
-    QTRY_VERIFY_WITH_TIMEOUT(window->StatusText().startsWith(QLatin1String("Error reading area: ")), 5000);
+    EXPECT_EVENTUALLY(window->StatusText().startsWith(QLatin1String("Error reading area: ")), 5000);
     QTest::qWait(1300);
     static_cast<QCheckBox*>(FindControl(window, TlvDlgInspectMemMap::kAutoRefresh))->setChecked(false);
-    QTRY_VERIFY_WITH_TIMEOUT(!window->IsDeviceJobRunning(), 10000);
+    EXPECT_EVENTUALLY(!window->IsDeviceJobRunning(), 10000);
     std::string refused;
     FormatDeviceErrorText(kMemMapZantisDevice, &refused);
     EXPECT_EQ("Error reading area: " + refused, window->StatusText().toStdString());
@@ -383,12 +384,12 @@ TEST_F(FeaturePaneWindowTest, EscapeEndsAnOpenEditorThenClosesTheWindow) {
     QWidget* editor = page->List()->CurrentEditor();
     ASSERT_NE(nullptr, editor);
     QTest::keyClick(editor, Qt::Key_Escape);
-    QTRY_VERIFY(!page->List()->CurrentEditor());
+    EXPECT_EVENTUALLY(!page->List()->CurrentEditor(), 5000);
     QTest::qWait(50);
     EXPECT_TRUE(window->isVisible());
 
     QTest::keyClick(page->List(), Qt::Key_Escape);
-    QTRY_VERIFY_WITH_TIMEOUT(!window || !window->isVisible(), 5000);
+    EXPECT_EVENTUALLY(!window || !window->isVisible(), 5000);
     if (window) delete window.data();
 }
 

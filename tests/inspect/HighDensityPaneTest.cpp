@@ -6,6 +6,7 @@
 #include "controls/TlvHorizontalListControl.h"
 #include "inspect/InspectPaneFixture.h"
 #include "inspect/TlvDlgInspectHighDensityDigital.h"
+#include "support/EventLoopWait.h"
 #include "support/RecordingClock.h"
 #include "support/SimulatorClient.h"
 
@@ -119,7 +120,7 @@ TEST_F(HighDensityPaneTest, ThreeCounterClearsMakeThreeConnectionsThenOneRead) {
     device.ClearLog();
     pane->OnClearCounters();
     WaitForJob();
-    QTRY_VERIFY_WITH_TIMEOUT(Status().startsWith("High Density Digital Module area last read at "), 5000);
+    EXPECT_EVENTUALLY(Status().startsWith("High Density Digital Module area last read at "), 5000);
     WaitForJob();
     EXPECT_EQ(before + 4, device.AcceptedConnections());
     std::vector<std::uint32_t> clears;

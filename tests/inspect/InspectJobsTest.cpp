@@ -6,6 +6,7 @@
 
 #include "memmap/client/DeviceConnectionOpen.h"
 #include "sim/DeviceSimulator.h"
+#include "support/EventLoopWait.h"
 #include "tests/inspect/InspectTestSupport.h"
 
 namespace {
@@ -55,7 +56,7 @@ TEST_F(InspectJobsTest, RestartedDeviceBoxArrivesOnceOnTheGuiThreadAndTheReadGoe
         return std::uint8_t{0};
     });
     auto* window = OpenWindow(true);
-    QTRY_VERIFY_WITH_TIMEOUT(!results.empty(), 10000);
+    EXPECT_EVENTUALLY(!results.empty(), 10000);
     EXPECT_EQ(std::vector<int>{1}, results);
     EXPECT_EQ(0x12345678u, jobValue.load());
     std::lock_guard lock(shownMutex);
@@ -81,8 +82,8 @@ TEST_F(InspectJobsTest, GuiRunsWhileAJobWaitsAndClosingMidJobEndsCleanly) {
     bool ranMeanwhile = false;
     QMetaObject::invokeMethod(
         window, [&] { ranMeanwhile = window && window->IsDeviceJobRunning(); }, Qt::QueuedConnection);
-    QTRY_VERIFY(ranMeanwhile);
-    QTRY_VERIFY_WITH_TIMEOUT(!window->IsDeviceJobRunning(), 10000);
+    EXPECT_EVENTUALLY(ranMeanwhile, 5000);
+    EXPECT_EVENTUALLY(!window->IsDeviceJobRunning(), 10000);
     EXPECT_EQ(std::vector<int>{1}, results);
 
     // A second read, then Close while it waits: the window hides at once and goes after it.
@@ -91,7 +92,7 @@ TEST_F(InspectJobsTest, GuiRunsWhileAJobWaitsAndClosingMidJobEndsCleanly) {
     window->OnCommand(inspect_commands::kClose);
     ASSERT_FALSE(window.isNull());
     EXPECT_FALSE(window->isVisible());
-    QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), 10000);
+    EXPECT_EVENTUALLY(window.isNull(), 10000);
     EXPECT_EQ(std::vector<int>{1}, results) << "the closed window's result is dropped";
     EXPECT_EQ(0, FakePane::alive);
 }

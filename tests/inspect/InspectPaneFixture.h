@@ -8,6 +8,7 @@
 #include "inspect/InspectTestSupport.h"
 #include "sim/DeviceSimulator.h"
 #include "sim/ReportImages.h"
+#include "support/EventLoopWait.h"
 
 namespace inspecttest {
 
@@ -33,7 +34,7 @@ protected:
         return dynamic_cast<Pane*>(window->CurrentPane());
     }
     void WaitForJob() {
-        QTRY_VERIFY_WITH_TIMEOUT(!window->IsDeviceJobRunning(), 10000);
+        EXPECT_EVENTUALLY(!window->IsDeviceJobRunning(), 10000);
         QCoreApplication::processEvents();
     }
     QString Status() const { return window->StatusText(); }

@@ -14,6 +14,7 @@
 #include "inspect/engine/TlvCustomInspectWindow.h"
 #include "inspect/TlvDlgDeleteDeviceConnection.h"
 #include "inspect/TlvDlgInspectDeviceConnection.h"
+#include "support/EventLoopWait.h"
 #include "support/RecordingDialogRegistry.h"
 #include "tests/inspect/InspectTestSupport.h"
 
@@ -288,7 +289,7 @@ TEST_F(InspectFixture, AWindowDropsItsConnectionWhenAnotherDeletesIt) {
     EXPECT_EQ(QStringList({"Alpha"}), Entries(a));
     beta.reset();
     release = true;
-    QTRY_VERIFY(!a->IsDeviceJobRunning());
+    EXPECT_EVENTUALLY(!a->IsDeviceJobRunning(), 5000);
     EXPECT_EQ("Beta", seen);
     delete a;
     delete b;
@@ -351,7 +352,7 @@ TEST_F(InspectFixture, TimerTickOpensStatusReadAndIsSkippedDuringAJob) {
     static_cast<QLineEdit*>(FindControl(window, TlvDlgInspectMemMap::kInterval))->setText(QStringLiteral("500"));
     static_cast<QCheckBox*>(FindControl(window, TlvDlgInspectMemMap::kAutoRefresh))->setChecked(true);
     EXPECT_FALSE(FindControl(window, TlvDlgInspectMemMap::kInterval)->isEnabled());
-    QTRY_VERIFY_WITH_TIMEOUT(Pane(window) != nullptr, 5000);
+    EXPECT_EVENTUALLY(Pane(window) != nullptr, 5000);
     EXPECT_EQ(QStringLiteral("Status Read"), PaneCaption(window));
 
     std::atomic<bool> release{false};
@@ -368,9 +369,9 @@ TEST_F(InspectFixture, TimerTickOpensStatusReadAndIsSkippedDuringAJob) {
     QTest::keyClick(window, Qt::Key_F5);
     EXPECT_EQ(reads, Pane(window)->reads);
     release = true;
-    QTRY_VERIFY(!window->IsDeviceJobRunning());
+    EXPECT_EVENTUALLY(!window->IsDeviceJobRunning(), 5000);
     EXPECT_TRUE(Pane(window)->isEnabled());
-    QTRY_VERIFY_WITH_TIMEOUT(Pane(window)->reads > reads, 5000);
+    EXPECT_EVENTUALLY(Pane(window)->reads > reads, 5000);
     delete window;
 }
 
@@ -467,7 +468,7 @@ TEST_F(InspectFixture, EscapeOrAPanesCloseClosesTheWholeWindow) {
         } else {
             Pane(window)->host->CloseWindow();
         }
-        QTRY_VERIFY(window.isNull());
+        EXPECT_EVENTUALLY(window.isNull(), 5000);
         EXPECT_EQ(0, FakePane::alive);
     }
     // Closing saved the device list.

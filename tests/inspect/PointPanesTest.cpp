@@ -20,6 +20,7 @@
 #include "inspect/TlvDlgInspectPointConfig.h"
 #include "definitions/ModuleRangeTables.h"
 #include "sim/PointBehaviour.h"
+#include "support/EventLoopWait.h"
 #include "support/ListCellInput.h"
 #include "tests/inspect/InspectTestSupport.h"
 #include "tests/inspect/PointPaneTestSupport.h"
@@ -62,9 +63,9 @@ protected:
         return pane;
     }
     void Settle() {
-        QTRY_VERIFY_WITH_TIMEOUT(!window->IsDeviceJobRunning(), 10000);
+        EXPECT_EVENTUALLY(!window->IsDeviceJobRunning(), 10000);
         QCoreApplication::processEvents();
-        QTRY_VERIFY_WITH_TIMEOUT(!window->IsDeviceJobRunning(), 10000);
+        EXPECT_EVENTUALLY(!window->IsDeviceJobRunning(), 10000);
     }
     void Click(int id) {
         auto* button = qobject_cast<QPushButton*>(FindControl(window, id));
@@ -388,7 +389,7 @@ TEST_F(PointPanesTest, EscapeInTheDigitalPaneClosesTheInspectWindow) {
     QWidget* list = FindControl(window, 8006);
     list->setFocus();
     QTest::keyClick(list, Qt::Key_Escape);
-    QTRY_VERIFY(open.isNull());
+    EXPECT_EVENTUALLY(open.isNull(), 5000);
     window = nullptr;
 }
 

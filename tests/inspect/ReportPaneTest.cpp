@@ -11,6 +11,7 @@
 
 #include "inspect/InspectPaneFixture.h"
 #include "inspect/TlvDlgGenericReadOnlyInspect.h"
+#include "support/EventLoopWait.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ TEST_F(ReportPaneTest, ARestartedDeviceKeepsItsPowerUpFlag) {
     static_cast<QLineEdit*>(FindControl(window, TlvDlgInspectMemMap::kInterval))->setText(QStringLiteral("500"));
     const std::size_t before = device.RequestCount();
     static_cast<QCheckBox*>(FindControl(window, TlvDlgInspectMemMap::kAutoRefresh))->setChecked(true);
-    QTRY_VERIFY_WITH_TIMEOUT(device.RequestCount() > before, 5000);
+    EXPECT_EVENTUALLY(device.RequestCount() > before, 5000);
     static_cast<QCheckBox*>(FindControl(window, TlvDlgInspectMemMap::kAutoRefresh))->setChecked(false);
     WaitForJob();
 

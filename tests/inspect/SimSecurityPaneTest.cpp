@@ -11,6 +11,7 @@
 #include "inspect/TlvDlgInspectNokiaTerminalSimSecurity.h"
 #include "memmap/client/DeviceErrorText.h"
 #include "sim/GsmTerminalBehaviour.h"
+#include "support/EventLoopWait.h"
 #include "tests/inspect/FakeInspectHost.h"
 #include "tests/inspect/InspectTestSupport.h"
 
@@ -54,7 +55,7 @@ protected:
         Box(command == 1 ? SimPane::kPukBoxId : SimPane::kPinBoxId)->setText(first);
         Box(SimPane::kOldPinBoxId)->setText(oldPin);
         QTest::mouseClick(static_cast<QWidget*>(FindControl(pane, SimPane::kSendId)), Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(!host->IsDeviceJobRunning(), 10000);
+        EXPECT_EVENTUALLY(!host->IsDeviceJobRunning(), 10000);
     }
     std::string LastBox() {
         const auto texts = ShownTexts();

@@ -13,6 +13,7 @@
 #include "inspect/engine/WifiSignalQuality.h"
 #include "memmap/client/DeviceErrorText.h"
 #include "sim/WirelessStatusArea.h"
+#include "support/EventLoopWait.h"
 #include "tests/inspect/FakeInspectHost.h"
 #include "tests/inspect/InspectTestSupport.h"
 
@@ -72,11 +73,11 @@ protected:
         host->show();
         pane->show();
         pane->Timer()->stop();  // the tests tick themselves
-        QTRY_VERIFY_WITH_TIMEOUT(!host->IsDeviceJobRunning(), 10000);  // the read on showing
+        EXPECT_EVENTUALLY(!host->IsDeviceJobRunning(), 10000);  // the read on showing
     }
     void Tick() {
         pane->OnTick();
-        QTRY_VERIFY_WITH_TIMEOUT(!host->IsDeviceJobRunning(), 10000);
+        EXPECT_EVENTUALLY(!host->IsDeviceJobRunning(), 10000);
     }
     QString Value(const std::string& caption) const { return pane->List()->GetItemText(pane->RowOf(caption), 2); }
     std::vector<BarColour> Bars() const {
@@ -157,13 +158,13 @@ TEST_F(WifiStatusPaneTest, KeepsOneConnectionAndReadsTwoBlocksPerTick) {
     Tick();
     EXPECT_EQ(QStringLiteral("Signal Quality:  Excellent  (50 dB)"), pane->QualityText());
     EXPECT_EQ(1u, other.AcceptedConnections());
-    QTRY_COMPARE_WITH_TIMEOUT(device.OpenConnections(), std::size_t{0}, 5000);
+    EXPECT_EVENTUALLY(device.OpenConnections() == std::size_t{0}, 5000);
     // An equal connection is the same device.
     host->connection = std::make_shared<TlvEthernetConnection>("other", 1000, "127.0.0.1", other.TcpPort());
     Tick();
     EXPECT_EQ(1u, other.AcceptedConnections());
     delete pane.data();
-    QTRY_COMPARE_WITH_TIMEOUT(other.OpenConnections(), std::size_t{0}, 5000);
+    EXPECT_EVENTUALLY(other.OpenConnections() == std::size_t{0}, 5000);
 }
 
 TEST_F(WifiStatusPaneTest, ADeviceThatStopsAnsweringIsClearedAndRetriedEachTick) {
@@ -184,7 +185,7 @@ TEST_F(WifiStatusPaneTest, ADeviceThatStopsAnsweringIsClearedAndRetriedEachTick)
     device.Stop();
     pane->OnTick();
     EXPECT_EQ(QStringLiteral("Connecting to sim..."), host->status);
-    QTRY_VERIFY_WITH_TIMEOUT(!host->IsDeviceJobRunning(), 10000);
+    EXPECT_EVENTUALLY(!host->IsDeviceJobRunning(), 10000);
     EXPECT_TRUE(host->status.startsWith(QLatin1String("Could not connect to sim - "))) << host->status.toStdString();
     EXPECT_FALSE(pane->IsConnected());
 }
@@ -233,16 +234,18 @@ TEST_F(WifiStatusPaneTest, TheWindowOpensTheWirelessAndSimPanes) {
     UseEthernet("sim", "127.0.0.1", device.TcpPort(), 1000);
     QPointer<TlvDlgInspectMemMap> window = OpenWindow(false);
     window->OnCommand(41376);
-    QTRY_VERIFY_WITH_TIMEOUT(!window->IsDeviceJobRunning(), 10000);
+    EXPECT_EVENTUALLY(!window->IsDeviceJobRunning(), 10000);
     EXPECT_NE(nullptr, dynamic_cast<TlvDlgInspectWifiStatus*>(window->CurrentPane()));
     EXPECT_EQ(QStringLiteral("Wireless LAN Status"), PaneCaption(window));
     window->OnCommand(41352);
     EXPECT_NE(nullptr, dynamic_cast<TlvDlgInspectNokiaTerminalSimSecurity*>(window->CurrentPane()));
     EXPECT_EQ(QStringLiteral("M2M Nokia Terminal SIM Security"), PaneCaption(window));
     window->ShowWirelessLanStatus();
-    QTRY_VERIFY_WITH_TIMEOUT(dynamic_cast<TlvDlgInspectWifiStatus*>(window->CurrentPane()) != nullptr, 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(!window->IsDeviceJobRunning(), 10000);
-    QTRY_COMPARE_WITH_TIMEOUT(device.OpenConnections(), std::size_t{1}, 5000);  // the first pane's went with it
+    EXPECT_EVENTUALLY(dynamic_cast<TlvDlgInspectWifiStatus*>(window->CurrentPane()) != nullptr,
+                      5000);
+    EXPECT_EVENTUALLY(!window->IsDeviceJobRunning(), 10000);
+    // The first pane's connection went with it.
+    EXPECT_EVENTUALLY(device.OpenConnections() == std::size_t{1}, 5000);
     delete window.data();
 }
 

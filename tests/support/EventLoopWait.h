@@ -1,6 +1,10 @@
 #pragma once
 // Runs the GUI event loop until a condition holds, for window tests whose work ends on a worker
 // thread or a timer. False once the limit has passed without it.
+//
+// EXPECT_EVENTUALLY is the GoogleTest form of that wait. QtTest's QTRY_ macros must not be used
+// under GoogleTest: their failure is only logged by QtTest and returns from the function, so a
+// wait that never ends passes the test.
 
 #include <QApplication>
 #include <chrono>
@@ -21,3 +25,8 @@ inline bool WaitFor(const std::function<bool()>& condition,
 }
 
 }  // namespace testsupport
+
+#define EXPECT_EVENTUALLY(condition, limitMs)                                                      \
+    EXPECT_TRUE(::testsupport::WaitFor([&] { return static_cast<bool>(condition); },              \
+                                       std::chrono::milliseconds(limitMs)))                      \
+        << "still false after " #limitMs " ms: " #condition

@@ -9,6 +9,7 @@
 
 #include "controls/TlvHorizontalListControl.h"
 #include "inspect/engine/pages/FeatureRows.h"
+#include "support/EventLoopWait.h"
 
 namespace testsupport {
 
@@ -23,7 +24,7 @@ inline void TypeInCell(TlvHorizontalListControl* list, int row, const QString& t
     if (!list->IsRowSecret(row) && list->GetRowEditKind(row) != static_cast<int>(feature::EditKind::Hex)) editor->clear();
     if (!text.isEmpty()) QTest::keyClicks(editor, text);
     QTest::keyClick(editor, Qt::Key_Return);
-    QTRY_VERIFY(list->CurrentEditor() == nullptr);
+    EXPECT_EVENTUALLY(list->CurrentEditor() == nullptr, 5000);
 }
 
 // Picks a text in the row's choice list.
@@ -36,7 +37,7 @@ inline void PickInCell(TlvHorizontalListControl* list, int row, const QString& t
     ASSERT_GE(index, 0) << text.toStdString();
     editor->setCurrentIndex(index);
     QTest::keyClick(editor, Qt::Key_Return);
-    QTRY_VERIFY(list->CurrentEditor() == nullptr);
+    EXPECT_EVENTUALLY(list->CurrentEditor() == nullptr, 5000);
 }
 
 }  // namespace testsupport

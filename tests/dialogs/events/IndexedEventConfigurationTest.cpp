@@ -12,6 +12,7 @@
 #include "dialogs/events/TlvDlgConfigureWiegandEvents.h"
 #include "dialogs/events/TlvPortEventsPage.h"
 #include "model/TlvFeatureObjects.h"
+#include "support/EventLoopWait.h"
 #include "tests/dialogs/events/IndexedEventFixture.h"
 
 namespace {
@@ -222,7 +223,7 @@ TEST_F(IndexedEventConfigurationTest, AlarmsOfANewUnitShowTheirDefaultsAndTheWat
     EXPECT_EQ("F08000D0 - Digital Counter", editor->itemText(1).toStdString());
     editor->setCurrentIndex(1);
     QTest::keyClick(editor, Qt::Key_Return);
-    QTRY_VERIFY(page->List()->CurrentEditor() == nullptr);
+    EXPECT_EVENTUALLY(page->List()->CurrentEditor() == nullptr, 5000);
     EXPECT_EQ("0x F08000D0", page->List()->GetItemText(row, 2).toStdString());
     Used(page.get(), TlvDlgConfigureAlarms::kUsedId)->setChecked(true);
     page->accept();

@@ -3,6 +3,7 @@
 // resolved in both modes, refused texts, and OK with "Used" cleared.
 
 #include "dialogs/network/TlvDlgConfigureIPSecurity.h"
+#include "support/EventLoopWait.h"
 #include "tests/dialogs/network/NetworkPageFixture.h"
 
 namespace {
@@ -161,14 +162,14 @@ TEST_F(NetworkSecurityTest, ConfigurationResolvesNamesOnOkAndRefusesWhatDoesNotR
     Edit(&dialog, "Filter 0 - Address", QStringLiteral("gateway.plant"));
     Edit(&dialog, "Filter 0 - Mask", QStringLiteral("nowhere.invalid"));
     dialog.accept();
-    QTRY_COMPARE_WITH_TIMEOUT(ShownTexts().size(), std::size_t{1}, 5000);
+    EXPECT_EVENTUALLY(ShownTexts().size() == std::size_t{1}, 5000);
     EXPECT_EQ("Error with data in \"Filter 0 - Mask\": does not resolve.", ShownTexts()[0]);
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_TRUE(StoredOf(kUnit).empty());
 
     Edit(&dialog, "Filter 0 - Mask", QStringLiteral("255.255.255.0"));
     dialog.accept();
-    QTRY_VERIFY_WITH_TIMEOUT(!dialog.isVisible(), 5000);
+    EXPECT_EVENTUALLY(!dialog.isVisible(), 5000);
     ASSERT_EQ(1u, StoredOf(kUnit).size());
     EXPECT_EQ(0x0A000001u, StoredOf(kUnit)[0]->GetArea().filters[0].address.value);
     EXPECT_EQ(0xFFFFFF00u, StoredOf(kUnit)[0]->GetArea().filters[0].mask.value);

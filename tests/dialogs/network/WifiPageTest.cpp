@@ -7,6 +7,7 @@
 
 #include "dialogs/network/TlvDlgConfigureWiFi.h"
 #include "sim/WirelessSettingsArea.h"
+#include "support/EventLoopWait.h"
 #include "support/FeatureRowAccess.h"
 #include "tests/dialogs/network/NetworkPageFixture.h"
 
@@ -252,7 +253,7 @@ TEST_F(WifiPageTest, TheNameIsWrittenInQuotesOnceAndViewStatusAsksTheWindow) {
     EXPECT_EQ(QStringLiteral("Plant"), Value(page, "Network Name (SSID)"));
 
     static_cast<QPushButton*>(FindControl(page, Page::kViewStatusId))->click();
-    QTRY_COMPARE_WITH_TIMEOUT(PaneCaption(window), QStringLiteral("Wireless LAN Status"), 5000);
+    EXPECT_EVENTUALLY(PaneCaption(window) == QStringLiteral("Wireless LAN Status"), 5000);
 }
 
 }  // namespace
