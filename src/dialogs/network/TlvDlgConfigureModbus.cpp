@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <charconv>
 #include <cstdio>
+#include <limits>
 
 #include "controls/ControlIds.h"
 #include "controls/TextCodec.h"
@@ -75,7 +76,8 @@ protected:
 };
 
 // A decimal number read from the start of the text (0 without digits), as an unsigned value:
-// a negative number becomes a large one, so range checks refuse it.
+// a negative number becomes a large one, so range checks refuse it. Numbers beyond the signed
+// 32-bit range stay at its ends, so no large negative number wraps round into a valid range.
 std::uint32_t LeadingNumber(const std::string& text) {
     std::size_t i = text.find_first_not_of(" \t");
     if (i == std::string::npos) return 0;
@@ -85,8 +87,8 @@ std::uint32_t LeadingNumber(const std::string& text) {
     const char* first = text.data() + i;
     const auto [end, error] = std::from_chars(first, text.data() + text.size(), value);
     if (end == first) return 0;
-    if (error == std::errc::result_out_of_range) return 0xFFFFFFFFu;
-    if (value > 0xFFFFFFFFll) return 0xFFFFFFFFu;
+    constexpr std::int64_t kMost = std::numeric_limits<std::int32_t>::max();
+    if (error == std::errc::result_out_of_range || value > kMost) value = negative ? kMost + 1 : kMost;
     return static_cast<std::uint32_t>(negative ? -value : value);
 }
 

@@ -89,8 +89,10 @@ TEST_F(ModbusPageTest, TheCalculatorRefusesWhatIsOutOfRange) {
         {1, "248", "0", "", kUnitMessage, Page::kUnitIdEditId},
         {1, "1", "0", "", kUnitMessage, Page::kUnitIdEditId},
         {1, "-5", "0", "", kUnitMessage, Page::kUnitIdEditId},
+        {1, "-4294967294", "0", "", kUnitMessage, Page::kUnitIdEditId},  // not 2 by wrapping round
         {1, "2", "65536", "", kRegisterMessage, Page::kRegisterEditId},
         {1, "2", "-1", "", kRegisterMessage, Page::kRegisterEditId},
+        {1, "2", "-4294901761", "", kRegisterMessage, Page::kRegisterEditId},  // not 65535
         {-1, "", "", "F1EC0000", kAddressMessage, Page::kMemMapEditId},
         {-1, "", "", "EFFFFFFF", kAddressMessage, Page::kMemMapEditId},
         {-1, "", "", "F00G", kAddressMessage, Page::kMemMapEditId},
