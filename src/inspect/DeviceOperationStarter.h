@@ -10,7 +10,7 @@
 #include <type_traits>
 
 #include "inspect/TlvInspectHost.h"
-#include "inspect/engine/DeviceOperation.h"
+#include "memmap/client/DeviceOperation.h"
 
 // The host's current device (no once-only refusal warning: a pane that wants one sets it).
 DeviceTarget CaptureDeviceTarget(TlvInspectHost& host);

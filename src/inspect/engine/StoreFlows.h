@@ -15,7 +15,7 @@
 #include <functional>
 #include <optional>
 
-#include "inspect/engine/DeviceOperation.h"
+#include "memmap/client/DeviceOperation.h"
 #include "memmap/client/DeviceSequences.h"
 #include "platform/Clock.h"
 

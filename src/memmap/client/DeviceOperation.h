@@ -1,11 +1,11 @@
 #pragma once
-// One device operation of a window: a client opened on the connection the window captured,
-// the operation's requests run on it, the client closed, and the result handed back as a code
-// and the status text of that code. Windows build an operation here and start it through their
-// starter; they never open a client themselves.
+// One device operation: a client opened (by an opener), the operation's requests run on it,
+// the client closed, and the result handed back as a code and the status text of that code.
+// Every engine makes its trips here (OpenRunClose); windows build an operation through an engine
+// and start it through their starter; none opens a client by hand.
 //
-// The inputs are captured on the GUI thread (the target); the operation itself runs on a
-// window's worker and uses no Qt.
+// A window's inputs are captured on the GUI thread (the target); the operation itself runs on a
+// worker and uses no Qt.
 
 #include <cstdint>
 #include <functional>

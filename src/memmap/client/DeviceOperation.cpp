@@ -1,4 +1,4 @@
-#include "inspect/engine/DeviceOperation.h"
+#include "memmap/client/DeviceOperation.h"
 
 #include "memmap/client/DeviceConnectionOpen.h"
 #include "memmap/client/UnitTypes.h"
