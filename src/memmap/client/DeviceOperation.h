@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 #include "memmap/client/DeviceAccessSettings.h"
@@ -77,14 +78,46 @@ void OpenRunClose(const DeviceOpener& open, const std::function<int(Client& clie
     result.status = result.code == kMemMapSuccess ? std::string() : DeviceErrorText(result.code);
 }
 
-// An operation of one trip (OpenRunClose).
+// A trip whose requests give an outcome of their own (the caller keeps it) rather than a code:
+// they run when the client opened. The record says whether it did, with the open's code.
 template <class Client = TlvFrellIoMemMap>
-DeviceOperation MakeDeviceOperation(DeviceOpener open, std::function<int(Client& client, const StopCheck& stop)> requests) {
-    return [open = std::move(open), requests = std::move(requests)](const StopCheck& stop) {
-        DeviceOperationResult result;
-        OpenRunClose<Client>(open, [&](Client& client) { return requests(client, stop); }, result);
+DeviceOperationResult RunOnOpenedClient(const DeviceOpener& open,
+                                        const std::type_identity_t<std::function<void(Client& client)>>& requests) {
+    DeviceOperationResult trip;
+    OpenRunClose<Client>(
+        open,
+        [&](Client& client) {
+            requests(client);
+            return static_cast<int>(kMemMapSuccess);
+        },
+        trip);
+    return trip;
+}
+
+// An operation of one trip (OpenRunClose) whose requests fill the flow's own record (Result,
+// derived from DeviceOperationResult) besides the code: what the window shows comes back in the
+// record the trip returns. start: the record before the trip (what the window sees when the
+// open fails and the requests never run).
+template <class Result, class Client = TlvFrellIoMemMap>
+std::function<Result(const StopCheck& stop)> MakeDeviceTrip(
+    DeviceOpener open,
+    std::type_identity_t<std::function<int(Client& client, const StopCheck& stop, Result& result)>> requests,
+    std::type_identity_t<Result> start = {}) {
+    static_assert(std::is_base_of_v<DeviceOperationResult, Result>);
+    return [open = std::move(open), requests = std::move(requests), start = std::move(start)](const StopCheck& stop) {
+        Result result = start;
+        OpenRunClose<Client>(open, [&](Client& client) { return requests(client, stop, result); }, result);
         return result;
     };
+}
+
+// An operation of one trip (OpenRunClose) that gives the code only.
+template <class Client = TlvFrellIoMemMap>
+DeviceOperation MakeDeviceOperation(DeviceOpener open, std::function<int(Client& client, const StopCheck& stop)> requests) {
+    return MakeDeviceTrip<DeviceOperationResult, Client>(
+        std::move(open), [requests = std::move(requests)](Client& client, const StopCheck& stop, DeviceOperationResult&) {
+            return requests(client, stop);
+        });
 }
 
 // A client that stays open between the operations of one window (a status view polled every
@@ -95,7 +128,29 @@ struct KeptDeviceClient {
 
 // An operation on a kept client: closed first when close, opened when open (a failed open
 // closes it again and ends the operation with its code), then the requests, which close it
-// themselves when they find the device gone. opened: the requests ran.
-DeviceOperation MakeKeptDeviceOperation(std::shared_ptr<KeptDeviceClient> kept, DeviceOpener opener, bool close,
-                                        bool open,
-                                        std::function<int(TlvFrellIoMemMap& client, const StopCheck& stop)> requests);
+// themselves when they find the device gone. opened: the requests ran. The requests may fill
+// the flow's own record, as in MakeDeviceTrip.
+template <class Result = DeviceOperationResult>
+std::function<Result(const StopCheck& stop)> MakeKeptDeviceOperation(
+    std::shared_ptr<KeptDeviceClient> kept, DeviceOpener opener, bool close, bool open,
+    std::type_identity_t<std::function<int(TlvFrellIoMemMap& client, const StopCheck& stop, Result& result)>> requests) {
+    static_assert(std::is_base_of_v<DeviceOperationResult, Result>);
+    return [kept = std::move(kept), opener = std::move(opener), close, open,
+            requests = std::move(requests)](const StopCheck& stop) {
+        Result result;
+        TlvFrellIoMemMap& client = kept->client;
+        if (close) client.Close();
+        if (open) {
+            result.code = opener(client);
+            if (result.code != kMemMapSuccess) {
+                client.Close();
+                result.status = DeviceErrorText(result.code);
+                return result;
+            }
+        }
+        result.opened = true;
+        result.code = requests(client, stop, result);
+        if (result.code != kMemMapSuccess) result.status = DeviceErrorText(result.code);
+        return result;
+    };
+}
