@@ -124,7 +124,7 @@ void TlvDlgGenericReadOnlyInspect::ReadFromDevice() {
             }),
         [this](const ReportTrip& report) {
             const int result = report.code;
-            const bool accepted = result == 1 || (m_mode == inspect_reports::kStatusRead && result == kMemMapPartlySupported);
+            const bool accepted = m_mode == inspect_reports::kStatusRead ? DeviceAnswered(result) : result == kMemMapSuccess;
             if (!accepted) {
                 std::string text;
                 FormatDeviceErrorText(result, &text);

@@ -54,7 +54,6 @@ constexpr std::uint32_t kAttemptMs = 1000;
 constexpr int kAttemptTimeoutMs = 1000;
 constexpr int kWriteTimeoutMs = 10000;
 
-bool WriteAccepted(int code) { return code == kMemMapSuccess || code == kMemMapPartlySupported; }
 // The text with its "%s" replaced by the device's name (the text is never a printf format).
 std::string WithName(const std::string& text, const std::string& name) {
     std::string out = text;
@@ -429,7 +428,7 @@ void TlvDlgConfigureWiFi::StartWrite(std::shared_ptr<FeatureWork> written, bool 
     if (!restart) flow.readBack = [readBack](TlvFrellIoMemMap& client) { return readBack->Area().Read(&client); };
     flow.steps.store = flow.steps.restart = restart;
     flow.steps.settleAfterWriteMs = flow.steps.settleAfterStoreMs = kSettleMs;
-    flow.steps.writeAccepted = WriteAccepted;
+    flow.steps.writeAccepted = DeviceAnswered;
     flow.clock = device.clock;
     ReconnectWait wait;
     wait.open = OpenerFor(device, DeviceOpenOptions(kAttemptTimeoutMs));
