@@ -6,7 +6,6 @@
 #include <QToolTip>
 
 #include "controls/ControlIds.h"
-#include "inspect/DeviceOperationStarter.h"
 
 namespace pointpane {
 
@@ -18,16 +17,6 @@ QPlainTextEdit* DescriptionBox(int id, int lines, QWidget* parent) {
     box->setTabStopDistance(box->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 8);
     box->setFixedHeight(box->fontMetrics().lineSpacing() * lines + 10);
     return box;
-}
-
-bool StartPointJob(TlvInspectHost& host, QObject* requester, std::function<int(TlvFrellIoMemMap4096&)> operation,
-                   std::function<void(int)> done) {
-    return StartDeviceOperation(
-        host, requester,
-        MakeDeviceOperation<TlvFrellIoMemMap4096>(
-            OpenerFor(CaptureDeviceTarget(host)),
-            [operation = std::move(operation)](TlvFrellIoMemMap4096& client, const StopCheck&) { return operation(client); }),
-        [done = std::move(done)](const DeviceOperationResult& result) { done(result.code); });
 }
 
 QString BalloonHtml(const QString& title, const QString& text) {

@@ -1,7 +1,6 @@
 #pragma once
-// What the Inspect window's point panes share on the window side: running one device operation
-// as a job on the host's worker with a point client opened from the captured connection, the
-// "More Info" balloons, and small control helpers.
+// What the Inspect window's point panes share on the window side: the "More Info" balloons and
+// small control helpers (their device trips run through TlvPointPane).
 
 #include <QPlainTextEdit>
 #include <QString>
@@ -13,13 +12,6 @@
 #include "memmap/client/TlvFrellIoMemMap4096.h"
 
 namespace pointpane {
-
-// Opens a point client on the host's current connection (no time-out override, no power-up
-// clear, restart check on), runs operation on it and closes it; all on the host's worker.
-// done runs on the GUI thread with the open's failing code or the operation's result, unless
-// the requester was destroyed. False when the host runs another job.
-bool StartPointJob(TlvInspectHost& host, QObject* requester, std::function<int(TlvFrellIoMemMap4096&)> operation,
-                   std::function<void(int)> done);
 
 // A balloon at the control: the title in bold over the text, whose lines are laid out as a
 // table, a tab separating a line's label from its value (further tabs only align).

@@ -18,6 +18,12 @@
 
 namespace {
 
+// The report's trip: its text and whether the unit is of type 88 (its short report).
+struct ReportTrip : DeviceOperationResult {
+    std::string text;
+    bool unitType88 = false;
+};
+
 // The alert signs: a triangle with an exclamation mark, red (rules) or yellow (warnings).
 QIcon AlertSign(const QColor& fill) {
     QPixmap pixmap(32, 32);
@@ -105,25 +111,20 @@ void TlvDlgGenericReadOnlyInspect::ReadFromDevice() {
     m_host->SetStatusText(QStringLiteral("Attempting to read information..."));
     m_alert->hide();
     m_alertIcon = 0;
-    struct Outcome {
-        std::string text;
-        bool unitType88 = false;
-    };
-    auto outcome = std::make_shared<Outcome>();
     auto status = m_status;
     const int mode = m_mode;
     // Nothing here writes to the device, the power-up flag included: the report is where a
     // restarted device shows "PUC Needed", so its opens leave the flag alone.
-    StartDeviceOperation(
+    StartDeviceOperation<ReportTrip>(
         *m_host, this,
-        MakeDeviceOperation<TlvFrellIoMemMap4096>(
+        MakeDeviceTrip<ReportTrip, TlvFrellIoMemMap4096>(
             OpenerFor(CaptureDeviceTarget(*m_host), DeviceOpenOptions(std::nullopt, true)),
-            [outcome, status, mode](TlvFrellIoMemMap4096& client, const StopCheck& stop) {
-                return inspect_reports::ReadReport(mode, client, *status, stop, &outcome->text, &outcome->unitType88);
+            [status, mode](TlvFrellIoMemMap4096& client, const StopCheck& stop, ReportTrip& report) {
+                return inspect_reports::ReadReport(mode, client, *status, stop, &report.text, &report.unitType88);
             }),
-        [this, outcome](const DeviceOperationResult& operation) {
-            const int result = operation.code;
-            const bool accepted = result == 1 || (m_mode == inspect_reports::kStatusRead && result == kMemMapPartlySupported);
+        [this](const ReportTrip& report) {
+            const int result = report.code;
+            const bool accepted = m_mode == inspect_reports::kStatusRead ? DeviceAnswered(result) : result == kMemMapSuccess;
             if (!accepted) {
                 std::string text;
                 FormatDeviceErrorText(result, &text);
@@ -132,13 +133,13 @@ void TlvDlgGenericReadOnlyInspect::ReadFromDevice() {
                 return;
             }
             // The short report of unit type 88 is set without keeping the reader's place.
-            if (m_mode == inspect_reports::kDigitalBank && outcome->unitType88) {
-                m_report->setPlainText(QString::fromLatin1(outcome->text).remove(QLatin1Char('\r')));
+            if (m_mode == inspect_reports::kDigitalBank && report.unitType88) {
+                m_report->setPlainText(QString::fromLatin1(report.text).remove(QLatin1Char('\r')));
             } else {
-                ShowReport(outcome->text);
+                ShowReport(report.text);
             }
             m_host->SetStatusText(
-                QString::fromLatin1(inspect_reports::CompletionText(m_mode, outcome->unitType88)));
+                QString::fromLatin1(inspect_reports::CompletionText(m_mode, report.unitType88)));
             if (m_mode != inspect_reports::kStatusRead) return;
             const auto level = inspect_reports::StatusAlertLevel(*m_status);
             if (level == inspect_reports::AlertLevel::None) return;

@@ -29,6 +29,13 @@ namespace {
 using Action = TlvAnalogPointOperations::Action;
 using Outcome = TlvAnalogPointOperations::Outcome;
 
+using PointTrip = PointPaneTrip<AnalogPointSnapshot, Outcome>;
+
+// A calibration reading: the value the point showed.
+struct Reading : DeviceOperationResult {
+    float actual = 0.0f;
+};
+
 std::string Bytes(const QString& text) { return text.toLatin1().toStdString(); }
 
 QLabel* Label(int id, const char* text, QWidget* parent) {
@@ -279,18 +286,19 @@ void TlvDlgInspectAnalogPoint::ReadFromDevice() {
     m_host->SetStatusText(QString::fromLatin1(pointpane::kAttemptRead));
     const int module = m_host->GetSelectedModule(), point = m_host->GetSelectedPoint();
     const bool shift = ShiftHeld();
-    auto snapshot = std::make_shared<AnalogPointSnapshot>(m_snapshot);
-    snapshot->valid = false;
-    snapshot->kind = {};
-    snapshot->selectPoint = -1;
+    PointTrip start{m_snapshot};
+    start.snapshot.valid = false;
+    start.snapshot.kind = {};
+    start.snapshot.selectPoint = -1;
     platform::Clock* clock = m_clock;
-    StartJob(
-        [snapshot, clock, module, point, shift](TlvFrellIoMemMap4096& client) {
-            return TlvAnalogPointOperations(*clock).Refresh(client, module, point, shift, *snapshot);
+    StartTrip<PointTrip>(
+        std::move(start),
+        [clock, module, point, shift](TlvFrellIoMemMap4096& client, PointTrip& trip) {
+            return TlvAnalogPointOperations(*clock).Refresh(client, module, point, shift, trip.snapshot);
         },
-        [this, snapshot](int result) {
-            m_snapshot = *snapshot;
-            Show(result, true);
+        [this](const PointTrip& trip) {
+            m_snapshot = trip.snapshot;
+            Show(trip.code, true);
         });
 }
 
@@ -379,20 +387,20 @@ void TlvDlgInspectAnalogPoint::Act(Action action, int editId) {
         value = static_cast<float>(number);
     }
     m_host->SetStatusText(QString::fromLatin1(pointpane::kAttemptWrite));
-    auto snapshot = std::make_shared<AnalogPointSnapshot>(m_snapshot);
-    auto outcome = std::make_shared<Outcome>(Outcome::Failed);
     platform::Clock* clock = m_clock;
-    StartJob(
-        [snapshot, outcome, clock, action, value](TlvFrellIoMemMap4096& client) {
+    StartTrip<PointTrip>(
+        PointTrip(m_snapshot),
+        [clock, action, value](TlvFrellIoMemMap4096& client, PointTrip& trip) {
             int code = 1;
-            *outcome = TlvAnalogPointOperations(*clock).Act(client, action, value, *snapshot, &code);
+            trip.outcome = TlvAnalogPointOperations(*clock).Act(client, action, value, trip.snapshot, &code);
             return code;
         },
-        [this, snapshot, outcome](int result) {
-            m_snapshot = *snapshot;
-            if (*outcome == Outcome::Done) {
+        [this](const PointTrip& trip) {
+            const int result = trip.code;
+            m_snapshot = trip.snapshot;
+            if (trip.outcome == Outcome::Done) {
                 Show(1, false);
-            } else if (*outcome == Outcome::NotReadBack) {
+            } else if (trip.outcome == Outcome::NotReadBack) {
                 m_snapshot.valid = false;
                 m_snapshot.kind = {};
                 m_host->SetStatusText(QString::fromLatin1(pointpane::kWriteNotReadBack));
@@ -468,20 +476,21 @@ void TlvDlgInspectAnalogPoint::TakeReading(bool high) {
     FindControl(this, 8088)->hide();
     m_host->SetStatusText(QString::fromLatin1(pointpane::kAttemptRead));
     const int module = m_host->GetSelectedModule(), point = m_host->GetSelectedPoint();
-    auto actual = std::make_shared<float>(0.0f);
     platform::Clock* clock = m_clock;
-    StartJob(
-        [actual, clock, module, point](TlvFrellIoMemMap4096& client) {
-            return TlvAnalogPointOperations(*clock).TakeReading(client, module, point, actual.get());
+    StartTrip<Reading>(
+        {},
+        [clock, module, point](TlvFrellIoMemMap4096& client, Reading& reading) {
+            return TlvAnalogPointOperations(*clock).TakeReading(client, module, point, &reading.actual);
         },
-        [this, actual, high](int result) {
+        [this, high](const Reading& reading) {
+            const int result = reading.code;
             if (result != 1) {
                 m_host->SetStatusText(QString::fromStdString(pointpane::ErrorStatus(false, result)));
                 return;  // a reading counts only when it was read
             }
-            (high ? m_highActual : m_lowActual) = *actual;
+            (high ? m_highActual : m_lowActual) = reading.actual;
             static_cast<QLineEdit*>(FindControl(this, high ? 10411 : 10407))
-                ->setText(QString::fromStdString(pointpane::FloatText(*actual, 6)));
+                ->setText(QString::fromStdString(pointpane::FloatText(reading.actual, 6)));
             m_host->SetStatusText(QString::fromStdString(pointpane::CompletionStatus("Analog Point area last read at %c")));
             if (high) {
                 m_highRead = true;

@@ -148,6 +148,17 @@ void TlvDlgInspectCustom::Fill() {
 
 namespace {
 
+// A refresh or write of the window's lines: the outcome, with code 1 when every line succeeded
+// (and a write's values converted).
+struct CustomTrip : DeviceOperationResult {
+    CustomTrip() = default;
+    explicit CustomTrip(TlvCustomInspectIo::Outcome lines) : outcome(std::move(lines)) {
+        code = outcome.converted && outcome.failedLines == 0 ? kMemMapSuccess : 0;
+        opened = true;
+    }
+    TlvCustomInspectIo::Outcome outcome;
+};
+
 // What a job needs, taken on the GUI thread.
 struct JobInputs {
     TlvCustomInspectWindow* window;
@@ -200,22 +211,21 @@ void TlvDlgInspectCustom::ReadFromDevice() {
     m_host->SetStatusText(QStringLiteral("Attempting to read information..."));
     JobInputs in{m_window, ResolveConnections(*m_host, *m_window), m_host->DeviceAccess(), &m_host->JobUi(), m_clock,
                  QPointer<QObject>(this), m_host};
-    auto outcome = std::make_shared<TlvCustomInspectIo::Outcome>();
-    StartDeviceOperation(
+    StartDeviceOperation<CustomTrip>(
         *m_host, this,
-        [in, outcome](const StopCheck& stop) {
+        [in](const StopCheck& stop) {
             TlvCustomInspectIo::Context context = MakeContext(in, stop, true);
-            *outcome = TlvCustomInspectIo::Refresh(*in.window, in.connections, context);
-            return DeviceOperationResult{outcome->failedLines == 0 ? 1 : 0, true, {}};
+            return CustomTrip(TlvCustomInspectIo::Refresh(*in.window, in.connections, context));
         },
-        [this, outcome](const DeviceOperationResult&) {
+        [this](const CustomTrip& trip) {
+            const TlvCustomInspectIo::Outcome& outcome = trip.outcome;
             Fill();
             // The address texts are wider than the column's first 100 pixels.
             const int addressWidth = m_list->columnWidth(kAddressColumn);
             m_list->resizeColumnToContents(kAddressColumn);
             m_list->setColumnWidth(kAddressColumn, std::max(addressWidth, m_list->columnWidth(kAddressColumn)));
             m_list->resizeColumnToContents(kValueColumn);
-            m_host->SetStatusText(FromBytes(TlvCustomInspectIo::CompletionStatus(kReadCompletion, outcome->failedLines)));
+            m_host->SetStatusText(FromBytes(TlvCustomInspectIo::CompletionStatus(kReadCompletion, outcome.failedLines)));
         });
 }
 
@@ -235,22 +245,21 @@ void TlvDlgInspectCustom::Apply() {
     m_host->SetStatusText(QStringLiteral("Attempting to write information..."));
     JobInputs in{m_window, ResolveConnections(*m_host, *m_window), m_host->DeviceAccess(), &m_host->JobUi(), m_clock,
                  QPointer<QObject>(this), m_host};
-    auto outcome = std::make_shared<TlvCustomInspectIo::Outcome>();
-    StartDeviceOperation(
+    StartDeviceOperation<CustomTrip>(
         *m_host, this,
-        [in, edits = std::move(edits), outcome](const StopCheck& stop) {
+        [in, edits = std::move(edits)](const StopCheck& stop) {
             TlvCustomInspectIo::Context context = MakeContext(in, stop, false);
-            *outcome = TlvCustomInspectIo::Write(*in.window, edits, in.connections, context);
-            return DeviceOperationResult{outcome->converted && outcome->failedLines == 0 ? 1 : 0, true, {}};
+            return CustomTrip(TlvCustomInspectIo::Write(*in.window, edits, in.connections, context));
         },
-        [this, outcome](const DeviceOperationResult&) {
-            if (!outcome->converted) {
+        [this](const CustomTrip& trip) {
+            const TlvCustomInspectIo::Outcome& outcome = trip.outcome;
+            if (!outcome.converted) {
                 // Nothing was sent; the typed texts stay for the user to mend.
-                m_host->SetStatusText(FromBytes(TlvCustomInspectIo::BadDataStatus(outcome->badLabel)));
+                m_host->SetStatusText(FromBytes(TlvCustomInspectIo::BadDataStatus(outcome.badLabel)));
                 return;
             }
             Fill();
-            m_host->SetStatusText(FromBytes(TlvCustomInspectIo::CompletionStatus(kWriteCompletion, outcome->failedLines)));
+            m_host->SetStatusText(FromBytes(TlvCustomInspectIo::CompletionStatus(kWriteCompletion, outcome.failedLines)));
         });
 }
 

@@ -25,6 +25,8 @@ namespace {
 using Command = TlvDigitalPointOperations::Command;
 using Outcome = TlvDigitalPointOperations::Outcome;
 
+using PointTrip = PointPaneTrip<DigitalPointSnapshot, Outcome>;
+
 // The command buttons with their address boxes: (button, text, address box, command).
 struct CommandControl {
     int button;
@@ -108,18 +110,20 @@ void TlvDlgInspectDigitalPoint::ReadFromDevice() {
     if (DeferWhileBusy()) return;
     m_host->SetStatusText(QString::fromLatin1(pointpane::kAttemptRead));
     const int module = m_host->GetSelectedModule(), point = m_host->GetSelectedPoint();
-    auto snapshot = std::make_shared<DigitalPointSnapshot>(m_snapshot);
-    snapshot->valid = snapshot->refreshed = false;
+    PointTrip start(m_snapshot);
+    start.snapshot.valid = start.snapshot.refreshed = false;
     // A failed open runs no read: nothing of the last refresh may then move the selection.
-    snapshot->unitTypeRead = snapshot->pickersKnown = false;
-    snapshot->selectPoint = -1;
+    start.snapshot.unitTypeRead = start.snapshot.pickersKnown = false;
+    start.snapshot.selectPoint = -1;
     platform::Clock* clock = m_clock;
-    StartJob(
-        [snapshot, clock, module, point](TlvFrellIoMemMap4096& client) {
-            return TlvDigitalPointOperations(*clock).Refresh(client, module, point, *snapshot);
+    StartTrip<PointTrip>(
+        std::move(start),
+        [clock, module, point](TlvFrellIoMemMap4096& client, PointTrip& trip) {
+            return TlvDigitalPointOperations(*clock).Refresh(client, module, point, trip.snapshot);
         },
-        [this, snapshot](int result) {
-            m_snapshot = *snapshot;
+        [this](const PointTrip& trip) {
+            const int result = trip.code;
+            m_snapshot = trip.snapshot;
             // Each fix applies as soon as the read it rests on succeeded, even when a later read
             // of the refresh fails: the unit type decides the selection, the module type and
             // name decide the picker counts.
@@ -145,27 +149,27 @@ void TlvDlgInspectDigitalPoint::ReadFromDevice() {
 void TlvDlgInspectDigitalPoint::Run(Command command) {
     if (!m_snapshot.refreshed) return;
     m_host->SetStatusText(QString::fromLatin1(pointpane::kAttemptWrite));
-    auto snapshot = std::make_shared<DigitalPointSnapshot>(m_snapshot);
-    auto outcome = std::make_shared<Outcome>(Outcome::Failed);
     platform::Clock* clock = m_clock;
-    StartJob(
-        [snapshot, outcome, clock, command](TlvFrellIoMemMap4096& client) {
+    StartTrip<PointTrip>(
+        PointTrip(m_snapshot),
+        [clock, command](TlvFrellIoMemMap4096& client, PointTrip& trip) {
             int code = 1;
-            *outcome = TlvDigitalPointOperations(*clock).Run(client, command, *snapshot, &code);
+            trip.outcome = TlvDigitalPointOperations(*clock).Run(client, command, trip.snapshot, &code);
             return code;
         },
-        [this, snapshot, outcome](int result) {
-            m_snapshot = *snapshot;
-            if (*outcome == Outcome::NotReadBack) {
+        [this](const PointTrip& trip) {
+            const int result = trip.code;
+            m_snapshot = trip.snapshot;
+            if (trip.outcome == Outcome::NotReadBack) {
                 m_host->SetStatusText(QString::fromLatin1(pointpane::kWriteNotReadBack));
                 Classify();
                 return;
             }
-            if (*outcome == Outcome::Failed) {
+            if (trip.outcome == Outcome::Failed) {
                 m_snapshot.valid = false;
                 m_snapshot.input = m_snapshot.output = m_snapshot.highDensityInput = false;
             }
-            Show(*outcome == Outcome::Done ? 1 : result, "Digital Point area last written and read at %c", true);
+            Show(trip.outcome == Outcome::Done ? 1 : result, "Digital Point area last written and read at %c", true);
         });
 }
 

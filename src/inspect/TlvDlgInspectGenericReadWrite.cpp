@@ -22,6 +22,11 @@
 
 namespace {
 
+// A read's trip with the bytes read (as many as the area's length; the rest zero).
+struct BlockRead : DeviceOperationResult {
+    std::array<std::uint8_t, 1024> bytes{};
+};
+
 QFont ListFont() { return FixedPitchFont(10); }
 
 QString ErrorText(bool writing, int result) { return QString::fromLatin1(pointpane::ErrorStatus(writing, result)); }
@@ -212,17 +217,16 @@ void TlvDlgInspectGenericReadWrite::ReadFromDevice() {
     if (!m_host || m_host->IsDeviceJobRunning()) return;
     const bool shift = IsShiftHeld();
     m_host->SetStatusText(QStringLiteral("Attempting to read information..."));
-    auto bytes = std::make_shared<std::array<std::uint8_t, 1024>>();
     const std::uint32_t address = m_address;
     const int type = m_type;
     const auto length = static_cast<std::uint16_t>(raw_memory::ByteLength(m_type, m_length));
-    StartDeviceOperation(
+    StartDeviceOperation<BlockRead>(
         *m_host, this,
-        MakeDeviceOperation<TlvFrellIoMemMap>(OpenerFor(CaptureDeviceTarget(*m_host), DeviceOpenOptions(std::nullopt, shift)),
-                                              [bytes, address, length](TlvFrellIoMemMap& client, const StopCheck&) {
-                                                  return client.ReadBlock(address, length, bytes->data());
-                                              }),
-        [this, bytes, address, type, length](const DeviceOperationResult& operation) {
+        MakeDeviceTrip<BlockRead>(OpenerFor(CaptureDeviceTarget(*m_host), DeviceOpenOptions(std::nullopt, shift)),
+                                  [address, length](TlvFrellIoMemMap& client, const StopCheck&, BlockRead& read) {
+                                      return client.ReadBlock(address, length, read.bytes.data());
+                                  }),
+        [this, address, type, length](const BlockRead& operation) {
             // The job disables the pane, and a box that loses the focus then may change the
             // settings while the read runs: bytes of the old stretch are never shown (nor
             // written back by Apply) as the new one. The new stretch is read instead.
@@ -243,7 +247,7 @@ void TlvDlgInspectGenericReadWrite::ReadFromDevice() {
                 return;
             }
             RebuildList();
-            m_read = *bytes;
+            m_read = operation.bytes;
             const std::span<const std::uint8_t> read(m_read.data(), length);
             for (int i = 0; i < m_list->rowCount(); ++i)
                 m_list->FillItemText(i, 1, QString::fromLatin1(raw_memory::FormatElement(m_type, read, i)));

@@ -11,6 +11,7 @@
 #include "controls/TlvHorizontalListControl.h"
 #include "definitions/ModuleCatalogue.h"
 #include "inspect/DeviceOperationStarter.h"
+#include "inspect/engine/HighDensityDigitalCommands.h"
 #include "inspect/engine/PointPaneTexts.h"
 #include "inspect/engine/InspectReports.h"
 
@@ -24,8 +25,6 @@ QString ReadStamp() {
     return QStringLiteral("High Density Digital Module area last read at ") +
            QString::fromLatin1(inspect_reports::LocalTimeText());
 }
-
-bool ReadAccepted(int result) { return result == 1 || result == kMemMapPartlySupported; }
 
 }  // namespace
 
@@ -174,7 +173,7 @@ void TlvDlgInspectHighDensityDigital::ReadFromDevice() {
         [this, module](const DeviceOperationResult& operation) {
             const int result = operation.code;
             if (module != m_module) return;
-            if (!ReadAccepted(result)) {
+            if (!DeviceAnswered(result)) {
                 SetControlState(ControlState::Failed);
                 m_host->SetStatusText(ErrorText(false, result));
                 return;
@@ -239,10 +238,9 @@ void TlvDlgInspectHighDensityDigital::ShowValues() {
     if (!IsHighDensity()) return;
 
     // The mask rows, as they were built.
-    const std::uint32_t base = CMM_HighDensityDigital::kStatusBase + 64u * Module();
     const MMValue<std::uint64_t>* values[] = {&a.pointStates, &a.onLatches, &a.offLatches};
     for (const auto& [row, which] : m_maskRows) {
-        const std::uint32_t address = base + 8u * static_cast<std::uint32_t>(which);
+        const std::uint32_t address = CMM_HighDensityDigital::StatusWordAddress(m_module, which);
         const std::uint64_t value = values[which]->value;
         m_masks->FillItemText(row, 0, QString::asprintf("0xFFFF %4.4X %4.4X", address >> 16, address & 0xFFFF));
         m_masks->FillItemText(row, 2, QString::asprintf("0x %8.8X  %8.8X", static_cast<unsigned>(value >> 32),
@@ -328,38 +326,26 @@ void TlvDlgInspectHighDensityDigital::UpdateButtons() {
 // ---------------------------------------------------------------------------------------------
 // Writes
 
-void TlvDlgInspectHighDensityDigital::WriteMask(std::uint32_t address) {
+void TlvDlgInspectHighDensityDigital::WriteMask(MaskCommand command) {
     if (!m_host || m_host->IsDeviceJobRunning()) return;
     const std::uint32_t mask = SelectedMask();
     m_host->SetStatusText(QStringLiteral("Attempting to write information..."));
-    struct Outcome {
-        int write = 0;
-        int read = 0;
-    };
-    auto outcome = std::make_shared<Outcome>();
     const int module = m_module;
     CMM_HighDensityDigital* area = &Area();
     platform::Clock* clock = m_clock;
-    StartDeviceOperation(
+    StartDeviceOperation<hdd::MaskWriteResult>(
         *m_host, this,
-        MakeDeviceOperation<TlvFrellIoMemMap>(OpenerFor(CaptureDeviceTarget(*m_host)),
-                                              [=](TlvFrellIoMemMap& client, const StopCheck& stop) -> int {
-                                                  outcome->write = client.WriteQuadlet(address, mask);
-                                                  if (outcome->write != 1) return outcome->write;
-                                                  clock->Sleep(kWaitMs);
-                                                  if (stop()) return kMemMapCommunicationError;
-                                                  outcome->read = area->Read(&client);
-                                                  return outcome->read;
-                                              }),
-        [this, outcome, module](const DeviceOperationResult& operation) {
-            const int result = operation.code;
+        [open = OpenerFor(CaptureDeviceTarget(*m_host)), area, command, mask, clock](const StopCheck& stop) {
+            return hdd::WriteMask(open, *area, command, mask, *clock, stop);
+        },
+        [this, module](const hdd::MaskWriteResult& result) {
             if (module != m_module) return;
-            if (!operation.opened || outcome->write != 1) {
+            if (!result.written) {
                 SetControlState(ControlState::Working);
-                m_host->SetStatusText(ErrorText(true, result));
+                m_host->SetStatusText(ErrorText(true, result.code));
                 return;
             }
-            if (!ReadAccepted(outcome->read)) {
+            if (!result.ReadBackAccepted()) {
                 m_host->SetStatusText(QStringLiteral("Write succeeded but Read did not"));
                 SetControlState(ControlState::Failed);
                 return;
@@ -375,35 +361,17 @@ void TlvDlgInspectHighDensityDigital::OnClearCounters() {
     const auto points = SelectedPoints();
     if (points.empty()) return;
     m_host->SetStatusText(QStringLiteral("Attempting to write information..."));
-    const DeviceOpener open = OpenerFor(CaptureDeviceTarget(*m_host));
-    const std::uint32_t base = kCounterClearBase + 256u * Module();
-    auto failure = std::make_shared<int>(1);
-    StartDeviceOperation(
+    StartDeviceOperation<hdd::CounterClearResult>(
         *m_host, this,
-        [=](const StopCheck& stop) {
-            // Reading a point's counter quadlet clears it; each clear has a connection of its own.
-            DeviceOperationResult all;
-            for (const int p : points) {
-                if (stop()) {
-                    all.code = kMemMapCommunicationError;
-                    break;
-                }
-                const std::uint32_t counter = base + 4u * static_cast<std::uint32_t>(p);
-                const DeviceOperationResult one = MakeDeviceOperation<TlvFrellIoMemMap>(
-                    open, [counter](TlvFrellIoMemMap& client, const StopCheck&) {
-                        std::uint32_t discarded = 0;
-                        return client.ReadQuadlet(counter, &discarded);
-                    })(stop);
-                if (one.code != 1) *failure = one.code;
-            }
-            return all;
+        [open = OpenerFor(CaptureDeviceTarget(*m_host)), module = m_module, points](const StopCheck& stop) {
+            return hdd::ClearCounters(open, module, points, stop);
         },
-        [this, failure](const DeviceOperationResult&) {
-            if (*failure != 1) {
+        [this](const hdd::CounterClearResult& result) {
+            if (result.code != kMemMapSuccess) {
                 m_masks->setEnabled(true);
                 m_points->setEnabled(true);
                 UpdateButtons();
-                m_host->SetStatusText(ErrorText(false, *failure));
+                m_host->SetStatusText(ErrorText(false, result.code));
             }
             ReadFromDevice();
         });

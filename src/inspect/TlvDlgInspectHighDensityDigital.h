@@ -20,7 +20,6 @@
 #include "controls/TlvUtilControlLayout.h"
 #include "inspect/engine/TlvInspectAreaObject.h"
 #include "platform/Clock.h"
-#include "memmap/client/DeviceAddresses.h"
 
 class QComboBox;
 class QPushButton;
@@ -34,7 +33,6 @@ public:
     static constexpr const char* kMasksListWidths = "High Density Digital Masks List";
     static constexpr const char* kValuesListWidths = "High Density Digital Values List";
     static constexpr int kModules = 16;
-    static constexpr std::uint32_t kWaitMs = 250;
     enum : int {
         kModuleBox = 9151,
         kKind = 9152,
@@ -49,12 +47,6 @@ public:
         kTurnOff = 9161,
         kType = 9163,
     };
-    // Mask writes of module N.
-    static constexpr std::uint32_t kClearOnLatchesBase = mmaddr::kHddLatchClears + 0x04;  // + 32 N
-    static constexpr std::uint32_t kClearOffLatchesBase = mmaddr::kHddLatchClears + 0x0C;  // + 32 N
-    static constexpr std::uint32_t kCounterClearBase = mmaddr::kHddCounterClears;  // + 256 N + 4 p, read
-    static constexpr std::uint32_t kTurnOnBase = mmaddr::kHddCommands + 0x04;      // + 64 N
-    static constexpr std::uint32_t kTurnOffBase = mmaddr::kHddCommands + 0x0C;     // + 64 N
 
     TlvDlgInspectHighDensityDigital(DialogServices& app, QWidget* parent, TlvInspectHost* host, int unitId = 0);
     ~TlvDlgInspectHighDensityDigital() override;
@@ -64,10 +56,10 @@ public:
 
     void ReadFromDevice() override;
     void OnModuleChanged(int module);
-    void OnClearOnLatches() { WriteMask(kClearOnLatchesBase + 32u * Module()); }
-    void OnClearOffLatches() { WriteMask(kClearOffLatchesBase + 32u * Module()); }
-    void OnTurnOn() { WriteMask(kTurnOnBase + 64u * Module()); }
-    void OnTurnOff() { WriteMask(kTurnOffBase + 64u * Module()); }
+    void OnClearOnLatches() { WriteMask(MaskCommand::ClearOnLatches); }
+    void OnClearOffLatches() { WriteMask(MaskCommand::ClearOffLatches); }
+    void OnTurnOn() { WriteMask(MaskCommand::TurnOn); }
+    void OnTurnOff() { WriteMask(MaskCommand::TurnOff); }
     void OnClearCounters();
     void OnPointDoubleClicked(int row);
 
@@ -89,7 +81,6 @@ public:
 
 private:
     enum class ControlState { Working, Failed, NoModule };
-    std::uint32_t Module() const { return static_cast<std::uint32_t>(m_module); }
     CMM_HighDensityDigital& Area() { return m_objects[static_cast<std::size_t>(m_module)]->Area(); }
     const CMM_HighDensityDigital& Area() const { return m_objects[static_cast<std::size_t>(m_module)]->Area(); }
     bool IsHighDensity() const { return Area().isInputModule || Area().isOutputModule; }
@@ -99,7 +90,8 @@ private:
     void UpdateButtons();
     std::uint32_t SelectedMask() const;
     std::vector<int> SelectedPoints() const;
-    void WriteMask(std::uint32_t address);
+    using MaskCommand = CMM_HighDensityDigital::MaskCommand;
+    void WriteMask(MaskCommand command);
     void FitColumnToHeader(QWidget* list, int column);
     void SaveValueWidthsIfInput();
 

@@ -12,6 +12,7 @@
 #include "controls/ControlIds.h"
 #include "controls/TlvHorizontalListControl.h"
 #include "inspect/DeviceOperationStarter.h"
+#include "inspect/engine/SimSecurityExchange.h"
 
 const DialogDefinition TlvDlgInspectNokiaTerminalSimSecurity::kSpec{8151, 8151, "M2M Nokia Terminal SIM Security",
                                                                     nullptr, {}, 0, false};
@@ -20,28 +21,9 @@ namespace {
 
 using Sim = CMM_NokiaTerminalSimConfig;
 
-void Wipe(std::string& text) {
-    std::fill(text.begin(), text.end(), '\0');
-    text.clear();
-}
-
-// The typed code as bytes; empty when it holds anything but digits.
+// Whether the typed code holds digits only.
 bool DigitsOnly(const QString& text) {
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-}
-
-// Writes the code to the command's mailbox, waits and reads the answer: 1 when it reads "OK"
-// (up to its first zero, exact case), else the failing result (0 for another answer).
-int SendCode(TlvFrellIoMemMap& client, platform::Clock& clock, Sim::Command command, const std::string& code) {
-    Sim area;
-    int result = area.WriteCommand(&client, command, code);
-    if (result != kMemMapSuccess) return result;
-    clock.Sleep(250);
-    std::string answer;
-    result = area.ReadCommand(&client, command, &answer);
-    if (result != kMemMapSuccess) return result;
-    const std::string text = answer.substr(0, answer.find('\0'));
-    return text == "OK" ? kMemMapSuccess : 0;
 }
 
 }  // namespace
@@ -170,48 +152,21 @@ void TlvDlgInspectNokiaTerminalSimSecurity::OnSendCommand() {
     auto codes = std::make_shared<std::vector<std::string>>();
     for (QLineEdit* box : needed) codes->push_back(box->text().toStdString());
     ClearCodes();
-    struct Outcome {
-        int openCode = 1;
-        bool performed = false;
-    };
-    auto outcome = std::make_shared<Outcome>();
-    const DeviceOperation send = MakeDeviceOperation<TlvFrellIoMemMap>(
-        OpenerFor(device), [waits = device.clock, command, codes, outcome](TlvFrellIoMemMap& client, const StopCheck&) {
-            int result = kMemMapSuccess;
-            {
-                platform::Clock& clock = *waits;
-                if (command == Sim::kChangePinCode) {
-                    // The old PIN first: the change is sent only when the terminal accepted it.
-                    const std::string& newPin = (*codes)[0];
-                    const std::string& oldPin = (*codes)[1];
-                    result = SendCode(client, clock, Sim::kEnableSimLock, oldPin);
-                    if (result == kMemMapSuccess) {
-                        std::string change = Sim::ChangePinText(oldPin, newPin);
-                        result = SendCode(client, clock, Sim::kChangePinCode, change);
-                        Wipe(change);
-                    }
-                } else {
-                    result = SendCode(client, clock, command, (*codes)[0]);
-                }
-                outcome->performed = result == kMemMapSuccess;
-            }
-            return result;
-        });
-    StartDeviceOperation(
+    const bool started = StartDeviceOperation<simsecurity::SimCommandResult>(
         *Host(), this,
-        [send, codes, outcome](const StopCheck& stop) {
-            const DeviceOperationResult result = send(stop);
-            outcome->openCode = result.opened ? kMemMapSuccess : result.code;
-            for (std::string& code : *codes) Wipe(code);
-            return result;
+        [open = OpenerFor(device), clock = device.clock, command, codes](const StopCheck&) {
+            return simsecurity::SendSimCommand(open, *clock, command, *codes);
         },
-        [this, outcome, name, connection = device.connection](const DeviceOperationResult&) {
-            NoteResult(outcome->openCode, connection);
-            if (outcome->openCode != kMemMapSuccess)
+        [this, name, connection = device.connection](const simsecurity::SimCommandResult& result) {
+            const int openCode = result.opened ? kMemMapSuccess : result.code;
+            NoteResult(openCode, connection);
+            if (openCode != kMemMapSuccess)
                 Box("Cannot connect to " + connection->GetName() + ".", platform::MessageIcon::Warning);
-            else if (outcome->performed)
+            else if (result.performed)
                 Box(name + "\n\nCommand successfully performed.", platform::MessageIcon::Information);
             else
                 Box(name + "\n\nCommand failed.", platform::MessageIcon::Warning);
         });
+    if (!started)
+        for (std::string& code : *codes) simsecurity::Wipe(code);
 }

@@ -9,6 +9,7 @@
 #include "app/DialogServices.h"
 #include "controls/ControlIds.h"
 #include "inspect/DeviceOperationStarter.h"
+#include "framework/util/CIpv4Address.h"
 #include "framework/util/NetworkUtils.h"
 #include "inspect/engine/StatusWriteCommands.h"
 
@@ -131,9 +132,7 @@ std::string TlvDlgInspectStatusWrite::CheckEthernet2(const CMM_StatusWrite& area
     if (ipShown && maskShown && s != 0 && n != 0) {
         const auto p = static_cast<std::uint32_t>(area.ethernet1Ip.value);
         const auto m = static_cast<std::uint32_t>(area.ethernet1Mask.value);
-        const bool sInPrimary = s >= (p & m) && s <= (p | ~m);
-        const bool pInSecondary = p >= (s & n) && p <= (s | ~n);
-        if (sInPrimary || pInSecondary)
+        if (NetworksOverlap(p, m, s, n))
             return "The Secondary IP Address and Subnet Mask are incompatible with the Primary IP Address and Subnet "
                    "Mask.";
     }

@@ -21,6 +21,13 @@ namespace {
 
 using wifi_status::BarColour;
 
+// A tick's trip: the code and opened flag of every trip, whether the status was read, and the
+// status line's text for a trip that reached the requests.
+struct StatusTick : DeviceOperationResult {
+    bool connected = false;
+    std::string text;
+};
+
 constexpr const char* kStatePlain = "Connection Status:";
 constexpr const char* kQualityPlain = "Signal Quality:";
 
@@ -188,46 +195,31 @@ void TlvDlgInspectWifiStatus::ReadFromDevice() {
     feature::FeatureDevice device = CaptureDevice();
     device.connection = m_remembered;
     std::shared_ptr<FeatureWork> copy = Working().Clone();
-    struct Outcome {
-        int code = 1;
-        bool opened = false;
-        bool connected = false;
-        std::string status;
-    };
-    auto outcome = std::make_shared<Outcome>();
     const feature::FeatureFlowSetup setup = Flow();
     const std::string name = m_remembered->GetName();
     // The first connection clears a restarted device as every pane does; later ones leave its
     // power-up flag for the user to see elsewhere.
-    const DeviceOperation read = MakeKeptDeviceOperation(
-        m_kept, OpenerFor(device, DeviceOpenOptions(std::nullopt, reconnect)), close, open,
-        [device, copy, outcome, setup](TlvFrellIoMemMap& client, const StopCheck&) {
-            const int code = copy->Area().Read(&client);
-            outcome->code = code;
-            if (setup.Succeeded(code)) {
-                outcome->connected = true;
-                outcome->status = device.completionText(setup.areaName + " area last read at %c");
-            } else {
-                client.Close();
-                outcome->status = feature::kReadErrorPrefix + feature::ErrorText(code);
-            }
-            return code;
-        });
-    StartDeviceOperation(
+    StartDeviceOperation<StatusTick>(
         *Host(), this,
-        [read, outcome, open, name](const StopCheck& stop) {
-            const DeviceOperationResult result = read(stop);
-            if (open && !result.opened) {
-                outcome->code = result.code;
-                outcome->status = "Could not connect to " + name + " - " + feature::ErrorText(result.code);
-            } else if (open) {
-                outcome->opened = true;
-            }
-            return result;
-        },
-        [this, copy, outcome, connection = m_remembered](const DeviceOperationResult&) {
-            if (outcome->opened) m_firstConnectionDone = true;
-            OnTickDone(copy, outcome->code, outcome->connected, outcome->status, connection);
+        MakeKeptDeviceOperation<StatusTick>(
+            m_kept, OpenerFor(device, DeviceOpenOptions(std::nullopt, reconnect)), close, open,
+            [device, copy, setup](TlvFrellIoMemMap& client, const StopCheck&, StatusTick& tick) {
+                const int code = copy->Area().Read(&client);
+                if (setup.Succeeded(code)) {
+                    tick.connected = true;
+                    tick.text = device.completionText(setup.areaName + " area last read at %c");
+                } else {
+                    client.Close();
+                    tick.text = feature::kReadErrorPrefix + feature::ErrorText(code);
+                }
+                return code;
+            }),
+        [this, copy, open, name, connection = m_remembered](const StatusTick& tick) {
+            if (open && tick.opened) m_firstConnectionDone = true;
+            const std::string status = open && !tick.opened
+                                           ? "Could not connect to " + name + " - " + feature::ErrorText(tick.code)
+                                           : tick.text;
+            OnTickDone(copy, tick.code, tick.connected, status, connection);
         });
 }
 

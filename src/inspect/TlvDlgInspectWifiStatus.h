@@ -14,7 +14,7 @@
 #include <memory>
 
 #include "inspect/engine/WifiSignalQuality.h"
-#include "inspect/engine/DeviceOperation.h"
+#include "memmap/client/DeviceOperation.h"
 #include "inspect/pages/TlvFeaturePage.h"
 
 class QLabel;

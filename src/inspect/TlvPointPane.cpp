@@ -88,10 +88,9 @@ bool TlvPointPane::DeferWhileBusy() {
 }
 
 bool TlvPointPane::StartJob(std::function<int(TlvFrellIoMemMap4096&)> operation, std::function<void(int)> done) {
-    return pointpane::StartPointJob(*m_host, this, std::move(operation), [this, done = std::move(done)](int result) {
-        done(result);
-        RunPendingRefresh();
-    });
+    return StartTrip<DeviceOperationResult>(
+        {}, [operation = std::move(operation)](TlvFrellIoMemMap4096& client, DeviceOperationResult&) { return operation(client); },
+        [done = std::move(done)](const DeviceOperationResult& result) { done(result.code); });
 }
 
 void TlvPointPane::RunPendingRefresh() {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/TlvSelkinDialog.h"
+#include "inspect/DeviceOperationStarter.h"
 #include "inspect/TlvInspectHost.h"
 #include "memmap/client/TlvFrellIoMemMap4096.h"
 #include "platform/Clock.h"
@@ -15,6 +16,16 @@
 class QGridLayout;
 class TlvModuleListControl;
 class TlvPointListControl;
+
+// A point pane's refresh or command as its trip returns it: the point as the trip left it and,
+// for a command, how it ended (the operations' Outcome: Done, NotReadBack or Failed).
+template <class Snapshot, class Outcome>
+struct PointPaneTrip : DeviceOperationResult {
+    PointPaneTrip() = default;
+    explicit PointPaneTrip(Snapshot start) : snapshot(std::move(start)) {}
+    Snapshot snapshot;
+    Outcome outcome = Outcome::Failed;
+};
 
 class TlvPointPane : public TlvSelkinDialog {
 public:
@@ -50,6 +61,24 @@ protected:
     // A device operation as a job of the host on a point client; a pending refresh follows its
     // result. False when the host runs another job.
     bool StartJob(std::function<int(TlvFrellIoMemMap4096&)> operation, std::function<void(int)> done);
+    // The same for a trip whose requests fill its own record (Result, derived from
+    // DeviceOperationResult, as start before the trip); done gets the record.
+    template <class Result>
+    bool StartTrip(Result start, std::function<int(TlvFrellIoMemMap4096& client, Result& result)> requests,
+                   std::function<void(const Result& result)> done) {
+        return StartDeviceOperation<Result>(
+            *m_host, this,
+            MakeDeviceTrip<Result, TlvFrellIoMemMap4096>(
+                OpenerFor(CaptureDeviceTarget(*m_host)),
+                [requests = std::move(requests)](TlvFrellIoMemMap4096& client, const StopCheck&, Result& result) {
+                    return requests(client, result);
+                },
+                std::move(start)),
+            [this, done = std::move(done)](const Result& result) {
+                done(result);
+                RunPendingRefresh();
+            });
+    }
     // The Shift key held (the pane reads more fields then).
     bool ShiftHeld() const;
 

@@ -4,6 +4,7 @@
 #include <variant>
 
 #include "memmap/client/DeviceConnectionOpen.h"
+#include "memmap/client/DeviceOperation.h"
 #include "memmap/client/ErrorCodeText.h"
 #include "memmap/client/TlvFrellIoMemMap4096.h"
 #include "model/CVNXStorage.h"
@@ -48,7 +49,7 @@ TlvAnalogCalibration::TlvAnalogCalibration(DeviceAccessSettings settings, TlvCal
                                            std::function<bool()> stop)
     : m_settings(std::move(settings)), m_target(std::move(target)), m_stop(std::move(stop)) {}
 
-int TlvAnalogCalibration::Open(TlvFrellIoMemMap4096& client) const {
+int TlvAnalogCalibration::Open(TlvFrellIoMemMap& client) const {
     if (Stopped()) return kStopped;
     // Nothing may be shown from here (a worker runs the actions): the power-up flag is cleared
     // silently, and nothing else the opening does asks the user.
@@ -70,40 +71,44 @@ int TlvAnalogCalibration::PointNumber(TlvFrellIoMemMap4096& client) const {
     return m_target.module * (is4096 ? 64 : 4) + m_target.channel;
 }
 
-bool TlvAnalogCalibration::Prepare(TlvFrellIoMemMap4096& client, TlvCalibrationResult& result) const {
-    result.code = Open(client);
-    if (result.code != kMemMapSuccess) {
+TlvCalibrationResult TlvAnalogCalibration::Run(
+    const std::function<void(TlvFrellIoMemMap4096& client, TlvCalibrationResult& result)>& action) const {
+    TlvCalibrationResult result;
+    DeviceOperationResult trip;
+    OpenRunClose<TlvFrellIoMemMap4096>(
+        [this](TlvFrellIoMemMap& client) { return Open(client); },
+        [&](TlvFrellIoMemMap4096& client) {
+            result.connected = true;
+            if (!Stopped()) result.pointNumber = PointNumber(client);
+            if (Stopped()) {
+                result.code = kStopped;
+                return result.code;
+            }
+            action(client, result);
+            return result.code;
+        },
+        trip);
+    if (!trip.opened) {
+        result.code = trip.code;
         result.text = Format("Could not connect to %s", m_target.PlaceText());
-        return false;
     }
-    result.connected = true;
-    if (Stopped()) {
-        result.code = kStopped;
-        return false;
-    }
-    result.pointNumber = PointNumber(client);
-    if (Stopped()) {
-        result.code = kStopped;
-        return false;
-    }
-    return true;
+    return result;
 }
 
 TlvCalibrationResult TlvAnalogCalibration::ReadOffsetAndGain() const {
-    TlvCalibrationResult result;
-    TlvFrellIoMemMap4096 client;
-    if (!Prepare(client, result)) return result;
-    float offset = 0.0f;
-    float gain = 1.0f;
-    result.code = client.ReadPointOffset(result.pointNumber, &offset);
-    if (result.code == kMemMapSuccess) result.code = Stopped() ? kStopped : client.ReadPointGain(result.pointNumber, &gain);
-    if (result.code != kMemMapSuccess) {
-        result.text = Format("Could not read current Offset/Gain settings from %s", m_target.PlaceText());
-        return result;
-    }
-    result.offset = offset;
-    result.gain = gain;
-    return result;
+    return Run([this](TlvFrellIoMemMap4096& client, TlvCalibrationResult& result) {
+        float offset = 0.0f;
+        float gain = 1.0f;
+        result.code = client.ReadPointOffset(result.pointNumber, &offset);
+        if (result.code == kMemMapSuccess)
+            result.code = Stopped() ? kStopped : client.ReadPointGain(result.pointNumber, &gain);
+        if (result.code != kMemMapSuccess) {
+            result.text = Format("Could not read current Offset/Gain settings from %s", m_target.PlaceText());
+            return;
+        }
+        result.offset = offset;
+        result.gain = gain;
+    });
 }
 
 std::string TlvAnalogCalibration::Text(const char* format, float value) const {
@@ -119,30 +124,26 @@ std::string TlvAnalogCalibration::ErrorText(TlvCalibrationValue which, int code)
 }
 
 TlvCalibrationResult TlvAnalogCalibration::Write(TlvCalibrationValue which, float value) const {
-    TlvCalibrationResult result;
-    TlvFrellIoMemMap4096 client;
-    if (!Prepare(client, result)) return result;
-    const bool offset = which == TlvCalibrationValue::Offset;
-    result.code = offset ? client.WritePointOffset(result.pointNumber, value)
-                         : client.WritePointGain(result.pointNumber, value);
-    result.value = value;
-    result.text = result.code != kMemMapSuccess ? ErrorText(which, result.code)
-                  : offset                      ? Text("Offset (%f) set for module %d, point %d", value)
-                                                : Text("Gain (%f) set for module %d, point %d", value);
-    return result;
+    return Run([this, which, value](TlvFrellIoMemMap4096& client, TlvCalibrationResult& result) {
+        const bool offset = which == TlvCalibrationValue::Offset;
+        result.code = offset ? client.WritePointOffset(result.pointNumber, value)
+                             : client.WritePointGain(result.pointNumber, value);
+        result.value = value;
+        result.text = result.code != kMemMapSuccess ? ErrorText(which, result.code)
+                      : offset                      ? Text("Offset (%f) set for module %d, point %d", value)
+                                                    : Text("Gain (%f) set for module %d, point %d", value);
+    });
 }
 
 TlvCalibrationResult TlvAnalogCalibration::Calculate(TlvCalibrationValue which) const {
-    TlvCalibrationResult result;
-    TlvFrellIoMemMap4096 client;
-    if (!Prepare(client, result)) return result;
-    const bool offset = which == TlvCalibrationValue::Offset;
-    float value = 0.0f;
-    result.code = offset ? client.CalculateOffset(result.pointNumber, &value)
-                         : client.CalculateGain(result.pointNumber, &value);
-    result.value = value;
-    result.text = result.code != kMemMapSuccess ? ErrorText(which, result.code)
-                  : offset ? Text("Calculation of Offset complete (%f) for module %d, point %d", value)
-                           : Text("Calculation of Gain complete (%f) for module %d, point %d", value);
-    return result;
+    return Run([this, which](TlvFrellIoMemMap4096& client, TlvCalibrationResult& result) {
+        const bool offset = which == TlvCalibrationValue::Offset;
+        float value = 0.0f;
+        result.code = offset ? client.CalculateOffset(result.pointNumber, &value)
+                             : client.CalculateGain(result.pointNumber, &value);
+        result.value = value;
+        result.text = result.code != kMemMapSuccess ? ErrorText(which, result.code)
+                      : offset ? Text("Calculation of Offset complete (%f) for module %d, point %d", value)
+                               : Text("Calculation of Gain complete (%f) for module %d, point %d", value);
+    });
 }

@@ -19,6 +19,7 @@
 #include "memmap/client/DeviceRoute.h"
 
 class CVNXStorage;
+class TlvFrellIoMemMap;
 class TlvFrellIoMemMap4096;
 
 // Which of the two values an action sets.
@@ -71,7 +72,7 @@ public:
                          std::function<bool()> stop = {});
 
     // Connects the client (power-up flag cleared silently): 1 or the failure's code.
-    int Open(TlvFrellIoMemMap4096& client) const;
+    int Open(TlvFrellIoMemMap& client) const;
     // Probes the layout and gives the point's number in it.
     int PointNumber(TlvFrellIoMemMap4096& client) const;
 
@@ -88,8 +89,10 @@ public:
 
 private:
     bool Stopped() const { return m_stop && m_stop(); }
-    // Opens and numbers the point; false (with the result filled) when that failed.
-    bool Prepare(TlvFrellIoMemMap4096& client, TlvCalibrationResult& result) const;
+    // One trip: opens, numbers the point and runs action on the client (which sets the result's
+    // code). A failed open gives "Could not connect to %s"; a stop request ends the trip (-9).
+    TlvCalibrationResult Run(const std::function<void(TlvFrellIoMemMap4096& client, TlvCalibrationResult& result)>&
+                                 action) const;
     std::string Text(const char* format, float value) const;
     static std::string ErrorText(TlvCalibrationValue which, int code);
 

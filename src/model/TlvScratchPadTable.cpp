@@ -471,9 +471,7 @@ int TlvScratchPadTable::Listed() const {
     return m_second ? kSecondBlockEnd : kFirstBlockElements;
 }
 
-bool TlvScratchPadTable::ReadSucceeded(int code) const {
-    return code == kMemMapSuccess || code == kMemMapPartlySupported;
-}
+bool TlvScratchPadTable::ReadSucceeded(int code) const { return DeviceAnswered(code); }
 
 int TlvScratchPadTable::WriteElements(TlvFrellIoMemMap& client, std::vector<int> ticked) const {
     std::sort(ticked.begin(), ticked.end());

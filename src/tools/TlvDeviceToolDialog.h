@@ -10,6 +10,7 @@
 
 #include "app/DeviceJobRunner.h"
 #include "app/TlvSelkinDialog.h"
+#include "inspect/DeviceOperationStarter.h"
 #include "tools/TlvWorkerQuestions.h"
 
 class TlvDeviceToolDialog : public TlvSelkinDialog {
@@ -21,6 +22,16 @@ public:
     // disabled) until done has run on the GUI thread with the job's result. False, running
     // nothing, while another job runs or once the dialog is closing.
     bool RunDeviceJob(DeviceJobRunner::Job job, DeviceJobRunner::Done done = {});
+    // The same for a trip of an engine: done gets the record the trip returned.
+    template <class Result>
+    bool RunDeviceTrip(std::type_identity_t<std::function<Result(const StopCheck& stop)>> trip,
+                       std::type_identity_t<std::function<void(const Result& result)>> done) {
+        return StartDeviceTrip<Result>(
+            [this](DeviceJobRunner::Job job, DeviceJobRunner::Done finished) {
+                return RunDeviceJob(std::move(job), std::move(finished));
+            },
+            std::move(trip), std::move(done));
+    }
     bool IsBusy() const;
     // A device job runs (timer work of the dialog waits for its end).
     bool IsJobRunning() const { return m_runner->IsBusy(); }

@@ -18,12 +18,11 @@
 #include "controls/WarningBeep.h"
 #include "inspect/DeviceOperationStarter.h"
 #include "inspect/engine/StoreFlows.h"
+#include "tools/engine/IpSettingsChange.h"
 #include "framework/util/CIpv4Address.h"
 #include "framework/util/NetworkUtils.h"
 #include "memmap/areas/CMM_Ip.h"
-#include "memmap/client/DeviceAddresses.h"
 #include "memmap/client/ErrorCodeText.h"
-#include "memmap/client/DeviceProbes.h"
 
 namespace {
 
@@ -155,13 +154,6 @@ void TlvDlgChangeIPAddress::UpdateActions() {
                          m_gateway->FilledFields() == 4 && m_dns->FilledFields() == 4);
 }
 
-bool TlvDlgChangeIPAddress::NetworksConflict(std::uint32_t newIp, std::uint32_t newMask, std::uint32_t otherIp,
-                                             std::uint32_t otherMask) {
-    const std::uint32_t firstLow = newIp & newMask, firstHigh = newIp | ~newMask;
-    const std::uint32_t secondLow = otherIp & otherMask, secondHigh = otherIp | ~otherMask;
-    return (otherIp >= firstLow && otherIp <= firstHigh) || (newIp >= secondLow && newIp <= secondHigh);
-}
-
 void TlvDlgChangeIPAddress::Show(const std::string& text, platform::MessageIcon icon) {
     App().Ui().Message(text, DialogServices::kCaption, icon, platform::Buttons::Ok);
 }
@@ -203,30 +195,16 @@ void TlvDlgChangeIPAddress::OnReadCurrentSettings() {
     if (IsBusy()) return;
     Entry entry;
     if (!CheckCommon(platform::MessageIcon::None, entry)) return;
-    struct Read {
-        std::uint32_t mask = 0, gateway = 0, dns = 0;
-    };
-    auto read = std::make_shared<Read>();
-    const DeviceAccessSettings access = App().DeviceAccess();
-    platform::UiHooks* ui = &WorkerUi();
-    const DeviceOperation operation = MakeDeviceOperation<TlvFrellIoMemMap>(
-        EthernetOpenerByIp(access, ui, entry.current, entry.port, entry.timeoutMs, true),
-        [read](TlvFrellIoMemMap& client, const StopCheck&) {
-            int result = client.ReadQuadlet(kMaskRead, &read->mask);
-            if (result == 1) result = client.ReadQuadlet(kGatewayRead, &read->gateway);
-            if (result == 1) result = client.ReadQuadlet(kDnsRead, &read->dns);
-            return result;
-        });
-    RunDeviceJob(
-        [operation](const JobContext& context) { return operation(StopOf(context)).code; },
-        [this, entry, read](int result) {
-            if (result != 1) {
+    RunDeviceTrip<ipchange::CurrentSettings>(
+        [device = DeviceOf(entry)](const StopCheck& stop) { return ipchange::ReadCurrentSettings(device, stop); },
+        [this, entry](const ipchange::CurrentSettings& read) {
+            if (read.code != kMemMapSuccess) {
                 Show("Communication error with " + Dotted(entry.current), platform::MessageIcon::None);
                 return;
             }
-            m_mask->SetValue(read->mask);
-            m_gateway->SetValue(read->gateway);
-            m_dns->SetValue(read->dns);
+            m_mask->SetValue(read.mask);
+            m_gateway->SetValue(read.gateway);
+            m_dns->SetValue(read.dns);
             m_newAddress->setFocus();
         });
 }
@@ -253,40 +231,18 @@ void TlvDlgChangeIPAddress::OnChangeSettings() {
 
     // Redundancy first, then ETHERNET 2's network; a device that cannot be reached for either
     // is asked about and then written (where the failure shows).
-    struct Checks {
-        bool redundant = false;
-        bool ethernet2Read = false;
-        std::uint32_t ip = 0, mask = 0;
-    };
-    auto checks = std::make_shared<Checks>();
-    const DeviceAccessSettings access = App().DeviceAccess();
-    platform::UiHooks* ui = &WorkerUi();
-    const DeviceOperation readEthernet2 = MakeDeviceOperation<TlvFrellIoMemMap>(
-        EthernetOpenerByIp(access, ui, entry.current, entry.port, entry.timeoutMs, true),
-        [checks](TlvFrellIoMemMap& client, const StopCheck&) {
-            checks->ethernet2Read = client.ReadQuadlet(mmaddr::kEthernet2Ip, &checks->ip) == 1 &&
-                                    client.ReadQuadlet(mmaddr::kEthernet2Mask, &checks->mask) == 1;
-            return 1;
-        });
-    RunDeviceJob(
-        [entry, checks, access, ui, readEthernet2](const JobContext& context) {
-            const std::string host = Dotted(entry.current);
-            checks->redundant = IsDeviceInRedundantMode(access, *ui, host.c_str(), entry.port, entry.timeoutMs);
-            if (checks->redundant || context.StopRequested()) return 1;
-            readEthernet2(StopOf(context));
-            return 1;
-        },
-        [this, entry, checks](int) {
-            if (checks->redundant) {
+    RunDeviceTrip<ipchange::PreCheck>(
+        [device = DeviceOf(entry)](const StopCheck& stop) { return ipchange::CheckBeforeChange(device, stop); },
+        [this, entry](const ipchange::PreCheck& check) {
+            if (check.redundant) {
                 Refuse(m_current, kRedundantText, platform::MessageIcon::Warning);
                 return;
             }
-            if (checks->ethernet2Read && checks->ip != 0 && checks->mask != 0 &&
-                NetworksConflict(entry.newAddress, entry.mask, checks->ip, checks->mask)) {
+            if (check.Ethernet2Overlaps(entry.newAddress, entry.mask)) {
                 const std::string text =
                     "The New IP Address (" + Dotted(entry.newAddress) + ") and Subnet Mask (" + Dotted(entry.mask) +
                     ") for ETHERNET 1\nmust be on a different logical network than the\nIP Address (" +
-                    Dotted(checks->ip) + ") and Subnet Mask (" + Dotted(checks->mask) +
+                    Dotted(check.ethernet2Ip) + ") and Subnet Mask (" + Dotted(check.ethernet2Mask) +
                     ") for ETHERNET 2\n\nPlease refer to the product documentation for details.";
                 Refuse(m_current, text, platform::MessageIcon::Warning);
                 return;
@@ -296,12 +252,15 @@ void TlvDlgChangeIPAddress::OnChangeSettings() {
         });
 }
 
+ipchange::IpDevice TlvDlgChangeIPAddress::DeviceOf(const Entry& entry) {
+    return {App().DeviceAccess(), &WorkerUi(), entry.current, entry.port, entry.timeoutMs};
+}
+
 void TlvDlgChangeIPAddress::AskAndSend(const Entry& entry) {
     if (App().Ui().Message(kConfirmText, DialogServices::kCaption, platform::MessageIcon::Question,
                            platform::Buttons::YesNo) != platform::Answer::Yes)
         return;
-    const DeviceAccessSettings access = App().DeviceAccess();
-    platform::UiHooks* ui = &WorkerUi();
+    const ipchange::IpDevice device = DeviceOf(entry);
     CMM_Ip settings;
     settings.ipAddress = {entry.newAddress, true};
     settings.subnetMask = {entry.mask, true};
@@ -309,7 +268,7 @@ void TlvDlgChangeIPAddress::AskAndSend(const Entry& entry) {
     settings.dnsServer = {entry.dns, true};
     // The new settings take effect with the restart; nothing is stored to flash first.
     StoreFlow flow;
-    flow.open = EthernetOpenerByIp(access, ui, entry.current, entry.port, entry.timeoutMs, true);
+    flow.open = EthernetOpenerByIp(device.access, device.ui, device.address, device.port, device.timeoutMs, true);
     flow.write = [settings](TlvFrellIoMemMap& client) {
         CMM_Ip written = settings;
         return written.WriteEthernet1(&client);

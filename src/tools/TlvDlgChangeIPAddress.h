@@ -2,15 +2,16 @@
 // "Change IP Settings for ETHERNET 1": names a device by its current address, port and time-out,
 // reads its subnet mask, gateway and DNS server, and sends new settings for its first Ethernet
 // interface, after which the device restarts. Devices in redundant mode are refused, and so are
-// new settings on the logical network of the device's ETHERNET 2. Every device step is a job on
-// the dialog's worker; the current device's host is resolved in a job too.
+// new settings on the logical network of the device's ETHERNET 2. Every device step is a trip of
+// the tools engine (IpSettingsChange.h) run as a job on the dialog's worker; the current
+// device's host is resolved in a job too.
 
 #include <QTimer>
 #include <cstdint>
 #include <string>
 
 #include "tools/TlvDeviceToolDialog.h"
-#include "memmap/client/DeviceAddresses.h"
+#include "tools/engine/IpSettingsChange.h"
 
 class QLineEdit;
 class QPushButton;
@@ -32,9 +33,6 @@ public:
     static const DialogDefinition kSpec;
     static constexpr int kTimerId = 26;
     static constexpr int kTimerMs = 250;
-    static constexpr std::uint32_t kMaskRead = mmaddr::kEthernet1Mask;
-    static constexpr std::uint32_t kGatewayRead = mmaddr::kEthernet1Gateway;
-    static constexpr std::uint32_t kDnsRead = mmaddr::kEthernet1Dns;
 
     explicit TlvDlgChangeIPAddress(DialogServices& app, QWidget* parent = nullptr);
 
@@ -42,11 +40,6 @@ public:
     void OnReadCurrentSettings();
     void OnChangeSettings();
     void ReadFromDevice() override { OnReadCurrentSettings(); }
-
-    // Whether the two networks [ip AND mask, ip OR NOT mask] share an address as the check reads:
-    // either interface's address lies in the other's range.
-    static bool NetworksConflict(std::uint32_t newIp, std::uint32_t newMask, std::uint32_t otherIp,
-                                 std::uint32_t otherMask);
 
     // The host of the current device is being resolved (opening).
     bool IsResolving() const { return m_resolving; }
@@ -62,6 +55,8 @@ private:
     bool CheckFilled(TlvIpAddressEdit* box);
     bool Refuse(QWidget* box, const std::string& message, platform::MessageIcon icon);
     void AskAndSend(const Entry& entry);
+    // The device the entry names, for the trips.
+    ipchange::IpDevice DeviceOf(const Entry& entry);
     void Show(const std::string& text, platform::MessageIcon icon);
 
     TlvIpAddressEdit* m_current = nullptr;

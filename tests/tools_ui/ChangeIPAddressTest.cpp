@@ -34,9 +34,9 @@ class ChangeIPAddress : public apptest::AppFixture {
 protected:
     void SetUp() override {
         ASSERT_TRUE(device.Start()) << device.ErrorText();
-        device.SetQuadlet(Dlg::kMaskRead, 0xFFFFFF00);
-        device.SetQuadlet(Dlg::kGatewayRead, 0x0A000001);
-        device.SetQuadlet(Dlg::kDnsRead, 0x0A000002);
+        device.SetQuadlet(mmaddr::kEthernet1Mask, 0xFFFFFF00);
+        device.SetQuadlet(mmaddr::kEthernet1Gateway, 0x0A000001);
+        device.SetQuadlet(mmaddr::kEthernet1Dns, 0x0A000002);
     }
     void TearDown() override {
         dialog.reset();
@@ -101,7 +101,7 @@ TEST_F(ChangeIPAddress, ReadFillsTheCurrentSettings) {
     EXPECT_EQ(Dlg::kNewAddressId, ControlIdOf(dialog->focusWidget()));
 
     // A failed read shows only the address; the boxes keep what they hold.
-    device.SetReadRcode(Dlg::kGatewayRead, Dlg::kGatewayRead + 3, devsim::kRcodeUnsupportedArea);
+    device.SetReadRcode(mmaddr::kEthernet1Gateway, mmaddr::kEthernet1Gateway + 3, devsim::kRcodeUnsupportedArea);
     Ip(Dlg::kSubnetMaskId)->SetValue(0);
     dialog->OnReadCurrentSettings();
     ASSERT_TRUE(WaitFor([&] { return !ui.shown.empty() && !dialog->IsBusy(); }));

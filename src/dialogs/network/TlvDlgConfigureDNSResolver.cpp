@@ -20,8 +20,6 @@ using Dns = CMM_DNSResolver;
 constexpr const char* kStoreFailed = "Error storing configuration to flash: ";
 constexpr const char* kRestartFailed = "Error restarting device: ";
 
-bool WriteAccepted(int code) { return code == kMemMapSuccess || code == kMemMapPartlySupported; }
-
 feature::FeatureRowTable DnsRows() {
     using namespace feature;
     FeatureRowTable rows;
@@ -76,7 +74,7 @@ void TlvDlgConfigureDNSResolver::OnApply() {
     flow.write = [written](TlvFrellIoMemMap& client) { return written->Area().Write(&client); };
     flow.steps.restart = false;
     flow.steps.settleAfterStoreMs = kStoreWaitMs;
-    flow.steps.writeAccepted = WriteAccepted;
+    flow.steps.writeAccepted = DeviceAnswered;
     flow.clock = device.clock;
     StartDeviceOperation<StoreFlowResult>(
         *Host(), this, [flow](const StopCheck& stop) { return WriteAndStore(flow, stop); },
@@ -112,21 +110,20 @@ void TlvDlgConfigureDNSResolver::OnPromptAnswered(std::shared_ptr<FeatureWork> w
     const feature::FeatureDevice device = CaptureDevice();
     std::shared_ptr<FeatureWork> readBack = written->Clone();
     // The second trip: the restart, or the read-back of what the first one wrote and stored.
-    StoreFlow flow;
-    flow.open = OpenerFor(device);
-    flow.steps.store = false;
-    flow.steps.restart = restart;
-    if (!restart) flow.readBack = [readBack](TlvFrellIoMemMap& client) { return readBack->Area().Read(&client); };
-    flow.clock = device.clock;
     const bool started = StartDeviceOperation<StoreFlowResult>(
-        *Host(), this, [flow](const StopCheck& stop) { return WriteAndStore(flow, stop); },
+        *Host(), this,
+        [open = OpenerFor(device), restart, readBack, clock = device.clock](const StopCheck& stop) {
+            return ReadBackOrRestart(
+                open, restart, [readBack](TlvFrellIoMemMap& client) { return readBack->Area().Read(&client); }, clock,
+                stop);
+        },
         [this, readBack, restart, connection = device.connection](const StoreFlowResult& result) {
             NoteResult(result.code, connection);
             std::string status;
             if (restart) {
                 status = result.code == kMemMapSuccess ? FormatCompletionText("DNS Resolver area last written at %c")
                                                        : kRestartFailed + feature::ErrorText(result.code);
-            } else if (WriteAccepted(result.code)) {
+            } else if (DeviceAnswered(result.code)) {
                 ReplaceWork(readBack);
                 BuildRows();
                 EnableControls(true, false);

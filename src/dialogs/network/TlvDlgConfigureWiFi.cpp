@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "framework/util/CIpv4Address.h"
 #include "controls/StringTable.h"
 #include "app/TlvDlgProgress.h"
 
@@ -52,8 +53,6 @@ constexpr std::uint32_t kFirstWaitMs = 3000;
 constexpr std::uint32_t kAttemptMs = 1000;
 constexpr int kAttemptTimeoutMs = 1000;
 constexpr int kWriteTimeoutMs = 10000;
-
-bool WriteAccepted(int code) { return code == kMemMapSuccess || code == kMemMapPartlySupported; }
 
 // The text with its "%s" replaced by the device's name (the text is never a printf format).
 std::string WithName(const std::string& text, const std::string& name) {
@@ -331,11 +330,6 @@ bool TlvDlgConfigureWiFi::ValidateValues(const CMM_WiFiConfig& area) {
     // what the last read answered is tested; an interface without an address is not.
     const CMM_WiFiConfig& read = WifiArea();
     const std::uint32_t ip = area.ipAddress.value, mask = area.subnetMask.value;
-    const std::uint32_t network = ip & mask, broadcast = ~mask | ip;
-    const auto overlaps = [&](std::uint32_t otherIp, std::uint32_t otherMask) {
-        const std::uint32_t otherNetwork = otherIp & otherMask, otherBroadcast = ~otherMask | otherIp;
-        return (otherIp >= network && otherIp <= broadcast) || (ip >= otherNetwork && ip <= otherBroadcast);
-    };
     struct Interface {
         const MMValue<std::uint32_t>& ip;
         const MMValue<std::uint32_t>& mask;
@@ -345,7 +339,7 @@ bool TlvDlgConfigureWiFi::ValidateValues(const CMM_WiFiConfig& area) {
                                     {read.ethernet2Ip, read.ethernet2Mask, kSecondaryConflict}};
     for (const Interface& i : interfaces) {
         if (!i.ip.valid || !read.ipAddress.valid || i.ip.value == 0) continue;
-        if (overlaps(i.ip.value, i.mask.value)) {
+        if (NetworksOverlap(ip, mask, i.ip.value, i.mask.value)) {
             Refuse(i.text, "IP Address", kAddressConflict);
             return false;
         }
@@ -434,7 +428,7 @@ void TlvDlgConfigureWiFi::StartWrite(std::shared_ptr<FeatureWork> written, bool 
     if (!restart) flow.readBack = [readBack](TlvFrellIoMemMap& client) { return readBack->Area().Read(&client); };
     flow.steps.store = flow.steps.restart = restart;
     flow.steps.settleAfterWriteMs = flow.steps.settleAfterStoreMs = kSettleMs;
-    flow.steps.writeAccepted = WriteAccepted;
+    flow.steps.writeAccepted = DeviceAnswered;
     flow.clock = device.clock;
     ReconnectWait wait;
     wait.open = OpenerFor(device, DeviceOpenOptions(kAttemptTimeoutMs));

@@ -47,3 +47,10 @@ std::string FormatIpv4Address(std::uint32_t value) {
 }
 
 bool IsValidIpv4Text(std::string_view text) { return CheckIpv4Text(text) == Ipv4TextFault::Ok; }
+
+bool NetworksOverlap(std::uint32_t ip, std::uint32_t mask, std::uint32_t otherIp, std::uint32_t otherMask) {
+    const auto within = [](std::uint32_t address, std::uint32_t networkIp, std::uint32_t networkMask) {
+        return address >= (networkIp & networkMask) && address <= (networkIp | ~networkMask);
+    };
+    return within(otherIp, ip, mask) || within(ip, otherIp, otherMask);
+}

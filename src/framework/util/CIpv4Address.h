@@ -30,6 +30,10 @@ std::uint32_t ParseIpv4Address(std::string_view text);
 // "%d.%d.%d.%d" of the four bytes, most significant first.
 std::string FormatIpv4Address(std::uint32_t value);
 
+// Whether two IPv4 networks (address and mask, host byte order) overlap as the interface checks
+// read it: either address lies in the other's range [address AND mask, address OR NOT mask].
+bool NetworksOverlap(std::uint32_t ip, std::uint32_t mask, std::uint32_t otherIp, std::uint32_t otherMask);
+
 // True when the text is a dotted IPv4 address by the rule above.
 bool IsValidIpv4Text(std::string_view text);
 

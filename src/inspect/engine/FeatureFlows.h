@@ -1,6 +1,6 @@
 #pragma once
 // The read and write flows of every feature page, as functions a device job runs; each is one
-// trip (OpenRunClose of DeviceOperation.h) on the connection the job captured. They return a result record: the code, the status text
+// trip (OpenRunClose of memmap/client/DeviceOperation.h) on the connection the job captured. They return a result record: the code, the status text
 // and how the page's controls are to be enabled, so the page only applies it on the GUI thread.
 //
 //   read:   open (restart check on), the area's Read; success codes per page ({1} or {1, -13})
@@ -19,7 +19,7 @@
 #include <string_view>
 #include <vector>
 
-#include "inspect/engine/DeviceOperation.h"
+#include "memmap/client/DeviceOperation.h"
 #include "memmap/areas/CMM_Base.h"
 #include "memmap/client/TlvFrellIoMemMap.h"
 #include "platform/Clock.h"

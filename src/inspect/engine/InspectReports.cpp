@@ -323,7 +323,7 @@ std::vector<std::string> StatusAlertLines(const CMM_StatusRead& a) {
 
 int ReadStatusReport(TlvFrellIoMemMap& client, CMM_StatusRead& area, std::string* text) {
     const int result = area.Read(&client);
-    if (result != 1 && result != kMemMapPartlySupported) return result;
+    if (!DeviceAnswered(result)) return result;
     *text = StatusReadReport(area);
     return result;
 }

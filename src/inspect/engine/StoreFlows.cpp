@@ -21,6 +21,18 @@ StoreFlowResult WriteAndStore(const StoreFlow& flow, const StopCheck& stop) {
     return result;
 }
 
+StoreFlowResult ReadBackOrRestart(const DeviceOpener& open, bool restart, const DeviceRequests& readBack,
+                                  platform::Clock* clock, const StopCheck& stop) {
+    // The steps of WriteAndStore without a write and a store.
+    StoreFlow flow;
+    flow.open = open;
+    flow.steps.store = false;
+    flow.steps.restart = restart;
+    if (!restart) flow.readBack = readBack;
+    flow.clock = clock;
+    return WriteAndStore(flow, stop);
+}
+
 StoreFlowResult WriteStoreRestartAndWait(const StoreFlow& flow, const ReconnectWait& wait, const StopCheck& stop) {
     StoreFlow restarting = flow;
     restarting.steps.restart = true;

@@ -8,6 +8,9 @@
 //   WriteStoreRestartAndWait:  WriteAndStore with the restart, then the wait until the device
 //                              answers again (a fresh client per attempt); the window hears when
 //                              the wait begins and before each attempt (its progress).
+//   ReadBackOrRestart:         the second trip of a page that wrote and stored in a first one and
+//                              then asked the user: the restart, or else the read-back of what
+//                              the first trip wrote. Nothing is written or stored.
 //
 // The order of the steps and the stop check before the store are WriteStoreRestart's
 // (memmap/client/DeviceSequences.h). No Qt here.
@@ -15,7 +18,7 @@
 #include <functional>
 #include <optional>
 
-#include "inspect/engine/DeviceOperation.h"
+#include "memmap/client/DeviceOperation.h"
 #include "memmap/client/DeviceSequences.h"
 #include "platform/Clock.h"
 
@@ -50,5 +53,8 @@ struct StoreFlowResult : DeviceOperationResult {
 
 // code: the open's, else the first failing step's (-2 after a stop request), else the read-back's.
 StoreFlowResult WriteAndStore(const StoreFlow& flow, const StopCheck& stop);
+// restart: send the restart (no read-back); else run readBack.
+StoreFlowResult ReadBackOrRestart(const DeviceOpener& open, bool restart, const DeviceRequests& readBack,
+                                  platform::Clock* clock, const StopCheck& stop);
 // The wait runs only after a store and restart that both succeeded.
 StoreFlowResult WriteStoreRestartAndWait(const StoreFlow& flow, const ReconnectWait& wait, const StopCheck& stop);

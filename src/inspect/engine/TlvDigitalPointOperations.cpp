@@ -18,11 +18,7 @@ constexpr std::uint32_t kRecords64 = mmaddr::kPointRecords64;
 constexpr std::uint32_t kArea = mmaddr::kDigitalPointArea64;
 constexpr std::uint32_t kCommands = mmaddr::kDigitalPointWrite64;
 constexpr std::uint32_t kClears = mmaddr::kDigitalClears64;
-constexpr std::uint32_t kHddStates = mmaddr::kHddArea;
 constexpr std::uint32_t kHddCounters = mmaddr::kHddCounters;
-constexpr std::uint32_t kHddLatchClears = mmaddr::kHddLatchClears;
-constexpr std::uint32_t kHddCounterClears = mmaddr::kHddCounterClears;
-constexpr std::uint32_t kHddCommands = mmaddr::kHddCommands;
 constexpr std::size_t kShownNameBytes = 50;
 
 bool Ok(int result) { return result == kMemMapSuccess; }
@@ -147,16 +143,17 @@ void TlvDigitalPointOperations::Classify(bool valid, DigitalPointSnapshot& s) co
 }
 
 DigitalCommandAddresses TlvDigitalPointOperations::CommandAddresses(const DigitalPointSnapshot& s) {
-    const std::uint32_t i = U(s.pointIndex), m = U(s.module), p = U(s.point);
+    const std::uint32_t i = U(s.pointIndex);
     DigitalCommandAddresses a{kCommands + 64 * i,     kCommands + 4 + 64 * i, kCommands + 8 + 64 * i,
                               kCommands + 0x0C + 64 * i, kClears + 4 * i,     kClears + 0x100 + 4 * i,
                               kClears + 0x200 + 4 * i};
     if (s.highDensity) {
-        a[0] = kHddCommands + 4 + 64 * m;
-        a[1] = kHddCommands + 0x0C + 64 * m;
-        a[4] = kHddCounterClears + 256 * m + 4 * p;
-        a[5] = kHddLatchClears + 4 + 32 * m;
-        a[6] = kHddLatchClears + 0x0C + 32 * m;
+        using Hdd = CMM_HighDensityDigital;
+        a[0] = Hdd::MaskCommandAddress(Hdd::MaskCommand::TurnOn, s.module);
+        a[1] = Hdd::MaskCommandAddress(Hdd::MaskCommand::TurnOff, s.module);
+        a[4] = Hdd::CounterClearAddress(s.module, s.point);
+        a[5] = Hdd::MaskCommandAddress(Hdd::MaskCommand::ClearOnLatches, s.module);
+        a[6] = Hdd::MaskCommandAddress(Hdd::MaskCommand::ClearOffLatches, s.module);
     }
     return a;
 }
@@ -197,18 +194,19 @@ TlvDigitalPointOperations::Outcome TlvDigitalPointOperations::Run(TlvFrellIoMemM
 
 std::vector<DigitalValueRow> TlvDigitalPointOperations::ValueRows(const DigitalPointSnapshot& s) {
     const std::uint32_t i = U(s.pointIndex), m = U(s.module), p = U(s.point);
+    using Hdd = CMM_HighDensityDigital;
     auto address = [&](std::uint32_t standard, std::uint32_t highDensity) {
         return pointpane::RowAddressText(s.highDensity ? highDensity : standard);
     };
     auto onOff = [](std::uint32_t v) { return std::string(v != 0 ? "ON" : "OFF"); };
     std::vector<DigitalValueRow> rows{
         {" ", "STATUS", ""},
-        {address(kArea + 64 * i, kHddStates + 64 * m), "    Point State", onOff(s.values[0])},
+        {address(kArea + 64 * i, Hdd::StatusWordAddress(s.module, 0)), "    Point State", onOff(s.values[0])},
     };
     if (s.latchesShown) {
         rows.push_back({" ", "LATCHES", ""});
-        rows.push_back({address(kArea + 4 + 64 * i, kHddStates + 8 + 64 * m), "    On-Latch", onOff(s.values[1])});
-        rows.push_back({address(kArea + 8 + 64 * i, kHddStates + 0x10 + 64 * m), "    Off-Latch", onOff(s.values[2])});
+        rows.push_back({address(kArea + 4 + 64 * i, Hdd::StatusWordAddress(s.module, 1)), "    On-Latch", onOff(s.values[1])});
+        rows.push_back({address(kArea + 8 + 64 * i, Hdd::StatusWordAddress(s.module, 2)), "    Off-Latch", onOff(s.values[2])});
         if (s.countersShown) {
             const std::uint32_t counter = kHddCounters + 256 * m + 4 * p;
             const unsigned low = s.feature & 0xFF;

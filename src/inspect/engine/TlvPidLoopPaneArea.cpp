@@ -4,10 +4,6 @@
 
 #include "memmap/client/TlvFrellIoMemMap.h"
 
-namespace {
-bool Answered(int code) { return code == kMemMapSuccess || code == kMemMapPartlySupported; }
-}  // namespace
-
 TlvPidLoopPaneArea::TlvPidLoopPaneArea(int unitId, int loop, int count)
     : m_unitId(unitId), m_wantedLoop(loop), m_loop(std::make_unique<TlvInspectPIDLoop>(unitId, loop, count)) {}
 
@@ -47,12 +43,12 @@ int TlvPidLoopPaneArea::Read(TlvFrellIoMemMap* client) {
 
 int TlvPidLoopPaneArea::ReadLoop(TlvFrellIoMemMap* client) {
     const int status = Status().Read(client);
-    return Answered(status) ? Config().Read(client) : status;
+    return DeviceAnswered(status) ? Config().Read(client) : status;
 }
 
 int TlvPidLoopPaneArea::WriteLoop(TlvFrellIoMemMap* client, platform::Clock& clock) {
     const int status = Status().Write(client);
-    if (!Answered(status)) return status;
+    if (!DeviceAnswered(status)) return status;
     clock.Sleep(kStepWaitMs);
     return Config().Write(client);
 }

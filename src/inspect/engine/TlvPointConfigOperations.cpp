@@ -16,8 +16,6 @@ namespace {
 
 constexpr std::size_t kShownNameBytes = 50;
 
-bool Ok(int result) { return result == kMemMapSuccess || result == kMemMapPartlySupported; }
-
 struct ModuleClass {
     bool digital = false;
     bool analog = false;
@@ -112,7 +110,7 @@ int TlvPointConfigOperations::ReadConfiguration(TlvFrellIoMemMap4096& client, bo
     else s.pointIndex = LinearIndex(m, p, s.pointsPerModule);
     area.SetIndex(static_cast<std::uint32_t>(s.pointIndex));
     int result = area.Read(&client);
-    if (Ok(result) && area.pointType.value == 0) {
+    if (DeviceAnswered(result) && area.pointType.value == 0) {
         bool ignored = false;
         client.DetectPointLayout(TlvFrellIoMemMap4096::kConfigurationProbe, &ignored);
         std::uint32_t firstType = 0;
@@ -122,7 +120,7 @@ int TlvPointConfigOperations::ReadConfiguration(TlvFrellIoMemMap4096& client, bo
             if (channels > 0 && p >= channels) s.selectPoint = channels - 1;
         }
     }
-    if (!Ok(result)) return result;
+    if (!DeviceAnswered(result)) return result;
 
     const int moduleType = area.moduleType.value;
     if (s.type225Unit || s.type226Unit) s.selectablePoints = 1;
@@ -140,7 +138,7 @@ TlvPointConfigOperations::ApplyResult TlvPointConfigOperations::Apply(TlvFrellIo
     ApplyResult r;
     CMM_Point& area = *s.area;
     r.code = area.Write(&client);
-    if (!Ok(r.code)) {
+    if (!DeviceAnswered(r.code)) {
         r.outcome = Outcome::Failed;
         return r;
     }
@@ -156,8 +154,8 @@ TlvPointConfigOperations::ApplyResult TlvPointConfigOperations::Apply(TlvFrellIo
         }
     }
     const int read = ReadConfiguration(client, false, s);
-    r.outcome = Ok(read) ? Outcome::Done : Outcome::NotReadBack;
-    if (!Ok(read)) r.code = read;
+    r.outcome = DeviceAnswered(read) ? Outcome::Done : Outcome::NotReadBack;
+    if (!DeviceAnswered(read)) r.code = read;
     return r;
 }
 

@@ -12,6 +12,25 @@ CMM_HighDensityDigital::ModuleKind CMM_HighDensityDigital::KindOfModule(std::int
     }
 }
 
+std::uint32_t CMM_HighDensityDigital::MaskCommandAddress(MaskCommand command, int module) {
+    const auto n = static_cast<std::uint32_t>(module);
+    switch (command) {
+    case MaskCommand::ClearOnLatches: return mmaddr::kHddLatchClears + 0x04 + 32 * n;
+    case MaskCommand::ClearOffLatches: return mmaddr::kHddLatchClears + 0x0C + 32 * n;
+    case MaskCommand::TurnOn: return mmaddr::kHddCommands + 0x04 + 64 * n;
+    case MaskCommand::TurnOff: break;
+    }
+    return mmaddr::kHddCommands + 0x0C + 64 * n;
+}
+
+std::uint32_t CMM_HighDensityDigital::CounterClearAddress(int module, int point) {
+    return mmaddr::kHddCounterClears + 256 * static_cast<std::uint32_t>(module) + 4 * static_cast<std::uint32_t>(point);
+}
+
+std::uint32_t CMM_HighDensityDigital::StatusWordAddress(int module, int word) {
+    return kStatusBase + 64 * static_cast<std::uint32_t>(module) + 8 * static_cast<std::uint32_t>(word);
+}
+
 void CMM_HighDensityDigital::Layout(MMFields& f) {
     // Derived from the module type; compared and copied apart from the flags.
     f.Local("Point Count", pointCount, mm::Cmp | mm::Cpy, 32);

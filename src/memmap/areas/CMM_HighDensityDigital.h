@@ -29,6 +29,14 @@ public:
     };
     static ModuleKind KindOfModule(std::int32_t moduleType);
 
+    // The addresses of a module's commands, so no caller spells them. A mask command takes one
+    // quadlet, bit i for point i; reading a point's counter-clear quadlet clears its counter.
+    enum class MaskCommand { ClearOnLatches, ClearOffLatches, TurnOn, TurnOff };
+    static std::uint32_t MaskCommandAddress(MaskCommand command, int module);
+    static std::uint32_t CounterClearAddress(int module, int point);
+    // The status words of a module: 0 point states, 1 on-latches, 2 off-latches.
+    static std::uint32_t StatusWordAddress(int module, int word);
+
     std::int32_t pointCount = 32;  // of the module type last read
     bool isInputModule = false;
     bool isOutputModule = false;

@@ -43,6 +43,10 @@ enum MemMapResult : int {
     kMemMapUndefinedError = 0xE007,   // what some units answer for an address they lack
 };
 
+// The device answered, wholly or in part: success, or an area of which the device supports
+// only some words (those it answered hold what it said).
+constexpr bool DeviceAnswered(int code) { return code == kMemMapSuccess || code == kMemMapPartlySupported; }
+
 // 0xE000 + the device's response code.
 constexpr int kMemMapDeviceErrorBase = 0xE000;
 constexpr int MemMapDeviceError(int rcode) { return kMemMapDeviceErrorBase + rcode; }

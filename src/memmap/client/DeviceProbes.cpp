@@ -1,5 +1,7 @@
 #include "memmap/client/DeviceProbes.h"
 
+#include "memmap/client/DeviceOperation.h"
+
 #include <string.h>  // explicit_bzero
 
 #include <algorithm>
@@ -172,92 +174,108 @@ int ReadFirmwareVersion(TlvFrellIoMemMap& client, std::uint32_t* version) {
 
 namespace {
 
-int OpenProbe(const DeviceAccessSettings& settings, platform::UiHooks& ui,
-              TlvFrellIoMemMap& client, const char* host, int port, int timeoutMs,
-              bool clearPowerUp, bool skipRestartCheck) {
-    return OpenEthernetConnection(settings, ui, client, host ? host : "", port, timeoutMs,
-                                  clearPowerUp, skipRestartCheck);
+// One trip on the probe's own client, opened by its address (OpenRunClose); the trip's record.
+DeviceOperationResult ProbeTrip(const DeviceAccessSettings& settings, platform::UiHooks& ui, const char* host,
+                                int port, int timeoutMs, bool clearPowerUp, bool skipRestartCheck,
+                                const std::function<int(TlvFrellIoMemMap& client)>& requests) {
+    DeviceOperationResult trip;
+    OpenRunClose<TlvFrellIoMemMap>(
+        [&](TlvFrellIoMemMap& client) {
+            return OpenEthernetConnection(settings, ui, client, host ? host : "", port, timeoutMs, clearPowerUp,
+                                          skipRestartCheck);
+        },
+        requests, trip);
+    return trip;
 }
 
 }  // namespace
 
 bool IsDeviceRestarted(const DeviceAccessSettings& settings, platform::UiHooks& ui,
                        const char* host, int port, int timeoutMs) {
-    TlvFrellIoMemMap client;
-    if (OpenProbe(settings, ui, client, host, port, timeoutMs, false, true) != kMemMapSuccess)
-        return false;
-    std::uint32_t upMs = 0;
-    if (client.ReadQuadlet(mmaddr::kUptime, &upMs) == kMemMapSuccess)
-        return upMs < kRestartedBelowMs;
-    // Devices without the counter: answering at all while being waited for means it is back.
-    std::uint32_t unitType = 0;
-    return client.ReadQuadlet(kUnitTypeAddress, &unitType) == kMemMapSuccess;
+    bool restarted = false;
+    ProbeTrip(settings, ui, host, port, timeoutMs, false, true, [&](TlvFrellIoMemMap& client) {
+        std::uint32_t upMs = 0;
+        if (client.ReadQuadlet(mmaddr::kUptime, &upMs) == kMemMapSuccess) {
+            restarted = upMs < kRestartedBelowMs;
+        } else {
+            // Devices without the counter: answering at all while being waited for means it is back.
+            std::uint32_t unitType = 0;
+            restarted = client.ReadQuadlet(kUnitTypeAddress, &unitType) == kMemMapSuccess;
+        }
+        return kMemMapSuccess;
+    });
+    return restarted;
 }
 
 int ClearDevicePowerUpFlag(const DeviceAccessSettings& settings, platform::UiHooks& ui,
                            const char* host, int port, int timeoutMs) {
-    TlvFrellIoMemMap client;
-    if (OpenProbe(settings, ui, client, host, port, timeoutMs, true, false) != kMemMapSuccess)
-        return 0;
-    return ClearPowerUpFlag(client) ? 1 : 0;
+    int cleared = 0;
+    ProbeTrip(settings, ui, host, port, timeoutMs, true, false, [&](TlvFrellIoMemMap& client) {
+        cleared = ClearPowerUpFlag(client) ? 1 : 0;
+        return kMemMapSuccess;
+    });
+    return cleared;
 }
 
 int ReadDeviceLogin(const DeviceAccessSettings& settings, platform::UiHooks& ui,
                     const char* host, int port, int timeoutMs, DeviceLogin& login) {
-    TlvFrellIoMemMap client;
-    const int opened = OpenProbe(settings, ui, client, host, port, timeoutMs, true, false);
-    if (opened != kMemMapSuccess) return opened;
-    return ReadLoginArea(client, login);
+    return ProbeTrip(settings, ui, host, port, timeoutMs, true, false,
+                     [&](TlvFrellIoMemMap& client) { return ReadLoginArea(client, login); })
+        .code;
 }
 
 int GetDeviceKind(const DeviceAccessSettings& settings, platform::UiHooks& ui, const char* host,
                   int port, int timeoutMs, bool& isController, bool& hasIo) {
     isController = false;
     hasIo = false;
-    TlvFrellIoMemMap client;
-    const int opened = OpenProbe(settings, ui, client, host, port, timeoutMs, true, false);
-    if (opened != kMemMapSuccess) return opened;
-    std::uint32_t unitType = 0;
-    const int read = client.ReadQuadlet(kUnitTypeAddress, &unitType);
-    if (read != kMemMapSuccess) return read;
-    isController = IsUnitTypeIn(kControllerUnitTypes, unitType);
-    hasIo = IsUnitTypeIn(kControllerWithIoUnitTypes, unitType);
-    return kMemMapSuccess;
+    return ProbeTrip(settings, ui, host, port, timeoutMs, true, false, [&](TlvFrellIoMemMap& client) -> int {
+               std::uint32_t unitType = 0;
+               const int read = client.ReadQuadlet(kUnitTypeAddress, &unitType);
+               if (read != kMemMapSuccess) return read;
+               isController = IsUnitTypeIn(kControllerUnitTypes, unitType);
+               hasIo = IsUnitTypeIn(kControllerWithIoUnitTypes, unitType);
+               return kMemMapSuccess;
+           }).code;
 }
 
 bool IsDeviceInRedundantMode(const DeviceAccessSettings& settings, platform::UiHooks& ui,
                              const char* host, int port, int timeoutMs) {
-    TlvFrellIoMemMap client;
-    if (OpenProbe(settings, ui, client, host, port, timeoutMs, true, false) != kMemMapSuccess)
-        return false;
-    std::uint32_t mode = 0, state = 0;
-    return client.ReadQuadlet(mmaddr::kRedundancyMode, &mode) == kMemMapSuccess && mode == 3 &&
-           client.ReadQuadlet(kRedundancyStateAddress, &state) == kMemMapSuccess && state == 2;
+    bool redundant = false;
+    ProbeTrip(settings, ui, host, port, timeoutMs, true, false, [&](TlvFrellIoMemMap& client) {
+        std::uint32_t mode = 0, state = 0;
+        redundant = client.ReadQuadlet(mmaddr::kRedundancyMode, &mode) == kMemMapSuccess && mode == 3 &&
+                    client.ReadQuadlet(kRedundancyStateAddress, &state) == kMemMapSuccess && state == 2;
+        return kMemMapSuccess;
+    });
+    return redundant;
 }
 
 bool OpenAndSendCommand(const DeviceAccessSettings& settings, platform::UiHooks& ui, DeviceCommand command,
                         const char* host, int port, int timeoutMs) {
-    TlvFrellIoMemMap client;
-    if (OpenProbe(settings, ui, client, host, port, timeoutMs, false, true) != kMemMapSuccess)
-        return false;
-    return SendCommandToDevice(command, client);
+    bool sent = false;
+    ProbeTrip(settings, ui, host, port, timeoutMs, false, true, [&](TlvFrellIoMemMap& client) {
+        sent = SendCommandToDevice(command, client);
+        return kMemMapSuccess;
+    });
+    return sent;
 }
 
 int SyncDeviceClockToPc(const DeviceAccessSettings& settings, platform::UiHooks& ui,
                         const char* host, int port, int timeoutMs) {
-    TlvFrellIoMemMap client;
-    const int opened = OpenProbe(settings, ui, client, host, port, timeoutMs, true, false);
-    if (opened != kMemMapSuccess) return opened;
-    return WritePcTimeToDevice(client);
+    return ProbeTrip(settings, ui, host, port, timeoutMs, true, false,
+                     [](TlvFrellIoMemMap& client) { return WritePcTimeToDevice(client); })
+        .code;
 }
 
 FirmwareCheck CheckFirmwareFileForConnection(const DeviceAccessSettings& settings,
                                              platform::UiHooks& ui,
                                              const TlvDeviceConnection* connection,
                                              const std::string& path) {
-    TlvFrellIoMemMap client;
-    if (OpenDeviceConnection(settings, ui, client, connection, nullptr, true, false) !=
-        kMemMapSuccess)
-        return FirmwareCheck::DeviceUnreadable;
-    return CheckFirmwareFileVersion(client, path);
+    FirmwareCheck check = FirmwareCheck::DeviceUnreadable;
+    RunOnOpenedClient(
+        [&](TlvFrellIoMemMap& client) {
+            return OpenDeviceConnection(settings, ui, client, connection, nullptr, true, false);
+        },
+        [&](TlvFrellIoMemMap& client) { check = CheckFirmwareFileVersion(client, path); });
+    return check;
 }

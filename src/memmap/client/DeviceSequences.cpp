@@ -1,5 +1,7 @@
 #include "memmap/client/DeviceSequences.h"
 
+#include "memmap/client/DeviceOperation.h"
+
 int WriteStoreRestartResult::Code() const {
     if (!wrote) return write;
     if (stopped) return kMemMapCommunicationError;
@@ -53,10 +55,9 @@ Reachability WaitUntilReachable(const std::function<int(TlvFrellIoMemMap&)>& ope
         if (progress) progress(attempt);
         if (wait.attemptWaitMs) clock.Sleep(wait.attemptWaitMs);
         if (stopped()) break;
-        TlvFrellIoMemMap probe;
-        const int opened = open(probe);
-        probe.Close();
-        if (opened == kMemMapSuccess) return Reachability::Back;
+        DeviceOperationResult probe;
+        OpenRunClose<TlvFrellIoMemMap>(open, [](TlvFrellIoMemMap&) { return kMemMapSuccess; }, probe);
+        if (probe.opened) return Reachability::Back;
     }
     return stopped() ? Reachability::Stopped : Reachability::GaveUp;
 }

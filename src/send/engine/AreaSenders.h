@@ -35,7 +35,7 @@ int WriteArea(TlvSendContext& ctx, const T& object) {
 }
 
 inline bool CountsAsConfigured(int result, bool partialCounts) {
-    return result == kMemMapSuccess || (partialCounts && result == kMemMapPartlySupported);
+    return partialCounts ? DeviceAnswered(result) : result == kMemMapSuccess;
 }
 
 }  // namespace send_detail

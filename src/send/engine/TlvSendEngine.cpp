@@ -7,6 +7,7 @@
 
 #include "memmap/client/DeviceConnectionOpen.h"
 #include "memmap/client/DeviceErrorText.h"
+#include "memmap/client/DeviceOperation.h"
 #include "memmap/client/DeviceSequences.h"
 #include "send/engine/SendText.h"
 #include "send/engine/SendUnitKinds.h"
@@ -19,23 +20,27 @@ std::string ErrorText(int result) {
     return text;
 }
 
-// Opens the client on the unit's road with the power-up clear on; the display name is the
+// How the client opens on the unit's road, with the power-up clear on; the display name is the
 // unit's name for serial units and the address otherwise. Empty when a serial unit has no
 // stored connection (the line is written).
-std::optional<int> OpenUnit(const TlvSendUnitSnapshot& unit, const std::string& address, int port, int timeoutMs,
-                            TlvSendEnvironment& env, TlvFrellIoMemMap& client, std::string& displayName) {
+std::optional<DeviceOpener> UnitOpener(const TlvSendUnitSnapshot& unit, const std::string& address, int port,
+                                       int timeoutMs, TlvSendEnvironment& env, std::string& displayName) {
     if (SendUnitKinds::IsSerial(*unit.unit)) {
         displayName = std::string(unit.unit->GetName().view());
         if (!unit.hasConnection) {
             env.log.BoldLine(SendText("No device connection for Device: %s", displayName.c_str()));
             return std::nullopt;
         }
-        if (!unit.connectionRoute) return kMemMapNotConnected;
-        return OpenDeviceRoute(env.access, env.ui, client, *unit.connectionRoute, unit.connectionTimeoutMs, true,
-                               false);
+        if (!unit.connectionRoute) return DeviceOpener([](TlvFrellIoMemMap&) { return kMemMapNotConnected; });
+        return DeviceOpener([&env, route = *unit.connectionRoute, routeTimeoutMs = unit.connectionTimeoutMs](
+                                TlvFrellIoMemMap& client) {
+            return OpenDeviceRoute(env.access, env.ui, client, route, routeTimeoutMs, true, false);
+        });
     }
     displayName = address;
-    return OpenEthernetConnection(env.access, env.ui, client, address.c_str(), port, timeoutMs, true, false);
+    return DeviceOpener([&env, address, port, timeoutMs](TlvFrellIoMemMap& client) {
+        return OpenEthernetConnection(env.access, env.ui, client, address.c_str(), port, timeoutMs, true, false);
+    });
 }
 
 // Watchdog milliseconds; empty for a time that no 32-bit word holds.
@@ -75,23 +80,9 @@ void StoreToFlash(TlvSendContext& ctx, const TlvSendOptions& options) {
         setup);
 }
 
-}  // namespace
-
-std::uint32_t FlashTimeoutMs(int timeoutMs) {
-    const std::int64_t tripled = 3 * static_cast<std::int64_t>(std::max(0, timeoutMs));
-    return static_cast<std::uint32_t>(std::clamp<std::int64_t>(tripled, 10000, 0xFFFFFFFF));
-}
-
-void ConfigureUnit(const TlvSendSnapshot& snapshot, const TlvSendUnitSnapshot& unit, const std::string& address,
-                   int port, const TlvSendOptions& options, TlvSendEnvironment& env) {
-    TlvFrellIoMemMap4096 client;
-    std::string name;
-    const std::optional<int> opened = OpenUnit(unit, address, port, options.timeoutMs, env, client, name);
-    if (!opened) return;
-    if (*opened != kMemMapSuccess) {
-        env.log.BoldLine(SendText("Could not open Device: %s  (%d)", name.c_str(), *opened));
-        return;
-    }
+// The unit's configuration on an open client.
+void ConfigureOpenUnit(const TlvSendSnapshot& snapshot, const TlvSendUnitSnapshot& unit, const std::string& name,
+                       const TlvSendOptions& options, TlvSendEnvironment& env, TlvFrellIoMemMap4096& client) {
     env.log.Line(SendText("Configuring Device: %s", name.c_str()));
     client.SetTimeout(static_cast<std::uint32_t>(std::max(0, options.timeoutMs)));
 
@@ -126,25 +117,38 @@ void ConfigureUnit(const TlvSendSnapshot& snapshot, const TlvSendUnitSnapshot& u
     else
         env.log.BoldLine(SendText("Device: %s Complete - %d %s", name.c_str(), failures,
                                   failures == 1 ? "failure" : "failures"));
-    client.Close();
+}
+
+}  // namespace
+
+std::uint32_t FlashTimeoutMs(int timeoutMs) {
+    const std::int64_t tripled = 3 * static_cast<std::int64_t>(std::max(0, timeoutMs));
+    return static_cast<std::uint32_t>(std::clamp<std::int64_t>(tripled, 10000, 0xFFFFFFFF));
+}
+
+void ConfigureUnit(const TlvSendSnapshot& snapshot, const TlvSendUnitSnapshot& unit, const std::string& address,
+                   int port, const TlvSendOptions& options, TlvSendEnvironment& env) {
+    std::string name;
+    const std::optional<DeviceOpener> open = UnitOpener(unit, address, port, options.timeoutMs, env, name);
+    if (!open) return;
+    const DeviceOperationResult trip = RunOnOpenedClient<TlvFrellIoMemMap4096>(
+        *open, [&](TlvFrellIoMemMap4096& client) { ConfigureOpenUnit(snapshot, unit, name, options, env, client); });
+    if (!trip.opened) env.log.BoldLine(SendText("Could not open Device: %s  (%d)", name.c_str(), trip.code));
 }
 
 void ClearUnitFlash(const TlvSendUnitSnapshot& unit, const std::string& address, int port,
                     const TlvSendOptions& options, TlvSendEnvironment& env) {
-    TlvFrellIoMemMap client;
     std::string name;
-    const std::optional<int> opened = OpenUnit(unit, address, port, options.timeoutMs, env, client, name);
-    if (!opened) return;
-    if (*opened != kMemMapSuccess) {
-        env.log.BoldLine(SendText("Could not open Device: %s", name.c_str()));
-        return;
-    }
-    client.SetTimeout(static_cast<std::uint32_t>(std::max(0, options.timeoutMs)));
-    if (client.SendCommand(DeviceCommand::ClearFlash) == kMemMapSuccess)
-        env.log.Line(SendText("Flash cleared on Device: %s", name.c_str()));
-    else
-        env.log.BoldLine(SendText("Clear Flash on Device: %s - Operation Failed!", name.c_str()));
-    client.Close();
+    const std::optional<DeviceOpener> open = UnitOpener(unit, address, port, options.timeoutMs, env, name);
+    if (!open) return;
+    const DeviceOperationResult trip = RunOnOpenedClient(*open, [&](TlvFrellIoMemMap& client) {
+        client.SetTimeout(static_cast<std::uint32_t>(std::max(0, options.timeoutMs)));
+        if (client.SendCommand(DeviceCommand::ClearFlash) == kMemMapSuccess)
+            env.log.Line(SendText("Flash cleared on Device: %s", name.c_str()));
+        else
+            env.log.BoldLine(SendText("Clear Flash on Device: %s - Operation Failed!", name.c_str()));
+    });
+    if (!trip.opened) env.log.BoldLine(SendText("Could not open Device: %s", name.c_str()));
 }
 
 void RunSendPlan(const TlvSendSnapshot& snapshot, std::span<const SendPlanEntry> plan, SendOperation operation,

@@ -743,10 +743,18 @@ void CFileManager::WriteFile() {
 }
 
 bool CFileManager::RestartDevice(int& failure) {
-    TlvFrellIoMemMap client;
-    failure = OpenEthernetConnection(m_settings.access, *m_ui, client, m_address.c_str(), m_port, m_timeoutMs, false, true);
-    if (failure == 1) failure = client.SendCommand(DeviceCommand::Restart);
-    return failure == 1;
+    DeviceOperationResult trip;
+    OpenRunClose<TlvFrellIoMemMap>(
+        Opener(false, true), [](TlvFrellIoMemMap& client) { return client.SendCommand(DeviceCommand::Restart); }, trip);
+    failure = trip.code;
+    return failure == kMemMapSuccess;
+}
+
+DeviceOpener CFileManager::Opener(bool clearPowerUp, bool skipRestartCheck) const {
+    return [this, clearPowerUp, skipRestartCheck](TlvFrellIoMemMap& client) {
+        return OpenEthernetConnection(m_settings.access, *m_ui, client, m_address.c_str(), m_port, m_timeoutMs,
+                                      clearPowerUp, skipRestartCheck);
+    };
 }
 
 void CFileManager::DeleteFile() {

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "memmap/client/DeviceAccessSettings.h"
+#include "memmap/client/DeviceOperation.h"
 #include "platform/UiHooks.h"
 #include "tools/engine/FtpFallbackLogin.h"
 #include "tools/engine/FtpSession.h"
@@ -242,6 +243,8 @@ private:
     void DeleteFile();
     void FlashCommand(CommandKind kind, const char* stepText, const char* successText);
     bool RestartDevice(int& failure);
+    // How the engine opens the device at its address, port and time-out.
+    DeviceOpener Opener(bool clearPowerUp, bool skipRestartCheck) const;
     FtpSessionOptions SessionOptions() const;
 
     CFileManagerSettings m_settings;

@@ -185,26 +185,24 @@ int CFileManager::AwaitRestart(RestartWatch& watch, const std::function<std::str
         SetStepText(text(elapsed));
         if (elapsed <= 2000) continue;
 
-        TlvFrellIoMemMap probe;
-        if (OpenEthernetConnection(m_settings.access, *m_ui, probe, m_address.c_str(), m_port, m_timeoutMs, false, true) !=
-            1) {
-            watch.lost = true;
-            continue;
-        }
-        std::uint32_t up = 0;
-        if (probe.ReadQuadlet(mmaddr::kUptime, &up) == 1) {
-            // Restarted: up for less time than just before the command (without that reading,
-            // up for less than a minute).
-            if (up < (watch.known ? watch.before : 60000u)) return 1;
-            continue;
-        }
-        if (!watch.unsupported) continue;  // an unreadable uptime never counts
-        std::uint32_t unitType = 0;
-        if (probe.ReadQuadlet(kUnitTypeAddress, &unitType) != 1) {
-            watch.lost = true;
-        } else if (watch.lost) {
-            return 1;
-        }
+        bool restarted = false;
+        const DeviceOperationResult trip = RunOnOpenedClient(Opener(false, true), [&](TlvFrellIoMemMap& probe) {
+            std::uint32_t up = 0;
+            if (probe.ReadQuadlet(mmaddr::kUptime, &up) == 1) {
+                // Restarted: up for less time than just before the command (without that
+                // reading, up for less than a minute).
+                restarted = up < (watch.known ? watch.before : 60000u);
+                return;
+            }
+            if (!watch.unsupported) return;  // an unreadable uptime never counts
+            std::uint32_t unitType = 0;
+            if (probe.ReadQuadlet(kUnitTypeAddress, &unitType) != 1)
+                watch.lost = true;
+            else
+                restarted = watch.lost;
+        });
+        if (!trip.opened) watch.lost = true;
+        if (restarted) return 1;
     }
 }
 
@@ -220,9 +218,9 @@ int CFileManager::WaitForReboot(RestartWatch& watch, const char* prefix) {
 // --- pieces ---------------------------------------------------------------------------------
 
 bool CFileManager::OpenInstallClient(InstallRun& run, int* openResult) {
+    // The client stays open over the install's steps: opened here, closed when the run drops it.
     run.client = std::make_unique<TlvFrellIoMemMap>();
-    const int opened =
-        OpenEthernetConnection(m_settings.access, *m_ui, *run.client, m_address.c_str(), m_port, m_timeoutMs, true, false);
+    const int opened = Opener(true, false)(*run.client);
     if (openResult) *openResult = opened;
     if (opened != 1) {
         run.client.reset();

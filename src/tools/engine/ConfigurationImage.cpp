@@ -12,6 +12,7 @@
 #include "framework/text/AsciiText.h"
 #include "framework/util/ConversionUtils.h"
 #include "memmap/client/DeviceConnectionOpen.h"
+#include "memmap/client/DeviceOperation.h"
 #include "memmap/client/TlvFrellIoMemMap.h"
 #include "platform/AtomicFile.h"
 #include "memmap/client/DeviceAddresses.h"
@@ -40,10 +41,12 @@ bool ParseHex8(const std::string& text, std::size_t pos, std::uint32_t& value) {
     return true;
 }
 
-int OpenForImage(const DeviceAccessSettings& settings, platform::UiHooks& ui, TlvFrellIoMemMap& client,
-                 const TlvDeviceConnection* connection) {
-    const int timeout = std::max<int>(static_cast<int>(connection->GetTimeout()), kMinimumTimeoutMs);
-    return OpenDeviceConnection(settings, ui, client, connection, &timeout, false, false);
+DeviceOpener ImageOpener(const DeviceAccessSettings& settings, platform::UiHooks& ui,
+                         const TlvDeviceConnection* connection) {
+    return [&settings, &ui, connection](TlvFrellIoMemMap& client) {
+        const int timeout = std::max<int>(static_cast<int>(connection->GetTimeout()), kMinimumTimeoutMs);
+        return OpenDeviceConnection(settings, ui, client, connection, &timeout, false, false);
+    };
 }
 
 std::string WithName(const char* format, const std::string& name) {
@@ -96,12 +99,10 @@ int ReadImageEntry(TlvFrellIoMemMap& client, std::uint32_t entryAddress, std::ui
     return 1;
 }
 
-int ReadImageAsText(const DeviceAccessSettings& settings, platform::UiHooks& ui,
-                    const TlvDeviceConnection* connection, std::string* text) {
-    if (connection == nullptr || text == nullptr) return 4;
-    text->clear();
-    TlvFrellIoMemMap client;
-    if (OpenForImage(settings, ui, client, connection) != 1) return 1;
+namespace {
+
+// The image area as text (0, or 2 and 3 as ReadImageAsText) on an open client.
+int ReadImageText(TlvFrellIoMemMap& client, std::string& text) {
     std::uint32_t area = 0, length = 0, second = 0;
     if (LocateImageArea(client, area) != 1 || client.ReadQuadlet(area, &length) != 1) return 2;
     if (length == 0 || length >= 0x7FFFFFFF) return 3;
@@ -117,8 +118,20 @@ int ReadImageAsText(const DeviceAccessSettings& settings, platform::UiHooks& ui,
         out += Hex8(address) + Hex8(n) + hex;
         offset += size;
     }
-    *text = std::move(out);
+    text = std::move(out);
     return 0;
+}
+
+}  // namespace
+
+int ReadImageAsText(const DeviceAccessSettings& settings, platform::UiHooks& ui,
+                    const TlvDeviceConnection* connection, std::string* text) {
+    if (connection == nullptr || text == nullptr) return 4;
+    text->clear();
+    int outcome = 1;
+    RunOnOpenedClient(ImageOpener(settings, ui, connection),
+                      [&](TlvFrellIoMemMap& client) { outcome = ReadImageText(client, *text); });
+    return outcome;
 }
 
 int ReadImageFile(const std::string& path, std::string* text) {
@@ -196,15 +209,11 @@ bool ParseImageText(const std::string& text, std::vector<ImageTextEntry>& entrie
     return true;
 }
 
-int SendImageToUnit(const DeviceAccessSettings& settings, platform::UiHooks& ui,
-                    const TlvDeviceConnection* connection, const std::string& text,
-                    std::vector<std::string>& messages) {
-    const std::string name = connection ? connection->GetName() : std::string();
-    TlvFrellIoMemMap client;
-    if (connection == nullptr || OpenForImage(settings, ui, client, connection) != 1) {
-        messages.push_back(WithName("- An error occurred while connecting to I/O Unit %s.", name));
-        return 1;
-    }
+namespace {
+
+// The image written on an open client and stored to flash: 0, or 2 to 4 as SendImageToUnit.
+int WriteImage(TlvFrellIoMemMap& client, const std::string& text, const std::string& name,
+               std::vector<std::string>& messages) {
     // The whole text is checked first, so that a damaged image writes nothing.
     std::vector<ImageTextEntry> entries;
     if (!ParseImageText(text, entries)) {
@@ -253,4 +262,21 @@ int SendImageToUnit(const DeviceAccessSettings& settings, platform::UiHooks& ui,
         messages.push_back(WithName("Image sent to I/O Unit %s with ", name) + std::to_string(warnings) + " warnings.");
     }
     return 0;
+}
+
+}  // namespace
+
+int SendImageToUnit(const DeviceAccessSettings& settings, platform::UiHooks& ui,
+                    const TlvDeviceConnection* connection, const std::string& text,
+                    std::vector<std::string>& messages) {
+    const std::string name = connection ? connection->GetName() : std::string();
+    if (connection != nullptr) {
+        int outcome = 0;
+        const DeviceOperationResult trip = RunOnOpenedClient(
+            ImageOpener(settings, ui, connection),
+            [&](TlvFrellIoMemMap& client) { outcome = WriteImage(client, text, name, messages); });
+        if (trip.opened) return outcome;
+    }
+    messages.push_back(WithName("- An error occurred while connecting to I/O Unit %s.", name));
+    return 1;
 }

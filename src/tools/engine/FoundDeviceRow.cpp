@@ -7,6 +7,7 @@
 #include "framework/util/CMacAddress.h"
 #include "framework/util/FirmwareVersion.h"
 #include "memmap/client/DeviceConnectionOpen.h"
+#include "memmap/client/DeviceOperation.h"
 #include "model/TlvModelMasks.h"
 
 namespace {
@@ -107,15 +108,18 @@ std::vector<ModuleSearchChoice> ModuleSearchChoices(const TlvDefinitionStore& de
 std::optional<std::string> FindModulePositions(const DeviceAccessSettings& settings, platform::UiHooks& ui,
                                                const std::string& address, int port, int timeoutMs,
                                                std::uint32_t moduleCode) {
-    TlvFrellIoMemMap client;
-    if (OpenEthernetConnection(settings, ui, client, address.c_str(), port, timeoutMs, true, false) != kMemMapSuccess)
-        return std::nullopt;
     std::string text = "Modules:";
-    for (int position = 0; position < kModulePositions; ++position) {
-        std::uint32_t type = 0;
-        if (client.ReadModuleTypeAt(position, 0, &type) == kMemMapSuccess && type == moduleCode)
-            text += " " + std::to_string(position);
-    }
-    client.Close();
+    const DeviceOperationResult trip = RunOnOpenedClient(
+        [&](TlvFrellIoMemMap& client) {
+            return OpenEthernetConnection(settings, ui, client, address.c_str(), port, timeoutMs, true, false);
+        },
+        [&](TlvFrellIoMemMap& client) {
+            for (int position = 0; position < kModulePositions; ++position) {
+                std::uint32_t type = 0;
+                if (client.ReadModuleTypeAt(position, 0, &type) == kMemMapSuccess && type == moduleCode)
+                    text += " " + std::to_string(position);
+            }
+        });
+    if (!trip.opened) return std::nullopt;
     return text;
 }

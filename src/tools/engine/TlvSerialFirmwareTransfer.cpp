@@ -6,6 +6,7 @@
 
 #include "memmap/client/BigEndian.h"
 #include "memmap/client/DeviceConnectionOpen.h"
+#include "memmap/client/DeviceOperation.h"
 #include "memmap/client/DeviceErrorText.h"
 #include "memmap/client/SerialFrame.h"
 #include "memmap/client/TlvFrellIoMemMap.h"
@@ -88,10 +89,10 @@ int TlvSerialFirmwareTransfer::Transfer(const SerialFirmwareTransferRecord& reco
     std::vector<std::uint8_t> image;
     if (!ReadFirmwareImage(record.firmwarePath, image)) return tool_errors::kTransferFailed;
 
-    TlvFrellIoMemMap client;
-    const int opened = OpenRoad(client, record);
-    if (opened != kMemMapSuccess) return opened;
-    return Run(client, image);
+    DeviceOperationResult trip;
+    OpenRunClose<TlvFrellIoMemMap>([&](TlvFrellIoMemMap& client) { return OpenRoad(client, record); },
+                                   [&](TlvFrellIoMemMap& client) { return Run(client, image); }, trip);
+    return trip.code;
 }
 
 int TlvSerialFirmwareTransfer::OpenRoad(TlvFrellIoMemMap& client,

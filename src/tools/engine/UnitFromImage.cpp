@@ -13,6 +13,7 @@
 #include "definitions/TlvIoUnitAddressDefinition.h"
 #include "framework/util/ConversionUtils.h"
 #include "memmap/client/DeviceConnectionOpen.h"
+#include "memmap/client/DeviceOperation.h"
 #include "memmap/client/TlvDeviceConnection.h"
 #include "memmap/client/TlvFrellIoMemMap.h"
 #include "memmap/client/UnitTypes.h"
@@ -346,11 +347,11 @@ std::uint32_t UnitTypeBitOfCode(std::uint32_t unitTypeCode) {
     return 0;
 }
 
-int ReadUnitImage(const DeviceAccessSettings& settings, platform::UiHooks& ui, const TlvDeviceConnection* connection,
-                  UnitImage& image) {
-    if (connection == nullptr) return 1;
-    TlvFrellIoMemMap client;
-    if (OpenDeviceConnection(settings, ui, client, connection, nullptr, false, false) != 1) return 1;
+namespace {
+
+// The unit's type, watchdog, temperature units and image entries on an open client: 0, or 2, 3
+// and 5 as ReadUnitImage.
+int ReadImage(TlvFrellIoMemMap& client, UnitImage& image) {
     std::uint32_t code = 0, watchdog = 0;
     if (client.ReadQuadlet(kUnitTypeAddress, &code) != 1) return 2;
     image.typeBit = UnitTypeBitOfCode(code);
@@ -385,6 +386,20 @@ int ReadUnitImage(const DeviceAccessSettings& settings, platform::UiHooks& ui, c
         offset += size;
     }
     return 0;
+}
+
+}  // namespace
+
+int ReadUnitImage(const DeviceAccessSettings& settings, platform::UiHooks& ui, const TlvDeviceConnection* connection,
+                  UnitImage& image) {
+    if (connection == nullptr) return 1;
+    int outcome = 1;
+    RunOnOpenedClient(
+        [&](TlvFrellIoMemMap& client) {
+            return OpenDeviceConnection(settings, ui, client, connection, nullptr, false, false);
+        },
+        [&](TlvFrellIoMemMap& client) { outcome = ReadImage(client, image); });
+    return outcome;
 }
 
 int CreateUnitFromImage(const TlvModelContext& context, CVNXStorage& store, const TlvDeviceConnection& connection,

@@ -1,4 +1,4 @@
-#include "inspect/engine/DeviceOperation.h"
+#include "memmap/client/DeviceOperation.h"
 
 #include "memmap/client/DeviceConnectionOpen.h"
 #include "memmap/client/UnitTypes.h"
@@ -44,28 +44,5 @@ DeviceOpener EthernetOpenerByIp(DeviceAccessSettings settings, platform::UiHooks
         platform::SilentUiHooks silent;
         return OpenEthernetConnectionByIp(settings, ui ? *ui : silent, client, ipHostOrder, port, timeoutMs,
                                           clearPowerUp, false);
-    };
-}
-
-DeviceOperation MakeKeptDeviceOperation(std::shared_ptr<KeptDeviceClient> kept, DeviceOpener opener, bool close,
-                                        bool open,
-                                        std::function<int(TlvFrellIoMemMap&, const StopCheck&)> requests) {
-    return [kept = std::move(kept), opener = std::move(opener), close, open,
-            requests = std::move(requests)](const StopCheck& stop) {
-        DeviceOperationResult result;
-        TlvFrellIoMemMap& client = kept->client;
-        if (close) client.Close();
-        if (open) {
-            result.code = opener(client);
-            if (result.code != kMemMapSuccess) {
-                client.Close();
-                result.status = DeviceErrorText(result.code);
-                return result;
-            }
-        }
-        result.opened = true;
-        result.code = requests(client, stop);
-        if (result.code != kMemMapSuccess) result.status = DeviceErrorText(result.code);
-        return result;
     };
 }
