@@ -77,7 +77,8 @@ TlvDlgConfigurePoint::TlvDlgConfigurePoint(DialogServices& app, int unitId, int 
         row = unit ? FindFreeRow(unit->GetPointCount(), -1, false) : -1;
     }
     if (row > -1) SelectPosition(row);
-    resize(960, 440);
+    // Wide enough for the columns as first made beside the vertical scroll bar.
+    resize(990, 440);
 }
 
 TlvDlgConfigurePoint::~TlvDlgConfigurePoint() = default;
@@ -188,6 +189,14 @@ void TlvDlgConfigurePoint::BuildPointRow(const TlvIoUnit& unit, const TlvIoPoint
 bool TlvDlgConfigurePoint::CanMove(int row) const {
     const auto unit = ShownUnit();
     return unit && point_positions::FindChannelForMove(*unit, RowItems(), row, false) > -1;
+}
+
+std::vector<int> TlvDlgConfigurePoint::TabTargets(bool back) const {
+    if (back) return {kUnitCombo};
+    const int item = List()->GetItemParam(List()->GetSelectedRow(), 0);
+    if (item == kTakenRow) return {kCloseId};
+    if (item == kFreeRow) return {kAdd};
+    return {kUp, kDown, kModify};
 }
 
 void TlvDlgConfigurePoint::FocusList() { List()->setFocus(Qt::OtherFocusReason); }
