@@ -77,8 +77,7 @@ TlvDlgConfigurePoint::TlvDlgConfigurePoint(DialogServices& app, int unitId, int 
         row = unit ? FindFreeRow(unit->GetPointCount(), -1, false) : -1;
     }
     if (row > -1) SelectPosition(row);
-    // Wide enough for the columns as first made beside the vertical scroll bar.
-    resize(990, 440);
+    resize(960, 440);
 }
 
 TlvDlgConfigurePoint::~TlvDlgConfigurePoint() = default;
@@ -134,8 +133,9 @@ void TlvDlgConfigurePoint::FillPositions(int selectRow) {
         SetColumnTable(Columns(kind == Kind::Analog));
         CreateColumns();
         if (!RestoreColumnWidths(kList, kind == Kind::Digital ? kDigitalWidths : kAnalogWidths, kListViewControl)) {
-            // Nothing stored yet: room for the partner's message in the name column.
-            const int widths[] = {60, 300, 110, 90, 70, 70, 160};
+            // Nothing stored yet: room for the partner's message in the name column, and all of
+            // them beside the vertical scroll bar at the opening size (no sideways scrolling).
+            const int widths[] = {60, 280, 110, 90, 70, 70, 140};
             for (int column = 0; column < List()->GetColumnCount() && column < 7; ++column)
                 List()->setColumnWidth(column, widths[column]);
         }
