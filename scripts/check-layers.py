@@ -3,9 +3,10 @@
 code includes Qt, or when an include climbs out of its folder ("../"): headers are named by their
 path below src/, so that what a file uses shows in its include lines.
 
-The compiler already refuses such an include in a file it compiles (every layer sees only its own
-and its dependencies' headers); this check covers the headers too, which are compiled only as part
-of the files that include them. The layers and what each uses come from the build:
+The compiler already refuses an include of another layer's header named by its path below src/
+in a file it compiles (every layer sees only its own and its dependencies' folders); it finds a
+"../" include beside the including file and compiles it, so only this check refuses that one. The
+check covers the headers too, which are compiled only as part of the files that include them. The layers and what each uses come from the build:
 
     scripts/check-layers.py <build folder>/layers/map.txt
 

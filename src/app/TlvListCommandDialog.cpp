@@ -73,6 +73,12 @@ bool TlvListCommandDialog::eventFilter(QObject* watched, QEvent* event) {
             RememberSelectedRow();
             switch (key->key()) {
             case Qt::Key_Delete: OnDeleteCommand(); return true;
+            case Qt::Key_Tab:
+            case Qt::Key_Backtab:
+                if (!(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
+                    FocusTabTarget(key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier)))
+                    return true;
+                break;
             case Qt::Key_Escape: reject(); return true;
             case Qt::Key_Return:
             case Qt::Key_Enter:
@@ -100,6 +106,17 @@ bool TlvListCommandDialog::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return TlvSelkinDialog::eventFilter(watched, event);
+}
+
+bool TlvListCommandDialog::FocusTabTarget(bool back) {
+    for (const int id : TabTargets(back)) {
+        QWidget* target = FindControl(this, id);
+        if (!target || !target->isVisibleTo(this) || !target->isEnabled() || !(target->focusPolicy() & Qt::TabFocus))
+            continue;
+        target->setFocus(back ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+        return true;
+    }
+    return false;
 }
 
 void TlvListCommandDialog::OnListDoubleClick(int row) {

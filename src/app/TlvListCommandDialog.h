@@ -11,8 +11,10 @@
 // click in the list and the list getting the focus update the buttons.
 //
 // Keys in the list: Delete runs the delete command; Tab and Shift+Tab leave the list for the
-// next and previous control as laid out; Enter and Esc act as in the dialog (close it). A double click on no row runs the add command, on a row whose item
-// datum is not -1 the modify command (a dialog may choose otherwise).
+// controls the dialog routes them to (TabTargets, which may follow the selected row), else for
+// the next and previous control as laid out; Enter and Esc act as in the dialog (close it). A
+// double click on no row runs the add command, on a row whose item datum is not -1 the modify
+// command (a dialog may choose otherwise).
 
 #include <functional>
 #include <initializer_list>
@@ -78,10 +80,17 @@ protected:
     virtual void OnDeleteCommand() {}
     // A double click on the row (-1: below the rows), after the row was remembered.
     virtual void OnListDoubleClick(int row);
+    // The controls Tab (back: Shift+Tab) moves the focus to from the list, tried in order: the
+    // first that is shown and enabled takes it. None of them (or none given): the next control
+    // as laid out, so that the focus never stays in the list.
+    virtual std::vector<int> TabTargets(bool /*back*/) const { return {}; }
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Gives the focus to the first usable control of TabTargets; false when none is.
+    bool FocusTabTarget(bool back);
+
     TlvListViewControl* m_list;
     std::vector<Column> m_columns;
     std::vector<ButtonRule> m_rules;

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyleOption>
 #include <QStyledItemDelegate>
 #include <algorithm>
 
@@ -225,6 +226,17 @@ void TlvListViewControl::keyPressEvent(QKeyEvent* event) {
 void TlvListViewControl::focusInEvent(QFocusEvent* event) {
     QTableWidget::focusInEvent(event);
     InvalidateSelectedRows();
+}
+
+void TlvListViewControl::paintEvent(QPaintEvent* event) {
+    QTableWidget::paintEvent(event);
+    if (rowCount() > 0 || !hasFocus()) return;
+    QPainter painter(viewport());
+    QStyleOptionFocusRect frame;
+    frame.initFrom(this);
+    frame.rect = viewport()->rect().adjusted(1, 1, -1, -1);
+    frame.backgroundColor = palette().color(QPalette::Base);
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &frame, &painter, this);
 }
 
 void TlvListViewControl::focusOutEvent(QFocusEvent* event) {

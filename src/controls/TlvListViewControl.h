@@ -7,7 +7,7 @@
 // Rows keep the order they were added in. A right click does nothing, and Enter typed in the
 // list stays in the list (it does not press the dialog's default button). Tab leaves the list
 // for the next control and Escape reaches the dialog (it closes as its Cancel or Close does);
-// the arrow keys move inside the list.
+// the arrow keys move inside the list. An empty list with the focus shows a focus frame.
 
 #include <QFontMetrics>
 #include <QStringList>
@@ -76,6 +76,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    // A list without rows that has the focus shows a focus frame inside its border, so that a
+    // keyboard user sees where Tab went.
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     TlvHeaderControl* m_header;

@@ -1,11 +1,17 @@
 #include "tools/CMaintainIOUnitResultsListCtrl.h"
 
+#include <QEvent>
+#include <QHeaderView>
 #include <QTableWidgetItem>
+#include <algorithm>
 
 #include "controls/TextCodec.h"
 #include "tools/engine/TlvTransferEngine.h"
 
-CMaintainIOUnitResultsListCtrl::CMaintainIOUnitResultsListCtrl(QWidget* parent) : TlvListViewControl(parent) {}
+CMaintainIOUnitResultsListCtrl::CMaintainIOUnitResultsListCtrl(QWidget* parent) : TlvListViewControl(parent) {
+    // One column: a row longer than the list scrolls by pixels, not by whole columns.
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+}
 
 CMaintainIOUnitResultsListCtrl::~CMaintainIOUnitResultsListCtrl() = default;
 
@@ -22,6 +28,7 @@ void CMaintainIOUnitResultsListCtrl::InsertResultRow(int index, const std::strin
     const std::vector<std::uint32_t> colours{colour};
     if (!AddRow(index, &texts, false, 0, &colours)) return;
     m_rows.insert(m_rows.begin() + index, RowData{});
+    FitColumn(index);
 }
 
 void CMaintainIOUnitResultsListCtrl::RemoveRows(int first, int count) {
@@ -30,6 +37,7 @@ void CMaintainIOUnitResultsListCtrl::RemoveRows(int first, int count) {
     for (int i = first + count - 1; i >= first; --i) DeleteRow(i);
     // The engines go after their rows, so no poll meets a row without its engine.
     m_rows.erase(m_rows.begin() + first, m_rows.begin() + first + count);
+    FitColumn();
 }
 
 void CMaintainIOUnitResultsListCtrl::RemoveAllRows() { RemoveRows(0, GetRowCount()); }
@@ -43,7 +51,28 @@ bool CMaintainIOUnitResultsListCtrl::SetRowText(int row, const std::string& text
     if (row < 0 || row >= GetRowCount()) return false;
     const QString value = FromBytes(text);
     if (GetCellText(row, 0) == value) return false;
-    return SetCellText(row, 0, value);
+    if (!SetCellText(row, 0, value)) return false;
+    FitColumn();  // the row may have been the longest
+    return true;
+}
+
+void CMaintainIOUnitResultsListCtrl::FitColumn(int row) {
+    if (columnCount() == 0) return;
+    horizontalHeader()->setStretchLastSection(false);
+    const auto rowWidth = [this](int r) { return sizeHintForIndex(model()->index(r, 0)).width(); };
+    int wanted = viewport()->width();
+    if (row >= 0) {
+        wanted = std::max({wanted, columnWidth(0), rowWidth(row)});
+    } else {
+        for (int r = 0; r < rowCount(); ++r) wanted = std::max(wanted, rowWidth(r));
+    }
+    if (columnWidth(0) != wanted) setColumnWidth(0, wanted);
+}
+
+bool CMaintainIOUnitResultsListCtrl::viewportEvent(QEvent* event) {
+    const bool handled = TlvListViewControl::viewportEvent(event);
+    if (event->type() == QEvent::Resize) FitColumn();
+    return handled;
 }
 
 void CMaintainIOUnitResultsListCtrl::Follow(int row, std::unique_ptr<TlvTransferEngine> engine, int command) {

@@ -3,6 +3,9 @@
 // row (the command's text, blue) followed by detail rows that begin with blanks: one row per
 // address (grey) and the file-name rows of Read Filenames (default colour).
 //
+// The column is as wide as the list or as its longest row, whichever is wider: a row is never
+// cut, and the list scrolls sideways only for a row longer than the list is wide.
+//
 // A detail row may follow a transfer engine: the row owns it and keeps the command that started
 // it; the engine is deleted when the row stops following it or goes.
 
@@ -52,7 +55,15 @@ public:
     std::string SelectedText() const;
     void SelectAllRows();
 
+protected:
+    // The list's width changed (the window, a scroll bar coming or going): the column follows.
+    bool viewportEvent(QEvent* event) override;
+
 private:
+    // Widens the column to the row's text; without a row, fits it to the longest row. Never
+    // narrower than the list.
+    void FitColumn(int row = -1);
+
     struct RowData {
         std::unique_ptr<TlvTransferEngine> engine;
         int command = -1;

@@ -352,7 +352,6 @@ void TlvDlgMaintainIOUnit::OnInitDialog() {
     m_addresses->InsertColumn(0, m_addresses->viewport()->width(), QStringLiteral("IP Addresses"));
     m_results->InsertColumn(0, 50, QStringLiteral("Results"));
     m_addresses->horizontalHeader()->setStretchLastSection(true);
-    m_results->horizontalHeader()->setStretchLastSection(true);
     m_addresses->horizontalHeader()->setSectionsClickable(true);
 
     LoadSettings();

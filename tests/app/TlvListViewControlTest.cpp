@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDialog>
+#include <QImage>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -133,6 +135,27 @@ TEST(ListViewEllipsis, LongestPrefixThatFitsWithThreeDots) {
 
 // The list inside a dialog with a default button: Enter stays in the list, a right click
 // changes nothing; Tab leaves the list and Escape closes the dialog.
+// A list without rows shows where the focus is when Tab reaches it.
+TEST(ListViewInDialog, AnEmptyListShowsAFocusFrameWhenTabReachesIt) {
+    QDialog dialog;
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* button = new QPushButton(QStringLiteral("Find"), &dialog);
+    auto* list = new TlvListViewControl(&dialog);
+    layout->addWidget(button);
+    layout->addWidget(list);
+    QStringList titles{QStringLiteral("Address"), QStringLiteral("Name")};
+    list->SetColumns(QRect(0, 0, 300, 100), &titles, false);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    button->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    const QImage before = list->viewport()->grab().toImage();
+    QTest::keyClick(button, Qt::Key_Tab);
+    ASSERT_TRUE(list->hasFocus());
+    QApplication::processEvents();
+    EXPECT_NE(before, list->viewport()->grab().toImage());
+}
+
 TEST(ListViewInDialog, EnterStaysInTheListTabLeavesItAndEscapeClosesTheDialog) {
     QDialog dialog;
     auto* layout = new QVBoxLayout(&dialog);

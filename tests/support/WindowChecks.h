@@ -1,9 +1,15 @@
 #pragma once
 // Checks of what a user sees in a window, for tests that open many of them: labels whose
-// mnemonic marker would show as text, visible controls drawn over one another, and the lists
-// that span a pane.
+// mnemonic marker would show as text, visible controls drawn over one another, list cells whose
+// text is cut and lists that scroll sideways though their columns would fit, and the lists that
+// span a pane.
 
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTreeView>
 #include <QGroupBox>
 #include <QFontMetrics>
 #include <QLabel>
@@ -11,6 +17,7 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -119,6 +126,84 @@ inline QStringList OverlappingSiblings(QWidget* root) {
                 if (!framed) found << Describe(children[i]) + QStringLiteral(" / ") + Describe(children[j]);
             }
         }
+    }
+    return found;
+}
+
+// The header of a list's columns; null when it shows none.
+inline QHeaderView* ColumnHeader(QAbstractItemView* view) {
+    QHeaderView* header = nullptr;
+    if (auto* tree = qobject_cast<QTreeView*>(view)) header = tree->isHeaderHidden() ? nullptr : tree->header();
+    else if (auto* table = qobject_cast<QTableView*>(view)) header = table->horizontalHeader();
+    return header && !header->isHidden() ? header : nullptr;
+}
+
+// The visible lists with column headers under root.
+inline QList<QAbstractItemView*> ColumnLists(QWidget* root) {
+    QList<QAbstractItemView*> lists;
+    for (QAbstractItemView* view : root->findChildren<QAbstractItemView*>())
+        if (view->isVisibleTo(root) && view->model() && ColumnHeader(view)) lists << view;
+    return lists;
+}
+
+// The shown rows of a list (a tree's expanded ones), at most limit of them.
+inline QList<QModelIndex> ShownRows(QAbstractItemView* view, int limit = 400) {
+    QList<QModelIndex> rows;
+    if (auto* tree = qobject_cast<QTreeView*>(view)) {
+        for (QModelIndex at = view->model()->index(0, 0); at.isValid() && rows.size() < limit; at = tree->indexBelow(at))
+            rows << at;
+    } else {
+        auto* table = static_cast<QTableView*>(view);
+        for (int r = 0; r < view->model()->rowCount() && rows.size() < limit; ++r)
+            if (!table->isRowHidden(r)) rows << view->model()->index(r, 0);
+    }
+    return rows;
+}
+
+// Cells of the list whose text is wider than the cell: the list shortens or cuts it. Cells that
+// hold a control (an in-place editor) are that control's business.
+inline QStringList CutTexts(QAbstractItemView* view) {
+    QStringList found;
+    QHeaderView* header = ColumnHeader(view);
+    if (!header || !view->model()) return found;
+    for (const QModelIndex& row : ShownRows(view)) {
+        for (int column = 0; column < header->count(); ++column) {
+            if (header->isSectionHidden(column) || header->sectionSize(column) <= 0) continue;
+            const QModelIndex cell = row.siblingAtColumn(column);
+            const QString text = cell.data(Qt::DisplayRole).toString().trimmed();
+            if (text.isEmpty() || view->indexWidget(cell)) continue;
+            const int needs = view->sizeHintForIndex(cell).width();
+            const int has = view->visualRect(cell).width();
+            if (needs > has)
+                found << Describe(view) + QStringLiteral(" cuts \"%1\" (needs %2 px, has %3)").arg(text).arg(needs).arg(has);
+        }
+    }
+    return found;
+}
+
+// The cut cells of every visible list under root.
+inline QStringList CutListTexts(QWidget* root) {
+    QStringList found;
+    for (QAbstractItemView* view : ColumnLists(root)) found += CutTexts(view);
+    return found;
+}
+
+// Visible lists under root that scroll sideways although their columns, each as wide as its
+// title and texts need, would fit beside each other.
+inline QStringList NeedlessSideScrolling(QWidget* root) {
+    QStringList found;
+    for (QAbstractItemView* view : ColumnLists(root)) {
+        if (!view->horizontalScrollBar()->isVisibleTo(root) || view->horizontalScrollBar()->maximum() == 0) continue;
+        QHeaderView* header = ColumnHeader(view);
+        int needs = 0;
+        for (int column = 0; column < header->count(); ++column)
+            if (!header->isSectionHidden(column) && header->sectionSize(column) > 0)
+                needs += std::max(header->sectionSizeHint(column), view->sizeHintForColumn(column));
+        if (needs <= view->viewport()->width())
+            found << Describe(view) + QStringLiteral(" scrolls sideways: its columns take %1 px, need %2, has %3")
+                                          .arg(header->length())
+                                          .arg(needs)
+                                          .arg(view->viewport()->width());
     }
     return found;
 }

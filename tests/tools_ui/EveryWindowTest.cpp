@@ -81,13 +81,18 @@ protected:
     testsupport::ScratchFolder programFolder;
 };
 
-// What a window shows wrongly, for the failure message.
-QStringList Faults(QWidget* window) {
+// What a window shows wrongly, for the failure message; opening: as it opens, where no list
+// scrolls sideways while its columns would fit.
+QStringList Faults(QWidget* window, bool opening = true) {
     QStringList faults;
     for (const QString& label : testsupport::UnbuddiedMnemonicLabels(window))
         faults << QStringLiteral("mnemonic without buddy: ") + label;
     for (const QString& overlap : testsupport::OverlappingSiblings(window))
         faults << QStringLiteral("drawn over another: ") + overlap;
+    for (const QString& cut : testsupport::CutListTexts(window)) faults << QStringLiteral("text cut: ") + cut;
+    if (opening)
+        for (const QString& scroll : testsupport::NeedlessSideScrolling(window))
+            faults << QStringLiteral("needless scroll bar: ") + scroll;
     return faults;
 }
 
@@ -250,7 +255,8 @@ TEST_F(EveryWindow, InspectPanesFillThePaneAreaAndDrawNoControlOverAnother) {
     const auto check = [&](QWidget* pane, const std::string& name, const char* when) {
         QApplication::processEvents();
         EXPECT_EQ(area->size(), pane->size()) << name << " " << when;
-        for (const QString& fault : Faults(pane)) ADD_FAILURE() << name << " " << when << ": " << fault.toStdString();
+        const bool opening = std::string(when) == "as opened" || std::string(when) == "opened grown";
+        for (const QString& fault : Faults(pane, opening)) ADD_FAILURE() << name << " " << when << ": " << fault.toStdString();
     };
     // One pane: opened at the first size, grown with the window and shrunk back; then opened in
     // the grown window and shrunk. Its spanning lists grow with it, and are where they were

@@ -1,6 +1,7 @@
 // Every window with the keyboard only, as some users work: Tab from the first control reaches
-// every enabled control and comes round again, in the order the controls are laid out; no list
-// keeps the focus (Tab, Ctrl+Tab); Shift+Tab walks the same way back; Escape closes a dialog as
+// every enabled control (going on, or coming back with Shift+Tab from where a list's route
+// lands) in the order the controls are laid out; no control keeps the focus (Tab, Shift+Tab,
+// Ctrl+Tab from a list); Shift+Tab takes each step back but those a list routes; Escape closes a dialog as
 // its Cancel or Close does, also from inside a list.
 
 #include <gtest/gtest.h>
@@ -86,7 +87,33 @@ int IdOf(const QWidget* widget) {
     return -1;
 }
 
-// What a keyboard user finds wrong in the window; order receives the controls in Tab order.
+// The controls Tab (back: Shift+Tab) takes from the focused one, until one comes again; the
+// control it stays in, if any, is given as stuck.
+QList<QWidget*> Walk(QWidget* window, const QList<QWidget*>& controls, bool back, QWidget** stuck) {
+    QList<QWidget*> walk{Focused(window, controls)};
+    *stuck = nullptr;
+    for (qsizetype i = 0; i <= controls.size(); ++i) {
+        QWidget* now = Press(window, controls, Qt::Key_Tab, back ? Qt::ShiftModifier : Qt::NoModifier);
+        if (now == walk.front()) {  // round again (a window with one control included)
+            walk << now;
+            break;
+        }
+        if (now == walk.back()) {
+            *stuck = now;
+            break;
+        }
+        if (walk.contains(now) || !controls.contains(now)) {
+            walk << now;
+            break;
+        }
+        walk << now;
+    }
+    return walk;
+}
+
+// What a keyboard user finds wrong in the window; order receives the controls in Tab order. A
+// list dialog may route Tab and Shift+Tab from its list to the control its selected row calls
+// for, past others: those are then reached from where it lands, going on or coming back.
 QStringList WalkFaults(QWidget* window, QList<QWidget*>* order = nullptr) {
     QStringList faults;
     const QList<QWidget*> controls = Controls(window);
@@ -95,41 +122,32 @@ QStringList WalkFaults(QWidget* window, QList<QWidget*>* order = nullptr) {
     if (!controls.contains(start)) start = Press(window, controls, Qt::Key_Tab);
     if (!controls.contains(start)) return {QStringLiteral("Tab reaches no control")};
 
-    QList<QWidget*> walk{start};
-    bool round = false;
-    for (qsizetype i = 0; i <= controls.size(); ++i) {
-        QWidget* before = walk.back();
-        QWidget* now = Press(window, controls, Qt::Key_Tab);
-        if (now == start) {
-            round = true;
-            break;
-        }
-        if (now == before) {
-            faults << QStringLiteral("Tab stays in ") + Name(before);
-            break;
-        }
-        if (walk.contains(now) || !controls.contains(now)) {
-            faults << QStringLiteral("Tab goes from %1 to %2").arg(Name(before), Name(now));
-            break;
-        }
-        walk << now;
-    }
-    if (faults.isEmpty() && !round) faults << QStringLiteral("Tab does not come back to ") + Name(start);
+    QWidget* stuck = nullptr;
+    QList<QWidget*> walk = Walk(window, controls, false, &stuck);
+    if (stuck) faults << QStringLiteral("Tab stays in ") + Name(stuck);
+    if (!controls.contains(walk.back())) faults << QStringLiteral("Tab goes from %1 to %2").arg(Name(walk[walk.size() - 2]), Name(walk.back()));
+    const bool routed = std::any_of(walk.begin(), walk.end(), [](QWidget* w) { return qobject_cast<QAbstractItemView*>(w); });
+    if (walk.back() != start && !routed) faults << QStringLiteral("Tab does not come back to ") + Name(start);
+    if (!faults.isEmpty()) return faults;
+    // The walk ends where it comes round again: consecutive pairs are steps of Tab.
+    QList<std::pair<QWidget*, QWidget*>> steps;
+    for (qsizetype i = 1; i < walk.size(); ++i) steps.append(std::pair(walk[i - 1], walk[i]));
+    walk.removeLast();
+
+    start->setFocus(Qt::OtherFocusReason);
+    const QList<QWidget*> backWalk = Walk(window, controls, true, &stuck);
+    if (stuck) faults << QStringLiteral("Shift+Tab stays in ") + Name(stuck);
     for (QWidget* control : controls)
-        if (!walk.contains(control) && !ReachedByArrows(control, walk))
+        if (!walk.contains(control) && !backWalk.contains(control) && !ReachedByArrows(control, walk))
             faults << QStringLiteral("Tab never reaches ") + Name(control);
     if (!faults.isEmpty()) return faults;
 
-    // Shift+Tab takes the same way back.
-    const qsizetype count = walk.size();
-    for (qsizetype k = 1; k <= count; ++k) {
-        QWidget* expected = walk[count - k];
+    // Shift+Tab takes each step of Tab back, but for the steps the list routes.
+    for (const auto& [from, to] : steps) {
+        if (qobject_cast<QAbstractItemView*>(from) || qobject_cast<QAbstractItemView*>(to)) continue;
+        to->setFocus(Qt::OtherFocusReason);
         QWidget* now = Press(window, controls, Qt::Key_Tab, Qt::ShiftModifier);
-        if (now != expected) {
-            faults << QStringLiteral("Shift+Tab goes from %1 to %2, not to %3")
-                          .arg(Name(walk[(count - k + 1) % count]), Name(now), Name(expected));
-            break;
-        }
+        if (now != from) faults << QStringLiteral("Shift+Tab goes from %1 to %2, not to %3").arg(Name(to), Name(now), Name(from));
     }
     // Ctrl+Tab leaves a list as well.
     for (QWidget* control : walk) {

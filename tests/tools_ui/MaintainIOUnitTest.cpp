@@ -9,12 +9,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <sys/stat.h>
 
 #include <algorithm>
 
 #include "support/ScratchFolder.h"
 #include "support/UnusedLoopbackPort.h"
+#include "support/WindowChecks.h"
 #include "tools/FirmwareInstallFixture.h"
 #include "tools_ui/MaintenanceFixture.h"
 #include "tools/engine/MaintenanceInput.h"
@@ -314,6 +316,24 @@ TEST_F(MaintainIOUnit, InstallFirmwareAsksTheKindOfEveryUnitAndOneQuestion) {
     rows = ResultTexts();
     EXPECT_TRUE(Contains(rows, "    Skipping 127.0.0.2, device is busy"));
     farm.Unit(0).peer.SetStall(false);
+}
+
+// A result row longer than the list shows whole: the list scrolls sideways while it is there,
+// and no longer once the row is short again.
+TEST_F(MaintainIOUnit, ResultRowsShowWholeAndScrollSidewaysOnlyWhileOneIsLonger) {
+    CMaintainIOUnitResultsListCtrl* results = Open().Results();
+    results->AddResultRow("Install Firmware", CMaintainIOUnitResultsListCtrl::kHeaderColour);
+    const int row = results->AddResultRow(
+        "    10.20.0.17 - Failure during FTP transfer: 451 Requested action aborted: local error in processing, "
+        "the unit's file system is full",
+        CMaintainIOUnitResultsListCtrl::kDetailColour);
+    QCoreApplication::processEvents();
+    EXPECT_EQ("", testsupport::CutTexts(results).join('\n').toStdString());
+    EXPECT_GT(results->horizontalScrollBar()->maximum(), 0);
+    results->SetRowText(row, "    10.20.0.17 - Success");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(results->viewport()->width(), results->columnWidth(0));
+    EXPECT_EQ(0, results->horizontalScrollBar()->maximum());
 }
 
 TEST_F(MaintainIOUnit, LayoutPerCommand) {

@@ -367,6 +367,14 @@ void TlvDlgConfigureER::OnSelchangeUnit() {
     ShowTypeText();
 }
 
+std::vector<int> TlvDlgConfigureER::TabTargets(bool back) const {
+    if (back) return {kUnitCombo};
+    const int row = RememberedRow();
+    if (row >= 0 && List()->GetItemParam(row, 0) == -1) return {kAdd};
+    if (!UnitHasFreeSlot()) return {kModify};
+    return {kUp, kDown, kModify};
+}
+
 bool TlvDlgConfigureER::eventFilter(QObject* watched, QEvent* event) {
     if (watched == List()->viewport() && event->type() == QEvent::MouseButtonDblClick &&
                static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {

@@ -76,6 +76,9 @@ protected:
     void OnModifyCommand() override { EditEventReaction(false); }
     void OnDeleteCommand() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Tab from the list by the selected row: a free row to "&Add...", else to "&Modify..." when
+    // the unit has no free slot, else to the arrows; Shift+Tab to the unit combo.
+    std::vector<int> TabTargets(bool back) const override;
 
 private:
     enum : unsigned {

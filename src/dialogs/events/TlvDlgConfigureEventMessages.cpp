@@ -61,7 +61,13 @@ TlvDlgConfigureEventMessages::TlvDlgConfigureEventMessages(DialogServices& app, 
     List()->horizontalHeader()->setStretchLastSection(true);
 }
 
-void TlvDlgConfigureEventMessages::OnInitDialog() { List()->horizontalHeader()->setStretchLastSection(true); }
+void TlvDlgConfigureEventMessages::OnInitDialog() {
+    List()->horizontalHeader()->setStretchLastSection(true);
+    // The rows were scrolled into view as they were added: the list opens at the top, its first
+    // row current, so that the focus shows when Tab reaches the list.
+    List()->setCurrentCell(0, 0, QItemSelectionModel::NoUpdate);
+    List()->scrollToTop();
+}
 
 TlvEventMessage* TlvDlgConfigureEventMessages::RowMessage(int row) const {
     return row >= 0 && row < kCount ? m_messages[static_cast<std::size_t>(row)] : nullptr;

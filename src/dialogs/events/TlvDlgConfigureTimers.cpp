@@ -348,7 +348,15 @@ void TlvDlgConfigureTimers::resizeEvent(QResizeEvent* event) {
 
 void TlvDlgConfigureTimers::SyncStatusColumns() {
     if (!m_statusList || !m_setUp) return;
-    for (int c = 0; c < 3; ++c) m_statusList->setColumnWidth(c, List()->columnWidth(c));
+    // The status list lines up with the event list, except that its descriptions (which name the
+    // data a trigger watches) take the room they need from the values; a pane too narrow for
+    // both scrolls sideways rather than cut either.
+    const QAbstractItemView* status = m_statusList;
+    const int caption = std::max(List()->columnWidth(1), status->sizeHintForColumn(1));
+    m_statusList->setColumnWidth(0, List()->columnWidth(0));
+    m_statusList->setColumnWidth(1, caption);
+    m_statusList->setColumnWidth(
+        2, std::max(List()->columnWidth(2) - (caption - List()->columnWidth(1)), status->sizeHintForColumn(2)));
 }
 
 void TlvDlgConfigureTimers::ReadStatus() {
@@ -397,6 +405,7 @@ void TlvDlgConfigureTimers::BuildStatusRows() {
         m_statusList->FillItemText(i, 2, QString());
         m_statusList->SetRowEditKind(i, 0);
     }
+    SyncStatusColumns();
 }
 
 void TlvDlgConfigureTimers::ShowStatus() {
@@ -404,4 +413,5 @@ void TlvDlgConfigureTimers::ShowStatus() {
         if (m_statusRows[r].value)
             m_statusList->FillItemText(static_cast<int>(r), 2,
                                        Latin1(m_statusTable.ShowValue(m_statusRows[r], m_status->Area())));
+    SyncStatusColumns();
 }

@@ -141,6 +141,10 @@ QToolButton* TlvDlgConfigureIO::MenuButton(int controlId) const {
     return qobject_cast<QToolButton*>(FindControl(this, controlId));
 }
 
+std::vector<int> TlvDlgConfigureIO::TabTargets(bool back) const {
+    return {back ? static_cast<int>(kHelpButtonId) : static_cast<int>(kAdd)};
+}
+
 void TlvDlgConfigureIO::OnInitDialog() {
     if (m_selectUnitId != -1 && RememberedRow() >= 0) List()->setFocus(Qt::OtherFocusReason);
 }

@@ -46,6 +46,8 @@ protected:
     void OnModifyCommand() override;
     void OnDeleteCommand() override;
     void OnInitDialog() override;
+    // Tab from the list to "&Add...", Shift+Tab to "&Help".
+    std::vector<int> TabTargets(bool back) const override;
 
 private:
     enum : unsigned { kHasPoints = kFirstDialogState, kHasPidLoops = kFirstDialogState << 1,

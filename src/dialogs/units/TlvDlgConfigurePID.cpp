@@ -127,6 +127,13 @@ std::vector<std::string> TlvDlgConfigurePID::RowTexts(const TlvPidLoop* loop, in
 
 bool TlvDlgConfigurePID::CanMove(int /*row*/) const { return FindFreeRow(PositionCount(), 0, false) > -1; }
 
+std::vector<int> TlvDlgConfigurePID::TabTargets(bool back) const {
+    if (back) return {kUnitCombo};
+    if (List()->GetItemParam(List()->GetSelectedRow(), 0) == kFreeRow) return {kAdd};
+    if (FindFreeRow(PositionCount(), 0, false) > -1) return {kUp, kDown, kModify};
+    return {kModify};
+}
+
 void TlvDlgConfigurePID::FocusList() { List()->setFocus(Qt::OtherFocusReason); }
 
 void TlvDlgConfigurePID::MarkModified() {

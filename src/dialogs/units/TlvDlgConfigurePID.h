@@ -44,6 +44,9 @@ protected:
     void OnDeleteCommand() override;
     void OnMoveSelected(bool backwards) override;
     bool CanMove(int row) const override;
+    // Tab from the list by the selected row: a free row to "&Add...", a loop to the arrows while
+    // a position is free, else to "&Modify..."; Shift+Tab to the unit combo.
+    std::vector<int> TabTargets(bool back) const override;
     bool UnknownTypeAfterChange() const override { return true; }
 
 private:

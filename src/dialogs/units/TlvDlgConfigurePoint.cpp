@@ -133,8 +133,9 @@ void TlvDlgConfigurePoint::FillPositions(int selectRow) {
         SetColumnTable(Columns(kind == Kind::Analog));
         CreateColumns();
         if (!RestoreColumnWidths(kList, kind == Kind::Digital ? kDigitalWidths : kAnalogWidths, kListViewControl)) {
-            // Nothing stored yet: room for the partner's message in the name column.
-            const int widths[] = {60, 300, 110, 90, 70, 70, 160};
+            // Nothing stored yet: room for the partner's message in the name column, and all of
+            // them beside the vertical scroll bar at the opening size (no sideways scrolling).
+            const int widths[] = {60, 280, 110, 90, 70, 70, 140};
             for (int column = 0; column < List()->GetColumnCount() && column < 7; ++column)
                 List()->setColumnWidth(column, widths[column]);
         }
@@ -188,6 +189,14 @@ void TlvDlgConfigurePoint::BuildPointRow(const TlvIoUnit& unit, const TlvIoPoint
 bool TlvDlgConfigurePoint::CanMove(int row) const {
     const auto unit = ShownUnit();
     return unit && point_positions::FindChannelForMove(*unit, RowItems(), row, false) > -1;
+}
+
+std::vector<int> TlvDlgConfigurePoint::TabTargets(bool back) const {
+    if (back) return {kUnitCombo};
+    const int item = List()->GetItemParam(List()->GetSelectedRow(), 0);
+    if (item == kTakenRow) return {kCloseId};
+    if (item == kFreeRow) return {kAdd};
+    return {kUp, kDown, kModify};
 }
 
 void TlvDlgConfigurePoint::FocusList() { List()->setFocus(Qt::OtherFocusReason); }

@@ -47,6 +47,10 @@ protected:
     void OnDeleteCommand() override;
     void OnMoveSelected(bool backwards) override;
     bool CanMove(int row) const override;
+    // Tab from the list by the selected row: a free row to "&Add...", a row the partner takes to
+    // "Close", a point to the arrows ("&Modify..." when they cannot move it); Shift+Tab to the
+    // unit combo.
+    std::vector<int> TabTargets(bool back) const override;
 
 private:
     enum class Kind { Digital, Analog, Neither };

@@ -156,8 +156,11 @@ void TlvDlgConfigurePoint2::BuildControls() {
     m_tree->setColumnCount(kColumns);
     m_tree->setHeaderLabels({"Modules and Points", "Type", "Features / Subtype", "Units", "Enabled", "Ref Count",
                              "Description"});
-    const int widths[kColumns] = {250, 90, 100, 70, 65, 65, 300};
+    // The description takes the room the other columns leave: the tree opens without scrolling
+    // sideways, and the columns are widened to their texts when shown.
+    const int widths[kColumns] = {250, 90, 100, 70, 65, 65, 100};
     for (int column = 0; column < kColumns; ++column) m_tree->setColumnWidth(column, widths[column]);
+    m_tree->header()->setStretchLastSection(true);
     m_tree->setIndentation(22);
     m_tree->setIconSize(QSize(resource_images::kPointTreeImageSize, resource_images::kPointTreeImageSize));
     m_tree->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -202,7 +205,7 @@ void TlvDlgConfigurePoint2::BuildControls() {
     layout->addLayout(body, 1);
 
     AddCloseRow(layout);
-    resize(1040, 520);
+    resize(1100, 520);
 }
 
 TlvDlgConfigurePoint2::Node TlvDlgConfigurePoint2::NodeOf(const QTreeWidgetItem* item) {

@@ -75,6 +75,9 @@ TEST_F(EventMessagesTest, TheListShowsTheUnitsMessagesAndModifyAddsThenEditsOne)
         EXPECT_EQ(" ", rows->GetCellText(row, 2).toStdString()) << row;
     }
     EXPECT_EQ(nullptr, list.RowMessage(5));
+    // It opens at the top with the first row current, where Tab into the list shows its focus.
+    EXPECT_EQ(0, rows->indexAt(QPoint(2, 2)).row());
+    EXPECT_EQ(0, rows->currentRow());
     // Its minimum shows every column, and is never larger than the size it opens with.
     EXPECT_LE(list.minimumSize().width(), 520);
 

@@ -253,7 +253,7 @@ TEST_F(EventReactionList, ButtonsAndTabFollowTheSelection) {
         int row;
         Qt::KeyboardModifiers modifiers;
         int focus;
-    } tabs[] = {{4, Qt::NoModifier, Dlg::kModify}, {5, Qt::NoModifier, Dlg::kAdd}, {5, Qt::ShiftModifier, Dlg::kUnitCombo}};
+    } tabs[] = {{4, Qt::NoModifier, Dlg::kUp}, {5, Qt::NoModifier, Dlg::kAdd}, {5, Qt::ShiftModifier, Dlg::kUnitCombo}};
     for (const auto& tab : tabs) {
         Select(*dialog, tab.row);
         dialog->List()->setFocus();

@@ -14,6 +14,7 @@
 #include "inspect/engine/pages/FeatureRows.h"
 #include "memmap/client/DeviceErrorText.h"
 #include "model/TlvFeatureObjects.h"
+#include "support/WindowChecks.h"
 #include "tests/dialogs/events/IndexedEventFixture.h"
 
 namespace {
@@ -273,8 +274,11 @@ TEST_F(TimersTest, TheStatusListShowsTheStateTheTimeLeftAndTheWatchedValues) {
     ASSERT_EQ(static_cast<int>(expected.size()), page->StatusList()->rowCount());
     for (int r = 0; r < page->StatusList()->rowCount(); ++r)
         for (int c = 0; c < 3; ++c) EXPECT_EQ(expected[r][c], StatusCell(page, r, c)) << r << "," << c;
-    // The value columns stretch with their lists.
-    for (int c = 0; c < 2; ++c) EXPECT_EQ(page->List()->columnWidth(c), page->StatusList()->columnWidth(c));
+    // The columns line up with the event list's, but a description that names the watched data
+    // takes the room it needs from the values, and nothing is cut.
+    EXPECT_EQ(page->List()->columnWidth(0), page->StatusList()->columnWidth(0));
+    EXPECT_GE(page->StatusList()->columnWidth(1), page->List()->columnWidth(1));
+    EXPECT_EQ("", testsupport::CutTexts(page->StatusList()).join('\n').toStdString());
 
     // "Re&fresh" reads the status alone; F5 the whole.
     device.ClearLog();

@@ -80,6 +80,19 @@ TEST_F(ConfigureIO, StartSelectionAndButtonsFollowTheUnit) {
     EXPECT_TRUE(Enabled(dialog, Dlg::kPidLoops));
 }
 
+// Tab from the list goes to Add, Shift+Tab to Help, whatever row is selected.
+TEST_F(ConfigureIO, TabFromTheListGoesToAddAndBackToHelp) {
+    AddThreeUnits();
+    Dlg dialog(App(), -1);
+    dialog.show();
+    for (const auto& [modifiers, focus] : {std::pair{Qt::KeyboardModifiers{}, static_cast<int>(Dlg::kAdd)},
+                                           std::pair{Qt::KeyboardModifiers{Qt::ShiftModifier}, static_cast<int>(Dlg::kHelpButtonId)}}) {
+        dialog.List()->setFocus();
+        QTest::keyClick(dialog.List(), Qt::Key_Tab, modifiers);
+        EXPECT_EQ(dialog.focusWidget(), FindControl(&dialog, focus)) << modifiers.toInt();
+    }
+}
+
 TEST_F(ConfigureIO, FeatureCommandsOpenTheirDialogOnAUnitCopy) {
     AddThreeUnits();
     App().Options().nokiaEnabled = 1;

@@ -167,6 +167,39 @@ TEST_F(ConfigurePointList, ChannelsThePartnerTakesOfferNoCommand) {
     EXPECT_EQ(dialog.List()->GetCellText(0, 1), "Not Used");
 }
 
+// Tab from the list goes where the selected row's commands are: a free channel to Add, a point
+// to the arrows (Modify when they cannot move it), a channel the partner takes to Close;
+// Shift+Tab to the unit combo. The controls passed over come next from where it lands.
+TEST_F(ConfigurePointList, TabFromTheListFollowsTheSelectedRow) {
+    const auto d4 = Unit("D4", kDigitalRack, 4, 8);
+    const auto a6 = Unit("A6", kAnalogRack, 6, 8);
+    AddPoint<TlvAnalogPoint>("Level", a6->GetId(), 1, kAnalogIn, kVoltsDefinition);
+    AddPoint<TlvDigitalPoint>("Lamp", d4->GetId(), 5, kDigitalOut, 600);
+    const auto flat = Unit("F", kEthernetDigital);
+    for (int p = 0; p < 16; ++p) AddPoint<TlvDigitalPoint>("P", flat->GetId(), p, kDigitalIn, 600);
+    const struct {
+        const char* unit;
+        int row;
+        Qt::KeyboardModifiers modifiers;
+        int focus;
+    } tabs[] = {
+        {"D4", 4, Qt::NoModifier, Dlg::kAdd},          // free
+        {"D4", 5, Qt::NoModifier, Dlg::kUp},           // a point the arrows move
+        {"D4", 0, Qt::NoModifier, Dlg::kCloseId},      // taken by the partner
+        {"D4", 5, Qt::ShiftModifier, Dlg::kUnitCombo},
+        {"F", 3, Qt::NoModifier, Dlg::kModify},        // no free channel: no arrows
+    };
+    Dlg dialog(App(), d4->GetId(), -1);
+    dialog.show();
+    for (const auto& tab : tabs) {
+        if (dialog.UnitCombo()->currentText() != tab.unit) ChooseUnit(dialog, tab.unit);
+        Choose(dialog, tab.row);
+        dialog.List()->setFocus();
+        QTest::keyClick(dialog.List(), Qt::Key_Tab, tab.modifiers);
+        EXPECT_EQ(dialog.focusWidget(), FindControl(&dialog, tab.focus)) << tab.unit << " " << tab.row;
+    }
+}
+
 TEST_F(ConfigurePointList, DegreesFollowTheUnitOnlyForFixedRanges) {
     auto unit = Unit("A", kEthernetAnalog);
     static_cast<TlvAnalogIoUnit*>(unit.get())->SetFahrenheit(true);

@@ -18,6 +18,7 @@
 #include "dialogs/units/UnitDialogsRegistration.h"
 #include "model/TlvAnalogPoint.h"
 #include "model/TlvDigitalPoint.h"
+#include "support/WindowChecks.h"
 
 namespace {
 
@@ -99,6 +100,13 @@ TEST_F(ConfigurePointTree, ModuleAndChannelRows) {
     EXPECT_EQ(tree->topLevelItem(3)->text(0), "[03] Not Used");
     EXPECT_EQ(tree->topLevelItem(3)->childCount(), 0);
     EXPECT_EQ(PointTree::NodeOf(tree->topLevelItem(3)).id, -1);
+    // At its opening size every column shows whole, without scrolling sideways.
+    dialog->show();
+    tree->expandAll();
+    QCoreApplication::processEvents();
+    EXPECT_EQ("", testsupport::NeedlessSideScrolling(dialog.get()).join('\n').toStdString());
+    EXPECT_EQ("", testsupport::CutListTexts(dialog.get()).join('\n').toStdString());
+    EXPECT_LE(tree->header()->length(), tree->viewport()->width());
 
     // A unit without module positions shows an empty tree.
     auto bare = AddTypedUnit("Bare", kEthernetMixed);

@@ -616,6 +616,28 @@ TEST_F(PidLoopDialogs, ArrowsMoveTheLoopToTheNextFreePositionWrapping) {
     EXPECT_TRUE(Doc()->IsModified());
 }
 
+// Tab from the list: a free position to Add, a loop to the arrows while a position is free,
+// else to Modify; Shift+Tab to the unit combo.
+TEST_F(PidLoopDialogs, TabFromTheListFollowsTheSelectedRow) {
+    const auto unit = Unit("Rack", kEightLoops);
+    for (int position = 0; position < 7; ++position)
+        AddLoop(("Loop" + std::to_string(position)).c_str(), unit->GetId(), position, TlvPidLoop::kCurrentKindMask);
+    List dialog(App(), unit->GetId(), -1);
+    dialog.show();
+    const auto tab = [&](int row, Qt::KeyboardModifiers modifiers) {
+        ChooseRow(dialog, row);
+        dialog.List()->setFocus();
+        QTest::keyClick(dialog.List(), Qt::Key_Tab, modifiers);
+        return dialog.focusWidget();
+    };
+    EXPECT_EQ(tab(7, {}), FindControl(&dialog, List::kAdd));
+    EXPECT_EQ(tab(2, {}), FindControl(&dialog, List::kUp));
+    EXPECT_EQ(tab(2, Qt::ShiftModifier), FindControl(&dialog, List::kUnitCombo));
+    AddLoop("Loop7", unit->GetId(), 7, TlvPidLoop::kCurrentKindMask);
+    dialog.FillPositions(0);
+    EXPECT_EQ(tab(2, {}), FindControl(&dialog, List::kModify));
+}
+
 TEST_F(PidLoopDialogs, DeleteDropsTheUnitsReferenceUnlessTheLoopIsReferenced) {
     auto unit = Unit("Rack", kEightLoops);
     auto used = AddLoop("Used", unit->GetId(), 0, TlvPidLoop::kCurrentKindMask);
