@@ -91,7 +91,7 @@ TEST(FloatRangeCheck, NoWriteBackButAWholeNumber) {
     } cases[] = {
         {"1.50", true}, {"+2", true}, {"1e0", true}, {".5", true}, {"1.", true}, {"-1.5e-3", true},
         {"-2.5", true}, {"2.0001", false}, {"-3", false}, {"1e", false}, {".", false}, {"-", false},
-        {"-1e+", false}, {"1e50", false},
+        {"-1e+", false}, {"1e50", false}, {"-1e50", false}, {"1e-50", true}, {"-1e-50", true},
     };
     for (const auto& c : cases) EXPECT_EQ(Accepts(IsFloatTextInRange, c.text, -2.5f, 2.0f), c.accepted) << c.text;
 }

@@ -1,6 +1,8 @@
 #include "framework/util/NumberTextChecks.h"
 
 #include <charconv>
+#include <cmath>
+#include <limits>
 #include <string>
 
 #include "framework/text/AsciiText.h"
@@ -29,10 +31,23 @@ bool ReadWhole(std::string_view text, T& value, int base = 10) {
     return ec == std::errc() && ptr == end;
 }
 
+// A float as a single-precision read takes it: a value too small for a float reads as zero and
+// one too large as infinite (which the range test then refuses), rather than as no number.
 bool ReadWhole(std::string_view text, float& value) {
     const char* end = text.data() + text.size();
     const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    return ec == std::errc() && ptr == end;
+    if (ptr != end) return false;
+    if (ec != std::errc::result_out_of_range) return ec == std::errc();
+    double wide = 0;
+    const auto [widePtr, wideEc] = std::from_chars(text.data(), end, wide);
+    const bool tiny = wideEc == std::errc() ? std::fabs(wide) < 1.0
+                                            : text.find("e-") != text.npos || text.find("E-") != text.npos;
+    const bool negative = text.front() == '-';
+    if (tiny)
+        value = negative ? -0.0f : 0.0f;
+    else
+        value = negative ? -std::numeric_limits<float>::infinity() : std::numeric_limits<float>::infinity();
+    return true;
 }
 
 template <typename T>
