@@ -45,6 +45,9 @@ bool IsWritableField(const std::string& text) {
     return !text.empty() && text.find_first_of("\t\r\n") == std::string::npos;
 }
 
+// The older list kept a host text in 44 bytes with its terminator; a longer value was not read.
+constexpr std::size_t kRegistryHostBytes = 44;
+
 // The dotted form of an address whose lowest-order byte is the first number.
 std::string DottedLowByteFirst(std::uint32_t value) {
     return std::to_string(value & 0xFF) + "." + std::to_string((value >> 8) & 0xFF) + "." +
@@ -202,8 +205,10 @@ void TlvDeviceList::ImportRegistryDeviceList() {
     for (int i = 9; i >= 0; --i) {
         const std::string n = std::to_string(i);
         std::string host;
-        // A text that cannot be written back as a field of a line counts as absent.
-        if (auto text = m_settings.ReadText(kSettingsGroup, "IP Address String " + n); text && IsWritableField(*text)) {
+        // A text that cannot be written back as a field of a line counts as absent, and so does
+        // one too long for the older list's 44-byte field (its terminator included).
+        if (auto text = m_settings.ReadText(kSettingsGroup, "IP Address String " + n);
+            text && text->size() < kRegistryHostBytes && IsWritableField(*text)) {
             host = *text;
         } else {
             const auto number = m_settings.ReadNumber(kSettingsGroup, "IP Address " + n);

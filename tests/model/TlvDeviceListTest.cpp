@@ -249,6 +249,13 @@ TEST_F(DeviceListTest, WithoutAFileTheOlderListIsImported) {
     again.LoadDeviceList();
     EXPECT_EQ(NamesOf(again.GetDevices()), (std::vector<std::string>{"plc.local", "192.168.0.1"}));
 
+    // A text too long for the older list's 44-byte field is not read: the number stands.
+    set("IP Address String 0", std::string(44, 'h'));
+    set("IP Address String 1", std::string(43, 'h'));
+    TlvDeviceList longer{folder, settings, catalogue, ui};
+    longer.LoadDeviceList();
+    EXPECT_EQ(NamesOf(longer.GetDevices()), (std::vector<std::string>{std::string(43, 'h'), "192.168.0.1"}));
+
     // Nothing anywhere: an empty list and no current device.
     testsupport::MemorySettings empty;
     TlvDeviceList none{folder, empty, catalogue, ui};

@@ -49,6 +49,9 @@ protected:
         WriteAll(unit.Flash() / "TMP", "flash scratch");
     }
 
+    // The room question is asked only when a bridge image could follow the reset.
+    void GiveBridgeImage() { WriteAll(unit.ProgramFolder() / "def" / "qb04.bin", FirmwareImage(1100, 'B')); }
+
     int Install(std::string* step = nullptr, int port = -1) {
         CFileManagerSettings settings = unit.InstallSettings();
         settings.preserveFlashFiles = preserveFlash;
@@ -287,6 +290,7 @@ TEST_F(FirmwareInstall, RoomForTheImageButNotTheCommandFile) {
 
 TEST_F(FirmwareInstall, NoToTheRoomQuestionPutsTheFilesBack) {
     ASSERT_TRUE(unit.peer.SetQuota(2048 + 5 + 5));
+    GiveBridgeImage();
     unit.question = [](const std::string& text, const std::atomic<bool>&) {
         EXPECT_THAT(text, HasSubstr("Do you wish to continue?"));
         return platform::Answer::No;
@@ -301,6 +305,7 @@ TEST_F(FirmwareInstall, NoToTheRoomQuestionPutsTheFilesBack) {
 
 TEST_F(FirmwareInstall, AbortEndsAnUnansweredRoomQuestion) {
     ASSERT_TRUE(unit.peer.SetQuota(2048 + 5 + 5));
+    GiveBridgeImage();
     std::atomic<bool> asked{false};
     unit.question = [&](const std::string&, const std::atomic<bool>& cancel) {
         asked = true;
@@ -339,6 +344,7 @@ TEST_F(FirmwareInstall, AnAbortAfterTheUploadDeletesTheImage) {
 
 TEST_F(FirmwareInstall, TheDestructorEndsAnUnansweredRoomQuestion) {
     ASSERT_TRUE(unit.peer.SetQuota(2048 + 5 + 5));
+    GiveBridgeImage();
     std::atomic<bool> asked{false};
     unit.question = [&](const std::string&, const std::atomic<bool>& cancel) {
         asked = true;
@@ -470,6 +476,7 @@ class FirmwareInstallRefusal : public FirmwareInstall, public ::testing::WithPar
 
 TEST_P(FirmwareInstallRefusal, OnlyARefusalForRoomAsksTheRoomQuestion) {
     ASSERT_TRUE(unit.peer.SetQuota(100));
+    GiveBridgeImage();
     ASSERT_TRUE(unit.peer.SetFullReply(GetParam().reply));
     if (GetParam().midFile) {
         ASSERT_TRUE(unit.peer.SetRefuseMidFile(true));
@@ -515,13 +522,15 @@ struct BridgeCase {
 class FirmwareInstallBridge : public FirmwareInstall, public ::testing::WithParamInterface<BridgeCase> {};
 
 TEST_P(FirmwareInstallBridge, AMissingOrAmbiguousBridgeImageEndsWith20) {
-    // No room for the image at all: the device is reset, then the bridge image is looked for.
+    // No room for the image at all and no usable bridge image: the device is not reset for a
+    // procedure that could only fail.
     ASSERT_TRUE(unit.peer.SetQuota(100));
     for (const char* name : GetParam().bridgeFiles) WriteAll(unit.ProgramFolder() / "def" / name, FirmwareImage(GetParam().bytes));
     std::string step;
     EXPECT_EQ(Install(&step), 20);
     EXPECT_THAT(step, HasSubstr(GetParam().step));
-    EXPECT_EQ(unit.reboot.Restarts(), 1);
+    EXPECT_EQ(unit.reboot.Restarts(), 0);
+    EXPECT_EQ(unit.questions.load(), 0);
     ExpectFilesBack();
 }
 

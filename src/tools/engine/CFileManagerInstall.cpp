@@ -529,6 +529,13 @@ bool CFileManager::RunBridgeProcedure(InstallRun& run, bool commandFileFull, int
     } else if (!run.bridgeOnly) {
         SetStepText("Not enough space for firmware file");
     }
+    // The reset below erases the device's settings: a procedure that could only end without a
+    // bridge image must not begin with it.
+    std::string bridge;
+    if (!FindBridgeFirmwareFile(run.unitType, bridge)) {
+        SetFailure(kBridgeFailed);
+        return false;
+    }
     if (!AskRoomQuestion()) {
         SetFailure(kAborted);
         return false;
