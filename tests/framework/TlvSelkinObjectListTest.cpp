@@ -305,3 +305,21 @@ TEST(TlvSelkinItemList, LoadingRefusesElementsOfAnotherTypeAndChangesNothing) {
     EXPECT_EQ(list.GetCount(), 0);
     EXPECT_EQ(list.GetTypeMask(), TlvTypeMask(0, 0, 0, 0x40, 0));
 }
+
+// A rename that keeps the order can still leave equal keys in an order of their own in the
+// index; a new element with that key goes before the first of them in the list.
+TEST(TlvSelkinObjectList, AddGoesBeforeTheFirstEqualKeyInListOrder) {
+    TlvSelkinObjectList<TlvSelkinObject> byName(1);
+    byName.Add(NamedObject("a", 1));
+    byName.Add(NamedObject("b", 2));
+    byName.FindById(1)->SetName("b");
+    byName.Add(NamedObject("B", 3));
+    EXPECT_EQ(Ids(byName), "3,1,2");
+
+    TlvSelkinObjectList<TlvSelkinObject> byId(2);
+    byId.Add(NamedObject("x", 1));
+    byId.Add(NamedObject("y", 2));
+    byId.FindByName("x")->SetId(2);
+    byId.Add(NamedObject("z", 2));
+    EXPECT_EQ(Names(byId), "z,x,y");
+}

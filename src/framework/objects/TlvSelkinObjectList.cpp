@@ -36,7 +36,7 @@ void TlvObjectListBase::AddObject(std::unique_ptr<TlvSelkinObject> object) {
     if (m_sortMode == kSortByName) {
         if (inOrder) {
             nameHint = m_byName.lower_bound(key);
-            if (nameHint != m_byName.end()) before = nameHint->second->self;
+            if (nameHint != m_byName.end()) before = FirstOfKeyInListOrder(m_byName, nameHint->first);
         } else {
             before = std::find_if(m_nodes.begin(), m_nodes.end(),
                                   [&](const Node& n) { return !(n.nameIt->first < key); });
@@ -44,7 +44,7 @@ void TlvObjectListBase::AddObject(std::unique_ptr<TlvSelkinObject> object) {
     } else if (m_sortMode == kSortById) {
         if (inOrder) {
             idHint = m_byId.lower_bound(id);
-            if (idHint != m_byId.end()) before = idHint->second->self;
+            if (idHint != m_byId.end()) before = FirstOfKeyInListOrder(m_byId, idHint->first);
         } else {
             before = std::find_if(m_nodes.begin(), m_nodes.end(),
                                   [&](const Node& n) { return !(n.idIt->first < id); });
@@ -168,6 +168,14 @@ const TlvObjectListBase::Node* TlvObjectListBase::FirstInListOrder(It lo, It hi,
     return nullptr;
 }
 
+// The index keeps elements of one key in an order of its own (a renamed element goes last),
+// so the place before the equal keys is that of the first of them in the list.
+template <typename Index, typename Key>
+TlvObjectListBase::Nodes::iterator TlvObjectListBase::FirstOfKeyInListOrder(const Index& index, const Key& key) {
+    const auto [lo, hi] = index.equal_range(key);
+    return FirstInListOrder(lo, hi, [](const Node&) { return true; })->self;
+}
+
 int TlvObjectListBase::PositionOf(const Node* node) const {
     int i = 0;
     for (const Node& n : m_nodes) {
@@ -232,19 +240,13 @@ void TlvObjectListBase::ResortObject(TlvSelkinObject* object) {
         std::string key = node->nameIt->first;
         m_byName.erase(node->nameIt);
         const auto hint = m_byName.lower_bound(key);
-        if (hint != m_byName.end()) {
-            const auto [lo, hi] = m_byName.equal_range(hint->first);
-            before = FirstInListOrder(lo, hi, [](const Node&) { return true; })->self;
-        }
+        if (hint != m_byName.end()) before = FirstOfKeyInListOrder(m_byName, hint->first);
         node->nameIt = m_byName.emplace_hint(hint, std::move(key), node);
     } else {
         const int id = node->idIt->first;
         m_byId.erase(node->idIt);
         const auto hint = m_byId.lower_bound(id);
-        if (hint != m_byId.end()) {
-            const auto [lo, hi] = m_byId.equal_range(hint->first);
-            before = FirstInListOrder(lo, hi, [](const Node&) { return true; })->self;
-        }
+        if (hint != m_byId.end()) before = FirstOfKeyInListOrder(m_byId, hint->first);
         node->idIt = m_byId.emplace_hint(hint, id, node);
     }
     // Splicing keeps the node, and a stored position on it, valid.

@@ -135,6 +135,8 @@ private:
     template <typename It, typename Match>
     const Node* FirstInListOrder(It lo, It hi, Match match) const;
     int PositionOf(const Node* node) const;
+    template <typename Index, typename Key>
+    Nodes::iterator FirstOfKeyInListOrder(const Index& index, const Key& key);
     // Whether the pair a, b (a just before b) breaks the sort mode's order; the count of such
     // pairs tells whether the index may stand in for the walk.
     bool Descends(const Node& a, const Node& b) const;
