@@ -20,14 +20,16 @@ if ! grep -qs '^VARNEL_FUZZ:BOOL=ON$' "$build/CMakeCache.txt"; then
   CC=${FUZZ_CC:-clang} CXX=${FUZZ_CXX:-clang++} \
     cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVARNEL_FUZZ=ON -DVARNEL_TESTS=OFF >/dev/null
 fi
+# Named targets are the only ones built; CMAKE_BUILD_PARALLEL_LEVEL limits the build's jobs.
 start=$(date +%s)
-cmake --build "$build" --target fuzz_all
-built=$(date +%s)
-
 targets=("$@")
 if ((${#targets[@]} == 0)); then
+  cmake --build "$build" --target fuzz_all
   mapfile -t targets < "$build/fuzz-targets.txt"
+else
+  cmake --build "$build" --target "${targets[@]}"
 fi
+built=$(date +%s)
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 failed=()
