@@ -193,6 +193,10 @@ bool TlvDlgInspectDeviceConnection::CheckText(int controlId, bool host) {
     if (HoldsLineBreakOrTab(edit->text()))
         error = host ? "The IP address or host name cannot hold a tab or a line break."
                      : "The device name cannot hold a tab or a line break.";
+    else if (host && edit->text().isEmpty())
+        // The device list file cannot hold an empty address field: one such connection would stop
+        // the whole list from being saved.
+        error = "Please enter the IP address or host name of the device.";
     else if (host && !ValidateHostOrAddress(edit->text().toLatin1().toStdString(), error)) {
         // error holds the check's own text
     } else {
