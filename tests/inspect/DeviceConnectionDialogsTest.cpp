@@ -52,6 +52,8 @@ TEST_F(EditorTest, BadValuesKeepTheEditorOpenWithTheirMessage) {
     } cases[] = {
         {Editor::kEthernetType, Editor::kName, "", ""},
         {Editor::kEthernetType, Editor::kName, "a\tb", "The device name cannot hold a tab or a line break."},
+        {Editor::kEthernetType, Editor::kName, "\xE6\xB3\xB5 1",
+         "The device name can only hold Western European (Latin-1) characters."},
         {Editor::kEthernetType, Editor::kTimeout, "5", "Please enter an integer between 10 and 1000000."},
         {Editor::kEthernetType, Editor::kTimeout, "x", "Please enter an integer between 10 and 1000000."},
         {Editor::kEthernetType, Editor::kPort, "0", "Please enter an integer between 1 and 65535."},
@@ -77,7 +79,7 @@ TEST_F(EditorTest, BadValuesKeepTheEditorOpenWithTheirMessage) {
         Edit(&editor, Editor::kName)->setText(QStringLiteral("unit"));
         Edit(&editor, Editor::kAddress)->setText(QStringLiteral("10.0.0.1"));
         Edit(&editor, Editor::kControllerAddress)->setText(QStringLiteral("10.0.0.1"));
-        Edit(&editor, c.control)->setText(QString::fromLatin1(c.value));
+        Edit(&editor, c.control)->setText(QString::fromUtf8(c.value));
         editor.accept();
         EXPECT_TRUE(editor.isVisible()) << c.control << " " << c.value;
         EXPECT_EQ(nullptr, editor.TakeNewConnection());
