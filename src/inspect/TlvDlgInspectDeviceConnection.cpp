@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cstdio>
 
 #include "app/DialogServices.h"
@@ -34,6 +35,12 @@ QComboBox* Box(QWidget* dialog, int id) { return static_cast<QComboBox*>(FindCon
 
 bool HoldsLineBreakOrTab(const QString& text) {
     return text.contains(QLatin1Char('\t')) || text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n'));
+}
+
+// The connection and the device list file keep names as Latin-1 bytes; any other character
+// would be stored as '?'.
+bool HoldsNonLatin1(const QString& text) {
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() > 0xFF; });
 }
 
 }  // namespace
@@ -193,6 +200,12 @@ bool TlvDlgInspectDeviceConnection::CheckText(int controlId, bool host) {
     if (HoldsLineBreakOrTab(edit->text()))
         error = host ? "The IP address or host name cannot hold a tab or a line break."
                      : "The device name cannot hold a tab or a line break.";
+    else if (!host && HoldsNonLatin1(edit->text()))
+        error = "The device name can only hold Western European (Latin-1) characters.";
+    else if (host && edit->text().isEmpty())
+        // The device list file cannot hold an empty address field: one such connection would stop
+        // the whole list from being saved.
+        error = "Please enter the IP address or host name of the device.";
     else if (host && !ValidateHostOrAddress(edit->text().toLatin1().toStdString(), error)) {
         // error holds the check's own text
     } else {

@@ -30,13 +30,14 @@ TEST_F(EditorTest, AddWithDefaultsAndANameMakesAnEthernetConnection) {
     EXPECT_EQ(QStringLiteral("Serial 2"), Box(&editor, Editor::kControllerSerialPort)->currentText());
     EXPECT_FALSE(FindControl(&editor, Editor::kComPort)->isEnabled());  // only Ethernet's fields
     editor.SetDeviceName(QStringLiteral("pump"));
+    Edit(&editor, Editor::kAddress)->setText(QStringLiteral("10.0.0.5"));
     editor.accept();
     EXPECT_EQ(QDialog::Accepted, editor.result());
     const auto created = editor.TakeNewConnection();
     const auto* ethernet = dynamic_cast<TlvEthernetConnection*>(created.get());
     ASSERT_NE(nullptr, ethernet);
     EXPECT_EQ("pump", ethernet->GetName());
-    EXPECT_EQ("", ethernet->GetIPAddress());
+    EXPECT_EQ("10.0.0.5", ethernet->GetIPAddress());
     EXPECT_EQ(2001, ethernet->GetPort());
     EXPECT_EQ(3000u, ethernet->GetTimeout());
     EXPECT_TRUE(ShownTexts().empty());
@@ -51,10 +52,16 @@ TEST_F(EditorTest, BadValuesKeepTheEditorOpenWithTheirMessage) {
     } cases[] = {
         {Editor::kEthernetType, Editor::kName, "", ""},
         {Editor::kEthernetType, Editor::kName, "a\tb", "The device name cannot hold a tab or a line break."},
+        {Editor::kEthernetType, Editor::kName, "\xE6\xB3\xB5 1",
+         "The device name can only hold Western European (Latin-1) characters."},
         {Editor::kEthernetType, Editor::kTimeout, "5", "Please enter an integer between 10 and 1000000."},
         {Editor::kEthernetType, Editor::kTimeout, "x", "Please enter an integer between 10 and 1000000."},
         {Editor::kEthernetType, Editor::kPort, "0", "Please enter an integer between 1 and 65535."},
         {Editor::kEthernetType, Editor::kAddress, "host name", "Invalid character in Host Name"},
+        // An empty address would keep the device list file from being saved at all.
+        {Editor::kEthernetType, Editor::kAddress, "", "Please enter the IP address or host name of the device."},
+        {Editor::kPassThroughType, Editor::kControllerAddress, "",
+         "Please enter the IP address or host name of the device."},
         {Editor::kSerialType, Editor::kSerialAddress, "256", "Please enter an integer between 0 and 255."},
         {Editor::kPassThroughType, Editor::kControllerPortNumber, "70000",
          "Please enter an integer between 1 and 65535."},
@@ -70,7 +77,9 @@ TEST_F(EditorTest, BadValuesKeepTheEditorOpenWithTheirMessage) {
         editor.show();
         static_cast<QAbstractButton*>(FindControl(&editor, c.type))->click();
         Edit(&editor, Editor::kName)->setText(QStringLiteral("unit"));
-        Edit(&editor, c.control)->setText(QString::fromLatin1(c.value));
+        Edit(&editor, Editor::kAddress)->setText(QStringLiteral("10.0.0.1"));
+        Edit(&editor, Editor::kControllerAddress)->setText(QStringLiteral("10.0.0.1"));
+        Edit(&editor, c.control)->setText(QString::fromUtf8(c.value));
         editor.accept();
         EXPECT_TRUE(editor.isVisible()) << c.control << " " << c.value;
         EXPECT_EQ(nullptr, editor.TakeNewConnection());
