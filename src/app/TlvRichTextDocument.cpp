@@ -174,12 +174,15 @@ bool TlvRichTextDocument::SaveToPath(const std::string& path, std::string& reaso
     if (extension == ".rtf") {
         bytes = TlvRtfWriter::Write(Runs(), kFontName, kFontPoints);
     } else {
-        for (const char c : Bytes(m_view->document()->toPlainText())) {
-            if (c == '\n')
-                bytes += "\r\n";
-            else
-                bytes += c;
-        }
+        // The runs hold the report's own characters (the view's plain text would turn a no-break
+        // space into a blank).
+        for (const TlvTextRun& run : Runs())
+            for (const char c : run.text) {
+                if (c == '\n')
+                    bytes += "\r\n";
+                else
+                    bytes += c;
+            }
     }
     platform::AtomicFile file;
     return file.Open(path, reason) && file.Write(bytes) && file.Commit(reason);

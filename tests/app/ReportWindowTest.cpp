@@ -77,14 +77,15 @@ TEST_F(Report, SavesRichTextByTheExtensionElsePlainTextWithCrLf) {
     TlvRichTextDocument* report = NewReport(Frame());
     report->AppendText(std::string("Bold"), 1, 0);
     report->NewLine();
-    report->AppendText(std::string("caf\xE9"), 0, 0);
+    // A no-break space (0xA0) is a character of the report like any other.
+    report->AppendText(std::string("caf\xE9\xA0x"), 0, 0);
     struct Case {
         const char* name;
         std::string expected;
     } cases[] = {
         {"out.RTF", TlvRtfWriter::Write(report->Runs(), "Courier New", 8)},
-        {"out.txt", "Bold\r\ncaf\xE9"},
-        {"out", "Bold\r\ncaf\xE9"},
+        {"out.txt", "Bold\r\ncaf\xE9\xA0x"},
+        {"out", "Bold\r\ncaf\xE9\xA0x"},
     };
     for (const Case& c : cases) {
         std::string reason;
