@@ -467,6 +467,18 @@ IoUnitPasteResult PasteIoUnitBundle(TlvCopyPasteItems& bundle, CIoUnitData& data
     if (!plan.unit) return {IoUnitPasteOutcome::Nothing, -1, {}};
     if (!data.GetItemLists()) return {IoUnitPasteOutcome::Nothing, -1, {}};
     TlvIoUnit& unit = *plan.unit;
+    // The copies came with the counts of the copied items, which event/reactions and groups
+    // left behind added to: the new items count only what refers to them here, the unit its
+    // points and PID loops, the points and loops nothing.
+    unit.ResetReferences();
+    for (const PlannedPoint& planned : plan.points) {
+        planned.point->ResetReferences();
+        if (!planned.slots.empty()) unit.AddReference(-1);
+    }
+    for (const auto& loop : plan.loops) {
+        loop->ResetReferences();
+        unit.AddReference(-1);
+    }
 
     // The unit: a new id, a free name, its own address entry. No event/reaction group comes
     // along, so its group table names none.

@@ -146,6 +146,13 @@ TEST_F(IoUnitPaste, NumberedNamesStayWithinTheLongestName) {
 
 TEST_F(IoUnitPaste, AUnitPastesWithNewIdsFreeNamesAndReboundReferences) {
     BuildTank();
+    // An event/reaction, which is not copied, refers to Level and to L1.
+    for (const auto& [id, mask] : {std::pair{10, Masks::kAnalogPoints}, std::pair{30, Masks::kPidLoops}}) {
+        std::unique_ptr<TlvSelkinItem> item;
+        ASSERT_EQ(data.GetItemById(item, id, mask), 1);
+        item->AddReference(500);
+        data.UpdateItem(item.get());
+    }
     auto bundle = Bundle();
     const auto first = PasteIoUnitBundle(*bundle, data, store, &tree);
     ASSERT_EQ(first.outcome, IoUnitPasteOutcome::Pasted) << first.refusal;
@@ -179,6 +186,10 @@ TEST_F(IoUnitPaste, AUnitPastesWithNewIdsFreeNamesAndReboundReferences) {
     EXPECT_EQ(l2->input, static_cast<std::uint32_t>(flow->GetId()));
     EXPECT_EQ(l2->setpoint, 11u);  // a host value is no point id
     EXPECT_EQ(l2->outputPointId, -1);
+    // Nothing of the database refers to the copies but the unit's own points and loops.
+    EXPECT_EQ(level->GetTotalReferenceCount(), 0);
+    EXPECT_EQ(l1->GetTotalReferenceCount(), 0);
+    EXPECT_EQ(unit->GetTotalReferenceCount(), 5);
 
     // The address entry carries the unit's own address; the tag its new unit.
     const auto addresses = store.Objects<TlvIPAddress>().OfUnit(first.unitId);
