@@ -288,8 +288,15 @@ void TlvDlgConfigureIO::OnEventReactionsCommand() {
 }
 
 void TlvDlgConfigureIO::OnImportCopy() {
+    const int unitId = RememberedItem();
     App().Dialogs().RunModal(tool_dialogs::kImportCopyDialog, {0}, this);
     FillUnitList();
+    // Imported units take their places in the store's order, so the row number kept from before
+    // may now name another unit: the commands go on acting on the unit chosen before, or on none.
+    const int row = unitId >= 0 ? StoreIndexOf(unitId) : -1;
+    if (row >= 0) List()->SelectRow(row);
+    RememberRow(row);
+    UpdateButtons();
 }
 
 void TlvDlgConfigureIO::OnFeatureCommand(int commandId) {

@@ -7,6 +7,7 @@
 #include <QToolButton>
 
 #include "app/ShellDialogs.h"
+#include "app/ToolDialogs.h"
 #include "controls/ControlIds.h"
 #include "controls/TlvListViewControl.h"
 #include "dialogs/DialogTestFixture.h"
@@ -208,6 +209,21 @@ TEST_F(ConfigureIO, DeleteRemovesTheUnitWithWhatBelongsToIt) {
     QTest::keyClick(dialog.List(), Qt::Key_Delete);
     EXPECT_EQ(dialog.RememberedRow(), -1);
     for (const int id : kUnitButtons) EXPECT_FALSE(Enabled(dialog, id)) << id;
+}
+
+TEST_F(ConfigureIO, ImportKeepsTheChosenUnitForTheCommands) {
+    AddThreeUnits();
+    registry->RegisterModal(tool_dialogs::kImportCopyDialog, [&](const ImportCopyArgs&) {
+        AddTypedUnit("0new", kEthernetDigital, "10.0.0.8");
+        return DialogRegistry::kOk;
+    });
+    Dlg dialog(App(), -1);  // A chosen
+    static_cast<QAbstractButton*>(FindControl(&dialog, Dlg::kImportCopy))->click();
+    EXPECT_EQ(Column(dialog, 0), (QStringList{"0new", "A", "B", "C"}));
+    EXPECT_EQ(dialog.RememberedRow(), 1);
+    EXPECT_EQ(dialog.List()->GetSelectedRow(), 1);
+    static_cast<QAbstractButton*>(FindControl(&dialog, Dlg::kDelete))->click();
+    EXPECT_EQ(Column(dialog, 0), (QStringList{"0new", "B", "C"}));
 }
 
 TEST_F(ConfigureIO, PointAndLoopCommandsAndReferenceCountChanges) {
