@@ -79,8 +79,12 @@ endfunction()
 # One test program per folder of tests/, run by ctest. With QT the program has the shared Qt
 # test main (tests/support/QtTestMain.cpp), which creates the QApplication offscreen.
 function(varnel_tests name dir)
-  cmake_parse_arguments(T "QT" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(T "QT" "" "LIBS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+  # Subfolders that are test programs of their own.
+  foreach(sub ${T_EXCLUDE})
+    list(FILTER srcs EXCLUDE REGEX "^${CMAKE_SOURCE_DIR}/${dir}/${sub}/")
+  endforeach()
   if(NOT srcs)
     return()
   endif()

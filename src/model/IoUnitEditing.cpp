@@ -166,7 +166,7 @@ std::uint8_t UnitCodeByte(std::uint64_t key, const IoUnitConnectionValues& value
 bool CanCreateUnitOfType(const TlvIoUnitAddressDefinition* type) {
     if (type == nullptr) return false;
     const std::uint64_t key = type->GetTypeMask64();
-    return UnitFamily::kDigital.Has(key) || UnitFamily::kAnalog.Has(key) || UnitFamily::kMixed.Has(key);
+    return UnitFamily::kNewUnitClasses.Has(key);
 }
 
 bool IsConnectionNameTaken(const CVNXStorage& store, const std::string& name, const std::string* oldName) {

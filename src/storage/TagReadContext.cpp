@@ -10,7 +10,6 @@
 #include "model/TlvIoUnit.h"
 #include "model/TlvModelMasks.h"
 #include "storage/TagFileModel.h"
-#include "storage/TagRecordDescription.h"
 
 namespace {
 

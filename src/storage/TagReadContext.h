@@ -16,6 +16,7 @@
 #include "framework/objects/TlvTypeMask.h"
 
 #include "storage/TagImportReport.h"
+#include "storage/TagLineFields.h"
 #include "storage/TagLineTokenizer.h"
 
 struct TagFileModel;
@@ -26,30 +27,6 @@ class TlvIoUnitAddressDefinition;
 class TlvPPPObject;
 class TlvSNMPAgent;
 class TlvStreamObject;
-
-// How a record's line is cut into numbered fields (the keyword is field 1), for the report's
-// masking of secret fields.
-enum class TagFieldSplit {
-    Tokens,  // the file's rule: any run of "," and "\n" separates (TagLineTokenizer)
-    Quoted,  // every "," outside double quotes ends a field, as GetDelimitedField picks them
-    Commas,  // every "," ends a field; empty fields count
-};
-
-struct TagFieldCore;
-
-// The kinds of a record's fields, for the report's check of the fields it shows.
-class TagLineFields {
-public:
-    // Field n of the line (the keyword is field 1); null past the record's fields.
-    virtual const TagFieldCore* FieldAt(int n) const = 0;
-    // How many fields (the keyword counted) a line of the record must have, and has when all
-    // its optional fields are there too.
-    virtual int RequiredFields() const = 0;
-    virtual int AllFields() const = 0;
-
-protected:
-    ~TagLineFields() = default;
-};
 
 // How the report quotes a line of a record with secrets. It shows the keyword and the fields
 // before the record's first free-text field (logins, user names, network names, phone numbers)

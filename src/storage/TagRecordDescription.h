@@ -29,6 +29,7 @@
 #include "model/TlvOwningArray.h"
 #include "storage/TagFieldSlot.h"
 #include "storage/TagFileModel.h"
+#include "storage/TagLineFields.h"
 #include "storage/TagReadContext.h"
 #include "storage/TagValueCodec.h"
 #include "storage/TagWriteContext.h"
@@ -102,12 +103,6 @@ constexpr TagFieldCore TagFieldOfKind(TagEncoding encoding, const TagWords* word
 }
 
 enum class TagFieldRead : std::uint8_t { Read, Missing };
-
-// Whether the token is a valid value of the field's kind, strictly: a number of its form with
-// nothing after it, a dotted address, one of the field's words, a text that is not empty (in
-// double quotes where the line's fields are picked quote-aware). The import report shows a
-// field before a secret only when it passes.
-bool TagFieldHoldsValidValue(const TagFieldCore& field, std::string_view token, TagFieldSplit split);
 
 // The kinds of the fields of a record that is read by hand: the list stands for the fields
 // from firstField on; the record's lines have requiredFields to allFields fields.

@@ -36,8 +36,6 @@ namespace {
 constexpr std::uint32_t kWatchdogAddress = mmaddr::kWatchdogTime;
 constexpr std::uint32_t kTemperatureAddress = mmaddr::kTemperatureUnits;
 constexpr std::uint32_t kNoImage = 0xFFFFFFFF;
-// The unit types with analog points: a unit made from an image is kept as the reader keeps it.
-constexpr std::uint32_t kAnalogUnitBits = UnitFamily::kMixedClass.low;
 // Point configuration entries: 16 modules of 64 records of 192 bytes, or one of 64-byte records.
 constexpr std::uint32_t kPointsBase = mmaddr::kPointRecords4096;
 constexpr std::uint32_t kModuleStride = 0x3000;
@@ -359,7 +357,8 @@ int ReadImage(TlvFrellIoMemMap& client, UnitImage& image) {
     if (client.ReadQuadlet(kWatchdogAddress, &watchdog) != 1) return 2;
     image.watchdog = watchdog != 0;
     image.watchdogSeconds = watchdog != 0 ? static_cast<float>(watchdog) / 1000.0f : 0.5f;
-    image.mixed = (image.typeBit & kAnalogUnitBits) != 0;
+    // A unit with analog points is kept as a mixed unit, as the reader keeps it.
+    image.mixed = UnitFamily::kMixedClass.Has(image.typeBit);
     if (image.mixed) {
         std::uint32_t fahrenheit = 0;
         if (client.ReadQuadlet(kTemperatureAddress, &fahrenheit) != 1) return 2;
