@@ -70,6 +70,7 @@
 #include "dialogs/network/TlvDlgConnectToBrain.h"
 #include "dialogs/network/TlvDlgEditTag.h"
 #include "controls/TlvIpAddressEdit.h"
+#include "memmap/client/DeviceAddresses.h"
 #include "sim/SerialFeaturePresets.h"
 #include "sim/DiscoveryPresets.h"
 #include "tools/TlvDlgAssignIP.h"
@@ -1139,7 +1140,7 @@ QWidget* AnalogPointEditor(CTalvaneMorvApp& app) {
     args.pointIndex = 2;
     app.Dialogs().RegisterModal(TlvDlgScaleAnalogReadings::kSpec, [](const ScaleAnalogReadingsArgs& request) {
         TlvAnalogScaling* scaling = request.scaling;
-        return scaling && !ApplyCustomScale(*scaling, {"psi", {"1", "0", "5", "150"}}).Refused() ? DialogRegistry::kOk
+        return scaling && !ApplyCustomScale(*scaling, {"psi", {"1", "0", "5", "150"}, {}}).Refused() ? DialogRegistry::kOk
                                                                                                : DialogRegistry::kCancel;
     });
     auto* dialog = new TlvDlgEditAnalogPoint(app, args);
@@ -1353,9 +1354,9 @@ QWidget* FindDevices(CTalvaneMorvApp& app) {
 QWidget* ChangeIpAfterRead(CTalvaneMorvApp& app) {
     static devsim::DeviceSimulator device;
     if (!device.IsRunning()) {
-        device.SetQuadlet(TlvDlgChangeIPAddress::kMaskRead, 0xFFFFFF00);
-        device.SetQuadlet(TlvDlgChangeIPAddress::kGatewayRead, 0xC0A80101);
-        device.SetQuadlet(TlvDlgChangeIPAddress::kDnsRead, 0xC0A80102);
+        device.SetQuadlet(mmaddr::kEthernet1Mask, 0xFFFFFF00);
+        device.SetQuadlet(mmaddr::kEthernet1Gateway, 0xC0A80101);
+        device.SetQuadlet(mmaddr::kEthernet1Dns, 0xC0A80102);
         if (!device.Start()) return new QDialog;
     }
     auto* dialog = new TlvDlgChangeIPAddress(app);
