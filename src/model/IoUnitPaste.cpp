@@ -15,6 +15,7 @@
 #include "definitions/TlvIoModuleDefinition.h"
 #include "definitions/TlvIoUnitAddressDefinition.h"
 #include "framework/objects/TlvCopyPasteItems.h"
+#include "memmap/areas/CMM_PidLoopArea.h"
 #include "model/CIoUnitData.h"
 #include "model/CVNXStorage.h"
 #include "model/IoUnitChecks.h"
@@ -282,7 +283,7 @@ bool CheckLoop(const TlvIoUnitAddressDefinition& type, const TlvPidLoop& loop, c
         return Refuse(plan, kLoopKind, name, "its communication flag is neither on nor off");
     if (current && !isFlag(loop.initializeOn))
         return Refuse(plan, kLoopKind, name, "it initialises neither on download nor on run");
-    if (current && (loop.algorithm < 0 || loop.algorithm > 8))
+    if (current && (loop.algorithm < 0 || loop.algorithm > CMM_PidLoopArea::kLastAlgorithm))
         return Refuse(plan, kLoopKind, name, "its algorithm is none that the file names");
     // An initial value from the host is a float in the reference's bits.
     const auto hostValue = [](std::int32_t source, std::uint32_t reference) {
