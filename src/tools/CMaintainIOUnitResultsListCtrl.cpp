@@ -51,22 +51,31 @@ bool CMaintainIOUnitResultsListCtrl::SetRowText(int row, const std::string& text
     if (row < 0 || row >= GetRowCount()) return false;
     const QString value = FromBytes(text);
     if (GetCellText(row, 0) == value) return false;
+    const int before = RowWidth(row);
     if (!SetCellText(row, 0, value)) return false;
-    FitColumn();  // the row may have been the longest
+    // Only a row that was the longest and got shorter makes every row be measured again; the
+    // poll sets row texts at every tick.
+    if (RowWidth(row) < before && before >= columnWidth(0))
+        FitColumn();
+    else
+        FitColumn(row);
     return true;
 }
 
 void CMaintainIOUnitResultsListCtrl::FitColumn(int row) {
     if (columnCount() == 0) return;
     horizontalHeader()->setStretchLastSection(false);
-    const auto rowWidth = [this](int r) { return sizeHintForIndex(model()->index(r, 0)).width(); };
     int wanted = viewport()->width();
     if (row >= 0) {
-        wanted = std::max({wanted, columnWidth(0), rowWidth(row)});
+        wanted = std::max({wanted, columnWidth(0), RowWidth(row)});
     } else {
-        for (int r = 0; r < rowCount(); ++r) wanted = std::max(wanted, rowWidth(r));
+        for (int r = 0; r < rowCount(); ++r) wanted = std::max(wanted, RowWidth(r));
     }
     if (columnWidth(0) != wanted) setColumnWidth(0, wanted);
+}
+
+int CMaintainIOUnitResultsListCtrl::RowWidth(int row) const {
+    return sizeHintForIndex(model()->index(row, 0)).width();
 }
 
 bool CMaintainIOUnitResultsListCtrl::viewportEvent(QEvent* event) {

@@ -63,6 +63,7 @@ private:
     // Widens the column to the row's text; without a row, fits it to the longest row. Never
     // narrower than the list.
     void FitColumn(int row = -1);
+    int RowWidth(int row) const;
 
     struct RowData {
         std::unique_ptr<TlvTransferEngine> engine;
