@@ -268,7 +268,7 @@ void TlvDlgChangeIPAddress::AskAndSend(const Entry& entry) {
     settings.dnsServer = {entry.dns, true};
     // The new settings take effect with the restart; nothing is stored to flash first.
     StoreFlow flow;
-    flow.open = EthernetOpenerByIp(device.access, device.ui, device.address, device.port, device.timeoutMs, true);
+    flow.open = ipchange::OpenerOf(device);
     flow.write = [settings](TlvFrellIoMemMap& client) {
         CMM_Ip written = settings;
         return written.WriteEthernet1(&client);

@@ -6,13 +6,9 @@
 
 namespace ipchange {
 
-namespace {
-
 DeviceOpener OpenerOf(const IpDevice& device) {
     return EthernetOpenerByIp(device.access, device.ui, device.address, device.port, device.timeoutMs, true);
 }
-
-}  // namespace
 
 CurrentSettings ReadCurrentSettings(const IpDevice& device, const StopCheck& stop) {
     return MakeDeviceTrip<CurrentSettings>(OpenerOf(device),

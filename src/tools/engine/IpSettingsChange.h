@@ -19,6 +19,9 @@ struct IpDevice {
     int timeoutMs = 0;
 };
 
+// Opens the device by its address, clearing its power-up flag.
+DeviceOpener OpenerOf(const IpDevice& device);
+
 // The subnet mask, gateway and DNS server of ETHERNET 1 (valid when the trip's code is 1).
 struct CurrentSettings : DeviceOperationResult {
     std::uint32_t mask = 0, gateway = 0, dns = 0;
