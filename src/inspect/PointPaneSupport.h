@@ -5,11 +5,7 @@
 #include <QPlainTextEdit>
 #include <QString>
 #include <QWidget>
-#include <functional>
 #include <initializer_list>
-
-#include "inspect/TlvInspectHost.h"
-#include "memmap/client/TlvFrellIoMemMap4096.h"
 
 namespace pointpane {
 

@@ -405,7 +405,6 @@ void TlvDlgConfigureTimers::BuildStatusRows() {
         m_statusList->FillItemText(i, 2, QString());
         m_statusList->SetRowEditKind(i, 0);
     }
-    SyncStatusColumns();
 }
 
 void TlvDlgConfigureTimers::ShowStatus() {
