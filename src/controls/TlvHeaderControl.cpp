@@ -6,8 +6,10 @@
 TlvHeaderControl::TlvHeaderControl(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {
     setSectionsClickable(true);
     setSectionResizeMode(QHeaderView::Interactive);
+    // The dragged column is the first one resized during the press: a last column that fills
+    // the rest of the list follows it, and is not the column the user changed.
     connect(this, &QHeaderView::sectionResized, this, [this](int logical, int, int) {
-        if (m_pressed) m_resizedColumn = logical;
+        if (m_pressed && m_resizedColumn < 0) m_resizedColumn = logical;
     });
     // A double-click on a divider sizes the column to its contents; report the resulting width.
     connect(this, &QHeaderView::sectionHandleDoubleClicked, this, [this](int logical) { Report(logical); });

@@ -197,29 +197,38 @@ TEST(ListViewInDialog, EnterStaysInTheListTabLeavesItAndEscapeClosesTheDialog) {
 }
 
 TEST(ListViewHeader, ADividerDragRecordsTheWidthOnceWhenItEnds) {
-    TlvListViewControl list;
-    list.resize(400, 200);
-    const QStringList titles = Titles(3);
-    list.SetColumns(QRect(0, 0, 300, 100), &titles, false);
-    list.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
-    QHeaderView* header = list.horizontalHeader();
-    QWidget* target = header->viewport();
-    const int divider = header->sectionViewportPosition(0) + header->sectionSize(0) - 1;
-    const QPoint start(divider, header->height() / 2);
-
-    QTest::mousePress(target, Qt::LeftButton, Qt::NoModifier, start);
-    for (int dx = 5; dx <= 30; dx += 5) {
-        QMouseEvent move(QEvent::MouseMove, start + QPoint(dx, 0), target->mapToGlobal(start + QPoint(dx, 0)),
-                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(target, &move);
+    // A list whose last column fills the rest resizes that column too while a divider moves:
+    // the drag still records the dragged column, and only it.
+    for (const bool stretchLast : {false, true}) {
+        SCOPED_TRACE(stretchLast ? "last column stretched" : "plain");
+        TlvListViewControl list;
+        list.resize(400, 200);
+        const QStringList titles = Titles(3);
+        list.SetColumns(QRect(0, 0, 300, 100), &titles, false);
+        list.horizontalHeader()->setStretchLastSection(stretchLast);
+        list.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
         QApplication::processEvents();
-        EXPECT_EQ(100, list.GetRecordedWidth(0)) << "moving records nothing";
+        QHeaderView* header = list.horizontalHeader();
+        QWidget* target = header->viewport();
+        const int lastRecorded = list.GetRecordedWidth(2);
+        const int divider = header->sectionViewportPosition(0) + header->sectionSize(0) - 1;
+        const QPoint start(divider, header->height() / 2);
+
+        QTest::mousePress(target, Qt::LeftButton, Qt::NoModifier, start);
+        for (int dx = 5; dx <= 30; dx += 5) {
+            QMouseEvent move(QEvent::MouseMove, start + QPoint(dx, 0), target->mapToGlobal(start + QPoint(dx, 0)),
+                             Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(target, &move);
+            QApplication::processEvents();
+            EXPECT_EQ(100, list.GetRecordedWidth(0)) << "moving records nothing";
+        }
+        EXPECT_EQ(130, list.columnWidth(0));
+        QTest::mouseRelease(target, Qt::LeftButton, Qt::NoModifier, start + QPoint(30, 0));
+        QApplication::processEvents();
+        EXPECT_EQ(130, list.GetRecordedWidth(0));
+        EXPECT_EQ(lastRecorded, list.GetRecordedWidth(2));
     }
-    EXPECT_EQ(130, list.columnWidth(0));
-    QTest::mouseRelease(target, Qt::LeftButton, Qt::NoModifier, start + QPoint(30, 0));
-    QApplication::processEvents();
-    EXPECT_EQ(130, list.GetRecordedWidth(0));
 }
 
 TEST(ListViewHeader, ADoubleClickedDividerRecordsTheResultingWidth) {
