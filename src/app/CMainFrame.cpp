@@ -440,7 +440,8 @@ void CMainFrame::OnCommand(int command) {
 
 bool CMainFrame::IsPlacementUsable(int left, int top, int right, int bottom, const QSize& screen) {
     const auto inside = [&screen](int x, int y) { return x >= 0 && y >= 0 && x < screen.width() && y < screen.height(); };
-    return right - left > 0 && bottom - top > 0 && inside(left, top) && inside(right, bottom);
+    // The corners first: a stored text far off the screen must not overflow the size.
+    return inside(left, top) && inside(right, bottom) && right > left && bottom > top;
 }
 
 void CMainFrame::RestorePlacement() {

@@ -2,6 +2,7 @@
 #include <QMenuBar>
 #include <QToolBar>
 #include <algorithm>
+#include <climits>
 #include <QApplication>
 #include <QMdiArea>
 #include <QMenu>
@@ -459,6 +460,8 @@ TEST(Placement, AStoredRectangleMustLieOnTheScreen) {
     } cases[] = {
         {10, 20, 500, 400, true},   {0, 0, 1023, 767, true}, {0, 0, 1024, 700, false}, {0, 0, 800, 768, false},
         {-1, 0, 500, 400, false},   {100, 100, 100, 400, false}, {300, 300, 200, 400, false},
+        // A settings file edited by hand: corners this far apart have no size an int holds.
+        {INT_MIN, INT_MIN, INT_MAX, INT_MAX, false}, {INT_MAX, INT_MAX, INT_MIN, INT_MIN, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.usable, CMainFrame::IsPlacementUsable(c.l, c.t, c.r, c.b, screen)) << c.l << "," << c.r;
