@@ -241,9 +241,7 @@ void TlvFeaturePage::OnSelchangeNumber() {
         std::unique_ptr<FeatureWork> gathered;
         feature::GatherOutcome outcome;
         if (!GatherValues(gathered, outcome)) {
-            if (m_host)
-                m_host->SetStatusText(
-                    QString::fromLatin1(feature::DataRefusalText(outcome.caption, outcome.reason).c_str()));
+            ShowRefusal(outcome);
             back();
             return;
         }
@@ -412,6 +410,15 @@ void TlvFeaturePage::Box(const std::string& text, platform::MessageIcon icon) {
     App().Ui().Message(text, "Talvane", icon, platform::Buttons::Ok);
 }
 
+void TlvFeaturePage::ShowRefusal(const feature::GatherOutcome& outcome) {
+    if (IsPane()) {
+        if (m_host)
+            m_host->SetStatusText(QString::fromLatin1(feature::DataRefusalText(outcome.caption, outcome.reason).c_str()));
+        return;
+    }
+    Box("Error with data in \"" + outcome.caption + "\": " + outcome.reason + ".", platform::MessageIcon::Warning);
+}
+
 void TlvFeaturePage::ReadFromDevice() {
     if (!IsPane() || !m_host || m_host->IsDeviceJobRunning()) return;
     StartRead();
@@ -511,7 +518,7 @@ void TlvFeaturePage::accept() {
     std::unique_ptr<FeatureWork> gathered;
     feature::GatherOutcome outcome;
     if (!GatherValues(gathered, outcome)) {
-        Box("Error with data in \"" + outcome.caption + "\": " + outcome.reason + ".", platform::MessageIcon::Warning);
+        ShowRefusal(outcome);
         return;
     }
     if (outcome.names.empty()) {
@@ -531,8 +538,7 @@ void TlvFeaturePage::accept() {
         },
         [this, copy, refused](int) {
             if (*refused) {
-                Box("Error with data in \"" + (*refused)->caption + "\": " + (*refused)->reason + ".",
-                    platform::MessageIcon::Warning);
+                ShowRefusal(**refused);
                 return;
             }
             std::unique_ptr<FeatureWork> resolved = copy->Clone();

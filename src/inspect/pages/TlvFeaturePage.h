@@ -161,6 +161,9 @@ protected:
     void NoteResult(int code, const TlvInspectHost::Connection& connection);
     // A message box on the GUI thread.
     void Box(const std::string& text, platform::MessageIcon icon);
+    // A text that gathering refused: the status line of a pane, a warning box in configuration
+    // mode (which has no status line).
+    void ShowRefusal(const feature::GatherOutcome& outcome);
 
     // --- indexed pages
     // Adds the label and the number combo above the list; the current number is State().index.

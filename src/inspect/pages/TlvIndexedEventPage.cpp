@@ -114,7 +114,7 @@ void TlvIndexedEventPage::accept() {
     std::unique_ptr<FeatureWork> gathered;
     feature::GatherOutcome outcome;
     if (!GatherValues(gathered, outcome)) {
-        Box("Error with data in \"" + outcome.caption + "\": " + outcome.reason + ".", platform::MessageIcon::Warning);
+        ShowRefusal(outcome);
         return;
     }
     Working().AssignValues(*gathered);

@@ -268,9 +268,12 @@ TEST_F(IndexedEventConfigurationTest, SerialEventRowsStoreTheirCodesAndRefuseWha
         ui.shown.clear();
         Edit(page.get(), pattern, QString::fromLatin1(text.c_str()));
         page->accept();
-        ASSERT_EQ(1u, ui.shown.size()) << text;
-        EXPECT_EQ("Error with data in \"" + pattern + "\": " + reason + ".", ui.shown[0].text);
+        Switch(page.get(), 4);  // leaving the number is refused the same way, never silently
+        ASSERT_EQ(2u, ui.shown.size()) << text;
+        for (const auto& shown : ui.shown) EXPECT_EQ("Error with data in \"" + pattern + "\": " + reason + ".", shown.text);
         EXPECT_TRUE(page->isVisible());
+        EXPECT_EQ(3, page->CurrentNumber());
+        EXPECT_EQ(3, page->NumberCombo()->currentData().toInt());
     }
     EXPECT_TRUE(App().Store().Objects<TlvSerialEvent>().OfUnit(unitId).empty());
 
