@@ -9,6 +9,8 @@ packages=(
   # font family with a fixed-pitch face (DejaVu Sans Mono), which "monospace" resolves to for the
   # fixed-pitch windows and their tests; other installed fonts do not change that choice.
   qt6-base-dev qt6-base-dev-tools libgl-dev fonts-dejavu-core
+  # The status bar's lock-key indicators: Xlib and its keyboard extension.
+  libx11-dev
   # Fuzz targets: clang with libFuzzer and the sanitizer runtimes.
   clang libclang-rt-14-dev
   # DHCP/BootP server tests: network namespaces and a real DHCP client (busybox udhcpc).

@@ -1,8 +1,10 @@
 #include "app/CMainFrame.h"
 
 #include <QAction>
+#include <QApplicationStateChangeEvent>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -110,6 +112,40 @@ void AddCommands(QMenu* menu, const CMainFrame& frame, const int (&commands)[N])
     }
 }
 
+// A lock-key pane: its text while the lock is on, blank while it is off, as wide as its text
+// either way so that the panes beside it do not move.
+class LockIndicator final : public QLabel {
+public:
+    LockIndicator(const char* text, int pane, QWidget* parent)
+        : QLabel(parent), m_text(QString::fromLatin1(text)) {
+        setObjectName(QStringLiteral("c%1").arg(pane));
+        setAlignment(Qt::AlignCenter);
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    }
+
+    void SetOn(bool on) {
+        if (text().isEmpty() == on) setText(on ? m_text : QString());
+    }
+
+    QSize sizeHint() const override {
+        const QFontMetrics metrics = fontMetrics();
+        const QMargins margins = contentsMargins();
+        const int textWidth = std::max(metrics.horizontalAdvance(m_text), metrics.boundingRect(m_text).width());
+        return {textWidth + metrics.averageCharWidth() + margins.left() + margins.right() + 2 * margin(),
+                metrics.height() + margins.top() + margins.bottom() + 2 * margin()};
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+private:
+    QString m_text;
+};
+
+bool IsLockKey(const QEvent* event) {
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
+    const int key = static_cast<const QKeyEvent*>(event)->key();
+    return key == Qt::Key_CapsLock || key == Qt::Key_NumLock || key == Qt::Key_ScrollLock;
+}
+
 }  // namespace
 
 CMainFrame::CMainFrame(DialogServices& services, const RecentFileList& recentFiles, QWidget* parent)
@@ -125,8 +161,7 @@ CMainFrame::CMainFrame(DialogServices& services, const RecentFileList& recentFil
     CreateActions();
     CreateMenus();
     CreateToolBar();
-    statusBar()->setObjectName(QStringLiteral("c59393"));
-    statusBar()->showMessage(QStringLiteral("Ready"));
+    CreateStatusBar();
     RestorePlacement();
     ShowMenu(kNoDatabaseMenu);
     UpdateCommandUi();
@@ -138,6 +173,7 @@ CMainFrame::CMainFrame(DialogServices& services, const RecentFileList& recentFil
 }
 
 CMainFrame::~CMainFrame() {
+    qGuiApp->removeEventFilter(this);  // the parts it looks at go before the frame
     TlvSplashScreen::HideSplashScreen();
     // The windows go before the frame's own parts: their views leave the document and the model.
     for (QMdiSubWindow* window : m_mdiArea->subWindowList()) delete window;
@@ -256,6 +292,49 @@ void CMainFrame::CreateToolBar() {
             [this](bool visible) { m_actions[kViewToolbar]->setChecked(visible); });
 }
 
+void CMainFrame::CreateStatusBar() {
+    statusBar()->setObjectName(QStringLiteral("c59393"));
+    statusBar()->showMessage(QStringLiteral("Ready"));
+    // Permanent widgets: right of the message pane, and not hidden while it shows a message.
+    for (const auto& [text, pane] : {std::pair{"CAP", kCapsLockPane}, std::pair{"NUM", kNumLockPane},
+                                     std::pair{"SCRL", kScrollLockPane}}) {
+        auto* indicator = new LockIndicator(text, pane, statusBar());
+        statusBar()->addPermanentWidget(indicator);
+        m_lockIndicators.push_back(indicator);
+    }
+    m_lockRefresh.setSingleShot(true);
+    m_lockRefresh.setInterval(0);
+    connect(&m_lockRefresh, &QTimer::timeout, this, [this] { UpdateLockIndicators(); });
+    m_lockPoll.setInterval(kLockPollMs);
+    connect(&m_lockPoll, &QTimer::timeout, this, [this] { UpdateLockIndicators(); });
+    // Lock keys reach whichever of the program's windows has the focus, dialogs included; the
+    // application's own events tell when the program becomes active.
+    qGuiApp->installEventFilter(this);
+    SetLockKeyState(LockKeyState::ForPlatform());
+}
+
+void CMainFrame::SetLockKeyState(std::unique_ptr<LockKeyState> source) {
+    m_lockKeys = std::move(source);
+    OnApplicationStateChanged(QGuiApplication::applicationState());
+}
+
+void CMainFrame::UpdateLockIndicators() {
+    const std::optional<LockKeys> state = m_lockKeys ? m_lockKeys->Read() : std::nullopt;
+    const LockKeys keys = state.value_or(LockKeys{});
+    const bool on[] = {keys.capsLock, keys.numLock, keys.scrollLock};
+    for (std::size_t i = 0; i < m_lockIndicators.size(); ++i)
+        static_cast<LockIndicator*>(m_lockIndicators[i])->SetOn(on[i]);
+    if (!state) m_lockPoll.stop();  // a platform that cannot tell will not tell later either
+}
+
+void CMainFrame::OnApplicationStateChanged(Qt::ApplicationState state) {
+    if (state == Qt::ApplicationActive)
+        m_lockPoll.start();
+    else
+        m_lockPoll.stop();
+    UpdateLockIndicators();
+}
+
 QAction* CMainFrame::Action(int command) const {
     const auto it = m_actions.find(command);
     return it == m_actions.end() ? nullptr : it->second;
@@ -344,6 +423,14 @@ void CMainFrame::OnSubWindowActivated(QMdiSubWindow* window) {
 }
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+    if (IsLockKey(event)) {
+        m_lockRefresh.start();
+        return false;
+    }
+    if (event->type() == QEvent::ApplicationStateChange && watched == qGuiApp) {
+        OnApplicationStateChanged(static_cast<QApplicationStateChangeEvent*>(event)->applicationState());
+        return false;
+    }
     // The database window's close box closes the database the way File Close does, once the
     // close event has been handled.
     if (event->type() == QEvent::Close && watched == m_databaseWindow) {

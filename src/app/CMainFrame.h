@@ -2,7 +2,13 @@
 // The program's main window: an MDI area whose sub-windows are the tag database window and the
 // report windows, the menus (128 while no tag database is open, 129 while the database window
 // is active; a report window keeps the menu in place), the toolbar, the status bar with its
-// message pane, and the caption (the program's name, then the open database's title).
+// message pane and the Caps Lock, Num Lock and Scroll Lock indicators, and the caption (the
+// program's name, then the open database's title).
+//
+// An indicator shows its text while its lock is on and is blank, at the same width, while it is
+// off or unknown. The state is read again after a lock key in any of the program's windows, when
+// the program becomes active again, and every kLockPollMs while it is active (a lock can change
+// without a key event reaching the program).
 //
 // Its placement survives between runs in settings group "General": "Window Position" as the
 // text "left,top,right,bottom" and "Window Maximized" as 1 or 0. Closing writes the placement
@@ -14,11 +20,13 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QTimer>
 #include <functional>
 #include <string>
 #include <map>
 #include <vector>
 
+#include "app/LockKeyState.h"
 #include "storage/TlvTextReportWindow.h"
 
 class CTalvaneMorvDoc;
@@ -40,6 +48,11 @@ public:
     static constexpr const char* kWindowPositionKey = "Window Position";
     static constexpr const char* kWindowMaximizedKey = "Window Maximized";
     static constexpr const char* kPlacementGroup = "General";
+    // The status bar's lock-key indicators, after the message pane.
+    static constexpr int kCapsLockPane = 59137;
+    static constexpr int kNumLockPane = 59138;
+    static constexpr int kScrollLockPane = 59139;
+    static constexpr int kLockPollMs = 500;
 
     // Command numbers of the File, Edit, View and document commands.
     enum Command {
@@ -98,6 +111,9 @@ public:
     QMenu* Menu(int menu, int index) const;
     void ShowStatusMessage(const QString& text);
     QToolBar* ToolBar() const { return m_toolBar; }
+    // Where the lock-key indicators take their state from (the platform's at first); shown at once.
+    void SetLockKeyState(std::unique_ptr<LockKeyState> source);
+    void UpdateLockIndicators();
 
     // A stored placement is used only when it has a size and both its corners lie on the
     // screen (the right and bottom edges of the screen are off it).
@@ -121,6 +137,8 @@ private:
     void CreateActions();
     void CreateMenus();
     void CreateToolBar();
+    void CreateStatusBar();
+    void OnApplicationStateChanged(Qt::ApplicationState state);
     void FillFileMenu(QMenu* menu, bool database);
     void ShowMenu(int menu);
     void OnSubWindowActivated(QMdiSubWindow* window);
@@ -137,4 +155,8 @@ private:
     std::map<int, std::vector<QMenu*>> m_menus;  // menu number -> its popups in order
     int m_currentMenu = 0;
     QPointer<QMdiSubWindow> m_databaseWindow;
+    std::unique_ptr<LockKeyState> m_lockKeys;
+    std::vector<QLabel*> m_lockIndicators;  // Caps, Num, Scroll
+    QTimer m_lockPoll;
+    QTimer m_lockRefresh;  // one read for a burst of lock-key events
 };
