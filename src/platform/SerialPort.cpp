@@ -95,11 +95,18 @@ int FdTermiosDevice::Poll(short events, int timeoutMs) {
     }
 }
 
-int FdTermiosDevice::Drain() {
-    for (;;) {
-        if (::tcdrain(m_fd) == 0) return 0;
-        if (errno != EINTR) return errno;
-    }
+int FdTermiosDevice::OutputPending(std::size_t& bytes) {
+    // Not tcdrain: it waits without limit while flow control holds the output.
+    int queued = 0;
+    if (::ioctl(m_fd, TIOCOUTQ, &queued) != 0) return errno;
+    bytes = queued > 0 ? static_cast<std::size_t>(queued) : 0;
+    if (bytes > 0) return 0;
+    // The driver's queue is empty; a UART may still be shifting out its last byte. Drivers
+    // without the line status query (pseudo-terminals, most USB adapters) have nothing more
+    // to tell.
+    unsigned int status = 0;
+    if (::ioctl(m_fd, TIOCSERGETLSR, &status) == 0 && (status & TIOCSER_TEMT) == 0) bytes = 1;
+    return 0;
 }
 
 int FdTermiosDevice::FlushInput() { return ::tcflush(m_fd, TCIFLUSH) == 0 ? 0 : errno; }
@@ -206,7 +213,16 @@ int SerialPort::WaitReadable(std::uint32_t timeoutMs) {
                          static_cast<int>(timeoutMs > 0x7FFFFFFFu ? 0x7FFFFFFFu : timeoutMs));
 }
 
-int SerialPort::WaitTransmitted() { return m_device->Drain(); }
+int SerialPort::WaitTransmitted(std::uint32_t timeoutMs) {
+    const std::uint32_t start = TickCount();
+    for (;;) {
+        std::size_t pending = 0;
+        if (const int e = m_device->OutputPending(pending); e != 0) return e;
+        if (pending == 0) return 0;
+        if (TickCount() - start >= timeoutMs) return ETIMEDOUT;
+        SleepMs(1);
+    }
+}
 
 int SerialPort::DiscardInput() { return m_device->FlushInput(); }
 

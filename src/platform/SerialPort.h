@@ -39,7 +39,11 @@ public:
     // adapter pulled, the other end of a terminal closed), 0 after timeoutMs, or -errno.
     static constexpr int kPollHungUp = 2;
     virtual int Poll(short events, int timeoutMs) = 0;
-    virtual int Drain() = 0;       // waits until all output has left the transmitter; 0 or errno
+    // Bytes written that have not left the port yet, without waiting: what the driver still
+    // queues, plus one while the transmitter itself holds a byte where the driver tells. Flow
+    // control (CTS low, XOFF received) holds them for as long as the other end likes.
+    // 0 or errno.
+    virtual int OutputPending(std::size_t& bytes) = 0;
     virtual int FlushInput() = 0;  // discards received, unread input; 0 or errno
 };
 
@@ -57,7 +61,7 @@ public:
     long Read(std::uint8_t* buffer, std::size_t size) override;
     long Write(const std::uint8_t* data, std::size_t size) override;
     int Poll(short events, int timeoutMs) override;
-    int Drain() override;
+    int OutputPending(std::size_t& bytes) override;
     int FlushInput() override;
 
 private:
@@ -92,7 +96,9 @@ public:
     // 1 when input is there, TermiosDevice::kPollHungUp when the line hung up or is in error
     // (what input is left may still be read), 0 after timeoutMs, or -errno.
     int WaitReadable(std::uint32_t timeoutMs);
-    int WaitTransmitted();  // 0 or errno
+    // Waits until what was written has left the port, at most timeoutMs: 0, ETIMEDOUT when
+    // output is still held at the time-out (flow control never released it), or errno.
+    int WaitTransmitted(std::uint32_t timeoutMs);
     int DiscardInput();     // 0 or errno
 
     int Descriptor() const { return m_device->Descriptor(); }

@@ -5,6 +5,8 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <chrono>
+
 #include <gtest/gtest.h>
 
 #include "support/RecordingTermiosDevice.h"
@@ -95,6 +97,39 @@ TEST(SerialPort, WriteContinuesAfterShortWritesAndReportsErrors) {
     EXPECT_EQ(port.Write(data, 8, 100), -EIO);
 }
 
+// Waiting for the output to leave: flow control (CTS low, XOFF) may hold it for as long as the
+// other end likes, so the wait ends at its time-out with ETIMEDOUT instead of blocking.
+TEST(SerialPort, WaitTransmittedEndsAtItsTimeOutWhileOutputIsHeld) {
+    struct Case {
+        const char* what;
+        long heldFor;  // queries that report output held; negative: for ever
+        int queryError;
+        std::uint32_t timeoutMs;
+        int expected;
+    };
+    const Case cases[] = {
+        {"nothing held", 0, 0, 1000, 0},
+        {"held for a while, then gone", 5, 0, 1000, 0},
+        {"held for ever", -1, 0, 30, ETIMEDOUT},
+        {"no time at all while held", -1, 0, 0, ETIMEDOUT},
+        {"the query fails", 0, EIO, 1000, EIO},
+    };
+    for (const Case& c : cases) {
+        RecordedPort p;
+        p.record->outputHeldFor = c.heldFor;
+        p.record->outputPendingError = c.queryError;
+        auto& port = p.Open();
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(port.WaitTransmitted(c.timeoutMs), c.expected) << c.what;
+        // It waited the time-out out, give or take the millisecond clock's rounding.
+        if (c.expected == ETIMEDOUT)
+            EXPECT_GE(std::chrono::steady_clock::now() - start + std::chrono::milliseconds(1),
+                      std::chrono::milliseconds(c.timeoutMs))
+                << c.what;
+        EXPECT_EQ(p.record->outputHeldFor, c.heldFor < 0 ? c.heldFor : 0) << c.what;
+    }
+}
+
 TEST(SerialPort, DevicePathOfAComPortNumber) {
     EXPECT_EQ(platform::SerialDevicePath(platform::kSerialDevicesStandard, 1), "/dev/ttyS0");
     EXPECT_EQ(platform::SerialDevicePath(platform::kSerialDevicesUsb, 3), "/dev/ttyUSB2");
@@ -154,7 +189,7 @@ TEST(SerialPort, OpensARealTerminalExclusivelyAndMovesBytes) {
 
     const std::uint8_t out[3] = {0x05, 0x0A, 0x11};
     EXPECT_EQ(port->Write(out, 3, 1000), 3);
-    EXPECT_EQ(port->WaitTransmitted(), 0);
+    EXPECT_EQ(port->WaitTransmitted(1000), 0);
     std::uint8_t back[3] = {};
     EXPECT_EQ(::read(pty.master(), back, 3), 3);
     EXPECT_EQ(std::vector<std::uint8_t>(back, back + 3), std::vector<std::uint8_t>(out, out + 3));

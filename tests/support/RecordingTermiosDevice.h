@@ -18,7 +18,7 @@ namespace testsupport {
 
 class RecordingTermiosDevice : public platform::TermiosDevice {
 public:
-    enum class Op { SetAttributes, Write, Drain, FlushInput };
+    enum class Op { SetAttributes, Write, OutputPending, FlushInput };
 
     struct Event {
         Op op;
@@ -37,6 +37,10 @@ public:
         int readError = 0;               // Read fails with this error number
         bool readableButEmpty = false;   // Poll reports input that Read never gives
         std::size_t writeLimit = 0;      // >0: at most this many bytes taken per Write
+        // Flow control holding the output: OutputPending reports a byte not yet sent for this
+        // many queries; negative: it never leaves.
+        long outputHeldFor = 0;
+        int outputPendingError = 0;      // OutputPending fails with this error number
         // Called after each Write with the bytes taken, e.g. to queue a reply once a frame is
         // complete.
         std::function<void(Record&, std::span<const std::uint8_t>)> onWrite;
@@ -87,8 +91,11 @@ public:
         if (events & POLLOUT) return 1;
         return record_->input.empty() && record_->readError == 0 && !record_->readableButEmpty ? 0 : 1;
     }
-    int Drain() override {
-        record_->events.push_back({Op::Drain, current_.c_cflag, {}});
+    int OutputPending(std::size_t& bytes) override {
+        record_->events.push_back({Op::OutputPending, current_.c_cflag, {}});
+        if (record_->outputPendingError != 0) return record_->outputPendingError;
+        bytes = record_->outputHeldFor != 0 ? 1 : 0;
+        if (record_->outputHeldFor > 0) --record_->outputHeldFor;
         return 0;
     }
     int FlushInput() override {

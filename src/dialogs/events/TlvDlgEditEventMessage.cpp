@@ -202,14 +202,13 @@ bool TlvDlgEditEventMessage::CheckedText(QWidget* edit, const QString& text, con
     return false;
 }
 
-bool TlvDlgEditEventMessage::CheckedHex(QLineEdit* edit, const char* label, std::string& text) {
+bool TlvDlgEditEventMessage::CheckedHex(QLineEdit* edit, const char* label) {
     std::uint32_t ignored = 0;
     if (!ValidateUnsignedEdit(&ignored, edit, label, 0, std::numeric_limits<std::uint32_t>::max(), App().Ui())) {
         edit->setFocus(Qt::OtherFocusReason);
         WarningBeep();
         return false;
     }
-    text = ToBytes(edit->text());
     return true;
 }
 
@@ -235,12 +234,12 @@ void TlvDlgEditEventMessage::accept() {
         !ValidateIntegerEdit(&copyPeriod, m_copyPeriod, nullptr, 0, kMaxPeriod, ui) ||
         !ValidateIntegerEdit(&port, m_port, nullptr, kLow, kHigh, ui))
         return;
-    // A disabled group's hexadecimal text is not checked, and not kept.
-    std::string serialMask, copyAddress;
-    const std::string serialLabel = ToBytes(m_serialMask->text());
-    if (IsEnabled(m_serial) && !CheckedHex(m_serialMask, serialLabel.c_str(), serialMask)) return;
-    const std::string copyLabel = ToBytes(m_copyAddress->text());
-    if (IsEnabled(m_copy) && !CheckedHex(m_copyAddress, copyLabel.c_str(), copyAddress)) return;
+    // The hexadecimal texts are checked only while their group is enabled, and kept as the boxes
+    // show them either way: disabling a group for a while must not lose its mask or address.
+    const std::string serialMask = ToBytes(m_serialMask->text());
+    if (IsEnabled(m_serial) && !CheckedHex(m_serialMask, serialMask.c_str())) return;
+    const std::string copyAddress = ToBytes(m_copyAddress->text());
+    if (IsEnabled(m_copy) && !CheckedHex(m_copyAddress, copyAddress.c_str())) return;
 
     if (!m_message) {
         std::unique_ptr<TlvEventMessage> added;

@@ -7,8 +7,8 @@
 // Each delivery group (streaming, e-mail, serial module, SNMP trap, memory-map copy) has a
 // "Disabled"/"Enabled" combo that enables its fields. Periods lie in 0 .. 604800; the serial
 // ports mask and the copy address are hexadecimal texts checked only while their group is
-// enabled (a disabled group stores them empty). Name and text refuse a comma, CR and LF, which
-// the tag database file cannot hold.
+// enabled; a disabled group keeps its text as its box shows it, unchecked. Name and text refuse
+// a comma, CR and LF, which the tag database file cannot hold.
 
 #include <array>
 #include <cstdint>
@@ -74,7 +74,7 @@ protected:
 
 private:
     bool CheckedText(QWidget* edit, const QString& text, const char* label);
-    bool CheckedHex(QLineEdit* edit, const char* label, std::string& text);
+    bool CheckedHex(QLineEdit* edit, const char* label);
 
     int m_unitId;
     TlvEventMessage* m_message;

@@ -109,8 +109,11 @@ void TlvDlgConfigureDNSResolver::OnPromptAnswered(std::shared_ptr<FeatureWork> w
     if (!Host()) return;
     const feature::FeatureDevice device = CaptureDevice();
     std::shared_ptr<FeatureWork> readBack = written->Clone();
-    // The second trip: the restart, or the read-back of what the first one wrote and stored.
-    const bool started = StartDeviceOperation<StoreFlowResult>(
+    // The second trip: the restart, or the read-back of what the first one wrote and stored. As
+    // with every other job, a window that cannot start it says why in the status line itself;
+    // the attempt's text stays otherwise, and nothing here claims a step that was not taken.
+    Host()->SetStatusText(QString::fromLatin1(restart ? feature::kAttemptingWrite : feature::kAttemptingRead));
+    StartDeviceOperation<StoreFlowResult>(
         *Host(), this,
         [open = OpenerFor(device), restart, readBack, clock = device.clock](const StopCheck& stop) {
             return ReadBackOrRestart(
@@ -135,5 +138,4 @@ void TlvDlgConfigureDNSResolver::OnPromptAnswered(std::shared_ptr<FeatureWork> w
             }
             Host()->SetStatusText(QString::fromLatin1(status.c_str()));
         });
-    if (!started) Host()->SetStatusText(QString::fromLatin1(feature::kReadBackFailed));
 }

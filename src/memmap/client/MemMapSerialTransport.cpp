@@ -65,7 +65,10 @@ int MemMapSerialTransport::SendFrame(const std::uint8_t* packet, std::uint16_t l
     if (first == 0) return kMemMapSendIncomplete;
     // ... on the line before the parity changes for the rest of the frame.
     platform::SleepMs(GetAddressByteDelay(static_cast<int>(m_baud)));
-    if (const int e = m_port->WaitTransmitted(); e != 0) return e;
+    // Output held past the write time-out (flow control) ends the frame as a write that took
+    // nothing.
+    if (const int e = m_port->WaitTransmitted(kPortWriteTimeoutMs); e != 0)
+        return e == ETIMEDOUT ? kMemMapSendIncomplete : e;
     if (const int e = m_port->SetParity(platform::SerialParity::Space); e != 0) return e;
     const std::size_t rest = frame.size() - 1;
     const long written = m_port->Write(frame.data() + 1, rest, kPortWriteTimeoutMs);

@@ -232,12 +232,13 @@ TEST_F(EventMessagesTest, RefusedEntriesKeepTheEditorOpenAndStoreNothing) {
     EXPECT_TRUE(Stored().empty());
 }
 
-TEST_F(EventMessagesTest, ADisabledGroupsHexTextIsStoredEmptyAndCancelStoresNothing) {
+TEST_F(EventMessagesTest, ADisabledGroupKeepsItsHexTextUncheckedAndCancelStoresNothing) {
     auto editor = OpenEditor(nullptr, 1);
     Field(editor.get(), Editor::kNameId)->setText(QStringLiteral("Kept out"));
     editor->reject();
     EXPECT_TRUE(Stored().empty());
 
+    // Typed while enabled or while disabled: stored as the box shows it, without the check.
     editor = OpenEditor(nullptr, 1);
     Choose(editor.get(), Editor::kSerialId, "Enabled");
     Field(editor.get(), Editor::kSerialMaskId)->setText(QStringLiteral("zz"));
@@ -247,9 +248,27 @@ TEST_F(EventMessagesTest, ADisabledGroupsHexTextIsStoredEmptyAndCancelStoresNoth
     editor->accept();
     EXPECT_TRUE(ui.shown.empty());
     ASSERT_EQ(1u, Stored().size());
-    EXPECT_EQ("", Stored()[0]->serialPortsMask);
-    EXPECT_EQ("", Stored()[0]->memMapCopyAddress);
+    EXPECT_EQ("zz", Stored()[0]->serialPortsMask);
+    EXPECT_EQ("F0D8", Stored()[0]->memMapCopyAddress);
     EXPECT_EQ(0, Stored()[0]->serialModuleEnabled);
+
+    // A stored message whose groups are disabled shows its mask and address greyed, and OK
+    // keeps them for when the groups are enabled again.
+    TlvEventMessage* stored = Store(unitId, 2, "Tank", "Level");
+    stored->serialPortsMask = "0F";
+    stored->memMapCopyAddress = "F0D80000";
+    editor = OpenEditor(stored, 2);
+    using Shown = std::pair<int, const char*>;
+    for (const auto& [id, text] : {Shown{Editor::kSerialMaskId, "0F"}, Shown{Editor::kCopyAddressId, "F0D80000"}}) {
+        EXPECT_FALSE(Field(editor.get(), id)->isEnabled()) << text;
+        EXPECT_EQ(text, Field(editor.get(), id)->text().toStdString());
+    }
+    editor->accept();
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_EQ("0F", stored->serialPortsMask);
+    EXPECT_EQ("F0D80000", stored->memMapCopyAddress);
+    EXPECT_EQ(0, stored->serialModuleEnabled);
+    EXPECT_EQ(0, stored->memMapCopyEnabled);
 }
 
 }  // namespace

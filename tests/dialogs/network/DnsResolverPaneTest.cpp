@@ -132,4 +132,30 @@ TEST_F(DnsResolverPaneTest, AFailedStoreEndsWithItsErrorAndNoPrompt) {
     EXPECT_TRUE(page->List()->isEnabled());
 }
 
+// The window refuses the second job (its device box names another device, not yet in use): the
+// status is the window's own refusal, neither a failed read-back nor a restart, and no command
+// beyond the store went out.
+TEST_F(DnsResolverPaneTest, ASecondJobTheWindowRefusesClaimsNothing) {
+    devsim::DeviceCommandBehaviour commands(device);
+    Page* page = OpenDnsPane();
+    ASSERT_NE(nullptr, page);
+    for (const int answer : {TlvDlgRestartPrompt::kRestart, TlvDlgRestartPrompt::kCancel}) {
+        SCOPED_TRACE(answer);
+        Edit(page, "Timeout", QStringLiteral("6"));
+        ApplyUntilPrompt(page);
+        inspecttest::TypeIntoDeviceBox(window, QStringLiteral("other"));
+        const std::size_t requests = device.RequestCount();
+        const std::vector<std::uint32_t> stored = commands.Commands();
+        ASSERT_FALSE(stored.empty());
+        EXPECT_EQ(3u, stored.back());
+        Answer(page, answer);
+        EXPECT_EQ(TlvDlgInspectMemMap::kBoxNotInUseText, Status().toStdString());
+        EXPECT_EQ(requests, device.RequestCount());
+        EXPECT_EQ(stored, commands.Commands());
+        EXPECT_FALSE(page->HasPendingEdits());
+        // Back to the device in use for the next answer.
+        inspecttest::TypeIntoDeviceBox(window, QString::fromStdString(window->GetDeviceConnection()->GetName()));
+    }
+}
+
 }  // namespace

@@ -87,7 +87,7 @@ TEST_F(SerialLine, AddressByteGoesOutAloneWithMarkParityTheRestWithSpace) {
     std::size_t drain = 0, flush = 0;
     for (std::size_t i = 0; i < record->events.size(); ++i) {
         if (record->events[i].op == Op::Write) writes.push_back(i);
-        if (record->events[i].op == Op::Drain && drain == 0) drain = i;
+        if (record->events[i].op == Op::OutputPending && drain == 0) drain = i;
         if (record->events[i].op == Op::FlushInput && flush == 0) flush = i + 1;
     }
     ASSERT_EQ(writes.size(), 2u);
@@ -264,6 +264,31 @@ int ReadWhileTheOtherEndCloses() {
 
 TEST(SerialLineGone, ARequestEndsAtOnceAndClosesTheConnection) {
     ExpectZeroInTime(ReadWhileTheOtherEndCloses);
+}
+
+// Flow control (CTS low, XOFF) holds the address byte in the port: output that leaves in time
+// lets the frame go on; output still held at the port's write time-out ends the request as a
+// send that did not complete, with nothing more sent, and the line works again once it flows.
+TEST_F(SerialLine, OutputHeldByFlowControlEndsTheRequestAtTheWriteTimeOut) {
+    auto check = [this] {
+        device.SetQuadlet(kBase, 0x55);
+        if (Open() != 1) return 2;
+        std::uint32_t value = 0;
+        record->outputHeldFor = 20;
+        if (client.ReadQuadlet(kBase, &value) != 1 || value != 0x55) return 3;
+
+        record->events.clear();
+        record->outputHeldFor = -1;
+        const auto start = std::chrono::steady_clock::now();
+        if (client.ReadQuadlet(kBase, &value) != -14) return 4;
+        if (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(999)) return 5;
+        if (record->Written() != std::vector<std::uint8_t>{kAddress}) return 6;
+
+        record->outputHeldFor = 0;
+        pending.clear();  // the device drops the lone address byte when the next one comes
+        return client.ReadQuadlet(kBase, &value) == 1 ? 0 : 7;
+    };
+    ExpectZeroInTime(check);
 }
 
 TEST_F(SerialLine, PortErrorsAreReportedAsThemselves) {
