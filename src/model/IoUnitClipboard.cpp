@@ -5,6 +5,7 @@
 #include "definitions/TlvReactionDefinition.h"
 #include "model/CIoUnitData.h"
 #include "model/CVNXStorage.h"
+#include "model/TlvClipboardConnection.h"
 #include "model/TlvEventReaction.h"
 #include "model/TlvEventReactionGroup.h"
 #include "model/TlvIoPoint.h"
@@ -98,9 +99,14 @@ std::unique_ptr<TlvCopyPasteItems> CollectIoUnitBundle(const TlvIoUnit& unit, CI
         if (loop != nullptr && loop->ioUnitId == unit.GetId()) CollectForClipboard(item, set, data);
     }
 
-    if (store != nullptr)
+    if (store != nullptr) {
         for (const TlvMemMapTag* tag : store->MemMapTags().OfUnit(unit.GetId()))
             bundle->GetObjects().Add(std::make_unique<TlvMemMapTag>(*tag));
+        // The way to reach the unit, which bears the unit's name.
+        if (const TlvDeviceConnection* connection = store->FindDeviceConnection(unit.GetName().str());
+            connection != nullptr && TlvClipboardConnection::IsCarriedKind(connection->GetConnectionType()))
+            bundle->GetUnitObjects().Add(std::make_unique<TlvClipboardConnection>(*connection));
+    }
     return bundle;
 }
 

@@ -28,7 +28,7 @@ bool CollectForClipboard(std::unique_ptr<TlvSelkinItem>& object, TlvItemListsMan
 
 // The bundle of a unit (see TlvIoUnit::CopyToClipboard): the stored unit, the points of its
 // point table, every PID loop of the unit and, from the store (may be null), the unit's
-// memory-map tags in store order.
+// memory-map tags in store order and, among the unit objects, its device connection.
 std::unique_ptr<TlvCopyPasteItems> CollectIoUnitBundle(const TlvIoUnit& unit, CIoUnitData& data,
                                                        const CVNXStorage* store);
 

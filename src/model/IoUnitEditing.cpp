@@ -97,14 +97,9 @@ void WriteUnitFields(TlvIoUnit& unit, const IoUnitEditValues& values) {
 // Replaces the connection found by the old name in place (keeping its time-out), else appends.
 void StoreConnection(CVNXStorage& store, const std::string& oldName, const std::string& newName,
                      const IoUnitConnectionValues& values) {
-    TlvOwningArray<TlvDeviceConnection>& connections = store.Connections();
-    for (int i = 0; i < connections.GetSize(); ++i) {
-        const TlvDeviceConnection* old = connections.GetAt(i);
-        if (old == nullptr || old->GetName() != oldName) continue;
-        connections.ReplaceAt(i, MakeUnitConnection(newName, values, old->GetTimeout()));
-        return;
-    }
-    connections.Add(MakeUnitConnection(newName, values, TlvDeviceConnection::kDefaultTimeoutMs));
+    const TlvDeviceConnection* old = store.FindDeviceConnection(oldName);
+    const unsigned timeout = old != nullptr ? old->GetTimeout() : TlvDeviceConnection::kDefaultTimeoutMs;
+    ReplaceUnitConnection(store, oldName, MakeUnitConnection(newName, values, timeout));
 }
 
 }  // namespace
@@ -154,6 +149,18 @@ std::unique_ptr<TlvDeviceConnection> MakeUnitConnection(const std::string& unitN
     case IoUnitConnectionValues::Kind::Network: break;
     }
     return std::make_unique<TlvEthernetConnection>(unitName, timeoutMs, values.host, values.port);
+}
+
+void ReplaceUnitConnection(CVNXStorage& store, const std::string& oldName,
+                           std::unique_ptr<TlvDeviceConnection> connection) {
+    TlvOwningArray<TlvDeviceConnection>& connections = store.Connections();
+    for (int i = 0; i < connections.GetSize(); ++i) {
+        const TlvDeviceConnection* old = connections.GetAt(i);
+        if (old == nullptr || old->GetName() != oldName) continue;
+        connections.ReplaceAt(i, std::move(connection));
+        return;
+    }
+    connections.Add(std::move(connection));
 }
 
 std::uint8_t UnitCodeByte(std::uint64_t key, const IoUnitConnectionValues& values) {

@@ -50,6 +50,11 @@ struct IoUnitConnectionValues {
 std::unique_ptr<TlvDeviceConnection> MakeUnitConnection(const std::string& unitName,
                                                         const IoUnitConnectionValues& values, unsigned timeoutMs);
 
+// Puts the connection in place of the first stored one named oldName (a unit's connection
+// bears its name, and the first of a name is the one found), else appends it.
+void ReplaceUnitConnection(CVNXStorage& store, const std::string& oldName,
+                           std::unique_ptr<TlvDeviceConnection> connection);
+
 // The unit code byte a unit of that type gets: 8 for types kept by their address texts; for
 // the others the serial port choice (serial direct: COM port number - 1; pass-through: the
 // controller port) when it is 1, 2 or 3, else 0.

@@ -19,7 +19,9 @@
 #include "model/CIoUnitData.h"
 #include "model/CVNXStorage.h"
 #include "model/IoUnitChecks.h"
+#include "model/IoUnitEditing.h"
 #include "model/TlvAnalogPoint.h"
+#include "model/TlvClipboardConnection.h"
 #include "model/TlvDigitalPoint.h"
 #include "model/IoUnitClipboard.h"
 #include "model/LegacyTypeIds.h"
@@ -60,6 +62,7 @@ struct PastePlan {
     std::vector<PlannedPoint> points;
     std::vector<std::unique_ptr<TlvPidLoop>> loops;
     std::vector<std::unique_ptr<TlvMemMapTag>> tags;
+    std::unique_ptr<TlvDeviceConnection> connection;  // named anew when pasted
     std::string refusal;  // why the bundle pastes nothing; empty when it passed
 };
 
@@ -332,6 +335,29 @@ bool CheckLoop(const TlvIoUnitAddressDefinition& type, const TlvPidLoop& loop, c
     return true;
 }
 
+// The unit's device connection, when the bundle carries one: one only, with values the file
+// keeps (a host text of its own field, a port the reader takes, a serial address it reads
+// back as written).
+bool CheckConnection(const TlvObjectArray& objects, PastePlan& plan) {
+    const TlvTalvaneString& name = plan.unit->GetName();
+    for (int i = 0; i < objects.GetCount(); ++i) {
+        const TlvPersistent* object = objects.GetAt(i);
+        if (!object) continue;
+        const auto* carried = dynamic_cast<const TlvClipboardConnection*>(object);
+        if (!carried || plan.connection)
+            return Refuse(plan, kUnitKind, name, "the clipboard holds an object that is not its one device connection");
+        const IoUnitConnectionValues& values = carried->GetValues();
+        if (values.kind != IoUnitConnectionValues::Kind::SerialDirect &&
+            (!IsFieldText(values.host) || values.port < 0 || values.port > 0xFFFF))
+            return Refuse(plan, kUnitKind, name, "its device connection's host or port cannot be kept");
+        if (values.kind != IoUnitConnectionValues::Kind::Network &&
+            (values.serialAddress < 0 || values.serialAddress > 0xFFFF))
+            return Refuse(plan, kUnitKind, name, "its device connection's serial address cannot be kept");
+        plan.connection = carried->MakeConnection(std::string());
+    }
+    return true;
+}
+
 // Builds the plan; false (with the refusal) when the bundle fails a check. An empty plan unit:
 // nothing to paste.
 bool MakePlan(TlvCopyPasteItems& bundle, const TlvDefinitionStore& definitions, PastePlan& plan) {
@@ -428,7 +454,7 @@ bool MakePlan(TlvCopyPasteItems& bundle, const TlvDefinitionStore& definitions, 
                           "a memory-map tag's text holds a comma, a line break or another control character");
         plan.tags.push_back(std::make_unique<TlvMemMapTag>(*tag));
     }
-    return true;
+    return CheckConnection(bundle.GetUnitObjects(), plan);
 }
 
 // Old id -> new id of the pasted points, by list.
@@ -491,6 +517,10 @@ IoUnitPasteResult PasteIoUnitBundle(TlvCopyPasteItems& bundle, CIoUnitData& data
     }));
     for (int g = 0; g < unit.GetEventReactionGroupIdCount(); ++g) unit.SetEventReactionGroupId(g, -1);
     store.Objects<TlvIPAddress>().Add(std::make_unique<TlvIPAddress>(unitId, unit.GetPrimaryAddress().str()));
+    if (plan.connection) {
+        plan.connection->SetName(unit.GetName().str());
+        ReplaceUnitConnection(store, unit.GetName().str(), std::move(plan.connection));
+    }
 
     // Points, in slot order.
     PointIdMap pointIds;

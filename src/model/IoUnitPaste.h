@@ -2,7 +2,8 @@
 // Pasting an I/O unit from its clipboard bundle (IoUnitClipboard.h) as a new unit of the open
 // tag database: the unit, the points its slots name and its PID loops get new ids and free
 // names, the loops' references to those points and to each other follow the copies, the unit
-// gets its address entry and its memory-map tags, and its node shows in the tree.
+// gets its address entry, its memory-map tags and (when the copy carries it) its device
+// connection under its new name, and its node shows in the tree.
 //
 // Clipboard bytes may come from any program. Beyond the archive reader's own checks, the copy
 // is checked before anything is stored by the rules the tag database reader applies to its
@@ -10,7 +11,8 @@
 // lists' classes and kinds, point types and feature bits, one point per channel, PID loop
 // references inside the unit (or to nothing, as reading leaves a reference whose item is not
 // there), names by the name rules; loop ids are unique, the bundle's further objects are
-// memory-map tags of a value type the file keeps. Old analog point type numbers become their new
+// memory-map tags of a value type the file keeps, its unit objects at most one device
+// connection whose host and port the file keeps. Old analog point type numbers become their new
 // ones, as reading does. A bundle that fails any check pastes nothing, so that what is pasted
 // saves and reads back as it is.
 

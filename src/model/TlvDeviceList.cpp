@@ -187,17 +187,29 @@ void TlvDeviceList::LoadDeviceList() {
 void TlvDeviceList::AddControllers(int& acceptedLines) {
     std::vector<std::string> names;
     if (!m_catalogue.GetControllerNames(names)) return;
+    std::vector<std::string> refused;
     for (const std::string& name : names) {
         const bool known = std::any_of(m_devices.begin(), m_devices.end(),
                                        [&name](const Connection& c) { return c->GetName() == name; });
         if (known) continue;
         platform::ControllerDefinition definition;
         if (!m_catalogue.ReadControllerDefinition(name, definition)) continue;
+        // The catalogue belongs to other tools and may hold what a line of the file cannot:
+        // taking such a controller would make every later save of the list fail.
+        if (!IsWritableField(name) || !IsWritableField(definition.host)) {
+            refused.push_back(name);
+            continue;
+        }
         auto connection = std::make_shared<TlvEthernetConnection>(name, static_cast<unsigned>(definition.timeoutMs),
                                                                   definition.host, kControllerPort);
         m_devices.push_back(connection);
         if (++acceptedLines <= m_recentLimit) m_recent.push_back(connection);
     }
+    if (refused.empty()) return;
+    std::string text = "These controllers of the controller catalogue were left out of the device list: their name or "
+                       "IP address is empty or holds a tab or line break.\n";
+    for (const std::string& name : refused) text += "\n\"" + name + "\"";
+    m_ui.Message(text, "Talvane", platform::MessageIcon::Warning, platform::Buttons::Ok);
 }
 
 void TlvDeviceList::ImportRegistryDeviceList() {

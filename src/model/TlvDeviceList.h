@@ -84,7 +84,9 @@ public:
 
     // --- the file
     // Fills the lists from the file, else from the older list in the settings, then adds the
-    // catalogue's controllers. Bad lines are skipped without a message.
+    // catalogue's controllers. Bad lines are skipped without a message; a controller whose name
+    // or host could not be written as a field of a line is left out, and the user is told
+    // which (one warning for all), so that saving the list still works.
     void LoadDeviceList();
     // Adds the connections of the older list (settings group "Inspect", entries 9 down to 0);
     // the one added last becomes the current device.

@@ -98,13 +98,23 @@ int TlvImportMerge::MapImportedId(const TlvTypeMask& kind, int oldId) const {
     return record != nullptr ? record->newId : -1;
 }
 
+bool TlvImportMerge::IsImportNameUsed(const TlvTypeMask& kind, const TlvTalvaneString& name) const {
+    // The editors' rules: a PID loop's name is no other item's, a point's no other point's of
+    // either list, any other item's no other item's of its own list.
+    if (kind.Intersects(TlvModelMasks::kPidLoops)) return m_data.FindItemByName(name) != nullptr;
+    if (IsPointKind(kind))
+        return m_data.IsNameUsed(name, TlvModelMasks::kDigitalPoints, true) != 0 ||
+               m_data.IsNameUsed(name, TlvModelMasks::kAnalogPoints, true) != 0;
+    return m_data.IsNameUsed(name, kind, true) != 0;
+}
+
 void TlvImportMerge::MakeImportName(const TlvTypeMask& kind, TlvTalvaneString& name) {
-    if (m_data.IsNameUsed(name, kind, true) == 0) return;
+    if (!IsImportNameUsed(kind, name)) return;
     const int room = kMaxNameLength - static_cast<int>(std::char_traits<char>::length(kNamePrefix));
     std::string suffix;
     for (int counter = 0;; suffix = std::to_string(++counter)) {
         TlvTalvaneString candidate(kNamePrefix + name.Left(room - static_cast<int>(suffix.size())).str() + suffix);
-        if (m_data.IsNameUsed(candidate, kind, true) == 0) {
+        if (!IsImportNameUsed(kind, candidate)) {
             name = candidate;
             return;
         }
@@ -347,19 +357,52 @@ bool TlvImportMerge::ImportPidLoop(const TlvSelkinItem& pasted, const TlvImportO
     if (copy->inputSource == TlvPidLoop::kFromPoint) mapPoint(copy->input);
     if (copy->setpointSource == TlvPidLoop::kFromPoint) mapPoint(copy->setpoint);
     if (copy->outputSource == TlvPidLoop::kFromPoint) mapPoint(copy->outputPointId);
+    MapLoopSources(*loop, *copy);
     AddImportedItem(pasted, *copy, options);
     CountUseOnUnit(unitId, true);
     return true;
 }
 
+bool TlvImportMerge::MapLoopSources(const TlvPidLoop& pasted, TlvPidLoop& target) const {
+    const auto map = [this](std::int32_t source, std::uint32_t reference, std::uint32_t& field) {
+        if (source != TlvPidLoop::kFromPidLoop) return false;
+        const std::uint32_t mapped =
+            reference == TlvPidLoop::kNoReference
+                ? reference
+                : static_cast<std::uint32_t>(MapImportedId(TlvModelMasks::kPidLoops, static_cast<int>(reference)));
+        const bool changed = field != mapped;
+        field = mapped;
+        return changed;
+    };
+    const bool input = map(pasted.inputSource, pasted.input, target.input);
+    const bool setpoint = map(pasted.setpointSource, pasted.setpoint, target.setpoint);
+    return input || setpoint;
+}
+
 bool TlvImportMerge::ImportUnitPidLoops(const TlvIoUnit& pasted, const TlvImportOptions& options) {
-    for (const TlvSelkinItem* loop : PastedOfUnit(TlvModelMasks::kPidLoops, pasted.GetId())) {
+    const std::vector<const TlvSelkinItem*> loops = PastedOfUnit(TlvModelMasks::kPidLoops, pasted.GetId());
+    bool imported = true;
+    for (const TlvSelkinItem* loop : loops) {
         if (MatchStored(*loop, TlvModelMasks::kPidLoops,
                         [this](const TlvSelkinItem& p, const TlvSelkinItem& s) { return ImportSamePidLoop(p, s); }))
             continue;
-        if (!ImportPidLoop(*loop, options)) return false;
+        if (!ImportPidLoop(*loop, options)) {
+            imported = false;
+            break;
+        }
     }
-    return true;
+    // A new loop that reads a loop imported after it: now that the loops have their ids, it
+    // reads that one's new id (a loop that did not come along is none).
+    for (const TlvSelkinItem* item : loops) {
+        const auto* loop = As<TlvPidLoop>(*item);
+        const TlvImportRecord* record = loop ? m_list.Find(TlvModelMasks::kPidLoops, loop->GetId()) : nullptr;
+        if (record == nullptr || !record->created) continue;
+        std::unique_ptr<TlvSelkinItem> stored;
+        m_data.GetItemById(stored, record->newId, TlvModelMasks::kPidLoops);
+        auto* storedLoop = dynamic_cast<TlvPidLoop*>(stored.get());
+        if (storedLoop != nullptr && MapLoopSources(*loop, *storedLoop)) m_data.UpdateItem(storedLoop);
+    }
+    return imported;
 }
 
 void TlvImportMerge::ImportUnitGroups(const TlvIoUnit& pasted, const TlvImportOptions& options) {

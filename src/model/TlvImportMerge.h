@@ -31,6 +31,7 @@ class TlvEventDefinition;
 class TlvEventReaction;
 class TlvIoPoint;
 class TlvIoUnit;
+class TlvPidLoop;
 class TlvReactionDefinition;
 class TlvTreeSink;
 
@@ -83,7 +84,9 @@ public:
     // --- ids, names, records
     // The new id recorded for that kind and old id, or -1.
     int MapImportedId(const TlvTypeMask& kind, int oldId) const;
-    // A name no item of the data set's list for the kind bears (letter case ignored).
+    // A name that no item bears whose name the kind's items must not share (letter case
+    // ignored), as the editors check it: for a PID loop no item of any list, for a point no
+    // point of either point list, for any other kind no item of the data set's list for it.
     void MakeImportName(const TlvTypeMask& kind, TlvTalvaneString& name);
     // Stores the copy as a new item (fresh id, unique name, no uses) and records it.
     void AddImportedItem(const TlvSelkinItem& pasted, TlvSelkinItem& copy, const TlvImportOptions& options);
@@ -108,7 +111,8 @@ public:
     // False when no position fits (nothing recorded).
     bool ImportPoint(const TlvIoPoint& pasted, const TlvIoUnit& pastedUnit, int targetUnitId, bool keepPositions);
     // The pasted unit's PID loops: matched, or imported onto the unit its id maps to. False,
-    // ending the pass, when a loop finds no free loop index (the loops before it stay).
+    // ending the pass, when a loop finds no free loop index (the loops before it stay). A new
+    // loop's points and the loops it reads are those that now stand for the pasted ones.
     bool ImportUnitPidLoops(const TlvIoUnit& pasted, const TlvImportOptions& options);
     bool ImportPidLoop(const TlvSelkinItem& pasted, const TlvImportOptions& options);
     // The first loop index of the unit that no stored loop of it uses.
@@ -152,6 +156,11 @@ private:
     template <typename Match>
     bool MatchStored(const TlvSelkinItem& pasted, const TlvTypeMask& kind, Match match);
     std::unique_ptr<TlvIoUnit> FetchUnit(int unitId) const;
+    bool IsImportNameUsed(const TlvTypeMask& kind, const TlvTalvaneString& name) const;
+    // The target's input and setpoint that read a PID loop: the pasted loop's references
+    // mapped to the loops' new ids (-1, none, for a loop not imported yet). True when one
+    // changed.
+    bool MapLoopSources(const TlvPidLoop& pasted, TlvPidLoop& target) const;
     // One use more (or less) of the stored unit.
     void CountUseOnUnit(int unitId, bool add);
     void InsertInTree(TlvSelkinItem& stored);

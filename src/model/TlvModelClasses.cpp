@@ -3,6 +3,7 @@
 #include "framework/objects/TlvCopyPasteItems.h"
 #include "model/TlvAnalogIoUnit.h"
 #include "model/TlvAnalogPoint.h"
+#include "model/TlvClipboardConnection.h"
 #include "model/TlvDigitalAnalogIoUnit.h"
 #include "model/TlvDigitalIoUnit.h"
 #include "model/TlvDigitalPoint.h"
@@ -20,6 +21,7 @@ void RegisterModelClasses(TlvClassRegistry& registry) {
         .Register(TlvDigitalAnalogIoUnit::StaticClass())
         .Register(TlvIoPoint::StaticClass())
         .Register(TlvAnalogPoint::StaticClass())
+        .Register(TlvClipboardConnection::StaticClass())
         .Register(TlvDigitalPoint::StaticClass())
         .Register(TlvEventReaction::StaticClass())
         .Register(TlvEventReactionGroup::StaticClass())

@@ -39,11 +39,11 @@ bool AppendNonFinite(std::string& out, double value) {
     return true;
 }
 
-void AppendFloatChars(std::string& out, double value, std::chars_format format) {
+void AppendFloatChars(std::string& out, double value, std::chars_format format, int precision = 6) {
     if (AppendNonFinite(out, value)) return;
     // "%f" of the largest double has 309 digits before the point.
     char buffer[400];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, format, 6);
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, format, precision);
     out.append(buffer, result.ptr);
 }
 
@@ -86,6 +86,15 @@ void AppendHex8(std::string& out, std::uint32_t value) { AppendHexDigits(out, va
 void AppendHex64(std::string& out, std::uint64_t value) { AppendHexDigits(out, value, 16, true); }
 void AppendFixed(std::string& out, double value) { AppendFloatChars(out, value, std::chars_format::fixed); }
 void AppendExponent(std::string& out, double value) { AppendFloatChars(out, value, std::chars_format::scientific); }
+
+void AppendFloatExponent(std::string& out, float value) {
+    constexpr int kFloatRoundTripPrecision = 8;
+    const std::size_t start = out.size();
+    AppendExponent(out, value);
+    if (!std::isfinite(value) || static_cast<float>(ReadFloat(std::string_view(out).substr(start))) == value) return;
+    out.resize(start);
+    AppendFloatChars(out, value, std::chars_format::scientific, kFloatRoundTripPrecision);
+}
 
 std::int32_t ReadInt(std::string_view token) { return ReadSaturating<std::int32_t>(token); }
 std::int64_t ReadInt64(std::string_view token) { return ReadSaturating<std::int64_t>(token); }

@@ -23,6 +23,10 @@ void AppendHex8(std::string& out, std::uint32_t value);          // "0x%08X", "0
 void AppendHex64(std::string& out, std::uint64_t value);         // "0x%016I64X"
 void AppendFixed(std::string& out, double value);                // "%f", "%lf"
 void AppendExponent(std::string& out, double value);             // "%e"
+// A float in "%e" when that text reads back (ReadFloat, then to float) to the same float, so a
+// file that kept its floats is written again byte for byte; else in "%.8e", whose nine
+// significant digits always read back to the same float.
+void AppendFloatExponent(std::string& out, float value);
 inline const char* BoolWord(bool value) { return value ? "TRUE" : "FALSE"; }
 
 // --- readers of one token

@@ -111,8 +111,8 @@ TagLine& TagLine::Fixed(double value) {
     if (!m_ended) tagvalue::AppendFixed(Begin().m_context.Out(), value);
     return *this;
 }
-TagLine& TagLine::Exponent(double value) {
-    if (!m_ended) tagvalue::AppendExponent(Begin().m_context.Out(), value);
+TagLine& TagLine::Exponent(float value) {
+    if (!m_ended) tagvalue::AppendFloatExponent(Begin().m_context.Out(), value);
     return *this;
 }
 TagLine& TagLine::Bool(bool value) { return Word(tagvalue::BoolWord(value)); }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <span>
+
 #include "FrameworkFixtures.h"
 #include "framework/objects/TlvAppContext.h"
 #include "framework/archive/TlvArchive.h"
@@ -93,6 +96,46 @@ TEST(TlvCopyPasteItems, BundleCarriesEveryListAndTheObjects) {
     }
     ASSERT_EQ(pasted.GetObjects().GetCount(), 2);
     EXPECT_EQ(*static_cast<TlvTypeMask*>(pasted.GetObjects().GetAt(1)), TlvTypeMask(6, 7, 8, 9, 0));
+}
+
+// The unit objects follow the tag array only when there are any: without them the bytes are
+// those of the older layout, and with them the older layout's bytes come first unchanged, so
+// a reader that stops after the tag array reads the same bundle.
+TEST(TlvCopyPasteItems, UnitObjectsFollowTheTagArray) {
+    const auto write = [](bool withUnitObjects) {
+        TlvCopyPasteItems bundle;
+        bundle.SetLists(std::make_unique<TlvItemListsManager>(2));
+        FillEveryList(*bundle.GetLists());
+        bundle.GetObjects().Add(std::make_unique<TlvTypeMask>(1, 2, 3, 4, 5));
+        if (withUnitObjects) bundle.GetUnitObjects().Add(std::make_unique<TlvTypeMask>(9, 8, 7, 6, 5));
+        return bundle.WriteClipboardBytes();
+    };
+    const auto older = write(false);
+    const auto bytes = write(true);
+    ASSERT_GT(bytes.size(), older.size());
+    EXPECT_TRUE(std::equal(older.begin(), older.end(), bytes.begin()));
+
+    const auto read = [](std::span<const std::uint8_t> from, TlvCopyPasteItems& pasted) {
+        pasted.SetLists(std::make_unique<TlvItemListsManager>(2));
+        return pasted.ReadClipboardBytes(from, fwtest::TestRegistry(), nullptr);
+    };
+    TlvCopyPasteItems pasted;
+    ASSERT_EQ(read(bytes, pasted), 1);
+    ASSERT_EQ(pasted.GetObjects().GetCount(), 1);
+    ASSERT_EQ(pasted.GetUnitObjects().GetCount(), 1);
+    EXPECT_EQ(*static_cast<TlvTypeMask*>(pasted.GetUnitObjects().GetAt(0)), TlvTypeMask(9, 8, 7, 6, 5));
+
+    TlvCopyPasteItems plain;
+    ASSERT_EQ(read(older, plain), 1);
+    EXPECT_EQ(plain.GetObjects().GetCount(), 1);
+    EXPECT_TRUE(plain.GetUnitObjects().IsEmpty());
+
+    // Cut inside the unit objects: nothing is taken.
+    TlvCopyPasteItems cut;
+    EXPECT_EQ(read(std::span(bytes).first(bytes.size() - 4), cut), 0);
+    EXPECT_EQ(cut.GetLists()->GetAt(0)->GetCount(), 0);
+    EXPECT_TRUE(cut.GetObjects().IsEmpty());
+    EXPECT_TRUE(cut.GetUnitObjects().IsEmpty());
 }
 
 TEST(TlvCopyPasteItems, ReadsTheFifteenListLayoutAndSchemaOne) {

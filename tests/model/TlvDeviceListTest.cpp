@@ -223,6 +223,34 @@ TEST_F(DeviceListTest, ControllersOfTheCatalogueCompleteTheList) {
     EXPECT_EQ(other.GetDevices().size(), 2u);
 }
 
+TEST_F(DeviceListTest, CatalogueControllersThatCannotFormALineAreLeftOutAndTheRestSaves) {
+    WriteFile(Lines({"Line"}));
+    catalogue.names = {"No host", "Tab\tname", "Host\nbreak", "Good", "", "Tab host"};
+    catalogue.definitions["No host"] = {"", 700};
+    catalogue.definitions["Tab\tname"] = {"10.0.0.7", 700};
+    catalogue.definitions["Host\nbreak"] = {"10.0.0.\n6", 700};
+    catalogue.definitions["Good"] = {"10.0.0.9", 900};
+    catalogue.definitions[""] = {"10.0.0.5", 700};
+    catalogue.definitions["Tab host"] = {"10.0.\t0.4", 700};
+    list.LoadDeviceList();
+
+    EXPECT_EQ(NamesOf(list.GetDevices()), (std::vector<std::string>{"Line", "Good"}));
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_EQ(ui.shown[0].icon, platform::MessageIcon::Warning);
+    for (const char* name : {"\"No host\"", "\"Tab\tname\"", "\"Host\nbreak\"", "\"\"", "\"Tab host\""})
+        EXPECT_NE(ui.shown[0].text.find(name), std::string::npos) << name;
+
+    // The session's own changes reach the file beside the catalogue's good controller.
+    list.UseDevice(std::make_shared<TlvSerialConnection>("Added", 1000, 3, 2, 9600));
+    ui.shown.clear();
+    ASSERT_TRUE(list.SaveDeviceList());
+    EXPECT_TRUE(ui.shown.empty());
+    FakeCatalogue none;
+    TlvDeviceList again{folder, settings, none, ui};
+    again.LoadDeviceList();
+    EXPECT_EQ(NamesOf(again.GetDevices()), (std::vector<std::string>{"Added", "Line", "Good"}));
+}
+
 TEST_F(DeviceListTest, WithoutAFileTheOlderListIsImported) {
     auto set = [&](const std::string& key, const std::string& value) { settings.values[{"Inspect", key}] = value; };
     set("IP Address 0", "16820416");  // 192.168.0.1, the lowest byte first

@@ -132,6 +132,72 @@ TEST_F(ImportMerge, NamesThatAreTakenGetThePrefixAndACounter) {
     EXPECT_EQ(name.str(), "imp_" + fifty.substr(0, 44) + "10");
 }
 
+TEST_F(ImportMerge, NamesClashWithTheListsTheEditorsCheck) {
+    const TlvTypeMask digitalIn{0x40000000u, 0, 0, 0, 0};
+    data.AddItem(MakeUnit<TlvDigitalIoUnit>("Rack", 1, modeltest::kDigital16).get());
+    data.AddItem(MakePoint<TlvDigitalPoint>("Valve", 1, 1, 0, digitalIn, 620).get());
+    data.AddItem(MakePoint<TlvAnalogPoint>("Temp", 1, 1, 1, TlvModelMasks::kAnalogInputPoint, 12).get());
+    data.AddItem(Loop("Loop", 1, 1, -1, -1).get());
+    data.AddItem(Er("Alarm", 1, 1, -1).get());
+    struct Case {
+        TlvTypeMask kind;
+        const char* name;
+        const char* expected;
+    } cases[] = {
+        // A point's name is no other point's, of either list.
+        {TlvModelMasks::kAnalogInputPoint, "valve", "imp_valve"},
+        {digitalIn, "TEMP", "imp_TEMP"},
+        {TlvModelMasks::kAnalogInputPoint, "Rack", "Rack"},
+        // A PID loop's name is no other item's.
+        {TlvPidLoop::kCurrentKindMask, "rack", "imp_rack"},
+        {TlvPidLoop::kCurrentKindMask, "valve", "imp_valve"},
+        {TlvPidLoop::kCurrentKindMask, "alarm", "imp_alarm"},
+        {TlvPidLoop::kCurrentKindMask, "loop", "imp_loop"},
+        // Units and event/reactions keep to their own lists.
+        {TlvModelMasks::kIoUnits, "Loop", "Loop"},
+        {TlvModelMasks::kIoUnits, "RACK", "imp_RACK"},
+        {kDigitalKind, "Valve", "Valve"},
+        {kDigitalKind, "alarm", "imp_alarm"},
+    };
+    for (const Case& c : cases) {
+        TlvTalvaneString name(c.name);
+        merge.MakeImportName(c.kind, name);
+        EXPECT_EQ(name.str(), c.expected) << c.name;
+    }
+}
+
+TEST_F(ImportMerge, LoopsThatReadLoopsReadTheImportedOnes) {
+    TlvIoUnit& unit = PasteUnit<TlvAnalogIoUnit>("Rack", 1, modeltest::kAnalogRack64);
+    const auto readsLoops = [&](const char* name, int id, std::int32_t input, std::int32_t setpoint) {
+        auto loop = Loop(name, id, 1, input, -1);
+        loop->inputSource = TlvPidLoop::kFromPidLoop;
+        loop->setpointSource = TlvPidLoop::kFromPidLoop;
+        loop->setpoint = static_cast<std::uint32_t>(setpoint);
+        Paste(std::move(loop));
+    };
+    readsLoops("A", 20, 21, 20);  // reads a loop pasted after it, and itself
+    readsLoops("B", 21, 20, -1);
+    readsLoops("C", 22, 99, 21);  // loop 99 did not come along
+    // A stored loop under an old id: a reference left as pasted would name it.
+    data.AddItem(Loop("Stored", 21, 1, -1, -1).get());
+
+    ASSERT_GE(merge.ImportIoUnit(unit, TlvImportOptions{}), 100);
+    const auto loop = [&](int oldId) {
+        return Fetch<TlvPidLoop>(merge.MapImportedId(TlvModelMasks::kPidLoops, oldId), TlvModelMasks::kPidLoops);
+    };
+    const auto newId = [&](int oldId) {
+        return static_cast<std::uint32_t>(merge.MapImportedId(TlvModelMasks::kPidLoops, oldId));
+    };
+    auto a = loop(20), b = loop(21), c = loop(22);
+    ASSERT_TRUE(a && b && c);
+    EXPECT_EQ(a->input, newId(21));
+    EXPECT_EQ(a->setpoint, newId(20));
+    EXPECT_EQ(b->input, newId(20));
+    EXPECT_EQ(b->setpoint, TlvPidLoop::kNoReference);
+    EXPECT_EQ(c->input, TlvPidLoop::kNoReference);
+    EXPECT_EQ(c->setpoint, newId(21));
+}
+
 TEST_F(ImportMerge, AUnitComesInWithItsPointsLoopsGroupsAndEventReactions) {
     data.AddItem(MakeUnit<TlvAnalogIoUnit>("Rack", 1, modeltest::kAnalogRack64).get());
     TlvIoUnit& unit = PasteUnit<TlvAnalogIoUnit>("Rack", 1, modeltest::kAnalogRack64);

@@ -12,6 +12,7 @@
 #include "framework/objects/TlvCopyPasteItems.h"
 #include "model/IoUnitClipboard.h"
 #include "model/IoUnitPaste.h"
+#include "model/TlvClipboardConnection.h"
 #include "model/TlvMemMapTag.h"
 #include "model/TlvPidLoop.h"
 #include "storage/StorageTestSupport.h"
@@ -86,6 +87,58 @@ TEST_F(IoUnitPasteFile, PastedTwiceTheDatabaseSavesAndReopensClean) {
     ExpectReopensClean(withTags);
 }
 
+// A unit reached over a serial road keeps its way there: the connection that bears its name
+// comes along under the new name, in the same database and in another.
+TEST_F(IoUnitPasteFile, APastedUnitHasItsDeviceConnectionUnderItsNewName) {
+    const auto connectionLine = [](const std::string& saved, const std::string& name) {
+        const std::size_t at = saved.find("DEVICECONNECTION," + name + ",");
+        return at == std::string::npos ? std::string() : saved.substr(at, saved.find_first_of("\r\n", at) - at);
+    };
+    struct Case {
+        const char* what;
+        std::unique_ptr<TlvDeviceConnection> connection;  // in place of the sample's; null: the sample's
+        const char* tail;                                  // the saved line after the name
+    };
+    Case cases[] = {
+        {"serial", nullptr, "2,500, , ,5,1,115200, "},
+        {"pass-through", std::make_unique<TlvPassThroughConnection>("Serial_Rack", 1500, "198.51.100.4", 2002, 5, 2, 9600, true),
+         "3,1500,198.51.100.4,2002,5,2,9600,2-Wire"},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OpenDatabase source;
+        std::string report;
+        ASSERT_EQ(ReadTagDatabaseFile(source.model, SamplePath("rich.vnx").string(), &report, nullptr), 0) << report;
+        if (c.connection) ReplaceUnitConnection(source.storage, "Serial_Rack", std::move(c.connection));
+        const std::string expected = std::string("DEVICECONNECTION,Serial_Rack_1,") + c.tail;
+        ASSERT_EQ(connectionLine(Saved(source), "Serial_Rack"), std::string("DEVICECONNECTION,Serial_Rack,") + c.tail);
+
+        // The same database: the copy gets a name of its own and the original keeps its line.
+        auto bundle = Copy(source, "Serial_Rack");
+        ASSERT_NE(bundle, nullptr);
+        auto result = PasteIoUnitBundle(*bundle, source.data, source.storage, nullptr);
+        ASSERT_EQ(result.outcome, IoUnitPasteOutcome::Pasted) << result.refusal;
+        std::string saved = Saved(source);
+        EXPECT_EQ(connectionLine(saved, "Serial_Rack_1"), expected);
+        ExpectReopensClean(saved);
+        OpenDatabase reopened;
+        ASSERT_EQ(ReadTagDatabaseText(reopened.model, saved, &report, nullptr), 0) << report;
+        EXPECT_EQ(connectionLine(Saved(reopened), "Serial_Rack_1"), expected);
+        EXPECT_NE(connectionLine(Saved(reopened), "Serial_Rack"), "");
+
+        // Another database that holds a stale connection under the name the copy gets.
+        OpenDatabase other;
+        ReplaceUnitConnection(other.storage, "Serial_Rack", std::make_unique<TlvEthernetConnection>("Serial_Rack", 900, "203.0.113.9", 2001));
+        bundle = Copy(source, "Serial_Rack");
+        result = PasteIoUnitBundle(*bundle, other.data, other.storage, nullptr);
+        ASSERT_EQ(result.outcome, IoUnitPasteOutcome::Pasted) << result.refusal;
+        saved = Saved(other);
+        EXPECT_EQ(connectionLine(saved, "Serial_Rack"), std::string("DEVICECONNECTION,Serial_Rack,") + c.tail);
+        EXPECT_EQ(other.storage.Connections().GetSize(), 1);
+        ExpectReopensClean(saved);
+    }
+}
+
 TEST_F(IoUnitPasteFile, ACopyChangedInOneFieldPastesNothing) {
     using Change = std::function<void(TlvCopyPasteItems&)>;
     const auto list = [](TlvCopyPasteItems& b, const TlvTypeMask& mask) { return b.GetLists()->GetListForMask(mask); };
@@ -153,6 +206,25 @@ TEST_F(IoUnitPasteFile, ACopyChangedInOneFieldPastesNothing) {
         {"a memory-map tag of no value type the file knows", "Demo_Rack",
          [](TlvCopyPasteItems& b) { dynamic_cast<TlvMemMapTag*>(b.GetObjects().GetAt(2))->SetValueType(5); },
          "a memory-map tag's value type is none that the file keeps"},
+        // Saved, the connection's line would not be written, failing the save.
+        {"the device connection's host", "Serial_Rack",
+         [](TlvCopyPasteItems& b) {
+             b.GetUnitObjects().RemoveAll();
+             b.GetUnitObjects().Add(std::make_unique<TlvClipboardConnection>(
+                 TlvPassThroughConnection("x", 500, "10.0.0.1,2", 2001, 5, 1, 9600, false)));
+         },
+         "its device connection's host or port cannot be kept"},
+        {"the device connection's serial address", "Serial_Rack",
+         [](TlvCopyPasteItems& b) {
+             b.GetUnitObjects().RemoveAll();
+             b.GetUnitObjects().Add(std::make_unique<TlvClipboardConnection>(TlvSerialConnection("x", 500, 70000, 1, 9600)));
+         },
+         "its device connection's serial address cannot be kept"},
+        {"a second device connection", "Serial_Rack",
+         [](TlvCopyPasteItems& b) {
+             b.GetUnitObjects().Add(std::make_unique<TlvClipboardConnection>(TlvSerialConnection("x", 500, 5, 1, 9600)));
+         },
+         "not its one device connection"},
         // Saved, the output would read back as the host.
         {"an older loop's output that names no point", "New_Style",
          [named](TlvCopyPasteItems& b) {

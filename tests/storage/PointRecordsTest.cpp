@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <bit>
+#include <cstdint>
 #include <sstream>
 #include <string>
 
@@ -159,6 +162,47 @@ TEST_F(PointRecordsTest, ShortLinesTakeTheDefaults) {
     EXPECT_EQ(temp->GetUnits().str(), "Degrees C");
     EXPECT_FLOAT_EQ(temp->GetDefaultValue(), 21.5f);
     EXPECT_EQ(temp->GetTypeMask(), TlvTypeMask(0, 1, 0, 0, 0));
+}
+
+TEST_F(PointRecordsTest, CoefficientsReadBackToTheSameFloats) {
+    struct Case {
+        float value;
+        const char* text;  // as written
+    };
+    // Four to a point. "%e" keeps the first row, so its text stays; its seven digits lose the
+    // others, which take nine.
+    const Case cases[][4] = {
+        {{0.5f, "5.000000e-01"}, {-1.25f, "-1.250000e+00"}, {1e-7f, "1.000000e-07"}, {0.0f, "0.000000e+00"}},
+        {{1.0f / 3.0f, "3.33333343e-01"}, {123456.789f, "1.23456789e+05"}, {3.14159274f, "3.14159274e+00"},
+         {-16777215.0f, "-1.67772150e+07"}},
+        {{1.17549435e-38f, "1.17549435e-38"}, {3.40282347e+38f, "3.40282347e+38"}, {0.1f, "1.000000e-01"},
+         {1.00000012f, "1.00000012e+00"}},
+    };
+    for (const auto& row : cases) {
+        Reset();
+        ASSERT_EQ(ReadFor("Mixed", AinLine(1001, 0)), 0) << report;
+        auto point = db().Point<TlvAnalogPoint>("A0", TlvModelMasks::kAnalogPoints);
+        ASSERT_TRUE(point);
+        std::array<float, 4> coefficients{};
+        std::string expected;
+        for (std::size_t i = 0; i < 4; ++i) {
+            coefficients[i] = row[i].value;
+            expected += std::string(",") + row[i].text;
+        }
+        point->SetCoefficients(coefficients);
+        db().data.UpdateItem(point.get());
+        const std::string saved = db().Saved();
+        EXPECT_NE(saved.find(expected + ","), std::string::npos) << saved;
+
+        Reset();
+        ASSERT_EQ(Read(saved), 0) << report;
+        auto back = db().Point<TlvAnalogPoint>("A0", TlvModelMasks::kAnalogPoints);
+        ASSERT_TRUE(back);
+        for (std::size_t i = 0; i < 4; ++i)
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(back->GetCoefficients()[i]), std::bit_cast<std::uint32_t>(row[i].value))
+                << row[i].text;
+        EXPECT_EQ(db().Saved(), saved);
+    }
 }
 
 TEST_F(PointRecordsTest, PositionsFromFileIndexOrModuleAndChannel) {

@@ -40,6 +40,12 @@ bool NextIsList(const TlvArchiveReader& r) {
     return (w & 0x8000) == 0 && w != 0x7FFF;
 }
 
+// Whether more follows and it starts with a class record.
+bool NextIsClass(const TlvArchiveReader& r) {
+    std::uint16_t w = 0;
+    return r.PeekWord(w) && ((w & 0x8000) != 0 || w == 0x7FFF);
+}
+
 }  // namespace
 
 TlvCopyPasteItems::~TlvCopyPasteItems() = default;
@@ -61,6 +67,10 @@ void TlvCopyPasteItems::Serialize(TlvArchive& ar) {
         }
         w.WriteClass(TlvObjectArray::StaticClass());
         m_objects.Serialize(ar);
+        if (!m_unitObjects.IsEmpty()) {
+            w.WriteClass(TlvObjectArray::StaticClass());
+            m_unitObjects.Serialize(ar);
+        }
         return;
     }
 
@@ -90,11 +100,17 @@ void TlvCopyPasteItems::Serialize(TlvArchive& ar) {
         loaded.emplace_back(target, std::move(temp));
     }
     TlvObjectArray objects;
-    if (schema > 1 && r.IsOk() && r.ReadClass(TlvObjectArray::StaticClass()) != nullptr) objects.Serialize(ar);
+    TlvObjectArray unitObjects;
+    if (schema > 1 && r.IsOk() && r.ReadClass(TlvObjectArray::StaticClass()) != nullptr) {
+        objects.Serialize(ar);
+        if (r.IsOk() && NextIsClass(r) && r.ReadClass(TlvObjectArray::StaticClass()) != nullptr)
+            unitObjects.Serialize(ar);
+    }
     if (!r.IsOk()) return;
 
     for (auto& [target, temp] : loaded) target->AppendFrom(*temp);
     while (!objects.IsEmpty()) m_objects.Add(objects.RemoveAt(0));
+    while (!unitObjects.IsEmpty()) m_unitObjects.Add(unitObjects.RemoveAt(0));
 }
 
 TlvClassRegistry TlvCopyPasteItems::BundleClasses() {

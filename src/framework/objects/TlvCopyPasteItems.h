@@ -29,11 +29,17 @@ public:
     std::unique_ptr<TlvItemListsManager> TakeLists() { return std::move(m_lists); }
     TlvObjectArray& GetObjects() noexcept { return m_objects; }
     const TlvObjectArray& GetObjects() const noexcept { return m_objects; }
+    // Further objects of the copied unit that are not memory-map tags (its device connection).
+    // They are stored after the tag array, and only when there are any: a reader that knows
+    // only the tag array reads the bundle as before and leaves them.
+    TlvObjectArray& GetUnitObjects() noexcept { return m_unitObjects; }
+    const TlvObjectArray& GetUnitObjects() const noexcept { return m_unitObjects; }
 
     // Schema 2: the fifteen lists of the mode-2 manager in a fixed order, the two remaining
-    // lists after them, then a class record of the object array and its part. Loading takes
-    // the two extra lists only when they are present and the array only for schema 2 and
-    // above, and changes nothing unless the whole bundle was read. Needs an attached manager;
+    // lists after them, then a class record of the object array and its part, then (when it
+    // holds any) the unit objects' array the same way. Loading takes the two extra lists and
+    // the unit objects only when they are present and the arrays only for schema 2 and above,
+    // and changes nothing unless the whole bundle was read. Needs an attached manager;
     // storing without one fails the archive.
     void Serialize(TlvArchive& ar) override;
 
@@ -54,4 +60,5 @@ public:
 private:
     std::unique_ptr<TlvItemListsManager> m_lists;
     TlvObjectArray m_objects;
+    TlvObjectArray m_unitObjects;
 };
