@@ -12,6 +12,13 @@ TlvComboBox::TlvComboBox(QComboBox* comboBox) : TlvFilterEdit(comboBox), m_combo
     setCompleter(nullptr);  // completion follows the rule below, not the combo box's own
 }
 
+int TlvComboBox::EntryNamed(const QComboBox* combo) {
+    const QString text = combo->currentText();
+    for (int row = 0; row < combo->count(); ++row)
+        if (combo->itemText(row).compare(text, Qt::CaseInsensitive) == 0) return row;
+    return -1;
+}
+
 void TlvComboBox::SetFilterKind(int kind) { m_kind = kind >= 0 && kind <= 15 ? kind : kInputFreeText; }
 
 void TlvComboBox::PasteText(const QString& text) {
