@@ -12,6 +12,19 @@ TlvComboBox::TlvComboBox(QComboBox* comboBox) : TlvFilterEdit(comboBox), m_combo
     setCompleter(nullptr);  // completion follows the rule below, not the combo box's own
 }
 
+int TlvComboBox::EntryNamed(const QComboBox* combo) {
+    const QString text = combo->currentText();
+    // Where names repeat (a file may hold some that differ only in letter case), the entry spelt
+    // as shown comes first, and of equal entries the chosen one.
+    for (const Qt::CaseSensitivity sensitivity : {Qt::CaseSensitive, Qt::CaseInsensitive}) {
+        const auto named = [&](int row) { return row >= 0 && combo->itemText(row).compare(text, sensitivity) == 0; };
+        if (named(combo->currentIndex())) return combo->currentIndex();
+        for (int row = 0; row < combo->count(); ++row)
+            if (named(row)) return row;
+    }
+    return -1;
+}
+
 void TlvComboBox::SetFilterKind(int kind) { m_kind = kind >= 0 && kind <= 15 ? kind : kInputFreeText; }
 
 void TlvComboBox::PasteText(const QString& text) {

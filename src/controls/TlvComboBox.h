@@ -23,6 +23,10 @@ public:
     void SetFilterKind(int kind);
     int GetFilterKind() const { return m_kind; }
 
+    // The entry whose text is the combo box's text, letter case ignored as the data set looks
+    // names up; -1 when none is. What was typed counts, whichever entry was chosen before.
+    static int EntryNamed(const QComboBox* combo);
+
 protected:
     void PasteText(const QString& text) override;
     void keyPressEvent(QKeyEvent* event) override;

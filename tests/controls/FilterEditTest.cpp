@@ -157,6 +157,27 @@ TEST_F(ComboBoxFilter, PastesBecomeNamesOnEveryRoad) {
     EXPECT_EQ(kInputFreeText, box->GetFilterKind());
 }
 
+// The entry a combo's text names: letter case ignored; where names repeat, the one spelt as shown
+// and then the chosen one.
+TEST(ComboBoxEntries, TheEntryNamedIsTheOneShown) {
+    QComboBox combo;
+    combo.addItems({QStringLiteral("Pump"), QStringLiteral("Valve"), QStringLiteral("PUMP"), QStringLiteral("Valve")});
+    new TlvComboBox(&combo);
+    struct Case {
+        int chosen;
+        const char* text;
+        int entry;
+    } cases[] = {
+        {-1, "valve", 1}, {-1, "Gauge", -1}, {-1, "", -1}, {1, "Gauge", -1},
+        {0, "PUMP", 2},   {2, "Pump", 0},    {2, "pump", 2}, {-1, "pump", 0}, {3, "Valve", 3},
+    };
+    for (const Case& c : cases) {
+        combo.setCurrentIndex(c.chosen);
+        combo.lineEdit()->setText(QString::fromLatin1(c.text));
+        EXPECT_EQ(TlvComboBox::EntryNamed(&combo), c.entry) << c.chosen << " " << c.text;
+    }
+}
+
 // Enter typed in these boxes, and Escape in the hexadecimal field, stay there and never press
 // the dialog's buttons.
 TEST(FilterEdits, EnterAndEscapeDoNotReachTheDialog) {

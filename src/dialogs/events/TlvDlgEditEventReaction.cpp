@@ -497,13 +497,6 @@ void TlvDlgEditEventReaction::RunMaskDialog(Side& side) {
     ShowMask(side);
 }
 
-int TlvDlgEditEventReaction::MatchingEntry(const QComboBox* combo) {
-    const QString text = combo->currentText();
-    for (int row = 0; row < combo->count(); ++row)
-        if (combo->itemText(row).compare(text, Qt::CaseInsensitive) == 0) return row;
-    return -1;
-}
-
 void TlvDlgEditEventReaction::Tell(const char* text) {
     App().Ui().Message(text, DialogServices::kCaption, platform::MessageIcon::Warning, platform::Buttons::Ok);
 }
@@ -539,7 +532,7 @@ void TlvDlgEditEventReaction::CheckItemCombos() {
     for (const auto& [combo, operand] : combos) {
         // A hidden combo belongs to a definition without an operand.
         if (!combo->isVisibleTo(this)) continue;
-        if (!combo->currentText().isEmpty() && MatchingEntry(combo) < 0) OfferMissingItem(combo, operand);
+        if (!combo->currentText().isEmpty() && TlvComboBox::EntryNamed(combo) < 0) OfferMissingItem(combo, operand);
     }
 }
 
@@ -668,7 +661,7 @@ void TlvDlgEditEventReaction::accept() {
             id = -1;
             return true;
         }
-        const int row = side.item->currentText().isEmpty() ? -1 : MatchingEntry(side.item);
+        const int row = side.item->currentText().isEmpty() ? -1 : TlvComboBox::EntryNamed(side.item);
         if (row < 0) {
             Tell(missing);
             side.item->setFocus();

@@ -145,8 +145,6 @@ private:
     void LayOutItemRow(Side& side, const TlvTalvaneString& label, const TlvTypeMask& operandMask, std::int32_t kind);
     void CheckItemCombos();
     void ScheduleItemCheck();
-    // The entry whose text equals the combo's (ignoring case); -1 when none.
-    static int MatchingEntry(const QComboBox* combo);
     void Tell(const char* text);
     // Reads the value of a kind from an edit (or the mask pair); false after the validator's
     // message.

@@ -530,7 +530,15 @@ void TlvDlgEditPID::Refuse(const char* text, int focusControl, bool selectAll) {
     QWidget* control = FindControl(this, focusControl);
     if (control == nullptr) return;
     control->setFocus(Qt::OtherFocusReason);
-    if (auto* edit = qobject_cast<QLineEdit*>(control); edit != nullptr && selectAll) edit->selectAll();
+    auto* edit = qobject_cast<QLineEdit*>(control);
+    if (const auto* combo = qobject_cast<QComboBox*>(control)) edit = combo->lineEdit();
+    if (edit != nullptr && selectAll) edit->selectAll();
+}
+
+int TlvDlgEditPID::ShownEntry(int comboId) const {
+    const QComboBox* combo = Combo(comboId);
+    if (combo->currentIndex() < 0 && combo->currentText().isEmpty()) return kAsLoaded;
+    return TlvComboBox::EntryNamed(combo);
 }
 
 bool TlvDlgEditPID::ReadSource(const SourceRow& row, std::int32_t& source, std::uint32_t& reference, float low,
@@ -538,13 +546,16 @@ bool TlvDlgEditPID::ReadSource(const SourceRow& row, std::int32_t& source, std::
     source = Combo(row.sourceCombo)->currentIndex();
     switch (source) {
     case TlvPidLoop::kFromPoint:
-    case TlvPidLoop::kFromPidLoop:
-        if (*row.id == -1) {
-            Refuse(source == TlvPidLoop::kFromPoint ? row.pointMissing : row.loopMissing, row.itemCombo);
+    case TlvPidLoop::kFromPidLoop: {
+        const int entry = ShownEntry(row.itemCombo);
+        const int id = entry == kAsLoaded ? *row.id : entry < 0 ? -1 : Combo(row.itemCombo)->itemData(entry).toInt();
+        if (id == -1) {
+            Refuse(source == TlvPidLoop::kFromPoint ? row.pointMissing : row.loopMissing, row.itemCombo, true);
             return false;
         }
-        reference = static_cast<std::uint32_t>(*row.id);
+        reference = static_cast<std::uint32_t>(id);
         return true;
+    }
     case TlvPidLoop::kFromHost: {
         float value = 0.0f;
         if (!ValidateFloatEdit(&value, LineEdit(row.initialEdit), row.initialText, low, high, App().Ui())) return false;
@@ -558,12 +569,17 @@ bool TlvDlgEditPID::ReadSource(const SourceRow& row, std::int32_t& source, std::
 bool TlvDlgEditPID::ReadOutput(TlvPidLoop& loop) {
     loop.outputSource = Combo(kOutputSource)->currentIndex();
     if (loop.outputSource == TlvPidLoop::kFromPoint) {
-        if (m_outputId == -1) {
-            Refuse("Please select a valid I/O point for the output.", kOutput);
+        // An edited loop whose point is no longer offered shows no entry and keeps its point.
+        OutputEntry shown{m_outputKind, m_outputId};
+        if (const int entry = ShownEntry(kOutput); entry != kAsLoaded)
+            shown = entry < 0 ? OutputEntry{{}, -1}
+                              : m_outputs[static_cast<std::size_t>(Combo(kOutput)->itemData(entry).toInt())];
+        if (shown.id == -1) {
+            Refuse("Please select a valid I/O point for the output.", kOutput, true);
             return false;
         }
-        loop.outputTypeMask = m_outputKind;
-        loop.outputPointId = m_outputId;
+        loop.outputTypeMask = shown.kind;
+        loop.outputPointId = shown.id;
         return true;
     }
     return loop.outputSource == TlvPidLoop::kFromHost;

@@ -3,7 +3,9 @@
 // the setpoint come from an analog point of the unit, from the host (an initial value) or from
 // another loop's output; the output goes to an analog output or a time-proportional digital
 // output of the unit, or stays with the host. Choosing an output point sets the clamps to its
-// range (0 to 100 for a time-proportional output) and both changes to 0.
+// range (0 to 100 for a time-proportional output) and both changes to 0. The input, setpoint
+// and output combos stand for the entry their text names (letter case ignored, as names are
+// looked up), chosen or typed; a text that names no entry is refused at OK.
 //
 // The dialog edits a copy. OK checks every value in one fixed order and stops at the first
 // refusal (nothing stored, the entries kept); an edit that changes nothing stores nothing (a
@@ -90,6 +92,11 @@ private:
     void ApplyOutputPointDefaults(bool apply);
     void OnOutputChanged();
 
+    // The entry of a name combo that OK takes: the one its text names, whatever entry was chosen
+    // before; -1 when the text names none. kAsLoaded: nothing was chosen and nothing typed, so
+    // the reference stays as the dialog loaded it.
+    static constexpr int kAsLoaded = -2;
+    int ShownEntry(int comboId) const;
     // The source step of OK for the input or the setpoint; bounds of the host's value.
     bool ReadSource(const SourceRow& row, std::int32_t& source, std::uint32_t& reference, float low, float high);
     bool ReadOutput(TlvPidLoop& loop);

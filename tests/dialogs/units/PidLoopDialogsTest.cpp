@@ -353,6 +353,104 @@ TEST_F(PidLoopDialogs, AnUnresolvedReferenceShowsNoSelectionAndIsNotStoredUnseen
     EXPECT_NE(Loop(loop->GetId())->input, static_cast<std::uint32_t>(-1));
 }
 
+// A name combo stands for what its field shows: a typed name of an entry (letter case ignored)
+// is that entry, chosen or not; a name of no entry is refused at its combo, even while an entry
+// chosen before is still the combo's selection.
+TEST_F(PidLoopDialogs, ANameComboStoresTheEntryItShows) {
+    const auto unit = Unit("Rack");
+    const auto alpha = Analog("Alpha", unit->GetId(), 0, kAnalogIn);
+    const auto beta = Analog("Beta", unit->GetId(), 1, kAnalogIn);
+    const auto valve = Analog("Valve", unit->GetId(), 2, kAnalogOut, 4, 20);
+    const auto heater = AddPoint<TlvDigitalPoint>("Heater", unit->GetId(), 8, kTimeProportional);
+    AddLoop("Cascade", unit->GetId(), 1, TlvPidLoop::kCurrentKindMask);  // first of "PID Output"
+    const auto chain = AddLoop("Chain", unit->GetId(), 2, TlvPidLoop::kCurrentKindMask);
+    auto loop = AddLoop("Loop", unit->GetId(), 0, TlvPidLoop::kCurrentKindMask);
+    loop->inputSource = loop->setpointSource = loop->outputSource = TlvPidLoop::kFromPoint;
+    loop->input = loop->setpoint = static_cast<std::uint32_t>(alpha->GetId());
+    loop->outputTypeMask = kAnalogOut;
+    loop->outputPointId = valve->GetId();
+    loop->inputHighRange = 10.0f;
+    loop->outputLowerClamp = 4.0f;
+    loop->outputUpperClamp = 20.0f;
+    loop->SetDescription(TlvTalvaneString("Pump"));
+    Data().UpdateItem(loop.get());
+    const auto stored = [&](int combo) {
+        const auto now = Loop(loop->GetId());
+        if (combo == Edit::kOutput) return std::pair{now->outputPointId, now->outputTypeMask};
+        const std::uint32_t reference = combo == Edit::kInput ? now->input : now->setpoint;
+        return std::pair{static_cast<int>(reference), TlvTypeMask()};
+    };
+    const std::pair<int, TlvTypeMask> kept[] = {{alpha->GetId(), {}}, {alpha->GetId(), {}},
+                                                {valve->GetId(), kAnalogOut}};
+    const int combos[] = {Edit::kInput, Edit::kSetpoint, Edit::kOutput};
+
+    enum Action { Untouched, Chosen, Typed, Cleared };
+    struct Case {
+        int combo;
+        const char* source;  // null: as loaded
+        Action action;
+        const char* text;     // chosen or typed
+        int storedId;         // -1: refused
+        TlvTypeMask storedKind;
+        const char* refusal;
+    } cases[] = {
+        {Edit::kInput, nullptr, Untouched, nullptr, alpha->GetId(), {}, nullptr},
+        {Edit::kInput, nullptr, Chosen, "Beta", beta->GetId(), {}, nullptr},
+        {Edit::kInput, nullptr, Typed, "beta", beta->GetId(), {}, nullptr},
+        {Edit::kInput, nullptr, Typed, "Gamma", -1, {}, "Please select a valid I/O point for the input."},
+        {Edit::kInput, nullptr, Cleared, nullptr, -1, {}, "Please select a valid I/O point for the input."},
+        {Edit::kSetpoint, nullptr, Untouched, nullptr, alpha->GetId(), {}, nullptr},
+        {Edit::kSetpoint, nullptr, Chosen, "Beta", beta->GetId(), {}, nullptr},
+        {Edit::kSetpoint, nullptr, Typed, "BETA", beta->GetId(), {}, nullptr},
+        {Edit::kSetpoint, nullptr, Typed, "Gamma", -1, {}, "Please select a valid I/O point for the setpoint."},
+        {Edit::kSetpoint, "PID Output", Typed, "chain", chain->GetId(), {}, nullptr},
+        {Edit::kSetpoint, "PID Output", Typed, "Alpha", -1, {}, "Please select a valid PID loop for the setpoint."},
+        {Edit::kOutput, nullptr, Untouched, nullptr, valve->GetId(), kAnalogOut, nullptr},
+        {Edit::kOutput, nullptr, Chosen, "Heater", heater->GetId(), kTimeProportional, nullptr},
+        {Edit::kOutput, nullptr, Typed, "heater", heater->GetId(), kTimeProportional, nullptr},
+        {Edit::kOutput, nullptr, Typed, "Beta", -1, {}, "Please select a valid I/O point for the output."},
+        {Edit::kOutput, nullptr, Cleared, nullptr, -1, {}, "Please select a valid I/O point for the output."},
+    };
+    for (const Case& c : cases) {
+        const std::string what = std::to_string(c.combo) + " " + (c.text ? c.text : "") + " " +
+                                  std::to_string(static_cast<int>(c.action));
+        Data().UpdateItem(loop.get());  // as loaded, whatever the case before stored
+        Doc()->SetModifiedFlag(false);
+        Edit dialog(App(), nullptr, nullptr, false, unit->GetId(), 0, loop->GetId());
+        dialog.show();
+        auto* combo = Control<QComboBox>(dialog, c.combo);
+        if (c.source != nullptr)
+            Choose(dialog, c.combo == Edit::kInput ? Edit::kInputSource : Edit::kSetpointSource, c.source);
+        ASSERT_GE(combo->currentIndex(), 0) << what;  // an entry is chosen before the action
+        switch (c.action) {
+        case Untouched: break;
+        case Chosen: Choose(dialog, c.combo, c.text); break;
+        // The field's text changes; the combo's selection stays where it was.
+        case Typed: combo->lineEdit()->setText(c.text); break;
+        case Cleared: combo->lineEdit()->clear(); break;
+        }
+        ui.shown.clear();
+        dialog.accept();
+        if (c.refusal != nullptr) {
+            EXPECT_FALSE(Accepted(dialog)) << what;
+            EXPECT_EQ(Messages(), std::vector<std::string>{c.refusal}) << what;
+            const QWidget* focus = dialog.focusWidget();
+            EXPECT_TRUE(focus == combo || combo->isAncestorOf(focus)) << what;
+            EXPECT_EQ(combo->currentText(), QString::fromLatin1(c.text ? c.text : "")) << what;  // kept
+            EXPECT_FALSE(Doc()->IsModified()) << what;
+            for (int i = 0; i < 3; ++i) EXPECT_EQ(stored(combos[i]), kept[i]) << what;
+            continue;
+        }
+        EXPECT_TRUE(Accepted(dialog)) << what;
+        EXPECT_TRUE(Messages().empty()) << what;
+        EXPECT_EQ(stored(c.combo), std::pair(c.storedId, c.storedKind)) << what;
+        // The other combos keep what they were loaded with; nothing changed stores nothing.
+        for (int i = 0; i < 3; ++i)
+            if (combos[i] != c.combo) EXPECT_EQ(stored(combos[i]), kept[i]) << what;
+        EXPECT_EQ(Doc()->IsModified(), c.action != Untouched) << what;
+    }
+}
+
 // A text the tag database file could not keep is refused as the file refuses it: a control
 // character set into a box by code (typing and pasting cannot put one there).
 TEST_F(PidLoopDialogs, TextsWithAControlCharacterAreRefused) {
