@@ -388,7 +388,7 @@ TEST(EventReactionOperand, OperandMasksNameTheListOfTheirItems) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         const TlvTypeMask kind = TlvEventReaction::OperandItemFilter(row.operand);
-        EXPECT_EQ(kind, row.kind);
+        EXPECT_EQ(modeltest::MaskWords(kind), modeltest::MaskWords(row.kind));
         if (!row.item.IsEmpty()) EXPECT_TRUE(kind.Intersects(row.item));
     }
 }

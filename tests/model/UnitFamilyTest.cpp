@@ -1,10 +1,12 @@
 // The unit families against the unit types of the shipped definitions (morvboards.def): which
-// class a unit is read and made as, how it is reached, and what the send road lists.
+// class a unit is read and made as, how it is reached, and what the send road lists; the point
+// and item kinds against the lists they are filed in.
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 
+#include "ModelTestSupport.h"
 #include "framework/objects/TlvItemListsManager.h"
 #include "model/TlvModelMasks.h"
 
@@ -107,7 +109,7 @@ TEST(UnitFamilyTest, PointAndItemKindsFileIntoTheirLists) {
     const TlvItemListsManager lists(0);
     for (const KindRow& row : rows) {
         SCOPED_TRACE(row.what);
-        EXPECT_EQ(row.named, row.words);
+        EXPECT_EQ(modeltest::MaskWords(row.named), modeltest::MaskWords(row.words));
         EXPECT_EQ(lists.GetListForMask(row.named), lists.GetAt(row.list));
         EXPECT_EQ(PointKindBits::IsDigital(row.named), row.digital);
         EXPECT_EQ(PointKindBits::IsAnalog(row.named), row.analog);
