@@ -32,7 +32,7 @@ constexpr TlvTypeMask kUnitWithPoints = UnitFamily::kWithPoints.Mask();
 constexpr TlvTypeMask kUnitWithPidLoops = UnitFamily::kWithPidLoops.Mask();
 constexpr TlvTypeMask kUnitWithMemMapValues = UnitFamily::kListed.Mask();
 constexpr TlvTypeMask kUnplaced{0, 0, 0, 0x80000000u, 0};
-constexpr TlvTypeMask kTwoChannelPoint{2, 0, 0, 0, 0};
+constexpr TlvTypeMask kTwoChannelPoint = TlvModelMasks::kPairedPoint;
 
 constexpr int kGroupDatum = -1;
 constexpr int kCalibrateTimeoutMs = 10000;

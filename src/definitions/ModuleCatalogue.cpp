@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdio>
 
+#include "framework/objects/TlvTypeMask.h"
+
 namespace {
 
 // Point types in the order the lists show them; headings and "No Change" carry 0xFFFFFFFF.
@@ -414,7 +416,7 @@ void FillLegacyAnalogModuleCombo(std::vector<std::string>& list) {
 }
 
 int DigitalFeatureMaskToNumber(std::uint32_t mask) {
-    const std::uint32_t bits = mask & 0x3FF;
+    const std::uint32_t bits = mask & TlvKindBits::kDigitalInputFeatures;
     for (const FeatureBit& f : kInputFeatureBits)
         if (f.bit == bits) return f.code;
     return 0;
@@ -427,7 +429,7 @@ std::uint32_t DigitalFeatureNumberToMask(int code) {
 }
 
 int OutputFeatureMaskToNumber(std::uint32_t mask) {
-    switch (mask & 0xF0000) {
+    switch (mask & TlvKindBits::kDigitalOutputFeatures) {
         case 0x10000: return kTpoFeature;
         case 0x20000: return kPulseTrainFeature;
         default: return 0;

@@ -108,8 +108,8 @@ TlvDigitalModuleDefinition* TlvDefinitionStore::FindDigitalModuleDefinition(int 
 }
 
 TlvTalvaneString TlvDefinitionStore::GetTypeName(const TlvTypeMask& mask) const {
-    constexpr std::uint32_t kDigitalInput = 0x40000000u;
-    constexpr std::uint32_t kDigitalOutput = 0x10000000u;
+    constexpr std::uint32_t kDigitalInput = TlvKindBits::kPlainDigitalInput;
+    constexpr std::uint32_t kDigitalOutput = TlvKindBits::kPlainDigitalOutput;
     // A digital point's direction bit names it only when nothing else (a feature) does.
     auto hasOtherBits = [](const TlvTypeMask& m, std::uint32_t bit) {
         if ((m.GetWord(0) & ~bit) != 0) return true;

@@ -11,8 +11,8 @@
 //   5 second number (decimal, not interpreted)
 //   6 word index (decimal, 0 to 3; anything else fails the record)
 //   7 operand mask (hex) for that word: the item kinds the reaction acts on, as for events,
-//     plus word 0 bit 0x10000000 for digital outputs; word 1 bits 0x78 mean it acts on
-//     another event/reaction
+//     plus the plain digital output bit of word 0 for digital outputs; the event/reaction bits
+//     of word 1 mean it acts on another event/reaction
 //   8 operand label: the label of the item row, blank when there is no item
 //   9 fourth number (decimal, not interpreted)
 //   10 value kind (decimal) of the first value, as for events
@@ -44,7 +44,7 @@ public:
     std::int32_t GetFourthNumber() const noexcept { return m_fourthNumber; }
     bool IsAnalog() const noexcept { return (m_unitKindMask.GetWord(2) & kAnalogUnitKindBits) != 0; }
     // Whether the reaction acts on another event/reaction (whose id the item then keeps).
-    bool ActsOnEventReaction() const noexcept { return (m_operandMask.GetWord(1) & 0x78u) != 0; }
+    bool ActsOnEventReaction() const noexcept { return (m_operandMask.GetWord(1) & TlvKindBits::kEventReactions) != 0; }
 
     int ReadFromFile(TlvDefinitionFile& file) override;
 

@@ -77,7 +77,7 @@ bool PointKindOfMask(const TlvTypeMask& mask, PointKind& kind) {
     if (mask.GetWord(2) != 0 || mask.GetWord(3) != 0 || mask.GetWord(4) != 0) return false;
     const std::uint32_t word0 = mask.GetWord(0);
     const std::uint32_t word1 = mask.GetWord(1);
-    // The kind bits of one side only: input (0xC0000000) or output (0x30000000).
+    // The kind bits of one side only: input or output.
     const std::uint32_t inputBits = word0 & PointKindBits::kDigitalInput;
     const std::uint32_t outputBits = word0 & PointKindBits::kDigitalOutput;
     if (word1 == 0 && (inputBits != 0) != (outputBits != 0)) {

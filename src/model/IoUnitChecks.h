@@ -56,9 +56,9 @@ enum class PointKind { DigitalInput, DigitalOutput, AnalogInput, AnalogOutput };
 inline bool IsDigitalKind(PointKind kind) { return kind == PointKind::DigitalInput || kind == PointKind::DigitalOutput; }
 inline bool IsOutputKind(PointKind kind) { return kind == PointKind::DigitalOutput || kind == PointKind::AnalogOutput; }
 
-// The kind of a point's mask: digital kind bits of one side only (input 0xC0000000, output
-// 0x30000000) with feature bits, or an analog word 1 of 1 or 2; every other word 0. False for
-// any other mask (another list's bits, bits of two kinds).
+// The kind of a point's mask: digital kind bits of one side only (input or output) with
+// feature bits, or an analog word 1 of the input or the output kind; every other word 0. False
+// for any other mask (another list's bits, bits of two kinds).
 bool PointKindOfMask(const TlvTypeMask& mask, PointKind& kind);
 // The feature bits of a digital point's mask.
 inline std::uint32_t PointFeatureBits(const TlvTypeMask& mask) { return mask.GetWord(0) & PointKindBits::kDigitalFeatures; }

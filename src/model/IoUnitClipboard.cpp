@@ -51,10 +51,10 @@ void CollectDependencies(const TlvSelkinItem& object, TlvItemListsManager& set, 
         if (const auto* er = dynamic_cast<const TlvEventReaction*>(&object)) {
             CollectStored(er->ioUnitId, TlvModelMasks::kIoUnits, set, data);
             if (const auto* ev = er->FindEventDefinition())
-                CollectStored(er->eventItemId, TlvEventReaction::OperandItemFilter(ev->GetOperandMask(), false), set,
+                CollectStored(er->eventItemId, TlvEventReaction::OperandItemFilter(ev->GetOperandMask()), set,
                               data);
             if (const auto* re = er->FindReactionDefinition())
-                CollectStored(er->reactionItemId, TlvEventReaction::OperandItemFilter(re->GetOperandMask(), true),
+                CollectStored(er->reactionItemId, TlvEventReaction::OperandItemFilter(re->GetOperandMask()),
                               set, data);
         }
     }

@@ -44,7 +44,7 @@ constexpr std::string_view kUnitKind = "I/O unit";
 constexpr std::string_view kPointKind = "Point";
 constexpr std::string_view kLoopKind = "PID loop";
 // The older PID loop kind.
-constexpr TlvTypeMask kOlderLoopKindMask{0, 0x200, 0, 0, 0};
+constexpr TlvTypeMask kOlderLoopKindMask{0, TlvKindBits::kOlderPidLoop, 0, 0, 0};
 
 bool IsAnalogPointMask(const TlvTypeMask& mask) { return PointKindBits::IsAnalog(mask); }
 

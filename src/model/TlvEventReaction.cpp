@@ -51,15 +51,15 @@ struct Family {
     const TlvReactionDefinitionList* reactions = nullptr;
 };
 
-// The family an event/reaction's own kind bit names: 0x08 digital, 0x10 analog, 0x20 third,
-// 0x40 fourth.
+// The family an event/reaction's own kind bit names, tested in this order: digital, analog,
+// third, fourth.
 Family FamilyOfKind(const TlvDefinitionStore* defs, const TlvTypeMask& kind) {
     if (defs == nullptr) return {};
     const std::uint32_t w1 = kind.GetWord(1);
-    if (w1 & 0x08) return {&defs->DigitalEvents(), &defs->DigitalReactions()};
-    if (w1 & 0x10) return {&defs->AnalogEvents(), &defs->AnalogReactions()};
-    if (w1 & 0x20) return {&defs->ThirdEvents(), &defs->ThirdReactions()};
-    if (w1 & 0x40) return {&defs->FourthEvents(), &defs->FourthReactions()};
+    if (w1 & TlvKindBits::kDigitalEventReaction) return {&defs->DigitalEvents(), &defs->DigitalReactions()};
+    if (w1 & TlvKindBits::kAnalogEventReaction) return {&defs->AnalogEvents(), &defs->AnalogReactions()};
+    if (w1 & TlvKindBits::kThirdEventReaction) return {&defs->ThirdEvents(), &defs->ThirdReactions()};
+    if (w1 & TlvKindBits::kFourthEventReaction) return {&defs->FourthEvents(), &defs->FourthReactions()};
     return {};
 }
 
@@ -73,28 +73,16 @@ const TlvReactionDefinition* FindReaction(const Family& f, int id) {
 
 bool HasValue(std::int32_t kind) { return kind >= 1 && kind <= 4; }
 
-// The data set filter of the item a definition's operand mask names; empty when none fits.
-TlvTypeMask ItemFilter(const TlvTypeMask& m, bool reaction) {
-    const std::uint32_t w0 = m.GetWord(0), w1 = m.GetWord(1);
-    if (w0 & PointKindBits::kDigitalInputFeatures) return kDigitalPointFilter;
-    if (reaction && (w0 & PointKindBits::kPlainDigitalOutput)) return kDigitalPointFilter;
-    if (w1 & PointKindBits::kAnalog) return kIoPointFilter;
-    if (w1 & 0x78) return TlvModelMasks::kEventReactions;
-    if (w1 & 0x80) return TlvModelMasks::kEventReactionGroups;
-    if (w1 & 0x200) return TlvTypeMask(0, 0x200, 0, 0, 0);
-    return {};
-}
-
 // The operand prefix of the download text by the operand mask; null when none fits.
 const char* OperandPrefix(const TlvTypeMask& m, bool reaction) {
     if (m.IsEmpty()) return "0";
     const std::uint32_t w0 = m.GetWord(0), w1 = m.GetWord(1);
-    if (w0 & 0x3FF) return "~";
-    if (reaction && (w0 & 0x10000000u)) return "~";
-    if (w1 & 0x3) return "~";
-    if (w1 & 0x78) return "%~";
-    if (w1 & 0x200) return "|";
-    if (reaction && (w1 & 0x80)) return ")";
+    if (w0 & TlvKindBits::kDigitalInputFeatures) return "~";
+    if (reaction && (w0 & TlvKindBits::kPlainDigitalOutput)) return "~";
+    if (w1 & TlvKindBits::kAnalog) return "~";
+    if (w1 & TlvKindBits::kEventReactions) return "%~";
+    if (w1 & TlvKindBits::kOlderPidLoop) return "|";
+    if (reaction && (w1 & TlvKindBits::kEventReactionGroup)) return ")";
     return nullptr;
 }
 
@@ -194,8 +182,20 @@ CIoUnitData* TlvEventReaction::Data() const {
     return context != nullptr ? context->GetIoUnitData() : nullptr;
 }
 
-TlvTypeMask TlvEventReaction::OperandItemFilter(const TlvTypeMask& operandMask, bool reaction) {
-    return ItemFilter(operandMask, reaction);
+TlvTypeMask TlvEventReaction::OperandItemFilter(const TlvTypeMask& operandMask) {
+    const std::uint32_t w0 = operandMask.GetWord(0), w1 = operandMask.GetWord(1);
+    // The plain output bit names digital points on either side: the editor offers the outputs
+    // to an event whose operand names them, so the item it stores must be found again for its
+    // use count, its save and a paste. (The shipped definitions name outputs alone for
+    // reactions only; the download text has no event operand for them.)
+    if (w0 & (TlvKindBits::kDigitalInputFeatures | TlvKindBits::kPlainDigitalOutput)) return kDigitalPointFilter;
+    if (w1 & TlvKindBits::kAnalog) return kIoPointFilter;
+    if (w1 & TlvKindBits::kEventReactions) return TlvModelMasks::kEventReactions;
+    if (w1 & TlvKindBits::kEventReactionGroup) return TlvModelMasks::kEventReactionGroups;
+    // Either loop kind names both: the definitions name the older kind, while the loops made
+    // now have the current one, and a paste maps an item only under a kind it has.
+    if (w1 & TlvKindBits::kPidLoops) return TlvModelMasks::kPidLoops;
+    return {};
 }
 
 const TlvEventDefinition* TlvEventReaction::FindEventDefinition() const {
@@ -225,15 +225,15 @@ void TlvEventReaction::UpdateItemReferences(bool add) {
         return data->UpdateItem(item.get()) != 0;
     };
     // The item a definition names; false stops the whole operation.
-    const auto countItem = [&](const TlvTypeMask& operandMask, int itemId, bool reaction) {
+    const auto countItem = [&](const TlvTypeMask& operandMask, int itemId) {
         if (operandMask.IsEmpty()) return true;
-        const TlvTypeMask filter = ItemFilter(operandMask, reaction);
+        const TlvTypeMask filter = OperandItemFilter(operandMask);
         std::unique_ptr<TlvSelkinItem> item;
         if (filter.IsEmpty() || data->GetItemById(item, itemId, filter) == 0 || !item) return false;
         return count(item);
     };
-    if (!countItem(ev->GetOperandMask(), eventItemId, false)) return;
-    if (!countItem(re->GetOperandMask(), reactionItemId, true)) return;
+    if (!countItem(ev->GetOperandMask(), eventItemId)) return;
+    if (!countItem(re->GetOperandMask(), reactionItemId)) return;
 
     std::vector<std::uint16_t> masks;  // event must-on, must-off, reaction must-on, must-off
     if (ev->GetValueKind() == kPointMasks) masks.insert(masks.end(), {MustOn(eventValue), MustOff(eventValue)});

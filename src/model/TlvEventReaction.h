@@ -1,8 +1,8 @@
 #pragma once
 // One event/reaction of an I/O unit: when the event of its event definition occurs on one
 // item, the reaction of its reaction definition acts on another. Event/reactions are items of
-// the I/O unit data set with a kind mask inside (0, 0x78, 0, 0); the kind bit also picks the
-// definition family (0x08 digital, 0x10 analog, 0x20 and 0x40 two further families). They are
+// the I/O unit data set with a kind mask inside TlvModelMasks::kEventReactions; the kind bit
+// also picks the definition family (digital, analog and two further families). They are
 // numbered per unit by index; runs of 16 indexes form the groups an event/reaction group names.
 
 #include <cstdint>
@@ -91,9 +91,10 @@ public:
     // (32 bits each), then the item part. Schemas up to 2 hold the definition ids only.
     void Serialize(TlvArchive& ar) override;
 
-    // The data set filter of the item that a definition's operand mask names (the reaction's
-    // operand when reaction is set); empty when the mask names no kind of item.
-    static TlvTypeMask OperandItemFilter(const TlvTypeMask& operandMask, bool reaction);
+    // The data set filter of the item that a definition's operand mask names, the same for an
+    // event's operand and a reaction's (the lists the event/reaction editor offers items from);
+    // empty when the mask names no kind of item.
+    static TlvTypeMask OperandItemFilter(const TlvTypeMask& operandMask);
 
     // The definitions of the family the own kind bit picks; null when not found.
     const TlvEventDefinition* FindEventDefinition() const;

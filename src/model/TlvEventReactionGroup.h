@@ -1,8 +1,8 @@
 #pragma once
 // A name for a run of an I/O unit's event/reactions: the group covers the event/reaction
 // numbers firstIndex..lastIndex (inclusive) of its unit. Groups are items of the I/O unit data
-// set with the kind mask (0, 0x80, 0, 0); the unit keeps, per run of 16 event/reactions, the id
-// of the group that names it.
+// set with the kind mask TlvModelMasks::kEventReactionGroups; the unit keeps, per run of 16
+// event/reactions, the id of the group that names it.
 
 #include <cstdint>
 #include <memory>

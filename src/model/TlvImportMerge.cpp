@@ -416,16 +416,18 @@ void TlvImportMerge::ImportUnitGroups(const TlvIoUnit& pasted, const TlvImportOp
 const TlvEventDefinition* TlvImportMerge::EventDefinitionOf(const TlvEventReaction& er) const {
     if (m_definitions == nullptr) return nullptr;
     const std::uint32_t kind = er.GetTypeMask().GetWord(1);
-    if (kind & 0x08) return m_definitions->DigitalEvents().FindById(er.eventDefinitionId);
-    if (kind & 0x10) return m_definitions->AnalogEvents().FindById(er.eventDefinitionId);
+    if (kind & TlvKindBits::kDigitalEventReaction) return m_definitions->DigitalEvents().FindById(er.eventDefinitionId);
+    if (kind & TlvKindBits::kAnalogEventReaction) return m_definitions->AnalogEvents().FindById(er.eventDefinitionId);
     return nullptr;
 }
 
 const TlvReactionDefinition* TlvImportMerge::ReactionDefinitionOf(const TlvEventReaction& er) const {
     if (m_definitions == nullptr) return nullptr;
     const std::uint32_t kind = er.GetTypeMask().GetWord(1);
-    if (kind & 0x08) return m_definitions->DigitalReactions().FindById(er.reactionDefinitionId);
-    if (kind & 0x10) return m_definitions->AnalogReactions().FindById(er.reactionDefinitionId);
+    if (kind & TlvKindBits::kDigitalEventReaction)
+        return m_definitions->DigitalReactions().FindById(er.reactionDefinitionId);
+    if (kind & TlvKindBits::kAnalogEventReaction)
+        return m_definitions->AnalogReactions().FindById(er.reactionDefinitionId);
     return nullptr;
 }
 
@@ -454,10 +456,10 @@ bool TlvImportMerge::ImportEventReaction(const TlvSelkinItem& pasted, const TlvI
     copy->index = static_cast<std::uint8_t>(index);
     if (const auto* ev = EventDefinitionOf(*er); ev && !ev->GetOperandMask().IsEmpty())
         copy->eventItemId =
-            MapImportedId(TlvEventReaction::OperandItemFilter(ev->GetOperandMask(), false), er->eventItemId);
+            MapImportedId(TlvEventReaction::OperandItemFilter(ev->GetOperandMask()), er->eventItemId);
     if (const auto* re = ReactionDefinitionOf(*er); re && !re->GetOperandMask().IsEmpty())
         copy->reactionItemId =
-            MapImportedId(TlvEventReaction::OperandItemFilter(re->GetOperandMask(), true), er->reactionItemId);
+            MapImportedId(TlvEventReaction::OperandItemFilter(re->GetOperandMask()), er->reactionItemId);
     AddImportedItem(pasted, *copy, options);
     CountUseOnUnit(unitId, true);
     return true;
@@ -606,14 +608,14 @@ bool TlvImportMerge::ImportSameEventReaction(const TlvSelkinItem& pasted, const 
         p->eventDefinitionId != s->eventDefinitionId || p->reactionDefinitionId != s->reactionDefinitionId)
         return false;
     if (const auto* ev = EventDefinitionOf(*p); ev && !ev->GetOperandMask().IsEmpty() &&
-                                                MapImportedId(TlvEventReaction::OperandItemFilter(ev->GetOperandMask(), false),
+                                                MapImportedId(TlvEventReaction::OperandItemFilter(ev->GetOperandMask()),
                                                               p->eventItemId) != s->eventItemId)
         return false;
     const auto* re = ReactionDefinitionOf(*p);
     if (re == nullptr || re->GetOperandMask().IsEmpty()) return true;
     const TlvTypeMask& operand = re->GetOperandMask();
-    if ((operand.GetWord(1) & 0x78) != 0x78)
-        return MapImportedId(TlvEventReaction::OperandItemFilter(operand, true), p->reactionItemId) == s->reactionItemId;
+    if ((operand.GetWord(1) & TlvKindBits::kEventReactions) != TlvKindBits::kEventReactions)
+        return MapImportedId(TlvEventReaction::OperandItemFilter(operand), p->reactionItemId) == s->reactionItemId;
 
     // A reaction on any event/reaction: the two targets must be alike.
     const TlvSelkinItemList* pastedList = m_set.GetListForMask(TlvModelMasks::kEventReactions);

@@ -167,7 +167,7 @@ int TlvIoPoint::RunAddDialogForType(const TlvTypeMask& pointType, int moduleDefi
                                     int pointPosition, const UnitNotify& notify) {
     auto unit = UnitCopy(ioUnitId);
     if (!unit || pointPosition < 0 || pointPosition >= unit->GetPointCount()) return -1;
-    const bool digital = pointType.GetWord(0) >= 0x10000000u;
+    const bool digital = PointKindBits::IsDigital(pointType);
     if (!digital && !PointKindBits::IsAnalog(pointType)) return -1;
     TlvPointDialogArgs args;
     args.pointIndex = pointPosition;

@@ -70,8 +70,8 @@ public:
     // is recorded in its unit's point table and the unit stored, and notify is told. The new
     // point's id, or -1 (cancelled, no unit, position outside it, a mixed or other unit type).
     int RunAddDialog(int ioUnitId, int pointPosition, const UnitNotify& notify = {});
-    // As RunAddDialog with the dialog chosen by the given point type (word 0 from 0x10000000
-    // on: digital; else word 1 & 3: analog; else none).
+    // As RunAddDialog with the dialog chosen by the given point type (a digital point kind bit:
+    // digital; else an analog point kind bit: analog; else none).
     int RunAddDialogForType(const TlvTypeMask& pointType, int moduleDefinitionId, int ioUnitId, int pointPosition,
                             const UnitNotify& notify = {});
     // -1: the unit list; a modular unit: the module and point tree form; another unit: the

@@ -320,7 +320,7 @@ void TlvIoUnit::RebuildModuleSlots() {
         for (int p = m * k; p < m * k + k && p < GetPointSlotCount(); ++p) {
             const TypeMaskWithValue& entry = m_pointSlots[static_cast<std::size_t>(p)];
             if (entry.mask.IsEmpty() || data == nullptr) continue;
-            const bool analogRange = entry.mask.GetWord(0) < 0x10000000u;
+            const bool analogRange = !PointKindBits::IsDigital(entry.mask);
             if (analogRange && !entry.mask.Intersects(TlvModelMasks::kAnalogPoints)) continue;
             std::unique_ptr<TlvSelkinItem> point;
             data->GetItemById(point, entry.value, analogRange ? TlvModelMasks::kAnalogPoints : TlvModelMasks::kDigitalPoints);

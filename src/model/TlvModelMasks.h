@@ -105,26 +105,31 @@ struct UnitFamily {
     static constexpr UnitFamilyBits kScaledAnalog{0x1008u, 0};
 };
 
-// The point kinds: digital in word 0, analog in word 1 of a point's type mask.
+// The point kinds: digital in word 0, analog in word 1 of a point's type mask (the bits are
+// named in the framework, TlvKindBits).
 struct PointKindBits {
-    static constexpr std::uint32_t kDigital = TlvTypeMask::DigitalPointKinds().GetWord(0);
-    static constexpr std::uint32_t kDigitalInput = 0xC0000000u;
-    static constexpr std::uint32_t kDigitalOutput = 0x30000000u;
+    static constexpr std::uint32_t kDigital = TlvKindBits::kDigital;
+    static constexpr std::uint32_t kDigitalInput = TlvKindBits::kDigitalInput;
+    static constexpr std::uint32_t kDigitalOutput = TlvKindBits::kDigitalOutput;
     // The plain input and output kind bits (the other kind bits mark special points).
-    static constexpr std::uint32_t kPlainDigitalInput = 0x40000000u;
-    static constexpr std::uint32_t kPlainDigitalOutput = 0x10000000u;
+    static constexpr std::uint32_t kPlainDigitalInput = TlvKindBits::kPlainDigitalInput;
+    static constexpr std::uint32_t kPlainDigitalOutput = TlvKindBits::kPlainDigitalOutput;
     static constexpr std::uint32_t kSpecialDigital = kDigital & ~(kPlainDigitalInput | kPlainDigitalOutput);
     // The feature bits of a digital point: all of word 0 but the kinds; those the point list
     // keeps for inputs and for outputs.
     static constexpr std::uint32_t kDigitalFeatures = ~kDigital;
-    static constexpr std::uint32_t kDigitalInputFeatures = 0x3FFu;
-    static constexpr std::uint32_t kDigitalOutputFeatures = 0xF0000u;
+    static constexpr std::uint32_t kDigitalInputFeatures = TlvKindBits::kDigitalInputFeatures;
+    static constexpr std::uint32_t kDigitalOutputFeatures = TlvKindBits::kDigitalOutputFeatures;
     static constexpr std::uint32_t kDigitalList = TlvTypeMask::DigitalPointList().GetWord(0);
-    static_assert(kDigitalList == (kDigital | kDigitalInputFeatures | kDigitalOutputFeatures));
 
-    static constexpr std::uint32_t kAnalog = 3;
-    static constexpr std::uint32_t kAnalogInput = 1;
-    static constexpr std::uint32_t kAnalogOutput = 2;
+    static constexpr std::uint32_t kAnalog = TlvKindBits::kAnalog;
+    static constexpr std::uint32_t kAnalogInput = TlvKindBits::kAnalogInput;
+    static constexpr std::uint32_t kAnalogOutput = TlvKindBits::kAnalogOutput;
+
+    // The plain kind bit of a side.
+    static constexpr std::uint32_t PlainDigital(bool output) noexcept {
+        return output ? kPlainDigitalOutput : kPlainDigitalInput;
+    }
 
     static constexpr bool IsDigital(const TlvTypeMask& mask) noexcept { return (mask.GetWord(0) & kDigital) != 0; }
     static constexpr bool IsAnalog(const TlvTypeMask& mask) noexcept { return (mask.GetWord(1) & kAnalog) != 0; }
@@ -135,9 +140,12 @@ struct TlvModelMasks {
     static constexpr TlvTypeMask kIoUnits = TlvTypeMask::AllUnitTypes();
     static constexpr TlvTypeMask kDigitalPoints = TlvTypeMask::DigitalPointKinds();
     static constexpr TlvTypeMask kAnalogPoints{0, PointKindBits::kAnalog, 0, 0, 0};
-    static constexpr TlvTypeMask kPidLoops{0, 0x204, 0, 0, 0};
-    static constexpr TlvTypeMask kEventReactions{0, 0x78, 0, 0, 0};
-    static constexpr TlvTypeMask kEventReactionGroups{0, 0x80, 0, 0, 0};
+    static constexpr TlvTypeMask kPidLoops = TlvTypeMask::PidLoops();
+    static constexpr TlvTypeMask kEventReactions = TlvTypeMask::EventReactions();
+    static constexpr TlvTypeMask kEventReactionGroups = TlvTypeMask::EventReactionGroups();
+    // The event/reaction kinds of the digital and the analog definition family.
+    static constexpr TlvTypeMask kDigitalEventReaction{0, TlvKindBits::kDigitalEventReaction, 0, 0, 0};
+    static constexpr TlvTypeMask kAnalogEventReaction{0, TlvKindBits::kAnalogEventReaction, 0, 0, 0};
 
     // --- unit types (word 2)
     static constexpr TlvTypeMask kDigitalUnitTypes = UnitFamily::kDigital.Mask();
@@ -152,6 +160,8 @@ struct TlvModelMasks {
     // --- point kinds
     static constexpr TlvTypeMask kDigitalInputPoint{PointKindBits::kDigitalInput, 0, 0, 0, 0};
     static constexpr TlvTypeMask kDigitalOutputPoint{PointKindBits::kDigitalOutput, 0, 0, 0, 0};
+    static constexpr TlvTypeMask kPlainDigitalInputPoint{PointKindBits::kPlainDigitalInput, 0, 0, 0, 0};
+    static constexpr TlvTypeMask kPlainDigitalOutputPoint{PointKindBits::kPlainDigitalOutput, 0, 0, 0, 0};
     static constexpr TlvTypeMask kAnalogInputPoint{0, PointKindBits::kAnalogInput, 0, 0, 0};
     static constexpr TlvTypeMask kAnalogOutputPoint{0, PointKindBits::kAnalogOutput, 0, 0, 0};
     // A point that takes a position pair on a modular unit.

@@ -46,10 +46,10 @@ const char* TlvModulePlacement::KindText(Kind kind) {
 
 TlvTypeMask TlvModulePlacement::SlotMask(Kind kind) {
     switch (kind) {
-    case kDigitalInput: return {0x40000000u, 0, 0, 0, 0};
-    case kDigitalOutput: return {0x10000000u, 0, 0, 0, 0};
-    case kAnalogInput: return {0, 1, 0, 0, 0};
-    case kAnalogOutput: return {0, 2, 0, 0, 0};
+    case kDigitalInput: return TlvModelMasks::kPlainDigitalInputPoint;
+    case kDigitalOutput: return TlvModelMasks::kPlainDigitalOutputPoint;
+    case kAnalogInput: return TlvModelMasks::kAnalogInputPoint;
+    case kAnalogOutput: return TlvModelMasks::kAnalogOutputPoint;
     default: return {};
     }
 }
@@ -168,9 +168,9 @@ int TlvModulePlacement::Apply(CIoUnitData& data, platform::UiHooks& ui, const st
         auto point = CIoUnitData::As<TlvIoPoint>(std::move(item));
         if (!point || point->GetModuleDefinitionId() == definition->GetId()) continue;
         if (pairedInput)
-            point->SetTypeMask({0x40000000u | 0x2u, 0, 0, 0, 0});
+            point->SetTypeMask(TlvModelMasks::kPlainDigitalInputPoint | TlvModelMasks::kPairedPoint);
         else if (leavingPaired)
-            point->SetTypeMask({0x40000000u, 0, 0, 0, 0});
+            point->SetTypeMask(TlvModelMasks::kPlainDigitalInputPoint);
         if (auto* analog = dynamic_cast<TlvAnalogPoint*>(point.get()); analog && analog->GetCustomScaling()) {
             scaled = true;
             analog->SetCustomScaling(false);

@@ -22,7 +22,7 @@ public:
     static constexpr std::uint32_t kForceOutputOutOfRange = 0x2;
     static constexpr std::uint32_t kManualOutOfRange = 0x4;
     // The kind mask of loops of the current kind.
-    static constexpr TlvTypeMask kCurrentKindMask{0, 4, 0, 0, 0};
+    static constexpr TlvTypeMask kCurrentKindMask{0, TlvKindBits::kPidLoop, 0, 0, 0};
     // An input or setpoint from a point or a loop that names none (the file named one that was
     // not there).
     static constexpr std::uint32_t kNoReference = 0xFFFFFFFFu;

@@ -61,10 +61,10 @@ int Store(const TagFileModel& model, TlvSelkinItem& item) {
 TlvTypeMask ItemFilter(const TlvEventReaction& er, bool reaction) {
     if (reaction) {
         const TlvReactionDefinition* re = er.FindReactionDefinition();
-        return re ? TlvEventReaction::OperandItemFilter(re->GetOperandMask(), true) : TlvTypeMask();
+        return re ? TlvEventReaction::OperandItemFilter(re->GetOperandMask()) : TlvTypeMask();
     }
     const TlvEventDefinition* ev = er.FindEventDefinition();
-    return ev ? TlvEventReaction::OperandItemFilter(ev->GetOperandMask(), false) : TlvTypeMask();
+    return ev ? TlvEventReaction::OperandItemFilter(ev->GetOperandMask()) : TlvTypeMask();
 }
 
 std::string ItemName(const TagFileModel& model, const TlvEventReaction& er, int itemId, bool reaction) {

@@ -37,7 +37,7 @@ constexpr TagMessage kSetpointLoopMissing{kTagLead, "Warning, unable to find PID
 constexpr TagMessage kOutputPointMissing{kTagLead, "Warning, unable to find point ", true,
                                          " for PID Loop Output Destination"};
 
-constexpr TlvTypeMask kOlderKindMask{0, 0x200, 0, 0, 0};
+constexpr TlvTypeMask kOlderKindMask{0, TlvKindBits::kOlderPidLoop, 0, 0, 0};
 constexpr const char* kLoopKind = "PID loop";
 
 // The algorithm words by value; any other value is written "NONE".
@@ -96,7 +96,7 @@ void ResolveReference(TagReadContext& context, std::int32_t source, std::string_
 void ResolveOutput(TagReadContext& context, std::string_view text, TlvPidLoop& loop) {
     const TagFileModel& model = context.Model();
     auto point = FindByName(model, text, TlvModelMasks::kAnalogPoints, TlvModelMasks::kAnalogPoints);
-    if (point && point->GetTypeMask().GetWord(1) != 2) point.reset();
+    if (point && point->GetTypeMask().GetWord(1) != PointKindBits::kAnalogOutput) point.reset();
     if (!point) point = FindByName(model, text, TlvModelMasks::kDigitalPoints, TlvModelMasks::kDigitalOutputPoint);
     if (!point) {
         context.Warning(kOutputPointMissing, text);

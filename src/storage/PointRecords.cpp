@@ -157,7 +157,7 @@ TagOutcome ReadDigitalPointRecord(TagReadContext& context) {
             PointError(context, checked, kind);
         return typeOutcome;
     }
-    feature |= output ? 0x10000000u : 0x40000000u;
+    feature |= PointKindBits::PlainDigital(output);
 
     // 6. to 9. Name, description, position and the record's own fields.
     std::string_view token;
@@ -345,7 +345,7 @@ bool WritePoint(TagWriteContext& context, const TlvIoUnit& unit, int position, c
             type = (input ? definitions.DigitalInputModules() : definitions.DigitalOutputModules())
                        .FindById(point->GetModuleDefinitionId());
     } else {
-        const bool input = slot.mask == TlvTypeMask(0, 1, 0, 0, 0);
+        const bool input = slot.mask == TlvModelMasks::kAnalogInputPoint;
         keyword = input ? "AIN" : "AOUT";
         point = FetchPoint<TlvAnalogPoint>(model, slot.value, TlvModelMasks::kAnalogPoints);
         if (point)

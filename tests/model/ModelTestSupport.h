@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -71,6 +72,11 @@ public:
     std::vector<TlvTreeItem> deleted;
     void DeleteObjectNode(TlvTreeItem item) override { deleted.push_back(item); }
 };
+
+// The five words of a mask, as a failed comparison prints them.
+inline std::array<std::uint32_t, TlvTypeMask::kWordCount> MaskWords(const TlvTypeMask& mask) {
+    return {mask.GetWord(0), mask.GetWord(1), mask.GetWord(2), mask.GetWord(3), mask.GetWord(4)};
+}
 
 inline TlvTypeMask UnitMask(std::uint64_t key) {
     return TlvTypeMask(0, 0, static_cast<std::uint32_t>(key), 0, static_cast<std::uint32_t>(key >> 32));

@@ -351,3 +351,44 @@ TEST_F(EventReaction, ArchiveRoundTripAndDamagedArchive) {
     std::unique_ptr<TlvEventReaction> back;
     EXPECT_FALSE(r.TakeObject(back) && r.IsOk());
 }
+
+// The list an operand's item is looked up in (use counts, saving, paste) and offered from by the
+// editor. One answer serves an event's operand and a reaction's: the rows hold for both sides.
+// Each row also names the kind of an item the operand must reach, as a paste maps an item only
+// under a kind that meets its own.
+TEST(EventReactionOperand, OperandMasksNameTheListOfTheirItems) {
+    const TlvTypeMask digital{0xF0000000u, 0, 0, 0, 0}, analog{0, 3, 0, 0, 0}, loops{0, 0x204, 0, 0, 0},
+        ers{0, 0x78, 0, 0, 0}, groups{0, 0x80, 0, 0, 0}, none{};
+    struct Row {
+        const char* what;
+        TlvTypeMask operand, kind, item;
+    } rows[] = {
+        {"a point on or off: inputs, outputs, features", {0x500003FFu, 0, 0, 0, 0}, digital, {0x10000000u, 0, 0, 0, 0}},
+        {"a counter feature", {0x1, 0, 0, 0, 0}, digital, {0x40000001u, 0, 0, 0, 0}},
+        {"plain outputs alone", {0x10000000u, 0, 0, 0, 0}, digital, {0x10000000u, 0, 0, 0, 0}},
+        {"analog inputs", {0, 1, 0, 0, 0}, analog, {0, 1, 0, 0, 0}},
+        {"analog outputs", {0, 2, 0, 0, 0}, analog, {0, 2, 0, 0, 0}},
+        {"the older loop kind reaches current loops", {0, 0x200, 0, 0, 0}, loops, {0, 4, 0, 0, 0}},
+        {"the current loop kind reaches older loops", {0, 4, 0, 0, 0}, loops, {0, 0x200, 0, 0, 0}},
+        {"digital event/reactions", {0, 0x08, 0, 0, 0}, ers, {0, 0x08, 0, 0, 0}},
+        {"analog event/reactions", {0, 0x10, 0, 0, 0}, ers, {0, 0x10, 0, 0, 0}},
+        {"groups", {0, 0x80, 0, 0, 0}, groups, {0, 0x80, 0, 0, 0}},
+        // Several kinds: the first in the order features, outputs, analog, event/reactions,
+        // groups, loops.
+        {"features before analog", {0x2, 1, 0, 0, 0}, digital, {0x40000002u, 0, 0, 0, 0}},
+        {"outputs before analog", {0x10000000u, 2, 0, 0, 0}, digital, {0x10000000u, 0, 0, 0, 0}},
+        {"event/reactions before groups", {0, 0x88, 0, 0, 0}, ers, {0, 0x08, 0, 0, 0}},
+        {"groups before loops", {0, 0x280, 0, 0, 0}, groups, {0, 0x80, 0, 0, 0}},
+        // No item: none asked, plain inputs without a feature, kinds of no operand.
+        {"no operand", {}, none, {}},
+        {"plain inputs alone", {0x40000000u, 0, 0, 0, 0}, none, {}},
+        {"unit types", {0, 0, 0x1, 0, 0x1}, none, {}},
+        {"word 1 without an operand kind", {0, 0x100, 0, 0, 0}, none, {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const TlvTypeMask kind = TlvEventReaction::OperandItemFilter(row.operand);
+        EXPECT_EQ(modeltest::MaskWords(kind), modeltest::MaskWords(row.kind));
+        if (!row.item.IsEmpty()) EXPECT_TRUE(kind.Intersects(row.item));
+    }
+}

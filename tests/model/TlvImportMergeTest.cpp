@@ -23,6 +23,10 @@ namespace {
 constexpr int kAlways = 14;              // event without an item
 constexpr int kEnableEventReaction = 9;  // reaction on an event/reaction
 constexpr TlvTypeMask kDigitalKind{0, 0x08, 0, 0, 0};
+// Shipped analog definitions on a PID loop (their operands name the older loop kind).
+constexpr int kPidOutputAtLeast = 7;  // event
+constexpr int kSetPidSetpoint = 7;    // reaction
+constexpr TlvTypeMask kAnalogKind{0, 0x10, 0, 0, 0};
 
 class ImportMerge : public ModelTest {
 protected:
@@ -240,6 +244,29 @@ TEST_F(ImportMerge, AUnitComesInWithItsPointsLoopsGroupsAndEventReactions) {
 
     // Two points, the loop, the group and the two event/reactions each count once.
     EXPECT_EQ(stored->GetTotalReferenceCount(), 6);
+}
+
+TEST_F(ImportMerge, AnEventReactionOnALoopKeepsTheLoopOnBothSides) {
+    data.AddItem(MakeUnit<TlvAnalogIoUnit>("Rack", 1, modeltest::kAnalogRack64).get());
+    TlvIoUnit& unit = PasteUnit<TlvAnalogIoUnit>("Rack", 1, modeltest::kAnalogRack64);
+    PastePoint(unit, "in", 10, 0);
+    PastePoint(unit, "out", 11, 3);
+    Paste(Loop("Loop", 20, 1, 10, 11));  // of the current loop kind
+    auto er = Er("OnLoop", 40, 1, 20);
+    er->SetTypeMask(kAnalogKind);
+    er->eventDefinitionId = kPidOutputAtLeast;
+    er->eventItemId = 20;
+    er->reactionDefinitionId = kSetPidSetpoint;
+    Paste(std::move(er));
+
+    ASSERT_GE(merge.ImportIoUnit(unit, TlvImportOptions{}), 100);
+    const int loop = merge.MapImportedId(TlvModelMasks::kPidLoops, 20);
+    ASSERT_GE(loop, 100);
+    auto stored = Fetch<TlvEventReaction>(merge.MapImportedId(TlvModelMasks::kEventReactions, 40),
+                                          TlvModelMasks::kEventReactions);
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->eventItemId, loop);
+    EXPECT_EQ(stored->reactionItemId, loop);
 }
 
 TEST_F(ImportMerge, LoopsStopWhenTheUnitHasNoFreeLoopIndex) {

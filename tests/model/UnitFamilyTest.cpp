@@ -1,10 +1,13 @@
 // The unit families against the unit types of the shipped definitions (morvboards.def): which
-// class a unit is read and made as, how it is reached, and what the send road lists.
+// class a unit is read and made as, how it is reached, and what the send road lists; the point
+// and item kinds against the lists they are filed in.
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 
+#include "ModelTestSupport.h"
+#include "framework/objects/TlvItemListsManager.h"
 #include "model/TlvModelMasks.h"
 
 namespace {
@@ -74,6 +77,46 @@ TEST(UnitFamilyTest, PointKindsSplitWordZero) {
     EXPECT_FALSE(PointKindBits::IsDigital(TlvModelMasks::kAnalogOutputPoint));
     EXPECT_TRUE(PointKindBits::IsAnalog(TlvModelMasks::kAnalogOutputPoint));
     EXPECT_FALSE(PointKindBits::IsAnalog(TlvTypeMask(0, 4, 0, 0, 0)));
+}
+
+// The point and item kinds by their names against the words they stand for, the list of the
+// data set each is filed in (its index in a mode-0 list set) and the digital and analog tests.
+TEST(UnitFamilyTest, PointAndItemKindsFileIntoTheirLists) {
+    struct KindRow {
+        const char* what;
+        TlvTypeMask named, words;
+        int list;
+        bool digital, analog;
+    } rows[] = {
+        {"digital inputs", TlvModelMasks::kDigitalInputPoint, {0xC0000000u, 0, 0, 0, 0}, 5, true, false},
+        {"digital outputs", TlvModelMasks::kDigitalOutputPoint, {0x30000000u, 0, 0, 0, 0}, 5, true, false},
+        {"plain digital input", TlvModelMasks::kPlainDigitalInputPoint, {0x40000000u, 0, 0, 0, 0}, 5, true, false},
+        {"plain digital output", TlvModelMasks::kPlainDigitalOutputPoint, {0x10000000u, 0, 0, 0, 0}, 5, true, false},
+        {"input features", {PointKindBits::kDigitalInputFeatures, 0, 0, 0, 0}, {0x3FF, 0, 0, 0, 0}, 5, false, false},
+        {"output features", {PointKindBits::kDigitalOutputFeatures, 0, 0, 0, 0}, {0xF0000, 0, 0, 0, 0}, 5, false, false},
+        {"analog input", TlvModelMasks::kAnalogInputPoint, {0, 1, 0, 0, 0}, 6, false, true},
+        {"analog output", TlvModelMasks::kAnalogOutputPoint, {0, 2, 0, 0, 0}, 6, false, true},
+        {"PID loops", TlvModelMasks::kPidLoops, {0, 0x204, 0, 0, 0}, 7, false, false},
+        {"current PID loop", {0, TlvKindBits::kPidLoop, 0, 0, 0}, {0, 4, 0, 0, 0}, 7, false, false},
+        {"older PID loop", {0, TlvKindBits::kOlderPidLoop, 0, 0, 0}, {0, 0x200, 0, 0, 0}, 7, false, false},
+        {"event/reactions", TlvModelMasks::kEventReactions, {0, 0x78, 0, 0, 0}, 8, false, false},
+        {"digital event/reaction", TlvModelMasks::kDigitalEventReaction, {0, 0x08, 0, 0, 0}, 8, false, false},
+        {"analog event/reaction", TlvModelMasks::kAnalogEventReaction, {0, 0x10, 0, 0, 0}, 8, false, false},
+        {"third event/reaction", {0, TlvKindBits::kThirdEventReaction, 0, 0, 0}, {0, 0x20, 0, 0, 0}, 8, false, false},
+        {"fourth event/reaction", {0, TlvKindBits::kFourthEventReaction, 0, 0, 0}, {0, 0x40, 0, 0, 0}, 8, false, false},
+        {"event/reaction groups", TlvModelMasks::kEventReactionGroups, {0, 0x80, 0, 0, 0}, 9, false, false},
+    };
+    const TlvItemListsManager lists(0);
+    for (const KindRow& row : rows) {
+        SCOPED_TRACE(row.what);
+        EXPECT_EQ(modeltest::MaskWords(row.named), modeltest::MaskWords(row.words));
+        EXPECT_EQ(lists.GetListForMask(row.named), lists.GetAt(row.list));
+        EXPECT_EQ(PointKindBits::IsDigital(row.named), row.digital);
+        EXPECT_EQ(PointKindBits::IsAnalog(row.named), row.analog);
+    }
+    // The plain kind of a side.
+    EXPECT_EQ(PointKindBits::PlainDigital(false), 0x40000000u);
+    EXPECT_EQ(PointKindBits::PlainDigital(true), 0x10000000u);
 }
 
 }  // namespace

@@ -100,8 +100,8 @@ TEST(SampleDatabasesTest, TheRichSampleHasNoDanglingReferenceAndNoUnitWithoutIts
         const TlvEventDefinition* event = er.FindEventDefinition();
         const TlvReactionDefinition* reaction = er.FindReactionDefinition();
         ASSERT_TRUE(event && reaction) << er.GetName().str();
-        const TlvTypeMask eventList = TlvEventReaction::OperandItemFilter(event->GetOperandMask(), false);
-        const TlvTypeMask reactionList = TlvEventReaction::OperandItemFilter(reaction->GetOperandMask(), true);
+        const TlvTypeMask eventList = TlvEventReaction::OperandItemFilter(event->GetOperandMask());
+        const TlvTypeMask reactionList = TlvEventReaction::OperandItemFilter(reaction->GetOperandMask());
         if (!eventList.IsEmpty()) {
             EXPECT_EQ(ownerOf(er.eventItemId, eventList), er.ioUnitId) << er.GetName().str() << ": event item";
             ++checked;

@@ -183,7 +183,7 @@ TEST(WholeDatabaseRoundTripTest, ReadingWhatWasWrittenGivesTheModelBack) {
         const auto* ev = er.FindEventDefinition();
         const auto* re = er.FindReactionDefinition();
         const TlvTypeMask mask = reaction ? re->GetOperandMask() : ev->GetOperandMask();
-        return NameOf(db, id, TlvEventReaction::OperandItemFilter(mask, reaction));
+        return NameOf(db, id, TlvEventReaction::OperandItemFilter(mask));
     };
     for (std::size_t i = 0; i < ersA.size(); ++i) {
         const auto& a = *ersA[i];

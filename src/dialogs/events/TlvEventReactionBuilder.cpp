@@ -18,8 +18,8 @@
 
 namespace {
 
-constexpr TlvTypeMask kDigitalEventReactions{0, 0x08, 0, 0, 0};
-constexpr TlvTypeMask kAnalogEventReactions{0, 0x10, 0, 0, 0};
+constexpr TlvTypeMask kDigitalEventReactions = TlvModelMasks::kDigitalEventReaction;
+constexpr TlvTypeMask kAnalogEventReactions = TlvModelMasks::kAnalogEventReaction;
 // Word 0 bits of the digital point kinds and their features.
 constexpr std::uint32_t kDigitalOperandBits = PointKindBits::kDigitalList;
 // A digital operand's values: 0 .. the float with bits 0x48D1B717.
@@ -86,18 +86,6 @@ TlvEventReactionBuilder::Offered TlvEventReactionBuilder::OfferedDefinitions() c
     return {};
 }
 
-TlvTypeMask TlvEventReactionBuilder::ItemKindOf(const TlvTypeMask& m) {
-    const std::uint32_t w0 = m.GetWord(0), w1 = m.GetWord(1);
-    if (w0 & 0x3FF) return TlvModelMasks::kDigitalPoints;
-    if (w1 & 0x3) return TlvModelMasks::kAnalogPoints;
-    if (w1 & 0x78) return TlvModelMasks::kEventReactions;
-    if (w1 & 0x80) return TlvModelMasks::kEventReactionGroups;
-    // Loops of either kind serve an operand that names either loop bit.
-    if (w1 & TlvModelMasks::kPidLoops.GetWord(1)) return TlvModelMasks::kPidLoops;
-    if (w0 & 0x10000000u) return {0x10000000u, 0, 0, 0, 0};
-    return {};
-}
-
 TlvTypeMask TlvEventReactionBuilder::SuitingMask(const TlvTypeMask& operandMask) {
     if (operandMask.GetWord(1) & TlvModelMasks::kPidLoops.GetWord(1)) return operandMask | TlvModelMasks::kPidLoops;
     return operandMask;
@@ -114,7 +102,7 @@ int TlvEventReactionBuilder::OwnerUnitOf(const TlvSelkinItem& item) {
 std::vector<TlvEventReactionBuilder::ItemEntry> TlvEventReactionBuilder::ItemsFor(
     const TlvTypeMask& operandMask) const {
     std::vector<ItemEntry> items;
-    const TlvTypeMask kind = ItemKindOf(operandMask);
+    const TlvTypeMask kind = TlvEventReaction::OperandItemFilter(operandMask);
     if (kind.IsEmpty()) return items;
     const TlvTypeMask suiting = SuitingMask(operandMask);
     std::unique_ptr<TlvSelkinItem> item;

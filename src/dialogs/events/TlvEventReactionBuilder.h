@@ -81,7 +81,7 @@ public:
     std::unique_ptr<TlvIoUnit> Unit() const;
 
     // --- definitions
-    // The event/reaction kind of a unit type: (0, 0x08) digital, (0, 0x10) analog, else empty.
+    // The event/reaction kind of a unit type: the digital or the analog kind, else empty.
     static TlvTypeMask EventReactionKindOf(std::uint64_t unitTypeKey);
     // The pair the unit's type offers (looked up by its type key); empty for a unit that is not
     // stored, an unknown type, or a type neither digital nor analog.
@@ -90,12 +90,11 @@ public:
     TlvTypeMask EventReactionKind() const;
 
     // --- items
-    // The data set list an operand's items are taken from; empty when the operand names none.
-    static TlvTypeMask ItemKindOf(const TlvTypeMask& operandMask);
     // The mask an item's own type must meet to suit the operand: the operand itself, widened to
     // both PID loop kinds when it names either.
     static TlvTypeMask SuitingMask(const TlvTypeMask& operandMask);
-    // The unit's items that suit the operand, sorted by name ignoring case.
+    // The unit's items that suit the operand, from the list TlvEventReaction::OperandItemFilter
+    // names, sorted by name ignoring case.
     std::vector<ItemEntry> ItemsFor(const TlvTypeMask& operandMask) const;
     // The unit id an item belongs to; -1 for an item without one.
     static int OwnerUnitOf(const TlvSelkinItem& item);

@@ -62,8 +62,8 @@ TlvDlgEditAnalogPoint::TlvDlgEditAnalogPoint(DialogServices& app, const TlvPoint
     : TlvPointEditor(app, kSpec, args, false,
                      RowIds{kName, kDescription, kAutoAdd, kModuleCaption, kModuleLabel, kTypeCaption, kDirectionLabel,
                             kDirection, kPointTypeCaption, kModules},
-                     KindMasks{TlvTypeMask(0, 1, 0, 0, 0), TlvTypeMask(0, 1, 0, 0, 0), TlvTypeMask(0, 2, 0, 0, 0),
-                               TlvTypeMask(0, 3, 0, 0, 0), "analog point"}) {
+                     KindMasks{TlvModelMasks::kAnalogInputPoint, TlvModelMasks::kAnalogInputPoint,
+                               TlvModelMasks::kAnalogOutputPoint, TlvModelMasks::kAnalogPoints, "analog point"}) {
     if (const auto* stored = dynamic_cast<const TlvAnalogPoint*>(m_stored.get())) {
         m_scaling.custom = stored->GetCustomScaling();
         m_scaling.units = stored->GetUnits().str();
@@ -167,9 +167,11 @@ void TlvDlgEditAnalogPoint::Initialise() {
         const TlvDefinition* preselect = m_unit ? m_unit->GetModuleDefinition(m_pointIndex) : nullptr;
         if (!m_args.pointType.IsEmpty()) {
             const std::uint32_t w1 = m_args.pointType.GetWord(1);
-            preselect = (w1 & 1u) != 0   ? definitions.AnalogInputModules().FindById(m_args.moduleDefinitionId)
-                        : (w1 & 2u) != 0 ? definitions.AnalogOutputModules().FindById(m_args.moduleDefinitionId)
-                                         : nullptr;
+            preselect = (w1 & PointKindBits::kAnalogInput) != 0
+                            ? definitions.AnalogInputModules().FindById(m_args.moduleDefinitionId)
+                        : (w1 & PointKindBits::kAnalogOutput) != 0
+                            ? definitions.AnalogOutputModules().FindById(m_args.moduleDefinitionId)
+                            : nullptr;
             moduleListEnabled = false;
         }
         FillModuleList(m_direction, preselect);

@@ -413,7 +413,7 @@ bool TlvDlgEditDigitalPoint::CollectPoint(TlvDigitalPoint& point, bool withMessa
     point.SetId(m_pointId);
     point.SetDescription(TlvTalvaneString(m_description.empty() ? " " : m_description.c_str()));
 
-    std::uint32_t w0 = m_direction == 0 ? 0x40000000u : 0x10000000u;
+    std::uint32_t w0 = PointKindBits::PlainDigital(m_direction != 0);
     const std::uint64_t unitType = UnitType64();
     // A point that already stands on a unit of another type is edited as on the types with
     // features: it keeps its direction and feature unless the user changes them.

@@ -10,18 +10,18 @@ struct ListRow {
 
 // The groups of item kinds and their places in the two main modes.
 constexpr ListRow kRows[] = {
-    {{0, 0, 0, 0x6038, 0}, 0, 1},            // numeric variables and timers
-    {{0, 0, 0, 0x40, 0}, 1, 3},              // string variables
-    {{0, 0, 0, 0x10700, 0}, 2, 2},           // further variable kinds
-    {{0, 0, 0, 0x800, 0}, 3, 4},             // string tables
-    {TlvTypeMask::AllUnitTypes(), 4, 0},     // I/O units
-    {TlvTypeMask::DigitalPointList(), 5, 5}, // digital points
-    {{0, 0x30000003, 0, 0, 0}, 6, 6},        // analog points
-    {{0, 0x204, 0, 0, 0}, 7, 7},             // PID loops
-    {{0, 0x78, 0, 0, 0}, 8, 8},              // event/reactions
-    {{0, 0x80, 0, 0, 0}, 9, 11},             // event/reaction groups
+    {{0, 0, 0, 0x6038, 0}, 0, 1},                // numeric variables and timers
+    {{0, 0, 0, 0x40, 0}, 1, 3},                  // string variables
+    {{0, 0, 0, 0x10700, 0}, 2, 2},               // further variable kinds
+    {{0, 0, 0, 0x800, 0}, 3, 4},                 // string tables
+    {TlvTypeMask::AllUnitTypes(), 4, 0},         // I/O units
+    {TlvTypeMask::DigitalPointList(), 5, 5},     // digital points
+    {TlvTypeMask::AnalogPointList(), 6, 6},      // analog points
+    {TlvTypeMask::PidLoops(), 7, 7},             // PID loops
+    {TlvTypeMask::EventReactions(), 8, 8},       // event/reactions
+    {TlvTypeMask::EventReactionGroups(), 9, 11}, // event/reaction groups
     {{0, 0x100, 0, 0, 0}, 10, 12},
-    {{0, 0, 0, 0x80000000u, 0}, 11, 13},     // pointer variables
+    {{0, 0, 0, 0x80000000u, 0}, 11, 13},         // pointer variables
     {{0, 0, 0, 0x1000, 0}, 12, 14},
     {{0, 0, 0, 0x40000, 0}, 13, 15},
     {{0, 0x400, 0, 0, 0}, 14, 16},

@@ -13,6 +13,40 @@ struct TlvAppContext;
 class TlvArchiveReader;
 class TlvArchiveWriter;
 
+// The kind bits of words 0 and 1 of a type mask: the point and item kinds of the I/O unit data
+// set. They are named here, beneath both the item lists that file items by them and the
+// definitions whose operand masks name them; the tag database model builds its masks on these
+// names (model/TlvModelMasks.h). scripts/check-addresses.sh refuses them spelled elsewhere.
+struct TlvKindBits {
+    // Word 0: the digital point kinds, two bits a side: the plain point and the special one.
+    static constexpr std::uint32_t kDigitalInput = 0xC0000000u;
+    static constexpr std::uint32_t kDigitalOutput = 0x30000000u;
+    static constexpr std::uint32_t kPlainDigitalInput = 0x40000000u;
+    static constexpr std::uint32_t kPlainDigitalOutput = 0x10000000u;
+    static constexpr std::uint32_t kDigital = kDigitalInput | kDigitalOutput;
+    // Word 0: the feature bits of digital inputs and of digital outputs (a digital module
+    // definition's feature mask uses the same bits).
+    static constexpr std::uint32_t kDigitalInputFeatures = 0x3FFu;
+    static constexpr std::uint32_t kDigitalOutputFeatures = 0xF0000u;
+
+    // Word 1: the analog point kinds.
+    static constexpr std::uint32_t kAnalogInput = 0x1u;
+    static constexpr std::uint32_t kAnalogOutput = 0x2u;
+    static constexpr std::uint32_t kAnalog = kAnalogInput | kAnalogOutput;
+    // Word 1: the PID loop kinds, the current one and the older one a file may still hold.
+    static constexpr std::uint32_t kPidLoop = 0x4u;
+    static constexpr std::uint32_t kOlderPidLoop = 0x200u;
+    static constexpr std::uint32_t kPidLoops = kPidLoop | kOlderPidLoop;
+    // Word 1: the event/reaction kinds, one per definition family, and the group kind.
+    static constexpr std::uint32_t kDigitalEventReaction = 0x08u;
+    static constexpr std::uint32_t kAnalogEventReaction = 0x10u;
+    static constexpr std::uint32_t kThirdEventReaction = 0x20u;
+    static constexpr std::uint32_t kFourthEventReaction = 0x40u;
+    static constexpr std::uint32_t kEventReactions =
+        kDigitalEventReaction | kAnalogEventReaction | kThirdEventReaction | kFourthEventReaction;
+    static constexpr std::uint32_t kEventReactionGroup = 0x80u;
+};
+
 class TlvTypeMask : public TlvPersistent {
     TLV_DECLARE_CLASS(TlvTypeMask)
 
@@ -38,11 +72,22 @@ public:
     // families and point kinds within them, model/TlvModelMasks.h).
     // The set of every I/O unit type: the unreserved bits of words 2 and 4.
     static constexpr TlvTypeMask AllUnitTypes() noexcept { return {0, 0, 0xFFFF733Fu, 0, 7}; }
-    // The digital point kinds (word 0: inputs 0xC0000000, outputs 0x30000000).
-    static constexpr TlvTypeMask DigitalPointKinds() noexcept { return {0xF0000000u, 0, 0, 0, 0}; }
-    // The list of digital points: the kinds and the feature bits of inputs (0x3FF) and outputs
-    // (0xF0000).
-    static constexpr TlvTypeMask DigitalPointList() noexcept { return {0xF00F03FFu, 0, 0, 0, 0}; }
+    // The digital point kinds.
+    static constexpr TlvTypeMask DigitalPointKinds() noexcept { return {TlvKindBits::kDigital, 0, 0, 0, 0}; }
+    // The list of digital points: the kinds and the feature bits of inputs and outputs.
+    static constexpr TlvTypeMask DigitalPointList() noexcept {
+        return {TlvKindBits::kDigital | TlvKindBits::kDigitalInputFeatures | TlvKindBits::kDigitalOutputFeatures, 0, 0,
+                0, 0};
+    }
+    // The list of analog points: the analog point kinds and two bits of word 1 no item has.
+    static constexpr TlvTypeMask AnalogPointList() noexcept { return {0, 0x30000000u | TlvKindBits::kAnalog, 0, 0, 0}; }
+    // The item kinds of word 1 that have a list each: PID loops of both kinds, the
+    // event/reactions of every family, and their groups.
+    static constexpr TlvTypeMask PidLoops() noexcept { return {0, TlvKindBits::kPidLoops, 0, 0, 0}; }
+    static constexpr TlvTypeMask EventReactions() noexcept { return {0, TlvKindBits::kEventReactions, 0, 0, 0}; }
+    static constexpr TlvTypeMask EventReactionGroups() noexcept {
+        return {0, TlvKindBits::kEventReactionGroup, 0, 0, 0};
+    }
 
     // 0 for an index outside 0..4.
     constexpr std::uint32_t GetWord(int index) const noexcept {

@@ -228,7 +228,7 @@ private:
     }
 
     bool SendAnalog(const TlvTypeMask& slotMask, const TlvAnalogPoint* point, const PointPlace& place) {
-        const bool input = slotMask == TlvTypeMask(0, 1, 0, 0, 0);
+        const bool input = slotMask == TlvModelMasks::kAnalogInputPoint;
         const auto& list = input ? m_ctx.Snapshot().AnalogInputModules() : m_ctx.Snapshot().AnalogOutputModules();
         const TlvAnalogModuleDefinition* def = point ? FindDefinition(list, point->GetModuleDefinitionId()) : nullptr;
         int r = kMemMapIndexOutOfRange;

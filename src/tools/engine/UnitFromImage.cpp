@@ -146,9 +146,12 @@ private:
             if ((record.pointType == 0x180 || record.feature == 0) && record.watchdogEnable == 0 &&
                 record.watchdogValue == 0 && record.name.empty())
                 return;
-            // Input features lie within 0x3FF; other bits would make the point another kind.
+            // Input features lie within the input feature bits; other bits would make the point
+            // another kind.
             const std::uint32_t word0 =
-                record.pointType == 0x100 ? 0x40000000u | (record.feature & 0x3FFu) : 0x10000000u;
+                record.pointType == 0x100
+                    ? PointKindBits::kPlainDigitalInput | (record.feature & PointKindBits::kDigitalInputFeatures)
+                    : PointKindBits::kPlainDigitalOutput;
             if (!WatchdogState(record.watchdogValue)) {
                 Refuse(module, number, "its watchdog value is not a whole number a point can hold");
                 return;
@@ -157,7 +160,7 @@ private:
             return;
         }
         const bool output = record.pointType >= 0x83 && record.pointType <= 0xA9;
-        const TlvTypeMask mask(0, output ? 2u : 1u, 0, 0, 0);
+        const TlvTypeMask mask = output ? TlvModelMasks::kAnalogOutputPoint : TlvModelMasks::kAnalogInputPoint;
         const std::int32_t id = static_cast<std::int32_t>(output ? record.pointType ^ 0x80u : record.pointType);
         const TlvAnalogModuleDefinitionList& list =
             output ? m_context.definitions->AnalogOutputModules() : m_context.definitions->AnalogInputModules();

@@ -29,7 +29,7 @@ TEST(EventReactionBuilder, EveryShippedOperandSelectsAnItemKind) {
         for (const auto* d : list) {
             if (d->GetOperandMask().IsEmpty()) continue;
             ++operands;
-            EXPECT_FALSE(Builder::ItemKindOf(d->GetOperandMask()).IsEmpty()) << d->GetName().str();
+            EXPECT_FALSE(TlvEventReaction::OperandItemFilter(d->GetOperandMask()).IsEmpty()) << d->GetName().str();
         }
     };
     check(defs.DigitalEvents());
