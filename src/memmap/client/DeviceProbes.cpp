@@ -2,8 +2,6 @@
 
 #include "memmap/client/DeviceOperation.h"
 
-#include <string.h>  // explicit_bzero
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -14,6 +12,7 @@
 #include "memmap/client/DeviceAddresses.h"
 #include "memmap/client/TlvFrellIoMemMap.h"
 #include "memmap/client/UnitTypes.h"
+#include "platform/SecretMemory.h"
 
 namespace {
 
@@ -34,7 +33,7 @@ std::string_view FieldText(std::string_view field) {
 std::size_t StoreField(char (&field)[DeviceLogin::kFieldBytes], std::string_view text) {
     text = FieldText(text);
     if (!text.empty()) std::memmove(field, text.data(), text.size());  // may lie in the field
-    ::explicit_bzero(field + text.size(), sizeof field - text.size());
+    platform::WipeSecret(field + text.size(), sizeof field - text.size());
     return text.size();
 }
 
@@ -48,8 +47,8 @@ void DeviceLogin::Set(std::string_view userName, std::string_view password) {
 }
 
 void DeviceLogin::Clear() {
-    ::explicit_bzero(m_userName, sizeof m_userName);
-    ::explicit_bzero(m_password, sizeof m_password);
+    platform::WipeSecret(m_userName, sizeof m_userName);
+    platform::WipeSecret(m_password, sizeof m_password);
     m_userLength = 0;
     m_passwordLength = 0;
 }
@@ -79,8 +78,8 @@ int ReadLoginArea(TlvFrellIoMemMap& client, DeviceLogin& login) {
         result = client.ReadBlock(mmaddr::kLoginPassword, sizeof password, password);
     if (result == kMemMapSuccess)
         login.Set({user, sizeof user}, {password, sizeof password});
-    ::explicit_bzero(user, sizeof user);
-    ::explicit_bzero(password, sizeof password);
+    platform::WipeSecret(user, sizeof user);
+    platform::WipeSecret(password, sizeof password);
     return result;
 }
 
