@@ -46,7 +46,7 @@ int OpenDeviceTarget(const DeviceTarget& target, TlvFrellIoMemMap& client, const
 // How an operation opens its client.
 using DeviceOpener = std::function<int(TlvFrellIoMemMap& client)>;
 DeviceOpener OpenerFor(DeviceTarget target, DeviceOpenOptions options = {});
-// By an Ethernet address text (dotted, or a name to look up), for the tools and the send that
+// By an Ethernet host as text (as typed or stored), for the tools and the send that
 // name a device by its address.
 DeviceOpener EthernetOpener(DeviceAccessSettings settings, platform::UiHooks* ui, std::string host, int port,
                             int timeoutMs, bool clearPowerUp, bool skipRestartCheck = false);
