@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "controls/ControlIds.h"
+#include "platform/SecretMemory.h"
 #include "controls/TlvHorizontalListControl.h"
 #include "inspect/DeviceOperationStarter.h"
 #include "inspect/engine/SimSecurityExchange.h"
@@ -168,5 +169,5 @@ void TlvDlgInspectNokiaTerminalSimSecurity::OnSendCommand() {
                 Box(name + "\n\nCommand failed.", platform::MessageIcon::Warning);
         });
     if (!started)
-        for (std::string& code : *codes) simsecurity::Wipe(code);
+        for (std::string& code : *codes) platform::WipeSecret(code);
 }

@@ -5,7 +5,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <memory>
+#include <utility>
+#include <vector>
 
 #include "app/DialogServices.h"
 #include "controls/ControlIds.h"
@@ -17,12 +18,19 @@
 #include "definitions/ModuleRangeTables.h"
 #include "inspect/PointPaneSupport.h"
 #include "inspect/engine/PointPaneTexts.h"
+#include "memmap/client/DeviceErrorText.h"
 
 const DialogDefinition TlvDlgInspectPointConfig::kSpec{7401, 7401, "Point Configuration", nullptr, {kListName}, 0, true};
 
 namespace {
 
 using Outcome = TlvPointConfigOperations::Outcome;
+using ReadTrip = PointPaneTrip<PointConfigSnapshot, Outcome>;
+// A write also names the points of the block whose type write failed.
+struct ApplyTrip : PointPaneTrip<PointConfigSnapshot, Outcome> {
+    using PointPaneTrip::PointPaneTrip;
+    std::vector<int> pointTypeNotWritten;
+};
 
 std::string Bytes(const QString& text) { return text.toLatin1().toStdString(); }
 
@@ -87,20 +95,20 @@ void TlvDlgInspectPointConfig::ReadFromDevice() {
     m_host->SetStatusText(QString::fromLatin1(pointpane::kAttemptRead));
     const int module = m_host->GetSelectedModule(), point = m_host->GetSelectedPoint();
     const bool shift = ShiftHeld();
-    auto snapshot = std::make_shared<PointConfigSnapshot>(m_snapshot);
     platform::Clock* clock = m_clock;
-    StartJob(
-        [snapshot, clock, module, point, shift](TlvFrellIoMemMap4096& client) {
-            return TlvPointConfigOperations(*clock).Refresh(client, module, point, shift, *snapshot);
+    StartTrip<ReadTrip>(
+        ReadTrip(m_snapshot),
+        [clock, module, point, shift](TlvFrellIoMemMap4096& client, ReadTrip& trip) {
+            return TlvPointConfigOperations(*clock).Refresh(client, module, point, shift, trip.snapshot);
         },
-        [this, snapshot](int result) {
-            m_snapshot = *snapshot;
-            ShowRead(result);
+        [this](const ReadTrip& trip) {
+            m_snapshot = trip.snapshot;
+            ShowRead(trip.code);
         });
 }
 
 void TlvDlgInspectPointConfig::ShowRead(int result) {
-    const bool ok = result == 1 || result == -13;
+    const bool ok = DeviceAnswered(result);
     if (!ok) {
         m_snapshot.valid = false;
         EnableList(false, true);
@@ -220,22 +228,24 @@ void TlvDlgInspectPointConfig::Apply() {
     }
     m_host->SetStatusText(QString::fromLatin1(pointpane::kAttemptWrite));
     m_snapshot.area->Copy(gathered);
-    auto snapshot = std::make_shared<PointConfigSnapshot>(m_snapshot);
-    auto result = std::make_shared<TlvPointConfigOperations::ApplyResult>();
     platform::Clock* clock = m_clock;
-    StartJob(
-        [snapshot, result, clock](TlvFrellIoMemMap4096& client) {
-            *result = TlvPointConfigOperations(*clock).Apply(client, *snapshot);
-            return result->code;
+    StartTrip<ApplyTrip>(
+        ApplyTrip(m_snapshot),
+        [clock](TlvFrellIoMemMap4096& client, ApplyTrip& trip) {
+            TlvPointConfigOperations::ApplyResult applied = TlvPointConfigOperations(*clock).Apply(client, trip.snapshot);
+            trip.outcome = applied.outcome;
+            trip.pointTypeNotWritten = std::move(applied.pointTypeNotWritten);
+            return applied.code;
         },
-        [this, snapshot, result](int code) {
-            m_snapshot = *snapshot;
-            if (result->outcome == Outcome::Done) {
+        [this](const ApplyTrip& trip) {
+            const int code = trip.code;
+            m_snapshot = trip.snapshot;
+            if (trip.outcome == Outcome::Done) {
                 QString status = QString::fromStdString(
                     pointpane::CompletionStatus("Point Configuration area last written and read at %c"));
-                if (!result->pointTypeNotWritten.empty()) {
+                if (!trip.pointTypeNotWritten.empty()) {
                     QStringList points;
-                    for (int p : result->pointTypeNotWritten) points << QString::number(p);
+                    for (int p : trip.pointTypeNotWritten) points << QString::number(p);
                     status += QStringLiteral(" - Error: point type not written to points %1").arg(points.join(QStringLiteral(", ")));
                 }
                 FillRows();
@@ -243,7 +253,7 @@ void TlvDlgInspectPointConfig::Apply() {
                 m_host->SetStatusText(status);
                 SetBoxText(8002, TlvPointConfigOperations::ModuleBoxText(m_snapshot));
                 SetBoxText(8004, TlvPointConfigOperations::PointBoxText(m_snapshot));
-            } else if (result->outcome == Outcome::NotReadBack) {
+            } else if (trip.outcome == Outcome::NotReadBack) {
                 m_snapshot.valid = false;
                 m_host->SetStatusText(QString::fromLatin1(pointpane::kWriteNotReadBack));
                 EnableList(false, true);

@@ -9,26 +9,15 @@
 
 #include "app/CTalvaneMorvApp.h"
 #include "framework/util/ProgramFolders.h"
-#include "support/MemoryClipboard.h"
-#include "support/MemorySettings.h"
-#include "support/RecordingDocumentOpener.h"
-#include "support/RecordingFileDialogs.h"
-#include "support/RecordingUiHooks.h"
-#include "support/ScratchFolder.h"
+#include "support/DesktopRecorders.h"
+#include "support/ShippedDefinitions.h"
 
 namespace apptest {
 
-class AppFixture : public ::testing::Test {
+class AppFixture : public ::testing::Test, protected testsupport::DesktopRecorders {
 protected:
     // The program folder with the shipped def/ folder and assembly class list.
-    void CopyDefinitions() {
-        const std::filesystem::path shipped = GetProgramFolder();
-        const auto target = folder.Path() / "def";
-        std::filesystem::create_directories(target);
-        for (const auto& entry : std::filesystem::directory_iterator(shipped / "def"))
-            std::filesystem::copy_file(entry.path(), target / entry.path().filename());
-        std::filesystem::copy_file(shipped / "FormatMembers.xml", folder.Path() / "FormatMembers.xml");
-    }
+    void CopyDefinitions() { testsupport::CopyShippedDefinitions(folder.Path()); }
 
     CTalvaneMorvApp& App() {
         if (!app) {
@@ -51,13 +40,6 @@ protected:
         app.reset();
     }
 
-    testsupport::ScratchFolder folder;
-    testsupport::MemorySettings settings;
-    testsupport::RecordingUiHooks ui;
-    testsupport::RecordingDocumentOpener opener;
-    testsupport::RecordingFileDialogs fileDialogs;
-    testsupport::MemoryClipboard clipboard;
-    std::string dataFolder;  // the per-user data folder; none unless a test sets one
     std::unique_ptr<CTalvaneMorvApp> app;
 };
 

@@ -5,15 +5,15 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "app/CTalvaneMorvApp.h"
 #include "app/DeviceJobRunner.h"
+#include "app/DialogServices.h"
 #include "inspect/TlvInspectHost.h"
 
 namespace testsupport {
 
 class FakeInspectHost : public QWidget, public TlvInspectHost {
 public:
-    explicit FakeInspectHost(CTalvaneMorvApp& app) : m_app(app) { resize(700, 500); }
+    explicit FakeInspectHost(DialogServices& app) : m_app(app) { resize(700, 500); }
     Connection GetDeviceConnection() const override { return connection; }
     void SetStatusText(const QString& text) override { status = text; }
     Connection FindDeviceConnection(const QString&) const override { return nullptr; }
@@ -34,7 +34,7 @@ public:
     int closes = 0;
 
 private:
-    CTalvaneMorvApp& m_app;
+    DialogServices& m_app;
     DeviceJobRunner m_jobs{this};
 };
 

@@ -1,6 +1,6 @@
 #include "inspect/engine/SimSecurityExchange.h"
 
-#include <algorithm>
+#include "platform/SecretMemory.h"
 
 namespace simsecurity {
 
@@ -24,11 +24,6 @@ int SendCode(TlvFrellIoMemMap& client, platform::Clock& clock, Sim::Command comm
 
 }  // namespace
 
-void Wipe(std::string& text) {
-    std::fill(text.begin(), text.end(), '\0');
-    text.clear();
-}
-
 SimCommandResult SendSimCommand(const DeviceOpener& open, platform::Clock& clock, Sim::Command command,
                                 std::vector<std::string>& codes) {
     SimCommandResult result;
@@ -44,7 +39,7 @@ SimCommandResult SendSimCommand(const DeviceOpener& open, platform::Clock& clock
                 if (code != kMemMapSuccess) return code;
                 std::string text = Sim::ChangePinText(oldPin, newPin);
                 code = SendCode(client, clock, Sim::kChangePinCode, text);
-                Wipe(text);
+                platform::WipeSecret(text);
                 return code;
             },
             result);
@@ -52,7 +47,7 @@ SimCommandResult SendSimCommand(const DeviceOpener& open, platform::Clock& clock
     } else {
         result.code = kMemMapIndexOutOfRange;  // nothing to send
     }
-    for (std::string& code : codes) Wipe(code);
+    for (std::string& code : codes) platform::WipeSecret(code);
     return result;
 }
 

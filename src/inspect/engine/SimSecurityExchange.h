@@ -27,7 +27,4 @@ struct SimCommandResult : DeviceOperationResult {
 SimCommandResult SendSimCommand(const DeviceOpener& open, platform::Clock& clock,
                                 CMM_NokiaTerminalSimConfig::Command command, std::vector<std::string>& codes);
 
-// Overwrites the text's bytes and empties it.
-void Wipe(std::string& text);
-
 }  // namespace simsecurity

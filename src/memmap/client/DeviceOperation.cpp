@@ -38,6 +38,16 @@ DeviceOpener OpenerFor(DeviceTarget target, DeviceOpenOptions options) {
     };
 }
 
+DeviceOpener EthernetOpener(DeviceAccessSettings settings, platform::UiHooks* ui, std::string host, int port,
+                            int timeoutMs, bool clearPowerUp, bool skipRestartCheck) {
+    return [settings = std::move(settings), ui, host = std::move(host), port, timeoutMs, clearPowerUp,
+            skipRestartCheck](TlvFrellIoMemMap& client) {
+        platform::SilentUiHooks silent;
+        return OpenEthernetConnection(settings, ui ? *ui : silent, client, host.c_str(), port, timeoutMs, clearPowerUp,
+                                      skipRestartCheck);
+    };
+}
+
 DeviceOpener EthernetOpenerByIp(DeviceAccessSettings settings, platform::UiHooks* ui, std::uint32_t ipHostOrder,
                                 int port, int timeoutMs, bool clearPowerUp) {
     return [settings = std::move(settings), ui, ipHostOrder, port, timeoutMs, clearPowerUp](TlvFrellIoMemMap& client) {

@@ -46,6 +46,10 @@ int OpenDeviceTarget(const DeviceTarget& target, TlvFrellIoMemMap& client, const
 // How an operation opens its client.
 using DeviceOpener = std::function<int(TlvFrellIoMemMap& client)>;
 DeviceOpener OpenerFor(DeviceTarget target, DeviceOpenOptions options = {});
+// By an Ethernet host as text (as typed or stored), for the tools and the send that
+// name a device by its address.
+DeviceOpener EthernetOpener(DeviceAccessSettings settings, platform::UiHooks* ui, std::string host, int port,
+                            int timeoutMs, bool clearPowerUp, bool skipRestartCheck = false);
 // By an Ethernet address in host byte order, for the tools that name a device by its address.
 DeviceOpener EthernetOpenerByIp(DeviceAccessSettings settings, platform::UiHooks* ui, std::uint32_t ipHostOrder,
                                 int port, int timeoutMs, bool clearPowerUp);

@@ -2,8 +2,6 @@
 
 #include "memmap/client/DeviceOperation.h"
 
-#include <string.h>  // explicit_bzero
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -14,6 +12,7 @@
 #include "memmap/client/DeviceAddresses.h"
 #include "memmap/client/TlvFrellIoMemMap.h"
 #include "memmap/client/UnitTypes.h"
+#include "platform/SecretMemory.h"
 
 namespace {
 
@@ -34,7 +33,7 @@ std::string_view FieldText(std::string_view field) {
 std::size_t StoreField(char (&field)[DeviceLogin::kFieldBytes], std::string_view text) {
     text = FieldText(text);
     if (!text.empty()) std::memmove(field, text.data(), text.size());  // may lie in the field
-    ::explicit_bzero(field + text.size(), sizeof field - text.size());
+    platform::WipeSecret(field + text.size(), sizeof field - text.size());
     return text.size();
 }
 
@@ -48,8 +47,8 @@ void DeviceLogin::Set(std::string_view userName, std::string_view password) {
 }
 
 void DeviceLogin::Clear() {
-    ::explicit_bzero(m_userName, sizeof m_userName);
-    ::explicit_bzero(m_password, sizeof m_password);
+    platform::WipeSecret(m_userName, sizeof m_userName);
+    platform::WipeSecret(m_password, sizeof m_password);
     m_userLength = 0;
     m_passwordLength = 0;
 }
@@ -79,8 +78,8 @@ int ReadLoginArea(TlvFrellIoMemMap& client, DeviceLogin& login) {
         result = client.ReadBlock(mmaddr::kLoginPassword, sizeof password, password);
     if (result == kMemMapSuccess)
         login.Set({user, sizeof user}, {password, sizeof password});
-    ::explicit_bzero(user, sizeof user);
-    ::explicit_bzero(password, sizeof password);
+    platform::WipeSecret(user, sizeof user);
+    platform::WipeSecret(password, sizeof password);
     return result;
 }
 
@@ -174,18 +173,17 @@ int ReadFirmwareVersion(TlvFrellIoMemMap& client, std::uint32_t* version) {
 
 namespace {
 
-// One trip on the probe's own client, opened by its address (OpenRunClose); the trip's record.
-DeviceOperationResult ProbeTrip(const DeviceAccessSettings& settings, platform::UiHooks& ui, const char* host,
-                                int port, int timeoutMs, bool clearPowerUp, bool skipRestartCheck,
-                                const std::function<int(TlvFrellIoMemMap& client)>& requests) {
+// The probe's own client, opened by its address.
+DeviceOpener ProbeOpener(const DeviceAccessSettings& settings, platform::UiHooks& ui, const char* host, int port,
+                         int timeoutMs, bool clearPowerUp, bool skipRestartCheck) {
+    return EthernetOpener(settings, &ui, host ? host : "", port, timeoutMs, clearPowerUp, skipRestartCheck);
+}
+
+// One trip on the probe's own client whose requests give a code (OpenRunClose); the trip's code.
+int ProbeCode(const DeviceOpener& open, const std::function<int(TlvFrellIoMemMap& client)>& requests) {
     DeviceOperationResult trip;
-    OpenRunClose<TlvFrellIoMemMap>(
-        [&](TlvFrellIoMemMap& client) {
-            return OpenEthernetConnection(settings, ui, client, host ? host : "", port, timeoutMs, clearPowerUp,
-                                          skipRestartCheck);
-        },
-        requests, trip);
-    return trip;
+    OpenRunClose<TlvFrellIoMemMap>(open, requests, trip);
+    return trip.code;
 }
 
 }  // namespace
@@ -193,7 +191,7 @@ DeviceOperationResult ProbeTrip(const DeviceAccessSettings& settings, platform::
 bool IsDeviceRestarted(const DeviceAccessSettings& settings, platform::UiHooks& ui,
                        const char* host, int port, int timeoutMs) {
     bool restarted = false;
-    ProbeTrip(settings, ui, host, port, timeoutMs, false, true, [&](TlvFrellIoMemMap& client) {
+    RunOnOpenedClient(ProbeOpener(settings, ui, host, port, timeoutMs, false, true), [&](TlvFrellIoMemMap& client) {
         std::uint32_t upMs = 0;
         if (client.ReadQuadlet(mmaddr::kUptime, &upMs) == kMemMapSuccess) {
             restarted = upMs < kRestartedBelowMs;
@@ -202,7 +200,6 @@ bool IsDeviceRestarted(const DeviceAccessSettings& settings, platform::UiHooks& 
             std::uint32_t unitType = 0;
             restarted = client.ReadQuadlet(kUnitTypeAddress, &unitType) == kMemMapSuccess;
         }
-        return kMemMapSuccess;
     });
     return restarted;
 }
@@ -210,42 +207,39 @@ bool IsDeviceRestarted(const DeviceAccessSettings& settings, platform::UiHooks& 
 int ClearDevicePowerUpFlag(const DeviceAccessSettings& settings, platform::UiHooks& ui,
                            const char* host, int port, int timeoutMs) {
     int cleared = 0;
-    ProbeTrip(settings, ui, host, port, timeoutMs, true, false, [&](TlvFrellIoMemMap& client) {
+    RunOnOpenedClient(ProbeOpener(settings, ui, host, port, timeoutMs, true, false), [&](TlvFrellIoMemMap& client) {
         cleared = ClearPowerUpFlag(client) ? 1 : 0;
-        return kMemMapSuccess;
     });
     return cleared;
 }
 
 int ReadDeviceLogin(const DeviceAccessSettings& settings, platform::UiHooks& ui,
                     const char* host, int port, int timeoutMs, DeviceLogin& login) {
-    return ProbeTrip(settings, ui, host, port, timeoutMs, true, false,
-                     [&](TlvFrellIoMemMap& client) { return ReadLoginArea(client, login); })
-        .code;
+    return ProbeCode(ProbeOpener(settings, ui, host, port, timeoutMs, true, false),
+                     [&](TlvFrellIoMemMap& client) { return ReadLoginArea(client, login); });
 }
 
 int GetDeviceKind(const DeviceAccessSettings& settings, platform::UiHooks& ui, const char* host,
                   int port, int timeoutMs, bool& isController, bool& hasIo) {
     isController = false;
     hasIo = false;
-    return ProbeTrip(settings, ui, host, port, timeoutMs, true, false, [&](TlvFrellIoMemMap& client) -> int {
-               std::uint32_t unitType = 0;
-               const int read = client.ReadQuadlet(kUnitTypeAddress, &unitType);
-               if (read != kMemMapSuccess) return read;
-               isController = IsUnitTypeIn(kControllerUnitTypes, unitType);
-               hasIo = IsUnitTypeIn(kControllerWithIoUnitTypes, unitType);
-               return kMemMapSuccess;
-           }).code;
+    return ProbeCode(ProbeOpener(settings, ui, host, port, timeoutMs, true, false), [&](TlvFrellIoMemMap& client) -> int {
+        std::uint32_t unitType = 0;
+        const int read = client.ReadQuadlet(kUnitTypeAddress, &unitType);
+        if (read != kMemMapSuccess) return read;
+        isController = IsUnitTypeIn(kControllerUnitTypes, unitType);
+        hasIo = IsUnitTypeIn(kControllerWithIoUnitTypes, unitType);
+        return kMemMapSuccess;
+    });
 }
 
 bool IsDeviceInRedundantMode(const DeviceAccessSettings& settings, platform::UiHooks& ui,
                              const char* host, int port, int timeoutMs) {
     bool redundant = false;
-    ProbeTrip(settings, ui, host, port, timeoutMs, true, false, [&](TlvFrellIoMemMap& client) {
+    RunOnOpenedClient(ProbeOpener(settings, ui, host, port, timeoutMs, true, false), [&](TlvFrellIoMemMap& client) {
         std::uint32_t mode = 0, state = 0;
         redundant = client.ReadQuadlet(mmaddr::kRedundancyMode, &mode) == kMemMapSuccess && mode == 3 &&
                     client.ReadQuadlet(kRedundancyStateAddress, &state) == kMemMapSuccess && state == 2;
-        return kMemMapSuccess;
     });
     return redundant;
 }
@@ -253,18 +247,16 @@ bool IsDeviceInRedundantMode(const DeviceAccessSettings& settings, platform::UiH
 bool OpenAndSendCommand(const DeviceAccessSettings& settings, platform::UiHooks& ui, DeviceCommand command,
                         const char* host, int port, int timeoutMs) {
     bool sent = false;
-    ProbeTrip(settings, ui, host, port, timeoutMs, false, true, [&](TlvFrellIoMemMap& client) {
+    RunOnOpenedClient(ProbeOpener(settings, ui, host, port, timeoutMs, false, true), [&](TlvFrellIoMemMap& client) {
         sent = SendCommandToDevice(command, client);
-        return kMemMapSuccess;
     });
     return sent;
 }
 
 int SyncDeviceClockToPc(const DeviceAccessSettings& settings, platform::UiHooks& ui,
                         const char* host, int port, int timeoutMs) {
-    return ProbeTrip(settings, ui, host, port, timeoutMs, true, false,
-                     [](TlvFrellIoMemMap& client) { return WritePcTimeToDevice(client); })
-        .code;
+    return ProbeCode(ProbeOpener(settings, ui, host, port, timeoutMs, true, false),
+                     [](TlvFrellIoMemMap& client) { return WritePcTimeToDevice(client); });
 }
 
 FirmwareCheck CheckFirmwareFileForConnection(const DeviceAccessSettings& settings,

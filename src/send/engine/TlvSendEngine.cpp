@@ -38,9 +38,7 @@ std::optional<DeviceOpener> UnitOpener(const TlvSendUnitSnapshot& unit, const st
         });
     }
     displayName = address;
-    return DeviceOpener([&env, address, port, timeoutMs](TlvFrellIoMemMap& client) {
-        return OpenEthernetConnection(env.access, env.ui, client, address.c_str(), port, timeoutMs, true, false);
-    });
+    return EthernetOpener(env.access, &env.ui, address, port, timeoutMs, true);
 }
 
 // Watchdog milliseconds; empty for a time that no 32-bit word holds.

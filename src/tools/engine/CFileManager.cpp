@@ -751,10 +751,7 @@ bool CFileManager::RestartDevice(int& failure) {
 }
 
 DeviceOpener CFileManager::Opener(bool clearPowerUp, bool skipRestartCheck) const {
-    return [this, clearPowerUp, skipRestartCheck](TlvFrellIoMemMap& client) {
-        return OpenEthernetConnection(m_settings.access, *m_ui, client, m_address.c_str(), m_port, m_timeoutMs,
-                                      clearPowerUp, skipRestartCheck);
-    };
+    return EthernetOpener(m_settings.access, m_ui, m_address, m_port, m_timeoutMs, clearPowerUp, skipRestartCheck);
 }
 
 void CFileManager::DeleteFile() {

@@ -110,10 +110,7 @@ std::optional<std::string> FindModulePositions(const DeviceAccessSettings& setti
                                                std::uint32_t moduleCode) {
     std::string text = "Modules:";
     const DeviceOperationResult trip = RunOnOpenedClient(
-        [&](TlvFrellIoMemMap& client) {
-            return OpenEthernetConnection(settings, ui, client, address.c_str(), port, timeoutMs, true, false);
-        },
-        [&](TlvFrellIoMemMap& client) {
+        EthernetOpener(settings, &ui, address, port, timeoutMs, true), [&](TlvFrellIoMemMap& client) {
             for (int position = 0; position < kModulePositions; ++position) {
                 std::uint32_t type = 0;
                 if (client.ReadModuleTypeAt(position, 0, &type) == kMemMapSuccess && type == moduleCode)

@@ -4,13 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
 
 #include "framework/util/ProgramFolders.h"
 #include "platform/AtomicFile.h"
+#include "platform/SecretMemory.h"
 
 namespace {
 
@@ -18,16 +18,11 @@ constexpr const char* kUserKey = "User=";
 constexpr const char* kPasswordKey = "Password=";
 constexpr const char* kTooLarge = "It is larger than 4 KiB; it should hold only the User= and Password= lines.";
 
-void Wipe(std::string& text) {
-    std::fill(text.begin(), text.end(), '\0');
-    text.clear();
-}
-
 }  // namespace
 
 void FtpFallbackLogin::Clear() {
-    Wipe(user);
-    Wipe(password);
+    platform::WipeSecret(user);
+    platform::WipeSecret(password);
 }
 
 bool FtpFallbackLogin::IsValid(const std::string& text, std::string& reason) {
@@ -82,14 +77,14 @@ bool FtpFallbackLogin::Load(const std::string& path, std::string& reason) {
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             const int error = errno;
-            Wipe(text);
+            platform::WipeSecret(text);
             return ignored(std::string("It cannot be read: ") + std::strerror(error) + ".");
         }
         if (n == 0) break;
         size += static_cast<std::size_t>(n);
     }
     if (size > kMaxFileSize) {
-        Wipe(text);
+        platform::WipeSecret(text);
         return ignored(kTooLarge);
     }
     text.resize(size);
@@ -114,9 +109,9 @@ bool FtpFallbackLogin::Load(const std::string& path, std::string& reason) {
             *target = line.substr(skip);
             if (refusal.empty()) IsValid(*target, refusal);
         }
-        Wipe(line);
+        platform::WipeSecret(line);
     }
-    Wipe(text);
+    platform::WipeSecret(text);
     if (!refusal.empty()) {
         Clear();
         return ignored(refusal);
@@ -136,6 +131,6 @@ bool FtpFallbackLogin::Save(const std::string& path, std::string& reason) const 
     if (!file.Open(path, reason, platform::AtomicFile::Access::kOwnerOnly)) return false;
     std::string text = std::string(kUserKey) + user + "\n" + kPasswordKey + password + "\n";
     file.Write(text);
-    Wipe(text);
+    platform::WipeSecret(text);
     return file.Commit(reason);
 }

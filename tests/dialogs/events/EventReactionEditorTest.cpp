@@ -453,7 +453,7 @@ TEST_F(MissingItemOffer, YesRunsThePointConfigurationAndSelectsTheNewPoint) {
         pending->SetId(point->GetId());
         return DialogRegistry::kCancel;
     });
-    App().ReplaceDialogRegistry(std::move(registry));
+    ReplaceDialogRegistry(std::move(registry));
     ui.answers = {Answer::Yes};
     auto dialog = Typed("Pump");
     ASSERT_TRUE(evtest::ChooseType(*dialog, true, "Turn On Output"));
@@ -510,7 +510,7 @@ TEST_F(MissingItemOffer, AMousePressOnOkThatRaisesTheQuestionDoesNotAlsoRunOk) {
 TEST_F(EventReactionEditor, TheRegistryOpensTheEditorForTheModel) {
     auto registry = std::make_unique<DialogRegistry>();
     DialogRegistry* installed = registry.get();
-    App().ReplaceDialogRegistry(std::move(registry));
+    ReplaceDialogRegistry(std::move(registry));
     RegisterEventDialogs(App());
     EXPECT_TRUE(installed->HasFactory(1051));
     EXPECT_TRUE(installed->HasFactory(1951));

@@ -14,7 +14,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/ShellTestSupport.h"
+#include "dialogs/DialogTestFixture.h"
 #include "controls/ControlIds.h"
 #include "dialogs/events/TlvDlgEditEventReaction.h"
 #include "dialogs/events/TlvEventReactionBuilder.h"
@@ -33,25 +33,27 @@ inline const TlvTypeMask kCurrentLoop{0, 4, 0, 0, 0};
 inline constexpr int kTestModule = 1999;
 inline constexpr int kMissingModule = 4242;
 
-class EventReactionFixture : public apptest::ShellFixture {
+class EventReactionFixture : public dialogtest::DialogFixture {
 protected:
-    void SetUp() override {
-        CopyDefinitions();
+    EventReactionFixture() {
+        databaseName = "events";
+        runFactories = false;
+    }
+    void PrepareProgramFolder() override {
         AppendRecord("morvains.def", "12,1999,7F,F4E84330,7F,Test: range,VDC,-10,0,10,10.5,2,3,1,0,0,0,0");
         AppendRecord("morvareact.def", "125,25,2005008,Scaled Ramp,0,1,2,&Output Point:,0,3,&Rate:,0, ,0");
-        ASSERT_TRUE(App().InitInstance(CTalvaneMorvApp::ParseCommandLine({"--nosplash"})));
-        auto recorder = std::make_unique<testsupport::RecordingDialogRegistry>();
-        dialogs = recorder.get();
-        App().ReplaceDialogRegistry(std::move(recorder));
-        ASSERT_NE(nullptr, NewDatabase("events"));
+    }
+    void SetUp() override {
+        DialogFixture::SetUp();
+        if (HasFatalFailure()) return;
 
-        lineId = NewUnit<TlvDigitalIoUnit>("Line", apptest::kDigital16, 8);
+        lineId = NewUnit<TlvDigitalIoUnit>("Line", dialogtest::kEthernetDigital, 8);
         AddPoint<TlvDigitalPoint>("Door", lineId, 0, kDigitalIn, 600);
         AddPoint<TlvDigitalPoint>("Counter", lineId, 1, kCounterIn, 600);
         AddPoint<TlvDigitalPoint>("Lamp", lineId, 2, kDigitalOut, 600);
         AddPoint<TlvDigitalPoint>("Motor", lineId, 3, kDigitalOut, 600);
 
-        rackId = NewUnit<TlvAnalogIoUnit>("Rack", apptest::kAnalogRack64, -1);
+        rackId = NewUnit<TlvAnalogIoUnit>("Rack", dialogtest::kAnalogRack64, -1);
         tempId = Scaled(AddPoint<TlvAnalogPoint>("Temp", rackId, 0, kAnalogIn, kTestModule), 0, 100);
         valveId = Scaled(AddPoint<TlvAnalogPoint>("Valve", rackId, 8, kAnalogOut, 2003), 0, 4096);
         // An older loop's output names a point or the host: the file keeps no older loop without one.
@@ -68,7 +70,7 @@ protected:
         group->lastIndex = 15;
         Data().AddItem(group.get());
 
-        otherId = NewUnit<TlvDigitalIoUnit>("Other", apptest::kDigital16, -1);
+        otherId = NewUnit<TlvDigitalIoUnit>("Other", dialogtest::kEthernetDigital, -1);
         AddPoint<TlvDigitalPoint>("Foreign", otherId, 0, kDigitalOut, 600);
     }
 
@@ -127,12 +129,6 @@ protected:
     }
 
     TlvEventReactionBuilder Builder(int unitId) { return TlvEventReactionBuilder(Data(), App().Definitions(), unitId); }
-
-    std::vector<std::string> Messages() const {
-        std::vector<std::string> texts;
-        for (const auto& shown : ui.shown) texts.push_back(shown.text);
-        return texts;
-    }
 
     int lineId = -1, rackId = -1, otherId = -1;
     int tempId = -1, valveId = -1, oldLoopId = -1, newLoopId = -1;

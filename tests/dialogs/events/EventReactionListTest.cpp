@@ -57,7 +57,7 @@ protected:
         auto recorder = std::make_unique<ScriptedRegistry>();
         registry = recorder.get();
         dialogs = recorder.get();
-        App().ReplaceDialogRegistry(std::move(recorder));
+        ReplaceDialogRegistry(std::move(recorder));
         RegisterEventDialogs(App());
 
         SetSlots(lineId, 32);
@@ -67,7 +67,7 @@ protected:
         checkId = Store("Check", lineId, 3, kTurnOnOutput, lampId);
         armId = Store("Arm", lineId, 4, kEnableEventReaction, checkId);
         pumpId = NameGroup("Pump_grp", rackId, 1);
-        auto bare = AddUnit<TlvDigitalIoUnit>("Bare", apptest::kDigital16);
+        auto bare = AddUnit<TlvDigitalIoUnit>("Bare", dialogtest::kEthernetDigital);
         bare->SetHasEventReactionGroups(false);
         Data().UpdateItem(bare.get());
         bareId = bare->GetId();
@@ -511,8 +511,8 @@ TEST_F(EventReactionList, ChangesSurviveSavingAndReopening) {
         << ::testing::PrintToString(before);
     const std::string path = Doc()->GetPathName();
     ASSERT_EQ(Doc()->SaveTagDatabase(path), 1);
-    App().CloseDocument();
-    ASSERT_NE(App().OpenDocumentFile(path), nullptr);
+    CloseDocument();
+    ASSERT_NE(OpenDocumentFile(path), nullptr);
     EXPECT_EQ(snapshot(), before);
 }
 

@@ -29,7 +29,7 @@ struct PageCase {
     int usedId;
     const char* noun;  // "Alarm Events": "The following Alarm Events have been modified ..."
     bool consecutive;
-    std::function<std::unique_ptr<TlvIndexedEventPage>(CTalvaneMorvApp&, int unit)> open;
+    std::function<std::unique_ptr<TlvIndexedEventPage>(DialogServices&, int unit)> open;
     std::function<void(CVNXStorage&, int unit, int number, std::uint64_t mask)> store;
     // number -> mask of the unit's stored objects, in store order.
     std::function<std::vector<std::pair<int, std::uint64_t>>(const CVNXStorage&, int unit)> stored;
@@ -43,7 +43,7 @@ PageCase Case(const char* name, int count, const char* noun, bool consecutive, M
     c.usedId = Page::kUsedId;
     c.noun = noun;
     c.consecutive = consecutive;
-    c.open = [](CTalvaneMorvApp& app, int unit) -> std::unique_ptr<TlvIndexedEventPage> {
+    c.open = [](DialogServices& app, int unit) -> std::unique_ptr<TlvIndexedEventPage> {
         auto page = std::make_unique<Page>(app, DialogMode::Configuration, nullptr, nullptr, unit);
         page->show();
         QCoreApplication::processEvents();
