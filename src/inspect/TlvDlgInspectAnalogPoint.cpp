@@ -379,12 +379,10 @@ void TlvDlgInspectAnalogPoint::Act(Action action, int editId) {
     float value = 0.0f;
     if (editId != 0) {
         const QString text = static_cast<QLineEdit*>(FindControl(this, editId))->text();
-        double number = 0;
-        if (!pointpane::ReadDecimalPrefix(Bytes(text), &number)) {
+        if (!pointpane::ReadDecimalFloat(Bytes(text), &value)) {
             m_host->SetStatusText(QStringLiteral("Error with data: \"%1\" is not a number. Nothing written to brain.").arg(text));
             return;
         }
-        value = static_cast<float>(number);
     }
     m_host->SetStatusText(QString::fromLatin1(pointpane::kAttemptWrite));
     platform::Clock* clock = m_clock;

@@ -249,7 +249,7 @@ bool ReferenceText(TagWriteContext& context, const TlvPidLoop& loop, bool curren
             return true;
         case TlvPidLoop::kFromHost:
             word = "HOST";
-            tagvalue::AppendFixed(text, TlvPidLoop::AsFloat(reference));
+            tagvalue::AppendFloatFixed(text, TlvPidLoop::AsFloat(reference));
             return true;
         case TlvPidLoop::kFromPidLoop:
             if (!current) break;
@@ -267,9 +267,13 @@ bool ReferenceText(TagWriteContext& context, const TlvPidLoop& loop, bool curren
 
 // The 32 bits of an input or setpoint shown as a number (the older kind's fields that reading
 // passes over): bits that are no finite number, a reference that is none among them, show 0.
-double ShownAsNumber(std::uint32_t bits) {
+// Six decimals, as always: most of these bits are a point's id, which nothing reads back from
+// here, and more digits would only spell out a tiny number.
+std::string ShownAsNumber(std::uint32_t bits) {
     const float value = TlvPidLoop::AsFloat(bits);
-    return std::isfinite(value) ? value : 0.0;
+    std::string text;
+    tagvalue::AppendFixed(text, std::isfinite(value) ? value : 0.0f);
+    return text;
 }
 
 void WriteLoop(TagWriteContext& context, const TlvIoUnit& unit, const TlvPidLoop& loop) {
@@ -311,9 +315,9 @@ void WriteLoop(TagWriteContext& context, const TlvIoUnit& unit, const TlvPidLoop
     line.Int(loop.loopIndex).ItemName(name, "name").Label(loop.GetDescription().view(), "description");
     line.Bool(loop.communicationEnabled != 0).Word(mode);
     if (!current) {
-        line.Int(loop.pavexValue).Fixed(ShownAsNumber(loop.input)).Fixed(loop.inputLowRange).Fixed(loop.inputHighRange);
+        line.Int(loop.pavexValue).Word(ShownAsNumber(loop.input)).Fixed(loop.inputLowRange).Fixed(loop.inputHighRange);
         line.Word(inputWord).Label(inputText, "input");
-        line.Fixed(ShownAsNumber(loop.setpoint)).Fixed(loop.setpointLowRange).Fixed(loop.setpointHighRange);
+        line.Word(ShownAsNumber(loop.setpoint)).Fixed(loop.setpointLowRange).Fixed(loop.setpointHighRange);
         line.Word(setpointWord).Label(setpointText, "setpoint");
         line.Fixed(loop.outputMaxChange).Fixed(loop.outputLowerClamp).Fixed(loop.outputUpperClamp).Label(outputText, "output");
         line.Fixed(loop.gain).Fixed(loop.integral).Fixed(loop.derivative).Int(loop.pavexWord1).Int(loop.pavexWord2);

@@ -149,7 +149,7 @@ void WriteTagField(TagLine& line, const TagFieldCore& field, const TagFieldSlot&
         case TagEncoding::Hex: line.Hex(low); break;
         case TagEncoding::Hex8: line.Hex8(low); break;
         case TagEncoding::Mask64: line.Hex8(static_cast<std::uint32_t>(bits >> 32)).Hex8(low); break;
-        case TagEncoding::Fixed: line.Fixed(slot.GetFloat()); break;
+        case TagEncoding::Fixed: line.Fixed(static_cast<float>(slot.GetFloat())); break;  // float fields only
         case TagEncoding::Text: line.Text(slot.Text(), field.name); break;
         case TagEncoding::Words: line.Word(field.words->WordOf(slot.GetInt())); break;
         case TagEncoding::Ipv4:

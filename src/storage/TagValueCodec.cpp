@@ -87,13 +87,36 @@ void AppendHex64(std::string& out, std::uint64_t value) { AppendHexDigits(out, v
 void AppendFixed(std::string& out, double value) { AppendFloatChars(out, value, std::chars_format::fixed); }
 void AppendExponent(std::string& out, double value) { AppendFloatChars(out, value, std::chars_format::scientific); }
 
+namespace {
+
+// Whether the text appended from start reads back (ReadFloat, then to float) to the value.
+bool ReadsBackAs(const std::string& out, std::size_t start, float value) {
+    return !std::isfinite(value) || static_cast<float>(ReadFloat(std::string_view(out).substr(start))) == value;
+}
+
+}  // namespace
+
 void AppendFloatExponent(std::string& out, float value) {
     constexpr int kFloatRoundTripPrecision = 8;
     const std::size_t start = out.size();
     AppendExponent(out, value);
-    if (!std::isfinite(value) || static_cast<float>(ReadFloat(std::string_view(out).substr(start))) == value) return;
+    if (ReadsBackAs(out, start, value)) return;
     out.resize(start);
     AppendFloatChars(out, value, std::chars_format::scientific, kFloatRoundTripPrecision);
+}
+
+void AppendFloatFixed(std::string& out, float value) {
+    const std::size_t start = out.size();
+    AppendFixed(out, value);
+    if (ReadsBackAs(out, start, value)) return;
+    // The shortest text of the float; read through a double it may, seldom, land on the float
+    // beside it, and the shortest text of the float's exact double never does.
+    out.resize(start);
+    char buffer[400];
+    out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed).ptr);
+    if (ReadsBackAs(out, start, value)) return;
+    out.resize(start);
+    out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value), std::chars_format::fixed).ptr);
 }
 
 std::int32_t ReadInt(std::string_view token) { return ReadSaturating<std::int32_t>(token); }

@@ -27,6 +27,9 @@ void AppendExponent(std::string& out, double value);             // "%e"
 // file that kept its floats is written again byte for byte; else in "%.8e", whose nine
 // significant digits always read back to the same float.
 void AppendFloatExponent(std::string& out, float value);
+// A float in "%f" when that text reads back to the same float, as above; else in the shortest
+// fixed-point text that does ("%f" keeps six decimals, so it drops 1e-7 and rounds 1.0000001).
+void AppendFloatFixed(std::string& out, float value);
 inline const char* BoolWord(bool value) { return value ? "TRUE" : "FALSE"; }
 
 // --- readers of one token

@@ -107,8 +107,8 @@ TagLine& TagLine::Hex64(std::uint64_t value) {
     if (!m_ended) tagvalue::AppendHex64(Begin().m_context.Out(), value);
     return *this;
 }
-TagLine& TagLine::Fixed(double value) {
-    if (!m_ended) tagvalue::AppendFixed(Begin().m_context.Out(), value);
+TagLine& TagLine::Fixed(float value) {
+    if (!m_ended) tagvalue::AppendFloatFixed(Begin().m_context.Out(), value);
     return *this;
 }
 TagLine& TagLine::Exponent(float value) {

@@ -101,7 +101,7 @@ public:
     TagLine& HexLower(std::uint32_t value);      // "0x%x"
     TagLine& Hex8(std::uint32_t value);          // "0x%08X"
     TagLine& Hex64(std::uint64_t value);         // "0x%016I64X"
-    TagLine& Fixed(double value);                // "%f"
+    TagLine& Fixed(float value);                 // "%f", more digits when needed (AppendFloatFixed)
     TagLine& Exponent(float value);              // "%e", more digits when needed (AppendFloatExponent)
     TagLine& Bool(bool value);                   // "TRUE" / "FALSE"
     TagLine& Word(std::string_view word);        // a fixed word of the format ("Yes", "1", ...)

@@ -191,12 +191,15 @@ TEST_F(PointPanesTest, AnalogApplyWaitsBeforeTheReadBack) {
     while (write < log.size() && log[write].kind != devsim::RequestKind::Write) ++write;
     EXPECT_EQ(write + 1, clock.sleeps[0].requestsBefore);  // the wait follows the write at once
 
-    // Not a number: nothing is written.
-    SetText(8066, "fast");
-    device.ClearLog();
-    Click(8067);
-    EXPECT_EQ("Error with data: \"fast\" is not a number. Nothing written to brain.", window->StatusText());
-    EXPECT_EQ(0u, Writes());
+    // Not a number, or one no float holds (it would be written as an infinity): nothing is written.
+    for (const char* text : {"fast", "1e39"}) {
+        SetText(8066, text);
+        device.ClearLog();
+        Click(8067);
+        EXPECT_EQ(QString("Error with data: \"%1\" is not a number. Nothing written to brain.").arg(text),
+                  window->StatusText());
+        EXPECT_EQ(0u, Writes()) << text;
+    }
 
     // The read-back fails.
     device.SetReadRcode(0xF0261000, 0xF026103F, devsim::kRcodeUnsupportedArea);

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "storage/StorageTestSupport.h"
@@ -24,7 +26,8 @@ inline void SetOtherValue(const TagFieldCore& field, const TagFieldSlot& slot, i
         case TagEncoding::Hex:
         case TagEncoding::Hex8: slot.SetInt(0x80000000u + static_cast<std::uint32_t>(k) + 1); break;
         case TagEncoding::Mask64: slot.SetInt(static_cast<std::int64_t>(0x8000000100000000u + std::uint64_t(k) + 1)); break;
-        case TagEncoding::Fixed: slot.SetFloat(slot.GetFloat() + 1000.25 + k); break;
+        // Small enough that six decimals would write 0.000000.
+        case TagEncoding::Fixed: slot.SetFloat(std::ldexp(1000.25 + k, -40)); break;
         case TagEncoding::Text: slot.Text() = "text " + std::to_string(k); break;
         case TagEncoding::Ipv4: slot.SetInt(0x0A000001 + k); break;
         case TagEncoding::HexBytes:
@@ -53,7 +56,12 @@ inline std::string SlotText(const TagFieldSlot& slot) {
             for (auto b : slot.Bytes()) s += std::to_string(b) + " ";
             return s;
         }
-        case TagFieldSlot::Type::Float: return std::to_string(slot.GetFloat());
+        case TagFieldSlot::Type::Float: {
+            // Every bit of the float.
+            char text[64];
+            std::snprintf(text, sizeof text, "%a", slot.GetFloat());
+            return text;
+        }
         default: return std::to_string(slot.GetInt());
     }
 }

@@ -63,7 +63,8 @@ TEST_F(MemMapTagAndConnectionRecordsTest, TagWriterRules) {
         return db().storage.MemMapTags().Add(std::move(tag));
     };
     add(TlvMemMapTag::kFloat, "a,b");
-    EXPECT_EQ(Written(), head + "MEMMAPFLOAT,0x00000000,0.000000,a b\r\n");
+    // Six decimals would write 0.000000; the value needs one more.
+    EXPECT_EQ(Written(), head + "MEMMAPFLOAT,0x00000000,0.0000001,a b\r\n");
     const int s = add(TlvMemMapTag::kString, "text");
     db().storage.MemMapTags().GetAt(s)->SetStringValue(TlvTalvaneString("x,y"));
     std::string text, reason;

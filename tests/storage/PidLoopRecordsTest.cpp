@@ -60,7 +60,7 @@ void BuildLoops(OpenDatabase& db) {
     a.outputUnderRangeValue = 10.0f;
     a.outputOverRangeValue = 90.0f;
     a.gain = 1.5f;
-    a.integral = 0.25f;
+    a.integral = 1e-7f;  // "%f" would write 0.000000
     a.algorithm = 5;
     a.initializeOn = 0;
     db.AddPidLoop(a, *unit, "Loop_A", 0);
@@ -76,7 +76,7 @@ void BuildLoops(OpenDatabase& db) {
     TlvPidLoop c;
     c.SetTypeMask(TlvTypeMask(0, 0x200, 0, 0, 0));
     c.inputSource = TlvPidLoop::kFromHost;
-    c.input = TlvPidLoop::FloatBits(3.25f);
+    c.input = TlvPidLoop::FloatBits(0.1234567f);  // "%f" would round it
     c.setpoint = temp;
     c.setpointLowRange = 1.0f;
     c.setpointHighRange = 2.0f;
@@ -99,11 +99,11 @@ void BuildLoops(OpenDatabase& db) {
 
 const char* const kLoopLines =
     "PIDLOOP,0,Loop_A,Room  heating,TRUE,AUTO,0x5,0.500000,0.000000,100.000000,IO,Temp,HOST,21.500000,0.000000,"
-    "100.000000,0.000000,5.000000,10.000000,90.000000,IO,Fan,1.500000,0.250000,0.000000,VELOCITY_TYPEC,0.000000,"
+    "100.000000,0.000000,5.000000,10.000000,90.000000,IO,Fan,1.500000,0.0000001,0.000000,VELOCITY_TYPEC,0.000000,"
     "0.000000,ON_DOWNLOAD\r\n"
     "PIDLOOP,1,Loop_B, ,FALSE,MANUAL,0x0,0.000000,0.000000,0.000000,PID,Loop_A,IO,Temp,0.000000,0.000000,0.000000,"
     "0.000000,0.000000,0.000000,HOST, ,0.000000,0.000000,0.000000,VELOCITY_TYPEB,0.000000,0.000000,ON_RUN\r\n"
-    "PIDPAVEX,2,Loop_C, ,TRUE,MANUAL,7,3.250000,0.000000,0.000000,HOST,3.250000,0.000000,1.000000,2.000000,IO,Temp,"
+    "PIDPAVEX,2,Loop_C, ,TRUE,MANUAL,7,0.123457,0.000000,0.000000,HOST,0.1234567,0.000000,1.000000,2.000000,IO,Temp,"
     "0.000000,0.000000,0.000000,Heater,0.000000,0.000000,0.000000,65535,2\r\n"
     "PIDPAVEX,3,Loop_D, ,TRUE,AUTO,0,0.000000,0.000000,0.000000,IO,Temp,1.000000,0.000000,0.000000,HOST,1.000000,"
     "0.000000,0.000000,0.000000, ,0.000000,0.000000,0.000000,0,0\r\n";
@@ -139,6 +139,8 @@ TEST_F(TagFileTest, PidLoopsOfBothKindsRoundTripWithEverySourceAndDestination) {
     // The older loop's host output (a blank name) comes back as the host, without a warning.
     EXPECT_EQ(d->outputSource, TlvPidLoop::kFromHost);
     EXPECT_EQ(TlvPidLoop::AsFloat(d->setpoint), 1.0f);
+    EXPECT_EQ(TlvPidLoop::AsFloat(c->input), 0.1234567f);
+    EXPECT_EQ(a->integral, 1e-7f);
     // Four points and four loops refer to the unit.
     EXPECT_EQ(db().Unit("Plant")->GetTotalReferenceCount(), 8);
 }

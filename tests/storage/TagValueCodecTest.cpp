@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -132,6 +133,42 @@ TEST(TagValueCodecTest, WrittenFloatsReadBackToTheSameText) {
         EXPECT_EQ(Written(tagvalue::AppendFixed, static_cast<double>(back)), fixed) << v;
         const std::string exp = Written(tagvalue::AppendExponent, static_cast<double>(static_cast<float>(v)));
         EXPECT_EQ(Written(tagvalue::AppendExponent, static_cast<double>(static_cast<float>(tagvalue::ReadFloat(exp)))), exp);
+    }
+}
+
+// "%f" stays wherever it reads back to the same float, so files that kept their floats are
+// written byte for byte; where its six decimals drop or round the float, the shortest
+// fixed-point text that reads back takes its place.
+TEST(TagValueCodecTest, FixedFloatsKeepTheirValue) {
+    struct Case {
+        float value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0.5f, "0.500000"},
+        {-16777215.0f, "-16777215.000000"},
+        {123456.789f, "123456.789062"},
+        {3.40282347e+38f, "340282346638528859811704183484516925440.000000"},
+        {1e-7f, "0.0000001"},
+        {-0.0000015f, "-0.0000015"},
+        {1.00000012f, "1.0000001"},
+        {0.1234567f, "0.1234567"},
+        {1.17549435e-38f, "0.000000000000000000000000000000000000011754944"},
+        {std::numeric_limits<float>::infinity(), "inf"},
+    };
+    InBothLocales([&](const char* locale) {
+        for (const Case& c : cases) {
+            const std::string text = Written(tagvalue::AppendFloatFixed, c.value);
+            EXPECT_EQ(text, c.text) << locale;
+            EXPECT_EQ(static_cast<float>(tagvalue::ReadFloat(text)), c.value) << text;
+        }
+    });
+    // Every float of a wide sweep (denormals included) reads back.
+    for (std::uint32_t bits = 1; bits < 0x7F800000u; bits += 0x00012345u) {
+        float value;
+        std::memcpy(&value, &bits, sizeof value);
+        const std::string text = Written(tagvalue::AppendFloatFixed, value);
+        ASSERT_EQ(static_cast<float>(tagvalue::ReadFloat(text)), value) << text;
     }
 }
 

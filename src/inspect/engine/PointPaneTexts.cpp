@@ -1,8 +1,10 @@
 #include "inspect/engine/PointPaneTexts.h"
 
 #include <clocale>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <locale.h>
 
 #include "framework/util/CompletionText.h"
@@ -83,6 +85,13 @@ bool ReadDecimalPrefix(std::string_view text, double* value) {
     }
     const std::string number(text.substr(start, i - start));
     *value = strtod_l(number.c_str(), nullptr, CLocale());
+    return true;
+}
+
+bool ReadDecimalFloat(std::string_view text, float* value) {
+    double number = 0;
+    if (!ReadDecimalPrefix(text, &number) || std::fabs(number) > std::numeric_limits<float>::max()) return false;
+    *value = static_cast<float>(number);
     return true;
 }
 

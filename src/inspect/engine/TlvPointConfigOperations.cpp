@@ -1,8 +1,10 @@
 #include "inspect/engine/TlvPointConfigOperations.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 #include "definitions/ModuleCatalogue.h"
 #include "definitions/ModuleRangeTables.h"
@@ -50,24 +52,34 @@ std::string Decimal(const char* format, long value) {
     return text;
 }
 
-// A whole decimal number at the start of the text (after blanks); false when there is none.
+// A whole decimal number at the start of the text (after blanks); false when there is none, or
+// when it does not fit the device's 32-bit word (cut to 32 bits it would write another number).
 bool ReadDecimalInteger(const std::string& text, std::int32_t* value) {
     std::size_t i = text.find_first_not_of(" \t");
     if (i == std::string::npos) return false;
     const std::size_t start = i;
     if (text[i] == '+' || text[i] == '-') ++i;
     if (i >= text.size() || text[i] < '0' || text[i] > '9') return false;
-    *value = static_cast<std::int32_t>(std::strtol(text.c_str() + start, nullptr, 10));
+    errno = 0;
+    const long long number = std::strtoll(text.c_str() + start, nullptr, 10);
+    if (errno == ERANGE || number < std::numeric_limits<std::int32_t>::min() ||
+        number > std::numeric_limits<std::int32_t>::max())
+        return false;
+    *value = static_cast<std::int32_t>(number);
     return true;
 }
 
-// The hexadecimal digits after the "0x " of a feature cell.
+// The hexadecimal digits after the "0x " of a feature cell; false when there are none or more
+// than 32 bits' worth.
 bool ReadFeature(const std::string& text, std::uint32_t* value) {
     if (text.size() <= 3) return false;
     const std::string digits = text.substr(3);
     const std::size_t first = digits.find_first_not_of(" \t");
     if (first == std::string::npos || !std::isxdigit(static_cast<unsigned char>(digits[first]))) return false;
-    *value = static_cast<std::uint32_t>(std::strtoul(digits.c_str(), nullptr, 16));
+    errno = 0;
+    const unsigned long long number = std::strtoull(digits.c_str(), nullptr, 16);
+    if (errno == ERANGE || number > std::numeric_limits<std::uint32_t>::max()) return false;
+    *value = static_cast<std::uint32_t>(number);
     return true;
 }
 
@@ -358,7 +370,7 @@ bool TlvPointConfigOperations::Gather(const PointConfigSnapshot& s, const std::v
         // type follows its module), and only the user's edits and those reactions change a value.
         if (row.kind == K::Heading || row.kind == K::ModuleType || row.kind == K::Curve) continue;
         if (!typeChanged) continue;
-        double number = 0;
+        float number = 0;
         switch (row.kind) {
         case K::PointType: {
             int code = GetPointTypeFromLabel(moduleType, text);
@@ -377,8 +389,8 @@ bool TlvPointConfigOperations::Gather(const PointConfigSnapshot& s, const std::v
             break;
         }
         case K::WatchdogValue:
-            if (!pointpane::ReadDecimalPrefix(text, &number)) return refuse(row);
-            out->watchdogValue.value = static_cast<float>(number);
+            if (!pointpane::ReadDecimalFloat(text, &number)) return refuse(row);
+            out->watchdogValue.value = number;
             break;
         case K::WatchdogEnabled: out->watchdogEnabled.value = text == "Enabled"; break;
         case K::Name: out->pointName.value = text; break;
@@ -390,8 +402,8 @@ bool TlvPointConfigOperations::Gather(const PointConfigSnapshot& s, const std::v
             break;
         }
         default: {
-            if (!pointpane::ReadDecimalPrefix(text, &number)) return refuse(row);
-            const auto value = static_cast<float>(number);
+            if (!pointpane::ReadDecimalFloat(text, &number)) return refuse(row);
+            const float value = number;
             switch (row.kind) {
             case K::Offset: out->offset.value = value; break;
             case K::Gain: out->gain.value = value; break;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <optional>
 
 #include "memmap/client/DeviceConnectionOpen.h"
@@ -41,12 +42,18 @@ std::optional<DeviceOpener> UnitOpener(const TlvSendUnitSnapshot& unit, const st
     return EthernetOpener(env.access, &env.ui, address, port, timeoutMs, true);
 }
 
-// Watchdog milliseconds; empty for a time that no 32-bit word holds.
+// Watchdog milliseconds, a fraction of one cut off; empty for a time that no 32-bit word holds.
+// A float holds few decimal fractions exactly: 0.29 s is 0.28999999 s, and cutting its
+// 289.99999 ms would write 289. A product within the float's own error of a whole number is
+// that number.
 std::optional<std::uint32_t> WatchdogMs(const TlvIoUnit& unit) {
     if (!unit.GetWatchdogEnabled()) return 0u;
     const double ms = static_cast<double>(unit.GetWatchdogSeconds()) * 1000.0;
-    if (std::isnan(ms) || ms < 0.0 || ms > 4294967295.0) return std::nullopt;
-    return static_cast<std::uint32_t>(ms);
+    if (std::isnan(ms) || ms < 0.0) return std::nullopt;
+    const double whole = std::nearbyint(ms);
+    const double cut = std::fabs(ms - whole) <= ms * std::numeric_limits<float>::epsilon() ? whole : std::floor(ms);
+    if (cut > 4294967295.0) return std::nullopt;
+    return static_cast<std::uint32_t>(cut);
 }
 
 void StoreToFlash(TlvSendContext& ctx, const TlvSendOptions& options) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <tuple>
 
 #include "definitions/ModuleRangeTables.h"
 #include "framework/util/ConversionUtils.h"
@@ -142,7 +143,12 @@ TEST_F(PointConfigOperationsTest, EditedNumbersAreCheckedBeforeAnythingIsSent) {
     const Case cases[] = {{K::Offset, "abc", "Offset"},
                           {K::Gain, "", "Gain"},
                           {K::FilterWeight, "-", "Filter Weight (0=disable)"},
-                          {K::LowerScaled, "x1", "Lower Scaled Units"}};
+                          {K::LowerScaled, "x1", "Lower Scaled Units"},
+                          // Beyond any float: written, it would be an infinity.
+                          {K::UpperScaled, "1e39", "Upper Scaled Units"},
+                          {K::Gain, "-1e39", "Gain"},
+                          // Beyond the 32-bit word: cut to it, another feature would be written.
+                          {K::Feature, "0x 1FFFFFFFF", "Point Feature"}};
     for (const Case& c : cases) {
         CMM_Point gathered;
         std::string bad;
@@ -226,6 +232,18 @@ TEST_F(PointConfigOperationsTest, LoadCellRowsOnTheFirstPointOfFour) {
             ASSERT_NE(nullptr, Row(K::FastSettle));
             EXPECT_EQ("-3", Row(K::FastSettle)->value);
             EXPECT_EQ("0xFFFF F02A 1014", Row(K::FastSettle)->address);
+            // A number beyond the 32-bit word is refused, not cut to another number.
+            for (const auto& [kind, text, label] : {std::tuple{K::FastSettle, "3000000000", "Load Cell Fast Settle Level"},
+                                                    std::tuple{K::LoadCellFilter, "-2147483649", "Load Cell Filter Weight"}}) {
+                CMM_Point gathered;
+                std::string bad;
+                EXPECT_FALSE(GatherWith(kind, text, &gathered, &bad)) << text;
+                EXPECT_EQ(label, bad);
+            }
+            CMM_Point gathered;
+            std::string bad;
+            ASSERT_TRUE(GatherWith(K::FastSettle, "-2147483648", &gathered, &bad));
+            EXPECT_EQ(INT32_MIN, gathered.loadCellFastSettleLevel.value);
         } else {
             EXPECT_EQ(nullptr, Row(K::FastSettle));
         }

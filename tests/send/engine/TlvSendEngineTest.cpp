@@ -94,6 +94,7 @@ TEST_F(SendEngineTest, TemperatureUnitsOnlyForItsKindsAndWatchdogMillisecondsWit
     const std::vector<UnitCase> cases{
         {"mixed, Fahrenheit, 2.5 s", kMixedType, true, 2.5f, {1}, {2500}, false},
         {"analog, Celsius, 1.5 ms truncated", kAnalogType, true, 0.0015f, {0}, {1}, false},
+        {"digital, 0.29 s (a float just below) is 290 ms", kDigitalType, true, 0.29f, {}, {290}, false},
         {"digital, watchdog off", kDigitalType, false, 2.5f, {}, {0}, false},
         {"digital, NaN seconds", kDigitalType, true, nan, {}, {}, true},
         {"digital, negative seconds", kDigitalType, true, -1.0f, {}, {}, true},
