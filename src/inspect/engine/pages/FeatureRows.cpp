@@ -322,13 +322,13 @@ FeatureRowTable& FeatureRowTable::Blank(RowOptions options) {
     return Add(std::move(row));
 }
 
-FeatureRowTable& FeatureRowTable::Getter(std::string caption, std::function<std::uint32_t(const PageState&)> address,
+FeatureRowTable& FeatureRowTable::Getter(std::string caption, std::function<const void*(CMM_Base&)> field,
                                          std::function<bool(const CMM_Base&)> answered,
                                          std::function<std::string(const CMM_Base&)> show) {
     FeatureRow row;
     row.type = FeatureRow::Type::Value;
     row.caption = std::move(caption);
-    row.address = std::move(address);
+    row.member = std::move(field);
     row.kind = EditKind::None;
     row.shown = Shown::Answered;
     row.answered = std::move(answered);
