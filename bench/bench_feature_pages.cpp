@@ -2,17 +2,21 @@
 // round trip on an open client: the refresh (open, unit type and restart checks, every field of
 // the area) should take at most 1.2 times its request count times one round trip. And the part
 // of a refresh and a write that runs on the GUI thread (building and filling the rows, gathering
-// them): goal under 2 ms. The ratio is printed at the end.
+// them): goal under 2 ms. The ratio is printed at the end. And the largest row build, the SNMP
+// pane's 74 rows after a read that answered every field: building them lists the area's fields
+// once, not once per row; goal under 1 ms.
 
 #include <benchmark/benchmark.h>
 
 #include "app/CTalvaneMorvApp.h"
 #include "bench/GuiBenchSupport.h"
 #include "controls/TlvHorizontalListControl.h"
+#include "inspect/TlvDlgConfigureSNMPAgent.h"
 #include "inspect/TlvDlgInspectStatusWrite.h"
 #include "inspect/engine/FeatureFlows.h"
 #include "memmap/areas/CMM_StatusWrite.h"
 #include "sim/DeviceCommandBehaviour.h"
+#include "sim/FeaturePanePresets.h"
 #include "tests/support/OfflineAppServices.h"
 
 namespace {
@@ -21,6 +25,7 @@ devsim::DeviceSimulator& Device() {
     static devsim::DeviceSimulator& device = benchsupport::StartSimulator([](devsim::DeviceSimulator& d) {
         devsim::DeviceCommandBehaviour::ApplyPreset(d, {});
         devsim::DeviceCommandBehaviour::ApplyDemoValues(d);
+        devsim::FeaturePanePresets::Snmp(d);
     });
     return device;
 }
@@ -63,6 +68,21 @@ void StatusWriteGuiPart(benchmark::State& state) {
     }
 }
 BENCHMARK(StatusWriteGuiPart)->Unit(benchmark::kMillisecond);
+
+void SnmpPaneRowBuild(benchmark::State& state) {
+    testsupport::OfflineAppServices offline;
+    platform::SilentUiHooks ui;
+    CTalvaneMorvApp app(offline.For(ui));
+    TlvDlgConfigureSNMPAgent page(app, DialogMode::Pane, nullptr, nullptr, 1);
+    TlvFrellIoMemMap client;
+    if (!benchsupport::OpenLoopback(client, Device())) return state.SkipWithError("open failed");
+    if (const int read = page.WorkingArea().Read(&client); read != 1 && read != -13)
+        return state.SkipWithError("read failed");
+    page.BuildRows();
+    state.counters["rows"] = static_cast<double>(page.ShownRows().size());
+    for (auto _ : state) page.BuildRows();
+}
+BENCHMARK(SnmpPaneRowBuild)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -13,20 +13,6 @@ using M = CMM_EventMsg;
 // The configuration dialogs keep a byte of the 128-byte texts for the terminating zero.
 constexpr int kTextWidth = M::kTextBytes - 1;
 
-std::function<std::uint32_t(const feature::PageState&)> At(std::uint32_t table, std::uint32_t stride,
-                                                           std::uint32_t offset) {
-    return [=](const feature::PageState& s) { return table + stride * static_cast<std::uint32_t>(s.index) + offset; };
-}
-std::function<std::uint32_t(const feature::PageState&)> Record(std::uint32_t offset) {
-    return At(M::kRecordTable, M::kRecordBytes, offset);
-}
-std::function<std::uint32_t(const feature::PageState&)> Copy(std::uint32_t offset) {
-    return At(M::kCopyTable, M::kCopyBytes, offset);
-}
-std::function<std::uint32_t(const feature::PageState&)> Gsm(std::uint32_t offset) {
-    return At(M::kGsmCopyTable, M::kGsmCopyBytes, offset);
-}
-
 // A heading is shown when any of its rows is: when the gate holds and any field was answered.
 template <class... Members>
 feature::RowOptions AnyAnswered(bool gate, Members... members) {
@@ -46,42 +32,42 @@ feature::FeatureRowTable EventMessageRows(bool nokia) {
     FeatureRowTable rows;
     rows.Heading("MESSAGE",
                  AnyAnswered(true, &M::messageText, &M::mostRecentMessage, &M::state, &M::triggerOn, &M::triggerOff))
-        .Value<M>("    Message Text", Record(0x40), &M::messageText, Text(kTextWidth))
-        .Value<M>("    Most Recent Message Sent", At(M::kRecentTable, M::kRecentBytes, 0), &M::mostRecentMessage,
+        .Value<M>("    Message Text", &M::messageText, Text(kTextWidth))
+        .Value<M>("    Most Recent Message Sent", &M::mostRecentMessage,
                   Text(M::kTextBytes), Answered().ReadOnly())
-        .Value<M>("    State", Record(0x00), &M::state,
+        .Value<M>("    State", &M::state,
                   Choice({{1, "Active"}, {0, "Inactive"}, {2, "Acknowledged"}}, {}, "Inactive"))
-        .Value<M>("    Scratch Pad Trigger ON", Record(0x04), &M::triggerOn, Hex64())
-        .Value<M>("    Scratch Pad Trigger OFF", Record(0x0C), &M::triggerOff, Hex64())
+        .Value<M>("    Scratch Pad Trigger ON", &M::triggerOn, Hex64())
+        .Value<M>("    Scratch Pad Trigger OFF", &M::triggerOff, Hex64())
         .Heading("STREAMING", AnyAnswered(true, &M::streamEnabled, &M::streamPeriod))
-        .Value<M>("    Enable Stream Packet", Record(0x14), &M::streamEnabled, enable)
-        .Value<M>("    Stream Period (seconds)", Record(0x18), &M::streamPeriod, Decimal())
+        .Value<M>("    Enable Stream Packet", &M::streamEnabled, enable)
+        .Value<M>("    Stream Period (seconds)", &M::streamPeriod, Decimal())
         .Heading("E-MAIL", AnyAnswered(true, &M::emailEnabled, &M::emailPeriod))
-        .Value<M>("    Enable E-mail Message", Record(0x1C), &M::emailEnabled, enable)
-        .Value<M>("    E-mail Period (seconds)", Record(0x20), &M::emailPeriod, Decimal())
+        .Value<M>("    Enable E-mail Message", &M::emailEnabled, enable)
+        .Value<M>("    E-mail Period (seconds)", &M::emailPeriod, Decimal())
         .Heading("SERIAL MODULE", AnyAnswered(true, &M::serialEnabled, &M::serialPortsMask))
-        .Value<M>("    Enable Serial Module Message", Record(0x38), &M::serialEnabled, enable)
-        .Value<M>("    Serial Ports Mask", Record(0x3C), &M::serialPortsMask, Hex32())
+        .Value<M>("    Enable Serial Module Message", &M::serialEnabled, enable)
+        .Value<M>("    Serial Ports Mask", &M::serialPortsMask, Hex32())
         .Heading("SNMP", AnyAnswered(true, &M::trapEnabled, &M::trapPeriod, &M::trapType, &M::priority))
-        .Value<M>("    Enable SNMP Trap", Record(0x24), &M::trapEnabled, enable)
-        .Value<M>("    Trap Period (seconds)", Record(0x28), &M::trapPeriod, Decimal())
-        .Value<M>("    Trap Type", Record(0x2C), &M::trapType, Decimal())
-        .Value<M>("    Priority", Record(0x30), &M::priority, Choice({{0, "High"}, {1, "Low"}}, {}, "Low"))
+        .Value<M>("    Enable SNMP Trap", &M::trapEnabled, enable)
+        .Value<M>("    Trap Period (seconds)", &M::trapPeriod, Decimal())
+        .Value<M>("    Trap Type", &M::trapType, Decimal())
+        .Value<M>("    Priority", &M::priority, Choice({{0, "High"}, {1, "Low"}}, {}, "Low"))
         .Heading("MEMMAP COPY DESTINATION",
                  AnyAnswered(true, &M::copyAddress, &M::copyIpAddress, &M::copyPort, &M::copyPeriod))
-        .Value<M>("    MemMap Address", Copy(0x00), &M::copyAddress, Hex32())
-        .Value<M>("    IP Address of Destination", Copy(0x04), &M::copyIpAddress, Ipv4OrHostName())
-        .Value<M>("    Port", Copy(0x08), &M::copyPort, Decimal())
-        .Value<M>("    Period (milliseconds)", Copy(0x0C), &M::copyPeriod, Decimal())
+        .Value<M>("    MemMap Address", &M::copyAddress, Hex32())
+        .Value<M>("    IP Address of Destination", &M::copyIpAddress, Ipv4OrHostName())
+        .Value<M>("    Port", &M::copyPort, Decimal())
+        .Value<M>("    Period (milliseconds)", &M::copyPeriod, Decimal())
         .Heading("COPY TO/FROM DESTINATION USING NOKIA - M2M",
                  AnyAnswered(nokia, &M::gsmCopyAddress, &M::gsmCopyBytes, &M::gsmCopyDirection, &M::remoteLocation,
                              &M::gsmRetryPeriod))
-        .Value<M>("    MemMap Address", Gsm(0x84), &M::gsmCopyAddress, Hex32(), gsm(&M::gsmCopyAddress))
-        .Value<M>("    Number Of Bytes To Copy", Gsm(0x88), &M::gsmCopyBytes, Decimal(), gsm(&M::gsmCopyBytes))
-        .Value<M>("    Copy To/From", Gsm(0x80), &M::gsmCopyDirection,
+        .Value<M>("    MemMap Address", &M::gsmCopyAddress, Hex32(), gsm(&M::gsmCopyAddress))
+        .Value<M>("    Number Of Bytes To Copy", &M::gsmCopyBytes, Decimal(), gsm(&M::gsmCopyBytes))
+        .Value<M>("    Copy To/From", &M::gsmCopyDirection,
                   Choice({{0, "Copy To"}, {1, "Copy From"}}, {}, "Copy From"), gsm(&M::gsmCopyDirection))
-        .Value<M>("    Remote Location", Gsm(0x00), &M::remoteLocation, Text(kTextWidth), gsm(&M::remoteLocation))
-        .Value<M>("    Retry Period (seconds)", Gsm(0x8C), &M::gsmRetryPeriod, Decimal(), gsm(&M::gsmRetryPeriod));
+        .Value<M>("    Remote Location", &M::remoteLocation, Text(kTextWidth), gsm(&M::remoteLocation))
+        .Value<M>("    Retry Period (seconds)", &M::gsmRetryPeriod, Decimal(), gsm(&M::gsmRetryPeriod));
     return rows;
 }
 

@@ -38,10 +38,6 @@ const MMValue<T>& PortValueOf(const CMM_Base& a, int port, MMValue<T> Port::*mem
 void AddPort(feature::FeatureRowTable& rows, int port) {
     using namespace feature;
     using serial_port::SettingChoice;
-    const std::uint32_t offset = port == 0 ? 0 : SM::kPortBOffset;
-    const auto record = [offset](std::uint32_t field) {
-        return ModuleRecord(SM::kPortRecordBase, SM::kRecordStride, offset + field);
-    };
     // Letters and texts the lists do not know are shown by the device's rule and, untouched,
     // go back as read.
     const auto byteChoice = [](const auto& choices, const char* fallback) {
@@ -49,32 +45,30 @@ void AddPort(feature::FeatureRowTable& rows, int port) {
     };
     const RowOptions always = Always().EditableWhen(IsSerial);
     rows.Heading(port == 0 ? "PORT A" : "PORT B")
-        .Value<SM>("    Port Number", record(0x00), PortValue(port, &Port::portNumber), Decimal(), always)
-        .Value<SM>("    Baud Rate", record(0x04), PortValue(port, &Port::baudRate),
+        .Value<SM>("    Port Number", PortValue(port, &Port::portNumber), Decimal(), always)
+        .Value<SM>("    Baud Rate", PortValue(port, &Port::baudRate),
                    Choice(Entries(serial_port::kBaudRates), {}, "%d"), always)
-        .Value<SM>("    Parity", record(0x08), PortValue(port, &Port::parity), byteChoice(serial_port::kParities, "Odd"),
+        .Value<SM>("    Parity", PortValue(port, &Port::parity), byteChoice(serial_port::kParities, "Odd"),
                    always)
-        .Value<SM>("    Data Bits", record(0x09), PortValue(port, &Port::dataBits), byteChoice(serial_port::kDataBits, "%d"),
+        .Value<SM>("    Data Bits", PortValue(port, &Port::dataBits), byteChoice(serial_port::kDataBits, "%d"),
                    always)
-        .Value<SM>("    Stop Bits", record(0x0A), PortValue(port, &Port::stopBits), byteChoice(serial_port::kStopBits, "%d"),
+        .Value<SM>("    Stop Bits", PortValue(port, &Port::stopBits), byteChoice(serial_port::kStopBits, "%d"),
                    always)
-        .Value<SM>("    Hardware Flow Control?", record(0x0B), PortValue(port, &Port::hardwareFlowControl),
+        .Value<SM>("    Hardware Flow Control?", PortValue(port, &Port::hardwareFlowControl),
                    byteChoice(serial_port::kYesNo, "Yes"),
                    ShownWhen([port](const CMM_Base& a) {
                        return Of(a).moduleKind == 3 && PortValueOf(a, port, &Port::hardwareFlowControl).valid;
                    }).EditableWhen(IsSerial))
-        .Value<SM>("    Power-up Test Message?", record(0x0C), PortValue(port, &Port::powerUpTestMessage),
+        .Value<SM>("    Power-up Test Message?", PortValue(port, &Port::powerUpTestMessage),
                    byteChoice(serial_port::kYesNo, "Yes"), always)
-        .Value<SM>("    EOM Character List", ModuleRecord(SM::kEomBase, SM::kRecordStride, offset),
-                   PortValue(port, &Port::eomCharacters), EomCodec(), Answered().EditableWhen(IsSerial));
+        .Value<SM>("    EOM Character List", PortValue(port, &Port::eomCharacters), EomCodec(), Answered().EditableWhen(IsSerial));
 }
 
 feature::FeatureRowTable SerialModuleRows() {
     using namespace feature;
     FeatureRowTable rows;
-    AddModuleInformation(rows, &SM::info, ModuleRecord(SM::kModuleInfoBase, MMModuleInfo::kStride),
-                         ModuleRecord(SM::kModuleInfoBase, MMModuleInfo::kStride, 1));
-    rows.Value<SM>("    Mode of Operation", ModuleRecord(SM::kModeBase, 1), &SM::modeOfOperation,
+    AddModuleInformation(rows, &SM::info);
+    rows.Value<SM>("    Mode of Operation", &SM::modeOfOperation,
                    Narrowed<std::uint8_t>(Choice(Entries(serial_port::kModes), {}, "4-Wire")),
                    ShownWhen([](const CMM_Base& a) { return Of(a).moduleKind == 4 && Of(a).modeOfOperation.valid; })
                        .EditableWhen(IsSerial));

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QTimer>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -36,15 +38,37 @@ namespace {
 class PageRowAddresses : public everywindow::EveryWindow {
 protected:
     // The pages in the window (the window itself or its children), and the rows of each whose
-    // address is not their field's.
-    int Check(QWidget* window, const std::string& name) {
+    // address is not their field's. A page of numbered instances or module positions is looked
+    // at on its first number and again on its last, whose records lie elsewhere: its working
+    // area must stand at the number on show, since the rows take their addresses from it.
+    // settle runs the events a choice starts (a pane's read).
+    int Check(QWidget* window, const std::string& name, const std::function<void()>& settle = [] {}) {
         std::vector<TlvFeaturePage*> pages;
         if (auto* page = dynamic_cast<TlvFeaturePage*>(window)) pages.push_back(page);
         for (QWidget* child : window->findChildren<QWidget*>())
             if (auto* page = dynamic_cast<TlvFeaturePage*>(child)) pages.push_back(page);
-        for (TlvFeaturePage* page : pages)
-            for (const std::string& fault : page->RowAddressFaults()) ADD_FAILURE() << name << ": " << fault;
+        for (TlvFeaturePage* page : pages) {
+            CheckShown(*page, name);
+            QComboBox* numbers = page->NumberCombo();
+            if (!numbers || numbers->count() < 2) continue;
+            numbers->setCurrentIndex(numbers->count() - 1);
+            settle();
+            const int last = numbers->itemData(numbers->count() - 1).toInt();
+            EXPECT_EQ(last, page->CurrentNumber()) << name;
+            ++switched;
+            CheckShown(*page, name + " #" + std::to_string(page->CurrentNumber()));
+        }
         return static_cast<int>(pages.size());
+    }
+
+    int switched = 0;  // pages looked at on a second number
+
+    static void CheckShown(TlvFeaturePage& page, const std::string& name) {
+        for (const std::string& fault : page.RowAddressFaults()) ADD_FAILURE() << name << ": " << fault;
+        if (!page.NumberCombo()) return;  // pages of one area (a form of boxes has no working area)
+        const CMM_Base& area = page.WorkingArea();
+        if (area.GetMaxIndex() >= 0)
+            EXPECT_EQ(page.CurrentNumber(), area.GetIndex()) << name << ": the working area's instance";
     }
 };
 
@@ -65,6 +89,7 @@ TEST_F(PageRowAddresses, EveryConfigurationPageShowsItsFieldsAddresses) {
         pages += Check(modal, kUnitFeatureCommands[command].text);
     });
     EXPECT_GE(pages, 10);
+    EXPECT_GE(switched, 14);  // the indexed and module-slot dialogs
 }
 
 TEST_F(PageRowAddresses, EveryInspectPaneShowsItsFieldsAddresses) {
@@ -78,9 +103,10 @@ TEST_F(PageRowAddresses, EveryInspectPaneShowsItsFieldsAddresses) {
         waitIdle();
         window->OnCommand(command.command);
         waitIdle();
-        if (QWidget* pane = window->CurrentPane()) pages += Check(pane, command.pane.caption);
+        if (QWidget* pane = window->CurrentPane()) pages += Check(pane, command.pane.caption, waitIdle);
     }
     EXPECT_GE(pages, 10);
+    EXPECT_GE(switched, 8);  // the module panes (the others list numbers after a read)
     window->close();
     QApplication::processEvents();
 }

@@ -14,14 +14,9 @@ const DialogDefinition TlvDlgConfigureAlarms::kSpec{
 namespace {
 
 using M = CMM_AlarmEvent;
-using eventrows::InRecord;
 
 constexpr std::uint32_t kAnalogValues = mmaddr::kAnalogPointArea64;          // + 64 x point
 constexpr std::uint32_t kDigitalCounters = mmaddr::kDigitalPointArea64 + 0x10;  // + 64 x point
-
-std::function<std::uint32_t(const feature::PageState&)> At(std::uint32_t offset) {
-    return InRecord(M::kTableAddress, M::kRecordBytes, offset);
-}
 
 std::string Suggestion(std::uint32_t address, const char* what) {
     char text[48];
@@ -43,7 +38,7 @@ std::string AlarmedValue(const CMM_Base& base) {
     return eventrows::FloatOrNaN().format(std::bit_cast<float>(a.currentValue.value));
 }
 
-void DeclareAlarm(feature::FeatureRowTable& rows, const char* heading, M::Alarm M::*alarm, std::uint32_t at,
+void DeclareAlarm(feature::FeatureRowTable& rows, const char* heading, M::Alarm M::*alarm,
                   const char* levelCaption, const char* bandCaption, bool configuration) {
     using namespace feature;
     const auto field = [alarm](auto member) {
@@ -51,47 +46,44 @@ void DeclareAlarm(feature::FeatureRowTable& rows, const char* heading, M::Alarm 
     };
     rows.Heading(heading);
     if (configuration)
-        rows.Value<M>("    In Alarm State?", At(at), field(&M::Alarm::inAlarm), eventrows::NotApplicable<bool>(), Always());
+        rows.Value<M>("    In Alarm State?", field(&M::Alarm::inAlarm), eventrows::NotApplicable<bool>(), Always());
     else
-        rows.Value<M>("    In Alarm State?", At(at), field(&M::Alarm::inAlarm), eventrows::YesNo(), Answered().ReadOnly());
-    rows.Value<M>("    Enable/Disable Alarm", At(at + 0x04), field(&M::Alarm::enabled), eventrows::EnabledFlag())
-        .Value<M>(levelCaption, At(at + 0x08), field(&M::Alarm::level), eventrows::FloatOrNaN())
-        .Value<M>(bandCaption, At(at + 0x0C), field(&M::Alarm::band), eventrows::FloatOrNaN())
-        .Value<M>("    Scratch Pad Bits ON", At(at + 0x10), field(&M::Alarm::bitsOn), Hex64())
-        .Value<M>("    Scratch Pad Bits OFF", At(at + 0x18), field(&M::Alarm::bitsOff), Hex64());
+        rows.Value<M>("    In Alarm State?", field(&M::Alarm::inAlarm), eventrows::YesNo(), Answered().ReadOnly());
+    rows.Value<M>("    Enable/Disable Alarm", field(&M::Alarm::enabled), eventrows::EnabledFlag())
+        .Value<M>(levelCaption, field(&M::Alarm::level), eventrows::FloatOrNaN())
+        .Value<M>(bandCaption, field(&M::Alarm::band), eventrows::FloatOrNaN())
+        .Value<M>("    Scratch Pad Bits ON", field(&M::Alarm::bitsOn), Hex64())
+        .Value<M>("    Scratch Pad Bits OFF", field(&M::Alarm::bitsOff), Hex64());
 }
 
 feature::FeatureRowTable AlarmRows(bool configuration) {
     using namespace feature;
     FeatureRowTable rows;
-    DeclareAlarm(rows, "DEVIATION ALARM", &M::deviation, 0x00, "    Middle of deviation range",
+    DeclareAlarm(rows, "DEVIATION ALARM", &M::deviation, "    Middle of deviation range",
                  "    Deviation Amount (Scaled Units)", configuration);
-    DeclareAlarm(rows, "HIGH ALARM", &M::high, 0x20, "    Limit (Scaled Units)", "    Limit Deadband (Scaled Units)",
+    DeclareAlarm(rows, "HIGH ALARM", &M::high, "    Limit (Scaled Units)", "    Limit Deadband (Scaled Units)",
                  configuration);
-    DeclareAlarm(rows, "LOW ALARM", &M::low, 0x40, "    Limit (Scaled Units)", "    Limit Deadband (Scaled Units)",
+    DeclareAlarm(rows, "LOW ALARM", &M::low, "    Limit (Scaled Units)", "    Limit Deadband (Scaled Units)",
                  configuration);
 
     auto address = HexInt32();
     address.kind = EditKind::HexDropdown;
     auto isFloat = Flag("Yes", "No");
     rows.Heading("ADVANCED VALUE SELECTION")
-        .Value<M>("    Address of value to check", At(0x60), &M::watchedAddress, address,
+        .Value<M>("    Address of value to check", &M::watchedAddress, address,
                   Answered().ChoicesFrom(&AddressSuggestions))
-        .Value<M>("    Is Value a Float?", At(0x64), &M::valueIsFloat, isFloat)
+        .Value<M>("    Is Value a Float?", &M::valueIsFloat, isFloat)
         .Heading("CURRENT VALUE");
 
-    // The watched value's row: its address is the watched address, its text depends on two
-    // fields; a pane names the value as the area describes its address.
-    const auto watched = [](const CMM_Base& a, const PageState&) {
-        return static_cast<std::uint32_t>(static_cast<const M&>(a).watchedAddress.value);
-    };
+    // The watched value's row: the area declares its field at the watched address; its text
+    // depends on two fields; a pane names the value as the area describes its address.
     FeatureRowTable value;
     if (configuration) {
-        value.Value<M>("    Value being alarmed", At(0x60), &M::currentValue, eventrows::NotApplicable<std::int32_t>(),
-                       Always().AddressFrom(watched));
+        value.Value<M>("    Value being alarmed", &M::currentValue, eventrows::NotApplicable<std::int32_t>(),
+                       Always());
     } else {
-        value.Value<M>("    Value being alarmed", At(0x60), &M::currentValue, Decimal(),
-                       Answered().ReadOnly().AddressFrom(watched).CaptionFrom([](const CMM_Base& a) {
+        value.Value<M>("    Value being alarmed", &M::currentValue, Decimal(),
+                       Answered().ReadOnly().CaptionFrom([](const CMM_Base& a) {
                            const auto& description = static_cast<const M&>(a).addressDescription;
                            return description.valid ? "    " + description.value : std::string("    Value being alarmed");
                        }));

@@ -15,9 +15,6 @@ namespace {
 
 using M = CMM_DigitalEvent;
 
-std::function<std::uint32_t(const feature::PageState&)> At(std::uint32_t offset) {
-    return eventrows::InRecord(M::kTableAddress, M::kRecordBytes, offset);
-}
 
 feature::FeatureRowTable DigitalEventRows(bool configuration) {
     using namespace feature;
@@ -28,18 +25,17 @@ feature::FeatureRowTable DigitalEventRows(bool configuration) {
         occurring.kind = EditKind::None;
         occurring.format = [](const std::uint8_t& v) { return std::string(v != 0 ? "Yes" : "No"); };
         occurring.parse = [](const std::string&, std::uint8_t&, std::string&) { return true; };
-        rows.Value<M>("    Is Event Occurring?", eventrows::InRecord(M::kStateAddress, 1, 0), &M::eventOccurring,
-                      occurring);
+        rows.Value<M>("    Is Event Occurring?", &M::eventOccurring, occurring);
     }
-    rows.Value<M>("    Digital ON", At(0x00), &M::eventDigitalOn, Hex64())
-        .Value<M>("    Digital OFF", At(0x08), &M::eventDigitalOff, Hex64())
-        .Value<M>("    Scratch Pad Bits ON", At(0x20), &M::eventScratchPadOn, Hex64())
-        .Value<M>("    Scratch Pad Bits OFF", At(0x28), &M::eventScratchPadOff, Hex64())
+    rows.Value<M>("    Digital ON", &M::eventDigitalOn, Hex64())
+        .Value<M>("    Digital OFF", &M::eventDigitalOff, Hex64())
+        .Value<M>("    Scratch Pad Bits ON", &M::eventScratchPadOn, Hex64())
+        .Value<M>("    Scratch Pad Bits OFF", &M::eventScratchPadOff, Hex64())
         .Heading("REACTION")
-        .Value<M>("    Digital ON", At(0x10), &M::reactionDigitalOn, Hex64())
-        .Value<M>("    Digital OFF", At(0x18), &M::reactionDigitalOff, Hex64())
-        .Value<M>("    Scratch Pad Bits ON", At(0x30), &M::reactionScratchPadOn, Hex64())
-        .Value<M>("    Scratch Pad Bits OFF", At(0x38), &M::reactionScratchPadOff, Hex64());
+        .Value<M>("    Digital ON", &M::reactionDigitalOn, Hex64())
+        .Value<M>("    Digital OFF", &M::reactionDigitalOff, Hex64())
+        .Value<M>("    Scratch Pad Bits ON", &M::reactionScratchPadOn, Hex64())
+        .Value<M>("    Scratch Pad Bits OFF", &M::reactionScratchPadOff, Hex64());
     return rows;
 }
 

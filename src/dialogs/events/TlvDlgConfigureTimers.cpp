@@ -40,9 +40,6 @@ using feature::FeatureRowTable;
 constexpr const char* kEnableCaption = "    Event Enable/Disable";
 constexpr std::uint32_t kNewEventWord = 0x210000;  // every selection "Digital Point State"
 
-std::function<std::uint32_t(const feature::PageState&)> At(std::uint32_t offset) {
-    return eventrows::InRecord(M::kTableAddress, M::kRecordBytes, offset);
-}
 
 const M& Timer(const CMM_Base& area) { return static_cast<const M&>(area); }
 bool Expanded(const CMM_Base& area) { return Timer(area).extendedSelection != 0; }
@@ -74,7 +71,7 @@ FeatureRow SelectionRow(const char* caption, std::vector<std::string> names, std
     feature::RowOptions options = feature::Always().ExistsWhen(&Expanded);
     if (notify) options.Notify();
     FeatureRowTable one;
-    one.Value<M>(caption, At(0x44), &M::configurationWord, codec, options);
+    one.Value<M>(caption, &M::configurationWord, codec, options);
     FeatureRow row = one.Rows().front();
     row.show = [names, get](const CMM_Base& area) { return NameOf(names, get(Timer(area))); };
     row.parse = [names, set](CMM_Base& area, const std::string& text, std::string& reason, std::string&) {
@@ -114,18 +111,17 @@ Codec<std::int32_t> EnableCodec() {
     return c;
 }
 
-void Masks(FeatureRowTable& rows, std::uint32_t on, std::uint32_t off, MMValue<std::uint64_t> M::*onMask,
-           MMValue<std::uint64_t> M::*offMask) {
-    rows.Value<M>("        ON Mask", At(on), onMask, feature::Hex64(), feature::Answered().ExistsWhen(&Expanded))
-        .Value<M>("        OFF Mask", At(off), offMask, feature::Hex64(), feature::Answered().ExistsWhen(&Expanded));
+void Masks(FeatureRowTable& rows, MMValue<std::uint64_t> M::*onMask, MMValue<std::uint64_t> M::*offMask) {
+    rows.Value<M>("        ON Mask", onMask, feature::Hex64(), feature::Answered().ExistsWhen(&Expanded))
+        .Value<M>("        OFF Mask", offMask, feature::Hex64(), feature::Answered().ExistsWhen(&Expanded));
 }
 
 // A module or index row of one selection's codes.
-void Number(FeatureRowTable& rows, const char* caption, std::uint32_t offset, MMValue<std::int32_t> M::*field,
+void Number(FeatureRowTable& rows, const char* caption, MMValue<std::int32_t> M::*field,
             std::int32_t M::*selection, std::vector<std::int32_t> codes, bool notify) {
     feature::RowOptions options = feature::Always().ExistsWhen(Selected(selection, std::move(codes)));
     if (notify) options.Notify();
-    rows.Value<M>(caption, At(offset), field, feature::Decimal(), options);
+    rows.Value<M>(caption, field, feature::Decimal(), options);
 }
 
 feature::FeatureRowTable TimerRows() {
@@ -136,42 +132,43 @@ feature::FeatureRowTable TimerRows() {
     const auto fixed = [] { return Answered().ExistsWhen(&Fixed); };
     FeatureRowTable rows;
     rows.Heading("EVENT")
-        .Value<M>(kEnableCaption, At(0x4C), &M::eventState, EnableCodec(), Always().ExistsWhen(&Expanded))
+        .Value<M>(kEnableCaption, &M::eventState, EnableCodec(), Always().ExistsWhen(&Expanded))
         .Add(SourceRow("    Use which data for trigger #1?", &M::trigger1Source, true));
-    Number(rows, kModule, 0x50, &M::trigger1Module, &M::trigger1Source, {3, 4, 5}, true);
-    Number(rows, kIndex, 0x6C, &M::trigger1Integer64, &M::trigger1Source, {7}, true);
-    Masks(rows, 0x00, 0x08, &M::trigger1OnMask, &M::trigger1OffMask);
+    Number(rows, kModule, &M::trigger1Module, &M::trigger1Source, {3, 4, 5}, true);
+    Number(rows, kIndex, &M::trigger1Integer64, &M::trigger1Source, {7}, true);
+    Masks(rows, &M::trigger1OnMask, &M::trigger1OffMask);
     rows.Add(SourceRow("    Use which data for trigger #2?", &M::trigger2Source, true));
-    Number(rows, kModule, 0x64, &M::trigger2Module, &M::trigger2Source, {3, 4, 5}, true);
-    Number(rows, kIndex, 0x58, &M::trigger2Integer64, &M::trigger2Source, {7}, true);
-    Masks(rows, 0x10, 0x18, &M::trigger2OnMask, &M::trigger2OffMask);
-    rows.Value<M>("    Digital ON", At(0x00), &M::trigger1OnMask, Hex64(), fixed())
-        .Value<M>("    Digital Off", At(0x08), &M::trigger1OffMask, Hex64(), fixed())
-        .Value<M>("    Scratch Pad ON", At(0x10), &M::trigger2OnMask, Hex64(), fixed())
-        .Value<M>("    Scratch Pad OFF", At(0x18), &M::trigger2OffMask, Hex64(), fixed())
-        .Value<M>("    Length of Delay Before Reaction (msec.)", At(0x40), &M::delay, Decimal())
+    Number(rows, kModule, &M::trigger2Module, &M::trigger2Source, {3, 4, 5}, true);
+    Number(rows, kIndex, &M::trigger2Integer64, &M::trigger2Source, {7}, true);
+    Masks(rows, &M::trigger2OnMask, &M::trigger2OffMask);
+    rows.Value<M>("    Digital ON", &M::trigger1OnMask, Hex64(), fixed())
+        .Value<M>("    Digital Off", &M::trigger1OffMask, Hex64(), fixed())
+        .Value<M>("    Scratch Pad ON", &M::trigger2OnMask, Hex64(), fixed())
+        .Value<M>("    Scratch Pad OFF", &M::trigger2OffMask, Hex64(), fixed())
+        .Value<M>("    Length of Delay Before Reaction (msec.)", &M::delay, Decimal())
         .Blank()
         .Heading("REACTION")
         .Add(SelectionRow(
             "    Reaction Occurs", {"Once", "Continuously"}, [](const M& t) { return t.reactionOnce ? 0 : 1; },
             [](M& t, int code) { t.reactionOnce = code == 0; }, false))
         .Add(SourceRow("    Use which data for reaction #1?", &M::reaction1Target, false));
-    Number(rows, kOutputModule, 0x54, &M::reaction1Module, &M::reaction1Target, {2, 3}, false);
-    Number(rows, kIndex, 0x70, &M::reaction1Integer64, &M::reaction1Target, {5}, false);
-    Masks(rows, 0x20, 0x28, &M::reaction1OnMask, &M::reaction1OffMask);
+    Number(rows, kOutputModule, &M::reaction1Module, &M::reaction1Target, {2, 3}, false);
+    Number(rows, kIndex, &M::reaction1Integer64, &M::reaction1Target, {5}, false);
+    Masks(rows, &M::reaction1OnMask, &M::reaction1OffMask);
     rows.Add(SourceRow("    Use which data for reaction #2?", &M::reaction2Target, false));
-    Number(rows, kOutputModule, 0x68, &M::reaction2Module, &M::reaction2Target, {2, 3}, true);
-    Number(rows, kIndex, 0x5C, &M::reaction2Integer64, &M::reaction2Target, {5}, false);
-    Masks(rows, 0x30, 0x38, &M::reaction2OnMask, &M::reaction2OffMask);
-    rows.Value<M>("    Digital ON", At(0x20), &M::reaction1OnMask, Hex64(), fixed())
-        .Value<M>("    Digital OFF", At(0x28), &M::reaction1OffMask, Hex64(), fixed())
-        .Value<M>("    Scratch Pad ON", At(0x30), &M::reaction2OnMask, Hex64(), fixed())
-        .Value<M>("    Scratch Pad OFF", At(0x38), &M::reaction2OffMask, Hex64(), fixed());
+    Number(rows, kOutputModule, &M::reaction2Module, &M::reaction2Target, {2, 3}, true);
+    Number(rows, kIndex, &M::reaction2Integer64, &M::reaction2Target, {5}, false);
+    Masks(rows, &M::reaction2OnMask, &M::reaction2OffMask);
+    rows.Value<M>("    Digital ON", &M::reaction1OnMask, Hex64(), fixed())
+        .Value<M>("    Digital OFF", &M::reaction1OffMask, Hex64(), fixed())
+        .Value<M>("    Scratch Pad ON", &M::reaction2OnMask, Hex64(), fixed())
+        .Value<M>("    Scratch Pad OFF", &M::reaction2OffMask, Hex64(), fixed());
     return rows;
 }
 
 // The status list: the state, the time remaining and the values the two triggers watch, each
-// named by its source.
+// named by its source and shown at the word its source selects (read after the record, no
+// field of the layout).
 feature::FeatureRowTable StatusRows() {
     using namespace feature;
     Codec<std::int32_t> state;
@@ -181,19 +178,21 @@ feature::FeatureRowTable StatusRows() {
     const std::vector<std::string> sources = Names(M::kTriggerSourceNames, M::kTriggerSourceCount);
     FeatureRowTable rows;
     rows.Heading("CURRENT STATUS")
-        .Value<M>("    Event State", At(0x4C), &M::eventState, state, Answered().ReadOnly())
-        .Value<M>("    Time Remaining (msec.)", At(0x48), &M::timeRemaining, Decimal(), Answered().ReadOnly())
-        .Value<M>("    Current 1st Trigger Value - ", At(0), &M::trigger1Value, Hex64(),
+        .Value<M>("    Event State", &M::eventState, state, Answered().ReadOnly())
+        .Value<M>("    Time Remaining (msec.)", &M::timeRemaining, Decimal(), Answered().ReadOnly())
+        .Value<M>("    Current 1st Trigger Value - ", &M::trigger1Value, Hex64(),
                   Answered()
                       .ReadOnly()
                       .AddressFrom([](const CMM_Base& a, const PageState&) { return Timer(a).trigger1ValueAddress; })
+                      .OtherWord()
                       .CaptionFrom([sources](const CMM_Base& a) {
                           return "    Current 1st Trigger Value - " + NameOf(sources, Timer(a).trigger1Source);
                       }))
-        .Value<M>("    Current 2nd Trigger Value - ", At(0), &M::trigger2Value, Hex64(),
+        .Value<M>("    Current 2nd Trigger Value - ", &M::trigger2Value, Hex64(),
                   Answered()
                       .ReadOnly()
                       .AddressFrom([](const CMM_Base& a, const PageState&) { return Timer(a).trigger2ValueAddress; })
+                      .OtherWord()
                       .CaptionFrom([sources](const CMM_Base& a) {
                           return "    Current 2nd Trigger Value - " + NameOf(sources, Timer(a).trigger2Source);
                       }));

@@ -7,22 +7,6 @@ namespace {
 
 using M = CMM_PortEvent;
 
-// An offset in the record of the number on show, by the record size the area holds.
-feature::RowOptions InRecord(std::uint32_t offset, feature::RowOptions options = feature::Answered()) {
-    return options.AddressFrom([offset](const CMM_Base& base, const feature::PageState& s) {
-        const auto& a = static_cast<const M&>(base);
-        return a.TableAddress() + static_cast<std::uint32_t>(a.recordSize) * static_cast<std::uint32_t>(s.index) +
-               offset;
-    });
-}
-
-// A per-event word in the tables after the records.
-feature::RowOptions InWordTable(std::uint32_t tableOffset) {
-    return feature::Answered().AddressFrom([tableOffset](const CMM_Base& base, const feature::PageState& s) {
-        return static_cast<const M&>(base).TableAddress() + tableOffset + 4 * static_cast<std::uint32_t>(s.index);
-    });
-}
-
 // A string within its field; configuration mode also keeps out what the tag database file cannot
 // hold.
 feature::Codec<std::string> PortText(bool configuration) {
@@ -41,25 +25,23 @@ feature::Codec<std::string> PortText(bool configuration) {
 
 feature::FeatureRowTable PortEventRows(const PortEventKind& kind, bool configuration) {
     using namespace feature;
-    const auto unused = [](const PageState&) { return std::uint32_t{0}; };  // the options give the address
     auto priority = Choice({{0, "High"}, {1, "Low"}}, {}, "Low");
     auto disabled = Flag("Yes", "No");
     disabled.choices = {"No", "Yes"};
     FeatureRowTable rows;
     rows.Heading("EVENT")
-        .Value<M>(kind.portsCaption, unused, &M::portsMask, Hex32(), InRecord(0x00))
-        .Value<M>("    Pattern String (wildcards allowed - e.g. *,?)", unused, &M::patternString,
-                  PortText(configuration), InRecord(0x10))
+        .Value<M>(kind.portsCaption, &M::portsMask, Hex32())
+        .Value<M>("    Pattern String (wildcards allowed - e.g. *,?)", &M::patternString,
+                  PortText(configuration))
         .Heading("REACTION")
-        .Value<M>("    Resulting String (plug-ins allowed)", unused, &M::resultingString, PortText(configuration),
-                  InRecord(0x38))
-        .Value<M>("    SNMP Trap Period (seconds)", unused, &M::trapPeriod, Decimal(), InRecord(0x0C))
-        .Value<M>("    SNMP Specific Trap Type", unused, &M::trapType, Decimal(), InRecord(0x08))
-        .Value<M>("    SNMP Trap Priority", unused, &M::trapPriority, priority, InWordTable(0xE80))
-        .Value<M>("    Disable SNMP Trap", unused, &M::trapDisabled, disabled, InWordTable(0xF00))
-        .Value<M>("    Scratch Pad Bits ON", unused, &M::bitsOn, Hex64(), InRecord(0x60))
-        .Value<M>("    Scratch Pad Bits OFF", unused, &M::bitsOff, Hex64(), InRecord(0x68))
-        .Value<M>("    Enable E-mail Message", unused, &M::emailEnabled, eventrows::EnabledFlag(), InRecord(0x70));
+        .Value<M>("    Resulting String (plug-ins allowed)", &M::resultingString, PortText(configuration))
+        .Value<M>("    SNMP Trap Period (seconds)", &M::trapPeriod, Decimal())
+        .Value<M>("    SNMP Specific Trap Type", &M::trapType, Decimal())
+        .Value<M>("    SNMP Trap Priority", &M::trapPriority, priority)
+        .Value<M>("    Disable SNMP Trap", &M::trapDisabled, disabled)
+        .Value<M>("    Scratch Pad Bits ON", &M::bitsOn, Hex64())
+        .Value<M>("    Scratch Pad Bits OFF", &M::bitsOff, Hex64())
+        .Value<M>("    Enable E-mail Message", &M::emailEnabled, eventrows::EnabledFlag());
     return rows;
 }
 

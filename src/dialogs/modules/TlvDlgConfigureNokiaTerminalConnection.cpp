@@ -13,13 +13,6 @@ namespace {
 using Bearer = CMM_NokiaTerminalConnectionConfig;
 using Page = TlvDlgConfigureNokiaTerminalConnection;
 
-// The address of a field of the connection on show.
-std::function<std::uint32_t(const feature::PageState&)> Field(std::uint32_t offset) {
-    return [offset](const feature::PageState& state) {
-        return Bearer::kTableAddress + Bearer::kRecordBytes * static_cast<std::uint32_t>(state.index) + offset;
-    };
-}
-
 // The rows of one bearer type; the others are not inserted.
 std::function<bool(const CMM_Base&)> BearerIn(std::initializer_list<std::int32_t> types) {
     std::vector<std::int32_t> wanted(types);
@@ -46,34 +39,34 @@ feature::FeatureRowTable ConnectionRows() {
 
     FeatureRowTable rows;
     // A code without a text shows as "<%d>" and goes back as read unless chosen.
-    rows.Value<Bearer>("Bearer Type", Field(0), &Bearer::bearerType, Choice(entries(Bearer::BearerTypeText, 5), {}, ""),
+    rows.Value<Bearer>("Bearer Type", &Bearer::bearerType, Choice(entries(Bearer::BearerTypeText, 5), {}, ""),
                        Answered().Notify())
-        .Value<Bearer>("ET Port", Field(4), &Bearer::etPort, Decimal(), tcpPort())
-        .Value<Bearer>("Gateway Port", Field(8), &Bearer::gatewayPort, Decimal(), tcpPort())
-        .Value<Bearer>("Connection Address Type", Field(12), &Bearer::addressTypeOrTimeout,
+        .Value<Bearer>("ET Port", &Bearer::etPort, Decimal(), tcpPort())
+        .Value<Bearer>("Gateway Port", &Bearer::gatewayPort, Decimal(), tcpPort())
+        .Value<Bearer>("Connection Address Type", &Bearer::addressTypeOrTimeout,
                        Choice(entries(Bearer::AddressTypeText, 2), {}, "MSISDN"),
                        withBearer(Answered().Notify(), BearerIn({Bearer::kUssd})))
-        .Value<Bearer>("Timeout", Field(12), &Bearer::addressTypeOrTimeout, Decimal(),
+        .Value<Bearer>("Timeout", &Bearer::addressTypeOrTimeout, Decimal(),
                        withBearer(Answered(), BearerIn({Bearer::kCsd, Bearer::kGprs})))
         // The captions follow the bearer and address type (the area names its fields so).
-        .Value<Bearer>("Gateway Number", Field(16), &Bearer::destination, Text(Page::kTextLength, tagtext::Field::Bare),
+        .Value<Bearer>("Gateway Number", &Bearer::destination, Text(Page::kTextLength, tagtext::Field::Bare),
                        withBearer(Answered().CaptionFrom([](const CMM_Base& a) {
                            return std::string(Bearer::DestinationLabel(static_cast<const Bearer&>(a).bearerType.value));
                        }), BearerIn({Bearer::kCsd, Bearer::kSms, Bearer::kGprs, Bearer::kUssd})))
-        .Value<Bearer>("Gateway IP Address", Field(56), &Bearer::gatewayAddress,
+        .Value<Bearer>("Gateway IP Address", &Bearer::gatewayAddress,
                        Text(Page::kTextLength, tagtext::Field::Bare),
                        withBearer(Answered().CaptionFrom([](const CMM_Base& a) {
                            const auto& area = static_cast<const Bearer&>(a);
                            return std::string(Bearer::GatewayLabel(area.bearerType.value, area.addressTypeOrTimeout.value));
                        }), BearerIn({Bearer::kCsd, Bearer::kGprs, Bearer::kUssd})))
-        .Value<Bearer>("Outgoing CHAP Username", Field(96), &Bearer::chapUsername,
+        .Value<Bearer>("Outgoing CHAP Username", &Bearer::chapUsername,
                        Text(Page::kUserNameLength, tagtext::Field::Bare),
                        withBearer(Answered(), BearerIn({Bearer::kCsd, Bearer::kGprs})))
         // Declared a secret by the area: the fixed mask, typed anew, kept when untouched.
-        .Value<Bearer>("Outgoing CHAP Password", Field(124), &Bearer::chapPassword,
+        .Value<Bearer>("Outgoing CHAP Password", &Bearer::chapPassword,
                        Text(Page::kPasswordLength, tagtext::Field::Bare),
                        withBearer(Answered(), BearerIn({Bearer::kCsd, Bearer::kGprs})))
-        .Value<Bearer>("CSD Bit Rate", Field(140), &Bearer::csdBitRate, Choice(entries(Bearer::CsdBitRateText, 12), {}, ""),
+        .Value<Bearer>("CSD Bit Rate", &Bearer::csdBitRate, Choice(entries(Bearer::CsdBitRateText, 12), {}, ""),
                        withBearer(Answered(), BearerIn({Bearer::kCsd})));
     return rows;
 }

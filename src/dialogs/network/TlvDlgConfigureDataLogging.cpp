@@ -13,9 +13,6 @@ namespace {
 
 using M = CMM_DataLogging;
 
-std::function<std::uint32_t(const feature::PageState&)> At(std::uint32_t offset) {
-    return eventrows::InRecord(M::kTableAddress, M::kRecordBytes, offset);
-}
 
 // The three formats; a code outside them reads "Bitmask (0x78)" and goes back unchanged unless
 // its row is edited.
@@ -58,26 +55,25 @@ feature::FeatureRowTable DataLoggingRows(bool configuration) {
         .Value<M>("    E-mail Enabled for all data logging", &M::emailEnabled, email)
         .Value<M>("    Number of Datalog entries per E-mail", &M::entriesPerEmail, Decimal())
         .Heading("TRIGGER")
-        .Value<M>("    Trigger ON", At(0x00), &M::triggerOn, Hex64())
-        .Value<M>("    Trigger OFF", At(0x08), &M::triggerOff, Hex64())
+        .Value<M>("    Trigger ON", &M::triggerOn, Hex64())
+        .Value<M>("    Trigger OFF", &M::triggerOff, Hex64())
         .Heading("LOGGING")
-        .Value<M>("    Address of value to log", At(0x10), &M::loggedAddress, Hex32())
-        .Value<M>("    Data Format", At(0x14), &M::dataFormat, FormatChoice());
+        .Value<M>("    Address of value to log", &M::loggedAddress, Hex32())
+        .Value<M>("    Data Format", &M::dataFormat, FormatChoice());
 
-    // The current value lies at the logged address.
-    const auto logged = [](const CMM_Base& a, const PageState&) { return static_cast<const M&>(a).loggedAddress.value; };
+    // The current value: the area declares it at the logged address.
     FeatureRowTable value;
     if (configuration)
-        value.Value<M>("    Current Value", At(0x10), &M::currentValue, eventrows::NotApplicable<std::int32_t>(),
-                       Always().AddressFrom(logged));
+        value.Value<M>("    Current Value", &M::currentValue, eventrows::NotApplicable<std::int32_t>(),
+                       Always());
     else
-        value.Value<M>("    Current Value", At(0x10), &M::currentValue, Decimal(),
-                       Answered().ReadOnly().AddressFrom(logged));
+        value.Value<M>("    Current Value", &M::currentValue, Decimal(),
+                       Answered().ReadOnly());
     FeatureRow row = value.Rows().front();
     if (!configuration) row.show = &LoggedValue;
     rows.Add(std::move(row));
 
-    rows.Value<M>("    Logging interval in milliseconds (0 = log once)", At(0x18), &M::interval, Decimal());
+    rows.Value<M>("    Logging interval in milliseconds (0 = log once)", &M::interval, Decimal());
     return rows;
 }
 

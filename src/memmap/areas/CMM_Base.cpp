@@ -152,25 +152,28 @@ std::uint32_t CMM_Base::FieldAddress(const void* value) const {
     return 0;
 }
 
-std::uint32_t CMM_Base::DeclaredAddress(const void* value) const {
-    if (const std::uint32_t now = FieldAddress(value)) return now;
+std::vector<MMFieldInfo> CMM_Base::DescribeDeclarations() const {
     std::vector<MMFieldInfo> infos;
     MMFields f(MMFields::Mode::List, *const_cast<CMM_Base*>(this), nullptr);
     f.m_infos = &infos;
     f.m_everyDeclaration = true;
     const_cast<CMM_Base*>(this)->RunLayout(f);
-    for (const MMFieldInfo& info : infos)
-        if (info.value == value) return info.address;
-    return 0;
+    return infos;
+}
+
+std::uint32_t CMM_Base::DeclaredAddress(const void* value) const {
+    const std::vector<MMFieldInfo> infos = DescribeDeclarations();
+    const MMFieldInfo* first = nullptr;
+    for (const MMFieldInfo& info : infos) {
+        if (info.value != value) continue;
+        if (info.holds) return info.address;
+        if (!first) first = &info;
+    }
+    return first ? first->address : 0;
 }
 
 MMFieldInfo CMM_Base::WrittenField(const void* value, int nth) const {
-    std::vector<MMFieldInfo> infos;
-    MMFields f(MMFields::Mode::List, *const_cast<CMM_Base*>(this), nullptr);
-    f.m_infos = &infos;
-    f.m_everyDeclaration = true;
-    const_cast<CMM_Base*>(this)->RunLayout(f);
-    for (MMFieldInfo& info : infos) {
+    for (MMFieldInfo& info : DescribeDeclarations()) {
         if (info.value != value || !(info.flags & mm::Wr)) continue;
         if (nth-- == 0) return std::move(info);
     }

@@ -119,6 +119,10 @@ public:
     // The fields of the area with their addresses and current values, for the panes. Runs
     // Layout, whose declarations take the members by reference, hence not const.
     std::vector<MMFieldInfo> DescribeFields();
+    // Every declaration of Layout, whatever its When decides in the present state; holds marks
+    // the ones that hold now. One listing for a table that looks up many fields at once (the
+    // rows of a page). Listing changes nothing, hence const.
+    std::vector<MMFieldInfo> DescribeDeclarations() const;
     // The read address of the field that holds v (a member of this object) as Layout declares
     // it, so that a report or a send table names the field instead of spelling its address; 0
     // when Layout lists no such field. Listing changes nothing, hence const.

@@ -97,7 +97,7 @@ void MMFields::Declare(const Decl& d) {
     case Mode::List:
         if (d.kind == MMKind::Local || (!whenOk && !m_everyDeclaration)) return;
         m_infos->push_back(MMFieldInfo{d.label.Text(), d.kind, d.address, d.writeAddress, d.width,
-                                      d.flags, d.value, d.valid ? *d.valid : false});
+                                      d.flags, d.value, d.valid ? *d.valid : false, whenOk});
         return;
     }
 }

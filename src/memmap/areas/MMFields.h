@@ -126,6 +126,7 @@ struct MMFieldInfo {
     unsigned flags = 0;
     const void* value = nullptr;
     bool valid = false;
+    bool holds = true;  // its When holds in the present state (false only in DescribeDeclarations)
 };
 
 // A read link that has just been carried out, as an observer of ReadFields sees it.

@@ -183,6 +183,62 @@ TEST(FeatureRowTable, RowsShowTheAddressTheirAreaDeclaresForTheirField) {
               rows.AddressFaults(area, PageState{1, 0}));
 }
 
+// An area of four records of 0x20 bytes; its layout counts how often it runs, and one member
+// it never declares.
+class CMM_Records : public CMM_Base {
+public:
+    MMValue<std::int32_t> count;
+    MMValue<float> level;
+    MMValue<std::int32_t> undeclared;
+    int layoutRuns = 0;
+    explicit CMM_Records(int index) : CMM_Base(3) {
+        SetIndex(static_cast<std::uint32_t>(index));
+        Clear();
+    }
+    CMM_AREA_COPY(CMM_Records)
+
+protected:
+    void Layout(MMFields& f) override {
+        ++layoutRuns;
+        const std::uint32_t r = RecordAddress(0xF4000000, 0x20);
+        f.Long(r + 0x00, "Count", count);
+        f.Float(r + 0x04, "Level", level);
+    }
+};
+
+TEST(FeatureRowTable, IndexedRowsShowTheRecordOfTheInstanceOnShowFromOneListing) {
+    FeatureRowTable rows;
+    rows.Heading("RECORD")
+        .Value<CMM_Records>("Count", &CMM_Records::count, Decimal())
+        .Value<CMM_Records>("Level", &CMM_Records::level, Float());
+    for (int k = 0; k < 40; ++k) rows.Value<CMM_Records>("Level again", &CMM_Records::level, Float());
+    const struct {
+        int index;
+        const char* count;
+        const char* level;
+    } cases[] = {{0, "0xFFFF F400 0000", "0xFFFF F400 0004"},
+                 {1, "0xFFFF F400 0020", "0xFFFF F400 0024"},
+                 {3, "0xFFFF F400 0060", "0xFFFF F400 0064"}};
+    for (const auto& c : cases) {
+        CMM_Records area(c.index);
+        area.layoutRuns = 0;
+        const auto shown = rows.BuildRows(area, PageState{c.index, c.index}, true);
+        ASSERT_EQ(43u, shown.size());
+        EXPECT_EQ(c.count, shown[1].address) << c.index;
+        EXPECT_EQ(c.level, shown[2].address) << c.index;
+        EXPECT_EQ(c.level, shown.back().address) << c.index;
+        // However many rows: one run of the layout per build.
+        EXPECT_EQ(1, area.layoutRuns) << c.index;
+        EXPECT_TRUE(rows.AddressFaults(area, PageState{c.index, c.index}).empty()) << c.index;
+    }
+
+    // A row on a member the layout never declares would show 0x0: named.
+    rows.Value<CMM_Records>("Undeclared", &CMM_Records::undeclared, Decimal());
+    CMM_Records area(2);
+    EXPECT_EQ(std::vector<std::string>{"Undeclared: its field is not in the area's layout"},
+              rows.AddressFaults(area, PageState{2, 2}));
+}
+
 TEST(FeatureRowTable, GatherParsesOnlyEditedRowsAndStopsAtTheFirstRefusal) {
     CMM_Sample area;
     area.count.value = 7;

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
-#include <map>
+#include <unordered_map>
 
 #include "framework/util/CIpv4Address.h"
 #include "framework/util/NetworkUtils.h"
@@ -322,13 +322,13 @@ FeatureRowTable& FeatureRowTable::Blank(RowOptions options) {
     return Add(std::move(row));
 }
 
-FeatureRowTable& FeatureRowTable::Getter(std::string caption, std::function<std::uint32_t(const PageState&)> address,
+FeatureRowTable& FeatureRowTable::Getter(std::string caption, std::function<const void*(CMM_Base&)> field,
                                          std::function<bool(const CMM_Base&)> answered,
                                          std::function<std::string(const CMM_Base&)> show) {
     FeatureRow row;
     row.type = FeatureRow::Type::Value;
     row.caption = std::move(caption);
-    row.address = std::move(address);
+    row.member = std::move(field);
     row.kind = EditKind::None;
     row.shown = Shown::Answered;
     row.answered = std::move(answered);
@@ -354,29 +354,71 @@ FeatureRowTable& FeatureRowTable::Add(FeatureRow row) {
 
 namespace {
 
-std::uint32_t LayoutAddress(const FeatureRow& decl, CMM_Base& area) {
-    return decl.member ? area.DeclaredAddress(decl.member(area)) : 0;
+// The area's fields from one listing of its layout, by the address of their value: the address
+// of the declaration that holds in the present state, else of the first one, and the flags of
+// the declarations that hold. Building the rows looks up every row in it, so a build runs the
+// layout once however many rows the page has.
+class FieldListing {
+public:
+    explicit FieldListing(const CMM_Base& area) {
+        const std::vector<MMFieldInfo> infos = area.DescribeDeclarations();
+        m_fields.reserve(infos.size());
+        for (const MMFieldInfo& info : infos) {
+            auto [it, added] = m_fields.try_emplace(info.value, Field{info.address, 0, info.holds});
+            if (!info.holds) continue;
+            if (!it->second.holds) it->second = Field{info.address, 0, true};
+            it->second.flags = info.flags;  // as the last declaration that holds sets them
+        }
+    }
+    // 0 when the layout declares no such field.
+    std::uint32_t Address(const void* value) const {
+        const auto found = m_fields.find(value);
+        return found == m_fields.end() ? 0 : found->second.address;
+    }
+    unsigned Flags(const void* value) const {
+        const auto found = m_fields.find(value);
+        return found == m_fields.end() ? 0 : found->second.flags;
+    }
+
+private:
+    struct Field {
+        std::uint32_t address = 0;
+        unsigned flags = 0;
+        bool holds = false;
+    };
+    std::unordered_map<const void*, Field> m_fields;
+};
+
+std::uint32_t LayoutAddress(const FeatureRow& decl, CMM_Base& area, const FieldListing& fields) {
+    return decl.member ? fields.Address(decl.member(area)) : 0;
 }
 
-std::uint32_t ShownAddress(const FeatureRow& decl, CMM_Base& area, const PageState& state) {
+std::uint32_t ShownAddress(const FeatureRow& decl, CMM_Base& area, const PageState& state, const FieldListing& fields) {
     if (decl.addressFrom) return decl.addressFrom(area, state);
     if (decl.address) return decl.address(state);
-    return LayoutAddress(decl, area);
+    return LayoutAddress(decl, area, fields);
 }
 
 }  // namespace
 
 std::vector<std::string> FeatureRowTable::AddressFaults(CMM_Base& area, const PageState& state) const {
+    const FieldListing fields(area);
     std::vector<std::string> faults;
     for (const FeatureRow& decl : m_rows) {
         if (decl.type != FeatureRow::Type::Value || !decl.member || decl.otherWord) continue;
-        const std::uint32_t shown = ShownAddress(decl, area, state);
-        const std::uint32_t field = LayoutAddress(decl, area);
+        const std::uint32_t shown = ShownAddress(decl, area, state, fields);
+        const std::uint32_t field = LayoutAddress(decl, area, fields);
         // A row with its own address on a field of another area the page keeps (a pane over
         // several areas) has nothing here to be compared with.
-        if (shown == field || (field == 0 && (decl.address || decl.addressFrom))) continue;
+        const bool ownAddress = decl.address || decl.addressFrom;
+        if (field == 0 && ownAddress) continue;
         char text[64];
-        std::snprintf(text, sizeof text, ": shows 0x%08X, its field 0x%08X", shown, field);
+        if (field == 0)  // it would show 0x0: a member the layout never declares
+            std::snprintf(text, sizeof text, ": its field is not in the area's layout");
+        else if (shown != field)
+            std::snprintf(text, sizeof text, ": shows 0x%08X, its field 0x%08X", shown, field);
+        else
+            continue;
         faults.push_back(TrimmedCaption(decl.captionFrom ? decl.captionFrom(area) : decl.caption) + text);
     }
     return faults;
@@ -384,10 +426,7 @@ std::vector<std::string> FeatureRowTable::AddressFaults(CMM_Base& area, const Pa
 
 std::vector<ShownRow> FeatureRowTable::BuildRows(CMM_Base& area, const PageState& state,
                                                  bool configurationMode) const {
-    // The fields the area declares secret, by the address of their value.
-    std::map<const void*, unsigned> flags;
-    for (const MMFieldInfo& field : area.DescribeFields()) flags[field.value] = field.flags;
-
+    const FieldListing fields(area);
     std::vector<ShownRow> out;
     for (std::size_t i = 0; i < m_rows.size(); ++i) {
         const FeatureRow& decl = m_rows[i];
@@ -411,7 +450,7 @@ std::vector<ShownRow> FeatureRowTable::BuildRows(CMM_Base& area, const PageState
             continue;
         }
         row.value = true;
-        row.address = AddressText(ShownAddress(decl, area, state));
+        row.address = AddressText(ShownAddress(decl, area, state, fields));
         if (decl.captionFrom) row.caption = decl.captionFrom(area);
         row.kind = decl.editable && !decl.editable(area) ? EditKind::None : decl.kind;
         row.parameter = decl.parameter;
@@ -419,10 +458,7 @@ std::vector<ShownRow> FeatureRowTable::BuildRows(CMM_Base& area, const PageState
         row.notify = decl.notify;
         row.secret = decl.secret;
         row.copiedAsMask = decl.inClear;
-        if (decl.member) {
-            const auto found = flags.find(decl.member(area));
-            if (found != flags.end() && (found->second & mm::Secret) && !decl.inClear) row.secret = true;
-        }
+        if (decl.member && (fields.Flags(decl.member(area)) & mm::Secret) && !decl.inClear) row.secret = true;
         if (row.secret && row.kind != EditKind::None) row.kind = EditKind::Text;
         out.push_back(std::move(row));
     }

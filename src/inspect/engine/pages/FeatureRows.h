@@ -139,7 +139,8 @@ struct FeatureRow {
     enum class Type { Heading, Blank, Value };
     Type type = Type::Value;
     std::string caption;
-    // Null: the address of the bound field as the area's Layout declares it.
+    // Null: the address of the bound field as the area's Layout declares it (for an indexed
+    // area, in the record of the instance the area is set to).
     std::function<std::uint32_t(const PageState&)> address;
     // The row shows a word other than its field's own (a watched address, a word the value is
     // derived from): its explicit address is not its field's.
@@ -296,9 +297,10 @@ public:
     FeatureRowTable& Heading(std::string caption, RowOptions options = Always());
     FeatureRowTable& Blank(RowOptions options = Always());
     FeatureRowTable& Add(FeatureRow row);
-    // A read-only row whose text a getter of the area gives (a text over several fields);
-    // answered decides when a pane shows it.
-    FeatureRowTable& Getter(std::string caption, std::function<std::uint32_t(const PageState&)> address,
+    // A read-only row whose text a getter of the area gives (a text over several fields), at
+    // the address the area's Layout declares for field (the value of the field the text starts
+    // with); answered decides when a pane shows it.
+    FeatureRowTable& Getter(std::string caption, std::function<const void*(CMM_Base&)> field,
                             std::function<bool(const CMM_Base&)> answered,
                             std::function<std::string(const CMM_Base&)> show);
 
@@ -309,8 +311,11 @@ public:
         return Value<Area, T>(std::move(caption), std::function<std::uint32_t(const PageState&)>(), std::move(access),
                               std::move(codec), std::move(options));
     }
-    // The same at an address of the instance or module on show (a record of an indexed area);
-    // it must be the field's own (AddressFaults checks it) unless the options say OtherWord.
+    // The same at an address of its own, a function of the number on show: only for a pane over
+    // several areas whose own layout declares none of the fields (the PID loop pane); rows of an
+    // indexed area take the record of the number on show from the area's layout. It must be the
+    // field's own (AddressFaults checks it where the area declares the field) unless the options
+    // say OtherWord.
     template <class Area, class T, class Access>
     FeatureRowTable& Value(std::string caption, std::function<std::uint32_t(const PageState&)> address,
                            Access access, Codec<T> codec, RowOptions options = {});

@@ -1,19 +1,11 @@
 #pragma once
-// Row pieces the indexed event pages share: addresses within the record of the number on show,
-// and the codecs of their enable flags, floats and configuration-only placeholders.
-
-#include <cstdint>
-#include <functional>
+// Row pieces the indexed event pages share: the codecs of their enable flags, floats and
+// configuration-only placeholders. (Their addresses come from the layout of the area of the
+// number on show, as every row's.)
 
 #include "inspect/engine/pages/FeatureRows.h"
 
 namespace eventrows {
-
-// table + stride x number + offset.
-inline std::function<std::uint32_t(const feature::PageState&)> InRecord(std::uint32_t table, std::uint32_t stride,
-                                                                        std::uint32_t offset) {
-    return [=](const feature::PageState& s) { return table + stride * static_cast<std::uint32_t>(s.index) + offset; };
-}
 
 // "Enabled" when non-zero; the editor lists "Disabled" first.
 inline feature::Codec<bool> EnabledFlag() {

@@ -8,14 +8,15 @@
 namespace feature {
 
 void AddModuleInformation(FeatureRowTable& rows, std::function<const CMM_ModuleBase&(const CMM_Base&)> module,
-                          std::function<const MMModuleInfo&(const CMM_Base&)> info, ModuleAddress infoBase,
-                          ModuleAddress subtypeAddress, SubtypeShown subtype) {
-    const auto at = [infoBase](std::uint32_t offset) {
-        return [infoBase, offset](const PageState& s) { return infoBase(s) + offset; };
+                          std::function<const MMModuleInfo&(const CMM_Base&)> info, SubtypeShown subtype,
+                          SubtypeWord word) {
+    // The field whose address a row shows.
+    const auto field = [info](auto MMModuleInfo::*member) {
+        return [info, member](CMM_Base& a) -> const void* { return &(info(a).*member).value; };
     };
     rows.Heading("MODULE INFORMATION")
         .Getter(
-            "    Module Type", ModuleRecord(CMM_ModuleBase::kModuleTypeBase, 256),
+            "    Module Type", [module](CMM_Base& a) -> const void* { return &module(a).moduleType.value; },
             [module](const CMM_Base& a) { return module(a).moduleType.valid; },
             [module](const CMM_Base& a) {
                 std::string name;
@@ -23,24 +24,27 @@ void AddModuleInformation(FeatureRowTable& rows, std::function<const CMM_ModuleB
                 return name;
             })
         .Getter(
-            "    Module Subtype", std::move(subtypeAddress),
+            "    Module Subtype",
+            word == SubtypeWord::Subtype ? field(&MMModuleInfo::subtype) : field(&MMModuleInfo::firstByte),
             [info](const CMM_Base& a) { return info(a).subtype.valid; },
             [info, subtype](const CMM_Base& a) {
                 return subtype == SubtypeShown::WithRevision ? info(a).GetSubtypeText()
                                                              : FormatDecimal(info(a).subtype.value);
             })
         .Getter(
-            "    Hardware Revision Date", at(2),
+            "    Hardware Revision Date", field(&MMModuleInfo::hardwareMonth),
             [info](const CMM_Base& a) {
                 const MMModuleInfo& i = info(a);
                 return i.hardwareMonth.valid && i.hardwareDay.valid && i.hardwareYear.valid;
             },
             [info](const CMM_Base& a) { return info(a).GetHardwareDateText(); })
         .Getter(
-            "    Loader Version", at(6), [info](const CMM_Base& a) { return info(a).loaderVersion.valid; },
+            "    Loader Version", field(&MMModuleInfo::loaderVersion),
+            [info](const CMM_Base& a) { return info(a).loaderVersion.valid; },
             [info](const CMM_Base& a) { return info(a).GetLoaderVersionText(); })
         .Getter(
-            "    Firmware Version", at(10), [info](const CMM_Base& a) { return info(a).firmwareVersion.valid; },
+            "    Firmware Version", field(&MMModuleInfo::firmwareVersion),
+            [info](const CMM_Base& a) { return info(a).firmwareVersion.valid; },
             [info](const CMM_Base& a) { return info(a).GetFirmwareVersionText(); });
 }
 

@@ -62,24 +62,10 @@ Codec<std::uint8_t> ByteChoice(const Records& records, const char* fallback) {
     return Narrowed<std::uint8_t>(Choice(Entries(records), {}, fallback));
 }
 
-// The information rows of the slot on show; the subtype row shows the address the page names.
-template <class Area>
-void Information(FeatureRowTable& rows, std::uint32_t subtypeOffset, SubtypeShown subtype,
-                 std::uint32_t infoBase = CMM_ModuleBase::kModuleInfoBase) {
-    AddModuleInformation(rows, &Area::info, ModuleRecord(infoBase, MMModuleInfo::kStride),
-                         ModuleRecord(infoBase, MMModuleInfo::kStride, subtypeOffset), subtype);
-}
-
 // A value of one port of a record with two ports (SSI, Wiegand): the member of ports[port].
 template <class Area, class Member>
 auto PortField(int port, Member member) {
     return [port, member](Area& a) -> decltype(auto) { return (a.ports[static_cast<std::size_t>(port)].*member); };
-}
-
-// The record address of a port's value on the slot on show.
-template <class Area>
-ModuleAddress PortRecord(int port, std::uint32_t offset) {
-    return ModuleRecord(Area::kRecordBase, Area::kRecordStride, Area::kPortStride * static_cast<std::uint32_t>(port) + offset);
 }
 
 constexpr std::uint32_t kSsiMaxDataBits = 24;
@@ -109,25 +95,23 @@ std::string Figure(const char* format, float value) {
 // what the device answered; the headings always.
 template <class Area>
 FeatureRowTable PortAModuleRows(Codec<std::int32_t> baudRate, Codec<EomBytes> eom) {
-    using A = CMM_SerialPortModuleBase;
-    const auto at = [](std::uint32_t offset) { return ModuleRecord(A::kPortRecordBase, A::kRecordStride, offset); };
     const auto port = [](auto member) { return [member](Area& a) -> decltype(auto) { return a.portA.*member; }; };
     FeatureRowTable rows;
-    Information<Area>(rows, 0, SubtypeShown::Number);
+    AddModuleInformation(rows, &Area::info, SubtypeShown::Number, SubtypeWord::RecordStart);
     rows.Heading("PORT A")
-        .template Value<Area>("    Port Number", at(0x00), port(&Port::portNumber), Decimal())
-        .template Value<Area>("    Baud Rate", at(0x04), port(&Port::baudRate), std::move(baudRate))
-        .template Value<Area>("    Parity", at(0x08), port(&Port::parity), ByteChoice(serial_port::kParities, "Odd"),
+        .template Value<Area>("    Port Number", port(&Port::portNumber), Decimal())
+        .template Value<Area>("    Baud Rate", port(&Port::baudRate), std::move(baudRate))
+        .template Value<Area>("    Parity", port(&Port::parity), ByteChoice(serial_port::kParities, "Odd"),
                      Answered().ReadOnly())
-        .template Value<Area>("    Data Bits", at(0x09), port(&Port::dataBits), Narrowed<std::uint8_t>(Decimal()),
+        .template Value<Area>("    Data Bits", port(&Port::dataBits), Narrowed<std::uint8_t>(Decimal()),
                      Answered().ReadOnly())
-        .template Value<Area>("    Stop Bits", at(0x0A), port(&Port::stopBits), Narrowed<std::uint8_t>(Decimal()),
+        .template Value<Area>("    Stop Bits", port(&Port::stopBits), Narrowed<std::uint8_t>(Decimal()),
                      Answered().ReadOnly())
-        .template Value<Area>("    Hardware Flow Control?", at(0x0B), port(&Port::hardwareFlowControl),
+        .template Value<Area>("    Hardware Flow Control?", port(&Port::hardwareFlowControl),
                      ByteChoice(serial_port::kYesNo, "Yes"), Answered().ReadOnly())
-        .template Value<Area>("    Power-up Test Message?", at(0x0C), port(&Port::powerUpTestMessage),
+        .template Value<Area>("    Power-up Test Message?", port(&Port::powerUpTestMessage),
                      ByteChoice(serial_port::kYesNo, "Yes"))
-        .template Value<Area>("    EOM Character List", ModuleRecord(A::kEomBase, A::kRecordStride), port(&Port::eomCharacters),
+        .template Value<Area>("    EOM Character List", port(&Port::eomCharacters),
                      std::move(eom));
     return rows;
 }
@@ -163,33 +147,30 @@ std::string SsiDelayTimeFigure(std::uint32_t delay, std::uint32_t divider) {
 
 FeatureRowTable CanModuleRows(bool configuration) {
     using C = CMM_CANModule;
-    const auto at = [](std::uint32_t offset) { return ModuleRecord(C::kRecordBase, C::kRecordStride, offset); };
     const auto mask = [](int k) { return [k](C& a) -> MMValue<std::int32_t>& { return a.dataMasks[k]; }; };
     const auto filter = [](int k) { return [k](C& a) -> MMValue<std::int32_t>& { return a.filters[k]; }; };
     FeatureRowTable rows;
-    if (!configuration) Information<C>(rows, 1, SubtypeShown::WithRevision);
+    if (!configuration) AddModuleInformation(rows, &C::info);
     rows.Heading("PORT INFORMATION")
-        .Value<C>("    Port Number", at(0x00), &C::portNumber, Decimal(), Always())
-        .Value<C>("    Baud Rate", at(0x04), &C::baudRate, Choice(Rates(kCanRates), {}, "%d"), Always())
-        .Value<C>("    Data Mask 0", at(0x08), mask(0), HexInt32(), Always())
-        .Value<C>("    Filter 0", at(0x0C), filter(0), HexInt32(), Always())
-        .Value<C>("    Filter 1", at(0x10), filter(1), HexInt32(), Always())
-        .Value<C>("    Data Mask 1", at(0x14), mask(1), HexInt32(), Always());
+        .Value<C>("    Port Number", &C::portNumber, Decimal(), Always())
+        .Value<C>("    Baud Rate", &C::baudRate, Choice(Rates(kCanRates), {}, "%d"), Always())
+        .Value<C>("    Data Mask 0", mask(0), HexInt32(), Always())
+        .Value<C>("    Filter 0", filter(0), HexInt32(), Always())
+        .Value<C>("    Filter 1", filter(1), HexInt32(), Always())
+        .Value<C>("    Data Mask 1", mask(1), HexInt32(), Always());
     for (int k = 2; k < 6; ++k)
-        rows.Value<C>("    Filter " + std::to_string(k), at(0x18 + 4 * static_cast<std::uint32_t>(k - 2)), filter(k),
-                      HexInt32(), Always());
+        rows.Value<C>("    Filter " + std::to_string(k), filter(k), HexInt32(), Always());
     // The section stands in a pane only when the device answered the flag.
     const auto transmitAnswered = [](const CMM_Base& a) { return static_cast<const C&>(a).enableTransmit.valid; };
     rows.Heading("TRAMSMISSION", ShownWhen(transmitAnswered))
-        .Value<C>("    Enable Transmit", ModuleRecord(C::kEnableTransmitBase, C::kEnableTransmitStride),
-                  &C::enableTransmit, eventrows::EnabledFlag(), ShownWhen(transmitAnswered));
+        .Value<C>("    Enable Transmit", &C::enableTransmit, eventrows::EnabledFlag(), ShownWhen(transmitAnswered));
     return rows;
 }
 
 FeatureRowTable HartModuleRows(bool configuration) {
     using H = CMM_HARTModule;
     FeatureRowTable rows;
-    if (!configuration) Information<H>(rows, 0, SubtypeShown::WithRevision);
+    if (!configuration) AddModuleInformation(rows, &H::info, SubtypeShown::WithRevision, SubtypeWord::RecordStart);
     using Member = MMValue<std::int32_t> H::Port::*;
     const std::pair<const char*, Member> fields[] = {
         {"    Port Number", &H::Port::portNumber},         {"    Primary Master", &H::Port::primaryMaster},
@@ -197,13 +178,9 @@ FeatureRowTable HartModuleRows(bool configuration) {
         {"    Promiscuous Mode", &H::Port::promiscuousMode}, {"    Preambles Count", &H::Port::preamblesCount}};
     for (int port = 0; port < 2; ++port) {
         rows.Heading(port == 0 ? "PORT A" : "PORT B");
-        std::uint32_t offset = H::kPortStride * static_cast<std::uint32_t>(port);
-        for (const auto& [caption, member] : fields) {
-            rows.Value<H>(caption, ModuleRecord(H::kRecordBase, H::kRecordStride, offset),
-                          [port, member = member](H& a) -> MMValue<std::int32_t>& { return a.ports[port].*member; }, Decimal(),
-                          Always());
-            offset += 4;
-        }
+        for (const auto& [caption, member] : fields)
+            rows.Value<H>(caption, [port, member = member](H& a) -> MMValue<std::int32_t>& { return a.ports[port].*member; },
+                          Decimal(), Always());
     }
     return rows;
 }
@@ -221,13 +198,12 @@ FeatureRowTable ProfibusModuleRows(bool /*configuration*/) {
 
 FeatureRowTable PidModuleRows(bool configuration) {
     using P = CMM_PidModule;
-    const auto at = [](std::uint32_t k) { return ModuleRecord(P::kRecordBase, 256, 4 * k); };
     FeatureRowTable rows;
-    rows.Value<P>("Control Word", at(0), &P::controlWord, HexInt32(), Always());
+    rows.Value<P>("Control Word", &P::controlWord, HexInt32(), Always());
     if (configuration)
-        rows.Value<P>("Status Flags", at(1), &P::statusFlags, eventrows::NotApplicable<std::int32_t>(), Always());
+        rows.Value<P>("Status Flags", &P::statusFlags, eventrows::NotApplicable<std::int32_t>(), Always());
     else
-        rows.Value<P>("Status Flags", at(1), &P::statusFlags, HexInt32(), Always().ReadOnly());
+        rows.Value<P>("Status Flags", &P::statusFlags, HexInt32(), Always().ReadOnly());
     using Member = MMValue<std::uint32_t> P::*;
     const std::pair<const char*, Member> settings[] = {
         {"Scantime Base", &P::scantimeBase},
@@ -248,8 +224,7 @@ FeatureRowTable PidModuleRows(bool configuration) {
         {"Output High Limit", &P::outputHighLimit},
         {"Output Slew Rate", &P::outputSlewRate},
         {"Output Deadband", &P::outputDeadband}};
-    std::uint32_t k = 2;
-    for (const auto& [caption, member] : settings) rows.Value<P>(caption, at(k++), member, SignedWord(), Always());
+    for (const auto& [caption, member] : settings) rows.Value<P>(caption, member, SignedWord(), Always());
     const std::pair<const char*, Member> status[] = {
         {"Current PID", &P::currentPid},         {"Last PID", &P::lastPid},
         {"Oldest PID", &P::oldestPid},           {"Current PID Error", &P::currentPidError},
@@ -257,9 +232,9 @@ FeatureRowTable PidModuleRows(bool configuration) {
         {"Output Value", &P::outputValue},       {"Scantime Countdown", &P::scantimeCountdown}};
     for (const auto& [caption, member] : status) {
         if (configuration)
-            rows.Value<P>(caption, at(k++), member, eventrows::NotApplicable<std::uint32_t>(), Always());
+            rows.Value<P>(caption, member, eventrows::NotApplicable<std::uint32_t>(), Always());
         else
-            rows.Value<P>(caption, at(k++), member, SignedWord(), Always().ReadOnly());
+            rows.Value<P>(caption, member, SignedWord(), Always().ReadOnly());
     }
     return rows;
 }
@@ -280,20 +255,20 @@ FeatureRowTable SsiModuleRows(bool /*configuration*/) {
         };
         const auto maximum = [](const CMM_Base&) { return std::string("   >> 24 Max. <<"); };
         rows.Heading(port == 0 ? "PORT 0" : "PORT 1")
-            .Value<S>("    Data Frame Length", PortRecord<S>(port, 0x00), PortField<S>(port, &P::dataFrameLength), Decimal())
-            .Value<S>("    Clock Divider", PortRecord<S>(port, 0x04), PortField<S>(port, &P::clockDivider), Decimal(),
+            .Value<S>("    Data Frame Length", PortField<S>(port, &P::dataFrameLength), Decimal())
+            .Value<S>("    Clock Divider", PortField<S>(port, &P::clockDivider), Decimal(),
                       Answered().Notify().Figure(clock))
-            .Value<S>("    Data Delay, Clock Cycles", PortRecord<S>(port, 0x08), PortField<S>(port, &P::dataDelayClockCycles),
+            .Value<S>("    Data Delay, Clock Cycles", PortField<S>(port, &P::dataDelayClockCycles),
                       Decimal(), Answered().Notify().Figure(delay))
-            .Value<S>("    Most Significant Data Bit Offset", PortRecord<S>(port, 0x0C), PortField<S>(port, &P::msbDataBitOffset),
+            .Value<S>("    Most Significant Data Bit Offset", PortField<S>(port, &P::msbDataBitOffset),
                       Decimal())
-            .Value<S>("    Data Bits in the Data Frame", PortRecord<S>(port, 0x10), PortField<S>(port, &P::dataBitsInFrame),
+            .Value<S>("    Data Bits in the Data Frame", PortField<S>(port, &P::dataBitsInFrame),
                       SsiDataBits(), Answered().Notify().Figure(maximum))
-            .Value<S>("    Error Bit Offset in the Data Frame", PortRecord<S>(port, 0x14), PortField<S>(port, &P::errorBitOffset),
+            .Value<S>("    Error Bit Offset in the Data Frame", PortField<S>(port, &P::errorBitOffset),
                       SignedWord())
-            .Value<S>("    Error Bit Level", PortRecord<S>(port, 0x18), PortField<S>(port, &P::errorBitLevel), Choice(levels))
-            .Value<S>("    Data Encoding", PortRecord<S>(port, 0x1C), PortField<S>(port, &P::dataEncoding), Choice(encodings))
-            .Value<S>("    Enable Scanning", PortRecord<S>(port, 0x20), PortField<S>(port, &P::enableScanning),
+            .Value<S>("    Error Bit Level", PortField<S>(port, &P::errorBitLevel), Choice(levels))
+            .Value<S>("    Data Encoding", PortField<S>(port, &P::dataEncoding), Choice(encodings))
+            .Value<S>("    Enable Scanning", PortField<S>(port, &P::enableScanning),
                       Choice({{0, "Disabled"}, {1, "Enabled"}}, {}, "Disabled"));
     }
     return rows;
@@ -312,27 +287,23 @@ FeatureRowTable WiegandModuleRows(bool /*configuration*/) {
                                                      {"    Badge Position", &P::badgePosition},
                                                      {"    Badge Length", &P::badgeLength}};
     FeatureRowTable rows;
-    Information<Wg>(rows, 1, SubtypeShown::Number, Wg::kInfoBase);
+    AddModuleInformation(rows, &Wg::info, SubtypeShown::Number);
     for (int port = 0; port < 2; ++port) {
         // The positions and lengths are the user's only for the custom format.
         const auto custom = [port](const CMM_Base& a) {
             return static_cast<const Wg&>(a).ports[static_cast<std::size_t>(port)].format.value == Wg::kFormatC;
         };
         rows.Heading(port == 0 ? "PORT A" : "PORT B")
-            .Value<Wg>("    Port Number", PortRecord<Wg>(port, 0x00), PortField<Wg>(port, &P::portNumber), Decimal())
-            .Value<Wg>("    Format", PortRecord<Wg>(port, 0x04), PortField<Wg>(port, &P::format), Choice(formats, {}, "%d"),
+            .Value<Wg>("    Port Number", PortField<Wg>(port, &P::portNumber), Decimal())
+            .Value<Wg>("    Format", PortField<Wg>(port, &P::format), Choice(formats, {}, "%d"),
                        Answered().Notify());
-        std::uint32_t offset = 0x08;
-        for (const auto& [caption, member] : layout) {
-            rows.Value<Wg>(caption, PortRecord<Wg>(port, offset), PortField<Wg>(port, member), Decimal(),
-                           Answered().EditableWhen(custom));
-            offset += 4;
-        }
-        rows.Value<Wg>("    Parity Check", PortRecord<Wg>(port, 0x1C), PortField<Wg>(port, &P::parityCheck),
+        for (const auto& [caption, member] : layout)
+            rows.Value<Wg>(caption, PortField<Wg>(port, member), Decimal(), Answered().EditableWhen(custom));
+        rows.Value<Wg>("    Parity Check", PortField<Wg>(port, &P::parityCheck),
                        Choice({{Wg::kParityCheckNo, "No"}}, {}, "Yes"), Answered().ReadOnly())
-            .Value<Wg>("    Even Parity Position", PortRecord<Wg>(port, 0x20), PortField<Wg>(port, &P::evenParityPosition),
+            .Value<Wg>("    Even Parity Position", PortField<Wg>(port, &P::evenParityPosition),
                        Decimal(), Answered().ReadOnly())
-            .Value<Wg>("    Odd Parity Position", PortRecord<Wg>(port, 0x24), PortField<Wg>(port, &P::oddParityPosition),
+            .Value<Wg>("    Odd Parity Position", PortField<Wg>(port, &P::oddParityPosition),
                        Decimal(), Answered().ReadOnly());
     }
     return rows;
