@@ -16,6 +16,7 @@
 #include "inspect/DeviceOperationStarter.h"
 #include "inspect/engine/StoreFlows.h"
 #include "memmap/client/DeviceErrorText.h"
+#include "platform/SecretMemory.h"
 
 const DialogDefinition TlvDlgConfigureWiFi::kSpec{
     9251, 9252, "Configure Wireless LAN", "Configure WiFi", {"WiFi Settings List"}, 0, true};
@@ -203,7 +204,7 @@ TlvDlgConfigureWiFi::TlvDlgConfigureWiFi(DialogServices& app, DialogMode mode, Q
     connect(List(), &TlvHorizontalListControl::secretEdited, this, [this](int row, const QString& text) {
         if (row != RowOf(kKeyCaption) || !HasKey(WifiArea().encryptionKind)) return;
         EnteredKey& key = m_keys[Slot(WifiArea().encryptionKind, WifiArea().keyIsText)];
-        std::fill(key.text.begin(), key.text.end(), '\0');
+        platform::WipeSecret(key.text);
         key.text = text.toLatin1().toStdString();
         // A character outside Latin-1 is refused by the gathering; keep it refused here too.
         for (const QChar c : text)
@@ -220,14 +221,12 @@ TlvDlgConfigureWiFi::~TlvDlgConfigureWiFi() {
 
 void TlvDlgConfigureWiFi::WipeKeys() {
     for (EnteredKey& key : m_keys) {
-        std::fill(key.text.begin(), key.text.end(), '\0');
-        key.text.clear();
+        platform::WipeSecret(key.text);
         key.entered = false;
     }
     Wifi& w = WifiArea();
     for (MMValue<std::string>* field : {&w.wpaKey, &w.wepKeys[0], &w.wepKeys[1], &w.wepKeys[2], &w.wepKeys[3]}) {
-        std::fill(field->value.begin(), field->value.end(), '\0');
-        field->value.clear();
+        platform::WipeSecret(field->value);
     }
 }
 
@@ -260,7 +259,7 @@ void TlvDlgConfigureWiFi::RestoreEnteredKey(CMM_WiFiConfig& area) const {
     if (!HasKey(kind)) return;
     const EnteredKey& key = m_keys[Slot(kind, area.keyIsText)];
     std::string& field = IsWep(kind) ? area.wepKeys[0].value : area.wpaKey.value;
-    std::fill(field.begin(), field.end(), '\0');
+    platform::WipeSecret(field);
     field = key.entered ? key.text : std::string(static_cast<std::size_t>(PlaceholderLength(kind, area.keyIsText)), '*');
 }
 

@@ -18,15 +18,7 @@
 #include "controls/TlvHorizontalListControl.h"
 #include "framework/util/CompletionText.h"
 #include "platform/HostResolver.h"
-
-namespace {
-
-void Wipe(std::string& text) {
-    std::fill(text.begin(), text.end(), '\0');
-    text.clear();
-}
-
-}  // namespace
+#include "platform/SecretMemory.h"
 
 TlvFeaturePage::TlvFeaturePage(DialogServices& app, const DialogDefinition& spec, DialogMode mode, QWidget* parent,
                                TlvInspectHost* host, int unitId, const FeaturePageIds& ids, ConfigurationLayout layout)
@@ -86,7 +78,7 @@ TlvFeaturePage::TlvFeaturePage(DialogServices& app, const DialogDefinition& spec
     connect(m_list, &TlvHorizontalListControl::secretEdited, this, [this](int row, const QString& text) {
         std::string bytes;
         if (!TryToBytes(text, bytes)) bytes = std::string(1, '\x01');  // refused when gathered
-        Wipe(m_secrets[row]);
+        platform::WipeSecret(m_secrets[row]);
         m_secrets[row] = std::move(bytes);
     });
 }
@@ -366,7 +358,7 @@ void TlvFeaturePage::OnRowNotified(int row) {
 }
 
 void TlvFeaturePage::WipeSecrets() {
-    for (auto& [row, text] : m_secrets) Wipe(text);
+    for (auto& [row, text] : m_secrets) platform::WipeSecret(text);
     m_secrets.clear();
 }
 

@@ -17,6 +17,7 @@
 #include <mutex>
 
 #include "platform/AtomicFile.h"
+#include "platform/SecretMemory.h"
 
 namespace {
 
@@ -395,8 +396,8 @@ FtpSession::FtpSession(FtpSessionOptions options, std::string_view user, std::st
         std::string p(password);
         curl_easy_setopt(m_curl, CURLOPT_USERNAME, u.c_str());
         curl_easy_setopt(m_curl, CURLOPT_PASSWORD, p.c_str());
-        std::fill(u.begin(), u.end(), '\0');
-        std::fill(p.begin(), p.end(), '\0');
+        platform::WipeSecret(u);
+        platform::WipeSecret(p);
     }
 }
 
