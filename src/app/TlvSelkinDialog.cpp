@@ -120,10 +120,13 @@ bool TlvSelkinDialog::RestoreColumnWidths(int controlId, const TlvTalvaneString&
     if (!stored) return false;
     std::string_view text = *stored;
     auto* list = listKind == kListViewControl ? static_cast<TlvListViewControl*>(control) : nullptr;
+    // A last column that fills the rest keeps its room: a width stored from a wider list would
+    // become its least width, and the list would scroll sideways.
+    const int filling = FillingColumn(header);
     for (int column = 0; column < header->count(); ++column) {
         const auto comma = text.find(',');
         const int width = ReadLeadingInt(text.substr(0, comma));
-        header->resizeSection(column, width);
+        if (column != filling) header->resizeSection(column, width);
         if (list) list->RecordColumnWidth(column, width);
         if (comma == std::string_view::npos) break;
         text.remove_prefix(comma + 1);

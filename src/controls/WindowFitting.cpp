@@ -146,6 +146,13 @@ void AssignMnemonicBuddies(QWidget* root) {
     }
 }
 
+int FillingColumn(const QHeaderView* header) {
+    if (!header->stretchLastSection()) return -1;
+    for (int visual = header->count() - 1; visual >= 0; --visual)
+        if (!header->isSectionHidden(header->logicalIndex(visual))) return header->logicalIndex(visual);
+    return -1;
+}
+
 void FitColumnsToContents(QAbstractItemView* view) {
     QHeaderView* header = nullptr;
     if (auto* tree = qobject_cast<QTreeView*>(view)) header = tree->isHeaderHidden() ? nullptr : tree->header();
@@ -170,10 +177,15 @@ void FitColumnsToContents(QAbstractItemView* view) {
         if (full > cap) cut.emplace_back(column, full);
     }
     // A text longer than the cap still shows whole when the list has room to spare beside its
-    // columns (a stretched last column holds that room itself).
-    if (header->stretchLastSection()) return;
+    // columns; a stretched last column holds that room itself and gives up what its own texts
+    // do not need.
     int spare = view->viewport()->width() - header->length();
+    const int stretched = FillingColumn(header);
+    if (stretched >= 0)
+        spare += header->sectionSize(stretched) -
+                 std::max(header->sectionSizeHint(stretched), view->sizeHintForColumn(stretched));
     for (const auto& [column, full] : cut) {
+        if (column == stretched) continue;
         if (spare <= 0) break;
         const int grow = std::min(spare, full - header->sectionSize(column));
         header->resizeSection(column, header->sectionSize(column) + grow);

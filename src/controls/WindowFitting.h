@@ -5,6 +5,7 @@
 // least as large as the controls placed in it and its title.
 
 class QAbstractItemView;
+class QHeaderView;
 class QLabel;
 class QString;
 class QToolButton;
@@ -20,6 +21,10 @@ QWidget* MnemonicTarget(QLabel* label);
 
 // Gives every plain-text label under root that shows a mnemonic and has no buddy its control.
 void AssignMnemonicBuddies(QWidget* root);
+
+// The column a header stretches to fill the rest of its list: its last shown one; -1 when it
+// stretches none.
+int FillingColumn(const QHeaderView* header);
 
 // Widens the columns of a list to their header and contents, up to the width of a 50-character
 // name; a column is never narrowed and a hidden or zero-width column stays as it is.

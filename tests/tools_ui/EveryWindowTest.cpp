@@ -43,10 +43,14 @@
 #include "inspect/TlvDlgInspectDeviceConnection.h"
 #include "inspect/TlvDlgInspectMemMap.h"
 #include "model/CIoUnitData.h"
+#include "model/TlvAnalogIoUnit.h"
+#include "model/TlvAnalogPoint.h"
+#include "model/TlvDigitalIoUnit.h"
 #include "model/TlvEventReaction.h"
 #include "model/TlvIoPoint.h"
 #include "model/TlvIoUnit.h"
 #include "model/TlvPidLoop.h"
+#include "model/TlvModelContext.h"
 #include "model/TlvModelMasks.h"
 #include "support/OfflineAppServices.h"
 #include "support/RecordingUiHooks.h"
@@ -76,6 +80,50 @@ protected:
     static std::string ReadFile(const std::filesystem::path& path) {
         std::ifstream in(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    // A digital and an analog unit sharing a rack (addresses 4 and 6, one unit code), the analog
+    // one holding a point on its first channel, so that the digital unit's first channels show
+    // the partner's message. Returns the digital unit's id.
+    int SharedRack() {
+        CIoUnitData& data = app->IoUnitData();
+        const auto addUnit = [&](auto unit, const char* name, std::uint32_t type, int address) {
+            int id = 0;
+            data.GetNextId(id, TlvModelMasks::kIoUnits);
+            unit.SetId(id);
+            unit.SetName(name);
+            unit.SetTypeMask(TlvTypeMask(0, 0, type, 0, 0));
+            unit.SetTypeKey(type);
+            if (const auto* definition = app->Definitions().IoUnitTypes().FindByMask64(type, 0)) {
+                unit.SetPointCount(definition->GetPointCount());
+                unit.SetModuleCount(definition->GetModuleCount());
+            }
+            unit.AllocPointSlots(unit.GetPointCount(), true);
+            unit.SetSerialAddress(static_cast<std::uint16_t>(address));
+            unit.SetControllerPort(8);
+            data.AddItem(&unit);
+            return id;
+        };
+        TlvModelContext* context = &app->ModelContext();
+        const int digital = addUnit(TlvDigitalIoUnit(1, 8, 0, false, 0.5f, true, false, context), "Rack_Digital_4",
+                                    0x2000, 4);
+        const int analog = addUnit(TlvAnalogIoUnit(1, 8, 0, false, 0.5f, true, false, context), "Rack_Analog_6",
+                                   0x4000, 6);
+        const TlvTypeMask analogIn{0, 1, 0, 0, 0};
+        constexpr int kVoltsModule = 1004;
+        TlvAnalogPoint level(TlvTalvaneString("Tank_Level"), analog, 0, nullptr, 1, context);
+        int pointId = 0;
+        data.GetNextId(pointId, TlvModelMasks::kAnalogPoints);
+        level.SetId(pointId);
+        level.SetTypeMask(analogIn);
+        level.SetModuleDefinitionId(kVoltsModule);
+        data.AddItem(&level);
+        std::unique_ptr<TlvSelkinItem> item;
+        data.GetItemById(item, analog, TlvModelMasks::kIoUnits);
+        auto unit = CIoUnitData::As<TlvIoUnit>(std::move(item));
+        unit->AssignPointSlot(analogIn, pointId, 0, kVoltsModule);
+        data.UpdateItem(unit.get());
+        return digital;
     }
 
     testsupport::ScratchFolder programFolder;
@@ -172,6 +220,12 @@ TEST_F(EveryWindow, EveryDialogShowsItsMnemonicsOnItsControlsAndNoControlOverAno
         names.push_back("the editor of " + item->GetName().str());
         commands.push_back([edit = edit, shared = std::shared_ptr<TlvSelkinItem>(std::move(item))] { edit(*shared); });
     }
+    // The channel list of a unit whose partner takes channels, with the partner's long message.
+    names.push_back("the point list of a shared rack");
+    commands.push_back([this, rack = SharedRack()] {
+        app->Dialogs().Run(
+            MakeDialogRequest(shell_dialogs::kConfigurePointsDialog, ConfigurePointsArgs{rack, -1}, app->GetMainWindow()));
+    });
     std::map<std::size_t, QStringList> faults;
     std::vector<int> opened(commands.size(), 0);
     everywindow::WatchModals(commands, [&](QWidget* modal, std::size_t command) {

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <cstdio>
 
 #include "app/DialogServices.h"
@@ -62,6 +63,9 @@ TlvDlgConfigurePoint::TlvDlgConfigurePoint(DialogServices& app, int unitId, int 
                                 {kUnitCombo, kType, kList, kUp, kDown, kAdd, kModify, kDelete, kAutoAdd, kMoveTo},
                                 Columns(false), parent) {
     BuildLayout();
+    // The description takes the room the other columns leave: the list opens without scrolling
+    // sideways, and the columns are widened to their texts when shown.
+    List()->horizontalHeader()->setStretchLastSection(true);
     FindControl(this, kAutoAdd)->hide();
     FillUnitCombo(unitId, [](const TlvIoUnit& unit) { return !unit.GetTypeMask().Intersects(kHiddenUnits); });
     FillPositions(0);
@@ -77,7 +81,8 @@ TlvDlgConfigurePoint::TlvDlgConfigurePoint(DialogServices& app, int unitId, int 
         row = unit ? FindFreeRow(unit->GetPointCount(), -1, false) : -1;
     }
     if (row > -1) SelectPosition(row);
-    resize(960, 440);
+    // Wide enough for a partner's message in the name column beside the other columns.
+    resize(1100, 440);
 }
 
 TlvDlgConfigurePoint::~TlvDlgConfigurePoint() = default;
@@ -133,8 +138,8 @@ void TlvDlgConfigurePoint::FillPositions(int selectRow) {
         SetColumnTable(Columns(kind == Kind::Analog));
         CreateColumns();
         if (!RestoreColumnWidths(kList, kind == Kind::Digital ? kDigitalWidths : kAnalogWidths, kListViewControl)) {
-            // Nothing stored yet: room for the partner's message in the name column, and all of
-            // them beside the vertical scroll bar at the opening size (no sideways scrolling).
+            // Nothing stored yet: room for the partner's message in the name column; the
+            // description fills the rest.
             const int widths[] = {60, 280, 110, 90, 70, 70, 140};
             for (int column = 0; column < List()->GetColumnCount() && column < 7; ++column)
                 List()->setColumnWidth(column, widths[column]);

@@ -3,6 +3,7 @@
 // (0 CAN, 1 HART, 2 motion, 3 type 246 without subtype, 4 PID, 5 empty), and their row tables
 // without a window.
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <algorithm>
@@ -21,6 +22,7 @@
 #include "memmap/areas/CMM_CANModule.h"
 #include "model/TlvFeatureObjects.h"
 #include "sim/FeaturePanePresets.h"
+#include "support/WindowChecks.h"
 #include "tests/dialogs/modules/ModuleSlotFixture.h"
 
 namespace {
@@ -227,6 +229,27 @@ TEST_F(ModuleSlotPagesTest, TheTransmissionSectionStandsOnlyWhenTheDeviceAnswere
     device.ClearRcodes();
     Refresh(pane);
     EXPECT_EQ("Enabled", Value(pane, "Enable Transmit").toStdString());
+}
+
+// The pane and the configuration dialog keep one list's column widths. A pane shown in a larger
+// font in a wide Inspect window stores wide columns; the dialog opened in the usual font lets its
+// value column fill what the others leave, and does not scroll sideways.
+TEST_F(ModuleSlotPagesTest, WidthsStoredInALargerFontLeaveTheDialogWithoutSidewaysScrolling) {
+    struct FontBack {
+        QFont usual = QApplication::font();
+        ~FontBack() { QApplication::setFont(usual); }
+    } font;
+    QFont larger = font.usual;
+    larger.setPointSizeF(std::max(font.usual.pointSizeF(), 9.0) * 1.6);
+    QApplication::setFont(larger);
+    paneSize = {1000, 520};
+    delete Pane<TlvDlgConfigureCANModules>();
+    QApplication::setFont(font.usual);
+    ASSERT_TRUE(settings.ReadText("Dialogs", "CAN Module Settings List").has_value());
+
+    const auto page = Configuration<TlvDlgConfigureCANModules>();
+    EXPECT_EQ("", testsupport::NeedlessSideScrolling(page.get()).join('\n').toStdString());
+    EXPECT_EQ("", testsupport::CutListTexts(page.get()).join('\n').toStdString());
 }
 
 TEST_F(ModuleSlotPagesTest, AFailedReadAfterASwitchKeepsThePreviousRowsDisabledAndEmpty) {

@@ -237,12 +237,14 @@ TEST_F(ConfigurePointList, EachKindKeepsItsOwnColumnWidths) {
         ChooseUnit(dialog, "A");
         EXPECT_EQ(dialog.List()->horizontalHeaderItem(3)->text(), "Units");
         EXPECT_EQ(dialog.List()->columnWidth(0), 31);
-        EXPECT_EQ(dialog.List()->columnWidth(6), 37);
+        EXPECT_EQ(dialog.List()->columnWidth(5), 36);
+        // The description fills what the others leave, whatever width was stored for it.
+        EXPECT_NE(dialog.List()->columnWidth(6), 37);
         EXPECT_EQ(settings.ReadText("Dialogs", Dlg::kDigitalWidths).value_or("").rfind("51,", 0), 0u);
         dialog.List()->setColumnWidth(1, 62);
         dialog.accept();
     }
-    EXPECT_EQ(settings.ReadText("Dialogs", Dlg::kAnalogWidths).value_or(""), "31,62,33,34,35,36,37");
+    EXPECT_EQ(settings.ReadText("Dialogs", Dlg::kAnalogWidths).value_or("").rfind("31,62,33,34,35,36,", 0), 0u);
     EXPECT_TRUE(settings.ReadText("Dialogs", "Configure I/O Point").has_value());
 }
 
