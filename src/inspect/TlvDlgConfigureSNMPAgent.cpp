@@ -283,7 +283,7 @@ void TlvDlgConfigureSNMPAgent::AcceptForm() {
 }
 
 void TlvDlgConfigureSNMPAgent::accept() {
-    if (IsPane() || (m_names && m_names->IsBusy())) return;
+    if (IsPane() || NameJobRunning()) return;
     const std::map<int, std::string> names = PendingNames();
     if (names.empty()) {
         AcceptForm();
@@ -291,10 +291,9 @@ void TlvDlgConfigureSNMPAgent::accept() {
     }
     // Entries the dialog refuses anyway are reported before any look-up.
     if (!m_form->Exchange().Save() || !CheckForm()) return;
-    if (!m_names) m_names = std::make_unique<DeviceJobRunner>(this);
     auto results = std::make_shared<std::map<int, std::optional<std::uint32_t>>>();
     platform::HostResolver* resolver = &Resolver();
-    m_names->Start(
+    StartNameJob(
         [names, results, resolver](const JobContext& context) {
             for (const auto& [row, name] : names) {
                 if (context.StopRequested()) return 0;

@@ -22,7 +22,6 @@
 #include "inspect/pages/UnitObjectForm.h"
 #include "model/TlvSNMPAgent.h"
 
-class DeviceJobRunner;
 class TlvEditableListControl;
 class TlvTypeMask;
 
@@ -83,5 +82,4 @@ private:
     int m_version = -1;
     // Names looked up at OK, by their text.
     std::map<std::string, std::uint32_t> m_resolved;
-    std::unique_ptr<DeviceJobRunner> m_names;
 };

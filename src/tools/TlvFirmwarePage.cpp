@@ -11,7 +11,6 @@
 #include <QVBoxLayout>
 #include <charconv>
 #include <cstdio>
-#include <fstream>
 
 #include "app/AppCommands.h"
 #include "app/DialogServices.h"
@@ -23,6 +22,7 @@
 #include "memmap/client/DeviceProbes.h"
 #include "memmap/client/TlvDeviceConnection.h"
 #include "platform/IniFile.h"
+#include "platform/RegularFile.h"
 #include "tools/engine/DescribeToolError.h"
 
 namespace {
@@ -235,7 +235,7 @@ void TlvFirmwarePage::OnStartUpdate() {
         m_fileEdit->setFocus();
         return;
     }
-    if (!std::ifstream(m_file, std::ios::binary)) {
+    if (!platform::RegularFileOpens(m_file)) {
         App().Ui().Message(Printf("The Firmware File %s does not exist.", m_file.c_str()), DialogServices::kCaption,
                            platform::MessageIcon::Warning, platform::Buttons::Ok);
         return;

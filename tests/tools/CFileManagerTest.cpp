@@ -10,7 +10,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "support/UnansweredFifo.h"
 #include "tools/FileTransferFixture.h"
+#include "tools/engine/ConfigurationImage.h"
+#include "tools/engine/TlvMacToIpMapFile.h"
+#include "tools/engine/TlvSerialFirmwareTransfer.h"
 
 namespace {
 
@@ -567,6 +571,28 @@ TEST_F(FileTransfer, ResponseWaitHoldsAcrossTheTickWrap) {
     auto patient = unit.Engine(&slow);
     ASSERT_EQ(0, patient->StartSaveToFlash(kHost, unit.MemMapPort(), 1000));
     EXPECT_EQ(0, RunToEnd(*patient));
+}
+
+// A named pipe given as a local file (where a file dialog lets one be chosen) is refused at once:
+// neither the window's thread nor a worker that a closing window joins may wait for a writer.
+TEST_F(FileTransfer, NamedPipesAreRefusedWithoutWaiting) {
+    testsupport::UnansweredFifo pipe(unit.Local("pipe.img"));
+    ASSERT_TRUE(pipe.Created());
+    auto engine = unit.Engine();
+    const int port = unit.MemMapPort();
+    EXPECT_EQ(CFileManager::kLocalOpen, engine->StartInstallFirmware(kHost, pipe.Str(), 60000, port, 1000, false));
+    ASSERT_EQ(0, engine->StartWriteFile(kHost, pipe.Str(), "up.bin", port, 1000, false, false));
+    EXPECT_EQ(CFileManager::kLocalOpen, RunToEnd(*engine, nullptr, std::chrono::seconds(10)));
+    EXPECT_THAT(engine->GetStatusText(CFileManager::kLocalOpen),
+                HasSubstr("Cannot read " + pipe.Str() + ": it is not a regular file"));
+    std::string image = "old";
+    EXPECT_EQ(1, ReadImageFile(pipe.Str(), &image));
+    EXPECT_EQ(image, "");
+    std::vector<std::uint8_t> firmware;
+    EXPECT_FALSE(ReadFirmwareImage(pipe.Str(), firmware));
+    MacToIpMapText map;
+    EXPECT_FALSE(TlvMacToIpMapFile::Load(pipe.Str(), map));
+    EXPECT_FALSE(pipe.Waited());
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
 
 #include "app/DialogServices.h"
 #include "app/DeviceJobRunner.h"
@@ -506,7 +507,7 @@ void TlvFeaturePage::reject() {
 }
 
 void TlvFeaturePage::accept() {
-    if (IsPane() || HasOwnForm() || (m_nameJobs && m_nameJobs->IsBusy())) return;
+    if (IsPane() || HasOwnForm() || NameJobRunning()) return;
     std::unique_ptr<FeatureWork> gathered;
     feature::GatherOutcome outcome;
     if (!GatherValues(gathered, outcome)) {
@@ -519,11 +520,10 @@ void TlvFeaturePage::accept() {
     }
     // Names typed in address rows are looked up on the dialog's own worker (the dialog shows
     // busy meanwhile); one that does not resolve is refused, never stored as 0.0.0.0.
-    if (!m_nameJobs) m_nameJobs = std::make_unique<DeviceJobRunner>(this);
     std::shared_ptr<FeatureWork> copy = std::move(gathered);
     auto refused = std::make_shared<std::optional<feature::GatherOutcome>>();
     platform::HostResolver* resolver = &Resolver();
-    m_nameJobs->Start(
+    StartNameJob(
         [copy, refused, table = m_table, names = outcome.names, resolver](const JobContext&) {
             *refused = table->ResolveNames(names, copy->Area(), *resolver);
             return *refused ? 0 : 1;
@@ -537,6 +537,29 @@ void TlvFeaturePage::accept() {
             if (!resolved->SameValues(*m_work)) resolved->SetModified();
             AcceptGathered(std::move(resolved));
         });
+}
+
+bool TlvFeaturePage::NameJobRunning() const { return m_nameJobs && m_nameJobs->IsBusy(); }
+
+bool TlvFeaturePage::StartNameJob(std::function<int(const JobContext&)> job, std::function<void(int)> done) {
+    if (!m_nameJobs) m_nameJobs = std::make_unique<DeviceJobRunner>(this);
+    return m_nameJobs->Start(std::move(job), [this, done = std::move(done)](int result) {
+        if (const std::optional<int> close = std::exchange(m_closeAfterNames, std::nullopt)) {
+            this->done(*close);  // what was found has no one to go to
+            return;
+        }
+        if (done) done(result);
+    });
+}
+
+void TlvFeaturePage::done(int result) {
+    if (NameJobRunning()) {
+        // A look-up cannot be broken off; the job ends at its next name.
+        m_closeAfterNames = result;
+        m_nameJobs->RequestStop();
+        return;
+    }
+    TlvSelkinDialog::done(result);
 }
 
 void TlvFeaturePage::AcceptGathered(std::unique_ptr<FeatureWork> gathered) {

@@ -24,8 +24,10 @@
 // See README.md in this folder for how a page is declared.
 
 #include <QString>
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -131,6 +133,9 @@ public:
 public:
     void reject() override;
     void accept() override;
+    // Closing while names are looked up waits for the look-up without holding the window's
+    // thread: the dialog stays up, busy, and finishes once the name service has answered.
+    void done(int result) override;
 
 protected:
     void SetTable(feature::FeatureRowTable table);
@@ -138,6 +143,10 @@ protected:
     // An object a device job read becomes the working object, its answered marks with it.
     void ReplaceWork(std::shared_ptr<FeatureWork> work) { m_work = std::move(work); }
     feature::FeatureFlowSetup& Flow() { return m_flow; }
+    // Runs a name look-up on the dialog's own worker; done runs with its result on the GUI thread
+    // unless the dialog was closed meanwhile. False while one still runs.
+    bool StartNameJob(std::function<int(const JobContext&)> job, std::function<void(int)> done);
+    bool NameJobRunning() const;
     // Pane rows that depend on what the device answered are built after each successful read.
     void SetRowsDependOnAnswers(bool depend) { m_rowsDependOnAnswers = depend; }
     // Such rows are rebuilt after a write's read-back too, unless the page says otherwise.
@@ -267,6 +276,7 @@ private:
     QVBoxLayout* m_buttons = nullptr;
     // Configuration mode: resolves names typed in address rows off the GUI thread.
     std::unique_ptr<DeviceJobRunner> m_nameJobs;
+    std::optional<int> m_closeAfterNames;  // the result of a close asked for during a look-up
     QVBoxLayout* m_main = nullptr;
     QHBoxLayout* m_top = nullptr;
     QLabel* m_numberLabel = nullptr;

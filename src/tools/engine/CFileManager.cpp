@@ -19,6 +19,7 @@
 #include "memmap/client/DeviceProbes.h"
 #include "memmap/client/TlvFrellIoMemMap.h"
 #include "platform/Clock.h"
+#include "platform/RegularFile.h"
 #include "platform/UiHooks.h"
 
 namespace {
@@ -65,17 +66,12 @@ bool EndsWith(const std::string& text, const char* tail) {
     return text.size() >= t.size() && text.compare(text.size() - t.size(), t.size(), t) == 0;
 }
 
-// 14 when the file does not open for reading, 15 when it does not close, else 0; reason says why.
+// 14 when the file does not open for reading or is no regular file, 15 when it does not close,
+// else 0; reason says why.
 int CheckLocalFile(const std::string& path, std::string& reason) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = platform::OpenRegularFile(path, reason);
     if (fd < 0) {
-        reason = "Cannot read " + path + ": " + std::strerror(errno);
-        return CFileManager::kLocalOpen;
-    }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
-        reason = "Cannot read " + path + ": it is a folder";
-        ::close(fd);
+        reason = "Cannot read " + path + ": " + reason;
         return CFileManager::kLocalOpen;
     }
     if (::close(fd) == 0) return 0;

@@ -1,6 +1,5 @@
 #include "tools/engine/ConfigurationImage.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,6 +14,7 @@
 #include "memmap/client/DeviceOperation.h"
 #include "memmap/client/TlvFrellIoMemMap.h"
 #include "platform/AtomicFile.h"
+#include "platform/RegularFile.h"
 #include "memmap/client/DeviceAddresses.h"
 #include "memmap/areas/CMM_CommPortControl.h"
 
@@ -137,14 +137,15 @@ int ReadImageAsText(const DeviceAccessSettings& settings, platform::UiHooks& ui,
 int ReadImageFile(const std::string& path, std::string* text) {
     if (text == nullptr) return 2;
     text->clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    std::string reason;
+    const int fd = platform::OpenRegularFile(path, reason);
     if (fd < 0) return 1;
     struct Closer {
         int fd;
         ~Closer() { ::close(fd); }
     } closer{fd};
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return 1;
+    if (::fstat(fd, &info) != 0) return 1;
 
     auto readExactly = [fd](char* out, std::size_t n) -> int {  // 0 read, 2 short, 3 error
         std::size_t done = 0;

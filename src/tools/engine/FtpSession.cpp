@@ -17,6 +17,7 @@
 #include <mutex>
 
 #include "platform/AtomicFile.h"
+#include "platform/RegularFile.h"
 #include "platform/SecretMemory.h"
 
 namespace {
@@ -570,12 +571,12 @@ FtpOutcome FtpSession::Upload(const std::string& remoteName, curl_read_callback 
 
 FtpOutcome FtpSession::UploadFile(const std::string& remoteName, const std::string& localPath) {
     FileSource source;
-    source.fd = ::open(localPath.c_str(), O_RDONLY | O_CLOEXEC);
+    std::string reason;
+    source.fd = platform::OpenRegularFile(localPath, reason);
     struct stat info {};
-    if (source.fd < 0 || ::fstat(source.fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (source.fd < 0 || ::fstat(source.fd, &info) != 0) {
         FtpOutcome outcome;
-        outcome.localReason = "Cannot read " + localPath + ": " +
-                              (source.fd < 0 ? std::strerror(errno) : "it is not a regular file");
+        outcome.localReason = "Cannot read " + localPath + ": " + (source.fd < 0 ? reason : std::strerror(errno));
         if (source.fd >= 0) ::close(source.fd);
         outcome.localFailure = FtpOutcome::kOpen;
         return outcome;

@@ -6,6 +6,7 @@
 #include "framework/util/CIpv4Address.h"
 #include "framework/util/ProgramFolders.h"
 #include "platform/AtomicFile.h"
+#include "platform/RegularFile.h"
 
 namespace {
 
@@ -45,19 +46,10 @@ void ForEachLine(std::string_view text, Fn fn) {
     }
 }
 
-// False when the file cannot be opened or read (also when the path names a folder).
+// False when the file cannot be opened or read, or is no regular file (a folder, a pipe).
 bool ReadWhole(const std::string& path, std::string& text) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return false;
-    std::string bytes;
-    char buffer[8192];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, n);
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed) return false;
-    text = std::move(bytes);
-    return true;
+    std::string reason;
+    return platform::ReadRegularFile(path, text, reason);
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 
 #include "memmap/client/BigEndian.h"
 #include "memmap/client/DeviceConnectionOpen.h"
@@ -11,6 +10,7 @@
 #include "memmap/client/SerialFrame.h"
 #include "memmap/client/TlvFrellIoMemMap.h"
 #include "platform/Clock.h"
+#include "platform/RegularFile.h"
 #include "tools/engine/DescribeToolError.h"
 #include "memmap/client/FirmwareTransferBlock.h"
 
@@ -33,16 +33,12 @@ std::uint32_t PieceBytes(const TlvFrellIoMemMap& client) {
 }  // namespace
 
 bool ReadFirmwareImage(const std::string& path, std::vector<std::uint8_t>& image) {
-    std::ifstream file(path, std::ios::binary | std::ios::ate);
-    if (!file) return false;
-    const std::streamoff size = file.tellg();
-    if (size < static_cast<std::streamoff>(fwxfer::kMinImageBytes) ||
-        size > static_cast<std::streamoff>(fwxfer::kMaxImageBytes)) {
-        return false;
-    }
-    image.resize(static_cast<std::size_t>(size));
-    file.seekg(0);
-    return static_cast<bool>(file.read(reinterpret_cast<char*>(image.data()), size));
+    std::string bytes;
+    std::string reason;
+    if (!platform::ReadRegularFile(path, bytes, reason, fwxfer::kMaxImageBytes)) return false;
+    if (bytes.size() < fwxfer::kMinImageBytes) return false;
+    image.assign(bytes.begin(), bytes.end());
+    return true;
 }
 
 TlvSerialFirmwareTransfer::TlvSerialFirmwareTransfer(const DeviceAccessSettings& settings,

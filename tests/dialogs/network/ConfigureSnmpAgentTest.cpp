@@ -6,7 +6,10 @@
 #include <QComboBox>
 #include <QCheckBox>
 #include <QMenu>
+#include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 
 #include "app/TlvDataExchange.h"
 #include "controls/TlvEditableListControl.h"
@@ -221,6 +224,58 @@ TEST_F(ConfigureSnmpAgentTest, AHostNameThatDoesNotResolveIsRefusedWithNothingSt
     ASSERT_NE(nullptr, Stored().hosts[4]);
     EXPECT_EQ(0x0A0A0A0Au, Stored().hosts[4]->address);
     EXPECT_EQ("Pump", Stored().sysName);
+}
+
+// A name service that does not answer until the test lets it (or, should the test be held up,
+// a few seconds have passed): then the name does not resolve.
+class SilentResolver : public platform::HostResolver {
+public:
+    bool Lookup(const std::string&, std::vector<platform::ResolvedAddress>&) override {
+        std::unique_lock lock(mutex_);
+        asked_ = true;
+        changed_.wait_for(lock, std::chrono::seconds(5), [this] { return released_; });
+        return false;
+    }
+    void Pause(std::uint32_t) override {}
+    bool Asked() {
+        std::lock_guard lock(mutex_);
+        return asked_;
+    }
+    void Release() {
+        {
+            std::lock_guard lock(mutex_);
+            released_ = true;
+        }
+        changed_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool asked_ = false;
+    bool released_ = false;
+};
+
+// Cancel while a name is looked up: the window's thread goes on (the dialog stays up, busy) and
+// the dialog ends once the look-up has, storing nothing and saying nothing of the name.
+TEST_F(ConfigureSnmpAgentTest, CancelDuringALookUpLeavesTheWindowThreadFree) {
+    SilentResolver resolver;
+    Dialog dialog(App(), unit->GetId());
+    dialog.SetResolver(&resolver);
+    dialog.show();
+    TlvEditableListControl* hosts = List(&dialog, Dialog::kHostsId);
+    TypeCell(hosts, 4, Dialog::kHostCommunityColumn, QStringLiteral("public"));
+    TypeCell(hosts, 4, Dialog::kHostAddressColumn, QStringLiteral("silent.plant"));
+    dialog.accept();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return resolver.Asked(); }, 5000));
+    dialog.reject();
+    EXPECT_TRUE(dialog.isVisible());
+    resolver.Release();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog.isVisible(); }, 5000));
+    EXPECT_EQ(QDialog::Rejected, dialog.result());
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(0, Stored().used);
+    EXPECT_EQ(nullptr, Stored().hosts[4]);
 }
 
 TEST_F(ConfigureSnmpAgentTest, RefusedEntriesKeepTheDialogOpenWithTheAgentUntouched) {

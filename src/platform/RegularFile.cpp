@@ -1,0 +1,67 @@
+#include "platform/RegularFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace platform {
+
+int OpenRegularFile(const std::string& path, std::string& reason) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        reason = std::strerror(errno);
+        return -1;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        reason = std::strerror(errno);
+    } else if (S_ISDIR(info.st_mode)) {
+        reason = "it is a folder";
+    } else if (!S_ISREG(info.st_mode)) {
+        reason = "it is not a regular file";
+    } else {
+        return fd;
+    }
+    ::close(fd);
+    return -1;
+}
+
+bool RegularFileOpens(const std::string& path) {
+    std::string reason;
+    const int fd = OpenRegularFile(path, reason);
+    if (fd < 0) return false;
+    ::close(fd);
+    return true;
+}
+
+bool ReadRegularFile(const std::string& path, std::string& bytes, std::string& reason, std::size_t maxBytes) {
+    const int fd = OpenRegularFile(path, reason);
+    if (fd < 0) return false;
+    std::string text;
+    bool ok = true;
+    char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            reason = std::strerror(errno);
+            ok = false;
+            break;
+        }
+        if (static_cast<std::size_t>(n) > maxBytes - text.size()) {
+            reason = "it is larger than " + std::to_string(maxBytes) + " bytes";
+            ok = false;
+            break;
+        }
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    if (ok) bytes = std::move(text);
+    return ok;
+}
+
+}  // namespace platform
