@@ -143,12 +143,12 @@ protected:
         DialogServices::Parts recorders;
         recorders.programFolder = folder.Str();
         recorders.settings = &settings;
-        recorders.ui = &ui;
+        recorders.ui = &MessageHooks();
         recorders.opener = &opener;
         recorders.clipboard = &clipboard;
         recorders.fileDialogs = &fileDialogs;
         bench = std::make_unique<DialogBench>(recorders, *dialogRegistry, dataFolder);
-        ASSERT_NE(bench->definitions.LoadAtStartUp(folder.Str(), ui), 0);
+        ASSERT_NE(bench->definitions.LoadAtStartUp(folder.Str(), MessageHooks()), 0);
         bench->store.LoadFormatMembers(folder.Str() + "/" + CAssemblyClassList::kFileName);
         bench->deviceList.SetRecentLimit(App().Options().maxRecentDevices);
         ASSERT_NE(NewDatabase(databaseName), nullptr);
@@ -165,6 +165,8 @@ protected:
     }
     // Runs before the definitions are read: a fixture changes its program folder's files here.
     virtual void PrepareProgramFolder() {}
+    // Where the services show their messages: the recorder, unless a fixture gives other hooks.
+    virtual platform::UiHooks& MessageHooks() { return ui; }
 
     DialogServices& App() { return bench->services; }
     CTalvaneMorvDoc* Doc() override { return bench->document.get(); }

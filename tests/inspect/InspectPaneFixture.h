@@ -1,6 +1,8 @@
 #pragma once
 // The Inspect window's own panes against the device simulator: the window on a simulated device,
-// the real pane factories in place of the fake panes, and a wait for the pane's device job.
+// the real pane factories in place of any fake panes, and a wait for the pane's device job. It
+// stands on a fixture that gives the dialog services (App()): the application's own
+// (InspectPaneFixture) or a bench without the application.
 
 #include <QTest>
 
@@ -12,23 +14,25 @@
 
 namespace inspecttest {
 
-class InspectPaneFixture : public InspectFixture {
+template <typename ServicesFixture>
+class InspectPanesOn : public ServicesFixture {
 protected:
     void SetUp() override {
-        InspectFixture::SetUp();
+        ServicesFixture::SetUp();
+        if (::testing::Test::HasFatalFailure()) return;
         ASSERT_TRUE(device.Start()) << device.ErrorText();
-        UseEthernet("sim", "127.0.0.1", device.TcpPort(), 1000);
-        RegisterInspectPanes(App());
+        UseEthernetDevice(Services().DeviceList(), "sim", "127.0.0.1", device.TcpPort(), 1000);
+        RegisterInspectPanes(Services());
     }
     void TearDown() override {
         delete window.data();
-        InspectFixture::TearDown();
+        ServicesFixture::TearDown();
     }
 
     // Opens the window (without Status Read) and runs the area command; waits for its first read.
     template <typename Pane>
     Pane* OpenPane(int command) {
-        window = OpenWindow(false);
+        window = ShowInspectWindow(Services(), false);
         window->OnCommand(command);
         WaitForJob();
         return dynamic_cast<Pane*>(window->CurrentPane());
@@ -38,9 +42,15 @@ protected:
         QCoreApplication::processEvents();
     }
     QString Status() const { return window->StatusText(); }
+    static QString PaneCaption(TlvDlgInspectMemMap* shown) { return InspectPaneCaption(shown); }
 
     devsim::DeviceSimulator device;
     QPointer<TlvDlgInspectMemMap> window;
+
+private:
+    DialogServices& Services() { return this->App(); }
 };
+
+class InspectPaneFixture : public InspectPanesOn<InspectFixture> {};
 
 }  // namespace inspecttest

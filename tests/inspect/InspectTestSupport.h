@@ -11,19 +11,17 @@
 #include <QGroupBox>
 #include <QTest>
 #include <atomic>
-#include <mutex>
-#include <thread>
 #include <vector>
 
 #include "app/CTalvaneMorvApp.h"
 #include "app/DialogRegistry.h"
-#include "app/QtUiHooks.h"
 #include "controls/ControlIds.h"
 #include "inspect/InspectAreaCommands.h"
 #include "inspect/InspectWindowEntry.h"
 #include "inspect/TlvDlgInspectMemMap.h"
 #include "inspect/TlvInspectHost.h"
 #include "model/TlvIoUnit.h"
+#include "support/GuiThreadMessages.h"
 #include "support/MemorySettings.h"
 #include "support/ScratchFolder.h"
 
@@ -53,11 +51,6 @@ public:
     std::function<void(FakePane&)> onRead;  // what the next panes do on a read
 };
 
-struct ShownBox {
-    std::string text;
-    bool onGuiThread;
-};
-
 // Keys typed into the device box as the keyboard sends them: to the combo box, which holds the
 // focus and hands them on to its field.
 inline void TypeIntoDeviceBox(TlvDlgInspectMemMap* window, const QString& text) {
@@ -67,17 +60,30 @@ inline void TypeIntoDeviceBox(TlvDlgInspectMemMap* window, const QString& text) 
     QTest::keyClicks(box, text);
 }
 
-class InspectFixture : public ::testing::Test {
+// An Ethernet connection, added to the device list and used (so it is recent and current).
+inline TlvInspectHost::Connection UseEthernetDevice(TlvDeviceList& list, const std::string& name,
+                                                    const std::string& host, int port, unsigned timeoutMs) {
+    auto connection = std::make_shared<TlvEthernetConnection>(name, timeoutMs, host, port);
+    list.UseDevice(connection);
+    return connection;
+}
+
+// A new shown Inspect window (no address), made active.
+inline TlvDlgInspectMemMap* ShowInspectWindow(DialogServices& services, bool openStatusRead) {
+    auto* window = new TlvDlgInspectMemMap(services, std::nullopt, openStatusRead);
+    window->show();
+    window->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+    return window;
+}
+
+inline QString InspectPaneCaption(TlvDlgInspectMemMap* window) {
+    return static_cast<QGroupBox*>(FindControl(window, TlvDlgInspectMemMap::kPaneFrame))->title();
+}
+
+class InspectFixture : public ::testing::Test, protected testsupport::GuiThreadMessages {
 protected:
-    void SetUp() override {
-        FakePane::alive = FakePane::mostAlive = 0;
-        guiThread = std::this_thread::get_id();
-        ui = std::make_unique<QtUiHooks>([this](const QtUiHooks::Request& request, QWidget*) {
-            std::lock_guard lock(shownMutex);
-            shown.push_back({request.text, std::this_thread::get_id() == guiThread});
-            return request.buttons == platform::Buttons::YesNo ? nextYesNo : platform::Answer::Ok;
-        });
-    }
+    void SetUp() override { FakePane::alive = FakePane::mostAlive = 0; }
 
     void TearDown() override {
         if (app) app->ExitInstance();
@@ -90,7 +96,7 @@ protected:
             services.programFolder = folder.Str();
             services.configDirs = (folder.Path() / "xdg").string();
             services.settings = &settings;
-            services.ui = ui.get();
+            services.ui = &qtUi;
             services.dataFolder = (folder.Path() / "data").string();
             app = std::make_unique<CTalvaneMorvApp>(services);
             RegisterInspectDialogs(*app);
@@ -116,38 +122,13 @@ protected:
     // An Ethernet connection, added to the device list and used (so it is recent and current).
     TlvInspectHost::Connection UseEthernet(const std::string& name, const std::string& host = "127.0.0.1",
                                            int port = 2001, unsigned timeoutMs = 1000) {
-        auto connection = std::make_shared<TlvEthernetConnection>(name, timeoutMs, host, port);
-        List().UseDevice(connection);
-        return connection;
+        return UseEthernetDevice(List(), name, host, port, timeoutMs);
     }
-
-    // A new shown Inspect window (no address), made active.
-    TlvDlgInspectMemMap* OpenWindow(bool openStatusRead = true) {
-        auto* window = new TlvDlgInspectMemMap(App(), std::nullopt, openStatusRead);
-        window->show();
-        window->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(window));
-        return window;
-    }
-
-    static QString PaneCaption(TlvDlgInspectMemMap* window) {
-        return static_cast<QGroupBox*>(FindControl(window, TlvDlgInspectMemMap::kPaneFrame))->title();
-    }
+    TlvDlgInspectMemMap* OpenWindow(bool openStatusRead = true) { return ShowInspectWindow(App(), openStatusRead); }
+    static QString PaneCaption(TlvDlgInspectMemMap* window) { return InspectPaneCaption(window); }
     static FakePane* Pane(TlvDlgInspectMemMap* window) { return dynamic_cast<FakePane*>(window->CurrentPane()); }
-    std::vector<std::string> ShownTexts() {
-        std::lock_guard lock(shownMutex);
-        std::vector<std::string> texts;
-        for (const auto& box : shown) texts.push_back(box.text);
-        return texts;
-    }
-
     testsupport::ScratchFolder folder;
     testsupport::MemorySettings settings;
-    std::unique_ptr<QtUiHooks> ui;
-    std::thread::id guiThread;
-    std::mutex shownMutex;
-    std::vector<ShownBox> shown;
-    platform::Answer nextYesNo = platform::Answer::Yes;
     std::unique_ptr<CTalvaneMorvApp> app;
     std::vector<QPointer<FakePane>> panes;
     std::function<void(FakePane&)> paneRead;

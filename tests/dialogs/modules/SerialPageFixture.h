@@ -16,6 +16,7 @@ class SerialPageFixture : public networktest::NetworkPageFixture {
 protected:
     void SetUp() override {
         NetworkPageFixture::SetUp();
+        if (HasFatalFailure()) return;
         RegisterSerialPortDialogs(App());
     }
 

@@ -95,7 +95,7 @@ struct PartlyAnsweringClock : CMM_Clock {
 
 class PartlyAnsweringPage : public Page {
 public:
-    PartlyAnsweringPage(CTalvaneMorvApp& app, QWidget* parent, TlvInspectHost* host, int unitId)
+    PartlyAnsweringPage(DialogServices& app, QWidget* parent, TlvInspectHost* host, int unitId)
         : Page(app, DialogMode::Pane, parent, host, unitId) {
         SetWork(std::make_unique<FeatureAreaWork<PartlyAnsweringClock>>());
     }

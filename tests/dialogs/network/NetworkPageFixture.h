@@ -1,33 +1,37 @@
 #pragma once
-// The network service pages against the device simulator: the Inspect window with the real
-// panes of this group registered, a tag database for the configuration dialogs, helpers to edit
-// a row, read a Value cell, type into a secret row, and pick the simulator's logged writes.
+// The network service pages against the device simulator: the Inspect window over the dialog
+// services with the real panes of this group registered, a fresh tag database for the
+// configuration dialogs, helpers to edit a row, read a Value cell, type into a secret row, and
+// pick the simulator's logged writes.
 
 #include <QCheckBox>
 #include <QTest>
 
-#include "app/CTalvaneMorvDoc.h"
 #include "controls/TlvHorizontalListControl.h"
 #include "dialogs/network/NetworkServiceDialogsRegistration.h"
-#include "inspect/InspectPaneFixture.h"
 #include "inspect/pages/TlvFeaturePage.h"
 #include "sim/NetworkServiceAreas.h"
 #include "support/FakeResolver.h"
 #include "support/FeatureRowAccess.h"
+#include "tests/dialogs/InspectPaneBench.h"
 
 namespace networktest {
 
 using devsim::NetworkServiceAreas;
 
-class NetworkPageFixture : public inspecttest::InspectPaneFixture {
+class NetworkPageFixture : public dialogtest::InspectPaneBench {
 protected:
     void SetUp() override {
-        InspectPaneFixture::SetUp();
+        dialogtest::InspectPaneBench::SetUp();
+        if (HasFatalFailure()) return;
         RegisterNetworkServiceDialogs(App());
     }
 
-    // A tag database for the configuration dialogs.
-    void NewDocument() { App().InstallDocument(std::make_unique<CTalvaneMorvDoc>(App())); }
+    // A new tag database for the configuration dialogs, in place of the open one.
+    void NewDocument() {
+        CloseDocument();
+        ASSERT_NE(NewDatabase(databaseName), nullptr);
+    }
 
     static void Edit(TlvFeaturePage* page, const std::string& caption, const QString& text) {
         testsupport::EditRowValue(page, caption, text);
