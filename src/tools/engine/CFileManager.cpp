@@ -1,8 +1,6 @@
 #include "tools/engine/CFileManager.h"
 
-#include <fcntl.h>
 #include <stdlib.h>
-#include <sys/stat.h>
 #include <sys/time.h>
 #include <unistd.h>
 

@@ -1,7 +1,6 @@
 #include "tools/engine/TlvMacToIpMapFile.h"
 
 #include <cctype>
-#include <cstdio>
 
 #include "framework/util/CIpv4Address.h"
 #include "framework/util/ProgramFolders.h"
