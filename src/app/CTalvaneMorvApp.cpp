@@ -1,11 +1,8 @@
 #include "app/CTalvaneMorvApp.h"
 
 #include <QApplication>
-#include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "app/AppCommands.h"
 #include "app/CMainFrame.h"
@@ -25,6 +22,7 @@
 #include "model/CVNXStorage.h"
 #include "model/TlvModelContext.h"
 #include "platform/AtomicFile.h"
+#include "platform/RegularFile.h"
 #include "storage/TagDatabasePath.h"
 
 namespace {
@@ -171,12 +169,10 @@ std::string CTalvaneMorvApp::DemoDatabase() {
     const std::string copy = folder + "/rich.vnx";
     if (NameIsTaken(copy)) return copy;
     std::string reason;
-    std::ifstream in(sample, std::ios::binary);
-    const int openError = in.is_open() ? 0 : errno;
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string bytes;
     platform::AtomicFile file;
-    if (openError != 0) {
-        reason = "Cannot read " + sample + ": " + std::strerror(openError);
+    if (!platform::ReadRegularFile(sample, bytes, reason)) {
+        reason = "Cannot read " + sample + ": " + reason;
     } else if (const int error = CreatePrivateFolder(folder); error != 0) {
         reason = "Cannot create the folder " + folder + ": " + std::strerror(error);
     } else if (file.Open(copy, reason) && file.Write(bytes) && file.Commit(reason)) {
