@@ -39,12 +39,21 @@ bool AppendNonFinite(std::string& out, double value) {
     return true;
 }
 
+// "%f" of the largest double has 309 digits before the point.
+constexpr std::size_t kFloatTextBytes = 400;
+
 void AppendFloatChars(std::string& out, double value, std::chars_format format, int precision = 6) {
     if (AppendNonFinite(out, value)) return;
-    // "%f" of the largest double has 309 digits before the point.
-    char buffer[400];
+    char buffer[kFloatTextBytes];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, format, precision);
     out.append(buffer, result.ptr);
+}
+
+// The shortest fixed-point text that reads back to value in its own type (finite values).
+template <typename T>
+void AppendShortestFixed(std::string& out, T value) {
+    char buffer[kFloatTextBytes];
+    out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed).ptr);
 }
 
 std::size_t SkipSpace(std::string_view token, std::size_t i) {
@@ -112,11 +121,10 @@ void AppendFloatFixed(std::string& out, float value) {
     // The shortest text of the float; read through a double it may, seldom, land on the float
     // beside it, and the shortest text of the float's exact double never does.
     out.resize(start);
-    char buffer[400];
-    out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed).ptr);
+    AppendShortestFixed(out, value);
     if (ReadsBackAs(out, start, value)) return;
     out.resize(start);
-    out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value), std::chars_format::fixed).ptr);
+    AppendShortestFixed(out, static_cast<double>(value));
 }
 
 std::int32_t ReadInt(std::string_view token) { return ReadSaturating<std::int32_t>(token); }

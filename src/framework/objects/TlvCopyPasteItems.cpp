@@ -32,18 +32,20 @@ constexpr std::array<TlvTypeMask, 17> kStoredLists{{
 }};
 constexpr std::size_t kOriginalListCount = 15;
 
-// Whether the next word starts an item list (its version dword) rather than the class record
-// of the object array (0xFFFF, 0x8000 | index, or 0x7FFF before a large index).
+// Whether a word starts a class record (0xFFFF, 0x8000 | index, or 0x7FFF before a large
+// index) rather than an item list (its version dword).
+constexpr bool StartsClassRecord(std::uint16_t w) noexcept { return (w & 0x8000) != 0 || w == 0x7FFF; }
+
+// Whether more follows and it starts an item list rather than the class record of an array.
 bool NextIsList(const TlvArchiveReader& r) {
     std::uint16_t w = 0;
-    if (!r.PeekWord(w)) return false;
-    return (w & 0x8000) == 0 && w != 0x7FFF;
+    return r.PeekWord(w) && !StartsClassRecord(w);
 }
 
 // Whether more follows and it starts with a class record.
 bool NextIsClass(const TlvArchiveReader& r) {
     std::uint16_t w = 0;
-    return r.PeekWord(w) && ((w & 0x8000) != 0 || w == 0x7FFF);
+    return r.PeekWord(w) && StartsClassRecord(w);
 }
 
 }  // namespace
