@@ -13,9 +13,11 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 #include "app/DialogServices.h"
 #include "controls/ControlIds.h"
+#include "controls/TextCodec.h"
 #include "framework/util/NetworkUtils.h"
 #include "memmap/client/SerialBaudRates.h"
 #include "memmap/client/TlvDeviceConnection.h"
@@ -40,7 +42,8 @@ bool HoldsLineBreakOrTab(const QString& text) {
 // The connection and the device list file keep names as Latin-1 bytes; any other character
 // would be stored as '?'.
 bool HoldsNonLatin1(const QString& text) {
-    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() > 0xFF; });
+    std::string bytes;
+    return !TryToBytes(text, bytes);
 }
 
 }  // namespace

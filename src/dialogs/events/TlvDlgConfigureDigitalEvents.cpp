@@ -15,7 +15,6 @@ namespace {
 
 using M = CMM_DigitalEvent;
 
-
 feature::FeatureRowTable DigitalEventRows(bool configuration) {
     using namespace feature;
     FeatureRowTable rows;

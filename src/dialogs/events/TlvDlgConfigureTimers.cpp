@@ -40,7 +40,6 @@ using feature::FeatureRowTable;
 constexpr const char* kEnableCaption = "    Event Enable/Disable";
 constexpr std::uint32_t kNewEventWord = 0x210000;  // every selection "Digital Point State"
 
-
 const M& Timer(const CMM_Base& area) { return static_cast<const M&>(area); }
 bool Expanded(const CMM_Base& area) { return Timer(area).extendedSelection != 0; }
 bool Fixed(const CMM_Base& area) { return !Expanded(area); }

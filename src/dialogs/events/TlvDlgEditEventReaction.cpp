@@ -297,8 +297,7 @@ void TlvDlgEditEventReaction::OnInitDialog() {
     };
     // A value shown in its edit; a float's box keeps the stored word while its text is untouched
     // (an integer's text reads back as the same word).
-    const auto showValue = [](TlvEditControl* edit, std::uint32_t word, std::int32_t kind, std::uint32_t& stored) {
-        stored = word;
+    const auto showValue = [](TlvEditControl* edit, std::uint32_t word, std::int32_t kind) {
         if (kind == TlvEventReaction::kFloat)
             ShowFloatInEdit(edit, std::bit_cast<float>(word));
         else if (kind == TlvEventReaction::kUnsigned || kind == TlvEventReaction::kSigned)
@@ -313,7 +312,7 @@ void TlvDlgEditEventReaction::OnInitDialog() {
             event.masks = TlvEventReactionBuilder::UnpackMasks(er->eventValue);
             ShowEventMask();
         } else {
-            showValue(event.value, er->eventValue, m_eventDefinition->GetValueKind(), event.storedValue);
+            showValue(event.value, er->eventValue, m_eventDefinition->GetValueKind());
         }
     }
     if (m_reactionDefinition != nullptr) {
@@ -324,9 +323,9 @@ void TlvDlgEditEventReaction::OnInitDialog() {
             reaction.masks = TlvEventReactionBuilder::UnpackMasks(er->reactionValue);
             ShowReactionMask();
         } else {
-            showValue(reaction.value, er->reactionValue, m_reactionDefinition->GetValueKind(), reaction.storedValue);
+            showValue(reaction.value, er->reactionValue, m_reactionDefinition->GetValueKind());
         }
-        showValue(m_endpoint, er->reactionValue2, m_reactionDefinition->GetSecondValueKind(), m_storedEndpoint);
+        showValue(m_endpoint, er->reactionValue2, m_reactionDefinition->GetSecondValueKind());
     }
     m_name->setFocus();
 }
@@ -582,10 +581,9 @@ void TlvDlgEditEventReaction::OfferMissingItem(QComboBox* combo, const TlvTypeMa
     m_offering = false;
 }
 
-bool TlvDlgEditEventReaction::EncodeValue(std::int32_t kind, TlvEditControl* edit, std::uint32_t stored,
-                                          const Side& side, TlvEventReactionBuilder::ValueUse use,
-                                          const TlvTypeMask& operandMask, int itemId, int valueType,
-                                          std::uint32_t& word) {
+bool TlvDlgEditEventReaction::EncodeValue(std::int32_t kind, TlvEditControl* edit, const Side& side,
+                                          TlvEventReactionBuilder::ValueUse use, const TlvTypeMask& operandMask,
+                                          int itemId, int valueType, std::uint32_t& word) {
     platform::UiHooks& ui = App().Ui();
     switch (kind) {
     case TlvEventReaction::kUnsigned: {
@@ -609,7 +607,7 @@ bool TlvDlgEditEventReaction::EncodeValue(std::int32_t kind, TlvEditControl* edi
         return true;
     }
     default:
-        word = TlvEventReactionBuilder::FixedWord(kind, side.masks, stored, use);
+        word = TlvEventReactionBuilder::FixedWord(kind, side.masks, word, use);
         return true;
     }
 }
@@ -677,8 +675,8 @@ void TlvDlgEditEventReaction::accept() {
     if (!chooseItem(event, eventOperand, kEventItemMissing, e->eventItemId)) return;
     const bool eventValueType = m_eventDefinition->GetValueTypeFlag() != 0;
     if (eventValueType) e->eventIndex = event.valueType->currentData().toInt();
-    if (!EncodeValue(m_eventDefinition->GetValueKind(), event.value, event.storedValue, event, Use::Event,
-                     eventOperand, e->eventItemId, eventValueType ? e->eventIndex : -1, e->eventValue))
+    if (!EncodeValue(m_eventDefinition->GetValueKind(), event.value, event, Use::Event, eventOperand, e->eventItemId,
+                     eventValueType ? e->eventIndex : -1, e->eventValue))
         return;
 
     if (m_reactionDefinition == nullptr) {
@@ -689,12 +687,12 @@ void TlvDlgEditEventReaction::accept() {
     e->reactionDefinitionId = m_reactionDefinition->GetId();
     const TlvTypeMask reactionOperand = m_reactionDefinition->GetOperandMask();
     if (!chooseItem(reaction, reactionOperand, kReactionItemMissing, e->reactionItemId)) return;
-    if (!EncodeValue(m_reactionDefinition->GetValueKind(), reaction.value, reaction.storedValue, reaction,
-                     Use::ReactionFirst, reactionOperand, e->reactionItemId, -1, e->reactionValue))
+    if (!EncodeValue(m_reactionDefinition->GetValueKind(), reaction.value, reaction, Use::ReactionFirst,
+                     reactionOperand, e->reactionItemId, -1, e->reactionValue))
         return;
     if (m_reactionDefinition->GetValueTypeFlag() != 0) e->reactionIndex = reaction.valueType->currentData().toInt();
-    if (!EncodeValue(m_reactionDefinition->GetSecondValueKind(), m_endpoint, e->reactionValue2, reaction,
-                     Use::ReactionSecond, reactionOperand, e->reactionItemId, -1, e->reactionValue2))
+    if (!EncodeValue(m_reactionDefinition->GetSecondValueKind(), m_endpoint, reaction, Use::ReactionSecond,
+                     reactionOperand, e->reactionItemId, -1, e->reactionValue2))
         return;
     e->reserved = 0;
     e->enabled = m_enable->isChecked() ? 1 : 0;

@@ -133,8 +133,6 @@ private:
         bool maskMode = false;
         TlvEventReactionBuilder::MaskPair masks;
         int radixCode = 0;
-        // The value word of the stored event/reaction.
-        std::uint32_t storedValue = 0;
     };
 
     QWidget* BuildSide(Side& side, const char* title);
@@ -146,11 +144,10 @@ private:
     void CheckItemCombos();
     void ScheduleItemCheck();
     void Tell(const char* text);
-    // Reads the value of a kind from an edit (or the mask pair); false after the validator's
-    // message.
-    bool EncodeValue(std::int32_t kind, TlvEditControl* edit, std::uint32_t stored, const Side& side,
-                     TlvEventReactionBuilder::ValueUse use, const TlvTypeMask& operandMask, int itemId, int valueType,
-                     std::uint32_t& word);
+    // Reads the value of a kind from an edit (or the mask pair) into word, which comes in
+    // holding the stored value (kept where the kind says so); false after the validator's message.
+    bool EncodeValue(std::int32_t kind, TlvEditControl* edit, const Side& side, TlvEventReactionBuilder::ValueUse use,
+                     const TlvTypeMask& operandMask, int itemId, int valueType, std::uint32_t& word);
 
     TlvEventReactionBuilder m_builder;
     bool m_add;
@@ -173,7 +170,6 @@ private:
     QSpinBox* m_security = nullptr;
     QLabel* m_endpointLabel = nullptr;
     TlvEditControl* m_endpoint = nullptr;
-    std::uint32_t m_storedEndpoint = 0;
     std::array<Side, 2> m_sides;
     bool m_checkScheduled = false;
     bool m_offering = false;

@@ -13,7 +13,6 @@ namespace {
 
 using M = CMM_DataLogging;
 
-
 // The three formats; a code outside them reads "Bitmask (0x78)" and goes back unchanged unless
 // its row is edited.
 feature::Codec<std::int32_t> FormatChoice() {

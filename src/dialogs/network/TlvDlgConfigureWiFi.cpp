@@ -11,6 +11,7 @@
 #include "app/TlvDlgProgress.h"
 
 #include "controls/ControlIds.h"
+#include "controls/TextCodec.h"
 #include "controls/TlvHorizontalListControl.h"
 #include "framework/util/CompletionText.h"
 #include "inspect/DeviceOperationStarter.h"
@@ -205,10 +206,8 @@ TlvDlgConfigureWiFi::TlvDlgConfigureWiFi(DialogServices& app, DialogMode mode, Q
         if (row != RowOf(kKeyCaption) || !HasKey(WifiArea().encryptionKind)) return;
         EnteredKey& key = m_keys[Slot(WifiArea().encryptionKind, WifiArea().keyIsText)];
         platform::WipeSecret(key.text);
-        key.text = text.toLatin1().toStdString();
         // A character outside Latin-1 is refused by the gathering; keep it refused here too.
-        for (const QChar c : text)
-            if (c.unicode() > 0xFF) key.text.assign(1, '\x01');
+        if (!TryToBytes(text, key.text)) key.text.assign(1, '\x01');
         key.entered = true;
         List()->FillItemText(row, 2, QString::fromLatin1(mm::kSecretMask));
     });
