@@ -54,6 +54,7 @@ using benchdb::GeneratedText;
 
 constexpr char kReadOnly[] = "--read-only";
 constexpr char kWriteFile[] = "--write-file";
+constexpr char kResave[] = "--resave";
 
 void Report(benchmark::State& state, const std::string& text) {
     std::size_t lines = 0;
@@ -403,8 +404,17 @@ int PrintGoals(const benchsupport::FigureReporter& reporter) {
 }  // namespace
 int main(int argc, char** argv) {
     // By hand: "--write-file <units> <path>" writes the generated database of that many units,
-    // "--read-only <path>" reads a file and prints the peak resident size (for time(1) and the like).
+    // "--read-only <path>" reads a file and prints the peak resident size (for time(1) and the like);
+    // "--resave <path> <copy>" reads a file and saves what was read as the copy (to compare the
+    // saves of two builds).
     if (argc == 3 && std::strcmp(argv[1], kReadOnly) == 0) return ReadOnly(argv[2]);
+    if (argc == 4 && std::strcmp(argv[1], kResave) == 0) {
+        if (!Definitions()) return 2;
+        Database db;
+        std::string report;
+        ReadTagDatabaseFile(db.model, argv[2], &report, nullptr);
+        return WriteTagDatabaseFile(db.model, argv[3], &report) == 1 ? 0 : 3;
+    }
     if (argc == 4 && std::strcmp(argv[1], kWriteFile) == 0) {
         if (!Definitions()) return 2;
         const std::string text = GeneratedText(std::atoi(argv[2]));

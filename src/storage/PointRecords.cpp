@@ -24,6 +24,7 @@ namespace {
 
 constexpr TagMessage kBadName{kTagLead, "The name is empty, longer than 50 characters or holds a control character"};
 constexpr TagMessage kIndexRange{kTagLead, "The index is out of range"};
+constexpr TagMessage kNameUsed{kTagLead, "This point name is already used"};
 
 constexpr int kFilePointsPerModule = 4;
 constexpr const char* kPointKind = "point";
@@ -101,6 +102,19 @@ bool ReadNameAndDescription(TagReadContext& context, std::string& name, std::str
     return context.NextText(description);
 }
 
+// Point names are the database's, not a unit's: the point editors refuse a name that any point
+// bears (letter case ignored), and event/reactions and PID loops name their points by name
+// alone. A second point of the name is refused, as it would be bound in place of the first.
+bool RefusedForItsName(TagReadContext& context, const std::string& name) {
+    const CIoUnitData& items = context.Model().Items();
+    const TlvTalvaneString text(name);
+    if (items.IsNameUsed(text, TlvModelMasks::kDigitalPoints, true) != 1 &&
+        items.IsNameUsed(text, TlvModelMasks::kAnalogPoints, true) != 1)
+        return false;
+    context.Error(kNameUsed, std::string_view(name));
+    return true;
+}
+
 // Stores the point (with its tree node) under the next id of its list, records it in the
 // unit's point position and stores the unit.
 void StorePoint(TagReadContext& context, TlvIoPoint& point, const TlvTypeMask& list, TlvIoUnit& unit,
@@ -164,6 +178,7 @@ TagOutcome ReadDigitalPointRecord(TagReadContext& context) {
     if (!context.Next(token)) return TagOutcome::Failed;  // the point type's name
     std::string name, description;
     if (!ReadNameAndDescription(context, name, description)) return TagOutcome::Failed;
+    if (RefusedForItsName(context, name)) return TagOutcome::Refused;
     Placement placement;
     if (!ReadFileIndex(context, pointsPerModule, placement)) return TagOutcome::Failed;
     auto point = std::make_unique<TlvDigitalPoint>(1, model.context);
@@ -247,6 +262,7 @@ TagOutcome ReadAnalogPointRecord(TagReadContext& context) {
     if (!context.Next(token)) return TagOutcome::Failed;  // the point type's name
     std::string name, description;
     if (!ReadNameAndDescription(context, name, description)) return TagOutcome::Failed;
+    if (RefusedForItsName(context, name)) return TagOutcome::Refused;
     Placement placement;
     if (!ReadFileIndex(context, pointsPerModule, placement)) return TagOutcome::Failed;
     // Fields 7 to 19: default, watchdog, enabled, scaling, units and the custom scaling values.
