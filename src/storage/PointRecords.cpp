@@ -116,9 +116,11 @@ bool RefusedForItsName(TagReadContext& context, const std::string& name) {
 }
 
 // Stores the point (with its tree node) under the next id of its list, records it in the
-// unit's point position and stores the unit.
-void StorePoint(TagReadContext& context, TlvIoPoint& point, const TlvTypeMask& list, TlvIoUnit& unit,
-                int pointIndex, int moduleDefinitionId) {
+// unit's point position and stores the unit; refused, after every other check, when another
+// point has its name.
+TagOutcome StorePoint(TagReadContext& context, TlvIoPoint& point, const TlvTypeMask& list, TlvIoUnit& unit,
+                      int pointIndex, int moduleDefinitionId) {
+    if (RefusedForItsName(context, point.GetName().str())) return TagOutcome::Refused;
     CIoUnitData& items = context.Model().Items();
     int id = 0;
     items.GetNextId(id, list);
@@ -130,6 +132,7 @@ void StorePoint(TagReadContext& context, TlvIoPoint& point, const TlvTypeMask& l
     }
     unit.AssignPointSlot(point.GetTypeMask(), id, pointIndex, moduleDefinitionId);
     context.CurrentUnitChanged();
+    return TagOutcome::Stored;
 }
 
 template <typename Point>
@@ -178,7 +181,6 @@ TagOutcome ReadDigitalPointRecord(TagReadContext& context) {
     if (!context.Next(token)) return TagOutcome::Failed;  // the point type's name
     std::string name, description;
     if (!ReadNameAndDescription(context, name, description)) return TagOutcome::Failed;
-    if (RefusedForItsName(context, name)) return TagOutcome::Refused;
     Placement placement;
     if (!ReadFileIndex(context, pointsPerModule, placement)) return TagOutcome::Failed;
     auto point = std::make_unique<TlvDigitalPoint>(1, model.context);
@@ -231,8 +233,7 @@ TagOutcome ReadDigitalPointRecord(TagReadContext& context) {
     point->SetName(TlvTalvaneString(name));
     point->SetPointIndex(position);
     point->SetDescription(TlvTalvaneString(description));
-    StorePoint(context, *point, TlvModelMasks::kDigitalPoints, *unit, position, newStyle ? moduleDefinitionId : typeId);
-    return TagOutcome::Stored;
+    return StorePoint(context, *point, TlvModelMasks::kDigitalPoints, *unit, position, newStyle ? moduleDefinitionId : typeId);
 }
 
 TagOutcome ReadAnalogPointRecord(TagReadContext& context) {
@@ -262,7 +263,6 @@ TagOutcome ReadAnalogPointRecord(TagReadContext& context) {
     if (!context.Next(token)) return TagOutcome::Failed;  // the point type's name
     std::string name, description;
     if (!ReadNameAndDescription(context, name, description)) return TagOutcome::Failed;
-    if (RefusedForItsName(context, name)) return TagOutcome::Refused;
     Placement placement;
     if (!ReadFileIndex(context, pointsPerModule, placement)) return TagOutcome::Failed;
     // Fields 7 to 19: default, watchdog, enabled, scaling, units and the custom scaling values.
@@ -316,8 +316,7 @@ TagOutcome ReadAnalogPointRecord(TagReadContext& context) {
     point->SetName(TlvTalvaneString(name));
     point->SetPointIndex(position);
     point->SetDescription(TlvTalvaneString(description));
-    StorePoint(context, *point, TlvModelMasks::kAnalogPoints, *unit, position, newStyle ? moduleDefinitionId : typeId);
-    return TagOutcome::Stored;
+    return StorePoint(context, *point, TlvModelMasks::kAnalogPoints, *unit, position, newStyle ? moduleDefinitionId : typeId);
 }
 
 TagOutcome ReadModuleRecord(TagReadContext& context) {
