@@ -31,6 +31,11 @@ namespace benchdb {
 constexpr std::uint64_t kUnitType = 0x80000000;       // 512 positions on 16 modules
 constexpr std::uint64_t kDigitalUnitType = 0x40000;   // 64 positions on 16 modules, 256 event/reactions
 constexpr int kMemMapTagsPerUnit = 1024;
+// The shapes of many small units: a 16-position Ethernet unit, a 16-position serial board and
+// the one-channel input both take.
+constexpr std::uint64_t kSmallUnitType = 0x1;
+constexpr std::uint64_t kSerialUnitType = 0x4;
+constexpr int kSmallPointType = 600;
 
 inline const TlvDefinitionStore* Definitions() {
     static const TlvDefinitionStore* store = [] {
@@ -290,8 +295,46 @@ struct Database {
         AddAssembliesBlocksAndTags(storage, id);
     }
 
+    // A small Ethernet unit of four inputs at an address of its own.
+    void AddAddressedUnit(int n) {
+        const auto* type = RequiredDefinitions().IoUnitTypes().FindByMask64(static_cast<std::uint32_t>(kSmallUnitType), 0);
+        TlvDigitalIoUnit unit(1, 8, 0, false, 0.5f, true, false, &context);
+        Begin(unit, *type, kSmallUnitType, n);
+        for (int position = 0; position < 4; ++position)
+            AddDigitalPoint(unit, unit.GetName().str() + "_P" + std::to_string(position), position, kSmallPointType, false);
+        data.AddItem(&unit);
+    }
+
+    // A rack built from one template: every rack names its 64 points alike (Input_1 to Input_32
+    // on modules 0..7, Output_1 to Output_32 on modules 8..15).
+    void AddTemplateRack(int n) {
+        const auto* type = RequiredDefinitions().IoUnitTypes().FindByMask64(static_cast<std::uint32_t>(kDigitalUnitType), 0);
+        TlvDigitalIoUnit unit(1, 8, 0, false, 0.5f, true, false, &context);
+        Begin(unit, *type, kDigitalUnitType, n);
+        for (int position = 0; position < unit.GetPointCount(); ++position) {
+            const bool output = position >= 32;
+            const std::string name = (output ? "Output_" : "Input_") + std::to_string(position % 32 + 1);
+            AddDigitalPoint(unit, name, position, 621, output);
+        }
+        data.AddItem(&unit);
+    }
+
+    // A one-point unit on a serial line (controller port 1, serial addresses 1..255 over and
+    // over on the ports' lines: the file does not check them).
+    void AddSerialUnit(int n) {
+        const auto* type = RequiredDefinitions().IoUnitTypes().FindByMask64(static_cast<std::uint32_t>(kSerialUnitType), 0);
+        TlvDigitalIoUnit unit(1, 1, static_cast<std::uint16_t>(n % 255 + 1), false, 0.5f, true, false, &context);
+        Begin(unit, *type, kSerialUnitType, n, "");
+        AddDigitalPoint(unit, unit.GetName().str() + "_P0", 0, kSmallPointType, false);
+        data.AddItem(&unit);
+    }
+
     // Names the unit, gives it its type's counts and its address; its id.
     int Begin(TlvIoUnit& unit, const TlvIoUnitAddressDefinition& type, std::uint64_t typeKey, int n) {
+        return Begin(unit, type, typeKey, n, "10.1." + std::to_string(n / 250) + "." + std::to_string(n % 250 + 1));
+    }
+    int Begin(TlvIoUnit& unit, const TlvIoUnitAddressDefinition& type, std::uint64_t typeKey, int n,
+              const std::string& address) {
         int id = 0;
         data.GetNextId(id, TlvModelMasks::kIoUnits);
         unit.SetId(id);
@@ -302,7 +345,6 @@ struct Database {
         unit.SetPointCount(type.GetPointCount());
         unit.SetModuleCount(type.GetModuleCount());
         unit.AllocPointSlots(type.GetPointCount(), true);
-        const std::string address = "10.1." + std::to_string(n / 250) + "." + std::to_string(n % 250 + 1);
         unit.SetPrimaryAddress(TlvTalvaneString(address));
         storage.Objects<TlvIPAddress>().Add(std::make_unique<TlvIPAddress>(id, address));
         return id;
@@ -403,6 +445,23 @@ struct Database {
         storage.Objects<TlvStreamObject>().Add(std::move(stream));
     }
 };
+
+// The databases of many small units: each unit at an address of its own, racks that repeat
+// their point names, one-point serial units.
+enum class Shape : int { Addresses, TemplateRacks, SerialUnits };
+constexpr const char* kShapeNames[] = {"distinct addresses", "repeated point names", "small serial units"};
+
+inline std::string ShapeText(Shape shape, int units) {
+    Database db;
+    for (int n = 0; n < units; ++n) {
+        if (shape == Shape::Addresses) db.AddAddressedUnit(n);
+        if (shape == Shape::TemplateRacks) db.AddTemplateRack(n);
+        if (shape == Shape::SerialUnits) db.AddSerialUnit(n);
+    }
+    std::string text, reason;
+    WriteTagDatabaseText(db.model, text, &reason);
+    return text;
+}
 
 inline std::string GeneratedText(int units) {
     Database db;

@@ -122,6 +122,28 @@ void BM_IsNameUsed50000(benchmark::State& state) {
 }
 BENCHMARK(BM_IsNameUsed50000);
 
+// Racks built from one template: every rack names its 64 points alike, so each name is held
+// once per rack. Adding a rack's points and looking a name up must not walk the list from its
+// head once a name is held several times (the argument: the racks; 400 against 200 should take
+// about twice as long).
+void BM_AddTemplateRackPoints(benchmark::State& state) {
+    const int racks = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        Store store;
+        for (int rack = 0; rack < racks; ++rack) {
+            for (int p = 0; p < 64; ++p) {
+                TlvDigitalPoint point(TlvTalvaneString::Formatted("Input_%d", p + 1), rack, p, nullptr, 1, &store.context);
+                point.SetId(rack * 64 + p);
+                point.SetTypeMask(TlvModelMasks::kDigitalInputPoint);
+                store.data.AddItem(&point);
+                benchmark::DoNotOptimize(store.data.IsNameUsed(point.GetName(), TlvModelMasks::kDigitalPoints, true));
+            }
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * racks * 64);
+}
+BENCHMARK(BM_AddTemplateRackPoints)->Arg(200)->Arg(400)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -21,6 +21,12 @@
 // more than 3, whatever the file's line ends; twice the lines (32 units against 16) take at
 // most 2.2 times as long to read, to write as text and to save; 500,000 lines read and save in
 // under a second each (scaled from the 32-unit runs).
+//
+// The shapes of many small units (BM_ReadShape, BM_SaveShape, BM_ShapePeakMemory): 2,500 and
+// 5,000 Ethernet units of four inputs, each at an address of its own; 200 and 400 racks of 64
+// points that all name their points alike (Input_1 ...); 5,000 and 10,000 serial units of one
+// point. Twice the units take at most 2.2 times as long to read and to save, and reading the
+// larger file peaks at no more than 4 bytes per byte of the file.
 
 #include <benchmark/benchmark.h>
 #include <spawn.h>
@@ -48,6 +54,7 @@ using benchdb::GeneratedText;
 
 constexpr char kReadOnly[] = "--read-only";
 constexpr char kWriteFile[] = "--write-file";
+constexpr char kResave[] = "--resave";
 
 void Report(benchmark::State& state, const std::string& text) {
     std::size_t lines = 0;
@@ -220,14 +227,100 @@ BENCHMARK(BM_ReadPeakMemory)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
-// The child of BM_ReadPeakMemory: reads the file into an empty database, prints its peak
+// The shapes of many small units (see benchdb::Shape), each at two sizes, the second twice the
+// first: units with distinct addresses, racks that repeat their point names, one-point serial
+// units. The read, the save and the peak of a reading child, as for the generated database.
+constexpr int kShapeUnits[][2] = {{2500, 5000}, {200, 400}, {5000, 10000}};
+
+void ShapeSizes(benchmark::internal::Benchmark* b) {
+    for (int shape = 0; shape < 3; ++shape)
+        for (const int units : kShapeUnits[shape]) b->Args({shape, units});
+}
+
+std::string ShapeOf(const benchmark::State& state) {
+    return benchdb::ShapeText(static_cast<benchdb::Shape>(state.range(0)), static_cast<int>(state.range(1)));
+}
+
+void BM_ReadShape(benchmark::State& state) {
+    if (!Definitions()) return state.SkipWithError("the shipped definition files did not load");
+    const std::string text = ShapeOf(state);
+    const std::string path = WriteTemporary(text, "shape");
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto db = std::make_unique<Database>();
+        state.ResumeTiming();
+        // A shape's file may hold records the reader refuses (repeated point names): they are
+        // reported, and the rest is read.
+        std::string report;
+        ReadTagDatabaseFile(db->model, path, &report, nullptr);
+        state.PauseTiming();
+        db.reset();
+        state.ResumeTiming();
+    }
+    std::remove(path.c_str());
+    Report(state, text);
+}
+BENCHMARK(BM_ReadShape)->Apply(ShapeSizes)->Unit(benchmark::kMillisecond);
+
+void BM_SaveShape(benchmark::State& state) {
+    if (!Definitions()) return state.SkipWithError("the shipped definition files did not load");
+    // The database read from the shape's file, as a user saves one he opened.
+    std::string text = ShapeOf(state);
+    Database db;
+    std::string report;
+    ReadTagDatabaseText(db.model, text, &report, nullptr);
+    const std::string path = "/tmp/varnel-bench-save-shape-" + std::to_string(::getpid()) + ".vnx";
+    for (auto _ : state) {
+        std::string reason;
+        if (WriteTagDatabaseFile(db.model, path, &reason) != 1) {
+            state.SkipWithError(reason.c_str());
+            break;
+        }
+    }
+    std::string saved, reason;
+    WriteTagDatabaseText(db.model, saved, &reason);
+    std::remove(path.c_str());
+    Report(state, saved);
+}
+BENCHMARK(BM_SaveShape)->Apply(ShapeSizes)->Unit(benchmark::kMillisecond);
+
+void BM_ShapePeakMemory(benchmark::State& state) {
+    if (!Definitions()) return state.SkipWithError("the shipped definition files did not load");
+    const std::string text = ShapeOf(state);
+    const std::string path = WriteTemporary(text, "shape-peak");
+    const std::string empty = WriteTemporary("", "shape-empty");
+    long peak = 0, base = 0;
+    for (auto _ : state) {
+        peak = PeakOfReadingChild(path);
+        base = PeakOfReadingChild(empty);
+        if (peak < 0 || base < 0) {
+            state.SkipWithError("the reading child failed");
+            break;
+        }
+    }
+    std::remove(path.c_str());
+    std::remove(empty.c_str());
+    state.counters["bytes"] = static_cast<double>(text.size());
+    state.counters["peak_MB"] = static_cast<double>(peak) / 1e6;
+    state.counters["peak_per_file_byte"] = static_cast<double>(peak) / static_cast<double>(text.size());
+    state.counters["read_share_per_file_byte"] = static_cast<double>(peak - base) / static_cast<double>(text.size());
+}
+BENCHMARK(BM_ShapePeakMemory)
+    ->Args({0, kShapeUnits[0][1]})
+    ->Args({1, kShapeUnits[1][1]})
+    ->Args({2, kShapeUnits[2][1]})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// The child of BM_ReadPeakMemory and BM_ShapePeakMemory: reads the file into an empty database, prints its peak
 // resident size in bytes and exits.
 int ReadOnly(const char* path) {
     if (!Definitions()) return 2;
     {
         Database db;
         std::string report;
-        if (ReadTagDatabaseFile(db.model, path, &report, nullptr) != 0) return 1;
+        // Whatever the report says: a file of the shapes may hold records the reader refuses.
+        ReadTagDatabaseFile(db.model, path, &report, nullptr);
     }
     std::FILE* status = std::fopen("/proc/self/status", "r");
     if (!status) return 3;
@@ -284,14 +377,44 @@ int PrintGoals(const benchsupport::FigureReporter& reporter) {
                     "bytes per byte of the file of %s lines (goal at most %.1f)\n",
                     line(share <= kReadShareGoal), share, kLineEndNames[ends], kReadShareGoal);
     }
+    for (int shape = 0; shape < 3; ++shape) {
+        const std::string args = "/" + std::to_string(shape) + "/";
+        const std::string small = args + std::to_string(kShapeUnits[shape][0]);
+        const std::string large = args + std::to_string(kShapeUnits[shape][1]);
+        for (const char* name : {"BM_ReadShape", "BM_SaveShape"}) {
+            const benchsupport::Figure* half = reporter.Find(name + small);
+            const benchsupport::Figure* full = reporter.Find(name + large);
+            if (!half || !full || half->ns <= 0) continue;
+            const double ratio = full->ns / half->ns;
+            std::printf("  %-4s %s, %s: %d units %.0f ms against %d units %.0f ms: x%.2f (goal at most x%.1f)\n",
+                        line(ratio <= kGrowthGoal), name, benchdb::kShapeNames[shape], kShapeUnits[shape][1],
+                        full->ns / 1e6, kShapeUnits[shape][0], half->ns / 1e6, ratio, kGrowthGoal);
+        }
+        if (const benchsupport::Figure* peak = reporter.Find("BM_ShapePeakMemory" + large)) {
+            const double perByte = peak->Counter("peak_per_file_byte");
+            std::printf("  %-4s BM_ShapePeakMemory, %s: peak %.1f MB for a %.1f MB file: %.2f bytes per file byte "
+                        "(goal at most %.1f; the read itself %.2f)\n",
+                        line(perByte <= kPeakGoal), benchdb::kShapeNames[shape], peak->Counter("peak_MB"),
+                        peak->Counter("bytes") / 1e6, perByte, kPeakGoal, peak->Counter("read_share_per_file_byte"));
+        }
+    }
     return over;
 }
 
 }  // namespace
 int main(int argc, char** argv) {
     // By hand: "--write-file <units> <path>" writes the generated database of that many units,
-    // "--read-only <path>" reads a file and prints the peak resident size (for time(1) and the like).
+    // "--read-only <path>" reads a file and prints the peak resident size (for time(1) and the like);
+    // "--resave <path> <copy>" reads a file and saves what was read as the copy (to compare the
+    // saves of two builds).
     if (argc == 3 && std::strcmp(argv[1], kReadOnly) == 0) return ReadOnly(argv[2]);
+    if (argc == 4 && std::strcmp(argv[1], kResave) == 0) {
+        if (!Definitions()) return 2;
+        Database db;
+        std::string report;
+        ReadTagDatabaseFile(db.model, argv[2], &report, nullptr);
+        return WriteTagDatabaseFile(db.model, argv[3], &report) == 1 ? 0 : 3;
+    }
     if (argc == 4 && std::strcmp(argv[1], kWriteFile) == 0) {
         if (!Definitions()) return 2;
         const std::string text = GeneratedText(std::atoi(argv[2]));

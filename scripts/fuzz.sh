@@ -8,6 +8,9 @@
 # Each run starts from the target's seeds (written by the program's own writers) and the corpus
 # that earlier runs grew in <build>/corpus/<target>; a crash leaves its input in
 # <build>/crashes/<target>/ and fails the script. Prints executions and coverage per target.
+# One input may take FUZZ_TIMEOUT seconds (2 by default) and the run FUZZ_RSS_MB megabytes of
+# memory (2048 by default): an input that takes longer or more is a finding (its input kept
+# like a crash's), not a slow run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
@@ -41,7 +44,7 @@ for t in "${targets[@]}"; do
   mkdir -p "$seeds" "$corpus" "$crashes"
   "$build/bin/$t" --write-seeds="$seeds" >/dev/null
   log="$build/$t.log"
-  if "$build/bin/$t" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=4096 -print_final_stats=1 \
+  if "$build/bin/$t" -max_total_time="$seconds" -timeout="${FUZZ_TIMEOUT:-2}" -rss_limit_mb="${FUZZ_RSS_MB:-2048}" -print_final_stats=1 \
        -artifact_prefix="$crashes/" "$corpus" "$seeds" >"$log" 2>&1; then
     result=ok
   else

@@ -68,9 +68,8 @@ bool ControllerPortAccepted(std::uint64_t code, int port) {
     return port <= 3 || port == kEthernetControllerPort;
 }
 
-bool UsesAddressText(const TlvIoUnit& other, std::string_view address, std::string_view name) {
-    if (address.empty() && ReadsSerialAddress(other.GetControllerPort())) return false;
-    return other.GetPrimaryAddress().view() == address && other.GetName().view() != name;
+bool AnswersToAddressText(const TlvIoUnit& unit) {
+    return !unit.GetPrimaryAddress().view().empty() || !ReadsSerialAddress(unit.GetControllerPort());
 }
 
 bool PointKindOfMask(const TlvTypeMask& mask, PointKind& kind) {

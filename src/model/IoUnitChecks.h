@@ -45,11 +45,11 @@ bool ControllerPortAccepted(std::uint64_t code, int port);
 inline bool ReadsSerialAddress(int controllerPort) { return controllerPort <= 3; }
 // An address text that names no unit.
 inline bool IsRefusedAddress(std::string_view text) { return text == "0" || text == "0.0.0.0"; }
-// Whether another unit answers to the address text of a unit of that name kept by its address
-// text: the texts are equal and the names differ (letter case counts). A blank text is compared
-// too, but only with units kept by their address texts: two such units without an address
-// reach the same (no) device, while a serial unit has no address text at all.
-bool UsesAddressText(const TlvIoUnit& other, std::string_view address, std::string_view name);
+// Whether the unit answers to its address text, so that another unit kept by the same text
+// reaches the same device: a unit kept by its address text, even a blank one (two such units
+// without an address reach the same, no, device), but a serial unit only with a text, as it has
+// no address text at all.
+bool AnswersToAddressText(const TlvIoUnit& unit);
 
 enum class PointKind { DigitalInput, DigitalOutput, AnalogInput, AnalogOutput };
 

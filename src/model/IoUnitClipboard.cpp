@@ -133,6 +133,9 @@ std::unique_ptr<TlvCopyPasteItems> ReadIoUnitClipboardBundle(std::span<const std
     static const TlvClassRegistry registry = ModelBundleClasses();
     auto bundle = std::make_unique<TlvCopyPasteItems>();
     bundle->SetLists(std::make_unique<TlvItemListsManager>(2));
+    // A unit's copy puts only its memory-map tags and one connection in the arrays: reading
+    // stops at anything else, before it is built (a field-less object costs the data 2 bytes).
+    bundle->SetObjectRules({&TlvMemMapTag::StaticClass()}, {&TlvClipboardConnection::StaticClass(), 1});
     if (bundle->ReadClipboardBytes(bytes, registry, context) != 1) return nullptr;
     return bundle;
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <initializer_list>
 #include <map>
+#include <unordered_map>
 #include <memory>
 #include <set>
 #include <string>
@@ -64,32 +65,44 @@ struct PastePlan {
     std::vector<std::unique_ptr<TlvMemMapTag>> tags;
     std::unique_ptr<TlvDeviceConnection> connection;  // named anew when pasted
     std::string refusal;  // why the bundle pastes nothing; empty when it passed
+    std::size_t foreignLoops = 0;  // PID loops of other units, left out
 };
 
-// The first item of the list with the id whose mask meets the slot's mask.
-const TlvSelkinItem* FindSlotPoint(TlvSelkinItemList& list, int id, const TlvTypeMask& mask) {
-    const TlvSelkinItem* found = list.FindById(id);
-    if (found && found->GetTypeMask().Intersects(mask)) return found;
-    for (int i = 0; i < list.GetCount(); ++i) {
-        const TlvSelkinItem* item = list.GetAt(i);
-        if (item && item->GetId() == id && item->GetTypeMask().Intersects(mask)) return item;
+// The items of a bundle's point list by id, in list order: built once, as a slot whose point is
+// missing would otherwise walk the whole list, and a bundle may carry thousands of each.
+class PointsById {
+public:
+    explicit PointsById(const TlvSelkinItemList* list) {
+        if (list)
+            for (const TlvSelkinItem* item : *list)
+                if (item) m_items[item->GetId()].push_back(item);
     }
-    return nullptr;
-}
+    // The first item with the id whose mask meets the slot's mask.
+    const TlvSelkinItem* Find(int id, const TlvTypeMask& mask) const {
+        const auto it = m_items.find(id);
+        if (it == m_items.end()) return nullptr;
+        for (const TlvSelkinItem* item : it->second)
+            if (item->GetTypeMask().Intersects(mask)) return item;
+        return nullptr;
+    }
+
+private:
+    std::unordered_map<int, std::vector<const TlvSelkinItem*>> m_items;
+};
 
 // The copied unit: the only one, or with several (a loop's point of another unit brings that
-// unit along) the one that owns the bundle's PID loops.
+// unit along) the one that owns the bundle's first PID loop.
 const TlvSelkinItem* PickUnit(TlvSelkinItemList& units, TlvSelkinItemList* loops) {
-    if (units.GetCount() == 0) return nullptr;
+    if (units.IsEmpty()) return nullptr;
     if (units.GetCount() > 1 && loops) {
-        for (int i = 0; i < loops->GetCount(); ++i) {
-            const auto* loop = dynamic_cast<const TlvPidLoop*>(loops->GetAt(i));
+        for (const TlvSelkinItem* item : *loops) {
+            const auto* loop = dynamic_cast<const TlvPidLoop*>(item);
             if (!loop) continue;
             if (const TlvSelkinItem* owner = units.FindById(loop->ioUnitId)) return owner;
             break;
         }
     }
-    return units.GetAt(0);
+    return *units.begin();
 }
 
 bool IsKnownSource(std::int32_t source, bool output) {
@@ -379,6 +392,8 @@ bool MakePlan(TlvCopyPasteItems& bundle, const TlvDefinitionStore& definitions, 
     // missing is cleared.
     std::map<std::pair<bool, int>, std::size_t> planned;  // (analog, old id) -> plan.points index
     std::vector<PointKind> kinds;
+    const PointsById analogPoints(lists->GetListForMask(Masks::kAnalogPoints));
+    const PointsById digitalPoints(lists->GetListForMask(Masks::kDigitalPoints));
     for (int i = 0; i < slotCount; ++i) {
         const TypeMaskWithValue slot = unit.GetPointSlot(i);
         if (slot.IsFree()) continue;
@@ -386,8 +401,7 @@ bool MakePlan(TlvCopyPasteItems& bundle, const TlvDefinitionStore& definitions, 
         if (!PointKindOfMask(slot.mask, slotKind))
             return Refuse(plan, kUnitKind, unit.GetName(), "a point position holds the type of no point");
         const bool analog = !IsDigitalKind(slotKind);
-        TlvSelkinItemList* list = lists->GetListForMask(analog ? Masks::kAnalogPoints : Masks::kDigitalPoints);
-        const TlvSelkinItem* item = list ? FindSlotPoint(*list, slot.value, slot.mask) : nullptr;
+        const TlvSelkinItem* item = (analog ? analogPoints : digitalPoints).Find(slot.value, slot.mask);
         if (!item) {
             unit.SetPointSlot(i, TypeMaskWithValue());
             continue;
@@ -420,11 +434,16 @@ bool MakePlan(TlvCopyPasteItems& bundle, const TlvDefinitionStore& definitions, 
     if (loopList) {
         std::set<int> ids;
         std::map<int, const TlvPidLoop*> byId;
-        for (int i = 0; i < loopList->GetCount(); ++i) {
-            const TlvSelkinItem* item = loopList->GetAt(i);
-            auto loop = CIoUnitData::As<TlvPidLoop>(item ? item->CloneItem() : nullptr);
-            if (!loop) return Refuse(plan, kLoopKind, item ? item->GetName() : TlvTalvaneString(), "it is not a PID loop");
-            if (loop->ioUnitId != oldUnitId) continue;
+        for (const TlvSelkinItem* item : *loopList) {
+            const auto* stored = dynamic_cast<const TlvPidLoop*>(item);
+            if (!stored) return Refuse(plan, kLoopKind, item ? item->GetName() : TlvTalvaneString(), "it is not a PID loop");
+            // Another unit's loop (the bundle may carry a foreign unit's): left out, and told.
+            if (stored->ioUnitId != oldUnitId) {
+                ++plan.foreignLoops;
+                continue;
+            }
+            auto loop = CIoUnitData::As<TlvPidLoop>(stored->CloneItem());
+            if (!loop) return Refuse(plan, kLoopKind, item->GetName(), "it is not a PID loop");
             if (!ids.insert(loop->GetId()).second) return Refuse(plan, kLoopKind, loop->GetName(), "its id is used twice");
             byId[loop->GetId()] = loop.get();
             plan.loops.push_back(std::move(loop));
@@ -490,9 +509,9 @@ TlvTalvaneString MakePasteName(const TlvTalvaneString& base,
 IoUnitPasteResult PasteIoUnitBundle(TlvCopyPasteItems& bundle, CIoUnitData& data, CVNXStorage& store,
                                     TlvTreeSink* tree) {
     PastePlan plan;
-    if (!MakePlan(bundle, store.Definitions(), plan)) return {IoUnitPasteOutcome::Invalid, -1, plan.refusal};
-    if (!plan.unit) return {IoUnitPasteOutcome::Nothing, -1, {}};
-    if (!data.GetItemLists()) return {IoUnitPasteOutcome::Nothing, -1, {}};
+    if (!MakePlan(bundle, store.Definitions(), plan)) return {IoUnitPasteOutcome::Invalid, -1, plan.refusal, {}};
+    if (!plan.unit) return {IoUnitPasteOutcome::Nothing, -1, {}, {}};
+    if (!data.GetItemLists()) return {IoUnitPasteOutcome::Nothing, -1, {}, {}};
     TlvIoUnit& unit = *plan.unit;
     // The copies came with the counts of the copied items, which event/reactions and groups
     // left behind added to: the new items count only what refers to them here, the unit its
@@ -587,7 +606,12 @@ IoUnitPasteResult PasteIoUnitBundle(TlvCopyPasteItems& bundle, CIoUnitData& data
         tag->SetIoUnitId(unitId);
         store.MemMapTags().Add(std::move(tag));
     }
-    return {IoUnitPasteOutcome::Pasted, unitId, {}};
+    IoUnitPasteResult result{IoUnitPasteOutcome::Pasted, unitId, {}, {}};
+    if (plan.foreignLoops > 0)
+        result.note = std::to_string(plan.foreignLoops) +
+                      (plan.foreignLoops == 1 ? " PID loop of another I/O unit was" : " PID loops of other I/O units were") +
+                      " left out of the paste.";
+    return result;
 }
 
 IoUnitPasteResult PasteIoUnitFromClipboard(const platform::Clipboard& clipboard, const TlvModelContext& context,
@@ -598,12 +622,13 @@ IoUnitPasteResult PasteIoUnitFromClipboard(const platform::Clipboard& clipboard,
     std::vector<std::uint8_t> bytes;
     if (clipboard.GetData(TlvCopyPasteItems::kClipboardFormat, bytes) != platform::ClipboardResult::Ok || bytes.empty())
         return {};
-    IoUnitPasteResult result{IoUnitPasteOutcome::Invalid, -1, {}};
+    IoUnitPasteResult result{IoUnitPasteOutcome::Invalid, -1, {}, {}};
     if (auto bundle = ReadIoUnitClipboardBundle(bytes, &context)) result = PasteIoUnitBundle(*bundle, *data, *context.store, context.tree);
     if (result.outcome == IoUnitPasteOutcome::Invalid) {
         std::string text(kInvalidClipboardUnitText);
         if (!result.refusal.empty()) text.append("\n\n").append(result.refusal);
         ui.Error(text, "Korelix");
     }
+    if (result.outcome == IoUnitPasteOutcome::Pasted && !result.note.empty()) ui.Warning(result.note, "Korelix");
     return result;
 }

@@ -40,6 +40,7 @@ struct IoUnitPasteResult {
     IoUnitPasteOutcome outcome = IoUnitPasteOutcome::Nothing;
     int unitId = -1;      // the new unit's id when pasted
     std::string refusal;  // why an invalid bundle pastes nothing ("Point "Pump": ...")
+    std::string note;     // what a paste left out (PID loops of other units); empty when nothing
 };
 
 // The paste's text for a clipboard that holds no valid unit.
@@ -61,6 +62,7 @@ IoUnitPasteResult PasteIoUnitBundle(TlvCopyPasteItems& bundle, CIoUnitData& data
 // The Paste command over the context's data set, store and tree: reads the unit's format from
 // the clipboard (nothing when it holds none) with the context's definitions, and pastes it; a
 // clipboard that holds no valid unit is told with kInvalidClipboardUnitText, followed by the
-// refusal when there is one (error icon), and pastes nothing.
+// refusal when there is one (error icon), and pastes nothing. A paste that left something out
+// says so with its note (warning icon).
 IoUnitPasteResult PasteIoUnitFromClipboard(const platform::Clipboard& clipboard, const TlvModelContext& context,
                                            platform::UiHooks& ui);

@@ -302,10 +302,8 @@ std::vector<const TlvSelkinItem*> TlvImportMerge::PastedOfUnit(const TlvTypeMask
     std::vector<const TlvSelkinItem*> out;
     const TlvSelkinItemList* list = m_set.GetListForMask(kind);
     if (list == nullptr) return out;
-    for (int k = 0; k < list->GetCount(); ++k)
-        if (const TlvSelkinItem* item = list->GetAt(k); item && item->GetTypeMask().Intersects(kind) &&
-                                                       OwnerUnitOf(*item) == pastedUnitId)
-            out.push_back(item);
+    for (const TlvSelkinItem* item : *list)
+        if (item && item->GetTypeMask().Intersects(kind) && OwnerUnitOf(*item) == pastedUnitId) out.push_back(item);
     return out;
 }
 

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 // The owner unit id of a stored object, whichever way its class names it.
@@ -74,4 +75,36 @@ public:
 
 private:
     std::vector<std::unique_ptr<T>> m_entries;
+};
+
+// The entries of owning arrays grouped by their owner unit, each array walked once, at its first
+// look-up: a store holds the objects of all units mixed, and a large database tens of thousands
+// per array, so a walk of the array per unit would make a pass over the units quadratic. For
+// one pass that changes no array (a save, a send's snapshot).
+class TlvUnitEntriesIndex {
+public:
+    // The indexes of the entries of the array that belong to the unit, in array order.
+    template <class T>
+    const std::vector<int>& EntriesOfUnit(const TlvOwningArray<T>& array, int unitId) {
+        auto [at, added] = m_entries.try_emplace(&array);
+        if (added) {
+            const auto& entries = array.Entries();
+            for (std::size_t i = 0; i < entries.size(); ++i)
+                if (entries[i]) at->second[OwnerUnitIdOf(*entries[i])].push_back(static_cast<int>(i));
+        }
+        const auto unit = at->second.find(unitId);
+        return unit == at->second.end() ? m_none : unit->second;
+    }
+
+    // The objects of the array that belong to the unit, in array order.
+    template <class T>
+    std::vector<T*> ObjectsOfUnit(const TlvOwningArray<T>& array, int unitId) {
+        std::vector<T*> out;
+        for (const int index : EntriesOfUnit(array, unitId)) out.push_back(array.GetAt(index));
+        return out;
+    }
+
+private:
+    std::unordered_map<const void*, std::unordered_map<int, std::vector<int>>> m_entries;
+    const std::vector<int> m_none{};
 };

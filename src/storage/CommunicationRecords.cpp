@@ -23,8 +23,8 @@ constexpr const char* kUnitKind = "I/O unit";
 
 // The unit's object of the kind; null when there is none.
 template <class T>
-const T* FirstOfUnit(const TagWriteContext& context, const TlvIoUnit& unit) {
-    return FirstObjectOfUnit<T>(*context.Model().storage, unit.GetId());
+const T* FirstOfUnit(TagWriteContext& context, const TlvIoUnit& unit) {
+    return FirstObjectOfUnit<T>(context, unit.GetId());
 }
 
 }  // namespace
@@ -167,7 +167,7 @@ void WriteEmailRecord(TagWriteContext& context, const TlvIoUnit& unit) {
 }
 
 void WriteEventMessageRecords(TagWriteContext& context, const TlvIoUnit& unit) {
-    for (const TlvEventMessage* m : context.Model().storage->Objects<TlvEventMessage>().OfUnit(unit.GetId())) {
+    for (const TlvEventMessage* m : ObjectsOfUnit<TlvEventMessage>(context, unit.GetId())) {
         if (context.Failed()) return;
         if (m->messageIndex < 0 || m->messageIndex >= kEventMessages) {
             context.Fail(kUnitKind, unit.GetName().view(), "an event message number is outside 0 to 127");
@@ -187,7 +187,7 @@ void WriteEventMessageRecords(TagWriteContext& context, const TlvIoUnit& unit) {
 }
 
 void WriteSerialModuleRecords(TagWriteContext& context, const TlvIoUnit& unit) {
-    for (const TlvSerialModule* s : context.Model().storage->Objects<TlvSerialModule>().OfUnit(unit.GetId())) {
+    for (const TlvSerialModule* s : ObjectsOfUnit<TlvSerialModule>(context, unit.GetId())) {
         if (context.Failed()) return;
         if (s->moduleNumber < 0 || s->moduleNumber >= kSerialModuleSlots) {
             context.Fail(kUnitKind, unit.GetName().view(), "a serial module number is outside 0 to 15");

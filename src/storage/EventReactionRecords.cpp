@@ -1,5 +1,6 @@
 #include "storage/EventReactionRecords.h"
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -194,6 +195,7 @@ void ResolveEventReactionItems(TagReadContext& context) {
         context.WarningFor(kItemMissing, p.line, name);
         return -1;
     };
+    std::map<int, int> references;  // event/reactions stored, by unit
     for (const PendingEventReaction& p : context.State().pendingEventReactions) {
         std::unique_ptr<TlvSelkinItem> item;
         items.GetItemById(item, p.id, p.mask);
@@ -202,16 +204,19 @@ void ResolveEventReactionItems(TagReadContext& context) {
         er->eventItemId = resolve(p, *er, p.eventItemName, false);
         er->reactionItemId = resolve(p, *er, p.reactionItemName, true);
         items.UpdateItem(er.get());
-        // As the editor does for a new event/reaction.
-        std::unique_ptr<TlvSelkinItem> owner;
-        items.GetItemById(owner, er->ioUnitId, TlvModelMasks::kIoUnits);
-        if (owner) {
-            owner->AddReference(-1);
-            items.UpdateItem(owner.get());
-        }
+        ++references[er->ioUnitId];
         er->UpdateItemReferences(true);
     }
     context.State().pendingEventReactions.clear();
+    // As the editor does for a new event/reaction, the unit counts it: once per unit, as a
+    // unit's copy holds its point tables and a unit holds up to 256 event/reactions.
+    for (const auto& [unitId, count] : references) {
+        std::unique_ptr<TlvSelkinItem> owner;
+        items.GetItemById(owner, unitId, TlvModelMasks::kIoUnits);
+        if (!owner) continue;
+        for (int n = 0; n < count; ++n) owner->AddReference(-1);
+        items.UpdateItem(owner.get());
+    }
 }
 
 void WriteEventReactionRecords(TagWriteContext& context, const TlvIoUnit& unit) {

@@ -12,6 +12,7 @@
 #include "model/TlvModelMasks.h"
 #include "model/TlvTreeSink.h"
 #include "storage/TagFileModel.h"
+#include "storage/TagUnitObjects.h"
 #include "storage/TagValueCodec.h"
 
 const TagMessage kTagPortOutOfRange{kTagLead, "The port number is out of range"};
@@ -141,15 +142,8 @@ TagOutcome ReadIoUnitRecord(TagReadContext& context) {
             context.ErrorAtField(kInvalidAddress);
             return TagOutcome::Failed;
         }
-        std::unique_ptr<TlvSelkinItem> other;
-        for (items.GetFirstItem(other, TlvModelMasks::kIoUnits, false); other;
-             items.GetNextItem(other, TlvModelMasks::kIoUnits, false)) {
-            const auto* unit = dynamic_cast<const TlvIoUnit*>(other.get());
-            if (unit && UsesAddressText(*unit, address, name)) {
-                context.Warning(kAddressUsed, context.LastField());
-                break;
-            }
-        }
+        // Every other unit has another name (checked above), so one with the text is another.
+        if (context.AddressInUse(address)) context.Warning(kAddressUsed, context.LastField());
     }
 
     // 8. and 9. Watchdog, enabled, temperature flag; the second address may be absent.
@@ -208,6 +202,7 @@ TagOutcome ReadIoUnitRecord(TagReadContext& context) {
 
     // 14. Stored, with its tree node when the document has a tree.
     items.AddItem(unit.get());
+    context.NoteUnitAddress(*unit);
     if (TlvTreeSink* tree = model.Tree()) {
         tree->InsertObjectNode(unit.get());
         items.UpdateItem(unit.get());
@@ -279,7 +274,7 @@ void WriteIoUnitRecord(TagWriteContext& context, const TlvIoUnit& unit) {
 
 void WriteDupIoUnitRecords(TagWriteContext& context, const TlvIoUnit& unit) {
     bool first = true;
-    for (const TlvIPAddress* address : context.Model().storage->Objects<TlvIPAddress>().OfUnit(unit.GetId())) {
+    for (const TlvIPAddress* address : ObjectsOfUnit<TlvIPAddress>(context, unit.GetId())) {
         if (first) {
             first = false;
             continue;

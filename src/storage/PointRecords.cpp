@@ -24,6 +24,7 @@ namespace {
 
 constexpr TagMessage kBadName{kTagLead, "The name is empty, longer than 50 characters or holds a control character"};
 constexpr TagMessage kIndexRange{kTagLead, "The index is out of range"};
+constexpr TagMessage kNameUsed{kTagLead, "This point name is already used"};
 
 constexpr int kFilePointsPerModule = 4;
 constexpr const char* kPointKind = "point";
@@ -101,10 +102,25 @@ bool ReadNameAndDescription(TagReadContext& context, std::string& name, std::str
     return context.NextText(description);
 }
 
+// Point names are the database's, not a unit's: the point editors refuse a name that any point
+// bears (letter case ignored), and event/reactions and PID loops name their points by name
+// alone. A second point of the name is refused, as it would be bound in place of the first.
+bool RefusedForItsName(TagReadContext& context, const std::string& name) {
+    const CIoUnitData& items = context.Model().Items();
+    const TlvTalvaneString text(name);
+    if (items.IsNameUsed(text, TlvModelMasks::kDigitalPoints, true) != 1 &&
+        items.IsNameUsed(text, TlvModelMasks::kAnalogPoints, true) != 1)
+        return false;
+    context.Error(kNameUsed, std::string_view(name));
+    return true;
+}
+
 // Stores the point (with its tree node) under the next id of its list, records it in the
-// unit's point position and stores the unit.
-void StorePoint(TagReadContext& context, TlvIoPoint& point, const TlvTypeMask& list, TlvIoUnit& unit,
-                int pointIndex, int moduleDefinitionId) {
+// unit's point position and stores the unit; refused, after every other check, when another
+// point has its name.
+TagOutcome StorePoint(TagReadContext& context, TlvIoPoint& point, const TlvTypeMask& list, TlvIoUnit& unit,
+                      int pointIndex, int moduleDefinitionId) {
+    if (RefusedForItsName(context, point.GetName().str())) return TagOutcome::Refused;
     CIoUnitData& items = context.Model().Items();
     int id = 0;
     items.GetNextId(id, list);
@@ -116,6 +132,7 @@ void StorePoint(TagReadContext& context, TlvIoPoint& point, const TlvTypeMask& l
     }
     unit.AssignPointSlot(point.GetTypeMask(), id, pointIndex, moduleDefinitionId);
     context.CurrentUnitChanged();
+    return TagOutcome::Stored;
 }
 
 template <typename Point>
@@ -216,8 +233,7 @@ TagOutcome ReadDigitalPointRecord(TagReadContext& context) {
     point->SetName(TlvTalvaneString(name));
     point->SetPointIndex(position);
     point->SetDescription(TlvTalvaneString(description));
-    StorePoint(context, *point, TlvModelMasks::kDigitalPoints, *unit, position, newStyle ? moduleDefinitionId : typeId);
-    return TagOutcome::Stored;
+    return StorePoint(context, *point, TlvModelMasks::kDigitalPoints, *unit, position, newStyle ? moduleDefinitionId : typeId);
 }
 
 TagOutcome ReadAnalogPointRecord(TagReadContext& context) {
@@ -300,8 +316,7 @@ TagOutcome ReadAnalogPointRecord(TagReadContext& context) {
     point->SetName(TlvTalvaneString(name));
     point->SetPointIndex(position);
     point->SetDescription(TlvTalvaneString(description));
-    StorePoint(context, *point, TlvModelMasks::kAnalogPoints, *unit, position, newStyle ? moduleDefinitionId : typeId);
-    return TagOutcome::Stored;
+    return StorePoint(context, *point, TlvModelMasks::kAnalogPoints, *unit, position, newStyle ? moduleDefinitionId : typeId);
 }
 
 TagOutcome ReadModuleRecord(TagReadContext& context) {

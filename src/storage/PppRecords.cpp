@@ -206,7 +206,7 @@ TagOutcome ReadLegacyPppRecord(TagReadContext& context) {
 }
 
 void WritePppRecord(TagWriteContext& context, const TlvIoUnit& unit) {
-    const TlvPPPObject* p = FirstObjectOfUnit<TlvPPPObject>(*context.Model().storage, unit.GetId());
+    const TlvPPPObject* p = FirstObjectOfUnit<TlvPPPObject>(context, unit.GetId());
     if (!p || !p->used) return;
     TagLine line(context, "PPP2", kUnitKind, unit.GetName().view());
     line.Ipv4(p->localAddress).Ipv4(p->subnetMask).Int(p->maxAuthenticationRetries).Int(p->connectTimeout);

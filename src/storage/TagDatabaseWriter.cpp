@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "framework/objects/TlvItemListsManager.h"
+#include "framework/objects/TlvSelkinItemList.h"
 #include "model/CIoUnitData.h"
 #include "model/TlvIoUnit.h"
 #include "model/TlvModelMasks.h"
@@ -20,15 +22,13 @@ void WriteAfterUnits(TagWriteContext& context) {
 // Every unit of the store, then the records that belong to no unit (also without units, so a
 // database of connections alone keeps them).
 void WriteAllUnits(TagWriteContext& context) {
-    CIoUnitData& items = context.Model().Items();
-    int count = 0;
-    items.GetItemCount(count, TlvModelMasks::kIoUnits, false);
-    std::unique_ptr<TlvSelkinItem> item;
-    items.GetFirstItem(item, TlvModelMasks::kIoUnits, false);
-    for (int i = 0; i < count && item && !context.Failed(); ++i) {
-        if (const auto* unit = dynamic_cast<const TlvIoUnit*>(item.get())) WriteIoUnitRecords(context, *unit);
-        const int id = item->GetId();
-        items.GetItemAfter(item, id, TlvModelMasks::kIoUnits, false);
+    // The stored units themselves, in list order: a copy of each would copy its point tables.
+    const TlvItemListsManager* lists = context.Model().Items().GetItemLists();
+    if (const TlvSelkinItemList* units = lists ? lists->GetListForMask(TlvModelMasks::kIoUnits) : nullptr) {
+        for (const TlvSelkinItem* item : *units) {
+            if (context.Failed()) break;
+            if (const auto* unit = dynamic_cast<const TlvIoUnit*>(item)) WriteIoUnitRecords(context, *unit);
+        }
     }
     if (!context.Failed()) WriteAfterUnits(context);
 }

@@ -4,6 +4,8 @@
 #include <bit>
 #include <cstdint>
 
+#include "framework/objects/TlvItemListsManager.h"
+#include "framework/objects/TlvSelkinItemList.h"
 #include "memmap/areas/CMM_Base.h"
 #include "model/CIoUnitData.h"
 #include "model/IoUnitChecks.h"
@@ -159,11 +161,32 @@ TlvIoUnit* TagReadContext::CurrentUnit() {
     return m_unit.get();
 }
 
+// The stored unit list; null without lists.
+const TlvSelkinItemList* TagReadContext::UnitList() const {
+    const TlvItemListsManager* lists = m_model.Items().GetItemLists();
+    return lists ? lists->GetListForMask(TlvModelMasks::kIoUnits) : nullptr;
+}
+
 bool TagReadContext::UnitInStore(int unitId) {
     if (m_unit && m_unit->GetId() == unitId) return true;
-    std::unique_ptr<TlvSelkinItem> item;
-    m_model.Items().GetItemById(item, unitId, TlvModelMasks::kIoUnits);
-    return item != nullptr;
+    // Looked up, not copied: a unit's copy holds its point and module tables.
+    const TlvSelkinItemList* units = UnitList();
+    return units && units->FindById(unitId) != nullptr;
+}
+
+bool TagReadContext::AddressInUse(const std::string& address) {
+    if (!m_state.unitAddressesGathered) {
+        m_state.unitAddressesGathered = true;
+        if (const TlvSelkinItemList* units = UnitList())
+            for (const TlvSelkinItem* item : *units)
+                if (const auto* unit = dynamic_cast<const TlvIoUnit*>(item)) NoteUnitAddress(*unit);
+    }
+    return m_state.unitAddresses.count(address) != 0;
+}
+
+void TagReadContext::NoteUnitAddress(const TlvIoUnit& unit) {
+    if (m_state.unitAddressesGathered && AnswersToAddressText(unit))
+        m_state.unitAddresses.insert(unit.GetPrimaryAddress().str());
 }
 
 void TagReadContext::StoreCurrentUnit() {

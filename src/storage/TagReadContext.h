@@ -26,6 +26,7 @@ class TlvIoUnit;
 class TlvIoUnitAddressDefinition;
 class TlvPPPObject;
 class TlvSNMPAgent;
+class TlvSelkinItemList;
 class TlvStreamObject;
 
 // How the report quotes a line of a record with secrets. It shows the keyword and the fields
@@ -112,6 +113,10 @@ struct TagReadState {
         std::unordered_map<Key, std::unordered_set<int>, KeyHash> m_far;  // indexes beyond the bits
     };
     RecordsRead recordsRead;
+    // The address texts that units of the store answer to (AnswersToAddressText), gathered from
+    // the units stored before the read at the first look-up, then kept up as units are read.
+    std::unordered_set<std::string> unitAddresses;
+    bool unitAddressesGathered = false;
     std::vector<PendingEventReaction> pendingEventReactions;
     std::vector<PendingLoopReference> pendingLoopReferences;
 };
@@ -192,6 +197,9 @@ public:
     }
     // Whether the data set holds a unit with that id.
     bool UnitInStore(int unitId);
+    // Whether a unit of the store answers to the address text; NoteUnitAddress adds a unit read.
+    bool AddressInUse(const std::string& address);
+    void NoteUnitAddress(const TlvIoUnit& unit);
 
     // --- the current unit, changed in place by the point and module records
     // A copy of the current unit, fetched once per unit and changed in place; null when there
@@ -205,6 +213,7 @@ public:
     void StoreCurrentUnit();
 
 private:
+    const TlvSelkinItemList* UnitList() const;
     // The line without its own end.
     static std::string_view Body(std::string_view line) noexcept;
     void FindSecrets(const TagSecretLayout& secrets);

@@ -45,20 +45,16 @@ public:
     std::string& Out() noexcept { return m_out; }
     void LineDone();
 
-    // The entries (their indexes, in array order) of the store array that belong to the unit.
-    // The array is walked once per save, not once per unit: a store holds the objects of all
-    // units mixed, and a large database holds tens of thousands per array.
+    // The entries (their indexes, in array order) of the store array that belong to the unit,
+    // each array walked once per save.
     template <class T>
     const std::vector<int>& EntriesOfUnit(const TlvOwningArray<T>& array, int unitId) {
-        auto [at, added] = m_unitEntries.try_emplace(&array);
-        if (added) {
-            const auto& entries = array.Entries();
-            for (int i = 0; i < static_cast<int>(entries.size()); ++i)
-                if (entries[static_cast<std::size_t>(i)])
-                    at->second[OwnerUnitIdOf(*entries[static_cast<std::size_t>(i)])].push_back(i);
-        }
-        const auto unit = at->second.find(unitId);
-        return unit == at->second.end() ? m_none : unit->second;
+        return m_unitEntries.EntriesOfUnit(array, unitId);
+    }
+    // The objects of the store array that belong to the unit, in array order.
+    template <class T>
+    std::vector<T*> ObjectsOfUnit(const TlvOwningArray<T>& array, int unitId) {
+        return m_unitEntries.ObjectsOfUnit(array, unitId);
     }
 
     // The items (in list order) of the data set list for the mask that are of class T, grouped
@@ -80,8 +76,7 @@ private:
     platform::AtomicFile* m_file;
     std::string m_out;
     std::string m_reason;
-    std::unordered_map<const void*, std::unordered_map<int, std::vector<int>>> m_unitEntries;
-    const std::vector<int> m_none;
+    TlvUnitEntriesIndex m_unitEntries;
     std::unordered_map<const void*, std::unordered_map<int, std::vector<const TlvSelkinItem*>>> m_unitItems;
     const std::vector<const TlvSelkinItem*> m_noItems;
 };

@@ -137,6 +137,47 @@ TEST_F(EventReactionRecordsTest, ReadingRules) {
     EXPECT_EQ(db().Count(TlvModelMasks::kEventReactions), 0);
 }
 
+// Point names are the database's: event/reactions (and PID loops) name points by name alone.
+// Units copied from one template, each with its own "Flow_In" (in any letter case), keep the
+// first point of the name; the others are refused with a message, so no event/reaction is
+// bound to a point of the name that the file did not mean without the report saying so.
+TEST_F(EventReactionRecordsTest, ARepeatedPointNameIsRefused) {
+    const char* const names[] = {"Flow_In", "FLOW_IN", "Flow_In"};
+    for (int n = 0; n < 3; ++n) {
+        const std::string unitName = "Tank_" + std::to_string(n + 1);
+        const std::string address = "203.0.113." + std::to_string(40 + n);
+        auto unit = db().AddUnit<TlvDigitalIoUnit>(unitName.c_str(), kDigitalUnit, 8, address.c_str());
+        auto flow = db().AddDigital(*unit, names[n], 0, 600, false);
+        TlvEventReaction high(1, &db().context);
+        high.eventDefinitionId = kCounterAtLeast;
+        high.reactionDefinitionId = kAlways;
+        high.eventItemId = flow->GetId();
+        db().AddEventReaction(high, *unit, ("Flow_High_" + std::to_string(n + 1)).c_str(), 0, kDigitalKind);
+    }
+    const std::string text = Written();
+    Reset();
+    Read(text);
+
+    std::string expected;
+    for (const int n : {1, 2}) {
+        const std::size_t at = text.find(std::string(",") + names[n] + ",", text.find("Tank_" + std::to_string(n + 1)));
+        ASSERT_NE(at, std::string::npos) << text;
+        const std::size_t start = text.rfind('\n', at) + 1;
+        std::string line = text.substr(start, text.find('\n', at) + 1 - start);
+        line.erase(line.find('\r'), 1);
+        expected += TagImportReport::Compose({kTagLead, "This point name is already used"}, line, names[n]);
+    }
+    EXPECT_EQ(Messages(), expected);
+    const auto points = db().All<TlvDigitalPoint>(TlvModelMasks::kDigitalPoints);
+    ASSERT_EQ(points.size(), 1u);
+    EXPECT_EQ(points[0]->GetIoUnitId(), db().Unit("Tank_1")->GetId());
+    for (const char* er : {"Flow_High_1", "Flow_High_2", "Flow_High_3"}) {
+        auto high = db().EventReaction(er);
+        ASSERT_TRUE(high) << er;
+        EXPECT_EQ(high->eventItemId, points[0]->GetId()) << er;
+    }
+}
+
 // The reader refuses an event/reaction or group whose name an item read before it has, and
 // points come first in the file: a shared name fails the save instead of losing the item on
 // reopening.

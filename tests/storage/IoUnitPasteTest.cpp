@@ -13,6 +13,7 @@
 #include "model/ModelTestSupport.h"
 #include "model/TlvIPAddress.h"
 #include "model/TlvMemMapTag.h"
+#include "model/TlvClipboardConnection.h"
 #include "model/TlvPidLoop.h"
 #include "support/MemoryClipboard.h"
 #include "support/RecordingUiHooks.h"
@@ -365,6 +366,55 @@ TEST_F(IoUnitPaste, TheClipboardCommandRefusesBrokenBytesWithOneMessage) {
     clipboard.formats[TlvCopyPasteItems::kClipboardFormat] = good;
     EXPECT_EQ(PasteIoUnitFromClipboard(clipboard, context, ui).outcome, IoUnitPasteOutcome::Pasted);
     EXPECT_EQ(Count(Masks::kIoUnits), before[0] + 1);
+}
+
+// Clipboard data that no copy of a unit makes: objects a copy never puts in its arrays stop the
+// read at once, before they are built (each costs the data a few bytes, its object far more);
+// loops of another unit are left out of the paste, and the paste says so.
+TEST_F(IoUnitPaste, CraftedBundlesAreRefusedOrPastedWithoutWalkingThemOverAndOver) {
+    BuildTank();
+    const auto bytesOf = [](TlvCopyPasteItems& bundle) { return bundle.WriteClipboardBytes(); };
+    const std::function<void(TlvCopyPasteItems&)> crafted[] = {
+        // Empty object arrays (four bytes each) where the tags go.
+        [](TlvCopyPasteItems& bundle) {
+            for (int n = 0; n < 200000; ++n) bundle.GetObjects().Add(std::make_unique<TlvObjectArray>());
+        },
+        // A second device connection.
+        [](TlvCopyPasteItems& bundle) {
+            TlvSerialConnection connection;
+            connection.SetName("Tank");
+            for (int n = 0; n < 2; ++n)
+                bundle.GetUnitObjects().Add(std::make_unique<TlvClipboardConnection>(connection));
+        },
+    };
+    for (const auto& craft : crafted) {
+        auto bundle = Bundle();
+        craft(*bundle);
+        const std::vector<std::uint8_t> bytes = bytesOf(*bundle);
+        ASSERT_FALSE(bytes.empty());
+        EXPECT_EQ(ReadIoUnitClipboardBundle(bytes, &context), nullptr);
+    }
+
+    auto bundle = Bundle();
+    TlvSelkinItemList* loops = bundle->GetLists()->GetListForMask(Masks::kPidLoops);
+    for (int n = 0; n < 100000; ++n) {
+        auto loop = std::make_unique<TlvPidLoop>(1, &context);
+        loop->SetName(TlvTalvaneString("Foreign_" + std::to_string(n)));
+        loop->SetId(1000 + n);
+        loop->SetTypeMask(TlvPidLoop::kCurrentKindMask);
+        loop->ioUnitId = 2;
+        loops->Add(std::move(loop));
+    }
+    clipboard.formats[TlvCopyPasteItems::kClipboardFormat] = bytesOf(*bundle);
+    ui.shown.clear();
+    const auto result = PasteIoUnitFromClipboard(clipboard, context, ui);
+    ASSERT_EQ(result.outcome, IoUnitPasteOutcome::Pasted) << result.refusal;
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_EQ(ui.shown[0].text, "100000 PID loops of other I/O units were left out of the paste.");
+    EXPECT_EQ(ui.shown[0].icon, platform::MessageIcon::Warning);
+    // The unit's own loops came along.
+    EXPECT_TRUE(ByName<TlvPidLoop>("L1_1", Masks::kPidLoops));
+    EXPECT_TRUE(ByName<TlvPidLoop>("L2_1", Masks::kPidLoops));
 }
 
 }  // namespace

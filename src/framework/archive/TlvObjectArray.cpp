@@ -2,6 +2,8 @@
 
 #include "framework/archive/TlvArchive.h"
 
+#include <iterator>
+
 const TlvRuntimeClass& TlvObjectArray::StaticClass() {
     static const TlvRuntimeClass info{"CObArray", 0, false, &TlvPersistent::StaticClass(), nullptr};
     return info;
@@ -24,6 +26,13 @@ std::unique_ptr<TlvPersistent> TlvObjectArray::RemoveAt(int index) {
     return object;
 }
 
+void TlvObjectArray::AppendFrom(TlvObjectArray& other) {
+    if (&other == this) return;
+    m_objects.insert(m_objects.end(), std::make_move_iterator(other.m_objects.begin()),
+                     std::make_move_iterator(other.m_objects.end()));
+    other.m_objects.clear();
+}
+
 void TlvObjectArray::Serialize(TlvArchive& ar) {
     if (ar.IsStoring()) {
         auto& w = ar.Writer();
@@ -33,11 +42,16 @@ void TlvObjectArray::Serialize(TlvArchive& ar) {
     }
     auto& r = ar.Reader();
     const std::size_t count = r.ReadCount(2);
+    if (count > m_maxCount) {
+        r.Fail("more objects than the array takes");
+        return;
+    }
+    const TlvRuntimeClass& accepted = m_accepted ? *m_accepted : TlvPersistent::StaticClass();
     std::vector<std::unique_ptr<TlvPersistent>> read;
     for (std::size_t i = 0; i < count && r.IsOk(); ++i) {
-        std::unique_ptr<TlvPersistent> o;
-        if (!r.TakeObject(o)) break;
-        read.push_back(std::move(o));
+        TlvPersistent* p = nullptr;
+        if (!r.TakeObjectOf(accepted, p, false)) break;
+        read.emplace_back(p);
     }
     if (!r.IsOk()) return;
     for (auto& o : read) m_objects.push_back(std::move(o));

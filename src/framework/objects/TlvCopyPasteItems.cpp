@@ -103,6 +103,8 @@ void TlvCopyPasteItems::Serialize(TlvArchive& ar) {
     }
     TlvObjectArray objects;
     TlvObjectArray unitObjects;
+    if (m_objectRule.objectClass) objects.AcceptOnly(*m_objectRule.objectClass, m_objectRule.maxCount);
+    if (m_unitObjectRule.objectClass) unitObjects.AcceptOnly(*m_unitObjectRule.objectClass, m_unitObjectRule.maxCount);
     if (schema > 1 && r.IsOk() && r.ReadClass(TlvObjectArray::StaticClass()) != nullptr) {
         objects.Serialize(ar);
         if (r.IsOk() && NextIsClass(r) && r.ReadClass(TlvObjectArray::StaticClass()) != nullptr)
@@ -111,8 +113,8 @@ void TlvCopyPasteItems::Serialize(TlvArchive& ar) {
     if (!r.IsOk()) return;
 
     for (auto& [target, temp] : loaded) target->AppendFrom(*temp);
-    while (!objects.IsEmpty()) m_objects.Add(objects.RemoveAt(0));
-    while (!unitObjects.IsEmpty()) m_unitObjects.Add(unitObjects.RemoveAt(0));
+    m_objects.AppendFrom(objects);
+    m_unitObjects.AppendFrom(unitObjects);
 }
 
 TlvClassRegistry TlvCopyPasteItems::BundleClasses() {

@@ -49,6 +49,17 @@ public:
     // the classes of later layers that a bundle may carry (the unit's memory-map tags).
     static TlvClassRegistry BundleClasses();
 
+    // What loading takes into the tag array and the unit objects' array: objects of the class
+    // only, at most maxCount (see TlvObjectArray::AcceptOnly). None set: any object.
+    struct ObjectRule {
+        const TlvRuntimeClass* objectClass = nullptr;
+        std::size_t maxCount = static_cast<std::size_t>(-1);
+    };
+    void SetObjectRules(const ObjectRule& objects, const ObjectRule& unitObjects) {
+        m_objectRule = objects;
+        m_unitObjectRule = unitObjects;
+    }
+
     // The clipboard bytes: the bundle's class record followed by Serialize.
     std::vector<std::uint8_t> WriteClipboardBytes();
     // Reads clipboard bytes into this bundle (which needs an attached mode-2 manager) with the
@@ -61,4 +72,6 @@ private:
     std::unique_ptr<TlvItemListsManager> m_lists;
     TlvObjectArray m_objects;
     TlvObjectArray m_unitObjects;
+    ObjectRule m_objectRule;
+    ObjectRule m_unitObjectRule;
 };

@@ -1,6 +1,7 @@
 #include "framework/objects/TlvSelkinObjectList.h"
 
 #include <algorithm>
+#include <type_traits>
 #include <unordered_set>
 
 #include "framework/text/AsciiCase.h"
@@ -159,7 +160,33 @@ const TlvObjectListBase::Node* TlvObjectListBase::FirstInListOrder(It lo, It hi,
         ++matches;
     }
     if (matches <= 1) return first;
-    // Several elements share the key: the index does not know their list order, a walk does.
+    // Several elements share the key: the index does not know their list order. While the list
+    // keeps the order of this index's key, the elements of one key stand side by side: their
+    // run starts at the one whose predecessor has another key, and the first match is the first
+    // found walking the run from there (a template of racks repeats each point name in every
+    // rack, and a walk of the whole list per name would make reading such a file quadratic).
+    const bool byName = std::is_same_v<It, NameIndex::const_iterator> || std::is_same_v<It, NameIndex::iterator>;
+    if (m_descents == 0 && m_sortMode == (byName ? kSortByName : kSortById)) {
+        const auto sameKey = [&](const Node& n) {
+            if constexpr (std::is_same_v<It, NameIndex::const_iterator> || std::is_same_v<It, NameIndex::iterator>)
+                return n.nameIt->first == lo->first;
+            else
+                return n.idIt->first == lo->first;
+        };
+        // One run start only: an element being moved (out of the index, still in the list) may
+        // split the run, and the walk of the whole list then decides.
+        const Node* start = nullptr;
+        std::size_t starts = 0;
+        for (It it = lo; it != hi; ++it) {
+            const auto at = it->second->self;
+            if (at != m_nodes.begin() && sameKey(*std::prev(at))) continue;
+            start = it->second;
+            ++starts;
+        }
+        if (starts == 1)
+            for (auto at = start->self; at != m_nodes.end() && sameKey(*at); ++at)
+                if (match(*at)) return &*at;
+    }
     std::unordered_set<const Node*> wanted;
     for (It it = lo; it != hi; ++it)
         if (match(*it->second)) wanted.insert(it->second);

@@ -1,9 +1,15 @@
 #include "send/engine/DuplicateAddressCheck.h"
 
-#include <memory>
+#include <algorithm>
+#include <map>
+#include <optional>
 #include <string>
+#include <tuple>
+#include <unordered_map>
 #include <vector>
 
+#include "framework/objects/TlvItemListsManager.h"
+#include "framework/objects/TlvSelkinItemList.h"
 #include "framework/text/AsciiCase.h"
 #include "model/CVNXStorage.h"
 #include "model/TlvModelMasks.h"
@@ -12,18 +18,15 @@
 
 namespace {
 
-bool SameSerialDevice(const TlvDeviceConnection& a, const TlvDeviceConnection& b) {
-    if (a.GetConnectionType() != b.GetConnectionType()) return false;
-    if (const auto* sa = dynamic_cast<const TlvSerialConnection*>(&a)) {
-        const auto* sb = dynamic_cast<const TlvSerialConnection*>(&b);
-        return sb && sa->GetComPort() == sb->GetComPort() && sa->GetSerialAddress() == sb->GetSerialAddress();
-    }
-    if (const auto* pa = dynamic_cast<const TlvPassThroughConnection*>(&a)) {
-        const auto* pb = dynamic_cast<const TlvPassThroughConnection*>(&b);
-        return pb && pa->GetIPAddress() == pb->GetIPAddress() && pa->GetControllerPort() == pb->GetControllerPort() &&
-               pa->GetSerialAddress() == pb->GetSerialAddress();
-    }
-    return false;  // Ethernet connections are not compared
+// The serial device a connection reaches: a serial port and serial address, or a controller's
+// address, port and serial address; none for an Ethernet connection (those are not compared).
+std::optional<std::tuple<int, std::string, int, int>> SerialDeviceOf(const TlvDeviceConnection& connection) {
+    const int type = connection.GetConnectionType();
+    if (const auto* serial = dynamic_cast<const TlvSerialConnection*>(&connection))
+        return std::tuple(type, std::string(), serial->GetComPort(), serial->GetSerialAddress());
+    if (const auto* pass = dynamic_cast<const TlvPassThroughConnection*>(&connection))
+        return std::tuple(type, pass->GetIPAddress(), pass->GetControllerPort(), pass->GetSerialAddress());
+    return std::nullopt;
 }
 
 bool Continue(platform::UiHooks& ui, const char* format, const std::string& first, const std::string& second) {
@@ -35,35 +38,51 @@ bool Continue(platform::UiHooks& ui, const char* format, const std::string& firs
 
 bool CheckDuplicateAddresses(const CVNXStorage& store, std::span<const int> selectedUnitIds, platform::UiHooks& ui) {
     if (selectedUnitIds.size() < 2) return false;
-    std::vector<std::unique_ptr<TlvIoUnit>> units;
+    // The stored units themselves, not copies (a copy holds the unit's point tables), and the
+    // look-ups through indexes built once: a send of thousands of units asks in one pass.
+    const TlvItemListsManager* lists = store.GetIoUnitData().GetItemLists();
+    const TlvSelkinItemList* stored = lists ? lists->GetListForMask(TlvModelMasks::kIoUnits) : nullptr;
+    std::vector<const TlvIoUnit*> units;
+    // Each address (letter case ignored) with the positions of the selected units that bear it.
+    std::unordered_map<std::string, std::vector<std::size_t>> byAddress;
     for (const int id : selectedUnitIds) {
-        std::unique_ptr<TlvSelkinItem> item;
-        store.GetIoUnitData().GetItemById(item, id, TlvModelMasks::kIoUnits);
-        units.push_back(CIoUnitData::As<TlvIoUnit>(std::move(item)));  // null: gone, skipped
+        const auto* unit = stored ? dynamic_cast<const TlvIoUnit*>(stored->FindById(id)) : nullptr;  // null: gone
+        if (unit) byAddress[AsciiFoldLower(unit->GetPrimaryAddress().view())].push_back(units.size());
+        units.push_back(unit);
+    }
+    // The connections by name (the first of a name, as FindDeviceConnection finds it), and by
+    // the serial device they reach, in array order.
+    std::unordered_map<std::string, const TlvDeviceConnection*> connectionByName;
+    std::map<std::tuple<int, std::string, int, int>, std::vector<const TlvDeviceConnection*>> byDevice;
+    for (const auto& connection : store.Connections().Entries()) {
+        if (!connection) continue;
+        connectionByName.try_emplace(connection->GetName(), connection.get());
+        if (const auto key = SerialDeviceOf(*connection)) byDevice[*key].push_back(connection.get());
     }
     for (std::size_t i = 0; i < units.size(); ++i) {
-        const TlvIoUnit* unit = units[i].get();
+        const TlvIoUnit* unit = units[i];
         if (!unit) continue;
         if (SendUnitKinds::IsSerial(*unit)) {
-            const TlvDeviceConnection* own = store.FindDeviceConnection(std::string(unit->GetName().view()));
-            if (!own) continue;
-            for (const auto& other : store.Connections().Entries()) {
-                if (!other || other->GetName() == own->GetName() || !SameSerialDevice(*own, *other)) continue;
+            const auto own = connectionByName.find(std::string(unit->GetName().view()));
+            if (own == connectionByName.end()) continue;
+            const auto key = SerialDeviceOf(*own->second);
+            if (!key) continue;
+            for (const TlvDeviceConnection* other : byDevice[*key]) {
+                if (other->GetName() == own->second->GetName()) continue;
                 if (!Continue(ui, "Duplicate Serial Addresses exist in %s and %s. Do you want to continue the operation?",
-                              own->GetName(), other->GetName()))
+                              own->second->GetName(), other->GetName()))
                     return true;
                 break;
             }
             continue;
         }
-        const std::string_view address = unit->GetPrimaryAddress().view();
-        for (std::size_t j = i + 1; j < units.size(); ++j) {
-            if (!units[j] || !AsciiEqualNoCase(address, units[j]->GetPrimaryAddress().view())) continue;
-            if (!Continue(ui, "Duplicate IP Addresses exist in %s and %s. Do you want to continue the operation?",
-                          std::string(unit->GetName().view()), std::string(units[j]->GetName().view())))
-                return true;
-            break;
-        }
+        // The next selected unit with the address.
+        const std::vector<std::size_t>& same = byAddress[AsciiFoldLower(unit->GetPrimaryAddress().view())];
+        const auto next = std::upper_bound(same.begin(), same.end(), i);
+        if (next == same.end()) continue;
+        if (!Continue(ui, "Duplicate IP Addresses exist in %s and %s. Do you want to continue the operation?",
+                      std::string(unit->GetName().view()), std::string(units[*next]->GetName().view())))
+            return true;
     }
     return false;
 }

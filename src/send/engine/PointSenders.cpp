@@ -144,9 +144,11 @@ private:
         if (r != kMemMapSuccess || QuietModuleType(type)) return;
         const TlvAnalogModuleDefinition* found = nullptr;
         for (const auto* list : {&m_ctx.Snapshot().AnalogInputModules(), &m_ctx.Snapshot().AnalogOutputModules()}) {
-            for (int i = 0; i < list->GetCount() && !found; ++i) {
-                const TlvAnalogModuleDefinition* def = list->GetAt(i);
-                if (def && def->GetModuleTypeCode() == type) found = def;
+            for (const TlvAnalogModuleDefinition* def : *list) {
+                if (def && def->GetModuleTypeCode() == type) {
+                    found = def;
+                    break;
+                }
             }
             if (found) break;
         }

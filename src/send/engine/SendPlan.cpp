@@ -2,27 +2,31 @@
 
 #include <memory>
 
+#include "framework/objects/TlvItemListsManager.h"
+#include "framework/objects/TlvSelkinItemList.h"
 #include "model/CVNXStorage.h"
 #include "model/TlvModelMasks.h"
 #include "send/engine/SendUnitKinds.h"
 
 namespace {
 
-std::unique_ptr<TlvIoUnit> UnitById(const CVNXStorage& store, int id) {
-    std::unique_ptr<TlvSelkinItem> item;
-    store.GetIoUnitData().GetItemById(item, id, TlvModelMasks::kIoUnits);
-    return CIoUnitData::As<TlvIoUnit>(std::move(item));
+// The stored unit itself (a copy would hold its point tables); null when there is none.
+const TlvIoUnit* UnitById(const CVNXStorage& store, int id) {
+    const TlvItemListsManager* lists = store.GetIoUnitData().GetItemLists();
+    const TlvSelkinItemList* units = lists ? lists->GetListForMask(TlvModelMasks::kIoUnits) : nullptr;
+    return units ? dynamic_cast<const TlvIoUnit*>(units->FindById(id)) : nullptr;
 }
 
-void AddUnitRuns(const CVNXStorage& store, const TlvIoUnit& unit, std::vector<SendPlanEntry>& plan) {
+// The address list is walked once for all the units, through the index.
+void AddUnitRuns(const CVNXStorage& store, TlvUnitEntriesIndex& index, const TlvIoUnit& unit,
+                 std::vector<SendPlanEntry>& plan) {
     const std::size_t first = plan.size();
     if (SendUnitKinds::IsSerial(unit)) {
         plan.push_back({unit.GetId(), "", 0, false});
     } else {
         const std::string own(unit.GetPrimaryAddress().view());
         bool ownUsed = false;
-        for (const auto& entry : store.Objects<TlvIPAddress>().Entries()) {
-            if (!entry || entry->GetIoUnitId() != unit.GetId()) continue;
+        for (const TlvIPAddress* entry : index.ObjectsOfUnit(store.Objects<TlvIPAddress>(), unit.GetId())) {
             const bool isOwn = entry->GetAddress() == own;
             if (isOwn && ownUsed) continue;
             plan.push_back({unit.GetId(), entry->GetAddress(), unit.GetIpPort(), false});
@@ -38,12 +42,13 @@ std::vector<SendPlanEntry> BuildSendPlan(const CVNXStorage& store, std::span<con
                                          std::span<const std::string> selectedAddresses) {
     std::vector<SendPlanEntry> plan;
     if (selectedUnitIds.size() > 1 || (selectedUnitIds.size() == 1 && selectedAddresses.empty())) {
+        TlvUnitEntriesIndex index;
         for (const int id : selectedUnitIds)
-            if (const auto unit = UnitById(store, id)) AddUnitRuns(store, *unit, plan);
+            if (const TlvIoUnit* unit = UnitById(store, id)) AddUnitRuns(store, index, *unit, plan);
         return plan;
     }
     if (selectedUnitIds.size() != 1) return plan;
-    const auto unit = UnitById(store, selectedUnitIds.front());
+    const TlvIoUnit* unit = UnitById(store, selectedUnitIds.front());
     if (!unit) return plan;
     if (SendUnitKinds::IsSerial(*unit)) {
         // A serial unit has one road whatever address rows are selected.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <set>
+#include <string>
+#include <unordered_map>
 #include <utility>
 
 #include "model/TlvModelMasks.h"
@@ -57,12 +59,38 @@ std::unique_ptr<T> Detached(std::unique_ptr<TlvSelkinItem> item) {
     return typed;
 }
 
+// What the snapshots of many units look up by unit, gathered in one walk of each array and
+// list, not one per unit: a send of every unit of a large database would otherwise be
+// quadratic in the file.
+struct StoreByUnit {
+    explicit StoreByUnit(const CVNXStorage& store) {
+        for (const auto& connection : store.Connections().Entries())
+            if (connection) connections.try_emplace(connection->GetName(), connection.get());
+        if (const TlvItemListsManager* lists = store.GetIoUnitData().GetItemLists())
+            if (const TlvSelkinItemList* list = lists->GetListForMask(TlvModelMasks::kPidLoops))
+                for (const TlvSelkinItem* item : *list)
+                    if (const auto* loop = dynamic_cast<const TlvPidLoop*>(item)) loops[loop->ioUnitId].push_back(loop);
+    }
+
+    // The first connection of the name (letter case counts), as CVNXStorage::FindDeviceConnection.
+    const TlvDeviceConnection* Connection(const std::string& name) const {
+        const auto it = connections.find(name);
+        return it == connections.end() ? nullptr : it->second;
+    }
+
+    TlvUnitEntriesIndex entries;
+    std::unordered_map<std::string, const TlvDeviceConnection*> connections;
+    std::unordered_map<int, std::vector<const TlvPidLoop*>> loops;  // in list order
+};
+
 template <class T>
-void CopyUnitObjects(const TlvOwningArray<T>& array, int unitId, std::vector<std::unique_ptr<T>>& out) {
-    for (T* object : array.OfUnit(unitId)) out.push_back(CopyOf(*object));
+void CopyUnitObjects(StoreByUnit& byUnit, const TlvOwningArray<T>& array, int unitId,
+                     std::vector<std::unique_ptr<T>>& out) {
+    for (T* object : byUnit.entries.ObjectsOfUnit(array, unitId)) out.push_back(CopyOf(*object));
 }
 
-TlvSendUnitSnapshot SnapshotOf(const CVNXStorage& store, const DeviceAccessSettings& settings, const TlvIoUnit& stored) {
+TlvSendUnitSnapshot SnapshotOf(const CVNXStorage& store, StoreByUnit& byUnit, const DeviceAccessSettings& settings,
+                               const TlvIoUnit& stored) {
     TlvSendUnitSnapshot snap;
     const int id = stored.GetId();
     const CIoUnitData& data = store.GetIoUnitData();
@@ -73,7 +101,7 @@ TlvSendUnitSnapshot SnapshotOf(const CVNXStorage& store, const DeviceAccessSetti
     snap.unit = std::move(unit);
 
     if (SendUnitKinds::IsSerial(stored)) {
-        if (const TlvDeviceConnection* connection = store.FindDeviceConnection(std::string(stored.GetName().view()))) {
+        if (const TlvDeviceConnection* connection = byUnit.Connection(std::string(stored.GetName().view()))) {
             snap.hasConnection = true;
             snap.connectionRoute = RouteOf(*connection, settings);
             snap.connectionTimeoutMs = static_cast<int>(connection->GetTimeout());
@@ -90,22 +118,18 @@ TlvSendUnitSnapshot SnapshotOf(const CVNXStorage& store, const DeviceAccessSetti
         snap.slotPoints[static_cast<std::size_t>(p)] = Detached<TlvIoPoint>(std::move(item));
     }
 
-    // The data set's walk moves a stored position, which a const store does not offer: the
-    // loops are read from their list directly.
-    if (const TlvItemListsManager* lists = data.GetItemLists()) {
-        if (const TlvSelkinItemList* loops = lists->GetListForMask(TlvModelMasks::kPidLoops)) {
-            for (const TlvSelkinItem* item : *loops) {
-                const auto* loop = dynamic_cast<const TlvPidLoop*>(item);
-                if (loop && loop->ioUnitId == id) snap.pidLoops.push_back(Detached<TlvPidLoop>(loop->CloneItem()));
-            }
-        }
-    }
+    if (const auto loops = byUnit.loops.find(id); loops != byUnit.loops.end())
+        for (const TlvPidLoop* loop : loops->second) snap.pidLoops.push_back(Detached<TlvPidLoop>(loop->CloneItem()));
 
-    CopyUnitObjects(store.MemMapTags(), id, snap.memMapTags);
-    CopyUnitObjects(store.AssemblyInstances(), id, snap.assemblyInstances);
-    snap.assemblyMemberCount = store.CountAssemblyMembers(id);
+    CopyUnitObjects(byUnit, store.MemMapTags(), id, snap.memMapTags);
+    CopyUnitObjects(byUnit, store.AssemblyInstances(), id, snap.assemblyInstances);
+    // As CVNXStorage::CountAssemblyMembers: the members of all the unit's instances.
+    snap.assemblyMemberCount = 0;
+    for (const CAssemblyInstance* instance : byUnit.entries.ObjectsOfUnit(store.AssemblyInstances(), id))
+        snap.assemblyMemberCount += instance->GetMemberCount();
     std::apply([&](auto&... copies) {
-        (CopyUnitObjects(store.Objects<typename std::decay_t<decltype(copies)>::value_type::element_type>(), id, copies),
+        (CopyUnitObjects(byUnit, store.Objects<typename std::decay_t<decltype(copies)>::value_type::element_type>(), id,
+                         copies),
          ...);
     }, snap.features);
     return snap;
@@ -135,13 +159,15 @@ const TlvSendUnitSnapshot* TlvSendSnapshot::Unit(int unitId) const {
 TlvSendSnapshot TakeSendSnapshot(const CVNXStorage& store, const DeviceAccessSettings& settings,
                                  std::span<const SendPlanEntry> plan) {
     TlvSendSnapshot snapshot;
+    StoreByUnit byUnit(store);
+    const TlvItemListsManager* lists = store.GetIoUnitData().GetItemLists();
+    const TlvSelkinItemList* units = lists ? lists->GetListForMask(TlvModelMasks::kIoUnits) : nullptr;
     std::set<int> done;
     for (const SendPlanEntry& entry : plan) {
         if (!done.insert(entry.unitId).second) continue;
-        std::unique_ptr<TlvSelkinItem> item;
-        store.GetIoUnitData().GetItemById(item, entry.unitId, TlvModelMasks::kIoUnits);
-        const auto unit = CIoUnitData::As<TlvIoUnit>(std::move(item));
-        if (unit) snapshot.m_units.emplace(entry.unitId, SnapshotOf(store, settings, *unit));
+        // The stored unit itself: the snapshot makes the one copy the send keeps.
+        const auto* unit = units ? dynamic_cast<const TlvIoUnit*>(units->FindById(entry.unitId)) : nullptr;
+        if (unit) snapshot.m_units.emplace(entry.unitId, SnapshotOf(store, byUnit, settings, *unit));
     }
 
     StoreHasEntries(store, snapshot.m_storeHas, std::make_index_sequence<CVNXStorage::kFeatureArrayCount>());
