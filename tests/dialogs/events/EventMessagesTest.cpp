@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <string>
 
 #include "controls/ControlIds.h"
 #include "controls/TlvIpAddressEdit.h"
@@ -147,6 +148,37 @@ TEST_F(EventMessagesTest, ANewMessageStoresItsDefaultsAndTheMasksAsTyped) {
     EXPECT_EQ(0u, m.memMapCopyIpAddress);
     EXPECT_EQ(0, m.streamingEnabled);
     EXPECT_TRUE(Doc()->IsModified());
+}
+
+// The mask fields as the keyboard reaches them: Tab selects the whole field, and capitals typed
+// with Shift overwrite it from its start; Escape in a mask field closes the editor, storing
+// nothing.
+TEST_F(EventMessagesTest, TheMaskFieldsTakeCapitalsAfterTabAndPassEscapeToTheEditor) {
+    auto editor = OpenEditor(nullptr, 9);
+    QApplication::setActiveWindow(editor.get());
+    auto* onMask = Field(editor.get(), Editor::kOnMaskId);
+    Field(editor.get(), Editor::kNameId)->setFocus(Qt::OtherFocusReason);
+    for (int tabs = 0; tabs < 40 && QApplication::focusWidget() != onMask; ++tabs)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(onMask, QApplication::focusWidget());
+    ASSERT_EQ(QStringLiteral("00000000  00000000"), onMask->selectedText());
+    const int beeps = WarningBeepCount();
+    for (const char c : std::string("ABCD")) QTest::keyClick(onMask, c, Qt::ShiftModifier);
+    EXPECT_EQ(beeps, WarningBeepCount());
+    EXPECT_EQ("ABCD0000  00000000", onMask->text().toStdString());
+    editor->accept();
+    ASSERT_EQ(1u, Stored().size());
+    EXPECT_EQ(0xABCD0000u, Stored()[0]->scratchPadOnMaskHigh);
+
+    auto second = OpenEditor(nullptr, 10);
+    QApplication::setActiveWindow(second.get());
+    auto* offMask = Field(second.get(), Editor::kOffMaskId);
+    offMask->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(offMask, '1');
+    QTest::keyClick(offMask, Qt::Key_Escape);
+    EXPECT_FALSE(second->isVisible());
+    EXPECT_EQ(QDialog::Rejected, second->result());
+    EXPECT_EQ(1u, Stored().size());
 }
 
 TEST_F(EventMessagesTest, AnExistingMessageIsShownAndChangedInPlace) {
