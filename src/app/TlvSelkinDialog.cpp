@@ -223,10 +223,12 @@ void TlvSelkinDialog::showEvent(QShowEvent* event) {
     OnInitDialog();
     // Tab leaves a list for the next control; the arrow keys move inside it.
     for (QAbstractItemView* view : findChildren<QAbstractItemView*>()) view->setTabKeyNavigation(false);
-    // Mnemonics work and nothing is cut; stored column widths and placement still win.
+    // Stored column widths first, then mnemonics work and nothing is cut: a width stored by a
+    // list that had shorter texts (another database, an older version) is widened to the texts
+    // it now holds, and each column is measured once. The placement still wins.
+    for (const PersistentList& list : m_lists) RestoreColumnWidths(list.controlId, list.valueName, list.kind);
     AssignMnemonicBuddies(this);
     FitWindowToContents(this);
-    for (const PersistentList& list : m_lists) RestoreColumnWidths(list.controlId, list.valueName, list.kind);
     if (IsPane()) ReadFromDevice();  // a pane shows the device's values from the start
     else if (m_spec.keepsPlacement) RestoreWindowPlacement(m_spec.PlacementName());
 }
