@@ -12,6 +12,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <bit>
 #include <cfloat>
 #include <charconv>
 
@@ -35,6 +36,9 @@
 #include "model/TlvModelMasks.h"
 
 namespace {
+
+// A kept value is the same float, not an equal one: a stored NaN stays unchanged.
+bool SameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
 
 // The leading decimal number of a text (at most 63 characters), 0 when it has none.
 float LeadingFloat(const std::string& text) {
@@ -150,8 +154,8 @@ void TlvDlgEditAnalogPoint::BuildControls() {
     AddClosingButtons(layout);
 
     m_exchange->Integer(kSecurity, m_security, 0, 3);
-    m_exchange->Float(kDefaultValue, m_defaultValue, -FLT_MAX, FLT_MAX);
-    m_exchange->Float(kWatchdogValue, m_watchdogValue, -FLT_MAX, FLT_MAX);
+    m_exchange->Float(kDefaultValue, m_defaultValue, -FLT_MAX, FLT_MAX, [this] { return Checked(kDefaultYes); });
+    m_exchange->Float(kWatchdogValue, m_watchdogValue, -FLT_MAX, FLT_MAX, [this] { return Checked(kWatchdogYes); });
 
     connect(DirectionList(), &QComboBox::activated, this, [this](int item) { OnSelChangeType(item); });
     connect(ModuleList(), &QComboBox::currentIndexChanged, this, [this](int) { OnSelChangeModule(); });
@@ -384,8 +388,8 @@ void TlvDlgEditAnalogPoint::accept() {
         stored->GetTypeMask() == point.GetTypeMask() &&
         stored->GetSecurity() == point.GetSecurity() && stored->GetModuleDefinitionId() == point.GetModuleDefinitionId() &&
         stored->GetEnabled() == point.GetEnabled() && stored->GetWatchdogEnabled() == point.GetWatchdogEnabled() &&
-        stored->GetDefaultEnabled() == point.GetDefaultEnabled() && stored->GetDefaultValue() == point.GetDefaultValue() &&
-        stored->GetWatchdogValue() == point.GetWatchdogValue() && stored->GetCustomScaling() == point.GetCustomScaling() &&
+        stored->GetDefaultEnabled() == point.GetDefaultEnabled() && SameBits(stored->GetDefaultValue(), point.GetDefaultValue()) &&
+        SameBits(stored->GetWatchdogValue(), point.GetWatchdogValue()) && stored->GetCustomScaling() == point.GetCustomScaling() &&
         stored->GetUnits().str() == point.GetUnits().str() &&
         stored->GetCustomScalingValues() == point.GetCustomScalingValues() &&
         stored->GetZeroScale() == point.GetZeroScale() && stored->GetFullScale() == point.GetFullScale();

@@ -189,10 +189,15 @@ void TlvDlgEditDigitalPoint::BuildControls() {
     AddClosingButtons(layout);
 
     m_exchange->Integer(kSecurity, m_security, 0, 3);
-    m_exchange->Integer(kPulses, m_pulses, INT_MIN, INT_MAX);
-    m_exchange->Float(kPeriod, m_period, -FLT_MAX, FLT_MAX);
-    m_exchange->Float(kPercent, m_percent, -FLT_MAX, FLT_MAX);
-    m_exchange->Float(kDelay, m_delay, -FLT_MAX, FLT_MAX);
+    // The device takes the times as floats and the count as an unsigned word: none may be
+    // negative, and a duty cycle is a share of the period. The rows count only while the
+    // feature that shows them is chosen.
+    const auto timed = [this] { return m_tpo || m_pulseTrain; };
+    const auto pulsed = [this] { return m_pulseTrain; };
+    m_exchange->Integer(kPulses, m_pulses, 0, INT_MAX, pulsed);
+    m_exchange->Float(kPeriod, m_period, 0.0f, FLT_MAX, timed);
+    m_exchange->Float(kPercent, m_percent, 0.0f, 100.0f, pulsed);
+    m_exchange->Float(kDelay, m_delay, 0.0f, FLT_MAX, pulsed);
     m_exchange->Check(kInvert, m_invert);
 
     connect(DirectionList(), &QComboBox::activated, this, [this](int item) { OnSelChangeType(item); });
