@@ -71,6 +71,7 @@ int RemoveIoUnitWithDependents(CVNXStorage& store, int unitId, std::unique_ptr<T
 
     DeleteFeatureObjects(store, unitId, std::type_identity<TlvFeatureArrays>{});
     store.MemMapTags().DeleteOfUnit(unitId);
+    store.AssemblyInstances().DeleteOfUnit(unitId);
     // The unit's device connection bears its name.
     TlvOwningArray<TlvDeviceConnection>& connections = store.Connections();
     for (int i = 0; i < connections.GetSize(); ++i)

@@ -4,7 +4,33 @@
 #include <cmath>
 #include <limits>
 
+#include "framework/util/ConversionUtils.h"
 #include "framework/util/NumberTextChecks.h"
+
+void TakeModuleScaling(TlvAnalogScaling& scaling, const std::string& moduleUnits, float minimum, float maximum,
+                       bool scalable, bool fahrenheit) {
+    scaling.scalable = scalable;
+    scaling.defaultUnits = moduleUnits;
+    scaling.rangeMinimum = minimum;
+    scaling.rangeMaximum = maximum;
+    if (scaling.custom) return;
+    scaling.units = scaling.defaultUnits;
+    if (!scalable) {
+        if (scaling.defaultUnits == "Degrees C" && fahrenheit) {
+            scaling.defaultUnits = scaling.units = "Degrees F";
+            scaling.rangeMinimum = CelsiusToFahrenheit(scaling.rangeMinimum);
+            scaling.rangeMaximum = CelsiusToFahrenheit(scaling.rangeMaximum);
+        } else if (scaling.defaultUnits == "Degrees F" && !fahrenheit) {
+            scaling.defaultUnits = scaling.units = "Degrees C";
+            scaling.rangeMinimum = FahrenheitToCelsius(scaling.rangeMinimum);
+            scaling.rangeMaximum = FahrenheitToCelsius(scaling.rangeMaximum);
+        }
+    }
+    scaling.zeroScale = scaling.rangeMinimum;
+    scaling.fullScale = scaling.rangeMaximum;
+    scaling.lowerActual = scaling.lowerScaled = scaling.rangeMinimum;
+    scaling.upperActual = scaling.upperScaled = scaling.rangeMaximum;
+}
 
 std::string FormatScaleValue(float value) {
     char buffer[32];

@@ -241,19 +241,9 @@ void TlvDlgEditEventMessage::accept() {
     const std::string copyAddress = ToBytes(m_copyAddress->text());
     if (IsEnabled(m_copy) && !CheckedHex(m_copyAddress, copyAddress.c_str())) return;
 
-    if (!m_message) {
-        std::unique_ptr<TlvEventMessage> added;
-        try {
-            added = std::make_unique<TlvEventMessage>(m_unitId, m_number);
-        } catch (const std::bad_alloc&) {
-            ui.Message("There is not enough memory to add another Event Message.", DialogServices::kCaption,
-                       platform::MessageIcon::Warning, platform::Buttons::Ok);
-            return;
-        }
-        m_message = added.get();
-        App().Store().Objects<TlvEventMessage>().Add(std::move(added));
-    }
-    TlvEventMessage& m = *m_message;
+    // The settings as the boxes give them, over the stored message: an OK that changes nothing
+    // stores nothing and leaves the document unmarked.
+    TlvEventMessage m = m_message ? *m_message : TlvEventMessage(m_unitId, m_number);
     m.SetName(TlvTalvaneString(ToBytes(m_name->text())));
     m.messageText = ToBytes(text);
     ReadMask(m_onMask->text(), m.scratchPadOnMaskHigh, m.scratchPadOnMaskLow);
@@ -273,6 +263,24 @@ void TlvDlgEditEventMessage::accept() {
     m.memMapCopyAddress = copyAddress;
     m.memMapCopyIpAddress = m_ipAddress->Value();
     m.memMapCopyPort = port;
+    if (m_message && SameSettings(m, *m_message)) {
+        TlvSelkinDialog::accept();
+        return;
+    }
+    if (!m_message) {
+        std::unique_ptr<TlvEventMessage> added;
+        try {
+            added = std::make_unique<TlvEventMessage>(m);
+        } catch (const std::bad_alloc&) {
+            ui.Message("There is not enough memory to add another Event Message.", DialogServices::kCaption,
+                       platform::MessageIcon::Warning, platform::Buttons::Ok);
+            return;
+        }
+        m_message = added.get();
+        App().Store().Objects<TlvEventMessage>().Add(std::move(added));
+    } else {
+        *m_message = m;
+    }
     App().MarkModified();
     TlvSelkinDialog::accept();
 }
