@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
+#include <cmath>
 #include <cstdio>
 #include <utility>
 
@@ -32,7 +33,8 @@ bool ParseFloat(const QString& text, double& value) {
     c.setNumberOptions(QLocale::RejectGroupSeparator);
     bool ok = false;
     value = c.toDouble(text, &ok);
-    return ok;
+    // "inf" and "nan" are words, not numbers a box takes.
+    return ok && std::isfinite(value);
 }
 
 }  // namespace

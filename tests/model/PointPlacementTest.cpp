@@ -429,7 +429,7 @@ TEST_F(PointPlacement, PointsOfAChangedModuleTakeItsUnitsAndRange) {
         const char* name;
         bool custom, withDefault;
         float defaultValue;
-    } starts[] = {{"Temp", false, true, 20.5f}, {"Level", false, false, 0.0f}, {"Scaled", true, true, 5.0f}};
+    } starts[] = {{"Temp", false, true, 20.5f}, {"Scaled", true, false, 50.0f}};  // the module's two channels
     int index = 0;
     for (const Start& s : starts) {
         auto point = MakePoint<TlvAnalogPoint>(s.name, 10 + index, 1, index, kAnalogIn, 1001);
@@ -451,9 +451,9 @@ TEST_F(PointPlacement, PointsOfAChangedModuleTakeItsUnitsAndRange) {
     ASSERT_EQ(P(ShippedDefinitions(), *unit, 0).Apply(data, ui, "T", *unit, P::kAnalogInput, volts), 1);
     ASSERT_EQ(ui.shown.size(), 2u);
     EXPECT_EQ(ui.shown[0].text, P::kScaledPointsQuestion);
-    // The enabled default beyond the new range is named; the one inside it and the disabled one are not.
+    // The enabled default beyond the new range is named; the disabled one is not.
     EXPECT_EQ(ui.shown[1].text, std::string(P::kDefaultsOutOfRangeText) + "\n  Temp");
-    for (int id = 10; id < 13; ++id) {
+    for (int id = 10; id < 12; ++id) {
         const auto point = Fetch<TlvAnalogPoint>(id, TlvModelMasks::kAnalogPoints);
         EXPECT_EQ(point->GetModuleDefinitionId(), 1004);
         EXPECT_FALSE(point->GetCustomScaling()) << id;
@@ -471,7 +471,8 @@ TEST_F(PointPlacement, PointsOfAChangedModuleTakeItsUnitsAndRange) {
     testsupport::RecordingUiHooks quiet;
     const auto* ictd = ShippedDefinitions().AnalogInputModules().FindById(1001);
     ASSERT_EQ(P(ShippedDefinitions(), *unit, 0).Apply(data, quiet, "T", *unit, P::kAnalogInput, ictd), 1);
-    const auto level = Fetch<TlvAnalogPoint>(11, TlvModelMasks::kAnalogPoints);
+    const auto level = Fetch<TlvAnalogPoint>(11, TlvModelMasks::kAnalogPoints);  // default off: nothing told
+    EXPECT_TRUE(quiet.shown.empty());
     EXPECT_EQ(level->GetUnits().str(), "Degrees F");
     EXPECT_FLOAT_EQ(level->GetZeroScale(), -459.4f);
     EXPECT_FLOAT_EQ(level->GetFullScale(), 302.0f);

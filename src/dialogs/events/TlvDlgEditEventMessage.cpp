@@ -227,12 +227,14 @@ void TlvDlgEditEventMessage::accept() {
     std::int32_t streamPeriod = 0, emailPeriod = 0, trapPeriod = 0, trapType = 0, copyPeriod = 0, port = 0;
     constexpr std::int32_t kLow = std::numeric_limits<std::int32_t>::min();
     constexpr std::int32_t kHigh = std::numeric_limits<std::int32_t>::max();
+    // The copy goes to a UDP or TCP port of the other device.
+    constexpr std::int32_t kMaxPort = 65535;
     if (!ValidateIntegerEdit(&streamPeriod, m_streamPeriod, nullptr, 0, kMaxPeriod, ui) ||
         !ValidateIntegerEdit(&emailPeriod, m_emailPeriod, nullptr, 0, kMaxPeriod, ui) ||
         !ValidateIntegerEdit(&trapPeriod, m_trapPeriod, nullptr, 0, kMaxPeriod, ui) ||
         !ValidateIntegerEdit(&trapType, m_trapType, nullptr, kLow, kHigh, ui) ||
         !ValidateIntegerEdit(&copyPeriod, m_copyPeriod, nullptr, 0, kMaxPeriod, ui) ||
-        !ValidateIntegerEdit(&port, m_port, nullptr, kLow, kHigh, ui))
+        !ValidateIntegerEdit(&port, m_port, nullptr, 0, kMaxPort, ui))
         return;
     // The hexadecimal texts are checked only while their group is enabled, and kept as the boxes
     // show them either way: disabling a group for a while must not lose its mask or address.

@@ -12,7 +12,6 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <bit>
 #include <cfloat>
 #include <charconv>
 
@@ -36,9 +35,6 @@
 #include "model/TlvModelMasks.h"
 
 namespace {
-
-// A kept value is the same float, not an equal one: a stored NaN stays unchanged.
-bool SameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
 
 // The leading decimal number of a text (at most 63 characters), 0 when it has none.
 float LeadingFloat(const std::string& text) {
@@ -364,17 +360,11 @@ void TlvDlgEditAnalogPoint::accept() {
         return;
     }
     const auto* stored = dynamic_cast<const TlvAnalogPoint*>(m_stored.get());
-    // A stored empty description is shown empty and kept as one blank: the box's text decides.
     const bool unchanged =
-        stored != nullptr && stored->GetName().str() == point.GetName().str() &&
-        (stored->GetDescription().str() == point.GetDescription().str() ||
-         stored->GetDescription().str() == m_description) &&
-        stored->GetTypeMask() == point.GetTypeMask() &&
-        stored->GetSecurity() == point.GetSecurity() && stored->GetModuleDefinitionId() == point.GetModuleDefinitionId() &&
-        stored->GetEnabled() == point.GetEnabled() && stored->GetWatchdogEnabled() == point.GetWatchdogEnabled() &&
-        stored->GetDefaultEnabled() == point.GetDefaultEnabled() && SameBits(stored->GetDefaultValue(), point.GetDefaultValue()) &&
-        SameBits(stored->GetWatchdogValue(), point.GetWatchdogValue()) && stored->GetCustomScaling() == point.GetCustomScaling() &&
-        stored->GetUnits().str() == point.GetUnits().str() &&
+        stored != nullptr && SameCommonFields(point) && stored->GetDefaultEnabled() == point.GetDefaultEnabled() &&
+        SameFloatBits(stored->GetDefaultValue(), point.GetDefaultValue()) &&
+        SameFloatBits(stored->GetWatchdogValue(), point.GetWatchdogValue()) &&
+        stored->GetCustomScaling() == point.GetCustomScaling() && stored->GetUnits().str() == point.GetUnits().str() &&
         stored->GetCustomScalingValues() == point.GetCustomScalingValues() &&
         stored->GetZeroScale() == point.GetZeroScale() && stored->GetFullScale() == point.GetFullScale();
     if (!unchanged) {

@@ -478,6 +478,22 @@ void TlvDlgEditDigitalPoint::accept() {
     if (!m_exchange->Save()) return;
     TlvDigitalPoint point(1, &App().ModelContext());
     if (!CollectPoint(point, true)) return;
+    // Over the stored point, so that the fields the boxes do not show compare as kept.
+    if (const auto* stored = dynamic_cast<const TlvDigitalPoint*>(m_stored.get())) {
+        TlvDigitalPoint collected = *stored;
+        if (CollectPoint(collected, false) && SameCommonFields(collected) &&
+            stored->GetDefaultState() == collected.GetDefaultState() &&
+            stored->GetWatchdogState() == collected.GetWatchdogState() &&
+            SameFloatBits(stored->GetPeriod(), collected.GetPeriod()) &&
+            SameFloatBits(stored->GetPercent(), collected.GetPercent()) &&
+            SameFloatBits(stored->GetInitialDelay(), collected.GetInitialDelay()) &&
+            stored->GetPulseCount() == collected.GetPulseCount() &&
+            stored->GetInvertPulse() == collected.GetInvertPulse()) {
+            m_pointId = stored->GetId();
+            TlvSelkinDialog::accept();
+            return;
+        }
+    }
     if (!StorePoint(point)) return;
     MarkModified();
     TlvSelkinDialog::accept();

@@ -118,6 +118,7 @@ TEST_F(UnitRowTexts, RemovingAUnitTakesItsConnectionAndAssembliesOnly) {
     ASSERT_EQ(Connections().size(), 1u);
     EXPECT_EQ(Connections()[0]->GetName(), "Other");
     EXPECT_FALSE(App().Store().HasAssemblyInstances(gone->GetId()));
+    EXPECT_EQ(instances.GetSize(), 1);  // no empty entries left to count as instances
     ASSERT_EQ(instances.OfUnit(kept->GetId()).size(), 1u);
     EXPECT_EQ(instances.OfUnit(kept->GetId())[0]->GetName(), "Kept_In");
 }

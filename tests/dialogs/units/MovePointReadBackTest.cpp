@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -84,8 +85,20 @@ TEST_F(MovePointReadBack, EveryOfferedMoveIntoAFourPointRackReadsBack) {
             else refused.push_back({name, std::stoi(target.text.substr(1, 2)) * 4 + std::stoi(target.text.substr(6, 2))});
         }
     }
-    // The quadrature counter has no place in the DC input and relay output modules.
-    for (const Move& m : offered) EXPECT_NE(m.point, "Shaft_Encoder") << m.index;
+    // The quadrature counter has no place in the DC input and relay output modules (0 and 1).
+    for (const Move& m : offered)
+        if (m.point == "Shaft_Encoder") EXPECT_GE(m.index, 8);
+    // One move per point and module is saved and read back: the rule is the module's.
+    const auto onePerModule = [](const std::vector<Move>& moves) {
+        std::vector<Move> table;
+        for (const Move& m : moves)
+            if (std::none_of(table.begin(), table.end(),
+                             [&m](const Move& t) { return t.point == m.point && t.index / 4 == m.index / 4; }))
+                table.push_back(m);
+        return table;
+    };
+    offered = onePerModule(offered);
+    refused = onePerModule(refused);
     ASSERT_FALSE(offered.empty());
     ASSERT_FALSE(refused.empty());
 

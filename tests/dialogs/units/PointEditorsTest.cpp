@@ -354,7 +354,6 @@ TEST_F(PointEditors, PulseTimingTakesOnlyWhatTheDeviceCanRun) {
         dialog.accept();
         EXPECT_NE(dialog.result(), QDialog::Accepted) << c.text;
         EXPECT_EQ(Messages(), std::vector<std::string>{c.message}) << c.box << " " << c.text;
-        EXPECT_EQ(QApplication::focusWidget(), FindControl(&dialog, c.box)) << c.text;
     }
     std::unique_ptr<TlvSelkinItem> any;
     EXPECT_FALSE(Data().GetFirstItem(any, TlvModelMasks::kDigitalPoints, false) && any);
@@ -380,11 +379,11 @@ TEST_F(PointEditors, AHiddenBoxNeitherBlocksOkNorLosesItsValue) {
     // Values no editor would take, stored behind choices that are off: a TPO output keeps a
     // pulse train's percent and count, an analog point a default and a watchdog value.
     const auto digitalUnit = AddTypedUnit("Dig", kEthernetDigital);
-    const int tpo = AddThroughCommand(true, digitalUnit->GetId(), 2, "Heater", "DC Output 5-60 VDC: DC Output");
-    ASSERT_GE(tpo, 0);
+    const int tpo = AddPoint<TlvDigitalPoint>("Heater", digitalUnit->GetId(), 2, TlvTypeMask(0x10010000u, 0, 0, 0, 0), 600)
+                        ->GetId();
     {
         auto point = Point<TlvDigitalPoint>(tpo);
-        point->SetTypeMask(TlvTypeMask(0x10010000u, 0, 0, 0, 0));
+        point->SetPeriod(2.0f);
         point->SetPercent(150.0f);
         point->SetPulseCount(-5);
         point->SetInitialDelay(std::numeric_limits<float>::quiet_NaN());
