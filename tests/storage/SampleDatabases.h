@@ -485,7 +485,7 @@ inline void AddEventReactions(OpenDatabase& db, const TlvIoUnit& line, const Tlv
     db.AddEventReaction(flow, tank, "Flow_High", 1, kAnalog);
     TlvEventReaction stop(1, &db.context);
     stop.SetDescription("Stops the ramp near the end");
-    stop.SetSecurity(4);
+    stop.SetSecurity(3);  // the editor's highest level
     stop.eventDefinitionId = 4;  // output >= value
     stop.eventItemId = pointId("Valve_Position", TlvModelMasks::kAnalogPoints);
     stop.eventValue = 0x41700000u;     // 15.0, near the ramp's end
