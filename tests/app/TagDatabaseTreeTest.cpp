@@ -255,7 +255,7 @@ TEST_F(DatabaseTree, DeleteRefusesWhatSomethingUsesAndTheFileKeepsEveryUse) {
     ASSERT_EQ(1, Doc()->SaveTagDatabase(PathOf("rich.vnx")));
     ASSERT_NE(nullptr, App().OpenDocumentFile(PathOf("rich.vnx")));
     EXPECT_EQ((std::vector<std::string>{"Door_Closed", "Motor_On"}), ChildTexts(Group("Line_Digital", "Points")));
-    EXPECT_EQ((std::vector<std::string>{"Flow_High", "Ramp_Stop", "Tank_Chain"}),
+    EXPECT_EQ((std::vector<std::string>{"Tank_Chain", "Flow_High", "Ramp_Stop"}),  // by slot
               ChildTexts(Group("Tank_Analog", "Event/Reactions")));
     EXPECT_NE(nullptr, Node("New_Style", "PIDs", "Room_Loop"));
     EXPECT_NE(nullptr, Node("New_Style", "Points", "Room_Temp"));
