@@ -190,6 +190,14 @@ TEST_F(EventMessagesTest, AnExistingMessageIsShownAndChangedInPlace) {
     stored->memMapCopyAddress = "F0D81000";
     stored->memMapCopyIpAddress = 0x0A000002;
     stored->scratchPadOffMaskHigh = 0xABCD;
+    // An OK that changes nothing stores nothing and leaves the document unmarked.
+    Doc()->SetModifiedFlag(false);
+    {
+        auto untouched = OpenEditor(stored, 4);
+        untouched->accept();
+        EXPECT_EQ(untouched->result(), QDialog::Accepted);
+        EXPECT_FALSE(Doc()->IsModified());
+    }
     auto editor = OpenEditor(stored, 4);
     EXPECT_EQ("Edit Event Message #4", editor->windowTitle().toStdString());
     EXPECT_EQ("Alarm", Field(editor.get(), Editor::kNameId)->text().toStdString());
@@ -212,6 +220,7 @@ TEST_F(EventMessagesTest, AnExistingMessageIsShownAndChangedInPlace) {
     EXPECT_EQ(60, stored->streamingPeriod);
     EXPECT_EQ("F0D81000", stored->memMapCopyAddress);
     EXPECT_EQ("Pressure", stored->messageText);
+    EXPECT_TRUE(Doc()->IsModified());
 }
 
 TEST_F(EventMessagesTest, RefusedEntriesKeepTheEditorOpenAndStoreNothing) {
