@@ -96,7 +96,7 @@ std::string CustomWindowText(int counters) {
         const std::string number = std::to_string(group * counters / 3);
         std::string label = "Channel %I" + number + "% at %F" + number + "% - ";
         label.resize(480, 'x');
-        text += "BEGINGROUP=ADDRINC:4,ITERATIONS:3333\n";
+        text += "BEGINGROUP=ADDRINC:4,ITERATIONS:3331\n";
         text += "dev\tF0D81000\tINT\tINT\tR\t\"" + label + "\"\n";
         text += "ENDGROUP=\n";
     }
