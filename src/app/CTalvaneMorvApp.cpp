@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "controls/InputHandover.h"
 #include "app/AppCommands.h"
 #include "app/CMainFrame.h"
 #include "app/CTalvaneMorvDoc.h"
@@ -126,6 +127,7 @@ CommandLineInfo CTalvaneMorvApp::ParseCommandLine(const QStringList& arguments) 
 
 bool CTalvaneMorvApp::InitInstance(const CommandLineInfo& commandLine) {
     m_commandLine = commandLine;  // a file named there is not opened
+    input_handover::Install();    // the main window's commands take a name being typed in the tree too
     m_recentFiles.Load(GetSettings());
     m_recentFilesLoaded = true;
     if (const auto folder = GetSettings().ReadText(kStartupGroup, kLastDirectoryKey)) SetLastDirectory(*folder);

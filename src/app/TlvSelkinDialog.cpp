@@ -21,6 +21,7 @@
 #include "app/WindowPlacement.h"
 #include "controls/ControlIds.h"
 #include "controls/DialogUnits.h"
+#include "controls/InputHandover.h"
 #include "controls/ResourceImages.h"
 #include "controls/TabOrder.h"
 #include "controls/TlvListViewControl.h"
@@ -67,6 +68,8 @@ TlvSelkinDialog::TlvSelkinDialog(DialogServices& app, const DialogDefinition& sp
     : QDialog(parent ? parent : static_cast<QWidget*>(app.GetMainWindow())), m_app(app), m_spec(spec), m_mode(mode) {
     if (IsPane() && parent) setWindowFlags(Qt::Widget);
     else setWindowIcon(ProgramIcon());
+    // Every action of a dialog or pane takes the text typed into its boxes, however it is started.
+    input_handover::Install();
     setWindowTitle(QString::fromLatin1(spec.caption));
     m_focusConnection =
         connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { OnFocusChanged(now); });

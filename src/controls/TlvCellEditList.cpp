@@ -315,6 +315,10 @@ bool TlvCellEditList::OpenEditor(int row, int column, const EditorRequest& reque
     return true;
 }
 
+void TlvCellEditList::AcceptOpenEditor() {
+    if (m_editor) m_delegate->EndEdit(m_editor);
+}
+
 QWidget* TlvCellEditList::CreateEditor(QWidget* parent, const QModelIndex& index) {
     if (!m_opening) return nullptr;
     const EditorRequest& request = m_request;

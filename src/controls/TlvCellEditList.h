@@ -86,6 +86,8 @@ public:
 
     // The open cell editor, or null.
     QWidget* CurrentEditor() const { return m_editor; }
+    // Ends the open cell editor with its text accepted, as a click beside it would.
+    void AcceptOpenEditor();
     // The text colour of a cell; invalid for the list's default colours.
     virtual QColor CellTextColour(int row, int column) const;
     // Whether a cell is drawn as a drop-down (its text 6 pixels in, an arrow on its right).

@@ -15,10 +15,12 @@
 
 #include "controls/CLinkButton.h"
 #include "controls/ControlIds.h"
+#include "controls/InputHandover.h"
 #include "controls/TextCodec.h"
 #include "controls/TlvHorizontalListControl.h"
 #include "controls/TlvModuleListControl.h"
 #include "controls/TlvPointListControl.h"
+#include "controls/WarningBeep.h"
 #include "inspect/PointPaneSupport.h"
 #include "inspect/engine/PointPaneTexts.h"
 
@@ -505,7 +507,18 @@ void TlvDlgInspectAnalogPoint::TakeReading(bool high) {
 
 void TlvDlgInspectAnalogPoint::ExpectedEntered(bool high) {
     auto* edit = static_cast<QLineEdit*>(FindControl(this, high ? 10410 : 10405));
-    const float value = pointpane::DecimalOrZero(Bytes(edit->text()));
+    float value = 0.0f;
+    double typed = 0.0;
+    // No number is 0, as ever; a number that no float holds is refused (it would become an
+    // infinity, and the calculation one too).
+    if (pointpane::ReadDecimalPrefix(Bytes(edit->text()), &typed) && !pointpane::ReadDecimalFloat(Bytes(edit->text()), &value)) {
+        (high ? m_highEntered : m_lowEntered) = false;
+        FindControl(this, 8087)->setEnabled(false);
+        m_host->SetStatusText(QStringLiteral("Error with data: \"%1\" is beyond the range of a float.").arg(edit->text()));
+        WarningBeep();
+        input_handover::RefuseHandedOverText();
+        return;
+    }
     (high ? m_highExpected : m_lowExpected) = value;
     edit->setText(QString::fromStdString(pointpane::FloatText(value, 6)));
     if (high) {
@@ -521,11 +534,27 @@ void TlvDlgInspectAnalogPoint::ExpectedEntered(bool high) {
 }
 
 void TlvDlgInspectAnalogPoint::Calculate() {
-    if (!TlvAnalogPointOperations::CalculateTwoPoint(m_lowExpected, m_highExpected, m_lowActual, m_highActual, &m_gain,
-                                                     &m_offset))
+    if (!m_lowEntered || !m_highEntered) return;
+    float gain = 0.0f, offset = 0.0f;
+    const auto result =
+        TlvAnalogPointOperations::CalculateTwoPoint(m_lowExpected, m_highExpected, m_lowActual, m_highActual, &gain, &offset);
+    if (result == TlvAnalogPointOperations::TwoPoint::SameValues) return;
+    auto* gainBox = static_cast<QLineEdit*>(FindControl(this, 10415));
+    auto* offsetBox = static_cast<QLineEdit*>(FindControl(this, 10417));
+    if (result == TlvAnalogPointOperations::TwoPoint::NotFinite) {
+        // Nothing that a device would take as an infinity or a NaN is offered for sending.
+        gainBox->clear();
+        offsetBox->clear();
+        FindControl(this, 8087)->setEnabled(false);
+        m_host->SetStatusText(QStringLiteral(
+            "Error with data: the gain or offset for these values is beyond the range of a float. Nothing to send."));
+        WarningBeep();
         return;
-    static_cast<QLineEdit*>(FindControl(this, 10415))->setText(QString::fromStdString(pointpane::FloatText(m_gain, 6)));
-    static_cast<QLineEdit*>(FindControl(this, 10417))->setText(QString::fromStdString(pointpane::FloatText(m_offset, 6)));
+    }
+    m_gain = gain;
+    m_offset = offset;
+    gainBox->setText(QString::fromStdString(pointpane::FloatText(m_gain, 6)));
+    offsetBox->setText(QString::fromStdString(pointpane::FloatText(m_offset, 6)));
     FindControl(this, 8087)->setEnabled(true);
 }
 

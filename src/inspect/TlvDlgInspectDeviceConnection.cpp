@@ -21,6 +21,7 @@
 #include "framework/util/NetworkUtils.h"
 #include "memmap/client/SerialBaudRates.h"
 #include "memmap/client/TlvDeviceConnection.h"
+#include "model/IoUnitChecks.h"
 
 namespace {
 
@@ -203,6 +204,10 @@ bool TlvDlgInspectDeviceConnection::CheckText(int controlId, bool host) {
     if (HoldsLineBreakOrTab(edit->text()))
         error = host ? "The IP address or host name cannot hold a tab or a line break."
                      : "The device name cannot hold a tab or a line break.";
+    else if (HasControlCharacter(edit->text().toLatin1().toStdString()))
+        // The tag database keeps connections too, and its writer refuses any control character.
+        error = host ? "The IP address or host name cannot hold a control character."
+                     : "The device name cannot hold a control character.";
     else if (!host && HoldsNonLatin1(edit->text()))
         error = "The device name can only hold Western European (Latin-1) characters.";
     else if (host && edit->text().isEmpty())

@@ -119,7 +119,10 @@ void TlvDlgInspectMemMap::BuildControls() {
     m_deviceEdit = new TlvInspectComboBox(
         m_deviceBox, kDeviceNameLimit,
         {[this](QWidget* newFocus, Qt::FocusReason reason) {
-             if (ShouldCommitOnFocusLoss(newFocus)) CommitDeviceText(newFocus, reason);
+             // Handed over before an action, the box keeps the focus: the text is taken as the
+             // action's own use takes it (no editor pops up, no read starts under the action).
+             if (newFocus == m_deviceBox) CommitBeforeUse();
+             else if (ShouldCommitOnFocusLoss(newFocus)) CommitDeviceText(newFocus, reason);
          },
          [this] { OnCommand(kCommitAndRefresh); }});
     PlaceInDialogUnits(m_deviceBox, 7, 7, 150, 14);

@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "framework/util/ConversionUtils.h"
+#include "model/IoUnitChecks.h"
 #include "memmap/client/DeviceErrorText.h"
 #include "memmap/client/TlvFrellIoMemMap.h"
 #include "model/CVNXStorage.h"
@@ -360,6 +361,10 @@ public:
         }
         if (configuration && text.find_first_of(",\r\n") != std::string_view::npos) {
             why = kNotInFile;
+            return false;
+        }
+        if (configuration && HasControlCharacter(text)) {
+            why = kControlNotInFile;
             return false;
         }
         if (text != m_texts[Index(e)]) {

@@ -59,6 +59,8 @@ inline constexpr const char* kNotBinary = "not 32 binary digits";
 inline constexpr const char* kTooLong = "too long";
 inline constexpr const char* kNotLatin1 = "has characters that the device cannot hold";
 inline constexpr const char* kNotInFile = "has a comma or a line break, which the tag database cannot hold";
+inline constexpr const char* kControlNotInFile =
+    "has a tab or another control character, which the tag database cannot hold";
 
 // "0xFFFF %4.4X %4.4X" of an address.
 std::string AddressText(std::uint32_t address);

@@ -52,8 +52,12 @@ constexpr TagField<Event> kPortEventFields[] = {
     TagField<Event>::Words(kTagEnabledWords, AREA(emailEnabled)),
 };
 
-// --- TIMEREVENT: the masks and the delay; the module numbers, 64-bit integer indexes and the
-// flags word may be absent (0).
+// --- TIMEREVENT: the masks and the delay; the module numbers, 64-bit integer indexes, the
+// flags word and the enable setting may be absent (0: enabled). The enable setting is last, so
+// that readers that stop at the fields they know still read the rest. Any state but the
+// disabled one is written "Enabled": a status read from a device never reaches the file.
+constexpr TagWord kTimerDisabled[] = {{CMM_Timer::kEventStateDisabled, "Disabled"}};
+constexpr TagWords kTimerEnableWords{kTimerDisabled, "Enabled", CMM_Timer::kEventStateEnabled, TagCase::Ignore};
 using Timer = TagField<TlvTimerEvent>;
 constexpr Timer kTimerEventFields[] = {
     Timer::Mask64(AREA(trigger1OnMask)),
@@ -74,6 +78,7 @@ constexpr Timer kTimerEventFields[] = {
     Timer::Int(AREA(trigger1Integer64)).Optional(0),
     Timer::Int(AREA(reaction2Module)).Optional(0),
     Timer::Int(AREA(reaction1Integer64)).Optional(0),
+    Timer::Words(kTimerEnableWords, AREA(eventState)).Optional(CMM_Timer::kEventStateEnabled),
 };
 
 // The selections of the dialog follow from the flags word.

@@ -1,23 +1,30 @@
 #include "storage/TagTextCheck.h"
 
+#include "model/IoUnitChecks.h"
+
 namespace tagtext {
 
-std::string Refusal(std::string_view text, Field field) {
+Fault FaultOf(std::string_view text, Field field) {
     const bool refusesComma = field != Field::Quoted;
     const bool refusesQuote = field != Field::Bare;
-    bool lineBreak = false;
-    bool comma = false;
-    bool quote = false;
+    bool control = false;
     for (const char c : text) {
-        lineBreak = lineBreak || c == '\r' || c == '\n';
-        comma = comma || (refusesComma && c == ',');
-        quote = quote || (refusesQuote && c == '"');
+        if (c == '\r' || c == '\n' || (refusesComma && c == ',') || (refusesQuote && c == '"')) return Fault::Separator;
+        control = control || IsControlCharacter(c);
     }
-    if (!lineBreak && !comma && !quote) return {};
+    return control ? Fault::ControlCharacter : Fault::None;
+}
+
+std::string Refusal(std::string_view text, Field field) {
+    switch (FaultOf(text, field)) {
+        case Fault::None: return {};
+        case Fault::ControlCharacter: return "cannot hold a control character";
+        case Fault::Separator: break;
+    }
     // Name every kind the field refuses, so one correction is enough.
     std::string what;
-    if (refusesComma) what = "a comma";
-    if (refusesQuote) what += what.empty() ? "a double quote" : ", a double quote";
+    if (field != Field::Quoted) what = "a comma";
+    if (field != Field::Bare) what += what.empty() ? "a double quote" : ", a double quote";
     return "cannot hold " + what + " or a line break";
 }
 

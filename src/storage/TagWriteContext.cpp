@@ -7,6 +7,7 @@
 #include "model/IoUnitChecks.h"
 #include "platform/AtomicFile.h"
 #include "storage/TagFileModel.h"
+#include "storage/TagTextCheck.h"
 #include "storage/TagValueCodec.h"
 
 namespace {
@@ -154,13 +155,10 @@ TagLine& TagLine::ItemName(std::string_view name, std::string_view field) {
 
 TagLine& TagLine::Text(std::string_view text, std::string_view field) {
     if (m_ended) return *this;
-    if (text.find_first_of(",\r\n") != std::string_view::npos) {
-        Fail(field, "holds a comma or a line break");
-        return *this;
-    }
-    if (HasControlCharacter(text)) {
-        Fail(field, kControlCharacter);
-        return *this;
+    switch (tagtext::FaultOf(text, tagtext::Field::Bare)) {
+        case tagtext::Fault::None: break;
+        case tagtext::Fault::Separator: Fail(field, "holds a comma or a line break"); return *this;
+        case tagtext::Fault::ControlCharacter: Fail(field, kControlCharacter); return *this;
     }
     std::string& out = Begin().m_context.Out();
     if (text.empty())
@@ -185,13 +183,10 @@ TagLine& TagLine::UnquotedText(std::string_view text, std::string_view field) {
 
 TagLine& TagLine::Quoted(std::string_view text, std::string_view field) {
     if (m_ended) return *this;
-    if (text.find_first_of("\"\r\n") != std::string_view::npos) {
-        Fail(field, "holds a double quote or a line break");
-        return *this;
-    }
-    if (HasControlCharacter(text)) {
-        Fail(field, kControlCharacter);
-        return *this;
+    switch (tagtext::FaultOf(text, tagtext::Field::Quoted)) {
+        case tagtext::Fault::None: break;
+        case tagtext::Fault::Separator: Fail(field, "holds a double quote or a line break"); return *this;
+        case tagtext::Fault::ControlCharacter: Fail(field, kControlCharacter); return *this;
     }
     Begin().m_context.Out().append(1, '"').append(text).append(1, '"');
     return *this;

@@ -30,6 +30,7 @@
 #include "app/ToolDialogs.h"
 #include "controls/ControlIds.h"
 #include "controls/EditInputKind.h"
+#include "controls/InputHandover.h"
 #include "controls/TlvComboBox.h"
 #include "controls/WarningBeep.h"
 #include "framework/util/NetworkUtils.h"
@@ -136,7 +137,12 @@ TlvDlgIoUnitImportCopy::TlvDlgIoUnitImportCopy(DialogServices& app, int mode, QW
 
 TlvDlgIoUnitImportCopy::~TlvDlgIoUnitImportCopy() {
     App().DeviceList().RemoveListener(m_listenerHandle);
-    for (UnitBox* box : {m_sourceBox.get(), m_destinationBox.get()}) box->combo->removeEventFilter(this);
+    // The boxes go before the widgets: a combo box that loses the focus while the dialog is torn
+    // down must no longer reach them.
+    for (UnitBox* box : {m_sourceBox.get(), m_destinationBox.get()}) {
+        box->combo->removeEventFilter(this);
+        QObject::disconnect(box->combo, nullptr, this, nullptr);
+    }
 }
 
 void TlvDlgIoUnitImportCopy::BuildControls() {
@@ -382,6 +388,8 @@ void TlvDlgIoUnitImportCopy::CommitTyped(UnitBox& box) {
         Choose(box, connection);
         return;
     }
+    // An action started meanwhile does not run on the connection chosen before.
+    input_handover::RefuseHandedOverText();
     // The editor opens once the focus change is over, never inside it.
     if (box.editorQueued) return;
     box.editorQueued = true;
@@ -482,8 +490,13 @@ void TlvDlgIoUnitImportCopy::ImageRead(const std::string& text) {
     UpdateActions();
 }
 
+TlvDlgIoUnitImportCopy::Connection TlvDlgIoUnitImportCopy::ShownChoice(const UnitBox& box) const {
+    // A box whose text is not its choice's name shows no choice: its text was not taken.
+    return box.choice && box.edit->text() == NameOf(*box.choice) ? box.choice : nullptr;
+}
+
 void TlvDlgIoUnitImportCopy::ReadFromUnit() {
-    const Connection connection = m_sourceBox->choice;
+    const Connection connection = ShownChoice(*m_sourceBox);
     // Without a connection the read reports its missing argument, as the image function does.
     if (!connection) {
         ReadFailed("Bad Parameters", nullptr);
@@ -536,7 +549,7 @@ void TlvDlgIoUnitImportCopy::OnSend() {
 }
 
 void TlvDlgIoUnitImportCopy::SendToUnit() {
-    const Connection connection = m_destinationBox->choice;
+    const Connection connection = ShownChoice(*m_destinationBox);
     if (!connection) {
         Refuse(m_destinationBox->combo);
         return;
@@ -576,7 +589,7 @@ void TlvDlgIoUnitImportCopy::SaveToFile() {
 }
 
 void TlvDlgIoUnitImportCopy::CreateUnit() {
-    const Connection connection = m_sourceBox->choice;
+    const Connection connection = ShownChoice(*m_sourceBox);
     if (!connection) {
         Refuse(m_sourceBox->combo);
         return;

@@ -87,6 +87,7 @@ private:
     // The typed text after the box lost the focus.
     void CommitTyped(UnitBox& box);
     bool ShouldCommitOnFocusLoss(QWidget* newFocus) const;
+    Connection ShownChoice(const UnitBox& box) const;
     void RunAdd(UnitBox& box, const QString& name);
     void RunModify(UnitBox& box);
     void Browse(QLineEdit* path, bool save);

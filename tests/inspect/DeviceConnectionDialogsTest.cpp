@@ -52,6 +52,8 @@ TEST_F(EditorTest, BadValuesKeepTheEditorOpenWithTheirMessage) {
     } cases[] = {
         {Editor::kEthernetType, Editor::kName, "", ""},
         {Editor::kEthernetType, Editor::kName, "a\tb", "The device name cannot hold a tab or a line break."},
+        {Editor::kEthernetType, Editor::kName, "a\x1B" "b", "The device name cannot hold a control character."},
+        {Editor::kEthernetType, Editor::kAddress, "host\x01", "The IP address or host name cannot hold a control character."},
         {Editor::kEthernetType, Editor::kName, "\xE6\xB3\xB5 1",
          "The device name can only hold Western European (Latin-1) characters."},
         {Editor::kEthernetType, Editor::kTimeout, "5", "Please enter an integer between 10 and 1000000."},

@@ -264,6 +264,39 @@ TEST_F(PointPanesTest, AnalogTwoPointCalibration) {
     EXPECT_EQ(0, pane->CalibrationStep());
 }
 
+// Nothing a float cannot hold reaches the device: an expected value beyond any float is refused
+// in its box, and a gain or offset that the calculation would make infinite is refused by
+// Calculate, with nothing offered for sending.
+TEST_F(PointPanesTest, AnalogTwoPointCalibrationRefusesWhatNoFloatHolds) {
+    PresetAnalogInput(PointLayout::Points4096, 0, 2.0f);  // actual = 2 / 2 - 0.5 = 0.5
+    auto* pane = Open<TlvDlgInspectAnalogPoint>(kAnalogPointCommand, 0, 0);
+    Click(10419);
+    for (const char* text : {"1e40", "-3.5e38"}) {
+        SetText(10405, text);
+        EXPECT_EQ(QString("Error with data: \"%1\" is beyond the range of a float.").arg(text), window->StatusText());
+        EXPECT_EQ(text, Text(10405).toStdString());
+        Click(10408);
+        EXPECT_EQ(1, pane->CalibrationStep()) << text;
+    }
+
+    // Finite entries whose gain overflows.
+    SetText(10405, "-3e38");
+    Click(10408);
+    ASSERT_EQ(2, pane->CalibrationStep());
+    SetText(10410, "3e38");
+    device.SetFloat(0xF0260000, 2.00002f);  // actual = 0.50001
+    Click(10412);
+    ASSERT_EQ(3, pane->CalibrationStep());
+    device.ClearLog();
+    Click(10418);
+    EXPECT_EQ("Error with data: the gain or offset for these values is beyond the range of a float. Nothing to send.",
+              window->StatusText().toStdString());
+    EXPECT_TRUE(Text(10415).isEmpty());
+    EXPECT_TRUE(Text(10417).isEmpty());
+    EXPECT_FALSE(Enabled(8087));
+    EXPECT_EQ(0u, Writes());
+}
+
 TEST_F(PointPanesTest, AnalogPickerCountsAndAutoCorrect) {
     // Shift on a power monitor: 16 points.
     devsim::PresetPointRecord(device, PointLayout::Points4096, 64, {0x48, 0xB6, 0, 0, 1, 10, 0, 0, 0, 0, "Power"});

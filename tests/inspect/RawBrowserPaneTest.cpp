@@ -192,6 +192,52 @@ TEST_F(RawBrowserTest, ApplyRefusesABadElementAndKeepsUneditedFloatsBitForBit) {
     EXPECT_TRUE(pane->List()->GetItemText(0, 1).isEmpty());
 }
 
+// Alt+A (Apply) takes what is typed but not yet taken: a new address in its box (the list
+// then stands for the new stretch, which has no values: nothing is written, least of all to the
+// stretch shown before), and a value in an open cell editor (written as typed, not as the cell
+// held it).
+TEST_F(RawBrowserTest, ApplyByItsMnemonicTakesTheTypedAddressAndTheOpenCellEditor) {
+    device.SetQuadlet(0xF0D00000, 7);
+    window = OpenWindow(false);
+    window->SetBrowserAddress(0xF0D00000);
+    window->SetBrowserDataType(raw_memory::kInt32);
+    window->SetBrowserCount(1);
+    window->OnCommand(kGenericReadWrite);
+    WaitForJob();
+    auto* pane = dynamic_cast<TlvDlgInspectGenericReadWrite*>(window->CurrentPane());
+    ASSERT_NE(nullptr, pane);
+    ASSERT_EQ("7", pane->List()->GetItemText(0, 1).toStdString());
+
+    // A value typed into the cell's editor, the editor still open.
+    TlvHorizontalListControl* list = pane->List();
+    const QRect cell = list->visualRect(list->model()->index(0, 1));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+    auto* editor = qobject_cast<QLineEdit*>(list->CurrentEditor());
+    ASSERT_NE(nullptr, editor);
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("12345"));
+    QTest::keyClick(editor, Qt::Key_A, Qt::AltModifier);
+    EXPECT_EVENTUALLY(window->IsDeviceJobRunning() || device.GetQuadlet(0xF0D00000) != 7, 2000);
+    WaitForJob();
+    EXPECT_EQ(12345u, device.GetQuadlet(0xF0D00000)) << Status().toStdString() << " editor " << (list->CurrentEditor() != nullptr);
+    EXPECT_EQ("12345", list->GetItemText(0, 1).toStdString());
+
+    // A new address typed, not yet taken.
+    device.SetQuadlet(0xF0300020, 0x8C);
+    pane->AddressEdit()->setFocus(Qt::OtherFocusReason);
+    pane->AddressEdit()->selectAll();
+    QTest::keyClicks(pane->AddressEdit(), QStringLiteral("F0300020"));
+    device.ClearLog();
+    QTest::keyClick(pane->AddressEdit(), Qt::Key_A, Qt::AltModifier);
+    QTest::qWait(150);  // past the button's click animation
+    WaitForJob();
+    EXPECT_EQ(0x8Cu, device.GetQuadlet(0xF0300020));
+    EXPECT_EQ(12345u, device.GetQuadlet(0xF0D00000));
+    for (const auto& request : device.Log()) EXPECT_NE(devsim::RequestKind::Write, request.kind);
+    EXPECT_EQ("0xFFFF F030 0020", list->GetItemText(0, 0).toStdString());
+    EXPECT_EQ("Error with data at element 0. Nothing written to brain.", Status().toStdString());
+}
+
 TEST_F(RawBrowserTest, SettingsChangedWhileAReadRunsNeverTakeTheOldBytes) {
     device.SetQuadlet(0xF0D00000, 0x11111111);
     device.SetQuadlet(0xF0D00100, 0x22222222);

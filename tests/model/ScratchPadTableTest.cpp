@@ -115,9 +115,13 @@ TEST(ScratchPadTableTest, SameValueIsNotModifiedAndStringsCompareCase) {
     EXPECT_FALSE(strings->TakeText(1, std::string(129, 'a'), kDecimal, false, nullptr, &reason));
     EXPECT_EQ(kTooLong, reason);
     EXPECT_EQ(std::string(128, 'a'), strings->Text(1, kDecimal));
-    for (const char* text : {"a,b", "a\rb", "a\nb"}) {
+    const std::pair<std::string, const char*> refused[] = {
+        {"a,b", kNotInFile}, {"a\rb", kNotInFile}, {"a\nb", kNotInFile},
+        {"a\tb", kControlNotInFile}, {std::string("a\0b", 3), kControlNotInFile}, {"a\x7F" "b", kControlNotInFile},
+    };
+    for (const auto& [text, why] : refused) {
         EXPECT_FALSE(strings->TakeText(2, text, kDecimal, true, nullptr, &reason)) << text;
-        EXPECT_EQ(kNotInFile, reason);
+        EXPECT_EQ(why, reason);
         EXPECT_TRUE(strings->TakeText(2, text, kDecimal, false, nullptr, &reason)) << text;
     }
 }

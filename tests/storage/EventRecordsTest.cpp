@@ -129,6 +129,41 @@ TEST_F(TagFileTest, TimerEventTailIsOptionalAndItsFlagsAreDecoded) {
     EXPECT_EQ(t.reaction1Integer64.value, 8);
 }
 
+// The enable setting of an expanded digital event is kept in the file as its last field: a
+// disabled event stays disabled (state 4, what the area write sends) after a save and a read.
+TEST_F(TagFileTest, TimerEventKeepsItsEnableSettingThroughSaveAndRead) {
+    const std::string head = "TIMEREVENT,5" + Masks(4) + ",250" + Masks(4) + ",0,0,0,0,0x00000000,0,0,0,0";
+    struct Case {
+        std::int32_t state;       // the setting as the dialog leaves it
+        const char* written;      // the field written
+        std::int32_t readBack;    // the state read from that file
+    };
+    const Case cases[] = {
+        {CMM_Timer::kEventStateDisabled, ",Disabled\r\n", CMM_Timer::kEventStateDisabled},
+        {CMM_Timer::kEventStateEnabled, ",Enabled\r\n", CMM_Timer::kEventStateEnabled},
+        {2, ",Enabled\r\n", CMM_Timer::kEventStateEnabled},  // a state read from a device ("Timing")
+    };
+    for (const Case& c : cases) {
+        Reset();
+        ASSERT_EQ(Read(kUnit + head + "\n"), 0) << report;
+        db().storage.Objects<TlvTimerEvent>().Entries().at(0)->GetArea().eventState.value = c.state;
+        const std::string saved = Written();
+        EXPECT_NE(saved.find(c.written), std::string::npos) << c.state << "\n" << saved;
+        Reset();
+        ASSERT_EQ(Read(saved), 0) << report;
+        const CMM_Timer& t = db().storage.Objects<TlvTimerEvent>().Entries().at(0)->GetArea();
+        EXPECT_EQ(t.eventState.value, c.readBack) << c.state;
+        EXPECT_TRUE(t.writesEventState);
+    }
+    // A file written before the field existed reads as enabled; the word is read in any case.
+    for (const auto& [tail, state] : {std::pair{"", CMM_Timer::kEventStateEnabled},
+                                      std::pair{",disabled", CMM_Timer::kEventStateDisabled}}) {
+        Reset();
+        ASSERT_EQ(Read(kUnit + head + tail + "\n"), 0) << report;
+        EXPECT_EQ(db().storage.Objects<TlvTimerEvent>().Entries().at(0)->GetArea().eventState.value, state) << tail;
+    }
+}
+
 TEST_F(TagFileTest, LogPointFormatWordsAndTheirCodes) {
     struct Case {
         const char* word;

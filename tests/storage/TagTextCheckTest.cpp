@@ -25,6 +25,13 @@ TEST(TagTextCheckTest, EachFieldRefusesWhatEndsItOrALine) {
         {"a,b", Field::BareAndQuoted, "cannot hold a comma, a double quote or a line break"},
         {"\"", Field::BareAndQuoted, "cannot hold a comma, a double quote or a line break"},
         {"", Field::BareAndQuoted, ""},
+        // Another control character: the reader refuses the line, so every field refuses it; a
+        // separator is named first.
+        {"a\tb", Field::Bare, "cannot hold a control character"},
+        {"a\x01" "b", Field::Quoted, "cannot hold a control character"},
+        {"a\x7F" "b", Field::BareAndQuoted, "cannot hold a control character"},
+        {"a\t,b", Field::Bare, "cannot hold a comma or a line break"},
+        {"caf\xE9", Field::Bare, ""},
     };
     for (const Case& c : cases) EXPECT_EQ(c.refusal, tagtext::Refusal(c.text, c.field)) << c.text;
 }

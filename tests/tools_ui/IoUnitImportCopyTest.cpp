@@ -414,6 +414,46 @@ TEST_F(ImportCopy, UnitBoxesFollowTheDeviceListAndTakeTypedNamesAfterTheFocusMov
     App().DeviceList().RemoveListener(handle);
 }
 
+// A name typed into a unit box and not yet taken (the box keeps the focus) is what a mnemonic
+// acts on: the image goes to the unit typed, never to the one chosen before. A text that names
+// no unit and no host stops the action: nothing is sent, the connection editor opens on it.
+TEST_F(ImportCopy, MnemonicsActOnTheNameTypedIntoTheFocusedBox) {
+    AddEthernet("Tank", source);
+    AddEthernet("Spare", target);
+    Open(0);
+    Choose(true, "Tank");
+    ClickAndWait(Dlg::kRead);
+    ASSERT_TRUE(dialog->ImageHeld());
+    Choose(false, "Tank");
+
+    QLineEdit* edit = Combo(false)->lineEdit();
+    Combo(false)->setFocus(Qt::OtherFocusReason);
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("Spare"));
+    ASSERT_TRUE(Combo(false)->hasFocus());
+    QTest::keyClick(edit, Qt::Key_S, Qt::AltModifier);
+    ASSERT_TRUE(WaitFor([this] { return !presented.empty(); }));
+    ASSERT_TRUE(WaitFor([this] { return !dialog->IsBusy(); }));
+    EXPECT_EQ(dialog->DestinationUnit()->GetName(), "Spare");
+    EXPECT_EQ(presented.back().lines, std::vector<std::string>{"Image successfully sent to I/O Unit Spare."});
+    EXPECT_EQ(target.GetQuadlet(kCommandWord), 3u);
+    EXPECT_NE(source.GetQuadlet(kCommandWord), 3u);
+
+    // Not a unit, not a host: refused, the editor opens on the text.
+    const std::size_t asked = dialogs->requests.size();
+    Combo(false)->setFocus(Qt::OtherFocusReason);
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("pump house"));
+    const std::size_t sent = presented.size();
+    QTest::keyClick(edit, Qt::Key_S, Qt::AltModifier);
+    ASSERT_TRUE(WaitFor([&] { return dialogs->requests.size() > asked; }));
+    EXPECT_EQ(dialogs->requests.back().As<DeviceConnectionArgs>().name, "pump house");
+    QTest::qWait(150);  // past the button's click animation
+    EXPECT_FALSE(dialog->IsBusy());
+    EXPECT_EQ(presented.size(), sent);
+    EXPECT_EQ(dialog->DestinationUnit()->GetName(), "Spare");
+}
+
 TEST_F(ImportCopy, TheToolsOpenItModallyWithTheirMode) {
     App().ReplaceDialogRegistry(std::make_unique<DialogRegistry>());
     RegisterToolDialogs(App());

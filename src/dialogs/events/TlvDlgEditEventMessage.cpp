@@ -28,6 +28,7 @@
 #include "controls/WarningBeep.h"
 #include "model/CVNXStorage.h"
 #include "model/TlvEventMessage.h"
+#include "storage/TagTextCheck.h"
 
 const DialogSpec<EditEventMessageArgs> TlvDlgEditEventMessage::kSpec{5951, 0, "Edit Event Message", nullptr, {}, 1001, false, false};
 
@@ -193,11 +194,16 @@ void TlvDlgEditEventMessage::EnableControls() {
 }
 
 bool TlvDlgEditEventMessage::CheckedText(QWidget* edit, const QString& text, const char* label) {
-    // The tag database keeps one message per line with comma-separated fields.
-    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n')))
-        return true;
-    App().Ui().Message(std::string(label) + " cannot contain a comma or a line break.", DialogServices::kCaption,
-                       platform::MessageIcon::None, platform::Buttons::Ok);
+    // The tag database keeps one message per line with comma-separated fields, and its writer
+    // refuses a control character in any of them: the editor refuses by the same rule.
+    const char* why = nullptr;
+    switch (tagtext::FaultOf(ToBytes(text), tagtext::Field::Bare)) {
+        case tagtext::Fault::None: return true;
+        case tagtext::Fault::Separator: why = " cannot contain a comma or a line break."; break;
+        case tagtext::Fault::ControlCharacter: why = " cannot contain a tab or another control character."; break;
+    }
+    App().Ui().Message(std::string(label) + why, DialogServices::kCaption, platform::MessageIcon::None,
+                       platform::Buttons::Ok);
     edit->setFocus(Qt::OtherFocusReason);
     return false;
 }
@@ -238,9 +244,12 @@ void TlvDlgEditEventMessage::accept() {
         return;
     // The hexadecimal texts are checked only while their group is enabled, and kept as the boxes
     // show them either way: disabling a group for a while must not lose its mask or address.
+    // Whether checked or not, they reach the file.
     const std::string serialMask = ToBytes(m_serialMask->text());
+    if (!CheckedText(m_serialMask, m_serialMask->text(), "The Serial Ports Mask")) return;
     if (IsEnabled(m_serial) && !CheckedHex(m_serialMask, serialMask.c_str())) return;
     const std::string copyAddress = ToBytes(m_copyAddress->text());
+    if (!CheckedText(m_copyAddress, m_copyAddress->text(), "The MemMap Address")) return;
     if (IsEnabled(m_copy) && !CheckedHex(m_copyAddress, copyAddress.c_str())) return;
 
     // The settings as the boxes give them, over the stored message: an OK that changes nothing

@@ -2,6 +2,7 @@
 
 #include "inspect/engine/pages/IndexedEventRows.h"
 #include "memmap/areas/CMM_PortEvent.h"
+#include "storage/TagTextCheck.h"
 
 namespace {
 
@@ -13,9 +14,10 @@ feature::Codec<std::string> PortText(bool configuration) {
     feature::Codec<std::string> c = feature::Text(M::kTextBytes);
     if (configuration) {
         c.parse = [parse = c.parse](const std::string& text, std::string& value, std::string& reason) {
-            if (text.find_first_of(",\r\n") != std::string::npos) {
-                reason = TlvPortEventsPage::kNotInTagDatabase;
-                return false;
+            switch (tagtext::FaultOf(text, tagtext::Field::Bare)) {
+                case tagtext::Fault::None: break;
+                case tagtext::Fault::Separator: reason = TlvPortEventsPage::kNotInTagDatabase; return false;
+                case tagtext::Fault::ControlCharacter: reason = TlvPortEventsPage::kControlInTagDatabase; return false;
             }
             return parse(text, value, reason);
         };

@@ -183,13 +183,17 @@ int TlvAnalogPointOperations::SendValues(TlvFrellIoMemMap4096& client, int modul
     return result;
 }
 
-bool TlvAnalogPointOperations::CalculateTwoPoint(float lowExpected, float highExpected, float lowActual,
-                                                 float highActual, float* gain, float* offset) {
-    if (lowExpected == highExpected || lowActual == highActual) return false;
+TlvAnalogPointOperations::TwoPoint TlvAnalogPointOperations::CalculateTwoPoint(float lowExpected, float highExpected,
+                                                                               float lowActual, float highActual,
+                                                                               float* gain, float* offset) {
+    if (lowExpected == highExpected || lowActual == highActual) return TwoPoint::SameValues;
     const float g = (lowExpected - highExpected) / (lowActual - highActual);
+    if (!std::isfinite(g) || g == 0.0f) return TwoPoint::NotFinite;
+    const float o = lowExpected / g - lowActual;
+    if (!std::isfinite(o)) return TwoPoint::NotFinite;
     *gain = g;
-    *offset = lowExpected / g - lowActual;
-    return true;
+    *offset = o;
+    return TwoPoint::Calculated;
 }
 
 std::vector<AnalogValueRow> TlvAnalogPointOperations::ValueRows(const AnalogPointSnapshot& s) {

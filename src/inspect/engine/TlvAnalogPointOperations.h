@@ -99,9 +99,14 @@ public:
     int SendValues(TlvFrellIoMemMap4096& client, int module, int point, float offset, float gain);
 
     static float ActualValue(float value, float gain, float offset);
-    // False when the expected or the actual values are equal (nothing to calculate).
-    static bool CalculateTwoPoint(float lowExpected, float highExpected, float lowActual, float highActual,
-                                  float* gain, float* offset);
+    enum class TwoPoint {
+        Calculated,
+        SameValues,  // the expected or the actual values are equal: nothing to calculate
+        NotFinite,   // the gain or the offset is beyond any float (or not a number), or the gain is 0
+    };
+    // The gain and offset are set only when calculated: a device is never sent an infinity.
+    static TwoPoint CalculateTwoPoint(float lowExpected, float highExpected, float lowActual, float highActual,
+                                      float* gain, float* offset);
 
     // Texts of the pane after a successful read.
     static std::vector<AnalogValueRow> ValueRows(const AnalogPointSnapshot& s);

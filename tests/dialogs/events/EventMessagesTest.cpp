@@ -273,6 +273,38 @@ TEST_F(EventMessagesTest, RefusedEntriesKeepTheEditorOpenAndStoreNothing) {
     EXPECT_TRUE(Stored().empty());
 }
 
+// A control character pasted into any text the file keeps is refused by OK with that box's
+// message (the file writer would refuse it at every later save); nothing is stored.
+TEST_F(EventMessagesTest, ControlCharactersInAnyTextTheFileKeepsAreRefused) {
+    struct Box {
+        int id;
+        const char* label;
+    };
+    const Box boxes[] = {{Editor::kNameId, "The Message Name"},
+                         {Editor::kTextId, "The Message Text"},
+                         {Editor::kSerialMaskId, "The Serial Ports Mask"},
+                         {Editor::kCopyAddressId, "The MemMap Address"}};
+    const QString controls[] = {QStringLiteral("\t"), QString(QChar(1)), QString(QChar(0x1B)), QString(QChar(0x7F))};
+    for (const Box& box : boxes) {
+        for (const QString& control : controls) {
+            SCOPED_TRACE(std::string(box.label) + " with " + std::to_string(control[0].unicode()));
+            auto editor = OpenEditor(nullptr, 3);
+            QWidget* field = FindControl(editor.get(), box.id);
+            ASSERT_NE(nullptr, field);
+            const QString text = QStringLiteral("A") + control + QStringLiteral("B");
+            if (auto* plain = qobject_cast<QPlainTextEdit*>(field)) plain->setPlainText(text);
+            else static_cast<QLineEdit*>(field)->setText(text);
+            ui.shown.clear();
+            editor->accept();
+            ASSERT_EQ(1u, ui.shown.size());
+            EXPECT_EQ(std::string(box.label) + " cannot contain a tab or another control character.", ui.shown[0].text);
+            EXPECT_TRUE(editor->isVisible());
+            EXPECT_TRUE(Stored().empty());
+            editor->reject();
+        }
+    }
+}
+
 TEST_F(EventMessagesTest, ADisabledGroupKeepsItsHexTextUncheckedAndCancelStoresNothing) {
     auto editor = OpenEditor(nullptr, 1);
     Field(editor.get(), Editor::kNameId)->setText(QStringLiteral("Kept out"));

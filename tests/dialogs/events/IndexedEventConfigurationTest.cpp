@@ -263,6 +263,8 @@ TEST_F(IndexedEventConfigurationTest, SerialEventRowsStoreTheirCodesAndRefuseWha
         {std::string(41, 'A'), "too long"},
         {"A,B", TlvPortEventsPage::kNotInTagDatabase},
         {"A\nB", TlvPortEventsPage::kNotInTagDatabase},
+        {"A\tB", TlvPortEventsPage::kControlInTagDatabase},
+        {std::string("A\x01" "B"), TlvPortEventsPage::kControlInTagDatabase},
     };
     for (const auto& [text, reason] : refused) {
         ui.shown.clear();

@@ -180,11 +180,33 @@ TEST_F(AnalogPointOperationsTest, ClearAndCalculateReadsActOnTheUnit) {
 
 TEST_F(AnalogPointOperationsTest, TwoPointCalculation) {
     float gain = 0, offset = 0;
-    ASSERT_TRUE(TlvAnalogPointOperations::CalculateTwoPoint(0, 100, 1, 6, &gain, &offset));
+    using TwoPoint = TlvAnalogPointOperations::TwoPoint;
+    ASSERT_EQ(TwoPoint::Calculated, TlvAnalogPointOperations::CalculateTwoPoint(0, 100, 1, 6, &gain, &offset));
     EXPECT_EQ("20.000000", pointpane::FloatText(gain, 6));
     EXPECT_EQ("-1.000000", pointpane::FloatText(offset, 6));
-    EXPECT_FALSE(TlvAnalogPointOperations::CalculateTwoPoint(5, 5, 1, 6, &gain, &offset));
-    EXPECT_FALSE(TlvAnalogPointOperations::CalculateTwoPoint(0, 100, 3, 3, &gain, &offset));
+    EXPECT_EQ(TwoPoint::SameValues, TlvAnalogPointOperations::CalculateTwoPoint(5, 5, 1, 6, &gain, &offset));
+    EXPECT_EQ(TwoPoint::SameValues, TlvAnalogPointOperations::CalculateTwoPoint(0, 100, 3, 3, &gain, &offset));
+    // A gain or offset beyond any float is never handed out: the device would get an infinity.
+    const float big = std::numeric_limits<float>::max();
+    const struct {
+        float lowExpected, highExpected, lowActual, highActual;
+    } overflowing[] = {
+        {-1e38f, 1e38f, 1.0f, 1.0001f},                               // the gain overflows
+        {-big, big, 0.0f, 1.0f},                                       // the difference overflows
+        {1.0f, 2.0f, 0.0f, std::numeric_limits<float>::infinity()},    // a reading of infinity
+        {1.0f, 2.0f, 0.0f, std::numeric_limits<float>::quiet_NaN()},   // a reading that is no number
+        {3e38f, 2e38f, -1.5e38f, 1.5e38f},                             // the offset overflows
+    };
+    for (const auto& c : overflowing) {
+        gain = 7.0f;
+        offset = 8.0f;
+        EXPECT_EQ(TwoPoint::NotFinite, TlvAnalogPointOperations::CalculateTwoPoint(c.lowExpected, c.highExpected,
+                                                                                  c.lowActual, c.highActual, &gain,
+                                                                                  &offset))
+            << c.lowExpected << " " << c.highExpected << " " << c.lowActual << " " << c.highActual;
+        EXPECT_EQ(7.0f, gain);
+        EXPECT_EQ(8.0f, offset);
+    }
     const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
     for (float g : {0.0f, nan, inf}) EXPECT_EQ(5.0f, TlvAnalogPointOperations::ActualValue(6.0f, g, 1.0f));
     EXPECT_EQ(2.0f, TlvAnalogPointOperations::ActualValue(6.0f, 2.0f, 1.0f));
