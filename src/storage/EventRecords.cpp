@@ -54,8 +54,10 @@ constexpr TagField<Event> kPortEventFields[] = {
 
 // --- TIMEREVENT: the masks and the delay; the module numbers, 64-bit integer indexes, the
 // flags word and the enable setting may be absent (0: enabled). The enable setting is last, so
-// that readers that stop at the fields they know still read the rest. Any state but the
-// disabled one is written "Enabled": a status read from a device never reaches the file.
+// that readers that stop at the fields they know still read the rest, and it is written only
+// for a disabled event: a file without disabled events is written as before the field existed.
+// Any state but the disabled one counts as enabled: a status read from a device never reaches
+// the file.
 constexpr TagWord kTimerDisabled[] = {{CMM_Timer::kEventStateDisabled, "Disabled"}};
 constexpr TagWords kTimerEnableWords{kTimerDisabled, "Enabled", CMM_Timer::kEventStateEnabled, TagCase::Ignore};
 using Timer = TagField<TlvTimerEvent>;
@@ -78,7 +80,7 @@ constexpr Timer kTimerEventFields[] = {
     Timer::Int(AREA(trigger1Integer64)).Optional(0),
     Timer::Int(AREA(reaction2Module)).Optional(0),
     Timer::Int(AREA(reaction1Integer64)).Optional(0),
-    Timer::Words(kTimerEnableWords, AREA(eventState)).Optional(CMM_Timer::kEventStateEnabled),
+    Timer::Words(kTimerEnableWords, AREA(eventState)).OptionalOmittedWhenDefault(CMM_Timer::kEventStateEnabled),
 };
 
 // The selections of the dialog follow from the flags word.

@@ -90,6 +90,7 @@ struct TagFieldCore {
     bool forced = false;         // the token is read and not used: the value takes the default
     bool secret = false;         // shown as the fixed mask in the import report
     bool blankWhenZero = false;  // Ipv4: 0 is written " ", and " " reads as 0
+    bool omittedWhenDefault = false;  // a record's last field, left off while it writes as its default
 
     constexpr int Tokens() const { return encoding == TagEncoding::Mask64 ? 2 : 1; }
 };
@@ -194,6 +195,13 @@ struct TagField : TagFieldCore {
         TagField f = *this;
         f.absent = TagAbsent::Default;
         f.defaultFloat = value;
+        return f;
+    }
+    // A last field added to a record: left off the line while it would be written as its
+    // default, so files that never use it stay as they were written before it existed.
+    constexpr TagField OptionalOmittedWhenDefault(std::int64_t value) const {
+        TagField f = Optional(value);
+        f.omittedWhenDefault = true;
         return f;
     }
     // May be absent: then keeps the value the new object starts with.
@@ -324,12 +332,19 @@ public:
 
     // The field's value written into line / read from the context.
     static void WriteField(TagLine& line, const TagField<Object>& field, const Object& object) {
+        if (field.omittedWhenDefault && WritesAsDefault(field, object)) return;
         if (field.slot) {
             WriteTagField(line, field, field.slot(const_cast<Object&>(object)));  // the slot is only read
         } else {
             std::int64_t value = field.get(object);
             WriteTagField(line, field, TagFieldSlot(value));
         }
+    }
+    static bool WritesAsDefault(const TagField<Object>& field, const Object& object) {
+        const std::int64_t value = field.slot ? field.slot(const_cast<Object&>(object)).GetInt() : field.get(object);
+        if (field.encoding == TagEncoding::Words)
+            return field.words->WordOf(value) == field.words->WordOf(field.defaultInt);
+        return value == field.defaultInt;
     }
     static TagFieldRead ReadField(TagReadContext& context, const TagField<Object>& field, Object& object) {
         if (field.slot) return ReadTagField(context, field, field.slot(object));

@@ -135,13 +135,13 @@ TEST_F(TagFileTest, TimerEventKeepsItsEnableSettingThroughSaveAndRead) {
     const std::string head = "TIMEREVENT,5" + Masks(4) + ",250" + Masks(4) + ",0,0,0,0,0x00000000,0,0,0,0";
     struct Case {
         std::int32_t state;       // the setting as the dialog leaves it
-        const char* written;      // the field written
+        const char* written;      // how the line ends (an enabled event's line as before the field)
         std::int32_t readBack;    // the state read from that file
     };
     const Case cases[] = {
         {CMM_Timer::kEventStateDisabled, ",Disabled\r\n", CMM_Timer::kEventStateDisabled},
-        {CMM_Timer::kEventStateEnabled, ",Enabled\r\n", CMM_Timer::kEventStateEnabled},
-        {2, ",Enabled\r\n", CMM_Timer::kEventStateEnabled},  // a state read from a device ("Timing")
+        {CMM_Timer::kEventStateEnabled, ",0,0,0,0\r\n", CMM_Timer::kEventStateEnabled},
+        {2, ",0,0,0,0\r\n", CMM_Timer::kEventStateEnabled},  // a state read from a device ("Timing")
     };
     for (const Case& c : cases) {
         Reset();
