@@ -203,7 +203,9 @@ bool AtomicFile::Open(const std::string& path, std::string& reason, Access acces
     // lose its team at the first save by a member of another primary group. The group is kept
     // where the saver may give it (a member of it), before the bits, which a change of group
     // may narrow.
-    if (keepGroup) static_cast<void>(::fchown(m_fd, static_cast<uid_t>(-1), target.st_gid));
+    if (keepGroup && ::fchown(m_fd, static_cast<uid_t>(-1), target.st_gid) != 0) {
+        // Not a member of that group: the new file keeps the saver's own, as any new file.
+    }
     if (setMode) ::fchmod(m_fd, mode);
     m_buffer.reserve(kBufferSize);
     return true;
