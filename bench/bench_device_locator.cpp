@@ -1,9 +1,14 @@
 // A device search over 1,024 loopback targets (127.1.0.0/22), 16 of them simulated units on one
 // UDP port, with a 1,000 ms time-out: every unit must be found in every run. Reports the
 // requests sent and the datagrams heard; wall and CPU time per search.
+//
+// A search of one loopback host that floods it with well-formed answers from made-up MAC
+// addresses for 4 s, with time-outs of 250 and 1,000 ms: the search must end at its time-out
+// (wall time near it), whatever the flood; reports the answers heard and the records kept.
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +16,7 @@
 #include "bench/BenchSupport.h"
 #include "sim/DeviceSimulator.h"
 #include "sim/DiscoveryPresets.h"
+#include "tests/support/DiscoveryFlood.h"
 #include "tests/support/UnusedLoopbackPort.h"
 #include "tools/engine/TlvDeviceLocator.h"
 
@@ -64,6 +70,31 @@ void BM_LocatorSweep(benchmark::State& state) {
     state.counters["replies"] = benchsupport::PerIteration(static_cast<double>(heard));
 }
 BENCHMARK(BM_LocatorSweep)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+void BM_LocatorFlood(benchmark::State& state) {
+    const int timeoutMs = static_cast<int>(state.range(0));
+    std::size_t heard = 0, kept = 0;
+    for (auto _ : state) {
+        testsupport::DiscoveryFlood flood(std::chrono::seconds(4));
+        if (!flood.Started()) {
+            state.SkipWithError("the flooding host could not be started");
+            break;
+        }
+        TlvDeviceLocator locator;
+        locator.SetTargets({0x7F000001});
+        const int found = locator.Search(timeoutMs, flood.Port());
+        flood.Stop();
+        if (found < 0) {
+            state.SkipWithError("the search failed");
+            break;
+        }
+        heard += locator.RepliesReceived();
+        kept += static_cast<std::size_t>(found);
+    }
+    state.counters["replies"] = benchsupport::PerIteration(static_cast<double>(heard));
+    state.counters["records"] = benchsupport::PerIteration(static_cast<double>(kept));
+}
+BENCHMARK(BM_LocatorFlood)->Arg(250)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
 }  // namespace
 

@@ -25,6 +25,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/RegularFile.h"
 #include "storage/TagDatabasePath.h"
+#include "storage/TagDatabaseReader.h"
 
 namespace {
 
@@ -173,7 +174,7 @@ std::string CTalvaneMorvApp::DemoDatabase() {
     std::string reason;
     std::string bytes;
     platform::AtomicFile file;
-    if (!platform::ReadRegularFile(sample, bytes, reason)) {
+    if (!platform::ReadRegularFile(sample, bytes, reason, kMaxTagDatabaseFileBytes)) {
         reason = "Cannot read " + sample + ": " + reason;
     } else if (const int error = CreatePrivateFolder(folder); error != 0) {
         reason = "Cannot create the folder " + folder + ": " + std::strerror(error);

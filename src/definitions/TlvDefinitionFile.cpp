@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 #include <vector>
 
 #include "definitions/TlvRecordFields.h"
 #include "framework/text/AsciiCase.h"
 #include "framework/text/AsciiText.h"
+#include "platform/RegularFile.h"
 
 std::string ResolveFileNoCase(const std::string& path) {
     namespace fs = std::filesystem;
@@ -34,15 +34,9 @@ bool TlvDefinitionFile::Open(const std::string& path) {
     m_open = false;
     const std::string resolved = ResolveFileNoCase(path);
     if (resolved.empty()) return false;
-    std::ifstream in(resolved, std::ios::binary);
-    if (!in) return false;
     std::string data;
-    char buffer[8192];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-        data.append(buffer, static_cast<std::size_t>(in.gcount()));
-        if (data.size() > kMaxFileSize) return false;
-    }
-    if (in.bad()) return false;
+    std::string reason;
+    if (!platform::ReadRegularFile(resolved, data, reason, kMaxFileSize)) return false;
     OpenText(std::move(data));
     return true;
 }

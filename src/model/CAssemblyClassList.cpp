@@ -1,9 +1,9 @@
 #include "model/CAssemblyClassList.h"
 
-#include <fstream>
 
 #include "framework/text/AsciiCase.h"
 #include "model/AssemblyTextScan.h"
+#include "platform/RegularFile.h"
 
 namespace {
 
@@ -78,17 +78,8 @@ void ReadAttributes(std::string_view list, CAssemblyClass& cls) {
 
 bool CAssemblyClassList::Load(const std::string& path, platform::UiHooks& ui) {
     std::string text;
-    bool ok = false;
-    std::ifstream file(path, std::ios::binary);
-    if (file) {
-        file.seekg(0, std::ios::end);
-        const std::streamoff size = file.tellg();
-        if (size > 0 && static_cast<std::size_t>(size) <= kMaxFileSize) {
-            text.resize(static_cast<std::size_t>(size));
-            file.seekg(0, std::ios::beg);
-            ok = static_cast<bool>(file.read(text.data(), size)) && file.gcount() == size;
-        }
-    }
+    std::string reason;
+    bool ok = platform::ReadRegularFile(path, text, reason, kMaxFileSize) && !text.empty();
     if (ok) ok = LoadText(text);
     if (!ok) ui.Warning(kLoadFailedMessage);
     return ok;

@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <cstring>
 #include <cstdint>
-#include <fstream>
+#include <sstream>
 
 #include "definitions/TlvRecordFields.h"
 #include "framework/util/ProgramFolders.h"
 #include "platform/AtomicFile.h"
 #include "platform/ControllerCatalogue.h"
+#include "platform/RegularFile.h"
 #include "platform/Settings.h"
 #include "platform/UiHooks.h"
 
@@ -154,12 +155,23 @@ TlvDeviceList::Connection TlvDeviceList::ParseLine(const std::string& line, bool
 void TlvDeviceList::LoadDeviceList() {
     m_loading = true;
     int accepted = 0;
-    std::ifstream file;
-    if (const std::string path = GetFilePath(); !path.empty()) file.open(path, std::ios::binary);
-    if (!file.is_open()) {
+    std::string bytes;
+    bool read = false;
+    if (const std::string path = GetFilePath(); !path.empty()) {
+        std::string reason;
+        bool missing = false;
+        read = platform::ReadRegularFile(path, bytes, reason, kMaxFileBytes, &missing);
+        // A file that is there but cannot be read (a named pipe, a device, one far too large)
+        // is told; the older list stands in for it as for a missing one.
+        if (!read && !missing)
+            m_ui.Message("The device list " + path + " cannot be read: " + reason + ".", "Talvane",
+                         platform::MessageIcon::Warning, platform::Buttons::Ok);
+    }
+    if (!read) {
         ImportRegistryDeviceList();
     } else {
         // Lines end in LF, with or without a CR before it; a line is read whole, however long.
+        std::istringstream file(std::move(bytes));
         std::string line;
         while (std::getline(file, line)) {
             if (!line.empty() && line.back() == '\r') line.pop_back();

@@ -39,6 +39,8 @@ public:
 
     static constexpr const char* kFileName = "DeviceNames.ini";
     static constexpr int kDefaultRecentLimit = 5;
+    // Far beyond any list a person keeps (a line is some 60 bytes).
+    static constexpr std::size_t kMaxFileBytes = 16 * 1024 * 1024;
     // The settings group of the older device list.
     static constexpr const char* kSettingsGroup = "Inspect";
     // The port of connections made for catalogue controllers.
@@ -84,7 +86,9 @@ public:
 
     // --- the file
     // Fills the lists from the file, else from the older list in the settings, then adds the
-    // catalogue's controllers. Bad lines are skipped without a message; a controller whose name
+    // catalogue's controllers. A file that is there but no regular file of at most
+    // kMaxFileBytes is told (with the reason) and passed over as a missing one is. Bad lines
+    // are skipped without a message; a controller whose name
     // or host could not be written as a field of a line is left out, and the user is told
     // which (one warning for all), so that saving the list still works.
     void LoadDeviceList();

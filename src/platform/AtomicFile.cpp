@@ -158,6 +158,7 @@ bool AtomicFile::Open(const std::string& path, std::string& reason, Access acces
     // a writable folder), and the new file keeps its permission bits.
     bool setMode = false;  // whether the new file is given mode, else keeps what it was created with
     mode_t mode = 0;
+    bool keepGroup = false;
     struct stat target {};
     if (::stat(m_path.c_str(), &target) == 0) {
         if (!S_ISREG(target.st_mode)) {
@@ -170,6 +171,7 @@ bool AtomicFile::Open(const std::string& path, std::string& reason, Access acces
             return false;
         }
         setMode = true;
+        keepGroup = true;
         mode = target.st_mode & 0777;
     }
     if (access == Access::kOwnerOnly) {
@@ -196,6 +198,13 @@ bool AtomicFile::Open(const std::string& path, std::string& reason, Access acces
         const int error = errno;
         reason = "Cannot create a file in the folder of " + m_path + ": " + std::strerror(error);
         return false;
+    }
+    // The new file is made with the saver's own group; a file shared through its group would
+    // lose its team at the first save by a member of another primary group. The group is kept
+    // where the saver may give it (a member of it), before the bits, which a change of group
+    // may narrow.
+    if (keepGroup && ::fchown(m_fd, static_cast<uid_t>(-1), target.st_gid) != 0) {
+        // Not a member of that group: the new file keeps the saver's own, as any new file.
     }
     if (setMode) ::fchmod(m_fd, mode);
     m_buffer.reserve(kBufferSize);

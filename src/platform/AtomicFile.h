@@ -14,7 +14,7 @@
 // Only a regular file is replaced: a target that is a named pipe, a device, a socket or a folder
 // is refused with the reason and left as it is. A target that exists but that the user may not
 // write is refused too (with the system's reason); one that may be written keeps its permission
-// bits. A new file gets what the user's umask (or the folder's default access list) gives, as
+// bits, and its group where the user may give it (a member of that group). A new file gets what the user's umask (or the folder's default access list) gives, as
 // any program's new file does, unless it is made owner-only.
 //
 // A target that is a symbolic link is written through: the temporary file goes beside the file

@@ -2,10 +2,10 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <system_error>
 
 #include "platform/AtomicFile.h"
+#include "platform/RegularFile.h"
 
 namespace platform {
 
@@ -53,23 +53,11 @@ IniFile IniFile::Parse(std::string_view text) {
 
 bool IniFile::Load(const std::string& path, std::string& reason) {
     *this = IniFile{};
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (errno == ENOENT) return true;
-        reason = path + ": " + std::strerror(errno);
-        return false;
-    }
     std::string text;
-    char buffer[4096];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-        text.append(buffer, static_cast<std::size_t>(in.gcount()));
-        if (text.size() > kMaxFileBytes) {
-            reason = path + ": the file is too large to be a settings file.";
-            return false;
-        }
-    }
-    if (in.bad()) {
-        reason = path + ": the file could not be read.";
+    bool missing = false;
+    if (!ReadRegularFile(path, text, reason, kMaxFileBytes, &missing)) {
+        if (missing) return true;
+        reason = path + ": " + reason;
         return false;
     }
     *this = Parse(text);

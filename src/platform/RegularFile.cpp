@@ -5,14 +5,20 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 namespace platform {
 
-int OpenRegularFile(const std::string& path, std::string& reason) {
+namespace {
+
+// OpenRegularFile, with the error number of a failed open (0 when the open itself succeeded).
+int Open(const std::string& path, std::string& reason, int& openError) {
+    openError = 0;
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
-        reason = std::strerror(errno);
+        openError = errno;
+        reason = std::strerror(openError);
         return -1;
     }
     struct stat info {};
@@ -29,6 +35,13 @@ int OpenRegularFile(const std::string& path, std::string& reason) {
     return -1;
 }
 
+}  // namespace
+
+int OpenRegularFile(const std::string& path, std::string& reason) {
+    int openError = 0;
+    return Open(path, reason, openError);
+}
+
 bool RegularFileOpens(const std::string& path) {
     std::string reason;
     const int fd = OpenRegularFile(path, reason);
@@ -37,9 +50,19 @@ bool RegularFileOpens(const std::string& path) {
     return true;
 }
 
-bool ReadRegularFile(const std::string& path, std::string& bytes, std::string& reason, std::size_t maxBytes) {
-    const int fd = OpenRegularFile(path, reason);
+bool ReadRegularFile(const std::string& path, std::string& bytes, std::string& reason, std::size_t maxBytes,
+                     bool* missing) {
+    int openError = 0;
+    const int fd = Open(path, reason, openError);
+    if (missing) *missing = openError == ENOENT;
     if (fd < 0) return false;
+    const std::string tooLarge = "it is larger than " + std::to_string(maxBytes) + " bytes";
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
+        ::close(fd);
+        reason = tooLarge;
+        return false;
+    }
     std::string text;
     bool ok = true;
     char buffer[64 * 1024];
@@ -53,7 +76,7 @@ bool ReadRegularFile(const std::string& path, std::string& bytes, std::string& r
             break;
         }
         if (static_cast<std::size_t>(n) > maxBytes - text.size()) {
-            reason = "it is larger than " + std::to_string(maxBytes) + " bytes";
+            reason = tooLarge;
             ok = false;
             break;
         }

@@ -19,8 +19,10 @@ bool RegularFileOpens(const std::string& path);
 
 // The whole regular file at path into bytes; false with the reason (as OpenRegularFile, or
 // "it is larger than N bytes" beyond maxBytes, or the system's text of a failed read), bytes
-// then untouched.
+// then untouched. Every file the program reads, whether the user names it or it is read at
+// start-up, comes through here. missing, when given, tells whether the file does not exist,
+// which some readers pass over in silence.
 bool ReadRegularFile(const std::string& path, std::string& bytes, std::string& reason,
-                     std::size_t maxBytes = std::numeric_limits<std::size_t>::max());
+                     std::size_t maxBytes = std::numeric_limits<std::size_t>::max(), bool* missing = nullptr);
 
 }  // namespace platform

@@ -1,17 +1,18 @@
 #include "storage/TagDatabaseReader.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <new>
 #include <string_view>
 #include <unordered_map>
 
+#include "platform/RegularFile.h"
 #include "storage/IoUnitRecords.h"
 
 namespace {
@@ -20,8 +21,6 @@ constexpr TagMessage kSyntaxIncorrect{kTagLeadBlank, "Syntax of tag is incorrect
 constexpr TagMessage kControlCharacter{kTagLead, "The field holds a carriage return or another control character"};
 constexpr TagMessage kLineBreak{kTagLead, "The line holds a line break (a carriage return alone)"};
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-// Larger files are refused before anything is read: no tag database comes near this.
-constexpr off_t kMaxFileSize = off_t{1} << 30;
 // The file is read block by block and each line is read as soon as it is whole, so the text
 // never stands whole in memory beside the database built from it.
 constexpr std::size_t kBlockSize = 256 * 1024;
@@ -29,8 +28,8 @@ constexpr std::size_t kBlockSize = 256 * 1024;
 using LineSink = std::function<void(std::string_view)>;
 
 // Hands each whole line of text from pos on to sink, as the report quotes it: without the CR of
-// a CR LF end, with "\n" in place of its end (the text is changed in place); blank lines are
-// skipped. Lines end with end ('\n', or '\r' in a file without any LF). Without atEnd an
+// a CR LF or an LF CR end, with "\n" in place of its end (the text is changed in place); blank
+// lines are skipped. Lines end with end ('\n', or '\r' in a file without any LF). Without atEnd an
 // unfinished last line is kept for later; scanned is how far the text is known to hold no line
 // end, so a long line is not searched again with every block. Returns where the unread rest
 // starts.
@@ -44,10 +43,13 @@ std::size_t SplitLines(std::string& text, std::size_t pos, std::size_t& scanned,
             stop = text.size();
         }
         const bool ended = stop < text.size();
-        std::size_t length = stop - pos;
+        // The CR of an LF CR end stands at the start of the next line (every line of such a
+        // file would start with it, and so match no keyword).
+        const std::size_t first = end == '\n' && pos < stop && text[pos] == '\r' ? pos + 1 : pos;
+        std::size_t length = stop - first;
         if (end == '\n' && length > 0 && text[stop - 1] == '\r') --length;
-        if (ended) text[pos + length] = '\n';
-        if (length > 0) sink(std::string_view(text).substr(pos, length + (ended ? 1 : 0)));
+        if (ended) text[first + length] = '\n';
+        if (length > 0) sink(std::string_view(text).substr(first, length + (ended ? 1 : 0)));
         pos = stop + 1;
         scanned = pos;
     }
@@ -84,25 +86,18 @@ private:
 };
 
 // Opens the file for reading: false with the reason when it cannot be opened or is no regular
-// file of at most kMaxFileSize bytes. The open never blocks (a named pipe without a writer
-// would), and nothing is read before the file is known to be a regular one (a device can be
-// endless).
+// file of at most kMaxTagDatabaseFileBytes bytes. The file is read block by block, so it goes
+// through the shared opening (which never blocks nor takes anything but a regular file) and its
+// size is checked here.
 bool OpenTagFile(const std::string& path, FileDescriptor& file, std::string& reason) {
-    file.Reset(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (file.Get() < 0) {
-        reason = std::strerror(errno);
-        return false;
-    }
+    file.Reset(platform::OpenRegularFile(path, reason));
+    if (file.Get() < 0) return false;
     struct stat st {};
     if (::fstat(file.Get(), &st) != 0) {
         reason = std::strerror(errno);
         return false;
     }
-    if (!S_ISREG(st.st_mode)) {
-        reason = S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : "Not a regular file";
-        return false;
-    }
-    if (st.st_size > kMaxFileSize) {
+    if (static_cast<std::uintmax_t>(st.st_size) > kMaxTagDatabaseFileBytes) {
         reason = "The file is larger than 1 GiB";
         return false;
     }

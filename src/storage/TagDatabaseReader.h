@@ -20,6 +20,7 @@
 //   the result is 2 only when the file could not be opened or read (rejected lines never
 //   refuse the file), else 0.
 
+#include <cstddef>
 #include <span>
 #include <string>
 
@@ -29,6 +30,8 @@ struct TagFileModel;
 
 inline constexpr int kTagReadFailed = 2;
 inline constexpr int kTagReadWarnings = 1;
+// Larger files are refused before anything is read: no tag database comes near this.
+inline constexpr std::size_t kMaxTagDatabaseFileBytes = std::size_t{1} << 30;
 
 int ReadTagDatabaseFile(TagFileModel& model, const std::string& path, std::string* errorText,
                         TlvTextReportFactory* reports);

@@ -4,7 +4,34 @@
 
 namespace {
 
-constexpr bool IsContinuationByte(char c) noexcept { return (static_cast<unsigned char>(c) & 0xC0u) == 0x80u; }
+constexpr bool IsContinuationByte(unsigned char c) noexcept { return (c & 0xC0u) == 0x80u; }
+
+// The length of the character that starts at text[i]: that of a well-formed UTF-8 sequence,
+// else 1 (a byte of no valid character, a Latin-1 letter for one, counts as a character of its
+// own).
+std::size_t CharacterLength(std::string_view text, std::size_t i) noexcept {
+    const auto at = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char lead = at(i);
+    std::size_t length = 0;
+    unsigned char low = 0x80, high = 0xBF;  // the range of the byte after the lead
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0) low = 0xA0;  // no overlong form
+        if (lead == 0xED) high = 0x9F;  // no surrogate
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F;  // nothing beyond U+10FFFF
+    } else {
+        return 1;
+    }
+    if (text.size() - i < length || at(i + 1) < low || at(i + 1) > high) return 1;
+    for (std::size_t k = 2; k < length; ++k)
+        if (!IsContinuationByte(at(i + k))) return 1;
+    return length;
+}
 
 // "1 error", "2 errors".
 std::string Counted(long long count, std::string_view what) {
@@ -33,12 +60,16 @@ TagImportReport::~TagImportReport() {
 std::string TagImportReport::Quoted(std::string_view text) {
     if (text.size() <= kMaxQuoted) return std::string(text);
     const bool lineEnd = text.ends_with('\n');
-    std::size_t cut = kMaxQuoted;
-    // Not inside a UTF-8 sequence.
-    while (cut > 0 && IsContinuationByte(text[cut])) --cut;
-    // The characters left out: every byte that starts one (a stray byte counts as one).
-    const std::string_view rest = text.substr(cut, text.size() - cut - (lineEnd ? 1 : 0));
-    const auto left = std::count_if(rest.begin(), rest.end(), [](char c) { return !IsContinuationByte(c); });
+    // Not inside a UTF-8 character: the cut falls before the character that would cross it.
+    // A continuation byte belongs to one only when a lead byte stands before it, so the text is
+    // walked from its start.
+    const std::string_view body = text.substr(0, text.size() - (lineEnd ? 1 : 0));
+    if (body.size() <= kMaxQuoted) return std::string(text);
+    std::size_t cut = 0;
+    for (std::size_t next; cut < body.size() && (next = cut + CharacterLength(body, cut)) <= kMaxQuoted;) cut = next;
+    // The characters left out.
+    long long left = 0;
+    for (std::size_t i = cut; i < body.size(); i += CharacterLength(body, i)) ++left;
     std::string quoted(text.substr(0, cut));
     quoted.append(" [... ").append(std::to_string(left)).append(left == 1 ? " more character cut]" : " more characters cut]");
     if (lineEnd) quoted.push_back('\n');

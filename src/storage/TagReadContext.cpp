@@ -62,9 +62,12 @@ void TagReadContext::BeginLine(std::string_view line, const TagSecretLayout& sec
     m_split = secrets.split;
     m_stoppedAtMissing = false;
     // A CR inside the line may have joined it to the next one, which can be a line of secrets
-    // under another keyword: nothing from the CR on is quoted.
+    // under another keyword; so may any other control character that a file's own line ends
+    // never hold (the end-of-file mark of an appended file, a NUL, a tab, ...): nothing from
+    // the first of them on is quoted.
     const std::string_view body = Body(line);
-    m_maskFrom = body.find('\r');
+    const auto control = std::find_if(body.begin(), body.end(), IsControlCharacter);
+    m_maskFrom = control == body.end() ? std::string_view::npos : static_cast<std::size_t>(control - body.begin());
     if (secrets.fields) FindSecrets(secrets);
 }
 

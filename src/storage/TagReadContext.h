@@ -180,7 +180,8 @@ public:
     void ErrorAtField(const TagMessage& message) { Error(message, LastField()); }
 
     // The line as the report shows it: everything from the first part that holds or may hold
-    // a secret, or from a CR inside the line, to the line's end replaced by the fixed mask.
+    // a secret, or from a CR or another control character inside the line, to the line's end
+    // replaced by the fixed mask.
     std::string QuotedLine() const;
 
     // The field of the line (cut as the record cuts it) that holds a CR, else the first that

@@ -106,12 +106,15 @@ bool ReadsBackAs(const std::string& out, std::size_t start, float value) {
 }  // namespace
 
 void AppendFloatExponent(std::string& out, float value) {
+    // "%e" where it keeps the float, else the fewest further digits that do: nine significant
+    // digits always do, eight mostly.
     constexpr int kFloatRoundTripPrecision = 8;
     const std::size_t start = out.size();
     AppendExponent(out, value);
-    if (ReadsBackAs(out, start, value)) return;
-    out.resize(start);
-    AppendFloatChars(out, value, std::chars_format::scientific, kFloatRoundTripPrecision);
+    for (int precision = 7; !ReadsBackAs(out, start, value) && precision <= kFloatRoundTripPrecision; ++precision) {
+        out.resize(start);
+        AppendFloatChars(out, value, std::chars_format::scientific, precision);
+    }
 }
 
 void AppendFloatFixed(std::string& out, float value) {

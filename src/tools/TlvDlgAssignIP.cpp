@@ -48,6 +48,8 @@ constexpr const char* kMapFilter = "Mac To IP Mapping Files (*.map)|*.map|All Fi
 constexpr const char* kCannotCreateText = "The file cannot be created.";
 constexpr const char* kInUseFormat =
     "The IP Address %s is already in use. Resolve this conflict by choosing another IP Address.";
+constexpr const char* kRowsFullFormat =
+    "The list holds %s units, as many as it keeps: units that ask from now on are not listed.";
 constexpr int kUnitColumns = 8;
 constexpr int kMappingColumns = 6;
 
@@ -326,12 +328,19 @@ void TlvDlgAssignIP::ReceiveReport(unsigned generation, const TlvDhcpUnitRecord&
 }
 
 void TlvDlgAssignIP::OnServerReport(const TlvDhcpUnitRecord& record) {
+    // Work for this unit's row only: a flood of requests from made-up MAC addresses must not
+    // cost more with every row it has added.
     bool added = false;
     const int row = m_rows.Apply(record, &added);
+    if (row < 0) {
+        ShowStatus(Format(kRowsFullFormat, std::to_string(AssignIpUnitRows::kMaxRows)));
+        return;
+    }
     if (added) AppendUnitRow();
     FillUnitRow(row);
     ShowStatus(m_rows[row].record.StateMessage());
-    MatchMappings();
+    if (m_rows.MatchRow(row)) FillUnitRow(row);
+    if (m_autoAssign->isChecked()) AutoAssign({row});
     UpdateActions();
 }
 
@@ -370,10 +379,16 @@ void TlvDlgAssignIP::MatchMappings() {
     if (m_autoAssign->isChecked()) AutoAssign();
 }
 
+void TlvDlgAssignIP::AutoAssign() {
+    std::vector<int> rows(static_cast<std::size_t>(m_rows.Size()));
+    for (int row = 0; row < m_rows.Size(); ++row) rows[static_cast<std::size_t>(row)] = row;
+    AutoAssign(rows);
+}
+
 void TlvDlgAssignIP::QueueAnswerFor(int row, bool alwaysHostName) {
     if (!m_server) return;
     m_server->QueueAnswer(m_rows.Answer(row, alwaysHostName));
-    m_rows[row].answerQueued = true;
+    m_rows.SetAnswerQueued(row);
 }
 
 bool TlvDlgAssignIP::RunProbes(const std::vector<int>& rows, bool stopAtInUse, ProbesDone done) {
@@ -435,10 +450,10 @@ void TlvDlgAssignIP::AssignTested(const std::vector<int>& rows) {
     });
 }
 
-void TlvDlgAssignIP::AutoAssign() {
+void TlvDlgAssignIP::AutoAssign(const std::vector<int>& candidates) {
     if (!m_server || m_closing) return;
     std::vector<int> rows;
-    for (int row = 0; row < m_rows.Size(); ++row) {
+    for (const int row : candidates) {
         const AssignIpUnitRow& r = m_rows[row];
         if (r.record.state == kDhcpStateMapped && !r.answerQueued && !r.addressInUse) rows.push_back(row);
     }
@@ -452,7 +467,7 @@ void TlvDlgAssignIP::AutoAssign() {
             const int at = RowOfProbe(p);
             if (at < 0 || m_rows[at].record.state != kDhcpStateMapped || m_rows[at].answerQueued) continue;
             if (p.result.InUse()) {
-                m_rows[at].addressInUse = true;
+                m_rows.SetAddressInUse(at);
                 FillUnitRow(at);
                 ShowStatus(Format(kInUseFormat, p.address));
                 continue;
@@ -550,6 +565,7 @@ void TlvDlgAssignIP::OnDelete() {
 }
 
 void TlvDlgAssignIP::MappingsChanged() {
+    m_rows.SetMappings(m_mappings);
     m_modified = true;
     UpdateLabel();
 }

@@ -129,7 +129,9 @@ private:
     void FillMappingRow(int row);
     void AppendUnitRow();
     void MatchMappings();
+    // Every row, or the rows given, that is Mapped and not yet answered nor found in use.
     void AutoAssign();
+    void AutoAssign(const std::vector<int>& candidates);
     void QueueAnswerFor(int row, bool alwaysHostName);
     // Assign and Assign All: each address is probed first.
     void AssignTested(const std::vector<int>& rows);

@@ -1027,9 +1027,10 @@ void TlvDlgMaintainIOUnit::OnLoadList() {
     m_listFolder = FolderOf(chosen);
     const std::string path = chosen.toLocal8Bit().toStdString();
     AddressListFile file;
-    if (LoadAddressListFile(path, file) != 1) {
-        App().Ui().Message("The file cannot be opened.", DialogServices::kCaption, platform::MessageIcon::Warning,
-                           platform::Buttons::Ok);
+    std::string reason;
+    if (LoadAddressListFile(path, file, &reason) != 1) {
+        App().Ui().Message("The file cannot be opened.\n\n" + reason, DialogServices::kCaption,
+                           platform::MessageIcon::Warning, platform::Buttons::Ok);
         return;
     }
     {

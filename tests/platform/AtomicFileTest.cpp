@@ -1,6 +1,7 @@
 #include "platform/AtomicFile.h"
 
 #include <gtest/gtest.h>
+#include <grp.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -247,6 +248,41 @@ TEST(AtomicFileTest, ATargetTheUserCannotWriteIsRefusedAndLeftWhole) {
     EXPECT_EQ(Contents(path), "protected");
     EXPECT_EQ(ModeOf(path), 0444u);
     EXPECT_EQ(EntriesIn(folder.Path()), 1);
+}
+
+// A file shared through its group keeps that group when a member whose primary group is
+// another saves it; a saver outside the group cannot give it, and the save still succeeds.
+TEST(AtomicFileTest, ASavedFileKeepsItsGroupWhereTheSaverMayGiveIt) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to make a saver of another group";
+    constexpr gid_t kTeam = 4242;
+    constexpr gid_t kSaverPrimary = 65534;
+    struct Case {
+        bool member;     // the saver belongs to the file's group
+        gid_t expected;  // the group of the saved file
+    };
+    for (const Case c : {Case{true, kTeam}, Case{false, kSaverPrimary}}) {
+        testsupport::ScratchFolder folder;
+        ::chmod(folder.Path().c_str(), 0777);
+        const auto path = folder.Path() / "db.vnx";
+        folder.Write("db.vnx", "old");
+        ASSERT_EQ(::chown(path.c_str(), 0, kTeam), 0);
+        ::chmod(path.c_str(), c.member ? 0660 : 0666);
+        const std::string failure = testsupport::RunInChild([&]() -> std::string {
+            const gid_t team = kTeam;
+            if (::setgroups(c.member ? 1 : 0, &team) != 0 || ::setgid(kSaverPrimary) != 0 || ::setuid(65534) != 0)
+                return "could not become the saver";
+            platform::AtomicFile file;
+            std::string reason;
+            if (!file.Open(path.string(), reason) || !file.Write("new") || !file.Commit(reason)) return reason;
+            return {};
+        });
+        EXPECT_EQ(failure, "");
+        struct stat st {};
+        ASSERT_EQ(::stat(path.c_str(), &st), 0);
+        EXPECT_EQ(Contents(path), "new");
+        EXPECT_EQ(st.st_gid, c.expected) << c.member;
+        EXPECT_EQ(st.st_mode & 0777, c.member ? 0660u : 0666u);
+    }
 }
 
 // Saving through a symbolic link writes the file it points to; the link stays a link.

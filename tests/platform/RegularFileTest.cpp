@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
 
@@ -39,8 +40,12 @@ TEST(RegularFile, ReadsOnlyRegularFilesAndNeverWaits) {
         SCOPED_TRACE(c.path);
         std::string bytes = "kept";
         std::string reason;
-        EXPECT_EQ(platform::ReadRegularFile(c.path, bytes, reason, c.maxBytes), c.reason == nullptr);
+        bool missing = true;
+        errno = ENOENT;  // left over from an earlier call: no part of the answer
+        EXPECT_EQ(platform::ReadRegularFile(c.path, bytes, reason, c.maxBytes, &missing), c.reason == nullptr);
         EXPECT_EQ(bytes, c.reason ? "kept" : c.bytes);
+        // Only a file that is not there is missing.
+        EXPECT_EQ(missing, c.path.ends_with("absent.bin"));
         if (c.reason) EXPECT_EQ(reason, c.reason);
         // Whether it opens does not depend on the size limit.
         const bool opens = c.reason == nullptr || std::string(c.reason).starts_with("it is larger");

@@ -170,13 +170,13 @@ TEST_F(PointRecordsTest, CoefficientsReadBackToTheSameFloats) {
         const char* text;  // as written
     };
     // Four to a point. "%e" keeps the first row, so its text stays; its seven digits lose the
-    // others, which take nine.
+    // others, which take the fewest further digits that keep them.
     const Case cases[][4] = {
         {{0.5f, "5.000000e-01"}, {-1.25f, "-1.250000e+00"}, {1e-7f, "1.000000e-07"}, {0.0f, "0.000000e+00"}},
-        {{1.0f / 3.0f, "3.33333343e-01"}, {123456.789f, "1.23456789e+05"}, {3.14159274f, "3.14159274e+00"},
-         {-16777215.0f, "-1.67772150e+07"}},
-        {{1.17549435e-38f, "1.17549435e-38"}, {3.40282347e+38f, "3.40282347e+38"}, {0.1f, "1.000000e-01"},
-         {1.00000012f, "1.00000012e+00"}},
+        {{1.0f / 3.0f, "3.3333334e-01"}, {123456.789f, "1.2345679e+05"}, {3.14159274f, "3.1415927e+00"},
+         {-16777215.0f, "-1.6777215e+07"}},
+        {{1.17549435e-38f, "1.1754944e-38"}, {3.40282347e+38f, "3.4028235e+38"}, {0.1f, "1.000000e-01"},
+         {1.00000012f, "1.0000001e+00"}},
     };
     for (const auto& row : cases) {
         Reset();

@@ -226,29 +226,41 @@ TEST_F(SecretMasking, AMalformedLineNeverShowsItsSecrets) {
     EXPECT_GT(reported, lines / 4) << lines;
 }
 
-// A CR alone inside a line of an LF or CR LF file joins the next line to it: whatever record
-// the line is of, nothing from the CR on is quoted, the message says why, and the lines around
-// it read as they are.
-TEST_F(SecretMasking, ALineBreakInsideALineHidesTheRestOfIt) {
+// A CR alone inside a line of an LF or CR LF file joins the next line to it, and so does any
+// other control character where the writer put a line end (the end-of-file mark of a file
+// appended to another, a NUL, a form feed, ...): whatever record the line is of, nothing from
+// that character on is quoted, the message says why, and the lines around it read as they are.
+TEST_F(SecretMasking, AControlCharacterInsideALineHidesTheRestOfIt) {
     const std::string before[] = {
         "IOUNIT,1,QM-131,Other, ,8,2001,10.0.0.6,FALSE,0.500000,TRUE,0, ",
         "SNMPAGENT,agent,Room, ,Yes,No,162,1",
         "MEMMAPSTRING,0xF0D90020,North plant,Site name",
         "DEVICECONNECTION,Plant,1,2000,plc.example,2001, , , , ",
     };
+    const std::string lineBreak = "The line holds a line break (a carriage return alone)";
+    const std::string control = "The field holds a carriage return or another control character";
+    const struct Joiner {
+        std::string character;
+        const std::string& reason;
+    } joiners[] = {
+        {"\r", lineBreak},   {"\x1A", control}, {std::string(1, '\0'), control}, {"\f", control}, {"\v", control},
+        {"\t", control},     {"\x1B", control}, {"\a", control},                 {"\x7F", control},
+    };
     const std::string after = "DEVICECONNECTION,After,1,1000,h,2001, , , , \n";
     for (const char* lineEnd : {"\n", "\r\n"}) {
         const auto ended = [lineEnd](std::string line) { return line.substr(0, line.size() - 1) + lineEnd; };
-        for (const SecretRecord& record : RecordsWithShapedSecrets()) {
-            for (const std::string& first : before) {
-                const std::string joined = first + "\r" + Join(record.fields);
-                Reset();
-                EXPECT_EQ(Read(ended(kUnitLine) + ended(joined) + ended(after)), 2) << joined;
-                EXPECT_TRUE(ShowsNoSecret(report, SecretsOf(record))) << joined;
-                EXPECT_EQ(Messages(), "\r\nTAG: " + first + std::string(mm::kSecretMask) + "\n\r\n  " + mm::kSecretMask +
-                                          " - The line holds a line break (a carriage return alone)")
-                    << joined;
-                EXPECT_EQ(db().storage.Connections().GetSize(), 1) << joined;
+        for (const Joiner& joiner : joiners) {
+            for (const SecretRecord& record : RecordsWithShapedSecrets()) {
+                for (const std::string& first : before) {
+                    const std::string joined = first + joiner.character + Join(record.fields);
+                    Reset();
+                    EXPECT_EQ(Read(ended(kUnitLine) + ended(joined) + ended(after)), 2) << joined;
+                    EXPECT_TRUE(ShowsNoSecret(report, SecretsOf(record))) << joined;
+                    EXPECT_EQ(Messages(), "\r\nTAG: " + first + std::string(mm::kSecretMask) + "\n\r\n  " +
+                                              mm::kSecretMask + " - " + joiner.reason)
+                        << joined;
+                    EXPECT_EQ(db().storage.Connections().GetSize(), 1) << joined;
+                }
             }
         }
     }

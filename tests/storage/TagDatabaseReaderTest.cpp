@@ -36,6 +36,12 @@ TagOutcome ReadTestRecord(TagReadContext& context) {
         context.ChangeWarning(kCareful, action);
         return TagOutcome::Stored;
     }
+    if (action == "value") {
+        std::string_view value;
+        context.Next(value);
+        context.Error(kBad, value);
+        return TagOutcome::Refused;
+    }
     if (action == "ignore") return TagOutcome::Ignored;
     return TagOutcome::Stored;
 }
@@ -126,6 +132,12 @@ TEST_F(TagDatabaseReaderTest, LineEndsMarksAndBlankLines) {
     EXPECT_EQ(Read("\xEF\xBB\xBFREC,refuse\r\n\r\n\n\r\nREC,refuse\nREC,refuse\r", true), 2);
     const std::string one = "\r\nTAG: REC,refuse\n\r\n  42 - Bad value";
     EXPECT_EQ(text, kTitleLine + one + one + "\r\nTAG: REC,refuse\r\n  42 - Bad value");
+    // So do LF CR files, also where the CR of a line end is the first byte of a block.
+    EXPECT_EQ(Read("REC,refuse\n\rREC,warn\n\r\n\rREC,refuse\n\r", true), 3);
+    EXPECT_EQ(text, kTitleLine + one + "\r\nTAG: REC,warn\n\r\n  warn - Careful\r\n" + one);
+    // (The file is read in blocks of 256 KiB: here the first ends with the LF.)
+    EXPECT_EQ(Read("REC,ok," + std::string(256 * 1024 - 8, 'x') + "\n\rREC,refuse\n\r", true), 2);
+    EXPECT_EQ(text, kTitleLine + one);
     // A file without any LF ends its lines with CR alone.
     EXPECT_EQ(Read("\xEF\xBB\xBFREC,refuse\rREC,warn\r\rREC,refuse", true), 3);
     EXPECT_EQ(text, kTitleLine + one + "\r\nTAG: REC,warn\n\r\n  warn - Careful\r\n" + "\r\nTAG: REC,refuse\r\n  42 - Bad value");
@@ -143,9 +155,11 @@ TEST_F(TagDatabaseReaderTest, LineEndsMarksAndBlankLines) {
 }
 
 TEST_F(TagDatabaseReaderTest, AControlCharacterInAFieldRefusesTheRecord) {
-    const std::string reason = " - The field holds a carriage return or another control character";
-    // A lone CR may have joined the next line to this one: the line is quoted up to it, and
-    // neither the rest nor the field that holds it is shown.
+    // A lone CR may have joined the next line to this one, and so may any other control
+    // character: the line is quoted up to the first of them, and neither the rest nor the field
+    // that holds it is shown.
+    const std::string control =
+        "********\n\r\n  ******** - The field holds a carriage return or another control character";
     const std::string lineBreak = "********\n\r\n  ******** - The line holds a line break (a carriage return alone)";
     struct Case {
         std::string file;
@@ -154,12 +168,12 @@ TEST_F(TagDatabaseReaderTest, AControlCharacterInAFieldRefusesTheRecord) {
     const Case cases[] = {
         // A lone CR in a CR LF file stays inside its line; a NUL does not end the line.
         {"REC,a\rb,fail\r\nREC,ok\r\n", "\r\nTAG: REC,a" + lineBreak},
-        {std::string("REC,fail,\0x\n", 12), "\r\nTAG: " + std::string("REC,fail,\0x\n", 12) + "\r\n  " +
-                                                 std::string("\0x", 2) + reason},
-        {"REC,ok,tab\there\n", "\r\nTAG: REC,ok,tab\there\n\r\n  tab\there" + reason},
-        {"REC,ok,\x7F\r\r\n", "\r\nTAG: REC,ok,\x7F" + lineBreak},
+        {std::string("REC,fail,\0x\n", 12), "\r\nTAG: REC,fail," + control},
+        {"REC,ok,tab\there\n", "\r\nTAG: REC,ok,tab" + control},
+        {"REC,ok,\x1APASS,admin,s3cret\n", "\r\nTAG: REC,ok," + control},
+        {"REC,ok,\x7F\r\r\n", "\r\nTAG: REC,ok," + lineBreak},
         // The CR names the line, whatever other control character stands before it.
-        {"REC,\tx,b\rREC,fail\n", "\r\nTAG: REC,\tx,b" + lineBreak},
+        {"REC,\tx,b\rREC,fail\n", "\r\nTAG: REC," + lineBreak},
         // Unknown records stay silent; a line of a record with secrets whose fields cannot be
         // trusted is masked from its first field that could hold one.
         {"OTHER,a\rb\r\nPASS,admin,s3\rcret\r\n", "\r\nTAG: PASS," + lineBreak},
@@ -216,23 +230,48 @@ TEST_F(TagDatabaseReaderTest, LongLinesAreReadWholeAndQuotedCut) {
     EXPECT_EQ(text.find("TAG: x"), std::string::npos);
     EXPECT_LT(text.size(), 2000u);
 
-    // The value is cut as the line is (here the field with a tab); a UTF-8 character is never
-    // split, and the mark counts characters.
-    const std::string wide = "REC,ok,\t" + std::string(TagImportReport::kMaxQuoted - 9, 'y') + "\xC3\xA9" + tail;
+    // The value is cut as the line is; a UTF-8 character is never split, and the mark counts
+    // characters.
+    const std::string wide = "REC,value," + std::string(TagImportReport::kMaxQuoted - 11, 'y') + "\xC3\xA9" + tail;
     EXPECT_EQ(Read(wide + "\n", true), 2);
     const std::string kept = wide.substr(0, TagImportReport::kMaxQuoted - 1);
-    EXPECT_NE(text.find("TAG: " + kept + " [... 100001 more characters cut]\n\r\n  \t" +
-                        wide.substr(8, TagImportReport::kMaxQuoted - 1) + " [... 99994 more characters cut] - "),
+    EXPECT_NE(text.find("TAG: " + kept + " [... 100001 more characters cut]\n\r\n  " +
+                        wide.substr(10, TagImportReport::kMaxQuoted) + " [... 99991 more characters cut] - "),
               std::string::npos)
         << text.substr(0, 900);
-    EXPECT_EQ(TagImportReport::Quoted(std::string(TagImportReport::kMaxQuoted, 'z') + "\xC3\xA9\n"),
-              std::string(TagImportReport::kMaxQuoted, 'z') + " [... 1 more character cut]\n");
 
     std::string file;
     for (int i = 0; i < 200; ++i) file += "REC,ok,\t" + tail + "\n";
     EXPECT_EQ(Read(file, true), 2);
     EXPECT_LT(text.size(), file.size() / 50);
     EXPECT_EQ(text.find(tail.substr(0, TagImportReport::kMaxQuoted + 1)), std::string::npos);
+}
+
+// The cut steps back only over the bytes of a well-formed UTF-8 character that it would split;
+// a byte of no valid character (a Latin-1 letter, a stray continuation byte, an overlong or cut
+// short sequence) counts as one character.
+TEST(TagImportReportTest, TheCutMarkSplitsNoCharacterAndCountsEveryOtherByteAsOne) {
+    const std::size_t max = TagImportReport::kMaxQuoted;
+    const std::string z(max, 'z');
+    struct Case {
+        std::string text;
+        std::string quoted;
+    };
+    const Case cases[] = {
+        {std::string(600, '\xA3'), std::string(max, '\xA3') + " [... 300 more characters cut]"},
+        {std::string(600, '\xA3') + "\n", std::string(max, '\xA3') + " [... 300 more characters cut]\n"},
+        {z.substr(1) + "\xA3\xA3", z.substr(1) + "\xA3 [... 1 more character cut]"},
+        {z.substr(1) + "\xE9t\xE9", z.substr(1) + "\xE9 [... 2 more characters cut]"},
+        {z.substr(1) + "\xC3\xA9\n", z.substr(1) + " [... 1 more character cut]\n"},
+        {z + "\xC3\xA9\n", z + " [... 1 more character cut]\n"},
+        {z.substr(2) + "\xF0\x9F\x98\x80" "a", z.substr(2) + " [... 2 more characters cut]"},
+        {z.substr(1) + "\xC0\x80", z.substr(1) + "\xC0 [... 1 more character cut]"},
+        {z.substr(1) + "\xED\xA0\x80", z.substr(1) + "\xED [... 2 more characters cut]"},
+        {z.substr(2) + "\xE2\x82zz", z.substr(2) + "\xE2\x82 [... 2 more characters cut]"},
+        {z + "\n", z + "\n"},
+        {z + "\xC3\xA9", z + " [... 1 more character cut]"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(TagImportReport::Quoted(c.text), c.quoted) << c.text.substr(max - 4);
 }
 
 TEST_F(TagDatabaseReaderTest, AFileThatCannotBeOpenedIsAFailure) {
@@ -255,10 +294,10 @@ TEST_F(TagDatabaseReaderTest, SpecialAndOverSizeFilesAreRefused) {
     folder.Write("huge.vnx", "REC,ok\n");
     std::filesystem::resize_file(huge, (std::uintmax_t{1} << 30) + 1);  // sparse
     const std::pair<std::filesystem::path, const char*> cases[] = {
-        {fifo, "Not a regular file"},
-        {device, "Not a regular file"},
+        {fifo, "it is not a regular file"},
+        {device, "it is not a regular file"},
         {huge, "The file is larger than 1 GiB"},
-        {folder.Path(), "Is a directory"},
+        {folder.Path(), "it is a folder"},
     };
     for (const auto& [path, reason] : cases) {
         EXPECT_EQ(ReadTagDatabaseFile(model, path.string(), &text, &windows, kRows), 2) << path;

@@ -172,6 +172,38 @@ TEST(TagValueCodecTest, FixedFloatsKeepTheirValue) {
     }
 }
 
+// "%e" stays wherever it keeps the float; elsewhere the text takes the fewest further digits
+// that read back to it, so a float that eight significant digits keep is not written with nine.
+TEST(TagValueCodecTest, ExponentFloatsKeepTheirValueInTheFewestDigits) {
+    struct Case {
+        float value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0.5f, "5.000000e-01"},
+        {1.00000012f, "1.0000001e+00"},
+        {0.1234567f, "1.234567e-01"},
+        {3.40282347e+38f, "3.4028235e+38"},
+        {-std::numeric_limits<float>::infinity(), "-inf"},
+    };
+    InBothLocales([&](const char* locale) {
+        for (const Case& c : cases) EXPECT_EQ(Written(tagvalue::AppendFloatExponent, c.value), c.text) << locale;
+    });
+    // Every float of a wide sweep reads back, and one fewer digit would not have.
+    for (std::uint32_t bits = 1; bits < 0x7F800000u; bits += 0x00012345u) {
+        float value;
+        std::memcpy(&value, &bits, sizeof value);
+        const std::string text = Written(tagvalue::AppendFloatExponent, value);
+        ASSERT_EQ(static_cast<float>(tagvalue::ReadFloat(text)), value) << text;
+        const int digits = static_cast<int>(text.find('e')) - 2;  // after the point
+        if (digits > 6) {
+            char shorter[64];
+            std::snprintf(shorter, sizeof shorter, "%.*e", digits - 1, static_cast<double>(value));
+            EXPECT_NE(static_cast<float>(tagvalue::ReadFloat(shorter)), value) << text;
+        }
+    }
+}
+
 TEST(TagValueCodecTest, BoolAndIpv4) {
     EXPECT_TRUE(tagvalue::ReadBool("TRUE"));
     EXPECT_TRUE(tagvalue::ReadBool("true"));

@@ -72,8 +72,8 @@ TEST(MacToIpMapFile, ReadsLineEndsAndSkipsLongLinesWhole) {
     const std::string line = "mac=02-56-4E-00-00-01, addr=10.0.0.7, subnet=255.0.0.0";
     // Cut after 510 characters, this line's tail would be a mapping of its own.
     const std::string longLine = "note=" + std::string(505, 'x') + line;
-    for (const char* end : {"\r\n", "\n"}) {
-        SCOPED_TRACE(end == std::string("\n") ? "LF" : "CR LF");
+    for (const char* end : {"\r\n", "\n", "\n\r"}) {
+        SCOPED_TRACE(end);
         const std::string text = ";one\r\n" + line + end + longLine + end + "\r\n" + line + end + ";later" + end;
         const MacToIpMapText file = TlvMacToIpMapFile::ParseText(text);
         EXPECT_THAT(file.headerComments, ElementsAre(";one"));

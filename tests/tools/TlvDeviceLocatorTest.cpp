@@ -11,6 +11,7 @@
 
 #include "memmap/client/DeviceErrorText.h"
 #include "sim/DiscoveryPresets.h"
+#include "support/DiscoveryFlood.h"
 #include "support/SimulatorFarm.h"
 #include "tools/NetworkNamespacePair.h"
 #include "tools/engine/DescribeToolError.h"
@@ -120,6 +121,25 @@ TEST(TlvDeviceLocator, CancelEndsTheSearchSoon) {
     EXPECT_EQ(tool_errors::kSearchCancelled, result);
     // The check runs every 50 ms; the bound leaves room for a loaded machine.
     EXPECT_LT(returnedAt - cancelledAt, std::chrono::seconds(2));
+}
+
+// A host that floods the search with well-formed answers, each from a MAC address of its own,
+// for far longer than the search lasts: the search still ends at its time-out, and keeps no
+// more records than its limit.
+TEST(TlvDeviceLocator, AFloodOfAnswersEndsAtTheTimeOutWithTheRecordsBounded) {
+    testsupport::DiscoveryFlood flood(std::chrono::seconds(30));
+    ASSERT_TRUE(flood.Started());
+    TlvDeviceLocator locator;
+    locator.SetTargets({INADDR_LOOPBACK});
+    locator.SetRecordLimit(500);
+    const auto start = std::chrono::steady_clock::now();
+    const int found = locator.Search(kTimeoutMs, flood.Port());
+    const auto took = std::chrono::steady_clock::now() - start;
+    flood.Stop();
+    EXPECT_EQ(found, 500);
+    EXPECT_GT(flood.Sent(), 500u);
+    // The flood goes on for 30 s; the bound leaves room for a loaded machine.
+    EXPECT_LT(took, std::chrono::seconds(5));
 }
 
 Ipv4InterfaceInfo Interface(const char* name, const char* address, const char* mask, const char* broadcast,

@@ -333,6 +333,28 @@ TEST_F(AssignIP, AutoAssignSkipsAndMarksAnAddressInUse) {
     EXPECT_EQ(dialog->UnitsList()->item(first, 0)->foreground().color(), QColor(Qt::black));
 }
 
+// A tool that exhausts a server's addresses asks from ever new MAC addresses: the list stops at
+// its bound and says so, while the units already listed go on being served.
+TEST_F(AssignIP, TheUnitListIsBoundedAndSaysSo) {
+    Open();
+    const auto report = [&](int unit, int state) {
+        const std::uint8_t mac[6] = {0x02, 0x56, 0x4E, static_cast<std::uint8_t>(unit >> 16),
+                                     static_cast<std::uint8_t>(unit >> 8), static_cast<std::uint8_t>(unit)};
+        TlvDhcpUnitRecord record(mac);
+        record.protocol = kDhcpProtocolDhcp;
+        record.state = state;
+        dialog->OnServerReport(record);
+    };
+    for (int unit = 0; unit < AssignIpUnitRows::kMaxRows + 3; ++unit) report(unit, kDhcpStateDiscovered);
+    EXPECT_EQ(dialog->Units().Size(), AssignIpUnitRows::kMaxRows);
+    EXPECT_EQ(dialog->UnitsList()->rowCount(), AssignIpUnitRows::kMaxRows);
+    EXPECT_EQ(Status().toStdString(), "The list holds " + std::to_string(AssignIpUnitRows::kMaxRows) +
+                                          " units, as many as it keeps: units that ask from now on are not listed.");
+    report(7, kDhcpStateAssigned);
+    EXPECT_EQ(State(7), kDhcpStateAssigned);
+    EXPECT_EQ(Status().toStdString(), DhcpStateMessage(kDhcpStateAssigned));
+}
+
 TEST_F(AssignIP, MapFileSavesLoadsAndCreates) {
     folder.Write("MacToIP.map", "; kept\r\n; also kept\r\n" + kMapLine1 + "\r\n");
     Open();

@@ -42,6 +42,11 @@ TEST(MaintenanceInput, AddressListFileRoundTrip) {
     ASSERT_EQ(LoadAddressListFile(path.string(), file), 1);
     EXPECT_EQ(file.addresses, (std::vector<std::string>{"10.0.0.1", "unit-b", "192.168.1.9"}));
     EXPECT_EQ(file.skippedLines, 2);
+    // LF CR line ends read alike.
+    WriteAll(path, "10.0.0.1\n\runit-b\n\r\n\r192.168.1.9\n\r");
+    ASSERT_EQ(LoadAddressListFile(path.string(), file), 1);
+    EXPECT_EQ(file.addresses, (std::vector<std::string>{"10.0.0.1", "unit-b", "192.168.1.9"}));
+    EXPECT_EQ(file.skippedLines, 0);
 
     std::string reason;
     ASSERT_TRUE(SaveAddressListFile(path.string(), file.addresses, reason)) << reason;
@@ -49,7 +54,9 @@ TEST(MaintenanceInput, AddressListFileRoundTrip) {
     ASSERT_TRUE(SaveAddressListFile(path.string(), {}, reason));
     EXPECT_EQ(ReadAll(path), "");
 
-    EXPECT_EQ(LoadAddressListFile((folder.Path() / "missing.ipl").string(), file), -1);
+    const std::string missing = (folder.Path() / "missing.ipl").string();
+    EXPECT_EQ(LoadAddressListFile(missing, file, &reason), -1);
+    EXPECT_EQ(reason, missing + ": No such file or directory");
     // A folder that does not exist: refused, nothing written.
     EXPECT_FALSE(SaveAddressListFile((folder.Path() / "no" / "x.ipl").string(), {"10.0.0.1"}, reason));
 }
@@ -72,7 +79,8 @@ TEST(MaintenanceInput, CertificateFiles) {
         WriteAll(path, c.bytes);
         EXPECT_EQ(CheckCertificateFile(path.string()), c.message);
     }
-    EXPECT_EQ(CheckCertificateFile((folder.Path() / "none.pem").string()), "The certificate file cannot be opened.");
+    const std::string none = (folder.Path() / "none.pem").string();
+    EXPECT_EQ(CheckCertificateFile(none), "The certificate file cannot be opened.\n\n" + none + ": No such file or directory");
 }
 
 TEST(MaintenanceInput, NumberBoxes) {

@@ -1,14 +1,16 @@
 #include "framework/util/OptionSwitches.h"
 
-#include <cstdio>
 #include <limits>
 #include <memory>
 
 #include "framework/text/AsciiCase.h"
+#include "platform/RegularFile.h"
 
 namespace {
 
 constexpr std::size_t kPieceChars = 511;
+// An options file is a few lines; anything far larger is no options file.
+constexpr std::size_t kMaxFileBytes = 1024 * 1024;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
@@ -125,10 +127,10 @@ std::vector<std::string> OptionsFileCandidates(const std::string& programFolder,
 std::string ReadOptionsFile(TlvOptionSwitches& switches, const std::string& programFolder,
                             std::string_view configDirs) {
     for (const std::string& path : OptionsFileCandidates(programFolder, configDirs)) {
-        std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
-        if (!file) continue;
-        char piece[kPieceChars + 1];
-        while (std::fgets(piece, sizeof piece, file.get())) switches.ApplyLine(piece);
+        std::string text;
+        std::string reason;
+        if (!platform::ReadRegularFile(path, text, reason, kMaxFileBytes)) continue;
+        switches.ApplyText(text);
         return path;
     }
     return {};

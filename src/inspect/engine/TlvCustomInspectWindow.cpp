@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <string_view>
 #include <unordered_map>
@@ -11,6 +10,7 @@
 #include "framework/util/NetworkUtils.h"
 #include "memmap/client/TlvDeviceConnection.h"
 #include "memmap/client/TlvFrellIoMemMap.h"
+#include "platform/RegularFile.h"
 
 namespace {
 
@@ -140,9 +140,9 @@ std::shared_ptr<TlvDeviceConnection> TlvCustomInspectWindow::AddressConnection(c
 
 bool TlvCustomInspectWindow::Load() {
     if (m_path.empty()) return false;
-    std::ifstream file(m_path, std::ios::binary);
-    if (!file) return false;
-    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::string bytes;
+    std::string reason;
+    if (!platform::ReadRegularFile(m_path, bytes, reason, kMaxFileBytes)) return false;
     return LoadText(bytes);
 }
 

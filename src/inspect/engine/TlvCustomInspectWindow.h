@@ -35,6 +35,8 @@ public:
     static constexpr std::size_t kMaxLines = 10000;
     static constexpr std::size_t kMaxCounters = 1000;  // of each kind
     static constexpr std::size_t kReadPiece = 510;  // characters taken by one read of the file
+    // A file larger than this is no window description and is not read.
+    static constexpr std::size_t kMaxFileBytes = 16 * 1024 * 1024;
     static constexpr std::size_t kMaxDisplayPart = 15;
     static constexpr std::size_t kMaxBooleanText = 31;
     static constexpr int kAddressPort = 2001;

@@ -2,7 +2,7 @@
 
 #include <charconv>
 #include <cstdio>
-#include <fstream>
+#include <sstream>
 #include <functional>
 
 #include "framework/text/AsciiCase.h"
@@ -15,6 +15,7 @@
 #include "memmap/client/DeviceAddresses.h"
 #include "memmap/client/TlvFrellIoMemMap.h"
 #include "memmap/client/UnitTypes.h"
+#include "platform/RegularFile.h"
 
 namespace {
 
@@ -127,8 +128,10 @@ std::vector<CMM_StatusRead::CheckRule> CMM_StatusRead::ParseCheckRules(std::istr
 std::size_t CMM_StatusRead::LoadCheckRules(const std::string& programFolder) {
     m_rules.clear();
     if (programFolder.empty()) return 0;
-    std::ifstream in(programFolder + "/" + kRulesFileName, std::ios::binary);
-    if (!in) return 0;
+    std::string text;
+    std::string reason;
+    if (!platform::ReadRegularFile(programFolder + "/" + kRulesFileName, text, reason, kMaxRulesFileBytes)) return 0;
+    std::istringstream in(std::move(text));
     m_rules = ParseCheckRules(in);
     return m_rules.size();
 }

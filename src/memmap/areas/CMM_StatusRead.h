@@ -25,6 +25,8 @@
 class CMM_StatusRead : public CMM_Base {
 public:
     static constexpr const char* kRulesFileName = "Korelix_StatusRead.cmp";
+    // A rules file is a few lines; anything far larger is no rules file.
+    static constexpr std::size_t kMaxRulesFileBytes = 1024 * 1024;
     // Words of the page that no other area declares.
     static constexpr std::uint32_t kCoprocessorFirmwareAddress = 0xF030024C;
     static constexpr std::uint32_t kEthernet2MacAddress = 0xFFFFF060;

@@ -6,51 +6,79 @@
 
 int AssignIpUnitRows::Apply(const TlvDhcpUnitRecord& record, bool* added) {
     int row = Find(record.mac);
-    if (added) *added = row < 0;
+    if (added) *added = false;
     if (row < 0) {
+        if (Full()) return -1;
+        if (added) *added = true;
         row = Size();
         AssignIpUnitRow fresh;
         fresh.record = record;
         fresh.hostName = record.hostName;
         m_rows.push_back(std::move(fresh));
         m_index[record.mac] = row;
+        Count(m_rows.back(), +1);
         return row;
     }
     AssignIpUnitRow& r = m_rows[static_cast<std::size_t>(row)];
+    Count(r, -1);
     const int oldState = r.record.state;
     r.record = record;
     r.answerQueued = false;
     // A unit that asks again before it was answered keeps the address it was mapped to.
     if (oldState == kDhcpStateMapped && r.record.state < kDhcpStateMapped) r.record.state = kDhcpStateMapped;
     if (r.record.protocol == kDhcpProtocolBootp && r.record.state > kDhcpStateMapped) r.hostName = kNotApplicable;
+    Count(r, +1);
     return row;
 }
 
-std::vector<int> AssignIpUnitRows::Match(const std::vector<MacToIpMapping>& mappings) {
+void AssignIpUnitRows::SetMappings(const std::vector<MacToIpMapping>& mappings) {
+    m_mappings = mappings;
+    m_matcher.reset();
+    if (!m_mappings.empty()) m_matcher.emplace(m_mappings);
+}
+
+std::vector<int> AssignIpUnitRows::MatchAll() {
     std::vector<int> changed;
-    if (m_rows.empty() || mappings.empty()) return changed;
-    const MacToIpMatcher matcher(mappings);
-    for (int row = 0; row < Size(); ++row) {
-        AssignIpUnitRow& r = m_rows[static_cast<std::size_t>(row)];
-        if (r.record.state != kDhcpStateDiscovered && r.record.state != kDhcpStateMapped) continue;
-        const int found = matcher.Find(r.record.mac);
-        if (found < 0) continue;
-        const MacToIpMapping& m = mappings[static_cast<std::size_t>(found)];
-        const bool sameSettings = std::tie(r.ipAddress, r.subnetMask, r.hostName, r.gateway, r.dns) ==
-                                  std::tie(m.ipAddress, m.subnetMask, m.hostName, m.gateway, m.dns);
-        if (sameSettings && r.record.state == kDhcpStateMapped) continue;
-        r.record.state = kDhcpStateMapped;
-        if (!sameSettings) {
-            r.ipAddress = m.ipAddress;
-            r.subnetMask = m.subnetMask;
-            r.hostName = m.hostName;
-            r.gateway = m.gateway;
-            r.dns = m.dns;
-            r.addressInUse = false;
-        }
-        changed.push_back(row);
-    }
+    if (!m_matcher) return changed;
+    for (int row = 0; row < Size(); ++row)
+        if (MatchRow(m_rows[static_cast<std::size_t>(row)])) changed.push_back(row);
     return changed;
+}
+
+bool AssignIpUnitRows::MatchRow(int row) {
+    return m_matcher && row >= 0 && row < Size() && MatchRow(m_rows[static_cast<std::size_t>(row)]);
+}
+
+std::vector<int> AssignIpUnitRows::Match(const std::vector<MacToIpMapping>& mappings) {
+    SetMappings(mappings);
+    return MatchAll();
+}
+
+bool AssignIpUnitRows::MatchRow(AssignIpUnitRow& r) {
+    if (r.record.state != kDhcpStateDiscovered && r.record.state != kDhcpStateMapped) return false;
+    const int found = m_matcher->Find(r.record.mac);
+    if (found < 0) return false;
+    const MacToIpMapping& m = m_mappings[static_cast<std::size_t>(found)];
+    const bool sameSettings = std::tie(r.ipAddress, r.subnetMask, r.hostName, r.gateway, r.dns) ==
+                              std::tie(m.ipAddress, m.subnetMask, m.hostName, m.gateway, m.dns);
+    if (sameSettings && r.record.state == kDhcpStateMapped) return false;
+    Count(r, -1);
+    r.record.state = kDhcpStateMapped;
+    Count(r, +1);
+    if (!sameSettings) {
+        r.ipAddress = m.ipAddress;
+        r.subnetMask = m.subnetMask;
+        r.hostName = m.hostName;
+        r.gateway = m.gateway;
+        r.dns = m.dns;
+        r.addressInUse = false;
+    }
+    return true;
+}
+
+void AssignIpUnitRows::Count(const AssignIpUnitRow& row, int sign) {
+    m_stateCounts[row.record.state] += sign;
+    if (IsStorable(row)) m_storable += sign;
 }
 
 TlvDhcpUnitRecord AssignIpUnitRows::Answer(int row, bool alwaysHostName) const {
@@ -77,12 +105,13 @@ int AssignIpUnitRows::FindText(const std::string& macText) const {
 void AssignIpUnitRows::Clear() {
     m_rows.clear();
     m_index.clear();
+    m_stateCounts.clear();
+    m_storable = 0;
 }
 
 int AssignIpUnitRows::CountInState(int state) const {
-    int n = 0;
-    for (const AssignIpUnitRow& r : m_rows) n += r.record.state == state;
-    return n;
+    const auto it = m_stateCounts.find(state);
+    return it == m_stateCounts.end() ? 0 : it->second;
 }
 
 bool AssignIpUnitRows::IsStorable(const AssignIpUnitRow& row) {
@@ -90,8 +119,3 @@ bool AssignIpUnitRows::IsStorable(const AssignIpUnitRow& row) {
            (row.record.state == kDhcpStateAssigned || row.record.state == kDhcpStateTimedOut);
 }
 
-int AssignIpUnitRows::CountStorable() const {
-    int n = 0;
-    for (const AssignIpUnitRow& r : m_rows) n += IsStorable(r);
-    return n;
-}

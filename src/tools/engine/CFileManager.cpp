@@ -623,16 +623,22 @@ int CFileManager::ExchangeCommandFile(FtpSession& session, CommandKind kind, boo
 
 int CFileManager::ValidateResponseFile(const std::string& path) {
     SetStepText(Format("Validating response file %s", path));
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) {
+    std::string bytes;
+    std::string reason;
+    if (!platform::ReadRegularFile(path, bytes, reason, kMaxResponseBytes)) {
         SetStepText(Format("Error opening response file %s. Returning FM_SC_LOCAL_FILE_OPEN", path));
         return kLocalOpen;
     }
     int result = kResponseEmpty;
-    char line[kMaxResponseLine + 1];
-    while (std::fgets(line, sizeof line, file)) {
+    // Lines as a line-by-line read takes them: through the LF, at most kMaxResponseLine
+    // characters, a NUL ending the text of one.
+    for (std::string_view rest = bytes; !rest.empty();) {
+        const std::size_t newline = rest.find('\n');
+        const std::size_t length = std::min(newline == std::string_view::npos ? rest.size() : newline + 1, kMaxResponseLine);
+        std::string text(rest.substr(0, length));
+        rest.remove_prefix(length);
+        text.resize(std::strlen(text.c_str()));
         result = kResponseError;
-        std::string text(line);
         if (text.compare(0, 7, "Result:") == 0) {
             text = text.substr(0, text.find_first_of("\r\n"));
             {
@@ -645,7 +651,6 @@ int CFileManager::ValidateResponseFile(const std::string& path) {
             }
         }
     }
-    std::fclose(file);
     if (result == kSuccess) std::remove(path.c_str());
     return result;
 }

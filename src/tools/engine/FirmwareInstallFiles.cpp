@@ -11,6 +11,7 @@
 #include "framework/util/NetworkUtils.h"
 #include "memmap/areas/CMM_Ip.h"
 #include "platform/AtomicFile.h"
+#include "platform/RegularFile.h"
 
 std::string UnitFolderName(const std::string& address) {
     if (address.empty() || address == "." || address == "..") return {};
@@ -51,11 +52,8 @@ bool CreateExclusiveCopy(const std::string& folder, const std::string& name, con
     }
     bool ok = true;
     std::int64_t copied = 0;
-    const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) {
-        ok = false;
-        reason = std::strerror(errno);
-    }
+    const int in = platform::OpenRegularFile(source, reason);
+    if (in < 0) ok = false;
     std::vector<char> buffer(64 * 1024);
     while (ok) {
         const ssize_t got = ::read(in, buffer.data(), buffer.size());

@@ -1,11 +1,11 @@
 #include "tools/engine/MaintenanceInput.h"
 
 #include <charconv>
-#include <fstream>
-#include <sys/stat.h>
+#include <sstream>
 
 #include "framework/util/NetworkUtils.h"
 #include "platform/AtomicFile.h"
+#include "platform/RegularFile.h"
 
 bool IsMaintenanceAddress(const std::string& text) {
     if (text.empty() || text.size() > AddressListFile::kMaxLine) return false;
@@ -15,22 +15,25 @@ bool IsMaintenanceAddress(const std::string& text) {
     return ValidateHostName(text, error);
 }
 
-int LoadAddressListFile(const std::string& path, AddressListFile& file) {
+int LoadAddressListFile(const std::string& path, AddressListFile& file, std::string* reason) {
     file = AddressListFile();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return -1;
+    std::string bytes;
+    std::string why;
+    if (!platform::ReadRegularFile(path, bytes, why, AddressListFile::kMaxFileBytes)) {
+        if (reason) *reason = path + ": " + why;
+        return -1;
+    }
+    std::istringstream in(std::move(bytes));
     std::string line;
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
+        // The CR of an LF CR end stands at the start of the next line.
+        if (!line.empty() && line.front() == '\r') line.erase(0, 1);
         if (line.empty()) continue;
         if (IsMaintenanceAddress(line))
             file.addresses.push_back(line);
         else
             ++file.skippedLines;
-    }
-    if (in.bad()) {
-        file = AddressListFile();
-        return -1;
     }
     return 1;
 }
@@ -46,18 +49,13 @@ bool SaveAddressListFile(const std::string& path, const std::vector<std::string>
 }
 
 std::string CheckCertificateFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return "The certificate file cannot be opened.";
-    constexpr const char* kReadError = "An error occurred while reading the certificate file.";
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return kReadError;
     std::string text;
-    char piece[100];
-    while (in.read(piece, sizeof piece) || in.gcount() > 0) {
-        text.append(piece, static_cast<std::size_t>(in.gcount()));
-        if (text.size() > kMaxCertificateBytes) return kReadError;
+    std::string reason;
+    if (!platform::ReadRegularFile(path, text, reason, kMaxCertificateBytes)) {
+        // A file that opens but is too large or fails in the middle is a failed read.
+        if (platform::RegularFileOpens(path)) return "An error occurred while reading the certificate file.";
+        return "The certificate file cannot be opened.\n\n" + path + ": " + reason;
     }
-    if (in.bad()) return kReadError;
     constexpr std::string_view kBegin = "BEGIN CERTIFICATE";
     const std::size_t begin = text.find(kBegin);
     if (begin == std::string::npos) return "The file is not a valid certificate. BEGIN CERTIFICATE not found.";

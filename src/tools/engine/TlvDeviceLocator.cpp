@@ -106,17 +106,24 @@ bool TlvDeviceLocator::DecodeReply(const std::uint8_t* packet, std::size_t bytes
 }
 
 void TlvDeviceLocator::Add(const TlvLocatedDevice& device) {
-    for (const TlvLocatedDevice& known : m_records)
-        if (known.mac == device.mac) return;
-    m_records.push_back(device);
+    if (m_records.size() >= m_recordLimit) return;
+    std::uint64_t key = 0;
+    for (const std::uint8_t b : device.mac) key = key << 8 | b;
+    if (m_macs.insert(key).second) m_records.push_back(device);
 }
 
-bool TlvDeviceLocator::Receive(int socket, int waitMs, std::uint64_t labelsSent) {
+bool TlvDeviceLocator::Receive(int socket, int waitMs, std::uint64_t labelsSent, Clock::time_point deadline) {
     pollfd p{socket, POLLIN, 0};
     if (::poll(&p, 1, waitMs) <= 0) return true;
     // Room for more than a reply, so that a longer datagram is seen as such and dropped.
     std::uint8_t packet[TlvFrellIoMemMap::kReadResponseHeaderBytes + kReplyDataBytes + 64];
-    for (;;) {
+    // A host that answers faster than the answers are read would hold the loop for as long as
+    // it sends: the clock is looked at every few datagrams, and the loop gives way at the
+    // deadline and after a poll slice (for the cancel check).
+    const Clock::time_point stop = std::min(deadline, Clock::now() + std::chrono::milliseconds(kPollSliceMs));
+    constexpr unsigned kClockEvery = 64;
+    for (unsigned n = 1;; ++n) {
+        if (n % kClockEvery == 0 && Clock::now() >= stop) return true;
         sockaddr_in from{};
         socklen_t fromLength = sizeof from;
         const ssize_t got = ::recvfrom(socket, packet, sizeof packet, MSG_TRUNC,
@@ -136,9 +143,11 @@ bool TlvDeviceLocator::Receive(int socket, int waitMs, std::uint64_t labelsSent)
 
 int TlvDeviceLocator::Search(int timeoutMs, int port) {
     m_records.clear();
+    m_macs.clear();
     m_sent = 0;
     m_replies = 0;
     const Clock::time_point start = Clock::now();
+    const Clock::time_point deadline = start + std::chrono::milliseconds(std::max(timeoutMs, 0));
     const std::vector<std::uint32_t> destinations =
         m_targets.empty() ? DestinationsFor(ListIpv4Interfaces()) : m_targets;
     if (destinations.empty()) return tool_errors::kNoInterface;
@@ -176,7 +185,7 @@ int TlvDeviceLocator::Search(int timeoutMs, int port) {
                 break;
             }
             if (sent < 0 && (errno == EAGAIN || errno == ENOBUFS)) {
-                if (!Receive(socket.Fd(), 1, labelsSent)) return tool_errors::kReceiveFailed;
+                if (!Receive(socket.Fd(), 1, labelsSent, deadline)) return tool_errors::kReceiveFailed;
                 if (cancelled()) return tool_errors::kSearchCancelled;
                 continue;
             }
@@ -185,15 +194,14 @@ int TlvDeviceLocator::Search(int timeoutMs, int port) {
         // Paced: a short pause after each burst, in which the answers so far are read.
         if ((i + 1) % kBurst == 0) {
             if (cancelled()) return tool_errors::kSearchCancelled;
-            if (!Receive(socket.Fd(), 1, labelsSent)) return tool_errors::kReceiveFailed;
+            if (!Receive(socket.Fd(), 1, labelsSent, deadline)) return tool_errors::kReceiveFailed;
         }
     }
     if (m_sent == 0) return tool_errors::kSendFailed;
 
-    const Clock::time_point deadline = start + std::chrono::milliseconds(std::max(timeoutMs, 0));
     do {
         if (cancelled()) return tool_errors::kSearchCancelled;
-        if (!Receive(socket.Fd(), std::min(RemainingMs(deadline), kPollSliceMs), labelsSent))
+        if (!Receive(socket.Fd(), std::min(RemainingMs(deadline), kPollSliceMs), labelsSent, deadline))
             return tool_errors::kReceiveFailed;
     } while (RemainingMs(deadline) > 0);
     return GetCount();

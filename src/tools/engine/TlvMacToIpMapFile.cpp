@@ -30,7 +30,8 @@ std::string Upper(std::string_view text) {
     return out;
 }
 
-// Splits the text into lines at LF, each without its LF and without one CR before it.
+// Splits the text into lines at LF, each without its LF and without one CR before it or, for an
+// LF CR end, after it.
 template <typename Fn>
 void ForEachLine(std::string_view text, Fn fn) {
     std::size_t start = 0;
@@ -40,15 +41,17 @@ void ForEachLine(std::string_view text, Fn fn) {
         if (end == std::string_view::npos) end = text.size();
         std::string_view line = text.substr(start, end - start);
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (start > 0 && !line.empty() && line.front() == '\r') line.remove_prefix(1);
         fn(line);
         start = next;
     }
 }
 
-// False when the file cannot be opened or read, or is no regular file (a folder, a pipe).
+// False when the file cannot be opened or read, or is no regular file (a folder, a pipe) of at
+// most kMaxFileBytes.
 bool ReadWhole(const std::string& path, std::string& text) {
     std::string reason;
-    return platform::ReadRegularFile(path, text, reason);
+    return platform::ReadRegularFile(path, text, reason, TlvMacToIpMapFile::kMaxFileBytes);
 }
 
 }  // namespace

@@ -44,6 +44,8 @@ class TlvMacToIpMapFile {
 public:
     static constexpr const char* kDefaultFileName = "MacToIP.map";
     static constexpr std::size_t kMaxLineLength = 510;
+    // Far beyond any map a site keeps (a line is at most kMaxLineLength characters).
+    static constexpr std::size_t kMaxFileBytes = 64 * 1024 * 1024;
 
     // One line without its line end; false (out unchanged) when the line is no mapping.
     static bool ParseLine(std::string_view line, MacToIpMapping& out);
