@@ -16,6 +16,7 @@
 #include "framework/objects/TlvCopyPasteItems.h"
 #include "model/CIoUnitData.h"
 #include "model/IoUnitRemoval.h"
+#include "model/PidLoopUses.h"
 #include "model/TlvEventReaction.h"
 #include "model/TlvIoPoint.h"
 #include "model/TlvIoUnit.h"
@@ -542,6 +543,10 @@ void CTalvaneMorvTree::OnDelete() {
             auto unit = UnitCopy(unitId);
             const auto point = unit ? PointAt(*unit, datum) : nullptr;
             if (!point) return;
+            if (const std::string loop = PidLoopUsingPoint(data, point->GetId(), point->GetTypeMask()); !loop.empty()) {
+                m_services.Ui().Warning(PointHeldByPidLoopText(loop), DialogServices::kCaption);
+                return;
+            }
             std::unique_ptr<TlvSelkinItem> gone;
             data.RemoveItemById(gone, point->GetId(), point->GetTypeMask());
             removed = gone != nullptr;
@@ -551,13 +556,25 @@ void CTalvaneMorvTree::OnDelete() {
             }
             break;
         }
-        case TREENODE_ER:
-        case TREENODE_PID: {
+        case TREENODE_ER: {
             std::unique_ptr<TlvSelkinItem> gone;
-            data.RemoveItemById(gone, datum, kind == TREENODE_ER ? Masks::kEventReactions : Masks::kPidLoops);
+            data.RemoveItemById(gone, datum, Masks::kEventReactions);
             removed = gone != nullptr;
             if (removed)
                 if (const auto unit = UnitCopy(unitId)) data.UpdateItem(unit.get());
+            break;
+        }
+        case TREENODE_PID: {
+            // As the PID loop list deletes one: not while it is used, and its unit counts one less.
+            std::unique_ptr<TlvSelkinItem> item;
+            data.GetItemById(item, datum, Masks::kPidLoops);
+            const auto loop = CIoUnitData::As<TlvPidLoop>(std::move(item));
+            if (!loop) return;
+            if (const std::string refusal = PidLoopDeletionRefusal(data, *loop); !refusal.empty()) {
+                m_services.Ui().Warning(refusal, DialogServices::kCaption);
+                return;
+            }
+            removed = RemovePidLoop(data, datum) != nullptr;
             break;
         }
         default: return;
