@@ -9,6 +9,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QTest>
 #include <QTreeWidget>
@@ -319,7 +320,14 @@ TEST_F(PidLoopUses, AnOlderLoopIsConvertedOnlyWithTheUsersWord) {
     ASSERT_FALSE(zone->IsCurrentKind());
     const std::string before = SavedBytes();
 
-    EXPECT_EQ(zone->Edit(zone->ioUnitId, zone->GetLoopIndex()), -1);  // no editor opens
+    bool opened = false;
+    WhenModal([&opened](QWidget* modal) {
+        opened = true;
+        static_cast<QDialog*>(modal)->reject();
+    });
+    EXPECT_EQ(zone->Edit(zone->ioUnitId, zone->GetLoopIndex()), -1);
+    QCoreApplication::processEvents();  // the watch above finds no dialog
+    EXPECT_FALSE(opened);
     for (const platform::Answer answer : {platform::Answer::No, platform::Answer::Yes}) {
         ui.shown.clear();
         ui.answers = {answer};
@@ -372,7 +380,7 @@ TEST_F(PidLoopUses, OnlyLoopsOfTheCurrentKindAreOfferedAsSources) {
         editor->reject();
     });
     trim->Edit(trim->ioUnitId, trim->GetLoopIndex());
-    EXPECT_EQ(offered, QStringList{"Room_Loop"});  // not Zone_Pavex, of the older kind
+    EXPECT_EQ(offered.join(',').toStdString(), "Room_Loop");  // not Zone_Pavex, of the older kind
 }
 
 }  // namespace
