@@ -17,6 +17,7 @@
 #include "model/CIoUnitData.h"
 #include "model/EventReactionEditing.h"
 #include "model/IoUnitRemoval.h"
+#include "model/PidLoopUses.h"
 #include "model/TlvEventReaction.h"
 #include "model/TlvIoPoint.h"
 #include "model/TlvIoUnit.h"
@@ -543,7 +544,11 @@ void CTalvaneMorvTree::OnDelete() {
             auto unit = UnitCopy(unitId);
             const auto point = unit ? PointAt(*unit, datum) : nullptr;
             if (!point) return;
-            // As in the point lists: a point that a loop or an event/reaction uses stays.
+            if (const std::string loop = PidLoopUsingPoint(data, point->GetId(), point->GetTypeMask()); !loop.empty()) {
+                m_services.Ui().Warning(PointHeldByPidLoopText(loop), DialogServices::kCaption);
+                return;
+            }
+            // As in the point lists: a point that an event/reaction uses stays.
             if (point->GetTotalReferenceCount() > 0) return Refuse(TlvIoPoint::kStillReferencedText);
             std::unique_ptr<TlvSelkinItem> gone;
             data.RemoveItemById(gone, point->GetId(), point->GetTypeMask());
@@ -566,17 +571,16 @@ void CTalvaneMorvTree::OnDelete() {
             break;
         }
         case TREENODE_PID: {
-            std::unique_ptr<TlvSelkinItem> stored;
-            data.GetItemById(stored, datum, Masks::kPidLoops);
-            if (stored && stored->GetTotalReferenceCount() > 0) return Refuse(TlvPidLoop::kStillReferencedText);
-            std::unique_ptr<TlvSelkinItem> gone;
-            data.RemoveItemById(gone, datum, Masks::kPidLoops);
-            removed = gone != nullptr;
-            if (removed)
-                if (auto unit = UnitCopy(unitId)) {
-                    unit->RemoveReference(-1);
-                    data.UpdateItem(unit.get());
-                }
+            // As the PID loop list deletes one: not while it is used, and its unit counts one less.
+            std::unique_ptr<TlvSelkinItem> item;
+            data.GetItemById(item, datum, Masks::kPidLoops);
+            const auto loop = CIoUnitData::As<TlvPidLoop>(std::move(item));
+            if (!loop) return;
+            if (const std::string refusal = PidLoopDeletionRefusal(data, *loop); !refusal.empty()) {
+                m_services.Ui().Warning(refusal, DialogServices::kCaption);
+                return;
+            }
+            removed = RemovePidLoop(data, datum) != nullptr;
             break;
         }
         default: return;

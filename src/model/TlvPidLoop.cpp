@@ -1,6 +1,7 @@
 #include "model/TlvPidLoop.h"
 
 #include <bit>
+#include <cstdio>
 
 #include "framework/archive/TlvArchive.h"
 #include "model/CIoUnitData.h"
@@ -21,6 +22,33 @@ bool TlvPidLoop::UsesPoint(int pointId, const TlvTypeMask& pointKind) const noex
         return true;
     return outputPointId == pointId &&
            (outputTypeMask.IsEmpty() || PointKindBits::IsAnalog(outputTypeMask) == analog);
+}
+
+bool TlvPidLoop::ReadsPoint(int pointId, const TlvTypeMask& pointKind) const noexcept {
+    const auto id = static_cast<std::uint32_t>(pointId);
+    return PointKindBits::IsAnalog(pointKind) &&
+           ((inputSource == kFromPoint && input == id) || (setpointSource == kFromPoint && setpoint == id));
+}
+
+bool TlvPidLoop::DrivesPoint(int pointId, const TlvTypeMask& pointKind) const noexcept {
+    return outputSource == kFromPoint && outputPointId == pointId &&
+           (outputTypeMask.IsEmpty() || PointKindBits::IsAnalog(outputTypeMask) == PointKindBits::IsAnalog(pointKind));
+}
+
+bool TlvPidLoop::ReadsLoop(int loopId) const noexcept {
+    const auto id = static_cast<std::uint32_t>(loopId);
+    return (inputSource == kFromPidLoop && input == id) || (setpointSource == kFromPidLoop && setpoint == id);
+}
+
+std::string TlvPidLoop::OlderKindValuesText() const {
+    const auto number = [](double value) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.7g", value);
+        return std::string(text);
+    };
+    return "the pavex value " + std::to_string(pavexValue) + ", the setpoint range " + number(setpointLowRange) +
+           " to " + number(setpointHighRange) + " and the words " + std::to_string(pavexWord1) + " and " +
+           std::to_string(pavexWord2);
 }
 
 float TlvPidLoop::AsFloat(std::uint32_t bits) noexcept { return std::bit_cast<float>(bits); }
@@ -115,8 +143,7 @@ TlvModelDialogs* DialogsOf(const TlvAppContext* context) {
 
 int TlvPidLoop::Edit(int ioUnitId, std::uint8_t loopPosition) {
     TlvModelDialogs* dialogs = DialogsOf(GetContext());
-    // The editor serves both loop kinds.
-    if (dialogs == nullptr || !GetTypeMask().Intersects(TlvModelMasks::kPidLoops)) return -1;
+    if (dialogs == nullptr || !IsCurrentKind()) return -1;
     int result = -1;
     return dialogs->EditPidLoop(false, ioUnitId, loopPosition, GetId(), result) == 1 ? result : -1;
 }

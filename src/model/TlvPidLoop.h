@@ -50,6 +50,18 @@ public:
     // the references that may name it: inputs and setpoints name analog points only, the output
     // a point of its output kind's list (of either list while that kind is not known).
     bool UsesPoint(int pointId, const TlvTypeMask& pointKind) const noexcept;
+    // The narrower uses that hold an item: the loop reads the analog point as its input or
+    // setpoint, or drives the point as its output (an output kept for the host drives nothing);
+    // the loop takes the other loop's output as its input or setpoint.
+    bool ReadsPoint(int pointId, const TlvTypeMask& pointKind) const noexcept;
+    bool DrivesPoint(int pointId, const TlvTypeMask& pointKind) const noexcept;
+    bool ReadsLoop(int loopId) const noexcept;
+
+    // Whether the loop is of the current kind; any other loop is of the older kind.
+    bool IsCurrentKind() const noexcept { return GetTypeMask() == kCurrentKindMask; }
+    // The values only the older kind keeps, as a sentence part naming each of them: what storing
+    // an older loop as the current kind drops.
+    std::string OlderKindValuesText() const;
 
     // The host initial value of an input or setpoint (source 1) as the float its bits hold.
     static float AsFloat(std::uint32_t bits) noexcept;
@@ -62,8 +74,9 @@ public:
     static constexpr TlvTypeMask kPidUnitTypes = UnitFamily::kNewPidLoops.Mask();
 
     // --- dialog commands
-    // The Edit PID Loop dialog for this loop, of either loop kind; the dialog's value after
-    // OK, -1 after Cancel or for an item that is no PID loop.
+    // The Edit PID Loop dialog for a loop of the current kind; the dialog's value after OK, -1
+    // after Cancel. A loop of the older kind is not opened here (-1): editing stores it as the
+    // current kind, which only the PID loop list does, after asking.
     int Edit(int ioUnitId, std::uint8_t loopPosition);
     // The dialog in its add form; a unit type without PID loops gets a message instead. The
     // dialog's value after OK; -1 after Cancel, for a missing unit or such a unit type.

@@ -6,6 +6,7 @@
 #include "ShellTestSupport.h"
 #include "app/DialogRegistry.h"
 #include "app/ShellDialogs.h"
+#include "model/PidLoopUses.h"
 #include "model/EventReactionEditing.h"
 #include "model/TlvMemMapTag.h"
 #include "model/TlvPidLoop.h"
@@ -209,15 +210,14 @@ TEST_F(DatabaseTree, DeleteRefusesWhatSomethingUsesAndTheFileKeepsEveryUse) {
         const char* unit;
         const char* group;
         const char* name;
-        const char* message;
-        bool usedByLoop;  // counted only where loops count the items they use
+        std::string message;
     } cases[] = {
-        {"Line_Digital", "Points", "Door_Closed", TlvIoPoint::kStillReferencedText, false},  // an event's
-        {"Line_Digital", "Points", "Motor_On", TlvIoPoint::kStillReferencedText, false},     // a reaction's
-        {"Line_Digital", "Event/Reactions", "Limit_Count", EventReactionEditing::kStillReferencedText, false},
-        {"Tank_Analog", "Event/Reactions", "Flow_High", EventReactionEditing::kStillReferencedText, false},
-        {"New_Style", "Points", "Room_Temp", TlvIoPoint::kStillReferencedText, true},
-        {"New_Style", "PIDs", "Room_Loop", TlvPidLoop::kStillReferencedText, true},
+        {"Line_Digital", "Points", "Door_Closed", TlvIoPoint::kStillReferencedText},  // an event's
+        {"Line_Digital", "Points", "Motor_On", TlvIoPoint::kStillReferencedText},     // a reaction's
+        {"Line_Digital", "Event/Reactions", "Limit_Count", EventReactionEditing::kStillReferencedText},
+        {"Tank_Analog", "Event/Reactions", "Flow_High", EventReactionEditing::kStillReferencedText},
+        {"New_Style", "Points", "Room_Temp", PointHeldByPidLoopText("Room_Loop")},  // a loop's input
+        {"New_Style", "PIDs", "Room_Loop", LoopHeldByPidLoopText("Trim_Loop")},     // a loop's input source
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -228,7 +228,6 @@ TEST_F(DatabaseTree, DeleteRefusesWhatSomethingUsesAndTheFileKeepsEveryUse) {
                                         TlvModelMasks::kEventReactions, TlvModelMasks::kPidLoops})
             if (!item) Data().GetItemByName(item, TlvTalvaneString(c.name), list);
         ASSERT_NE(nullptr, item);
-        if (c.usedByLoop && item->GetTotalReferenceCount() == 0) continue;
         Select(node);
         ui.shown.clear();
         Tree().OnDelete();
@@ -298,6 +297,72 @@ TEST_F(DatabaseTree, DeletingAUnitWithPointsAsksAndTakesEverythingOfTheUnit) {
     Tree().OnDelete();
     EXPECT_TRUE(ui.shown.empty());
     EXPECT_EQ(nullptr, UnitNode("Empty"));
+}
+
+// Delete holds what PID loops use, as the point and loop lists do: a point a loop reads or drives
+// and a loop whose output another loop reads stay (the message names the loop), as does a loop an
+// event/reaction counts; a loop that goes takes its unit's count of it along.
+TEST_F(DatabaseTree, DeleteHoldsWhatPidLoopsUseAndALoopDeletedDropsItsUnitsCount) {
+    const auto named = [this](const char* name, const TlvTypeMask& list) {
+        std::unique_ptr<TlvSelkinItem> item;
+        Data().GetItemByName(item, TlvTalvaneString(name), list);
+        return item;
+    };
+    const int temp = named("Temp", TlvModelMasks::kAnalogPoints)->GetId();
+    const int valve = named("Valve", TlvModelMasks::kAnalogPoints)->GetId();
+    auto alpha = CIoUnitData::As<TlvPidLoop>(named("Alpha", TlvModelMasks::kPidLoops));
+    auto zeta = CIoUnitData::As<TlvPidLoop>(named("Zeta", TlvModelMasks::kPidLoops));
+    ASSERT_TRUE(alpha && zeta);
+    // Alpha reads Temp and drives Valve; Zeta reads Alpha's output as its setpoint.
+    alpha->inputSource = TlvPidLoop::kFromPoint;
+    alpha->input = static_cast<std::uint32_t>(temp);
+    alpha->setpointSource = TlvPidLoop::kFromHost;
+    alpha->outputSource = TlvPidLoop::kFromPoint;
+    alpha->outputTypeMask = kAnalogOut;
+    alpha->outputPointId = valve;
+    Data().UpdateItem(alpha.get());
+    zeta->inputSource = TlvPidLoop::kFromHost;
+    zeta->setpointSource = TlvPidLoop::kFromPidLoop;
+    zeta->setpoint = static_cast<std::uint32_t>(alpha->GetId());
+    zeta->outputSource = TlvPidLoop::kFromHost;
+    zeta->AddReference(3);  // an event/reaction uses it
+    Data().UpdateItem(zeta.get());
+    auto rack = UnitCopy(rackId);
+    rack->AddReference(-1);
+    rack->AddReference(-1);
+    Data().UpdateItem(rack.get());
+
+    const std::string pointHeld =
+        "This I/O point is used by the PID loop Alpha.\nIt cannot be deleted while the loop uses it.";
+    const struct {
+        const char* group;
+        const char* name;
+        std::string message;
+    } held[] = {
+        {"Points", "Temp", pointHeld},
+        {"Points", "Valve", pointHeld},
+        {"PIDs", "Alpha",
+         "This PID loop's output is used by the PID loop Zeta.\nIt cannot be deleted while that loop uses it."},
+        {"PIDs", "Zeta", "You cannot delete a PID loop with a\nreference count greater than zero.\n"},
+    };
+    for (const auto& h : held) {
+        ui.shown.clear();
+        Select(Node("Rack", h.group, h.name));
+        Tree().OnDelete();
+        ASSERT_EQ(1u, ui.shown.size()) << h.name;
+        EXPECT_EQ(h.message, ui.shown[0].text) << h.name;
+        EXPECT_NE(nullptr, Node("Rack", h.group, h.name)) << h.name;
+    }
+    EXPECT_EQ("plant", Doc()->GetTitle());
+
+    zeta->RemoveReference(3);
+    Data().UpdateItem(zeta.get());
+    ui.shown.clear();
+    Select(Node("Rack", "PIDs", "Zeta"));
+    Tree().OnDelete();
+    EXPECT_TRUE(ui.shown.empty());
+    EXPECT_EQ(std::vector<std::string>{"Alpha"}, ChildTexts(Group("Rack", "PIDs")));
+    EXPECT_EQ(rack->GetTotalReferenceCount() - 1, UnitCopy(rackId)->GetTotalReferenceCount());
 }
 
 TEST_F(DatabaseTree, ContextMenuOnlyOnIconOrLabel) {
@@ -413,7 +478,9 @@ TEST_F(DatabaseTree, EachCommandOpensItsDialogWithItsArguments) {
         {Node("Line", "Event/Reactions", "Late"), 0, 1051, {}},
         {Group("Rack", "PIDs"), CTalvaneMorvTree::kAdd, 851, {rackId, -1}},
         {Node("Rack", "PIDs", "Alpha"), 0, 904, {}},
-        {Node("Rack", "PIDs", "Zeta"), 0, 904, {}},
+        // A loop of the older kind does not open: editing stores it as the current kind, which
+        // the PID loop list does after asking.
+        {Node("Rack", "PIDs", "Zeta"), 0, 0, {}},
         {Group("Line", "Memory Map Values"), 0, 5601, {lineId}},
         {Group("Line", "Memory Map Values"), CTalvaneMorvTree::kConfigure, 0, {}},
         {Doc()->GetDocumentNode(), 0, 0, {}},

@@ -193,13 +193,14 @@ TEST_F(Commands, PidLoopCommands) {
     EXPECT_EQ(dialogs.opened, std::vector<std::string>{"pid add 3 2 -1"});
 
     dialogs.opened.clear();
-    for (const TlvTypeMask& kind : {TlvTypeMask(0, 4, 0, 0, 0), TlvTypeMask(0, 0x200, 0, 0, 0)}) {
+    // Only the current kind opens: not the older kind (0x200), nor any other kind.
+    const std::pair<TlvTypeMask, int> kinds[] = {
+        {TlvTypeMask(0, 4, 0, 0, 0), 42}, {TlvTypeMask(0, 0x200, 0, 0, 0), -1}, {TlvTypeMask(0, 8, 0, 0, 0), -1}};
+    for (const auto& [kind, result] : kinds) {
         loop.SetTypeMask(kind);
-        EXPECT_EQ(loop.Edit(3, 1), 42);
+        EXPECT_EQ(loop.Edit(3, 1), result);
     }
-    loop.SetTypeMask(TlvTypeMask(0, 8, 0, 0, 0));
-    EXPECT_EQ(loop.Edit(3, 1), -1);
-    EXPECT_EQ(dialogs.opened, (std::vector<std::string>{"pid edit 3 1 8", "pid edit 3 1 8"}));
+    EXPECT_EQ(dialogs.opened, (std::vector<std::string>{"pid edit 3 1 8"}));
     dialogs.ok = false;
     loop.SetTypeMask(TlvTypeMask(0, 4, 0, 0, 0));
     EXPECT_EQ(loop.Edit(3, 1), -1);

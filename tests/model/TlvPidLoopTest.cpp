@@ -162,6 +162,54 @@ TEST_F(PidLoop, UsesPointOnlyWherePointIdsAreMeant) {
     EXPECT_FALSE(l.UsesPoint(14, analogOut));
 }
 
+// The uses that hold an item: a host output keeps the point it had but drives nothing, and a
+// loop source is a loop id, never a point.
+TEST_F(PidLoop, TheUsesThatHoldAPointOrALoop) {
+    const TlvTypeMask analogIn{0, 1, 0, 0, 0};
+    const TlvTypeMask analogOut{0, 2, 0, 0, 0};
+    const TlvTypeMask tpoOut{0x10010000u, 0, 0, 0, 0};
+    struct Case {
+        const char* what;
+        std::int32_t input, setpoint, output;  // sources
+        bool readsPoint7, drivesPoint9, readsLoop7;
+    } cases[] = {
+        {"points in, point out", TlvPidLoop::kFromPoint, TlvPidLoop::kFromHost, TlvPidLoop::kFromPoint, true, true, false},
+        {"setpoint point", TlvPidLoop::kFromHost, TlvPidLoop::kFromPoint, TlvPidLoop::kFromPoint, true, true, false},
+        {"host output", TlvPidLoop::kFromPoint, TlvPidLoop::kFromHost, TlvPidLoop::kFromHost, true, false, false},
+        {"loop input", TlvPidLoop::kFromPidLoop, TlvPidLoop::kFromHost, TlvPidLoop::kFromHost, false, false, true},
+        {"loop setpoint", TlvPidLoop::kFromHost, TlvPidLoop::kFromPidLoop, TlvPidLoop::kFromHost, false, false, true},
+    };
+    for (const Case& c : cases) {
+        TlvPidLoop l;
+        l.inputSource = c.input;
+        l.setpointSource = c.setpoint;
+        l.input = l.setpoint = 7;
+        l.outputSource = c.output;
+        l.outputTypeMask = analogOut;
+        l.outputPointId = 9;
+        EXPECT_EQ(l.ReadsPoint(7, analogIn), c.readsPoint7) << c.what;
+        EXPECT_FALSE(l.ReadsPoint(7, tpoOut)) << c.what;  // inputs are analog points
+        EXPECT_EQ(l.DrivesPoint(9, analogOut), c.drivesPoint9) << c.what;
+        EXPECT_FALSE(l.DrivesPoint(9, tpoOut)) << c.what;  // digital point 9 is another point
+        EXPECT_EQ(l.ReadsLoop(7), c.readsLoop7) << c.what;
+        EXPECT_FALSE(l.ReadsLoop(9)) << c.what;
+    }
+}
+
+TEST_F(PidLoop, TheOlderKindsOwnValuesNamed) {
+    TlvPidLoop l;
+    EXPECT_FALSE(l.IsCurrentKind());
+    l.SetTypeMask(TlvPidLoop::kCurrentKindMask);
+    EXPECT_TRUE(l.IsCurrentKind());
+    l.pavexValue = -3;
+    l.setpointLowRange = -0.5f;
+    l.setpointHighRange = 1234.25f;
+    l.pavexWord1 = 65535;
+    l.pavexWord2 = 0;
+    EXPECT_EQ(l.OlderKindValuesText(),
+              "the pavex value -3, the setpoint range -0.5 to 1234.25 and the words 65535 and 0");
+}
+
 TEST_F(PidLoop, ArchiveRoundTripAndOlderSchemaWithoutOutputMask) {
     TlvPidLoop s = Sample();
     auto back = Read(Store(s));

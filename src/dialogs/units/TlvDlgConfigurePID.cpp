@@ -190,22 +190,15 @@ void TlvDlgConfigurePID::OnDeleteCommand() {
     }
     const auto loop = ReadLoop(RememberedItem());
     if (!loop) return;
-    if (loop->GetTotalReferenceCount() > 0) {
-        App().Ui().Message(kStillReferenced, DialogServices::kCaption, platform::MessageIcon::Warning,
-                           platform::Buttons::Ok);
+    if (const std::string refusal = PidLoopDeletionRefusal(App().IoUnitData(), *loop); !refusal.empty()) {
+        App().Ui().Message(refusal, DialogServices::kCaption, platform::MessageIcon::Warning, platform::Buttons::Ok);
         FocusList();
         return;
     }
-    CIoUnitData& data = App().IoUnitData();
-    std::unique_ptr<TlvSelkinItem> removed;
-    data.RemoveItemById(removed, loop->GetId(), TlvModelMasks::kPidLoops);
+    const std::unique_ptr<TlvSelkinItem> removed = RemovePidLoop(App().IoUnitData(), loop->GetId());
     if (!removed) return;
     if (TlvTreeSink* tree = App().ModelContext().tree; tree != nullptr && removed->GetTreeItem())
         tree->DeleteObjectNode(removed->GetTreeItem());
-    if (auto unit = ShownUnit()) {
-        unit->RemoveReference(-1);
-        data.UpdateItem(unit.get());
-    }
     NotifyUnitChanged(UnitId());
     App().NoteObjectRemoved(removed.get());
     App().NoteDataChanged();

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "dialogs/units/TlvUnitPositionListDialog.h"
+#include "model/PidLoopUses.h"
 #include "model/TlvPidLoop.h"
 
 class TlvDlgConfigurePID : public TlvUnitPositionListDialog {

@@ -15,6 +15,7 @@
 #include "dialogs/units/TlvDlgMovePoint.h"
 #include "model/CIoUnitData.h"
 #include "model/IoPointPlacement.h"
+#include "model/PidLoopUses.h"
 #include "model/PointRowTexts.h"
 #include "model/TlvIoPoint.h"
 #include "model/TlvIoUnit.h"
@@ -289,12 +290,17 @@ void TlvDlgConfigurePoint::OnDeleteCommand() {
     if (filter == nullptr) return;
     const auto point = ReadPoint(RememberedItem(), *filter);
     if (!point) return;
+    CIoUnitData& data = App().IoUnitData();
+    if (const std::string loop = PidLoopUsingPoint(data, point->GetId(), point->GetTypeMask()); !loop.empty()) {
+        App().Ui().Message(PointHeldByPidLoopText(loop), DialogServices::kCaption, platform::MessageIcon::Warning,
+                           platform::Buttons::Ok);
+        return;
+    }
     if (point->GetTotalReferenceCount() > 0) {
         App().Ui().Message(kStillReferenced, DialogServices::kCaption, platform::MessageIcon::Warning,
                            platform::Buttons::Ok);
         return;
     }
-    CIoUnitData& data = App().IoUnitData();
     std::unique_ptr<TlvSelkinItem> removed;
     data.RemoveItemById(removed, point->GetId(), *filter);
     if (!removed) return;

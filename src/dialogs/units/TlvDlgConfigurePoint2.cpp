@@ -28,6 +28,7 @@
 #include "dialogs/units/TlvUnitPositionListDialog.h"
 #include "model/CIoUnitData.h"
 #include "model/IoPointPlacement.h"
+#include "model/PidLoopUses.h"
 #include "model/PointRowTexts.h"
 #include "model/TlvIoPoint.h"
 #include "model/TlvIoUnit.h"
@@ -446,6 +447,11 @@ void TlvDlgConfigurePoint2::OnDelete() {
     } else {
         const auto point = RowPoint(node);
         if (!point) return;
+        if (const std::string loop = PidLoopUsingPoint(data, point->GetId(), point->GetTypeMask()); !loop.empty()) {
+            App().Ui().Message(PointHeldByPidLoopText(loop), DialogServices::kCaption, platform::MessageIcon::Warning,
+                               platform::Buttons::Ok);
+            return;
+        }
         if (point->GetTotalReferenceCount() > 0) {
             App().Ui().Message(kStillReferenced, DialogServices::kCaption, platform::MessageIcon::Warning,
                                platform::Buttons::Ok);

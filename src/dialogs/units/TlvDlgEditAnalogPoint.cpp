@@ -26,6 +26,7 @@
 #include "dialogs/units/TlvDlgScaleAnalogReadings.h"
 #include "framework/util/ConversionUtils.h"
 #include "model/CIoUnitData.h"
+#include "model/PidLoopUses.h"
 #include "model/CVNXStorage.h"
 #include "model/TlvModelContext.h"
 #include "model/TlvAnalogIoUnit.h"
@@ -196,6 +197,7 @@ void TlvDlgEditAnalogPoint::Initialise() {
     UpdateWatchdogControls();
     // With the module layout the list is enabled, also for a point type the caller chose.
     ApplyLayout(m_args.modularLayout || moduleListEnabled);
+    if (!m_drivingLoop.empty()) DirectionList()->setEnabled(false);
 }
 
 void TlvDlgEditAnalogPoint::FillModuleList(int direction, const TlvDefinition* preselect) {
@@ -350,6 +352,11 @@ void TlvDlgEditAnalogPoint::accept() {
     TlvAnalogPoint point(1, &App().ModelContext());
     if (const auto* stored = dynamic_cast<const TlvAnalogPoint*>(m_stored.get())) point = *stored;
     if (!CollectPoint(point)) return;
+    if (!m_drivingLoop.empty() && m_stored && m_stored->GetTypeMask().Intersects(TlvModelMasks::kAnalogOutputPoint) &&
+        !point.GetTypeMask().Intersects(TlvModelMasks::kAnalogOutputPoint)) {
+        Refuse(OutputDirectionHeldText(m_drivingLoop), m_ids.directionList);
+        return;
+    }
     const float zero = point.GetZeroScale();
     const float full = point.GetFullScale();
     const float value = point.GetDefaultValue();

@@ -23,6 +23,7 @@
 #include "definitions/TlvDefinitionStore.h"
 #include "definitions/TlvIoUnitAddressDefinition.h"
 #include "model/CIoUnitData.h"
+#include "model/PidLoopUses.h"
 #include "model/CVNXStorage.h"
 #include "model/TlvModelContext.h"
 #include "model/TlvDigitalPoint.h"
@@ -77,8 +78,10 @@ TlvDlgEditDigitalPoint::TlvDlgEditDigitalPoint(DialogServices& app, const TlvPoi
     if (m_stored) {
         const TlvTypeMask mask = m_stored->GetTypeMask();
         const std::uint32_t w0 = mask.GetWord(0);
-        // A point that other items use keeps its feature.
-        if ((w0 & (kOutputFeatureBits | kInputFeatureBits)) != 0 && m_stored->GetTotalReferenceCount() > 0)
+        // A point that other items use keeps its feature: what counts its uses, and the loop
+        // that drives it as a time-proportional output.
+        if ((w0 & (kOutputFeatureBits | kInputFeatureBits)) != 0 &&
+            (m_stored->GetTotalReferenceCount() > 0 || !m_drivingLoop.empty()))
             m_lockedFeatures = mask & TlvTypeMask(kOutputFeatureBits | kInputFeatureBits, 0, 0, 0, 0);
         const bool input = (w0 & (kInputBits | kInputFeatureBits)) != 0;
         m_module = (input ? definitions.DigitalInputModules() : definitions.DigitalOutputModules())
@@ -478,6 +481,12 @@ void TlvDlgEditDigitalPoint::accept() {
     if (!m_exchange->Save()) return;
     TlvDigitalPoint point(1, &App().ModelContext());
     if (!CollectPoint(point, true)) return;
+    // The loop's output stays time-proportional (an output the file gave it otherwise stays as it is).
+    const auto tpo = [](const TlvIoPoint& p) { return (p.GetTypeMask().GetWord(0) & kTpo) != 0; };
+    if (!m_drivingLoop.empty() && m_stored && tpo(*m_stored) && !tpo(point)) {
+        Refuse(OutputFeatureHeldText(m_drivingLoop), kFeatures);
+        return;
+    }
     // Over the stored point, so that the fields the boxes do not show compare as kept.
     if (const auto* stored = dynamic_cast<const TlvDigitalPoint*>(m_stored.get())) {
         TlvDigitalPoint collected = *stored;

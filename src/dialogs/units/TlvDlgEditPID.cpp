@@ -398,8 +398,10 @@ void TlvDlgEditPID::FillItemCombo(const SourceRow& row, bool takeFirst) {
         for (data.GetFirstItem(item, TlvModelMasks::kPidLoops, false); item;
              data.GetNextItem(item, TlvModelMasks::kPidLoops, false)) {
             const auto* loop = dynamic_cast<const TlvPidLoop*>(item.get());
-            // A loop is no source of its own.
-            if (loop != nullptr && loop->ioUnitId == m_unitId && (m_add || loop->GetId() != m_loopId))
+            // A loop is no source of its own. The file names only loops of the current kind as
+            // sources: one of the older kind offered here would be lost at the next save.
+            if (loop != nullptr && loop->ioUnitId == m_unitId && loop->IsCurrentKind() &&
+                (m_add || loop->GetId() != m_loopId))
                 entries.push_back({loop->GetName().str(), loop->GetId()});
         }
     }
@@ -626,6 +628,14 @@ void TlvDlgEditPID::accept() {
         TlvSelkinDialog::accept();
         return;
     }
+    // A changed loop of the older kind is stored as the current kind, which keeps none of the
+    // older kind's own values: only with the user's word. No stores nothing.
+    if (m_stored && !m_stored->IsCurrentKind() &&
+        App().Ui().Message(m_stored->GetName().str() + " is a PID loop of the older kind. Stored as a current PID loop it "
+                               "drops " + m_stored->OlderKindValuesText() + ".\n\nStore it as a current PID loop?",
+                           DialogServices::kCaption, platform::MessageIcon::Question,
+                           platform::Buttons::YesNo) != platform::Answer::Yes)
+        return;
     if (!StoreLoop(loop)) return;
     App().NoteDataChanged();
     TlvSelkinDialog::accept();
@@ -644,6 +654,7 @@ bool TlvDlgEditPID::Unchanged(const TlvPidLoop& loop) const {
            s.GetSecurity() == loop.GetSecurity() && s.inputSource == loop.inputSource && s.input == loop.input &&
            s.setpointSource == loop.setpointSource && s.setpoint == loop.setpoint &&
            s.outputSource == loop.outputSource && s.outputPointId == loop.outputPointId &&
+           s.outputTypeMask == loop.outputTypeMask &&
            s.scanRate == loop.scanRate && s.gain == loop.gain && s.integral == loop.integral &&
            s.derivative == loop.derivative && s.mode == loop.mode && s.inputLowRange == loop.inputLowRange &&
            s.inputHighRange == loop.inputHighRange && s.setpointLowRange == loop.setpointLowRange &&

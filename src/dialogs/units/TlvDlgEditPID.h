@@ -1,7 +1,7 @@
 #pragma once
 // "Add PID Loop" / "Edit PID Loop": one PID loop at a position of an I/O unit. The input and
 // the setpoint come from an analog point of the unit, from the host (an initial value) or from
-// another loop's output; the output goes to an analog output or a time-proportional digital
+// another current-kind loop's output (the file can name no other); the output goes to an analog output or a time-proportional digital
 // output of the unit, or stays with the host. Choosing an output point sets the clamps to its
 // range (0 to 100 for a time-proportional output) and both changes to 0. The input, setpoint
 // and output combos stand for the entry their text names (letter case ignored, as names are
@@ -9,7 +9,8 @@
 //
 // The dialog edits a copy. OK checks every value in one fixed order and stops at the first
 // refusal (nothing stored, the entries kept); an edit that changes nothing stores nothing (a
-// loop of the older kind keeps its kind; one that is changed is stored as the current kind). A
+// loop of the older kind keeps its kind; one that is changed is stored as the current kind once
+// the user agrees to lose the values only the older kind keeps, and No stores nothing). A
 // number box whose text is still the one it was filled with keeps the stored value bit for bit
 // (seven digits do not carry every float: EditValidators.h). A new loop gets a new id, a tree
 // node and one reference on its unit, and the opener given as owner hears

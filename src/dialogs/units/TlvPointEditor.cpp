@@ -18,6 +18,7 @@
 #include "definitions/TlvIoUnitAddressDefinition.h"
 #include "dialogs/units/TlvDlgAutoAdd.h"
 #include "model/CIoUnitData.h"
+#include "model/PidLoopUses.h"
 #include "model/CVNXStorage.h"
 #include "model/TlvIoPoint.h"
 #include "model/TlvIoUnit.h"
@@ -62,6 +63,7 @@ TlvPointEditor::TlvPointEditor(DialogServices& app, const DialogDefinition& spec
         if (m_stored) {
             m_pointIndex = m_stored->GetPointIndex();
             m_ioUnitId = m_stored->GetIoUnitId();
+            m_drivingLoop = PidLoopDrivingPoint(data, m_stored->GetId(), m_stored->GetTypeMask());
         }
     }
     std::unique_ptr<TlvSelkinItem> unitItem;

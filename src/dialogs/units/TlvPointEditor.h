@@ -137,6 +137,9 @@ protected:
     bool m_outputsAllowed = false;
     std::unique_ptr<TlvIoUnit> m_unit;
     std::unique_ptr<TlvIoPoint> m_stored;  // editing: the point as stored when opened
+    // Editing: the PID loop that drives the point as its output (empty when none). The point
+    // then keeps its direction and, digital, its feature.
+    std::string m_drivingLoop;
     const TlvIoUnitAddressDefinition* m_unitType = nullptr;
     std::string m_name;
     std::string m_description;

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "app/DialogRegistry.h"
+#include "app/ShellDialogs.h"
 #include "controls/ControlIds.h"
 #include "controls/TlvListViewControl.h"
 #include <QTest>
@@ -96,6 +98,15 @@ protected:
         });
     }
     void ConfirmNextEditor(const std::string& what) { ConfirmNextDialog(what); }
+
+    // The loop's editor as the PID loop list opens it (the tag database tree opens only loops of
+    // the current kind); the loop id stored, -1 after Cancel.
+    int EditLoop(const TlvPidLoop& loop) {
+        int result = -1;
+        const int answer = App().Dialogs().RunModal(shell_dialogs::kEditPidLoopDialog,
+                                                    {false, loop.ioUnitId, loop.GetLoopIndex(), loop.GetId(), &result});
+        return answer == DialogRegistry::kOk ? result : -1;
+    }
 
     // The values below in the rich sample, saved and read again so that they come from the file.
     void GivePreciseValues() {
@@ -181,7 +192,7 @@ TEST_F(OpenAndConfirm, EveryEditorConfirmedUntouchedLeavesTheSavedFileAsItWas) {
         const std::string what = loop->GetName().str();
         Doc()->SetModifiedFlag(false);
         ConfirmNextEditor(what);
-        EXPECT_GE(loop->Edit(loop->ioUnitId, loop->GetLoopIndex()), 0) << what;
+        EXPECT_GE(EditLoop(*loop), 0) << what;
         EXPECT_FALSE(Doc()->IsModified()) << what;
     }
     for (const int id : Ids(TlvModelMasks::kIoUnits)) {
@@ -239,7 +250,7 @@ TEST_F(OpenAndConfirm, AnEditedValueIsStoredAsTyped) {
         ConfirmNextDialog(what, [&edit](QWidget* editor) {
             static_cast<QLineEdit*>(FindControl(editor, edit.box))->setText(QString::fromLatin1(edit.typed));
         });
-        EXPECT_EQ(loop->Edit(loop->ioUnitId, loop->GetLoopIndex()), loop->GetId()) << what;
+        EXPECT_EQ(EditLoop(*loop), loop->GetId()) << what;
         const auto stored = Named<TlvPidLoop>(edit.loop, TlvModelMasks::kPidLoops);
         ASSERT_NE(stored, nullptr);
         EXPECT_EQ((*stored).*edit.field, edit.expected) << what;
@@ -258,7 +269,9 @@ TEST_F(OpenAndConfirm, AnEditedValueIsStoredAsTyped) {
     EXPECT_EQ(stored->GetDefaultValue(), 2047.032f);
     EXPECT_EQ(stored->GetWatchdogValue(), 1023.015625f);
     EXPECT_EQ(stored->GetZeroScale(), -1234.5625f);
-    EXPECT_EQ(Messages(), std::vector<std::string>{});
+    // Only the question before the older loop became a current one (answered Yes).
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0].rfind("Zone_Pavex is a PID loop of the older kind.", 0), 0u) << Messages()[0];
     EXPECT_TRUE(Doc()->IsModified());
 }
 

@@ -614,6 +614,34 @@ TEST_F(PidLoopDialogs, TheModelsCommandsRunTheEditorThroughTheRegistry) {
     EXPECT_EQ(loop->Edit(unit->GetId(), 5), -1);
 }
 
+// Digital and analog points are numbered apart: a time-proportional output with the number of
+// the analog output the loop drives is another output, stored when chosen, also when its range
+// gives the clamps and changes the loop already had.
+TEST_F(PidLoopDialogs, AnOutputOfTheOtherKindWithTheSameNumberIsStored) {
+    const auto unit = Unit("Rack");
+    const auto valve = Analog("Valve", unit->GetId(), 3, kAnalogOut, 0, 100);
+    const auto heater = AddPoint<TlvDigitalPoint>("Heater", unit->GetId(), 8, kTimeProportional);
+    ASSERT_EQ(valve->GetId(), heater->GetId());
+    auto loop = AddLoop("Loop", unit->GetId(), 0, TlvPidLoop::kCurrentKindMask);
+    loop->inputSource = loop->setpointSource = TlvPidLoop::kFromHost;
+    loop->inputHighRange = 10.0f;
+    loop->outputSource = TlvPidLoop::kFromPoint;
+    loop->outputTypeMask = kAnalogOut;
+    loop->outputPointId = valve->GetId();
+    loop->outputUpperClamp = 100.0f;
+    Data().UpdateItem(loop.get());
+    Doc()->SetModifiedFlag(false);
+
+    Edit dialog(App(), nullptr, nullptr, false, unit->GetId(), 0, loop->GetId());
+    EXPECT_EQ(Control<QComboBox>(dialog, Edit::kOutput)->currentText(), "Valve");
+    Choose(dialog, Edit::kOutput, "Heater");
+    EXPECT_EQ(Text(dialog, Edit::kUpperClamp), "100");
+    dialog.accept();
+    EXPECT_TRUE(Accepted(dialog));
+    EXPECT_EQ(Loop(loop->GetId())->outputTypeMask, kTimeProportional);
+    EXPECT_TRUE(Doc()->IsModified());
+}
+
 // ---------------------------------------------------------------------------------------------
 // Configure PID Loops
 
