@@ -4,6 +4,10 @@
 // trip. At the end each refresh's wall time is printed as a multiple of (its requests x one
 // round trip); the goal is at most 1.2. Putting the report into the pane's text box (set once)
 // is timed apart.
+//
+// Loading a custom inspect window runs on the Inspect window's thread as the window opens: a
+// file of 250 (and 1,000) integer and float counters each and three groups making 10,000 lines
+// with 480-character labels, labels numbered by the counters. Goal: under 0.2 s at both sizes.
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +16,7 @@
 
 #include "bench/GuiBenchSupport.h"
 #include "inspect/engine/InspectReports.h"
+#include "inspect/engine/TlvCustomInspectWindow.h"
 #include "memmap/areas/CMM_StatusRead.h"
 #include "memmap/client/DeviceConnectionOpen.h"
 #include "memmap/client/TlvFrellIoMemMap4096.h"
@@ -80,10 +85,42 @@ void AnalogReportIntoTheTextBox(benchmark::State& state) {
     state.counters["lines"] = static_cast<double>(text.count(QLatin1Char('\n')));
 }
 
+// counters of each kind, then three groups of one data line repeated to 10,000 lines.
+std::string CustomWindowText(int counters) {
+    std::string text = "DELIM=TAB\n";
+    for (int i = 0; i < counters; ++i) {
+        text += "IVAR=I" + std::to_string(i) + "(0,1)\n";
+        text += "FVAR=F" + std::to_string(i) + "(0.5,0.25)\n";
+    }
+    for (int group = 0; group < 3; ++group) {
+        const std::string number = std::to_string(group * counters / 3);
+        std::string label = "Channel %I" + number + "% at %F" + number + "% - ";
+        label.resize(480, 'x');
+        text += "BEGINGROUP=ADDRINC:4,ITERATIONS:3331\n";
+        text += "dev\tF0D81000\tINT\tINT\tR\t\"" + label + "\"\n";
+        text += "ENDGROUP=\n";
+    }
+    return text;
+}
+
+void CustomWindowLoad(benchmark::State& state) {
+    const std::string text = CustomWindowText(static_cast<int>(state.range(0)));
+    std::size_t lines = 0;
+    for (auto _ : state) {
+        TlvCustomInspectWindow window("bench.ciw");
+        window.LoadText(text);
+        lines = window.Lines().size();
+        benchmark::DoNotOptimize(lines);
+    }
+    state.counters["lines"] = static_cast<double>(lines);
+    state.counters["file bytes"] = static_cast<double>(text.size());
+}
+
 [[maybe_unused]] const auto* const g_roundTrip = benchsupport::RegisterQuadletRoundTrip(Device, 0xF0300020);
 BENCHMARK(DigitalBankRefresh)->Unit(benchmark::kMillisecond);
 BENCHMARK(AnalogBankRefresh)->Unit(benchmark::kMillisecond);
 BENCHMARK(AnalogReportIntoTheTextBox)->Unit(benchmark::kMillisecond);
+BENCHMARK(CustomWindowLoad)->Arg(250)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

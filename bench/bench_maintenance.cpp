@@ -1,11 +1,14 @@
 // One poll tick of the I/O Unit Maintenance dialog over 256 running engines (fakes that report a
 // step text, changed on every tick for a share of them), offscreen: the GUI thread's cost per
-// tick. Goal: well under 5 ms in a Release build.
+// tick. Goals: well under 5 ms in a Release build, and a tick in which every text changes
+// (PollTick/1) costs at most kChangedGoal times one in which none does (PollTick/0): a changed
+// text is measured once, not the whole list. The ratio is printed at the end.
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QLineEdit>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -18,6 +21,8 @@
 #include "tools/engine/TlvTransferEngine.h"
 
 namespace {
+
+constexpr double kChangedGoal = 6.0;
 
 int g_tick = 0;
 int g_changedShare = 4;  // every engine whose index modulo this is the tick's changes its text
@@ -97,4 +102,15 @@ BENCHMARK(PollTick)->Arg(0)->Arg(4)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) { return benchsupport::RunGuiBenchmarks(argc, argv); }
+int main(int argc, char** argv) {
+    benchsupport::FigureReporter reporter;
+    if (const int rc = benchsupport::RunGuiBenchmarks(argc, argv, &reporter)) return rc;
+    const benchsupport::Figure* idle = reporter.Find("PollTick/0");
+    const benchsupport::Figure* changed = reporter.Find("PollTick/1");
+    if (idle && changed && idle->ns > 0) {
+        const double ratio = changed->ns / idle->ns;
+        std::printf("PollTick/1 against PollTick/0 (goal at most %.1f x): %.2f x %s\n", kChangedGoal, ratio,
+                    ratio <= kChangedGoal ? "ok" : "OVER");
+    }
+    return 0;
+}

@@ -11,6 +11,9 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev fonts-dejavu-core
   # The status bar's lock-key indicators: Xlib and its keyboard extension.
   libx11-dev
+  # Window placement under a real window manager: a virtual X server and a small window manager
+  # that frames windows as desktops do (tests start both on a free display).
+  xvfb openbox
   # Fuzz targets: clang with libFuzzer and the sanitizer runtimes.
   clang libclang-rt-14-dev
   # DHCP/BootP server tests: network namespaces and a real DHCP client (busybox udhcpc).

@@ -1,4 +1,5 @@
 #include "app/CMainFrame.h"
+#include "app/WindowPlacement.h"
 
 #include <QAction>
 #include <QApplicationStateChangeEvent>
@@ -525,21 +526,13 @@ void CMainFrame::OnCommand(int command) {
 // ---------------------------------------------------------------------------------------------
 // Placement and closing
 
-bool CMainFrame::IsPlacementUsable(int left, int top, int right, int bottom, const QSize& screen) {
-    const auto inside = [&screen](int x, int y) { return x >= 0 && y >= 0 && x < screen.width() && y < screen.height(); };
-    // The corners first: a stored text far off the screen must not overflow the size.
-    return inside(left, top) && inside(right, bottom) && right > left && bottom > top;
-}
-
 void CMainFrame::RestorePlacement() {
     const auto stored = m_services.GetSettings().ReadText(kPlacementGroup, kWindowPositionKey);
     if (!stored) return;
-    int l = 0, t = 0, r = 0, b = 0;
-    char end = 0;
-    if (std::sscanf(stored->c_str(), "%d,%d,%d,%d%c", &l, &t, &r, &b, &end) != 4) return;
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen || !IsPlacementUsable(l, t, r, b, screen->geometry().size())) return;
-    setGeometry(l, t, r - l, b - t);
+    bool complete = false;
+    const StoredPlacement placement = ParsePlacement(*stored, &complete);
+    if (!complete) return;
+    if (const std::optional<QRect> rect = UsablePlacement(placement)) setGeometry(*rect);
 }
 
 void CMainFrame::SavePlacement() {

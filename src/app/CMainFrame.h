@@ -115,9 +115,6 @@ public:
     void SetLockKeyState(std::unique_ptr<LockKeyState> source);
     void UpdateLockIndicators();
 
-    // A stored placement is used only when it has a size and both its corners lie on the
-    // screen (the right and bottom edges of the screen are off it).
-    static bool IsPlacementUsable(int left, int top, int right, int bottom, const QSize& screen);
 
 Q_SIGNALS:
     // File New, File Open and File Close, for whoever keeps the open database.

@@ -15,6 +15,7 @@
 #include "controls/StringTable.h"
 #include "framework/objects/TlvCopyPasteItems.h"
 #include "model/CIoUnitData.h"
+#include "model/EventReactionEditing.h"
 #include "model/IoUnitRemoval.h"
 #include "model/TlvEventReaction.h"
 #include "model/TlvIoPoint.h"
@@ -542,6 +543,8 @@ void CTalvaneMorvTree::OnDelete() {
             auto unit = UnitCopy(unitId);
             const auto point = unit ? PointAt(*unit, datum) : nullptr;
             if (!point) return;
+            // As in the point lists: a point that a loop or an event/reaction uses stays.
+            if (point->GetTotalReferenceCount() > 0) return Refuse(TlvIoPoint::kStillReferencedText);
             std::unique_ptr<TlvSelkinItem> gone;
             data.RemoveItemById(gone, point->GetId(), point->GetTypeMask());
             removed = gone != nullptr;
@@ -551,13 +554,29 @@ void CTalvaneMorvTree::OnDelete() {
             }
             break;
         }
-        case TREENODE_ER:
+        case TREENODE_ER: {
+            // As in the event/reaction list: one that another uses stays, and a deleted one lets
+            // go of what it used and of its unit.
+            EventReactionEditing editing(data, &m_services.Definitions());
+            int target = -1;
+            const EventReactionEditing::Result result = editing.Delete(datum, target);
+            if (result == EventReactionEditing::Result::Referenced)
+                return Refuse(EventReactionEditing::kStillReferencedText);
+            removed = result == EventReactionEditing::Result::Done;
+            break;
+        }
         case TREENODE_PID: {
+            std::unique_ptr<TlvSelkinItem> stored;
+            data.GetItemById(stored, datum, Masks::kPidLoops);
+            if (stored && stored->GetTotalReferenceCount() > 0) return Refuse(TlvPidLoop::kStillReferencedText);
             std::unique_ptr<TlvSelkinItem> gone;
-            data.RemoveItemById(gone, datum, kind == TREENODE_ER ? Masks::kEventReactions : Masks::kPidLoops);
+            data.RemoveItemById(gone, datum, Masks::kPidLoops);
             removed = gone != nullptr;
             if (removed)
-                if (const auto unit = UnitCopy(unitId)) data.UpdateItem(unit.get());
+                if (auto unit = UnitCopy(unitId)) {
+                    unit->RemoveReference(-1);
+                    data.UpdateItem(unit.get());
+                }
             break;
         }
         default: return;
@@ -596,6 +615,10 @@ void CTalvaneMorvTree::OnPaste() {
     if (!clipboard) return;
     if (PasteIoUnitFromClipboard(*clipboard, m_services.ModelContext(), m_services.Ui()).outcome == IoUnitPasteOutcome::Pasted)
         MarkModified();
+}
+
+void CTalvaneMorvTree::Refuse(const char* text) {
+    m_services.Ui().Message(text, DialogServices::kCaption, platform::MessageIcon::Warning, platform::Buttons::Ok);
 }
 
 void CTalvaneMorvTree::MarkModified() {

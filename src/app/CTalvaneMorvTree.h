@@ -141,6 +141,8 @@ private:
     void OpenPointDialog(int unitId, int selectPoint);
     void OpenDialog(int command, TlvTreeItem item);
     void MarkModified();
+    // Tells the user why a command did nothing.
+    void Refuse(const char* text);
     bool ClipboardHoldsUnits() const;
 
     // The PID loops and event/reactions of each unit, in position order, gathered once while

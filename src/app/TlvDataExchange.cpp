@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
+#include <cmath>
 #include <cstdio>
 #include <utility>
 
@@ -32,7 +33,8 @@ bool ParseFloat(const QString& text, double& value) {
     c.setNumberOptions(QLocale::RejectGroupSeparator);
     bool ok = false;
     value = c.toDouble(text, &ok);
-    return ok;
+    // "inf" and "nan" are words, not numbers a box takes.
+    return ok && std::isfinite(value);
 }
 
 }  // namespace
@@ -78,11 +80,12 @@ void TlvDataExchange::Text(int controlId, std::string& member, int maxLength) {
                           }});
 }
 
-void TlvDataExchange::Integer(int controlId, int& member, int minimum, int maximum) {
+void TlvDataExchange::Integer(int controlId, int& member, int minimum, int maximum, Condition inUse) {
     auto* edit = qobject_cast<QLineEdit*>(Control(controlId));
     if (edit == nullptr) return;
     m_bindings.push_back({[edit, &member] { edit->setText(QString::number(member)); },
-                          [this, edit, &member, minimum, maximum] {
+                          [this, edit, &member, minimum, maximum, inUse = std::move(inUse)] {
+                              if (inUse && !inUse()) return true;
                               long long value = 0;
                               if (!ParseInteger(edit->text().trimmed(), value)) return Refuse(edit, kNotInteger);
                               if (value < minimum || value > maximum)
@@ -92,11 +95,12 @@ void TlvDataExchange::Integer(int controlId, int& member, int minimum, int maxim
                           }});
 }
 
-void TlvDataExchange::Float(int controlId, float& member, float minimum, float maximum) {
+void TlvDataExchange::Float(int controlId, float& member, float minimum, float maximum, Condition inUse) {
     auto* edit = qobject_cast<QLineEdit*>(Control(controlId));
     if (edit == nullptr) return;
     m_bindings.push_back({[edit, &member] { ShowFloatInEdit(edit, member); },
-                          [this, edit, &member, minimum, maximum] {
+                          [this, edit, &member, minimum, maximum, inUse = std::move(inUse)] {
+                              if (inUse && !inUse()) return true;
                               double value = 0;
                               if (!ParseFloat(edit->text().trimmed(), value)) return Refuse(edit, kNotNumber);
                               if (!(value >= minimum && value <= maximum))

@@ -13,6 +13,11 @@
 //
 // Controls are found by their ids (ControlIds.h); a binding whose control is missing does
 // nothing.
+//
+// A number box that the dialog shows only while a choice is made (a default value behind its
+// "Yes", a feature's timing) takes that choice as its condition: while it does not hold, Save
+// leaves the box unread and the member as it was, so a value the user cannot reach neither
+// blocks OK nor is replaced.
 
 #include <functional>
 #include <initializer_list>
@@ -32,11 +37,13 @@ public:
 
     // A free-text box of at most maxLength characters (Latin-1 bytes in the member).
     void Text(int controlId, std::string& member, int maxLength);
+    // Whether a box is in use now (see above); an empty condition always holds.
+    using Condition = std::function<bool()>;
     // A decimal integer in minimum..maximum.
-    void Integer(int controlId, int& member, int minimum, int maximum);
+    void Integer(int controlId, int& member, int minimum, int maximum, Condition inUse = {});
     // A floating point number in minimum..maximum; an untouched box keeps the member bit for bit
     // (EditValidators.h).
-    void Float(int controlId, float& member, float minimum, float maximum);
+    void Float(int controlId, float& member, float minimum, float maximum, Condition inUse = {});
     // A radio group: the member is the index of the checked button in the list (-1: none).
     void Radio(std::initializer_list<int> controlIds, int& member);
     // A check box: 1 checked, 0 not.

@@ -38,13 +38,29 @@ void TlvListCommandDialog::CreateColumns() {
     m_list->SetColumns(QRect(0, 0, width, 10), &titles, true);
 }
 
-bool TlvListCommandDialog::InsertRow(int row, const std::vector<std::string>& texts, int itemData) {
+namespace {
+
+QStringList CellsOf(const std::vector<TlvListCommandDialog::Column>& columns, const std::vector<std::string>& texts) {
     QStringList cells;
-    for (const Column& column : m_columns)
+    for (const TlvListCommandDialog::Column& column : columns)
         cells << (column.cell >= 0 && column.cell < static_cast<int>(texts.size())
                       ? FromBytes(texts[static_cast<std::size_t>(column.cell)])
                       : QString());
+    return cells;
+}
+
+}  // namespace
+
+bool TlvListCommandDialog::InsertRow(int row, const std::vector<std::string>& texts, int itemData) {
+    const QStringList cells = CellsOf(m_columns, texts);
     return m_list->AddRow(row, &cells, true, itemData);
+}
+
+bool TlvListCommandDialog::AppendRows(const std::vector<std::pair<std::vector<std::string>, int>>& rows) {
+    std::vector<TlvListViewControl::RowTexts> batch;
+    batch.reserve(rows.size());
+    for (const auto& [texts, itemData] : rows) batch.push_back({CellsOf(m_columns, texts), itemData, {}});
+    return m_list->AddRows(m_list->GetRowCount(), batch, true);
 }
 
 void TlvListCommandDialog::RememberSelectedRow() { m_rememberedRow = m_list->GetSelectedRow(); }

@@ -19,6 +19,7 @@
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/TlvSelkinDialog.h"
@@ -68,6 +69,9 @@ protected:
     void SetColumnTable(std::vector<Column> columns) { m_columns = std::move(columns); }
     // Inserts a row of the texts (one per cell the columns name) at row; false when refused.
     bool InsertRow(int row, const std::vector<std::string>& texts, int itemData);
+    // Appends rows of texts with their item data in one batch (a list of many rows fills at
+    // once); false, adding none, when one is refused.
+    bool AppendRows(const std::vector<std::pair<std::vector<std::string>, int>>& rows);
     void RememberRow(int row) { m_rememberedRow = row; }
     void RememberSelectedRow();
     // The item datum of the remembered row; -1 when there is none.

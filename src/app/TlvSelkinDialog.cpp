@@ -18,6 +18,7 @@
 #include <cstdio>
 
 #include "app/DialogServices.h"
+#include "app/WindowPlacement.h"
 #include "controls/ControlIds.h"
 #include "controls/DialogUnits.h"
 #include "controls/ResourceImages.h"
@@ -149,34 +150,38 @@ bool TlvSelkinDialog::SaveColumnWidths(int controlId, const TlvTalvaneString& va
 bool TlvSelkinDialog::RestoreWindowPlacement(const TlvTalvaneString& valueName, bool cascade) {
     const auto stored = m_app.GetSettings().ReadText(kSettingsGroup, valueName.str());
     if (!stored) return true;
-    int left = 0, top = 0, right = 0, bottom = 0;
-    std::sscanf(stored->c_str(), "%d,%d,%d,%d", &left, &top, &right, &bottom);
+    StoredPlacement placement = ParsePlacement(*stored);
     if (cascade) {
         const int step = style()->pixelMetric(QStyle::PM_TitleBarHeight);
-        left += step;
-        top += step;
-        right += step;
-        bottom += step;
+        placement.left += step;
+        placement.top += step;
+        placement.right += step;
+        placement.bottom += step;
     }
-    if (!QGuiApplication::screenAt(QPoint(left, top))) {
-        // The screen it was on is gone: stay centred where the dialog opened.
+    // A fixed-size dialog takes only the position, so only that has to fit.
+    if (!m_spec.resizable) {
+        placement.right = placement.left + std::max(1, width());
+        placement.bottom = placement.top + std::max(1, height());
+    }
+    const std::optional<QRect> usable = UsablePlacement(placement);
+    if (!usable) {
+        // The screen it was on is gone, or the text asks for more than a screen shows: stay
+        // centred where the dialog opened.
         m_placementFallback = true;
-        if (m_initialRect.isValid()) move(m_initialRect.topLeft());
         return true;
     }
-    QPoint topLeft(left, top);
-    if (!isWindow() && parentWidget()) topLeft = parentWidget()->mapFromGlobal(topLeft);
-    move(topLeft);
-    if (m_spec.resizable) {
-        const QSize frameExtra = frameGeometry().size() - size();
-        resize(std::max(0, right - left - frameExtra.width()), std::max(0, bottom - top - frameExtra.height()));
-    }
+    // The stored rectangle is the dialog's own area, as it is saved: a window manager's frame
+    // is not known before the frame exists, and adding or removing a guess of it would make
+    // the dialog creep at every opening.
+    QRect rect = *usable;
+    if (!isWindow() && parentWidget()) rect.moveTopLeft(parentWidget()->mapFromGlobal(rect.topLeft()));
+    setGeometry(rect);
     return true;
 }
 
 bool TlvSelkinDialog::SaveWindowPlacement(const TlvTalvaneString& valueName, const QRect* rect) {
     if (isMinimized() || isMaximized()) return true;
-    const QRect r = rect ? *rect : frameGeometry();
+    const QRect r = rect ? *rect : geometry();
     if (m_placementFallback && r.size() == m_initialRect.size() && r.center() == m_initialRect.center()) return true;
     char text[64];
     std::snprintf(text, sizeof text, "%d,%d,%d,%d", r.x(), r.y(), r.x() + r.width(), r.y() + r.height());
@@ -212,16 +217,18 @@ void TlvSelkinDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (m_initialised || event->spontaneous()) return;
     m_initialised = true;
-    m_initialRect = frameGeometry();
+    m_initialRect = geometry();
     if (auto* button = dynamic_cast<QAbstractButton*>(FindControl(this, kHelpButtonId)))
         connect(button, &QAbstractButton::clicked, this, [this] { ShowHelp(); });
     OnInitDialog();
     // Tab leaves a list for the next control; the arrow keys move inside it.
     for (QAbstractItemView* view : findChildren<QAbstractItemView*>()) view->setTabKeyNavigation(false);
-    // Mnemonics work and nothing is cut; stored column widths and placement still win.
+    // Stored column widths first, then mnemonics work and nothing is cut: a width stored by a
+    // list that had shorter texts (another database, an older version) is widened to the texts
+    // it now holds, and each column is measured once. The placement still wins.
+    for (const PersistentList& list : m_lists) RestoreColumnWidths(list.controlId, list.valueName, list.kind);
     AssignMnemonicBuddies(this);
     FitWindowToContents(this);
-    for (const PersistentList& list : m_lists) RestoreColumnWidths(list.controlId, list.valueName, list.kind);
     if (IsPane()) ReadFromDevice();  // a pane shows the device's values from the start
     else if (m_spec.keepsPlacement) RestoreWindowPlacement(m_spec.PlacementName());
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The base of the program's dialogs. It keeps, per user, the dialog's placement and the column
 // widths of its lists (group "Dialogs", one value per name: placement "left,top,right,bottom"
-// in screen pixels, widths "w0,w1,..."), shows the dialog's help topic on F1 and on its Help
+// of the dialog's own area in screen pixels, as the main window keeps its own, widths "w0,w1,..."), shows the dialog's help topic on F1 and on its Help
 // button (control 57670), reports focus moves between its controls, walks its controls with
 // Tab in the order they are laid out (lists never keep the focus) and closes on Escape as
 // QDialog does (as its Cancel or Close button), and offers ReadFromDevice,
@@ -64,9 +64,10 @@ public:
     // has numbers for; a piece without digits gives 0.
     bool RestoreColumnWidths(int controlId, const TlvTalvaneString& valueName, int listKind);
     bool SaveColumnWidths(int controlId, const TlvTalvaneString& valueName, int listKind);
-    // Placement: a stored position on no screen leaves the dialog centred where it opened (and
-    // such a placement is not rewritten unless the dialog was moved or resized); a fixed-size
-    // dialog takes only the position. cascade shifts the position by one caption height.
+    // Placement: a stored rectangle that fails the one placement check of every window (on no
+    // screen, larger than the screen shows) leaves the dialog centred where it opened (and such
+    // a placement is not rewritten unless the dialog was moved or resized); a fixed-size dialog
+    // takes only the position. cascade shifts the position by one caption height.
     bool RestoreWindowPlacement(const TlvTalvaneString& valueName, bool cascade = false);
     // Nothing is written while minimised or maximised. rect: the rectangle to store instead of
     // the window's own.

@@ -45,6 +45,10 @@ public:
     // The editor gets its text when it is made; later changes of the cell leave it alone.
     void setEditorData(QWidget*, const QModelIndex&) const override {}
     void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override {
+        // A secret's editor opens empty: closed with nothing typed, it reports nothing, as Esc
+        // does, so the held secret stays. Typing and erasing everything reports the empty text.
+        const auto* line = qobject_cast<const QLineEdit*>(editor);
+        if (m_list->m_request.masked && line && line->text().isEmpty() && !line->isModified()) return;
         m_list->CommitEditor(index, m_list->EditorText(editor));
     }
     void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem&, const QModelIndex& index) const override {

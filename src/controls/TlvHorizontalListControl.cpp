@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "memmap/areas/MMFields.h"
+
 namespace {
 
 // The row record, kept in the row's first cell so it goes with the row.
@@ -143,6 +145,9 @@ void TlvHorizontalListControl::CharacterTyped(QChar c) {
 
 void TlvHorizontalListControl::FinishEdit(int row, int column, const QString& text) {
     if (IsRowSecret(row)) {
+        // The cell shows what Apply or OK will do: the mask for a typed secret, nothing for a
+        // cleared one. It is filled, not edited: the text itself goes only to the dialog.
+        FillItemText(row, column, text.isEmpty() ? QString() : QString::fromLatin1(mm::kSecretMask));
         Notify([this, row, text] { Q_EMIT secretEdited(row, text); });
         return;
     }

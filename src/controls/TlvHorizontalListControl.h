@@ -27,8 +27,9 @@ public:
     int GetRowEditKind(int row) const;
     void SetRowNotify(int row);
     // A secret row (kind 1): its editor opens empty with masked echo, and an accepted text is
-    // handed to secretEdited(row, text) instead of being written into the cell, which keeps
-    // showing the mask.
+    // handed to secretEdited(row, text) instead of being written into the cell, which shows the
+    // mask (or nothing for a text typed and erased to clear the secret). An editor closed with
+    // nothing typed hands nothing over.
     void SetRowSecret(int row);
     bool IsRowSecret(int row) const;
     // The choices of a drop-down row (kinds 5 to 7), copied; ignored for null or a row outside

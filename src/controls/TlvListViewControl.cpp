@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyleOption>
 #include <QStyledItemDelegate>
 #include <algorithm>
@@ -91,15 +92,16 @@ bool TlvListViewControl::InsertColumn(int index, int width, const QString& title
     return true;
 }
 
-bool TlvListViewControl::AddRow(int row, const QStringList* texts, bool ensureVisible, std::int32_t itemData,
-                                const std::vector<std::uint32_t>* colours) {
-    if (!texts || texts->isEmpty() || texts->size() != columnCount() || row < 0) return false;
+bool TlvListViewControl::IsValidRow(const QStringList* texts, const std::vector<std::uint32_t>* colours) const {
+    if (!texts || texts->isEmpty() || texts->size() != columnCount()) return false;
     if (std::any_of(texts->begin(), texts->end(), [](const QString& t) { return t.isEmpty(); })) return false;
-    if (colours && colours->size() != static_cast<std::size_t>(texts->size())) return false;
-    if (row > rowCount()) row = rowCount();
-    insertRow(row);
-    for (int column = 0; column < texts->size(); ++column) {
-        auto* item = new QTableWidgetItem(texts->at(column));
+    return !colours || colours->size() == static_cast<std::size_t>(texts->size());
+}
+
+void TlvListViewControl::SetRowItems(int row, const QStringList& texts, std::int32_t itemData,
+                                     const std::vector<std::uint32_t>* colours) {
+    for (int column = 0; column < texts.size(); ++column) {
+        auto* item = new QTableWidgetItem(texts.at(column));
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         if (colours) item->setData(kCellColourRole, static_cast<uint>((*colours)[column]));
         if (column == 0) {
@@ -111,12 +113,77 @@ bool TlvListViewControl::AddRow(int row, const QStringList* texts, bool ensureVi
         }
         setItem(row, column, item);
     }
+}
+
+bool TlvListViewControl::AddRow(int row, const QStringList* texts, bool ensureVisible, std::int32_t itemData,
+                                const std::vector<std::uint32_t>* colours) {
+    if (row < 0 || !IsValidRow(texts, colours)) return false;
+    if (row > rowCount()) row = rowCount();
+    insertRow(row);
+    SetRowItems(row, *texts, itemData, colours);
     if (ensureVisible) scrollToItem(item(row, 0), QAbstractItemView::EnsureVisible);
+    return true;
+}
+
+bool TlvListViewControl::AddRows(int row, const std::vector<RowTexts>& rows, bool ensureVisible) {
+    if (row < 0) return false;
+    for (const RowTexts& r : rows)
+        if (!IsValidRow(&r.texts, r.colours.empty() ? nullptr : &r.colours)) return false;
+    if (rows.empty()) return true;
+    if (row > rowCount()) row = rowCount();
+    // One insertion of all rows: the list lays itself out once, not once per row.
+    model()->insertRows(row, static_cast<int>(rows.size()));
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        SetRowItems(row + static_cast<int>(i), rows[i].texts, rows[i].itemData,
+                    rows[i].colours.empty() ? nullptr : &rows[i].colours);
+    if (ensureVisible)
+        scrollToItem(item(row + static_cast<int>(rows.size()) - 1, 0), QAbstractItemView::EnsureVisible);
     return true;
 }
 
 void TlvListViewControl::DeleteRow(int row) {
     if (row >= 0 && row < rowCount()) removeRow(row);
+}
+
+void TlvListViewControl::DeleteRows(std::vector<int> rows) {
+    const int count = rowCount();
+    rows.erase(std::remove_if(rows.begin(), rows.end(), [count](int r) { return r < 0 || r >= count; }), rows.end());
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    if (rows.empty()) return;
+    // Runs of neighbouring rows, from the last: each removal shifts only what follows it.
+    std::vector<std::pair<int, int>> runs;  // first row, count
+    for (const int r : rows) {
+        if (!runs.empty() && runs.back().first + runs.back().second == r) ++runs.back().second;
+        else runs.emplace_back(r, 1);
+    }
+    constexpr std::size_t kFewRuns = 8;
+    if (runs.size() <= kFewRuns) {
+        for (auto run = runs.rbegin(); run != runs.rend(); ++run) model()->removeRows(run->first, run->second);
+        return;
+    }
+    // Scattered rows (every other one, say): removing them one by one moves the rows behind
+    // each of them every time. The kept rows' cells are taken out instead and put back into a
+    // list of the kept size.
+    const int columns = columnCount();
+    const int scroll = verticalScrollBar()->value();
+    std::vector<QTableWidgetItem*> kept;  // row by row
+    auto next = rows.begin();
+    for (int r = 0; r < count; ++r) {
+        if (next != rows.end() && *next == r) {
+            ++next;
+            continue;
+        }
+        for (int column = 0; column < columns; ++column) kept.push_back(takeItem(r, column));
+    }
+    setRowCount(0);  // the removed rows' cells go with it
+    const int keptRows = count - static_cast<int>(rows.size());
+    setRowCount(keptRows);
+    std::size_t at = 0;
+    for (int r = 0; r < keptRows; ++r)
+        for (int column = 0; column < columns; ++column, ++at)
+            if (kept[at]) setItem(r, column, kept[at]);
+    verticalScrollBar()->setValue(scroll);
 }
 
 void TlvListViewControl::DeleteAllRows() { setRowCount(0); }

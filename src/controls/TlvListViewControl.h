@@ -33,7 +33,18 @@ public:
     // 0x00BBGGRR, one per cell) do not match the texts.
     bool AddRow(int row, const QStringList* texts, bool ensureVisible, std::int32_t itemData,
                 const std::vector<std::uint32_t>* colours = nullptr);
+    // One row of a batch: its texts, item datum and, optionally, its cell colours.
+    struct RowTexts {
+        QStringList texts;
+        std::int32_t itemData = 0;
+        std::vector<std::uint32_t> colours;  // empty: the default colour
+    };
+    // Inserts rows at row (appended beyond the end) in one batch, each checked as AddRow checks
+    // it; false, adding none, when one fails. ensureVisible scrolls the last one into view.
+    bool AddRows(int row, const std::vector<RowTexts>& rows, bool ensureVisible);
     void DeleteRow(int row);
+    // Removes the given rows (any order; rows out of range are ignored) in one pass.
+    void DeleteRows(std::vector<int> rows);
     void DeleteAllRows();
     int GetRowCount() const { return rowCount(); }
     int GetColumnCount() const { return columnCount(); }
@@ -81,6 +92,12 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // Checks a row as AddRow does.
+    bool IsValidRow(const QStringList* texts, const std::vector<std::uint32_t>* colours) const;
+    // Fills an existing, empty row.
+    void SetRowItems(int row, const QStringList& texts, std::int32_t itemData,
+                     const std::vector<std::uint32_t>* colours);
+
     TlvHeaderControl* m_header;
     std::vector<int> m_widths;
     bool m_checkBoxes = false;

@@ -162,7 +162,13 @@ void TlvOverwriteField::keyPressEvent(QKeyEvent* event) {
     default:
         break;
     }
-    if (hasSelectedText() && !(event->modifiers() & Qt::ShiftModifier)) setCursorPosition(selectionStart());
+    const QString typed = event->text();
+    const bool printable = !shortcut && typed.size() == 1 && typed[0].isPrint();
+    // Shift keeps the selection only for the keys that extend it; a character typed with Shift
+    // (a capital letter) replaces from the selection's start like any other.
+    const bool extends = (event->modifiers() & Qt::ShiftModifier) && !printable &&
+                         (key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Home || key == Qt::Key_End);
+    if (hasSelectedText() && !extends) setCursorPosition(selectionStart());
     const int position = cursorPosition();
     switch (key) {
     case Qt::Key_Backspace:
@@ -198,7 +204,8 @@ void TlvOverwriteField::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     case Qt::Key_Escape:
-        event->accept();
+        // Not the field's: a cell editor's list cancels the edit, a dialog closes.
+        event->ignore();
         return;
     case Qt::Key_Home: case Qt::Key_End: case Qt::Key_Up: case Qt::Key_Down:
     case Qt::Key_Tab: case Qt::Key_Backtab: case Qt::Key_PageUp: case Qt::Key_PageDown:
@@ -207,8 +214,7 @@ void TlvOverwriteField::keyPressEvent(QKeyEvent* event) {
     default:
         break;
     }
-    const QString typed = event->text();
-    if (shortcut || typed.size() != 1 || !typed[0].isPrint()) {
+    if (!printable) {
         event->accept();  // other editing keys could break the field's layout
         return;
     }

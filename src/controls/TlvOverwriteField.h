@@ -2,8 +2,9 @@
 // A fixed-width field of hexadecimal or binary digits typed in overwrite mode: each digit
 // replaces the one at the caret, the caret jumps over the two-blank gaps between groups of
 // eight digits, Backspace only moves left, Space moves right, Delete does nothing, and a key that
-// would go beyond the field's width beeps. Enter and Escape stay in the field (they do not press
-// a dialog's buttons). A paste replaces the whole field from the clipboard's text in a few
+// would go beyond the field's width beeps. Enter stays in the field (it does not press a
+// dialog's default button); Escape goes on to the list that opened the field, which cancels the
+// edit, or to the dialog, which closes. A paste replaces the whole field from the clipboard's text in a few
 // fixed forms (see PastedText); any other clipboard text changes nothing.
 //
 // The hexadecimal field of the dialogs and the hexadecimal and binary cell editors of the lists

@@ -167,23 +167,29 @@ void FitColumnsToContents(QAbstractItemView* view) {
         treeExtra = 2 * tree->indentation() + tree->iconSize().width() + 8;
     }
     std::vector<std::pair<int, int>> cut;  // columns the cap kept from their full width
+    const int stretched = FillingColumn(header);
+    int stretchedFull = -1;  // what the filling column's texts need, when measured here
     for (int column = 0; column < header->count(); ++column) {
         const int size = header->sectionSize(column);
         if (header->isSectionHidden(column) || size <= 0) continue;
         if (header->sectionResizeMode(column) != QHeaderView::Interactive) continue;
         const int cap = widest + (column == treeColumn ? treeExtra : 0);
+        // Measuring a column walks its rows: each column is measured once.
         const int full = std::max(header->sectionSizeHint(column), view->sizeHintForColumn(column));
+        if (column == stretched) stretchedFull = full;
         if (std::min(cap, full) > size) header->resizeSection(column, std::min(cap, full));
         if (full > cap) cut.emplace_back(column, full);
     }
+    if (cut.empty()) return;
     // A text longer than the cap still shows whole when the list has room to spare beside its
     // columns; a stretched last column holds that room itself and gives up what its own texts
     // do not need.
     int spare = view->viewport()->width() - header->length();
-    const int stretched = FillingColumn(header);
-    if (stretched >= 0)
-        spare += header->sectionSize(stretched) -
-                 std::max(header->sectionSizeHint(stretched), view->sizeHintForColumn(stretched));
+    if (stretched >= 0) {
+        if (stretchedFull < 0)
+            stretchedFull = std::max(header->sectionSizeHint(stretched), view->sizeHintForColumn(stretched));
+        spare += header->sectionSize(stretched) - stretchedFull;
+    }
     for (const auto& [column, full] : cut) {
         if (column == stretched) continue;
         if (spare <= 0) break;

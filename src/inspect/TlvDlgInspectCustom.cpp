@@ -255,7 +255,7 @@ void TlvDlgInspectCustom::Apply() {
             const TlvCustomInspectIo::Outcome& outcome = trip.outcome;
             if (!outcome.converted) {
                 // Nothing was sent; the typed texts stay for the user to mend.
-                m_host->SetStatusText(FromBytes(TlvCustomInspectIo::BadDataStatus(outcome.badLabel)));
+                m_host->SetStatusText(FromBytes(TlvCustomInspectIo::BadDataStatus(outcome.badLabel, outcome.badReason)));
                 return;
             }
             Fill();

@@ -159,7 +159,9 @@ void TlvDlgInspectHighDensityDigital::reject() {
 // ---------------------------------------------------------------------------------------------
 // Reading and showing
 
-void TlvDlgInspectHighDensityDigital::ReadFromDevice() {
+void TlvDlgInspectHighDensityDigital::ReadFromDevice() { Read(QString()); }
+
+void TlvDlgInspectHighDensityDigital::Read(const QString& failure) {
     if (!m_host || m_host->IsDeviceJobRunning()) return;
     m_host->SetStatusText(QStringLiteral("Attempting to read information..."));
     const int module = m_module;
@@ -170,18 +172,18 @@ void TlvDlgInspectHighDensityDigital::ReadFromDevice() {
         *m_host, this,
         MakeDeviceOperation<TlvFrellIoMemMap>(OpenerFor(CaptureDeviceTarget(*m_host)),
                                               [area](TlvFrellIoMemMap& client, const StopCheck&) { return area->Read(&client); }),
-        [this, module](const DeviceOperationResult& operation) {
+        [this, module, failure](const DeviceOperationResult& operation) {
             const int result = operation.code;
             if (module != m_module) return;
             if (!DeviceAnswered(result)) {
                 SetControlState(ControlState::Failed);
-                m_host->SetStatusText(ErrorText(false, result));
+                m_host->SetStatusText(failure.isEmpty() ? ErrorText(false, result) : failure);
                 return;
             }
             BuildRows();
             SetControlState(IsHighDensity() ? ControlState::Working : ControlState::NoModule);
             ShowValues();
-            m_host->SetStatusText(ReadStamp());
+            m_host->SetStatusText(failure.isEmpty() ? ReadStamp() : failure);
         });
 }
 
@@ -367,13 +369,16 @@ void TlvDlgInspectHighDensityDigital::OnClearCounters() {
             return hdd::ClearCounters(open, module, points, stop);
         },
         [this](const hdd::CounterClearResult& result) {
+            QString failure;
             if (result.code != kMemMapSuccess) {
                 m_masks->setEnabled(true);
                 m_points->setEnabled(true);
                 UpdateButtons();
-                m_host->SetStatusText(ErrorText(false, result.code));
+                failure = ErrorText(false, result.code);
+                m_host->SetStatusText(failure);
             }
-            ReadFromDevice();
+            // The counters as they are now, under the failure's text when a clear failed.
+            Read(failure);
         });
 }
 

@@ -85,6 +85,9 @@ private:
     const CMM_HighDensityDigital& Area() const { return m_objects[static_cast<std::size_t>(m_module)]->Area(); }
     bool IsHighDensity() const { return Area().isInputModule || Area().isOutputModule; }
     void SetControlState(ControlState state);
+    // The read; a failure text given (a command's before it) stays in the status line whatever
+    // the read gives, so the read cannot hide it.
+    void Read(const QString& failure);
     void BuildRows();
     void ShowValues();
     void UpdateButtons();

@@ -119,19 +119,21 @@ bool TlvDlgInspectStatusWrite::CheckBeforeStore(CMM_Base& gathered, std::string&
 bool TlvDlgInspectStatusWrite::CheckBeforeWrite(CMM_Base& gathered, std::string& text) {
     const auto& area = static_cast<const SW&>(gathered);
     if (!CheckNames(area, text)) return false;
-    text = CheckEthernet2(area, RowOf(kIpCaption) >= 0, RowOf(kMaskCaption) >= 0, RowOf(kGatewayCaption) >= 0,
-                          RowOf(kDnsCaption) >= 0);
+    // The gathered copy does not carry the primary interface (read only, never copied): the
+    // working object holds it as the device answered it.
+    text = CheckEthernet2(area, static_cast<const SW&>(WorkingArea()), RowOf(kIpCaption) >= 0,
+                          RowOf(kMaskCaption) >= 0, RowOf(kGatewayCaption) >= 0, RowOf(kDnsCaption) >= 0);
     return text.empty();
 }
 
-std::string TlvDlgInspectStatusWrite::CheckEthernet2(const CMM_StatusWrite& area, bool ipShown, bool maskShown,
-                                                     bool gatewayShown, bool dnsShown) {
+std::string TlvDlgInspectStatusWrite::CheckEthernet2(const CMM_StatusWrite& area, const CMM_StatusWrite& read,
+                                                     bool ipShown, bool maskShown, bool gatewayShown, bool dnsShown) {
     const std::uint32_t s = area.ethernet2Ip.value, n = area.ethernet2Mask.value;
     if (ipShown && s == 0xFFFFFFFF) return "The Secondary IP Address is invalid.";
     if (maskShown && n == 0xFFFFFFFF) return "The Secondary Subnet Mask is invalid.";
     if (ipShown && maskShown && s != 0 && n != 0) {
-        const auto p = static_cast<std::uint32_t>(area.ethernet1Ip.value);
-        const auto m = static_cast<std::uint32_t>(area.ethernet1Mask.value);
+        const auto p = static_cast<std::uint32_t>(read.ethernet1Ip.value);
+        const auto m = static_cast<std::uint32_t>(read.ethernet1Mask.value);
         if (NetworksOverlap(p, m, s, n))
             return "The Secondary IP Address and Subnet Mask are incompatible with the Primary IP Address and Subnet "
                    "Mask.";

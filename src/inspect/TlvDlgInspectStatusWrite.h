@@ -30,9 +30,10 @@ public:
     void OnSendCommand();
     QListWidget* CommandList() const { return m_commands; }
 
-    // The ETHERNET 2 checks of Apply against the primary interface as read; empty when accepted.
-    static std::string CheckEthernet2(const CMM_StatusWrite& area, bool ipShown, bool maskShown, bool gatewayShown,
-                                      bool dnsShown);
+    // The ETHERNET 2 checks of Apply on the values to be written (area) against the primary
+    // interface of the last read (read); empty when accepted.
+    static std::string CheckEthernet2(const CMM_StatusWrite& area, const CMM_StatusWrite& read, bool ipShown,
+                                      bool maskShown, bool gatewayShown, bool dnsShown);
 
 protected:
     bool CheckBeforeWrite(CMM_Base& gathered, std::string& text) override;

@@ -47,6 +47,9 @@ public:
     static constexpr int kColumnCount = 7;
     using RowTexts = std::array<std::string, kColumnCount>;
     static constexpr const char* kNotUsed = "Not Used";
+    // Told when an event/reaction that another one uses is to be deleted.
+    static constexpr const char* kStillReferencedText =
+        "You cannot delete an event/reaction with a\nreference count greater than zero.\n";
     static constexpr const char* kTypeUnknown = "Type Unknown";
 
     // Done: something was stored. Nothing: there was nothing to do (or a look-up failed).

@@ -494,8 +494,12 @@ struct PointIdMap {
 
 }  // namespace
 
-TlvTalvaneString MakePasteName(const TlvTalvaneString& base,
+TlvTalvaneString MakePasteName(const TlvTalvaneString& copied,
                                const std::function<bool(const TlvTalvaneString&)>& isUsed) {
+    // The name the file will give the item (a comma becomes a blank), so that the free name is
+    // free in the file too and the unit's device connection, which must hold no comma, can
+    // bear it.
+    const TlvTalvaneString base(WrittenItemName(copied.view()));
     if (!isUsed(base)) return base;
     for (int counter = 1;; ++counter) {
         std::string suffix(1, '_');

@@ -48,8 +48,9 @@ inline constexpr const char* kInvalidClipboardUnitText = "The clipboard does not
 // The longest name the tag database file reads back.
 inline constexpr int kPasteNameMax = 50;
 
-// The base when it is free, else "<base>_<n>" with the first free n from 1, the base shortened
-// so that the name stays within kPasteNameMax characters.
+// The base as the file writes it (commas as blanks) when that is free, else "<base>_<n>" with
+// the first free n from 1, the base shortened so that the name stays within kPasteNameMax
+// characters.
 TlvTalvaneString MakePasteName(const TlvTalvaneString& base, const std::function<bool(const TlvTalvaneString&)>& isUsed);
 
 // Pastes the bundle's unit into the data set (nothing while it has no lists) and the store's

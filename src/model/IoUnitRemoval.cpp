@@ -4,6 +4,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "model/CAssemblyInstance.h"
 #include "model/CIoUnitData.h"
 #include "model/CVNXStorage.h"
 #include "model/TlvEventReaction.h"
@@ -71,6 +72,8 @@ int RemoveIoUnitWithDependents(CVNXStorage& store, int unitId, std::unique_ptr<T
 
     DeleteFeatureObjects(store, unitId, std::type_identity<TlvFeatureArrays>{});
     store.MemMapTags().DeleteOfUnit(unitId);
+    // Closed up, not left as empty entries: an empty entry still counts as an instance held.
+    store.AssemblyInstances().RemoveIf([unitId](const CAssemblyInstance& i) { return i.GetIoUnitId() == unitId; });
     // The unit's device connection bears its name.
     TlvOwningArray<TlvDeviceConnection>& connections = store.Connections();
     for (int i = 0; i < connections.GetSize(); ++i)

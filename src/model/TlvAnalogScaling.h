@@ -26,6 +26,13 @@ struct TlvAnalogScaling {
     float rangeMaximum = 0.0f;
 };
 
+// Takes a module's units and range into the set. Unless the set is custom, the point shows the
+// module's own scaling: its units, the range as zero and full scale and the reference pairs at
+// the range ends; a module that cannot be scaled gives a temperature range in the unit's
+// temperature units (fahrenheit). A custom set keeps its units, pairs and scales.
+void TakeModuleScaling(TlvAnalogScaling& scaling, const std::string& moduleUnits, float minimum, float maximum,
+                       bool scalable, bool fahrenheit);
+
 // "%-1.7g" of the value without the user's locale.
 std::string FormatScaleValue(float value);
 // A floating point number: trimmed, not empty, an optional sign, digits with at most one '.',

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <tuple>
 
 #include "framework/objects/TlvSelkinObject.h"
 
@@ -37,3 +38,15 @@ public:
     std::string serialPortsMask;             // hexadecimal digits; the dialog allows 10
     std::string memMapCopyAddress;           // hexadecimal digits
 };
+
+// Whether two messages hold the same name and settings (the owner and number aside).
+inline bool SameSettings(const TlvEventMessage& a, const TlvEventMessage& b) {
+    const auto fields = [](const TlvEventMessage& m) {
+        return std::tie(m.streamingEnabled, m.emailEnabled, m.serialModuleEnabled, m.snmpTrapEnabled,
+                        m.snmpTrapPriorityHigh, m.memMapCopyEnabled, m.scratchPadOnMaskLow, m.scratchPadOnMaskHigh,
+                        m.scratchPadOffMaskLow, m.scratchPadOffMaskHigh, m.streamingPeriod, m.emailPeriod,
+                        m.snmpTrapPeriod, m.snmpTrapType, m.memMapCopyPeriod, m.memMapCopyIpAddress, m.memMapCopyPort,
+                        m.messageText, m.serialPortsMask, m.memMapCopyAddress);
+    };
+    return a.GetName().str() == b.GetName().str() && fields(a) == fields(b);
+}

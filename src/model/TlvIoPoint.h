@@ -29,6 +29,9 @@ class TlvIoPoint : public TlvSelkinItem {
     TLV_DECLARE_CLASS(TlvIoPoint)
 
 public:
+    // Told when a point that something uses is to be deleted.
+    static constexpr const char* kStillReferencedText =
+        "You cannot delete an I/O point with a\nreference count greater than zero.\n";
     // The archive reader makes points with mode 1.
     explicit TlvIoPoint(int mode = 1, const TlvAppContext* context = nullptr);
     // Name, unit, position and the module definition's id (when one is given); enabled.

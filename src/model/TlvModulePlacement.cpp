@@ -1,5 +1,6 @@
 #include "model/TlvModulePlacement.h"
 
+#include <algorithm>
 #include <set>
 
 #include "definitions/TlvAnalogModuleDefinition.h"
@@ -7,7 +8,9 @@
 #include "definitions/TlvDigitalModuleDefinition.h"
 #include "definitions/TlvIoUnitAddressDefinition.h"
 #include "model/CIoUnitData.h"
+#include "model/PointRowTexts.h"
 #include "model/TlvAnalogPoint.h"
+#include "model/TlvAnalogScaling.h"
 #include "model/TlvIoUnit.h"
 #include "model/TlvModelMasks.h"
 #include "platform/UiHooks.h"
@@ -17,6 +20,20 @@ namespace {
 constexpr std::uint32_t kDigitalModuleTypes = UnitFamily::kDigitalModules.low;
 constexpr std::uint32_t kInputPositionTypes = UnitFamily::kInputPositionModules.low;
 constexpr std::uint32_t kAnalogModuleTypes = UnitFamily::kAnalogModules.low;
+
+// A point in a new module starts from that module's own scaling, as its editor gives it when
+// the module is chosen there: units, range, reference pairs at the range ends, coefficients.
+void TakeModuleDefaults(TlvAnalogPoint& point, const TlvAnalogModuleDefinition& module, bool fahrenheit) {
+    TlvAnalogScaling scaling;
+    TakeModuleScaling(scaling, module.GetUnitsText().str(), module.GetMinimum(), module.GetMaximum(),
+                      module.GetScalableFlag() != 0, fahrenheit);
+    point.SetCustomScaling(false);
+    point.SetUnits(TlvTalvaneString(scaling.units.c_str()));
+    point.SetZeroScale(scaling.zeroScale);
+    point.SetFullScale(scaling.fullScale);
+    point.SetCustomScalingValues({scaling.lowerActual, scaling.lowerScaled, scaling.upperActual, scaling.upperScaled});
+    point.SetCoefficients(module.GetExtendedParameters());
+}
 
 bool IsDigital(TlvModulePlacement::Kind kind) {
     return kind == TlvModulePlacement::kDigitalInput || kind == TlvModulePlacement::kDigitalOutput;
@@ -159,6 +176,7 @@ int TlvModulePlacement::Apply(CIoUnitData& data, platform::UiHooks& ui, const st
     const TlvTypeMask list = IsDigital(kind) ? TlvModelMasks::kDigitalPoints : TlvModelMasks::kAnalogPoints;
     std::vector<std::unique_ptr<TlvIoPoint>> changed;
     bool scaled = false;
+    std::string outOfRange;  // the points whose default value the new range leaves out
     for (int j = first; j < first + n && j < unit.GetPointSlotCount(); ++j) {
         if (pairedInput && j % 2 == 1) continue;
         const TypeMaskWithValue entry = unit.GetPointSlot(j);
@@ -171,9 +189,16 @@ int TlvModulePlacement::Apply(CIoUnitData& data, platform::UiHooks& ui, const st
             point->SetTypeMask(TlvModelMasks::kPlainDigitalInputPoint | TlvModelMasks::kPairedPoint);
         else if (leavingPaired)
             point->SetTypeMask(TlvModelMasks::kPlainDigitalInputPoint);
-        if (auto* analog = dynamic_cast<TlvAnalogPoint*>(point.get()); analog && analog->GetCustomScaling()) {
-            scaled = true;
-            analog->SetCustomScaling(false);
+        if (auto* analog = dynamic_cast<TlvAnalogPoint*>(point.get())) {
+            scaled = scaled || analog->GetCustomScaling();
+            if (const auto* module = dynamic_cast<const TlvAnalogModuleDefinition*>(definition)) {
+                TakeModuleDefaults(*analog, *module, point_texts::IsFahrenheit(unit));
+                const float low = std::min(analog->GetZeroScale(), analog->GetFullScale());
+                const float high = std::max(analog->GetZeroScale(), analog->GetFullScale());
+                const float value = analog->GetDefaultValue();
+                if (analog->GetDefaultEnabled() && !(value >= low && value <= high))
+                    outOfRange += "\n  " + analog->GetName().str();
+            }
         }
         point->SetModuleDefinitionId(definition->GetId());
         changed.push_back(std::move(point));
@@ -181,6 +206,9 @@ int TlvModulePlacement::Apply(CIoUnitData& data, platform::UiHooks& ui, const st
     if (scaled && ui.Message(kScaledPointsQuestion, caption, platform::MessageIcon::Question,
                              platform::Buttons::YesNo) != platform::Answer::Yes)
         return 0;
+    if (!outOfRange.empty())
+        ui.Message(kDefaultsOutOfRangeText + outOfRange, caption, platform::MessageIcon::Warning,
+                   platform::Buttons::Ok);
     for (const auto& point : changed) {
         data.UpdateItem(point.get());
         // The unit's table records each point's type.

@@ -35,6 +35,10 @@ public:
     static constexpr const char* kScaledPointsQuestion =
         "You have chosen to change the type of a module that has scaled points.  The scaled points within this "
         "module will be reset to their default scaling.\n\nDo you want to continue?";
+    // Told after a change, followed by the names of the points (one a line).
+    static constexpr const char* kDefaultsOutOfRangeText =
+        "The default value of these points lies outside the range of the new module; edit the points to "
+        "correct it:";
 
     TlvModulePlacement(const TlvDefinitionStore& definitions, const TlvIoUnit& unit, int modulePosition);
     ~TlvModulePlacement();
@@ -62,8 +66,9 @@ public:
     bool HasPoints() const;
 
     // Checks every point of the module against the new model, asks once when scaled analog
-    // points would lose their scaling, and only then adapts the points, writes the slot into
-    // unit and stores unit. 1 when written; 0 (nothing changed) when refused or declined.
+    // points would lose their scaling, and only then adapts the points (analog points take the
+    // new module's units and range; those whose enabled default value falls outside it are
+    // named in one message), writes the slot into unit and stores unit. 1 when written; 0 (nothing changed) when refused or declined.
     int Apply(CIoUnitData& data, platform::UiHooks& ui, const std::string& caption, TlvIoUnit& unit, Kind kind,
               const TlvIoModuleDefinition* definition) const;
 

@@ -15,6 +15,9 @@ class TlvPidLoop : public TlvSelkinItem {
     TLV_DECLARE_CLASS(TlvPidLoop)
 
 public:
+    // Told when a loop that something uses is to be deleted.
+    static constexpr const char* kStillReferencedText =
+        "You cannot delete a PID loop with a\nreference count greater than zero.\n";
     // Where an input or setpoint comes from; outputs use the first two.
     enum Source : std::int32_t { kFromPoint = 0, kFromHost = 1, kFromPidLoop = 2 };
     // Bits of options.

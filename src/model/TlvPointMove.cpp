@@ -8,6 +8,7 @@
 #include "definitions/TlvIoUnitAddressDefinition.h"
 #include "model/CIoUnitData.h"
 #include "model/IoPointPlacement.h"
+#include "model/IoUnitChecks.h"
 #include "model/TlvAnalogPoint.h"
 #include "model/TlvIoUnit.h"
 #include "model/TlvModelMasks.h"
@@ -156,6 +157,36 @@ bool TlvPointMove::RefusedByModule(const TlvIoUnit& destination, int index, int 
     return false;
 }
 
+std::unique_ptr<TlvIoUnit> TlvPointMove::UnitAfterLeaving(int destinationUnitId, const TlvIoPoint& point) const {
+    std::unique_ptr<TlvIoUnit> unit = FetchUnit(destinationUnitId);
+    if (unit && destinationUnitId == m_sourceUnitId)
+        unit->ReleasePointSlot(m_pointType, point.GetPointIndex(), point.GetModuleDefinitionId());
+    return unit;
+}
+
+bool TlvPointMove::ReaderTakes(const TlvIoUnit& unit, const TlvIoPoint& point, int index) const {
+    const TlvIoUnitAddressDefinition* type = unit.GetUnitDefinition();
+    PointKind kind{};
+    if (type == nullptr || !PointKindOfMask(m_pointType, kind)) return false;
+    const int typeId = RemappedDefinition(point, unit, index);
+    if (!CheckPointType(m_definitions, unit, *type, kind, typeId, PointFeatureBits(m_pointType)).Ok()) return false;
+    // Every point of the module must agree with the point, not only the first the reader meets:
+    // the order of the file decides which one that is.
+    const int perModule = unit.GetPointsPerModule();
+    const int first = index - index % perModule;
+    for (int q = first; q < first + perModule && q < unit.GetPointSlotCount(); ++q) {
+        const TypeMaskWithValue slot = unit.GetPointSlot(q);
+        if (slot.IsFree()) continue;
+        // The reader's check with this one point to compare with.
+        const auto only = [this, slot](const TypeMaskWithValue& other) -> std::unique_ptr<TlvIoPoint> {
+            if (other.value != slot.value || other.mask != slot.mask) return nullptr;
+            return FetchPoint(other.value, other.mask);
+        };
+        if (!CheckPointPlacement(m_definitions, unit, *type, kind, typeId, index, typeId, only).Ok()) return false;
+    }
+    return CheckPointPlacement(m_definitions, unit, *type, kind, typeId, index, typeId, {}).Ok();
+}
+
 std::vector<TlvPointMove::Target> TlvPointMove::Targets(int destinationUnitId) const {
     std::vector<Target> targets;
     const auto destination = FetchUnit(destinationUnitId);
@@ -167,6 +198,8 @@ std::vector<TlvPointMove::Target> TlvPointMove::Targets(int destinationUnitId) c
     const auto* ownAnalog = IsAnalog(m_pointType) ? dynamic_cast<const TlvAnalogModuleDefinition*>(PointDefinition())
                                                   : nullptr;
     const TlvPartnerUnits partners(m_data, *destination);
+    const auto moving = FetchPoint(m_pointId, m_pointType);
+    const auto asRead = moving ? UnitAfterLeaving(destinationUnitId, *moving) : nullptr;
     for (int i = 0; i < destination->GetPointCount(); ++i) {
         const int m = i / perModule;
         const int c = i % perModule;
@@ -185,7 +218,11 @@ std::vector<TlvPointMove::Target> TlvPointMove::Targets(int destinationUnitId) c
         const int channels = destination->GetModuleChannelCount(m);
         if (channels != 0 && c >= channels) continue;
         if (!modular && m_channelCount != 0 && c >= m_channelCount) continue;
-        bool refused = modular && RefusedByModule(*destination, i, c);
+        // A module of the other kind or direction takes none of the point's kind, whether or
+        // not its model is known.
+        const TlvTypeMask& moduleKind = destination->GetModuleSlot(m).mask;
+        bool refused = (modular && !moduleKind.IsEmpty() && !moduleKind.Intersects(m_pointType)) ||
+                       (modular && RefusedByModule(*destination, i, c)) || !asRead || !ReaderTakes(*asRead, *moving, i);
         if (mixed && !refused) {
             if (!IsAnalog(m_pointType)) {
                 const int module = destination->GetModuleOfPoint(i);
@@ -236,6 +273,8 @@ TlvPointMove::Result TlvPointMove::Move(int destinationUnitId, int newIndex, Tlv
     std::unique_ptr<TlvIoUnit> other = sameUnit ? nullptr : FetchUnit(destinationUnitId);
     TlvIoUnit* destination = sameUnit ? source.get() : other.get();
     if (!source || !point || destination == nullptr) return kNotMoved;
+    if (const auto asRead = UnitAfterLeaving(destinationUnitId, *point); !asRead || !ReaderTakes(*asRead, *point, newIndex))
+        return kNotAvailable;
     const int oldIndex = point->GetPointIndex();
     // The slot must name this point in its own list: a point of the other kind may have its id.
     const TypeMaskWithValue held = source->GetPointSlot(oldIndex);

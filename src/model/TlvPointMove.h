@@ -8,7 +8,8 @@
 // feature mask shares one; a digital point without, and other digital points, to the digital
 // and mixed types; an analog point to the types its module (by module number) is made for.
 // Positions: every position of the destination is listed; only free positions that can take
-// the point carry their index (see Targets).
+// the point, and where the tag database reader would take it back, carry their index (see
+// Targets).
 
 #include <cstdint>
 #include <memory>
@@ -77,6 +78,13 @@ private:
     std::unique_ptr<TlvIoPoint> FetchPoint(int pointId, const TlvTypeMask& kind) const;
     const TlvIoModuleDefinition* PointDefinition() const;
     TlvTypeMask MakeReceivingFilter(const TlvIoUnit* source) const;
+    // Whether the tag database reader takes the point at the position once moved there (its
+    // type and feature on the unit, the position, the other points of its module): a move that
+    // it would not read back is never offered nor made.
+    // unit is the destination as UnitAfterLeaving gives it.
+    bool ReaderTakes(const TlvIoUnit& unit, const TlvIoPoint& point, int index) const;
+    // A copy of the destination without the point (when it is the point's own unit).
+    std::unique_ptr<TlvIoUnit> UnitAfterLeaving(int destinationUnitId, const TlvIoPoint& point) const;
     // Whether a free position of a modular destination refuses the point.
     bool RefusedByModule(const TlvIoUnit& destination, int index, int channel) const;
     // The definition id the point carries on the destination.

@@ -135,17 +135,19 @@ void TlvDlgTagSend::OnInitDialog() {
     CIoUnitData& data = App().IoUnitData();
     int chosen = -1;
     if (data.GetItemLists()) {
+        // The rows go in as one batch: a store of many units fills its list at once.
+        std::vector<TlvListViewControl::RowTexts> rows;
         std::unique_ptr<TlvSelkinItem> item;
         for (data.GetFirstItem(item, TlvModelMasks::kIoUnits, false); item;
              data.GetNextItem(item, TlvModelMasks::kIoUnits, false)) {
             const auto* unit = dynamic_cast<const TlvIoUnit*>(item.get());
             if (!unit || !SendUnitKinds::IsListed(*unit)) continue;
             const QString port = SendUnitKinds::IsEthernet(*unit) ? QString::number(unit->GetIpPort()) : QStringLiteral(" ");
-            if (!AddListRow(m_units, {CellText(unit->GetName().view()), CellText(unit->GetDescription().view()), port},
-                            unit->GetId()))
-                continue;
-            if (unit->GetId() == m_preselectedUnitId) chosen = m_units->GetRowCount() - 1;
+            if (unit->GetId() == m_preselectedUnitId) chosen = static_cast<int>(rows.size());
+            rows.push_back({{CellText(unit->GetName().view()), CellText(unit->GetDescription().view()), port},
+                            unit->GetId(), {}});
         }
+        if (!m_units->AddRows(0, rows, false)) chosen = -1;
         if (chosen < 0 && m_units->GetRowCount() > 0) chosen = 0;
     }
     if (chosen >= 0) {

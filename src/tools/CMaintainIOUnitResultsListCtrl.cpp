@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QTableWidgetItem>
 #include <algorithm>
+#include <iterator>
 
 #include "controls/TextCodec.h"
 #include "tools/engine/TlvTransferEngine.h"
@@ -23,18 +24,32 @@ int CMaintainIOUnitResultsListCtrl::AddResultRow(const std::string& text, std::u
 }
 
 void CMaintainIOUnitResultsListCtrl::InsertResultRow(int index, const std::string& text, std::uint32_t colour) {
+    InsertResultRows(index, {text}, colour);
+}
+
+void CMaintainIOUnitResultsListCtrl::InsertResultRows(int index, const std::vector<std::string>& texts,
+                                                      std::uint32_t colour) {
     index = std::clamp(index, 0, GetRowCount());
-    const QStringList texts{FromBytes(text.empty() ? std::string(" ") : text)};
-    const std::vector<std::uint32_t> colours{colour};
-    if (!AddRow(index, &texts, false, 0, &colours)) return;
-    m_rows.insert(m_rows.begin() + index, RowData{});
-    FitColumn(index);
+    std::vector<RowTexts> rows;
+    rows.reserve(texts.size());
+    for (const std::string& text : texts)
+        rows.push_back({{FromBytes(text.empty() ? std::string(" ") : text)}, 0, {colour}});
+    if (rows.empty() || !AddRows(index, rows, false)) return;
+    std::vector<RowData> added(rows.size());
+    m_rows.insert(m_rows.begin() + index, std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
+    int widest = 0;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        RowData& data = m_rows[static_cast<std::size_t>(index) + i];
+        data.width = MeasureRow(index + static_cast<int>(i));
+        widest = std::max(widest, data.width);
+    }
+    FitColumn(widest);
 }
 
 void CMaintainIOUnitResultsListCtrl::RemoveRows(int first, int count) {
     if (first < 0 || count <= 0 || first >= GetRowCount()) return;
     count = std::min(count, GetRowCount() - first);
-    for (int i = first + count - 1; i >= first; --i) DeleteRow(i);
+    model()->removeRows(first, count);
     // The engines go after their rows, so no poll meets a row without its engine.
     m_rows.erase(m_rows.begin() + first, m_rows.begin() + first + count);
     FitColumn();
@@ -51,30 +66,32 @@ bool CMaintainIOUnitResultsListCtrl::SetRowText(int row, const std::string& text
     if (row < 0 || row >= GetRowCount()) return false;
     const QString value = FromBytes(text);
     if (GetCellText(row, 0) == value) return false;
-    const int before = RowWidth(row);
     if (!SetCellText(row, 0, value)) return false;
-    // Only a row that was the longest and got shorter makes every row be measured again; the
-    // poll sets row texts at every tick.
-    if (RowWidth(row) < before && before >= columnWidth(0))
+    // The poll sets row texts at every tick: each new text is measured once, and only the
+    // widest row getting narrower makes the column look at the other rows' kept widths.
+    int& width = m_rows[static_cast<std::size_t>(row)].width;
+    const int before = width;
+    width = MeasureRow(row);
+    if (width < before && before >= columnWidth(0))
         FitColumn();
     else
-        FitColumn(row);
+        FitColumn(width);
     return true;
 }
 
-void CMaintainIOUnitResultsListCtrl::FitColumn(int row) {
+void CMaintainIOUnitResultsListCtrl::FitColumn(int rowWidth) {
     if (columnCount() == 0) return;
     horizontalHeader()->setStretchLastSection(false);
     int wanted = viewport()->width();
-    if (row >= 0) {
-        wanted = std::max({wanted, columnWidth(0), RowWidth(row)});
+    if (rowWidth >= 0) {
+        wanted = std::max({wanted, columnWidth(0), rowWidth});
     } else {
-        for (int r = 0; r < rowCount(); ++r) wanted = std::max(wanted, RowWidth(r));
+        for (const RowData& data : m_rows) wanted = std::max(wanted, data.width);
     }
     if (columnWidth(0) != wanted) setColumnWidth(0, wanted);
 }
 
-int CMaintainIOUnitResultsListCtrl::RowWidth(int row) const {
+int CMaintainIOUnitResultsListCtrl::MeasureRow(int row) const {
     return sizeHintForIndex(model()->index(row, 0)).width();
 }
 
@@ -82,6 +99,15 @@ bool CMaintainIOUnitResultsListCtrl::viewportEvent(QEvent* event) {
     const bool handled = TlvListViewControl::viewportEvent(event);
     if (event->type() == QEvent::Resize) FitColumn();
     return handled;
+}
+
+void CMaintainIOUnitResultsListCtrl::changeEvent(QEvent* event) {
+    TlvListViewControl::changeEvent(event);
+    // Another font or style: the kept widths no longer hold.
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        for (int row = 0; row < GetRowCount(); ++row) m_rows[static_cast<std::size_t>(row)].width = MeasureRow(row);
+        FitColumn();
+    }
 }
 
 void CMaintainIOUnitResultsListCtrl::Follow(int row, std::unique_ptr<TlvTransferEngine> engine, int command) {

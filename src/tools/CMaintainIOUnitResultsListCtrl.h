@@ -30,6 +30,8 @@ public:
     int AddResultRow(const std::string& text, std::uint32_t colour);
     // Inserts a row at index (file names below their address row).
     void InsertResultRow(int index, const std::string& text, std::uint32_t colour);
+    // Inserts rows of one colour at index in one batch (the names a listing found).
+    void InsertResultRows(int index, const std::vector<std::string>& texts, std::uint32_t colour);
     // Removes rows first .. first + count - 1 (their engines go with them).
     void RemoveRows(int first, int count);
     void RemoveAllRows();
@@ -58,16 +60,19 @@ public:
 protected:
     // The list's width changed (the window, a scroll bar coming or going): the column follows.
     bool viewportEvent(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
-    // Widens the column to the row's text; without a row, fits it to the longest row. Never
-    // narrower than the list.
-    void FitColumn(int row = -1);
-    int RowWidth(int row) const;
+    // Widens the column to a row's width; without one, fits it to the widest kept row width.
+    // Never narrower than the list.
+    void FitColumn(int rowWidth = -1);
+    // The width the row's text needs, as the list lays it out.
+    int MeasureRow(int row) const;
 
     struct RowData {
         std::unique_ptr<TlvTransferEngine> engine;
         int command = -1;
+        int width = 0;  // the row's measured width, kept so a changed text is measured once
     };
     std::vector<RowData> m_rows;  // parallel to the list's rows
 };

@@ -741,13 +741,12 @@ void TlvDlgMaintainIOUnit::OnPoll() {
             m_results->CommandAt(row) == Command::kReadFilenames) {
             std::vector<std::string> names;
             engine->GetFileNames(names);
-            int at = row + 1;
-            if (names.empty())
-                m_results->InsertResultRow(at++, Format("        There are no files stored on %s.", address),
-                                           CMaintainIOUnitResultsListCtrl::kDefaultColour);
-            for (const std::string& name : names)
-                m_results->InsertResultRow(at++, "        " + name, CMaintainIOUnitResultsListCtrl::kDefaultColour);
-            m_results->scrollToItem(m_results->item(at - 1, 0));
+            std::vector<std::string> rows;
+            rows.reserve(std::max<std::size_t>(names.size(), 1));
+            if (names.empty()) rows.push_back(Format("        There are no files stored on %s.", address));
+            for (const std::string& name : names) rows.push_back("        " + name);
+            m_results->InsertResultRows(row + 1, rows, CMaintainIOUnitResultsListCtrl::kDefaultColour);
+            m_results->scrollToItem(m_results->item(row + static_cast<int>(rows.size()), 0));
         }
         m_results->StopFollowing(row);
     }
@@ -955,7 +954,7 @@ void TlvDlgMaintainIOUnit::OnDelete() {
     std::vector<int> rows;
     m_addresses->GetSelectedRows(rows);
     if (rows.empty()) return;
-    for (auto it = rows.rbegin(); it != rows.rend(); ++it) m_addresses->DeleteRow(*it);
+    m_addresses->DeleteRows(rows);
     const int count = m_addresses->GetRowCount();
     if (count > 0) m_addresses->SelectRow(std::min(rows.back(), count - 1));
     UpdateAddressButtons();
@@ -976,11 +975,12 @@ void TlvDlgMaintainIOUnit::OnSortByKey() {
     std::stable_sort(entries.begin(), entries.end(),
                      [ascending](const Entry& a, const Entry& b) { return ascending ? a.key < b.key : a.key > b.key; });
     m_addresses->DeleteAllRows();
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        const QStringList texts{entries[i].text};
-        m_addresses->AddRow(static_cast<int>(i), &texts, false, static_cast<std::int32_t>(entries[i].key));
+    std::vector<TlvListViewControl::RowTexts> rows;
+    rows.reserve(entries.size());
+    for (const Entry& entry : entries) rows.push_back({{entry.text}, static_cast<std::int32_t>(entry.key), {}});
+    m_addresses->AddRows(0, rows, false);
+    for (std::size_t i = 0; i < entries.size(); ++i)
         if (entries[i].selected) AddToSelection(m_addresses, static_cast<int>(i));
-    }
     UpdateAddressButtons();
 }
 

@@ -17,6 +17,7 @@
 #include "app/ShellDialogs.h"
 #include "app/TlvRichTextDocument.h"
 #include "app/TlvSplashScreen.h"
+#include "app/WindowPlacement.h"
 #include "model/TlvIPAddress.h"
 #include "storage/TagDatabaseWriter.h"
 
@@ -452,19 +453,25 @@ TEST_F(Document, ClosingWritesThePlacementFirstAndCancelKeepsTheWindow) {
     EXPECT_EQ(nullptr, Doc());
 }
 
-TEST(Placement, AStoredRectangleMustLieOnTheScreen) {
-    const QSize screen(1024, 768);
+TEST(Placement, AStoredRectangleMustLieOnTheScreenAndFitItsAvailableArea) {
+    const QRect screen(0, 0, 1024, 768);
+    const QSize available(1024, 740);  // a panel along the bottom
     struct Case {
-        int l, t, r, b;
+        long long l, t, r, b;
         bool usable;
     } cases[] = {
-        {10, 20, 500, 400, true},   {0, 0, 1023, 767, true}, {0, 0, 1024, 700, false}, {0, 0, 800, 768, false},
+        {10, 20, 500, 400, true},   {0, 0, 1023, 739, true}, {0, 0, 1024, 700, false}, {0, 0, 800, 768, false},
         {-1, 0, 500, 400, false},   {100, 100, 100, 400, false}, {300, 300, 200, 400, false},
+        // Taller than what the panel leaves, though both corners lie on the screen.
+        {0, 0, 800, 760, false},
         // A settings file edited by hand: corners this far apart have no size an int holds.
         {INT_MIN, INT_MIN, INT_MAX, INT_MAX, false}, {INT_MAX, INT_MAX, INT_MIN, INT_MIN, false},
+        {10, 10, 2000000000, 2000000000, false}, {LLONG_MIN, 0, LLONG_MAX, 10, false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(c.usable, CMainFrame::IsPlacementUsable(c.l, c.t, c.r, c.b, screen)) << c.l << "," << c.r;
+        EXPECT_EQ(c.usable, PlacementFits({c.l, c.t, c.r, c.b}, screen, available)) << c.l << "," << c.r;
+    // A screen to the left of the primary one has negative coordinates.
+    EXPECT_TRUE(PlacementFits({-1000, 10, -200, 500}, QRect(-1280, 0, 1280, 1024), QSize(1280, 1000)));
 }
 
 TEST_F(Document, TheDemoOpensTheRichSampleOnTheSimulatorsAddress) {

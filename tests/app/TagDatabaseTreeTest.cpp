@@ -6,7 +6,9 @@
 #include "ShellTestSupport.h"
 #include "app/DialogRegistry.h"
 #include "app/ShellDialogs.h"
+#include "model/EventReactionEditing.h"
 #include "model/TlvMemMapTag.h"
+#include "model/TlvPidLoop.h"
 #include "model/TlvIPAddress.h"
 
 namespace {
@@ -197,6 +199,66 @@ TEST_F(DatabaseTree, DeleteKeyOnAPointAtOnceAndOnAGroupNothing) {
     EXPECT_TRUE(UnitCopy(lineId)->GetPointSlot(3).IsFree());
     EXPECT_EQ(0, Data().HasItems(TlvTypeMask(0, 0, 0, 0, 0)));
     EXPECT_EQ("plant*", Doc()->GetTitle());
+}
+
+// Delete in the tree refuses, as the lists do, what a loop or an event/reaction uses, and a save
+// and reopen keeps every use; an event/reaction that nothing uses goes and lets go of what it used.
+TEST_F(DatabaseTree, DeleteRefusesWhatSomethingUsesAndTheFileKeepsEveryUse) {
+    ASSERT_NE(nullptr, OpenSample("rich.vnx", "rich.vnx"));
+    struct Case {
+        const char* unit;
+        const char* group;
+        const char* name;
+        const char* message;
+        bool usedByLoop;  // counted only where loops count the items they use
+    } cases[] = {
+        {"Line_Digital", "Points", "Door_Closed", TlvIoPoint::kStillReferencedText, false},  // an event's
+        {"Line_Digital", "Points", "Motor_On", TlvIoPoint::kStillReferencedText, false},     // a reaction's
+        {"Line_Digital", "Event/Reactions", "Limit_Count", EventReactionEditing::kStillReferencedText, false},
+        {"Tank_Analog", "Event/Reactions", "Flow_High", EventReactionEditing::kStillReferencedText, false},
+        {"New_Style", "Points", "Room_Temp", TlvIoPoint::kStillReferencedText, true},
+        {"New_Style", "PIDs", "Room_Loop", TlvPidLoop::kStillReferencedText, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TlvTreeItem node = Node(c.unit, c.group, c.name);
+        ASSERT_NE(nullptr, node);
+        std::unique_ptr<TlvSelkinItem> item;
+        for (const TlvTypeMask& list : {TlvModelMasks::kDigitalPoints, TlvModelMasks::kAnalogPoints,
+                                        TlvModelMasks::kEventReactions, TlvModelMasks::kPidLoops})
+            if (!item) Data().GetItemByName(item, TlvTalvaneString(c.name), list);
+        ASSERT_NE(nullptr, item);
+        if (c.usedByLoop && item->GetTotalReferenceCount() == 0) continue;
+        Select(node);
+        ui.shown.clear();
+        Tree().OnDelete();
+        ASSERT_EQ(1u, ui.shown.size());
+        EXPECT_EQ(c.message, ui.shown[0].text);
+        EXPECT_NE(nullptr, Node(c.unit, c.group, c.name));
+    }
+    EXPECT_FALSE(Doc()->IsModified());
+
+    // Limit_Count used Conveyor_Count and Motor_On; once Door_Open, which used it, is gone, it
+    // goes too, and so may the counter it watched.
+    for (const char* name : {"Door_Open", "Limit_Count"}) {
+        Select(Node("Line_Digital", "Event/Reactions", name));
+        ui.shown.clear();
+        Tree().OnDelete();
+        EXPECT_TRUE(ui.shown.empty()) << name;
+        EXPECT_EQ(nullptr, Node("Line_Digital", "Event/Reactions", name));
+    }
+    Select(Node("Line_Digital", "Points", "Conveyor_Count"));
+    Tree().OnDelete();
+    EXPECT_TRUE(ui.shown.empty());
+    EXPECT_EQ(nullptr, Node("Line_Digital", "Points", "Conveyor_Count"));
+
+    ASSERT_EQ(1, Doc()->SaveTagDatabase(PathOf("rich.vnx")));
+    ASSERT_NE(nullptr, App().OpenDocumentFile(PathOf("rich.vnx")));
+    EXPECT_EQ((std::vector<std::string>{"Door_Closed", "Motor_On"}), ChildTexts(Group("Line_Digital", "Points")));
+    EXPECT_EQ((std::vector<std::string>{"Tank_Chain", "Flow_High", "Ramp_Stop"}),  // by slot
+              ChildTexts(Group("Tank_Analog", "Event/Reactions")));
+    EXPECT_NE(nullptr, Node("New_Style", "PIDs", "Room_Loop"));
+    EXPECT_NE(nullptr, Node("New_Style", "Points", "Room_Temp"));
 }
 
 TEST_F(DatabaseTree, DeletingAUnitWithPointsAsksAndTakesEverythingOfTheUnit) {

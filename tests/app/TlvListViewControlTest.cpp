@@ -6,11 +6,15 @@
 #include <QHeaderView>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStyledItemDelegate>
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "controls/TlvHeaderControl.h"
 #include "controls/TlvListViewControl.h"
+#include "controls/WindowFitting.h"
 
 namespace {
 
@@ -82,6 +86,51 @@ TEST_F(ListView, RowsKeepTheirOrderAndData) {
     EXPECT_EQ(20, list.GetItemParam(0, 0));
     list.DeleteAllRows();
     EXPECT_EQ(0, list.GetRowCount());
+}
+
+TEST_F(ListView, BatchesKeepOrderDataColoursAndChecks) {
+    list.SetCheckBoxes(true);
+    std::vector<TlvListViewControl::RowTexts> rows;
+    for (int i = 0; i < 20; ++i) rows.push_back({{QString::number(i), "x", "y"}, 100 + i, {}});
+    rows[5].colours = {1, 2, 3};
+    ASSERT_TRUE(list.AddRows(0, rows, true));
+    // A bad row refuses the whole batch.
+    EXPECT_FALSE(list.AddRows(0, {{{"a", "b", "c"}, 1, {}}, {{"a", "", "c"}, 2, {}}}, false));
+    EXPECT_FALSE(list.AddRows(0, {{{"a", "b", "c"}, 1, {1, 2}}}, false));
+    ASSERT_TRUE(list.AddRows(1, {{{"in", "x", "y"}, 7, {}}}, false));  // inserted after row 0
+    ASSERT_EQ(21, list.GetRowCount());
+    EXPECT_EQ(QStringLiteral("in"), list.GetCellText(1, 0));
+    EXPECT_TRUE(list.item(6, 0)->flags() & Qt::ItemIsUserCheckable);
+    list.SetRowChecked(7, true);
+
+    struct Case {
+        const char* what;
+        std::vector<int> rows;
+    } cases[] = {
+        {"one run", {2, 3, 4}},
+        {"out of range and repeated rows are ignored", {-1, 0, 0, 99}},
+        {"scattered rows, in any order", {14, 2, 8, 10, 12, 4, 16, 18, 6}},
+    };
+    for (const Case& c : cases) {
+        std::vector<int> keptRows;
+        for (int row = 0; row < list.GetRowCount(); ++row)
+            if (std::find(c.rows.begin(), c.rows.end(), row) == c.rows.end()) keptRows.push_back(row);
+        std::vector<QString> texts;
+        std::vector<std::int32_t> data;
+        std::vector<bool> checks;
+        for (int row : keptRows) {
+            texts.push_back(list.GetCellText(row, 0));
+            data.push_back(list.GetItemParam(row, 0));
+            checks.push_back(list.IsRowChecked(row));
+        }
+        list.DeleteRows(c.rows);
+        ASSERT_EQ(static_cast<int>(keptRows.size()), list.GetRowCount()) << c.what;
+        for (int row = 0; row < list.GetRowCount(); ++row) {
+            EXPECT_EQ(texts[static_cast<std::size_t>(row)], list.GetCellText(row, 0)) << c.what << " " << row;
+            EXPECT_EQ(data[static_cast<std::size_t>(row)], list.GetItemParam(row, 0)) << c.what << " " << row;
+            EXPECT_EQ(checks[static_cast<std::size_t>(row)], list.IsRowChecked(row)) << c.what << " " << row;
+        }
+    }
 }
 
 TEST_F(ListView, SelectionHelpers) {
@@ -248,3 +297,40 @@ TEST(ListViewHeader, ADoubleClickedDividerRecordsTheResultingWidth) {
 }
 
 }  // namespace
+
+namespace {
+
+// Counts how often a list asks its rows for their sizes.
+class CountingDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        ++measured;
+        return QStyledItemDelegate::sizeHint(option, index);
+    }
+    mutable int measured = 0;
+};
+
+}  // namespace
+
+// Opening a dialog fits its lists' columns: every cell is measured once, a list that fills its
+// width with its last column included, whether or not a column is capped.
+TEST(ListViewFitting, FittingMeasuresEveryCellOnce) {
+    for (const bool longText : {false, true}) {
+        TlvListViewControl list;
+        list.resize(500, 300);
+        list.horizontalHeader()->setStretchLastSection(true);
+        const QStringList titles = Titles(3);
+        ASSERT_TRUE(list.SetColumns(QRect(0, 0, 300, 100), &titles, false));
+        for (int i = 0; i < 10; ++i) {
+            const QStringList texts{longText && i == 3 ? QString(120, QLatin1Char('w')) : QStringLiteral("a"),
+                                    QStringLiteral("b"), QStringLiteral("c")};
+            ASSERT_TRUE(list.AddRow(i, &texts, false, i));
+        }
+        list.show();
+        auto* counting = new CountingDelegate(&list);
+        list.setItemDelegate(counting);
+        FitColumnsToContents(&list);
+        EXPECT_EQ(30, counting->measured) << (longText ? "a capped column" : "nothing capped");
+    }
+}

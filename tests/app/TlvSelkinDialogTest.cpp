@@ -3,9 +3,18 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QScreen>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <QTest>
+#include <string>
 
 #include "AppTestSupport.h"
+#include "support/ChildProcess.h"
 #include "app/TlvSelkinDialog.h"
 #include "controls/ControlIds.h"
 #include "controls/DialogUnits.h"
@@ -103,7 +112,7 @@ TEST_F(DialogBase, FirstRunOpensAsBuiltAndClosingStoresBoth) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     EXPECT_EQ(QStringLiteral("Configure Alarm Events"), dialog.windowTitle());
     EXPECT_EQ(0, dialog.reads);
-    const QRect r = dialog.frameGeometry();
+    const QRect r = dialog.geometry();  // the dialog's own area, without a window manager's frame
     dialog.list->setColumnWidth(1, 77);
     dialog.accept();
     EXPECT_EQ(std::to_string(r.x()) + "," + std::to_string(r.y()) + "," + std::to_string(r.x() + r.width()) + "," +
@@ -121,13 +130,13 @@ TEST_F(DialogBase, FixedSizeTakesThePositionResizableTakesBoth) {
     TestDialog fixed(App(), kFixedSpec);
     fixed.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&fixed));
-    EXPECT_EQ(QPoint(20, 30), fixed.frameGeometry().topLeft());
+    EXPECT_EQ(QPoint(20, 30), fixed.geometry().topLeft());
     EXPECT_EQ(QSize(340, 240), fixed.size());
 
     TestDialog resizable(App(), kResizableSpec);
     resizable.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&resizable));
-    EXPECT_EQ(QRect(20, 30, 680, 470), resizable.frameGeometry());
+    EXPECT_EQ(QRect(20, 30, 680, 470), resizable.geometry());
 }
 
 TEST_F(DialogBase, APlacementOnNoScreenStaysCentredAndIsNotRewrittenUnchanged) {
@@ -137,7 +146,7 @@ TEST_F(DialogBase, APlacementOnNoScreenStaysCentredAndIsNotRewrittenUnchanged) {
         dialog.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
         EXPECT_TRUE(dialog.UsedPlacementFallback());
-        EXPECT_EQ(dialog.InitialWindowRect(), dialog.frameGeometry());
+        EXPECT_EQ(dialog.InitialWindowRect(), dialog.geometry());
         dialog.reject();
     }
     EXPECT_EQ("-5000,-5000,-4660,-4760", Stored("Configure Alarm Events"));
@@ -145,9 +154,32 @@ TEST_F(DialogBase, APlacementOnNoScreenStaysCentredAndIsNotRewrittenUnchanged) {
     TestDialog moved(App(), kFixedSpec);
     moved.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&moved));
-    moved.move(moved.frameGeometry().topLeft() + QPoint(7, 0));
+    moved.move(moved.pos() + QPoint(7, 0));
     moved.reject();
     EXPECT_NE("-5000,-5000,-4660,-4760", Stored("Configure Alarm Events"));
+}
+
+TEST_F(DialogBase, APlacementLargerThanTheScreenIsNotTaken) {
+    const QSize available = QGuiApplication::primaryScreen()->availableSize();
+    const std::string cases[] = {
+        "10,10,2000000000,2000000000",
+        "10,10," + std::to_string(available.width() + 20) + "," + std::to_string(available.height() / 2),
+        "-2147483648,-2147483648,2147483647,2147483647",
+        "10,10,99999999999999999999,99999999999999999999",
+    };
+    for (const std::string& text : cases) {
+        settings.WriteText("Dialogs", "Send Configuration", text);
+        {
+            TestDialog dialog(App(), kResizableSpec);
+            dialog.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+            EXPECT_TRUE(dialog.UsedPlacementFallback()) << text;
+            EXPECT_EQ(dialog.InitialWindowRect().size(), dialog.size()) << text;
+            dialog.reject();
+        }
+        // Closed unchanged, the text stays as it was: no grown copy of it.
+        EXPECT_EQ(text, Stored("Send Configuration"));
+    }
 }
 
 TEST_F(DialogBase, MinimisedOrMaximisedStoresNoPlacement) {
@@ -268,3 +300,112 @@ TEST(DialogUnits, QuarterCharacterAndEighthHeight) {
 }
 
 }  // namespace
+
+// A real X server with a window manager: the frame it puts around a dialog comes after the
+// dialog is shown, which no offscreen run shows. The outer test starts both (Xvfb picks a free
+// display) and runs the inner one in a child of this program on that display.
+class DialogUnderAWindowManager : public DialogBase {
+protected:
+    static constexpr const char* kInsideVariable = "VARNEL_UNDER_WINDOW_MANAGER";
+
+    static std::string OnPath(const std::string& program) {
+        const char* path = std::getenv("PATH");
+        std::string dirs = path ? path : "/usr/bin:/bin";
+        for (std::size_t start = 0; start <= dirs.size();) {
+            const std::size_t end = std::min(dirs.find(':', start), dirs.size());
+            const std::string candidate = dirs.substr(start, end - start) + "/" + program;
+            if (::access(candidate.c_str(), X_OK) == 0) return candidate;
+            start = end + 1;
+        }
+        return {};
+    }
+
+    // Waits until a framed window has a frame: the window manager is running.
+    static bool WaitForFrames() {
+        QWidget probe;
+        probe.setGeometry(50, 50, 120, 80);
+        probe.show();
+        const bool framed = QTest::qWaitFor([&] { return probe.frameGeometry() != probe.geometry(); }, 10000);
+        probe.close();
+        return framed;
+    }
+
+    // Opens the dialog, lets the window manager frame it, and closes it; the stored text.
+    std::string OpenAndClose() {
+        TestDialog dialog(App(), kResizableSpec);
+        dialog.show();
+        if (!QTest::qWaitForWindowExposed(&dialog)) return "<not shown>";
+        if (!QTest::qWaitFor([&] { return dialog.frameGeometry() != dialog.geometry(); }, 5000)) return "<no frame>";
+        QTest::qWait(300);  // the window manager's last configure of it
+        dialog.reject();
+        return Stored("Send Configuration");
+    }
+};
+
+TEST_F(DialogUnderAWindowManager, AResizableDialogReopensWithTheRectangleItWasClosedWith) {
+    const std::string xvfb = OnPath("Xvfb");
+    const std::string manager = OnPath("openbox");
+    if (xvfb.empty() || manager.empty())
+        GTEST_SKIP() << "Xvfb or openbox is not installed (scripts/setup-deps.sh installs both)";
+    const std::string displayFile = folder.Str() + "/display";
+    testsupport::ChildProcess server;
+    ASSERT_TRUE(server.Start({xvfb, "-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"},
+                             displayFile));
+    std::string display;
+    (void)QTest::qWaitFor(
+        [&] {
+            std::ifstream in(displayFile);
+            std::getline(in, display);
+            return !display.empty() && in.good();
+        },
+        10000);
+    ASSERT_FALSE(display.empty()) << "Xvfb gave no display number";
+    display = ":" + display;
+
+    const std::string outputFile = folder.Str() + "/inner.log";
+    const char* kept = std::getenv("DISPLAY");
+    const std::string before = kept ? kept : "";
+    setenv("DISPLAY", display.c_str(), 1);
+    testsupport::ChildProcess windowManager;
+    const bool managerStarted = windowManager.Start({manager}, folder.Str() + "/wm.log");
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+    setenv(kInsideVariable, "1", 1);
+    // The X platform's system libraries keep allocations to the end; they are not ours.
+    const std::string suppressions = folder.Str() + "/lsan.supp";
+    std::ofstream(suppressions) << "leak:libdbus-1.so\nleak:libfontconfig.so\nleak:libX11.so\nleak:libxcb\n";
+    const char* lsan = std::getenv("LSAN_OPTIONS");
+    const std::string lsanBefore = lsan ? lsan : "";
+    setenv("LSAN_OPTIONS", ("suppressions=" + suppressions).c_str(), 1);
+    const std::string self = QCoreApplication::applicationFilePath().toStdString();
+    const int result = managerStarted ? testsupport::ChildProcess::Run(
+                                            {self, "--gtest_filter=DialogUnderAWindowManager.Inner*"},
+                                            std::chrono::seconds(120), outputFile)
+                                      : -1;
+    unsetenv(kInsideVariable);
+    if (lsan) setenv("LSAN_OPTIONS", lsanBefore.c_str(), 1);
+    else unsetenv("LSAN_OPTIONS");
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    if (kept) setenv("DISPLAY", before.c_str(), 1);
+    else unsetenv("DISPLAY");
+    windowManager.Kill();
+    server.Kill();
+    ASSERT_TRUE(managerStarted);
+
+    std::ifstream in(outputFile);
+    const std::string output((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(0, result) << output;
+    EXPECT_NE(std::string::npos, output.find("[  PASSED  ] 1 test")) << output;
+}
+
+TEST_F(DialogUnderAWindowManager, InnerReopenKeepsTheRectangle) {
+    if (!std::getenv(kInsideVariable))
+        GTEST_SKIP() << "runs inside AResizableDialogReopensWithTheRectangleItWasClosedWith, on its X server";
+    ASSERT_TRUE(WaitForFrames()) << "no window manager frames windows";
+    settings.WriteText("Dialogs", "Send Configuration", "300,200,900,650");
+    const std::string first = OpenAndClose();
+    const std::string second = OpenAndClose();
+    const std::string third = OpenAndClose();
+    EXPECT_EQ("300,200,900,650", first);
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(second, third);
+}

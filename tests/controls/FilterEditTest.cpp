@@ -178,9 +178,9 @@ TEST(ComboBoxEntries, TheEntryNamedIsTheOneShown) {
     }
 }
 
-// Enter typed in these boxes, and Escape in the hexadecimal field, stay there and never press
-// the dialog's buttons.
-TEST(FilterEdits, EnterAndEscapeDoNotReachTheDialog) {
+// Enter typed in these boxes stays there and never presses the dialog's default button; Escape
+// in the hexadecimal field reaches the dialog, which closes.
+TEST(FilterEdits, EnterStaysInTheBoxesAndEscapeClosesTheDialog) {
     QDialog dialog;
     auto* layout = new QVBoxLayout(&dialog);
     auto* hex = new TlvHexEdit(QStringLiteral("00000000"), -1, &dialog);
@@ -197,14 +197,18 @@ TEST(FilterEdits, EnterAndEscapeDoNotReachTheDialog) {
     QSignalSpy returned(hex, &QLineEdit::returnPressed);
     hex->setFocus();
     QTest::keyClick(hex, Qt::Key_Return);
-    QTest::keyClick(hex, Qt::Key_Escape);
     combo->setFocus();
     QTest::keyClick(combo, Qt::Key_Return);
     EXPECT_EQ(0, clicked.count());
-    EXPECT_EQ(0, rejected.count());
     EXPECT_EQ(1, returned.count());
     EXPECT_EQ(0, combo->count());  // Enter added no entry
     EXPECT_TRUE(dialog.isVisible());
+
+    hex->setFocus();
+    QTest::keyClick(hex, Qt::Key_Escape);
+    EXPECT_EQ(1, rejected.count());
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(0, clicked.count());
 }
 
 }  // namespace

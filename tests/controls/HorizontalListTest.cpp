@@ -134,6 +134,26 @@ TEST_F(NameValueList, EndingAnEdit) {
     EXPECT_EQ(3, spy->count());
 }
 
+// Esc in the digit editors, the hexadecimal drop-down's own field included, cancels the edit:
+// the cell keeps its value and nothing is reported.
+TEST_F(NameValueList, EscapeCancelsTheDigitEditors) {
+    const QStringList areas{QStringLiteral("F0A00000 - Analog Point"), QStringLiteral("F0B00000 - Digital Point")};
+    Fill({{"a", "Mask", "0x F0A00000", 2, true}, {"b", "Bits", "00000101", 3, true}, {"c", "Area", "0x F0B00000", 6, true}});
+    list->SetRowData(2, &areas);
+    for (int row = 0; row < 3; ++row) {
+        const QString before = Value(row);
+        Click(row, 2);
+        QLineEdit* field = LineEditor() ? LineEditor() : ComboEditor() ? ComboEditor()->lineEdit() : nullptr;
+        ASSERT_NE(nullptr, dynamic_cast<TlvOverwriteField*>(field)) << row;
+        QTest::keyClick(field, '1');
+        QTest::keyClick(field, Qt::Key_Escape);
+        QApplication::processEvents();
+        EXPECT_EQ(nullptr, list->CurrentEditor()) << row;
+        EXPECT_EQ(before, Value(row)) << row;
+    }
+    EXPECT_EQ(0, spy->count());
+}
+
 TEST_F(NameValueList, HexadecimalValuesKeepTheirPrefixAndCheckBoxesTickOnChange) {
     list->SetCheckBoxes(true);
     Fill({{"0xFFFF F0D8 100C", "Mask", "0x F0A00000", 2, true}});

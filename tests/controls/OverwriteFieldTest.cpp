@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 #include "controls/TlvHexEdit.h"
@@ -76,6 +77,58 @@ TEST(OverwriteField, BinaryFourGroupsAndCapitals) {
     Walk(upper, QStringLiteral("00000000"), 0, {{'a', 1}, {'B', 2}}, QStringLiteral("AB000000"));
     TlvHexEdit keeps(QStringLiteral("00000000"));
     Walk(keeps, QStringLiteral("00000000"), 0, {{'a', 1}}, QStringLiteral("a0000000"));
+}
+
+// Capitals are typed with Shift held: over a selection (a double-click, or a field reached by
+// Tab) they overwrite from the selection's start as lower-case letters do, while Shift with an
+// arrow still extends the selection.
+TEST(OverwriteField, CharactersTypedWithShiftOverwriteFromTheSelectionsStart) {
+    struct Case {
+        OverwriteFieldOptions options;
+        const char* text;
+        int start, length;
+        const char* typed;
+        const char* field;
+    };
+    const Case cases[] = {
+        {OverwriteFieldOptions::Hex(8, QString(), true), "11111111", 0, 8, "ABCD0001", "ABCD0001"},
+        {OverwriteFieldOptions::Hex(18), "00000000  00000000", 0, 18, "ABCD", "ABCD0000  00000000"},
+        {OverwriteFieldOptions::Hex(18), "00000000  00000000", 4, 8, "EF", "0000EF00  00000000"},
+        {OverwriteFieldOptions::Hex(8), "11111111", 0, 8, "a0B", "a0B11111"},
+    };
+    for (const Case& c : cases) {
+        TlvOverwriteField field(c.options);
+        Prepare(field, QString::fromLatin1(c.text), c.start, c.length);
+        BeepCounter beeps;
+        for (const char* t = c.typed; *t; ++t) {
+            const bool capital = *t >= 'A' && *t <= 'Z';
+            QTest::keyClick(&field, *t, capital ? Qt::ShiftModifier : Qt::NoModifier);
+        }
+        EXPECT_EQ(QString::fromLatin1(c.field), field.text()) << c.typed;
+        EXPECT_EQ(0, beeps.Beeps()) << c.typed;
+    }
+
+    TlvOverwriteField field(OverwriteFieldOptions::Hex(8));
+    Prepare(field, QStringLiteral("12345678"), 2);
+    QTest::keyClick(&field, Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(&field, Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(QStringLiteral("34"), field.selectedText());
+}
+
+// Escape is not the field's: it goes on to the widget around it.
+TEST(OverwriteField, EscapeGoesOnToTheParent) {
+    struct Parent : QWidget {
+        int escapes = 0;
+        void keyPressEvent(QKeyEvent* event) override {
+            if (event->key() == Qt::Key_Escape) ++escapes;
+        }
+    } parent;
+    for (auto* field : {static_cast<TlvOverwriteField*>(new TlvHexEdit(kTwoGroups, -1, &parent)),
+                        new TlvOverwriteField(OverwriteFieldOptions::Binary(8), &parent)}) {
+        const int before = parent.escapes;
+        QTest::keyClick(field, Qt::Key_Escape);
+        EXPECT_EQ(before + 1, parent.escapes);
+    }
 }
 
 struct PasteCase {

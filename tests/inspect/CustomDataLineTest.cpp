@@ -107,7 +107,7 @@ TEST(CustomDataLine, EditsBecomeBytesWithinTheLineSize) {
         {Line::kFloat, 4, Line::kOwnFormat, "-2", {0xC0, 0, 0, 0}},
         {Line::kSigned, 4, Line::kHex, "0x 0000001F", {0, 0, 0, 0x1F}},
         {Line::kUnsigned, 4, Line::kHex, "0x 1F", {0, 0, 0, 0x1F}},  // as the value shows
-        {Line::kUnsigned, 4, Line::kHex, "0x F0300020FF", {0xF0, 0x30, 0x00, 0x20}},
+        {Line::kUnsigned, 4, Line::kHex, "0x 00F0300020", {0xF0, 0x30, 0x00, 0x20}},
         {Line::kUnsigned, 4, Line::kHex, "0x", {0, 0, 0, 0}},
         {Line::kByteArray, 6, Line::kHex, "0x 0A0B0C0D0E0F", {0x0A, 0x0B, 0x0C, 0x0D, 0, 0}},
         {Line::kUnsigned, 4, Line::kIp, "192.0.2.1", {192, 0, 2, 1}},
@@ -153,6 +153,67 @@ TEST(CustomDataLine, EditsBecomeBytesWithinTheLineSize) {
     EXPECT_EQ(nullptr, copy.GetData());
     EXPECT_EQ(bytes.GetAddress(), copy.GetAddress());
     EXPECT_EQ(bytes.GetLastResult(), copy.GetLastResult());
+}
+
+TEST(CustomDataLine, NumbersTheLineCannotHoldAreRefusedWithTheReason) {
+    struct Case {
+        std::uint16_t type;
+        int size;
+        int display;
+        std::string text;
+        Bytes bytes;         // what an accepted edit stores
+        std::string reason;  // else why it is refused
+    } cases[] = {
+        // INT: the whole signed range of the line's bytes, nothing beyond it.
+        {Line::kSigned, 4, Line::kInt, "2147483647", {0x7F, 0xFF, 0xFF, 0xFF}, ""},
+        {Line::kSigned, 4, Line::kInt, "-2147483648", {0x80, 0, 0, 0}, ""},
+        {Line::kSigned, 4, Line::kInt, "2147483648", {}, "not a number from -2147483648 to 2147483647"},
+        {Line::kSigned, 4, Line::kInt, "-2147483649", {}, "not a number from -2147483648 to 2147483647"},
+        {Line::kSigned, 4, Line::kOwnFormat, "99999999999999999999999", {}, "not a number from -2147483648 to 2147483647"},
+        // UINT: from 0 to the top of the line's bytes.
+        {Line::kUnsigned, 4, Line::kUint, "4294967296", {}, "not a number from 0 to 4294967295"},
+        {Line::kUnsigned, 4, Line::kUint, "99999999999", {}, "not a number from 0 to 4294967295"},
+        {Line::kUnsigned, 4, Line::kOwnFormat, "-1", {}, "not a number from 0 to 4294967295"},
+        {Line::kUnsigned, 4, Line::kUint, "-0", {0, 0, 0, 0}, ""},
+        {Line::kBoolean, 2, Line::kUint, "65536", {}, "not a number from 0 to 65535"},
+        {Line::kByteArray, 8, Line::kUint, "18446744073709551615", {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, ""},
+        // FLOAT: finite single floats; a number too small to hold is 0.
+        {Line::kFloat, 4, Line::kFloatDisplay, "3.4028234e38", {0x7F, 0x7F, 0xFF, 0xFF}, ""},
+        {Line::kFloat, 4, Line::kFloatDisplay, "1e-50", {0, 0, 0, 0}, ""},
+        {Line::kFloat, 4, Line::kFloatDisplay, "3.5e38", {}, Line::kNotAFloat},
+        {Line::kFloat, 4, Line::kOwnFormat, "-1e400", {}, Line::kNotAFloat},
+        {Line::kFloat, 4, Line::kFloatDisplay, "inf", {}, Line::kNotAFloat},
+        {Line::kFloat, 4, Line::kFloatDisplay, "-INFINITY", {}, Line::kNotAFloat},
+        {Line::kFloat, 4, Line::kFloatDisplay, "nan", {}, Line::kNotAFloat},
+        // IP: an address, or a name that resolves (a text that cannot be a name is not looked up).
+        {Line::kUnsigned, 4, Line::kIp, "0.0.0.0", {0, 0, 0, 0}, ""},
+        {Line::kUnsigned, 4, Line::kIp, "no such host!", {}, Line::kNotAnAddress},
+        {Line::kUnsigned, 4, Line::kIp, "", {}, Line::kNotAnAddress},
+        // HEX on an integer: a 32-bit number, every digit hexadecimal.
+        {Line::kUnsigned, 4, Line::kHex, "0x F0300020FF", {}, Line::kNotAHexWord},
+        {Line::kSigned, 4, Line::kHex, "0x 1FZZ", {}, Line::kNotAHexWord},
+        {Line::kSigned, 4, Line::kHex, "0x 1F 2", {}, Line::kNotAHexWord},
+        {Line::kSigned, 4, Line::kHex, "0x FFFFFFFF ", {0xFF, 0xFF, 0xFF, 0xFF}, ""},
+        {Line::kSigned, 4, Line::kHex, "0x1F", {0, 0, 0, 0x1F}, ""},  // the prefix without its blank
+        {Line::kSigned, 4, Line::kHex, "1F", {0, 0, 0, 0x1F}, ""},
+        {Line::kByteArray, 4, Line::kHex, "0X0A0B", {0x0A, 0x0B, 0, 0}, ""},
+        // Other kinds that do not convert say so too.
+        {Line::kUnsigned, 4, Line::kVersion, "R9.1a", {}, Line::kNotWritableAsText},
+    };
+    for (const Case& c : cases) {
+        Line line = DataLine(c.type, c.size, c.display, Bytes(static_cast<std::size_t>(c.size), 0x5A));
+        std::string reason;
+        const auto bytes = line.ConvertValue(c.text, &reason);
+        if (c.reason.empty()) {
+            ASSERT_TRUE(bytes.has_value()) << c.text << ": " << reason;
+            EXPECT_EQ(c.bytes, *bytes) << c.text;
+        } else {
+            EXPECT_FALSE(bytes.has_value()) << c.text;
+            EXPECT_EQ(c.reason, reason) << c.text;
+            EXPECT_FALSE(line.ParseValue(c.text)) << c.text;
+            EXPECT_EQ(Bytes(static_cast<std::size_t>(c.size), 0x5A), Data(line)) << c.text << ": the bytes stay";
+        }
+    }
 }
 
 TEST(CustomValueFormat, AcceptedFormatsMatchPrintf) {

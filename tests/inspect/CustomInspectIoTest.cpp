@@ -74,18 +74,30 @@ TEST_F(CustomInspectIoTest, TheStopFlagEndsAnOperationBetweenLines) {
 
 TEST_F(CustomInspectIoTest, AWriteWithAValueThatDoesNotConvertChangesAndSendsNothing) {
     TlvCustomInspectWindow window("w.ciw");
-    window.LoadText("live,F0D81000,INT,INT,RW,Count\nlive,F0300000,UINT,VER,RW,Version\n");
+    window.LoadText("live,F0D81000,INT,INT,RW,Count\nlive,F0300000,UINT,VER,RW,Version\n"
+                    "live,F0D81004,UINT,UINT,RW,Total\nlive,F0D81008,FLOAT,FLOAT,RW,Level\n"
+                    "live,F0D8100C,UINT,IP,RW,Peer\n");
     const TlvCustomInspectIo::Connections connections{{"LIVE", To(device.TcpPort())}};
-    device.ClearLog();
-    auto context = MakeContext();
-    const auto outcome =
-        TlvCustomInspectIo::Write(window, {{0, "12", true}, {1, "R9.1a", true}}, connections, context);
-    EXPECT_FALSE(outcome.converted);
-    EXPECT_EQ("Version", outcome.badLabel);
-    EXPECT_EQ("Error with data at \"Version\". Nothing written to brain.",
-              TlvCustomInspectIo::BadDataStatus(outcome.badLabel));
-    EXPECT_EQ(nullptr, window.Lines()[0].GetData()) << "the line that converted is not changed either";
-    EXPECT_TRUE(device.Log().empty());
+    struct Case {
+        std::size_t line;
+        std::string text;
+        std::string status;
+    } cases[] = {
+        {1, "R9.1a", "Error with data at \"Version\": this line's display cannot be written. Nothing written to brain."},
+        {2, "4294967296", "Error with data at \"Total\": not a number from 0 to 4294967295. Nothing written to brain."},
+        {3, "3.5e38", "Error with data at \"Level\": not a number a single float holds. Nothing written to brain."},
+        {4, "no such host!",
+         "Error with data at \"Peer\": not an IP address or a host name that resolves. Nothing written to brain."},
+    };
+    for (const Case& c : cases) {
+        device.ClearLog();
+        auto context = MakeContext();
+        const auto outcome = TlvCustomInspectIo::Write(window, {{0, "12", true}, {c.line, c.text, true}}, connections, context);
+        EXPECT_FALSE(outcome.converted) << c.text;
+        EXPECT_EQ(c.status, TlvCustomInspectIo::BadDataStatus(outcome.badLabel, outcome.badReason));
+        EXPECT_EQ(nullptr, window.Lines()[0].GetData()) << "the line that converted is not changed either";
+        EXPECT_TRUE(device.Log().empty()) << c.text;
+    }
 }
 
 }  // namespace

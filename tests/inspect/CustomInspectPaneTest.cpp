@@ -177,7 +177,8 @@ TEST_F(CustomPaneTest, ApplyWritesWaitsAndReadsBackOrSendsNothingWhenAValueIsBad
     pane->List()->SetItemText(Row(pane, 2), 2, QStringLiteral("Ajar"));
     pane->ApplyButton()->click();
     WaitForJob();
-    EXPECT_EQ(QStringLiteral("Error with data at \"Valve\". Nothing written to brain."), window->StatusText());
+    EXPECT_EQ(QStringLiteral("Error with data at \"Valve\": not \"Open\" or \"Closed\". Nothing written to brain."),
+              window->StatusText());
     EXPECT_TRUE(window->IsStatusRed());
     EXPECT_TRUE(deviceA.Log().empty());
     EXPECT_EQ(5u, deviceA.GetQuadlet(0xF0D81000));

@@ -156,6 +156,29 @@ TEST(CustomInspectWindowFile, CountersNumberLabelsThroughTheWindow) {
               labels);
 }
 
+TEST(CustomInspectWindowFile, CounterNamesAreFoundAmongOtherPercentSigns) {
+    struct Case {
+        std::string label;
+        std::string expanded;
+    } cases[] = {
+        {"50% of %N%", "50% of 1"},              // a lone sign opens no name
+        {"%%N%%", "%2%"},                        // nor do two in a row
+        {"%X%N%", "%X3"},                        // an unknown name's closing sign opens the next
+        {"%N%%N%", "45"},
+        {"%Same%/%Same%", "7/8"},                // the integer counter of a shared name
+        {"%F%", "0.500000"},
+        {"%N", "%N"},
+        {"no signs", "no signs"},
+    };
+    std::string file = "DELIM=TAB\nIVAR=N(1,1)\nIVAR=Same(7,1)\nFVAR=Same(0.5,1)\nIVAR=Same(100,1)\nFVAR=F(0.5,1)\n";
+    for (const Case& c : cases) file += "CATEGORY=\"" + c.label + "\"\n";
+    const auto window = Parse(file);
+    std::vector<std::string> labels;
+    for (const Line& line : window->Lines()) labels.push_back(line.GetLabel());
+    ASSERT_EQ(std::size(cases), labels.size());
+    for (std::size_t i = 0; i < labels.size(); ++i) EXPECT_EQ(cases[i].expanded, labels[i]) << cases[i].label;
+}
+
 TEST(CustomInspectWindowFile, LimitsRefuseLinesAndEveryProblemNamesItsLine) {
     struct Case {
         std::string line;

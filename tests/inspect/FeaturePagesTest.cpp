@@ -249,14 +249,55 @@ TEST(StatusWriteEthernet2, TheSecondInterfaceMustNotOverlapTheFirst) {
         {0x0A000105, 0xFFFFFFFF, 0, "The Secondary Subnet Mask is invalid."},
         {0x0A000105, 0xFFFFFF00, 0xFFFFFFFF, "The Secondary Default Gateway is invalid."},
     };
+    // The primary interface comes from the read; the values to be written do not carry it.
+    CMM_StatusWrite read;
+    read.ethernet1Ip.value = 0x0A000007;
+    read.ethernet1Mask.value = static_cast<std::int32_t>(0xFFFFFF00);
     for (const Case& c : cases) {
         CMM_StatusWrite area;
-        area.ethernet1Ip.value = 0x0A000007;
-        area.ethernet1Mask.value = static_cast<std::int32_t>(0xFFFFFF00);
         area.ethernet2Ip.value = c.ip;
         area.ethernet2Mask.value = c.mask;
         area.ethernet2Gateway.value = c.gateway;
-        EXPECT_EQ(c.text, TlvDlgInspectStatusWrite::CheckEthernet2(area, true, true, true, true)) << c.ip;
+        EXPECT_EQ(c.text, TlvDlgInspectStatusWrite::CheckEthernet2(area, read, true, true, true, true)) << c.ip;
+    }
+}
+
+// Through the pane: the primary interface 10.0.0.7/24 as read from the device decides, with
+// ETHERNET 2 answered (the demo values give it 192.168.10.7/24), for an Apply that leaves the
+// ETHERNET 2 rows alone as for one that changes them.
+TEST_F(FeaturePagesTest, StatusWriteChecksEthernet2AgainstThePrimaryInterfaceAsRead) {
+    DeviceCommandBehaviour::ApplyDemoValues(device);
+    auto* page = StatusWrite();
+    ASSERT_EQ(QStringLiteral("192.168.10.7"), Value(page, "IP Address"));
+    struct Case {
+        const char* ip;
+        bool written;
+    };
+    const Case cases[] = {{nullptr, true}, {"10.0.1.5", true}, {"10.0.0.5", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ip ? c.ip : "unchanged");
+        // Each Apply after the first works on what the write before it read back.
+        device.ClearLog();
+        shown.clear();
+        Edit(page, "Comm Watchdog Time (msec), 0 = Disable", "750");
+        if (c.ip) {
+            Edit(page, "IP Address", QString::fromLatin1(c.ip));
+            Edit(page, "Subnet Mask", QStringLiteral("255.255.255.0"));
+        }
+        Apply(page);
+        if (c.written) {
+            EXPECT_TRUE(host->status.startsWith(QLatin1String("Status Write area last written and read at ")))
+                << host->status.toStdString();
+            EXPECT_TRUE(ShownTexts().empty());
+            EXPECT_EQ(750u, device.GetQuadlet(0xF0380010));
+            if (c.ip) EXPECT_EQ(0x0A000105u, device.GetQuadlet(0xFFFFF050));
+        } else {
+            EXPECT_EQ((std::vector<std::string>{"The Secondary IP Address and Subnet Mask are incompatible with the "
+                                                "Primary IP Address and Subnet Mask."}),
+                      ShownTexts());
+            EXPECT_TRUE(Writes().empty());
+        }
+        device.SetQuadlet(0xF0380010, 0);
     }
 }
 

@@ -129,6 +129,26 @@ TEST_F(HighDensityPaneTest, ThreeCounterClearsMakeThreeConnectionsThenOneRead) {
     EXPECT_EQ((std::vector<std::uint32_t>{0xF180B000, 0xF180B008, 0xF180B014}), clears);
 }
 
+TEST_F(HighDensityPaneTest, ARefusedCounterClearStaysInSightAfterTheReadThatFollows) {
+    devsim::HighDensityModuleImage image;
+    image.moduleType = 233;  // input, 8 points
+    image.counters = {1, 2, 3, 4, 5, 6, 7, 8};
+    devsim::PresetHighDensityModule(device, 0, image);
+    HddPane* pane = Open(0);
+    ASSERT_NE(nullptr, pane);
+    device.SetReadRcode(0xF180B008, 0xF180B00B, 7);  // point 2's clear is refused
+    Select(pane, {2, 4});
+    device.ClearLog();
+    pane->OnClearCounters();
+    WaitForJob();
+    WaitForJob();
+    bool areaRead = false;
+    for (const auto& r : device.Log()) areaRead = areaRead || (r.kind == devsim::RequestKind::Read && r.address < 0xF180B000);
+    EXPECT_TRUE(areaRead) << "the module is read after the clears";
+    EXPECT_TRUE(Status().startsWith("Error reading area: ")) << Status().toStdString();
+    EXPECT_TRUE(pane->PointList()->isEnabled());
+}
+
 TEST_F(HighDensityPaneTest, DoubleClickOnAnOnPointOfAnOutputModuleTurnsTheSelectionOff) {
     devsim::HighDensityModuleImage image;
     image.moduleType = 225;  // output, 32 points

@@ -350,15 +350,27 @@ TEST_F(ModulePppPanesTest, OlderLoginFieldsAreShownAndWrittenInBothForms) {
     EXPECT_EQ(QStringLiteral("operator"), Value(pane, "Login"));
 }
 
-TEST_F(ModulePppPanesTest, APasswordLeftMaskedIsKeptAndAnEmptiedOneCleared) {
+TEST_F(ModulePppPanesTest, APasswordLeftUntypedIsKeptAndAnEmptiedOneCleared) {
     FeaturePanePresets::Ppp(device, FeaturePanePresets::PppLogins::Long);
     auto* pane = Open<TlvDlgInspectPPP>(kPpp);
     ASSERT_NE(nullptr, pane);
     EXPECT_EQ(QStringLiteral("0xFFFF F03E 60B0"), Address(pane, "Password"));
     EXPECT_EQ(QStringLiteral("0xFFFF F03E B0C8"), Address(pane, "Password", 1));
     EXPECT_EQ(63, pane->ShownRows()[static_cast<std::size_t>(RowOf(pane, "Login"))].parameter);
+    // Opened and closed with nothing typed: nothing was entered, the held password stays.
     Type(pane, RowOf(pane, "Password"), QString());
-    EXPECT_EQ(QStringLiteral("********"), Value(pane, "Password"));  // the cell never holds the text
+    EXPECT_EQ(QStringLiteral("********"), Value(pane, "Password"));
+    Apply(pane);
+    EXPECT_EQ("in-secret", device.GetText(0xF03E60B0, 64));
+    EXPECT_EQ("out-secret", device.GetText(0xF03EB0C8, 64));
+
+    // Typed and erased: a clear, shown as an empty cell before Apply.
+    QLineEdit* editor = testsupport::OpenLineEditor(pane->List(), RowOf(pane, "Password"));
+    ASSERT_NE(nullptr, editor);
+    QTest::keyClicks(editor, QStringLiteral("x"));
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    testsupport::EndWithReturn(pane->List());
+    EXPECT_EQ(QString(), Value(pane, "Password"));  // the cell never holds the text
     Apply(pane);
     EXPECT_EQ("", device.GetText(0xF03E60B0, 64));
     EXPECT_EQ("", device.GetText(0xF03E6060, 16));

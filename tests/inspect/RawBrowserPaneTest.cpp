@@ -1,9 +1,12 @@
 // The raw memory-map browser in the Inspect window against the simulator.
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QTest>
 #include <bit>
+#include <string>
 
 #include "controls/TlvHorizontalListControl.h"
 #include "controls/WarningBeep.h"
@@ -213,6 +216,39 @@ TEST_F(RawBrowserTest, SettingsChangedWhileAReadRunsNeverTakeTheOldBytes) {
     pane->OnApply();
     WaitForJob();
     EXPECT_EQ(0x22222222u, device.GetQuadlet(0xF0D00100));
+}
+
+// A capital letter is typed with Shift held: over the value the double-click selected, the
+// typed value replaces the old one from its first digit and Apply writes it.
+TEST_F(RawBrowserTest, CapitalsTypedOverASelectedValueAreWritten) {
+    device.SetQuadlet(0xF0D00000, 0x11111111);
+    window = OpenWindow(false);
+    window->SetBrowserAddress(0xF0D00000);
+    window->OnCommand(kGenericReadWrite);
+    WaitForJob();
+    auto* pane = dynamic_cast<TlvDlgInspectGenericReadWrite*>(window->CurrentPane());
+    ASSERT_NE(nullptr, pane);
+    TlvHorizontalListControl* list = pane->List();
+    ASSERT_EQ("11111111", list->GetItemText(0, 1).toStdString());
+    QApplication::setActiveWindow(window);
+    const QPoint cell = list->visualRect(list->model()->index(0, 1)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, cell);
+    auto* editor = qobject_cast<QLineEdit*>(list->CurrentEditor());
+    ASSERT_NE(nullptr, editor);
+    QTest::mouseDClick(editor, Qt::LeftButton, Qt::NoModifier, editor->rect().center());
+    ASSERT_EQ(QStringLiteral("11111111"), editor->selectedText());  // the whole value
+    QCoreApplication::processEvents();
+    const int beeps = WarningBeepCount();
+    for (const char c : std::string("ABCD0001")) QTest::keyClick(editor, c, c >= 'A' ? Qt::ShiftModifier : Qt::NoModifier);
+    EXPECT_EQ(beeps, WarningBeepCount());
+    EXPECT_EQ(QStringLiteral("ABCD0001"), editor->text());
+    QTest::keyClick(editor, Qt::Key_Return);  // the list takes the text once the editor has closed
+    EXPECT_EVENTUALLY(list->CurrentEditor() == nullptr, 5000);
+    EXPECT_EQ(QStringLiteral("ABCD0001"), list->GetItemText(0, 1));
+    device.ClearLog();
+    pane->OnApply();
+    WaitForJob();
+    EXPECT_EQ(0xABCD0001u, device.GetQuadlet(0xF0D00000));
 }
 
 TEST_F(RawBrowserTest, ShiftOnOpeningReadsNothing) {

@@ -200,9 +200,22 @@ TEST(AnalogScaling, RefusalsComeInOrderAndChangeNothing) {
         // Well formed but beyond a double: refused, so no infinite end of the scale is stored.
         {"u", {"1", "1e999", "3", "4"}, 1, "Invalid float value entered for zero-scale scaled value."},
         {"u", {"1", "2", "3", "-1e999"}, 3, "Invalid float value entered for full-scale scaled value."},
+        // A double but no float: the point would store an infinity.
+        {"u", {"0", "0", "1e39", "4"}, 2, "Invalid float value entered for full-scale actual value."},
+        {"u", {"-1e39", "0", "1", "4"}, 0, "Invalid float value entered for zero-scale actual value."},
+        {"u", {"0", "0", "10", "1e39"}, 3, "Invalid float value entered for full-scale scaled value."},
+        // Pairs that fit, but a line so steep that a range end does not.
+        {"u", {"0", "0", "1e-30", "1e30"}, 1, "Invalid float value entered for zero-scale scaled value."},
+        {"u", {"-10", "0", "-9.999999", "1e33"}, 3, "Invalid float value entered for full-scale scaled value."},
+        {"u", {"9", "0", "10", "1e38"}, 1, "Invalid float value entered for zero-scale scaled value."},
+        // Two actual values that the stored floats no longer tell apart.
+        {"u", {"0", "0", "1e-50", "1"}, 0, "The zero-scale actual value must be less than the full-scale actual value.\n"},
+        {"u", {"1", "0", "1.00000001", "1"}, 0, "The zero-scale actual value must be less than the full-scale actual value.\n"},
     };
     for (const Case& c : cases) {
         TlvAnalogScaling scaling;
+        scaling.rangeMinimum = -10.0f;
+        scaling.rangeMaximum = 10.0f;
         scaling.units = "kept";
         scaling.zeroScale = 1.0f;
         const TlvScaleRefusal refusal =

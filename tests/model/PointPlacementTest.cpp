@@ -421,4 +421,61 @@ TEST_F(PointPlacement, ScaledPointsAskOnceAndNoChangesNothing) {
     }
 }
 
+TEST_F(PointPlacement, PointsOfAChangedModuleTakeItsUnitsAndRange) {
+    using P = TlvModulePlacement;
+    Store<TlvDigitalAnalogIoUnit>("Mixed", 1, kMixed512);
+    SetModule(1, 0, kAnalogIn, 1001);  // ICTD, Degrees C, -273 to 150
+    struct Start {
+        const char* name;
+        bool custom, withDefault;
+        float defaultValue;
+    } starts[] = {{"Temp", false, true, 20.5f}, {"Scaled", true, false, 50.0f}};  // the module's two channels
+    int index = 0;
+    for (const Start& s : starts) {
+        auto point = MakePoint<TlvAnalogPoint>(s.name, 10 + index, 1, index, kAnalogIn, 1001);
+        point->SetUnits(TlvTalvaneString(s.custom ? "psi" : "Degrees C"));
+        point->SetZeroScale(s.custom ? 0.0f : -273.0f);
+        point->SetFullScale(s.custom ? 500.0f : 150.0f);
+        point->SetCustomScaling(s.custom);
+        point->SetCustomScalingValues({-273.0f, s.custom ? 0.0f : -273.0f, 150.0f, s.custom ? 500.0f : 150.0f});
+        point->SetDefaultEnabled(s.withDefault);
+        point->SetDefaultValue(s.defaultValue);
+        Place(*point);
+        ++index;
+    }
+    testsupport::RecordingUiHooks ui;
+    ui.answers.push_back(platform::Answer::Yes);
+    auto unit = Unit(1);
+    const auto* volts = ShippedDefinitions().AnalogInputModules().FindById(1004);  // +/-10 VDC
+    ASSERT_NE(volts, nullptr);
+    ASSERT_EQ(P(ShippedDefinitions(), *unit, 0).Apply(data, ui, "T", *unit, P::kAnalogInput, volts), 1);
+    ASSERT_EQ(ui.shown.size(), 2u);
+    EXPECT_EQ(ui.shown[0].text, P::kScaledPointsQuestion);
+    // The enabled default beyond the new range is named; the disabled one is not.
+    EXPECT_EQ(ui.shown[1].text, std::string(P::kDefaultsOutOfRangeText) + "\n  Temp");
+    for (int id = 10; id < 12; ++id) {
+        const auto point = Fetch<TlvAnalogPoint>(id, TlvModelMasks::kAnalogPoints);
+        EXPECT_EQ(point->GetModuleDefinitionId(), 1004);
+        EXPECT_FALSE(point->GetCustomScaling()) << id;
+        EXPECT_EQ(point->GetUnits().str(), "VDC") << id;
+        EXPECT_EQ(point->GetZeroScale(), -10.0f) << id;
+        EXPECT_EQ(point->GetFullScale(), 10.0f) << id;
+        EXPECT_EQ(point->GetCustomScalingValues(), (std::array<float, 4>{-10.0f, -10.0f, 10.0f, 10.0f})) << id;
+    }
+    // The stored default is left for the user to correct.
+    EXPECT_EQ(Fetch<TlvAnalogPoint>(10, TlvModelMasks::kAnalogPoints)->GetDefaultValue(), 20.5f);
+
+    // Back to a temperature module: the range follows the unit's temperature units.
+    unit = Unit(1);
+    ASSERT_TRUE(dynamic_cast<TlvDigitalAnalogIoUnit*>(unit.get())->GetFahrenheit());
+    testsupport::RecordingUiHooks quiet;
+    const auto* ictd = ShippedDefinitions().AnalogInputModules().FindById(1001);
+    ASSERT_EQ(P(ShippedDefinitions(), *unit, 0).Apply(data, quiet, "T", *unit, P::kAnalogInput, ictd), 1);
+    const auto level = Fetch<TlvAnalogPoint>(11, TlvModelMasks::kAnalogPoints);  // default off: nothing told
+    EXPECT_TRUE(quiet.shown.empty());
+    EXPECT_EQ(level->GetUnits().str(), "Degrees F");
+    EXPECT_FLOAT_EQ(level->GetZeroScale(), -459.4f);
+    EXPECT_FLOAT_EQ(level->GetFullScale(), 302.0f);
+}
+
 }  // namespace

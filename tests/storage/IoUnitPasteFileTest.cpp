@@ -139,6 +139,23 @@ TEST_F(IoUnitPasteFile, APastedUnitHasItsDeviceConnectionUnderItsNewName) {
     }
 }
 
+// A bundle made by another program may name the unit with a comma, which the file writes as a
+// blank: the unit and its device connection take that name, and the database saves.
+TEST_F(IoUnitPasteFile, AUnitNamedWithACommaPastesUnderTheNameTheFileGivesIt) {
+    auto bundle = Copy(db, "Serial_Rack");
+    ASSERT_NE(bundle, nullptr);
+    TlvSelkinItemList* units = bundle->GetLists()->GetListForMask(Masks::kIoUnits);
+    ASSERT_EQ(units->GetCount(), 1);
+    units->GetAt(0)->SetName(TlvTalvaneString("Serial,Rack"));
+    const auto result = PasteIoUnitBundle(*bundle, db.data, db.storage, nullptr);
+    ASSERT_EQ(result.outcome, IoUnitPasteOutcome::Pasted) << result.refusal;
+    ASSERT_NE(db.Unit("Serial Rack"), nullptr);
+    const std::string saved = Saved(db);
+    ASSERT_FALSE(saved.empty());
+    EXPECT_NE(saved.find("DEVICECONNECTION,Serial Rack,"), std::string::npos);
+    ExpectReopensClean(saved);
+}
+
 TEST_F(IoUnitPasteFile, ACopyChangedInOneFieldPastesNothing) {
     using Change = std::function<void(TlvCopyPasteItems&)>;
     const auto list = [](TlvCopyPasteItems& b, const TlvTypeMask& mask) { return b.GetLists()->GetListForMask(mask); };

@@ -132,6 +132,9 @@ TEST_F(IoUnitPaste, NumberedNamesStayWithinTheLongestName) {
         {"Tank", {"Tank", "Tank_1"}, "Tank_2"},
         {fifty, {fifty}, std::string(48, 'A') + "_1"},
         {fifty, {fifty, std::string(48, 'A') + "_1"}, std::string(48, 'A') + "_2"},
+        // The name the file gives it: a comma is written as a blank, and that name must be free.
+        {"Serial,Rack", {}, "Serial Rack"},
+        {"Serial,Rack", {"Serial Rack"}, "Serial Rack_1"},
     };
     for (const Case& c : cases) {
         std::set<std::string> used = c.used;

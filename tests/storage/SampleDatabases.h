@@ -447,7 +447,7 @@ inline void AddEventReactions(OpenDatabase& db, const TlvIoUnit& line, const Tlv
     db.AddEventReaction(door, line, "Door_Open", 0, kDigital);
     TlvEventReaction count(1, &db.context);
     count.SetSecurity(3);
-    count.eventDefinitionId = 3;  // counter >= value
+    count.eventDefinitionId = 5;  // quadrature counter >= value
     count.eventItemId = pointId("Conveyor_Count", TlvModelMasks::kDigitalPoints);
     count.eventValue = 1000;
     count.eventIndex = 2;
@@ -461,7 +461,6 @@ inline void AddEventReactions(OpenDatabase& db, const TlvIoUnit& line, const Tlv
     TlvEventReaction idle(1, &db.context);
     idle.eventDefinitionId = 14;     // always
     idle.reactionDefinitionId = 14;  // no reaction
-    idle.reserved = 5;
     db.AddEventReaction(idle, line, "Always_Idle", 2, kDigital);
 
     // Analog: event/reactions naming each other, a group and points.
@@ -478,18 +477,18 @@ inline void AddEventReactions(OpenDatabase& db, const TlvIoUnit& line, const Tlv
     flow.eventValue = 0x41480000u;    // 12.5
     flow.reactionDefinitionId = 2;  // ramp output
     flow.reactionItemId = pointId("Valve_Position", TlvModelMasks::kAnalogPoints);
-    flow.reactionValue = 0x40200000u;   // 2.5 units/s
-    flow.reactionValue2 = 0x42960000u;  // to 75.0
+    flow.reactionValue = 0x40A00000u;   // 5.0 units/s, within the output's 4 to 20 mA
+    flow.reactionValue2 = 0x41800000u;  // to 16.0
     flow.eventIndex = 1;
     flow.scanOnRun = 1;
     flow.interruptOnEvent = 1;
     db.AddEventReaction(flow, tank, "Flow_High", 1, kAnalog);
     TlvEventReaction stop(1, &db.context);
     stop.SetDescription("Stops the ramp near the end");
-    stop.SetSecurity(4);
+    stop.SetSecurity(3);  // the editor's highest level
     stop.eventDefinitionId = 4;  // output >= value
     stop.eventItemId = pointId("Valve_Position", TlvModelMasks::kAnalogPoints);
-    stop.eventValue = 0x42BE0000u;     // 95.0
+    stop.eventValue = 0x41700000u;     // 15.0, near the ramp's end
     stop.reactionDefinitionId = 9;  // disable event/reaction
     stop.enabled = 1;
     db.AddEventReaction(stop, tank, "Ramp_Stop", 16, kAnalog);

@@ -13,6 +13,22 @@
 
 namespace testsupport {
 
+// Opens the row's editor as a click on its Value cell does and gives it the focus; the line
+// editor, or null when the row opens none.
+inline QLineEdit* OpenLineEditor(TlvHorizontalListControl* list, int row) {
+    if (row < 0) return nullptr;
+    list->EditCell(row, list->GetRowEditKind(row), -1);
+    auto* editor = qobject_cast<QLineEdit*>(list->CurrentEditor());
+    if (editor) editor->setFocus();
+    return editor;
+}
+
+// Return in the row's open editor; the list takes the text once the editor has closed.
+inline void EndWithReturn(TlvHorizontalListControl* list) {
+    if (QWidget* editor = list->CurrentEditor()) QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EVENTUALLY(list->CurrentEditor() == nullptr, 5000);
+}
+
 // Types text into the row's editor (a line or overwrite field from its start) and ends it.
 inline void TypeInCell(TlvHorizontalListControl* list, int row, const QString& text) {
     ASSERT_GE(row, 0);

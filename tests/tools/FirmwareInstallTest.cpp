@@ -212,22 +212,18 @@ const ExitCase kExits[] = {
 INSTANTIATE_TEST_SUITE_P(Exits, FirmwareInstallExit, ::testing::ValuesIn(kExits),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(FirmwareInstall, ACopyInTheWayStopsBeforeAnyDeletion) {
+TEST_F(FirmwareInstall, ACopyLeftByAnEarlierInstallIsKeptAndTheNewOneGoesBesideIt) {
+    // An install that ended early left its copy of b.bin: the next one keeps it untouched, puts
+    // its own copy beside it and goes on.
     const fs::path ramCopies = unit.UnitFolder() / "Preserved Files From RAM";
     fs::create_directories(ramCopies);
     WriteAll(ramCopies / "b.bin", "older copy");
     std::string step;
-    EXPECT_EQ(Install(&step), CFileManager::kLocalFile);
-    const std::string refused =
-        "Could not copy b.bin from RAM into " + ramCopies.string() + " (a file of that name is already there)";
-    EXPECT_EQ(step, refused);
-    EXPECT_EQ(engine->GetStatusText(CFileManager::kLocalFile),
-              "Error acting on local file (other than open file). " + refused);
+    ASSERT_EQ(Install(&step), 0) << step;
     EXPECT_EQ(ReadAll(ramCopies / "b.bin"), "older copy");
-    EXPECT_EQ(Names(ramCopies), (std::vector<std::string>{"b.bin"}));  // this install's copies went
-    ExpectFilesBack();
-    EXPECT_TRUE(fs::exists(unit.Ram() / "tmp"));
-    EXPECT_EQ(unit.reboot.Restarts(), 0);
+    EXPECT_EQ(ReadAll(unit.Ram() / "b.bin"), Binary()) << "the new copy went back to the device";
+    // The new copy, put back, left the computer; the copy of tmp stays as always.
+    EXPECT_EQ(Names(ramCopies), (std::vector<std::string>{"b.bin", "tmp"}));
 }
 
 // Folders of the install that the computer refuses end the install before anything on the
@@ -540,6 +536,27 @@ INSTANTIATE_TEST_SUITE_P(
                       BridgeCase{"Two", {"qb04_a.bin", "qb04_b.bin"}, "more than one file matches qb04"},
                       BridgeCase{"TooSmall", {"qb04.bin"}, "is not a firmware image", 1000}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FirmwareInstall, AnUnreadableBridgeImageEndsWith20BeforeTheQuestion) {
+    // Root reads any file: the install runs without the capabilities that let it.
+    ASSERT_TRUE(unit.peer.SetQuota(100));
+    GiveBridgeImage();
+    const fs::path image = unit.ProgramFolder() / "def" / "qb04.bin";
+    fs::permissions(image, fs::perms::none);
+    std::string step;
+    int status = 0;
+    {
+        testsupport::WithoutCapability override(CAP_DAC_OVERRIDE);
+        testsupport::WithoutCapability readSearch(CAP_DAC_READ_SEARCH);
+        status = Install(&step);
+    }
+    fs::permissions(image, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(status, 20);
+    EXPECT_EQ(step, "Can't read the bridge firmware file " + image.string() + " (Permission denied)");
+    EXPECT_EQ(unit.reboot.Restarts(), 0);
+    EXPECT_EQ(unit.questions.load(), 0);
+    ExpectFilesBack();
+}
 
 TEST_F(FirmwareInstall, ReachedThroughEthernet2LeavesItAlone) {
     ASSERT_TRUE(unit.peer.SetQuota(2048 + 5 + 5));

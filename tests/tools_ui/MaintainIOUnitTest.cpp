@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -334,6 +335,50 @@ TEST_F(MaintainIOUnit, ResultRowsShowWholeAndScrollSidewaysOnlyWhileOneIsLonger)
     QCoreApplication::processEvents();
     EXPECT_EQ(results->viewport()->width(), results->columnWidth(0));
     EXPECT_EQ(0, results->horizontalScrollBar()->maximum());
+}
+
+// Counts how often the list asks a row for its size: the poll sets every running row's text at
+// every tick, so a changed text should be measured once.
+class CountingDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        ++measured;
+        return QStyledItemDelegate::sizeHint(option, index);
+    }
+    mutable int measured = 0;
+};
+
+TEST_F(MaintainIOUnit, AChangedRowTextIsMeasuredOnce) {
+    CMaintainIOUnitResultsListCtrl* results = Open().Results();
+    results->AddResultRow("Delete File", CMaintainIOUnitResultsListCtrl::kHeaderColour);
+    for (int i = 0; i < 20; ++i)
+        results->AddResultRow("    10.0.0." + std::to_string(i) + " - step 1", CMaintainIOUnitResultsListCtrl::kDetailColour);
+    const int longest = results->AddResultRow(
+        "    10.0.0.99 - a step text long enough to be wider than the list is at its opening size, so it sets "
+        "the column's width",
+        CMaintainIOUnitResultsListCtrl::kDetailColour);
+    QCoreApplication::processEvents();
+    QAbstractItemDelegate* own = results->itemDelegate();
+    auto* counting = new CountingDelegate(results);
+    results->setItemDelegate(counting);
+    struct Case {
+        const char* what;
+        int row;
+        std::string text;
+    } cases[] = {
+        {"a short row changes", 3, "    10.0.0.2 - step 2"},
+        {"the longest row grows", longest, results->RowText(longest) + " and grows"},
+        {"the longest row gets narrower", longest, "    10.0.0.99 - done"},
+    };
+    for (const Case& c : cases) {
+        counting->measured = 0;
+        ASSERT_TRUE(results->SetRowText(c.row, c.text)) << c.what;
+        EXPECT_EQ(1, counting->measured) << c.what;
+    }
+    // The column followed the rows all the same: back to the list's width.
+    EXPECT_EQ(results->viewport()->width(), results->columnWidth(0));
+    results->setItemDelegate(own);
 }
 
 TEST_F(MaintainIOUnit, LayoutPerCommand) {

@@ -43,8 +43,7 @@ public:
 
     static constexpr const char* kSelectToModify = "Please select an event/reaction to modify.\n";
     static constexpr const char* kSelectToDelete = "Please select an event/reaction to delete.\n";
-    static constexpr const char* kReferenced =
-        "You cannot delete an event/reaction with a\nreference count greater than zero.\n";
+    static constexpr const char* kReferenced = EventReactionEditing::kStillReferencedText;
     static constexpr const char* kGroupReferenced =
         "You cannot delete an Event Reaction Group  with a\nreference count greater than zero.\n";
 

@@ -227,12 +227,14 @@ void TlvDlgEditEventMessage::accept() {
     std::int32_t streamPeriod = 0, emailPeriod = 0, trapPeriod = 0, trapType = 0, copyPeriod = 0, port = 0;
     constexpr std::int32_t kLow = std::numeric_limits<std::int32_t>::min();
     constexpr std::int32_t kHigh = std::numeric_limits<std::int32_t>::max();
+    // The copy goes to a UDP or TCP port of the other device.
+    constexpr std::int32_t kMaxPort = 65535;
     if (!ValidateIntegerEdit(&streamPeriod, m_streamPeriod, nullptr, 0, kMaxPeriod, ui) ||
         !ValidateIntegerEdit(&emailPeriod, m_emailPeriod, nullptr, 0, kMaxPeriod, ui) ||
         !ValidateIntegerEdit(&trapPeriod, m_trapPeriod, nullptr, 0, kMaxPeriod, ui) ||
         !ValidateIntegerEdit(&trapType, m_trapType, nullptr, kLow, kHigh, ui) ||
         !ValidateIntegerEdit(&copyPeriod, m_copyPeriod, nullptr, 0, kMaxPeriod, ui) ||
-        !ValidateIntegerEdit(&port, m_port, nullptr, kLow, kHigh, ui))
+        !ValidateIntegerEdit(&port, m_port, nullptr, 0, kMaxPort, ui))
         return;
     // The hexadecimal texts are checked only while their group is enabled, and kept as the boxes
     // show them either way: disabling a group for a while must not lose its mask or address.
@@ -241,19 +243,9 @@ void TlvDlgEditEventMessage::accept() {
     const std::string copyAddress = ToBytes(m_copyAddress->text());
     if (IsEnabled(m_copy) && !CheckedHex(m_copyAddress, copyAddress.c_str())) return;
 
-    if (!m_message) {
-        std::unique_ptr<TlvEventMessage> added;
-        try {
-            added = std::make_unique<TlvEventMessage>(m_unitId, m_number);
-        } catch (const std::bad_alloc&) {
-            ui.Message("There is not enough memory to add another Event Message.", DialogServices::kCaption,
-                       platform::MessageIcon::Warning, platform::Buttons::Ok);
-            return;
-        }
-        m_message = added.get();
-        App().Store().Objects<TlvEventMessage>().Add(std::move(added));
-    }
-    TlvEventMessage& m = *m_message;
+    // The settings as the boxes give them, over the stored message: an OK that changes nothing
+    // stores nothing and leaves the document unmarked.
+    TlvEventMessage m = m_message ? *m_message : TlvEventMessage(m_unitId, m_number);
     m.SetName(TlvTalvaneString(ToBytes(m_name->text())));
     m.messageText = ToBytes(text);
     ReadMask(m_onMask->text(), m.scratchPadOnMaskHigh, m.scratchPadOnMaskLow);
@@ -273,6 +265,24 @@ void TlvDlgEditEventMessage::accept() {
     m.memMapCopyAddress = copyAddress;
     m.memMapCopyIpAddress = m_ipAddress->Value();
     m.memMapCopyPort = port;
+    if (m_message && SameSettings(m, *m_message)) {
+        TlvSelkinDialog::accept();
+        return;
+    }
+    if (!m_message) {
+        std::unique_ptr<TlvEventMessage> added;
+        try {
+            added = std::make_unique<TlvEventMessage>(m);
+        } catch (const std::bad_alloc&) {
+            ui.Message("There is not enough memory to add another Event Message.", DialogServices::kCaption,
+                       platform::MessageIcon::Warning, platform::Buttons::Ok);
+            return;
+        }
+        m_message = added.get();
+        App().Store().Objects<TlvEventMessage>().Add(std::move(added));
+    } else {
+        *m_message = m;
+    }
     App().MarkModified();
     TlvSelkinDialog::accept();
 }

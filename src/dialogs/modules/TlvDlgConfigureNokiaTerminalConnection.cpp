@@ -43,8 +43,11 @@ feature::FeatureRowTable ConnectionRows() {
                        Answered().Notify())
         .Value<Bearer>("ET Port", &Bearer::etPort, Decimal(), tcpPort())
         .Value<Bearer>("Gateway Port", &Bearer::gatewayPort, Decimal(), tcpPort())
+        // The word is the time-out of the other bearers: a code other than the two types (a
+        // time-out left by a change of bearer) shows as "<%d>", as it is written, until a type
+        // is chosen; the next row's caption takes it for no MSISDN address.
         .Value<Bearer>("Connection Address Type", &Bearer::addressTypeOrTimeout,
-                       Choice(entries(Bearer::AddressTypeText, 2), {}, "MSISDN"),
+                       Choice(entries(Bearer::AddressTypeText, 2), {}, ""),
                        withBearer(Answered().Notify(), BearerIn({Bearer::kUssd})))
         .Value<Bearer>("Timeout", &Bearer::addressTypeOrTimeout, Decimal(),
                        withBearer(Answered(), BearerIn({Bearer::kCsd, Bearer::kGprs})))

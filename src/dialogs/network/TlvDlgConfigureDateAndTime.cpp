@@ -39,7 +39,7 @@ Clock Split(const std::string& text) {
 }
 
 // One row of the clock text: shows its number and puts a typed one back through the clock
-// object's rules (out-of-range parts become their fallbacks), keeping the rest of the text.
+// object's rules (out-of-range parts become their fallbacks) with the other six as shown.
 feature::Codec<std::string> ClockPart(Part part) {
     feature::Codec<std::string> c;
     c.parameter = 8;
@@ -56,12 +56,14 @@ feature::Codec<std::string> ClockPart(Part part) {
             reason = feature::kOutOfRange;
             return false;
         }
+        // The whole text is made anew from the seven numbers on show: a text read from the
+        // device may be empty or cut short, and a part patched into it would leave the rest
+        // missing.
         Clock parts = Split(text);
         parts.At(part) = number;
         TlvClockObject object;
-        object.GetArea().dateTime.value = text;
-        if (part == Part::Year || part == Part::Month || part == Part::Day) object.SetDate(parts.year, parts.month, parts.day);
-        else object.SetTime(parts.hours, parts.minutes, parts.seconds, parts.hundredths);
+        object.SetDate(parts.year, parts.month, parts.day);
+        object.SetTime(parts.hours, parts.minutes, parts.seconds, parts.hundredths);
         text = object.GetArea().dateTime.value;
         return true;
     };

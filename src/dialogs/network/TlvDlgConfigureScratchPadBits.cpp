@@ -37,6 +37,7 @@ public:
     }
     bool IsModified() const override { return m_object.modified != 0; }
     void SetModified() override { m_object.modified = 1; }
+    void ClearModified() override { m_object.modified = 0; }
     bool Load(const CVNXStorage& store, int unitId) override {
         const auto stored = store.Objects<TlvScratchPadBitsObject>().OfUnit(unitId);
         if (stored.empty()) return false;

@@ -49,8 +49,10 @@ TlvDlgConfigureTag::TlvDlgConfigureTag(DialogServices& app, int unitId, QWidget*
     SetButtonRules({{kModifyId, kRowSelected | kOneRowSelected}, {kDeleteId, kRowSelected}});
     CreateColumns();
     m_rows = memmaptags::RowsOfUnit(App().Store().MemMapTags(), m_unitId);
-    for (std::size_t row = 0; row < m_rows.size(); ++row)
-        InsertRow(static_cast<int>(row), TextsOf(m_rows[row]), m_unitId);
+    std::vector<std::pair<std::vector<std::string>, int>> texts;
+    texts.reserve(m_rows.size());
+    for (const auto& row : m_rows) texts.emplace_back(TextsOf(row), m_unitId);
+    AppendRows(texts);
     UpdateButtons();
 }
 
@@ -114,11 +116,18 @@ void TlvDlgConfigureTag::OnModify() {
 void TlvDlgConfigureTag::OnDelete() {
     std::vector<int> selected;
     if (List()->GetSelectedRows(selected) == 0) return;
-    std::sort(selected.rbegin(), selected.rend());
-    for (const int row : selected) {
-        List()->DeleteRow(row);
-        if (row < static_cast<int>(m_rows.size())) m_rows.erase(m_rows.begin() + row);
+    List()->DeleteRows(selected);
+    // One pass over the kept rows, in step with the list.
+    std::sort(selected.begin(), selected.end());
+    std::size_t kept = 0;
+    auto next = selected.begin();
+    for (std::size_t row = 0; row < m_rows.size(); ++row) {
+        while (next != selected.end() && *next < static_cast<int>(row)) ++next;
+        if (next != selected.end() && *next == static_cast<int>(row)) continue;
+        if (kept != row) m_rows[kept] = std::move(m_rows[row]);
+        ++kept;
     }
+    m_rows.resize(kept);
     m_modified = true;
     UpdateButtons();
 }

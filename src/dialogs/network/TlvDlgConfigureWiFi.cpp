@@ -29,6 +29,7 @@ using Wifi = CMM_WiFiConfig;
 const Wifi& W(const CMM_Base& a) { return static_cast<const Wifi&>(a); }
 Wifi& W(CMM_Base& a) { return static_cast<Wifi&>(a); }
 
+constexpr const char* kNameCaption = "    Network Name (SSID)";
 constexpr const char* kKeyCaption = "    Network Key";
 constexpr const char* kKeyTypeCaption = "    Network Key Input Type";
 constexpr const char* kAscii = "ASCII";
@@ -142,7 +143,7 @@ feature::FeatureRowTable WifiRows(bool pane) {
         .Value<Wifi>("    Secondary Gateway", &Wifi::secondaryGateway, Ipv4())
         .Value<Wifi>("    Primary DNS", &Wifi::primaryDns, Ipv4())
         .Value<Wifi>("    Secondary DNS", &Wifi::secondaryDns, Ipv4())
-        .Value<Wifi>("    Network Name (SSID)", &Wifi::networkName, NameCodec(!pane));
+        .Value<Wifi>(kNameCaption, &Wifi::networkName, NameCodec(!pane));
 
     std::vector<std::string> kinds;
     for (std::int32_t k = 0; k < Wifi::kKindCount; ++k) kinds.emplace_back(Wifi::EncryptionKindText(k));
@@ -259,7 +260,11 @@ void TlvDlgConfigureWiFi::RestoreEnteredKey(CMM_WiFiConfig& area) const {
     const EnteredKey& key = m_keys[Slot(kind, area.keyIsText)];
     std::string& field = IsWep(kind) ? area.wepKeys[0].value : area.wpaKey.value;
     platform::WipeSecret(field);
-    field = key.entered ? key.text : std::string(static_cast<std::size_t>(PlaceholderLength(kind, area.keyIsText)), '*');
+    // A typed key is the user's whatever its characters (a key of stars included); the area
+    // sends it. Otherwise the field shows the placeholder, and the area's placeholder state
+    // from the last read stays.
+    if (key.entered) area.SetKey(key.text);
+    else field.assign(static_cast<std::size_t>(PlaceholderLength(kind, area.keyIsText)), '*');
 }
 
 void TlvDlgConfigureWiFi::Complete(CMM_WiFiConfig& area) const {
@@ -316,6 +321,19 @@ void TlvDlgConfigureWiFi::Refuse(const std::string& boxText, const std::string& 
 }
 
 bool TlvDlgConfigureWiFi::ValidateValues(const CMM_WiFiConfig& area) {
+    // The name goes out even when its row was not edited: one the device already holds (an
+    // earlier write may have left an opening quote and more than the device takes) gets the
+    // check a typed one gets, instead of a refusal of the whole write by its length.
+    {
+        std::string name;
+        feature::GatherOutcome refused;
+        if (!NameCodec(!IsPane()).parse(area.networkName.value, name, refused.reason)) {
+            refused.ok = false;
+            refused.caption = feature::TrimmedCaption(kNameCaption);
+            ShowRefusal(refused);
+            return false;
+        }
+    }
     bool retype = false;
     const std::string key = KeyRefusal(area, retype);
     if (!key.empty()) {

@@ -48,8 +48,9 @@ public:
     // Puts the entered key of the area's combination into its key field (the placeholder when
     // none was typed); nothing for "None".
     void RestoreEnteredKey(CMM_WiFiConfig& area) const;
-    // The key, address and name checks before a write or a store: false after a message box
-    // (and, in a pane, the refusal in the status line).
+    // The name, key and address checks before a write or a store: false once the refusal is
+    // shown (the name as a refused row; the key and the address in a message box and, in a
+    // pane, the status line).
     bool ValidateValues(const CMM_WiFiConfig& area);
     // "View Status": the Inspect window shows the status pane in place of this one.
     void OnViewStatus();

@@ -171,12 +171,13 @@ void TlvDlgConfigurePID::OnModifyCommand() {
                            platform::Buttons::Ok);
         return;
     }
+    // The editor marks the document itself when it stores the loop; OK on an unchanged loop
+    // stores nothing.
     const int loopId = RunEditor(false, row, item);
     if (loopId < 0) return;
     FillPositions(0);
     SelectPosition(RowOf(loopId));
     FocusList();
-    MarkModified();
     UpdateButtons();
 }
 

@@ -15,8 +15,7 @@
 #include <vector>
 
 #include "dialogs/units/TlvUnitPositionListDialog.h"
-
-class TlvPidLoop;
+#include "model/TlvPidLoop.h"
 
 class TlvDlgConfigurePID : public TlvUnitPositionListDialog {
 public:
@@ -27,8 +26,7 @@ public:
     };
     static constexpr const char* kSelectToModify = "Please select a PID loop to modify.\n";
     static constexpr const char* kSelectToDelete = "Please select a PID loop to delete.\n";
-    static constexpr const char* kStillReferenced =
-        "You cannot delete a PID loop with a\nreference count greater than zero.\n";
+    static constexpr const char* kStillReferenced = TlvPidLoop::kStillReferencedText;
 
     // selectLoopId: the loop whose row is selected at start; -1 selects the first row.
     TlvDlgConfigurePID(DialogServices& app, int unitId, int selectLoopId, QWidget* parent = nullptr);

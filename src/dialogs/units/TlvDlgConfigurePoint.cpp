@@ -45,8 +45,7 @@ std::string Cell(std::string text) { return text.empty() ? std::string(" ") : te
 
 constexpr const char* kSelectToModify = "Please select an I/O point to modify.\n";
 constexpr const char* kSelectToDelete = "Please select an I/O point to delete.\n";
-constexpr const char* kStillReferenced =
-    "You cannot delete an I/O point with a\nreference count greater than zero.\n";
+constexpr const char* kStillReferenced = TlvIoPoint::kStillReferencedText;
 constexpr const char* kSameUnitOnly =
     "The selected point is used in a PID Loop or\nEvent Reaction and can only be moved to a\nchannel on the same "
     "I/O Unit.  Continue?";

@@ -41,8 +41,7 @@ namespace {
 enum Role : int { kIsModule = Qt::UserRole, kId, kIndex, kMask };
 constexpr int kColumns = 7;
 constexpr int kPairedInputModule = TlvModulePlacement::kPairedInputModule;
-constexpr const char* kStillReferenced =
-    "You cannot delete an I/O point with a\nreference count greater than zero.\n";
+constexpr const char* kStillReferenced = TlvIoPoint::kStillReferencedText;
 constexpr const char* kSameUnitOnly =
     "The selected point is used in a PID Loop or\nEvent Reaction and can only be moved to a\nchannel on the same "
     "I/O Unit.  Continue?";

@@ -150,8 +150,8 @@ void TlvDlgEditAnalogPoint::BuildControls() {
     AddClosingButtons(layout);
 
     m_exchange->Integer(kSecurity, m_security, 0, 3);
-    m_exchange->Float(kDefaultValue, m_defaultValue, -FLT_MAX, FLT_MAX);
-    m_exchange->Float(kWatchdogValue, m_watchdogValue, -FLT_MAX, FLT_MAX);
+    m_exchange->Float(kDefaultValue, m_defaultValue, -FLT_MAX, FLT_MAX, [this] { return Checked(kDefaultYes); });
+    m_exchange->Float(kWatchdogValue, m_watchdogValue, -FLT_MAX, FLT_MAX, [this] { return Checked(kWatchdogYes); });
 
     connect(DirectionList(), &QComboBox::activated, this, [this](int item) { OnSelChangeType(item); });
     connect(ModuleList(), &QComboBox::currentIndexChanged, this, [this](int) { OnSelChangeModule(); });
@@ -223,11 +223,14 @@ void TlvDlgEditAnalogPoint::FillModuleList(int direction, const TlvDefinition* p
 
 void TlvDlgEditAnalogPoint::UpdateScaling() {
     if (m_module == nullptr) return;
-    m_scaling.scalable = m_module->GetScalableFlag() != 0;
-    m_scaling.defaultUnits = m_module->GetUnitsText().str();
-    if (!m_scaling.custom) m_scaling.units = m_scaling.defaultUnits;
-    m_scaling.rangeMinimum = m_module->GetMinimum();
-    m_scaling.rangeMaximum = m_module->GetMaximum();
+    // A temperature range follows the unit's temperature units.
+    bool fahrenheit = false;
+    if (const auto* analog = dynamic_cast<const TlvAnalogIoUnit*>(m_unit.get()))
+        fahrenheit = analog->GetFahrenheit();
+    else if (const auto* mixed = dynamic_cast<const TlvDigitalAnalogIoUnit*>(m_unit.get()))
+        fahrenheit = mixed->GetFahrenheit();
+    TakeModuleScaling(m_scaling, m_module->GetUnitsText().str(), m_module->GetMinimum(), m_module->GetMaximum(),
+                      m_module->GetScalableFlag() != 0, fahrenheit);
     auto setText = [this](int id, const std::string& text) {
         static_cast<QLineEdit*>(FindControl(this, id))->setText(FromBytes(text));
     };
@@ -239,28 +242,9 @@ void TlvDlgEditAnalogPoint::UpdateScaling() {
         showFloat(kFull, m_scaling.fullScale);
         setText(kUnits, m_scaling.units);
     } else {
-        if (!m_scaling.scalable) {
-            // A temperature range follows the unit's temperature units.
-            bool fahrenheit = false;
-            if (const auto* analog = dynamic_cast<const TlvAnalogIoUnit*>(m_unit.get()))
-                fahrenheit = analog->GetFahrenheit();
-            else if (const auto* mixed = dynamic_cast<const TlvDigitalAnalogIoUnit*>(m_unit.get()))
-                fahrenheit = mixed->GetFahrenheit();
-            if (m_scaling.defaultUnits == "Degrees C" && fahrenheit) {
-                m_scaling.defaultUnits = m_scaling.units = "Degrees F";
-                m_scaling.rangeMinimum = CelsiusToFahrenheit(m_scaling.rangeMinimum);
-                m_scaling.rangeMaximum = CelsiusToFahrenheit(m_scaling.rangeMaximum);
-            } else if (m_scaling.defaultUnits == "Degrees F" && !fahrenheit) {
-                m_scaling.defaultUnits = m_scaling.units = "Degrees C";
-                m_scaling.rangeMinimum = FahrenheitToCelsius(m_scaling.rangeMinimum);
-                m_scaling.rangeMaximum = FahrenheitToCelsius(m_scaling.rangeMaximum);
-            }
-        }
         showFloat(kZero, m_scaling.rangeMinimum);
         showFloat(kFull, m_scaling.rangeMaximum);
         setText(kUnits, m_scaling.defaultUnits);
-        m_scaling.lowerActual = m_scaling.lowerScaled = m_scaling.rangeMinimum;
-        m_scaling.upperActual = m_scaling.upperScaled = m_scaling.rangeMaximum;
     }
     for (const int id : {int(kScalingGroup), int(kDefaultScaling), int(kCustomScaling)})
         FindControl(this, id)->setEnabled(m_scaling.scalable);
@@ -376,17 +360,11 @@ void TlvDlgEditAnalogPoint::accept() {
         return;
     }
     const auto* stored = dynamic_cast<const TlvAnalogPoint*>(m_stored.get());
-    // A stored empty description is shown empty and kept as one blank: the box's text decides.
     const bool unchanged =
-        stored != nullptr && stored->GetName().str() == point.GetName().str() &&
-        (stored->GetDescription().str() == point.GetDescription().str() ||
-         stored->GetDescription().str() == m_description) &&
-        stored->GetTypeMask() == point.GetTypeMask() &&
-        stored->GetSecurity() == point.GetSecurity() && stored->GetModuleDefinitionId() == point.GetModuleDefinitionId() &&
-        stored->GetEnabled() == point.GetEnabled() && stored->GetWatchdogEnabled() == point.GetWatchdogEnabled() &&
-        stored->GetDefaultEnabled() == point.GetDefaultEnabled() && stored->GetDefaultValue() == point.GetDefaultValue() &&
-        stored->GetWatchdogValue() == point.GetWatchdogValue() && stored->GetCustomScaling() == point.GetCustomScaling() &&
-        stored->GetUnits().str() == point.GetUnits().str() &&
+        stored != nullptr && SameCommonFields(point) && stored->GetDefaultEnabled() == point.GetDefaultEnabled() &&
+        SameFloatBits(stored->GetDefaultValue(), point.GetDefaultValue()) &&
+        SameFloatBits(stored->GetWatchdogValue(), point.GetWatchdogValue()) &&
+        stored->GetCustomScaling() == point.GetCustomScaling() && stored->GetUnits().str() == point.GetUnits().str() &&
         stored->GetCustomScalingValues() == point.GetCustomScalingValues() &&
         stored->GetZeroScale() == point.GetZeroScale() && stored->GetFullScale() == point.GetFullScale();
     if (!unchanged) {

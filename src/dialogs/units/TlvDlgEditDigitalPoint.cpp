@@ -189,10 +189,15 @@ void TlvDlgEditDigitalPoint::BuildControls() {
     AddClosingButtons(layout);
 
     m_exchange->Integer(kSecurity, m_security, 0, 3);
-    m_exchange->Integer(kPulses, m_pulses, INT_MIN, INT_MAX);
-    m_exchange->Float(kPeriod, m_period, -FLT_MAX, FLT_MAX);
-    m_exchange->Float(kPercent, m_percent, -FLT_MAX, FLT_MAX);
-    m_exchange->Float(kDelay, m_delay, -FLT_MAX, FLT_MAX);
+    // The device takes the times as floats and the count as an unsigned word: none may be
+    // negative, and a duty cycle is a share of the period. The rows count only while the
+    // feature that shows them is chosen.
+    const auto timed = [this] { return m_tpo || m_pulseTrain; };
+    const auto pulsed = [this] { return m_pulseTrain; };
+    m_exchange->Integer(kPulses, m_pulses, 0, INT_MAX, pulsed);
+    m_exchange->Float(kPeriod, m_period, 0.0f, FLT_MAX, timed);
+    m_exchange->Float(kPercent, m_percent, 0.0f, 100.0f, pulsed);
+    m_exchange->Float(kDelay, m_delay, 0.0f, FLT_MAX, pulsed);
     m_exchange->Check(kInvert, m_invert);
 
     connect(DirectionList(), &QComboBox::activated, this, [this](int item) { OnSelChangeType(item); });
@@ -473,6 +478,22 @@ void TlvDlgEditDigitalPoint::accept() {
     if (!m_exchange->Save()) return;
     TlvDigitalPoint point(1, &App().ModelContext());
     if (!CollectPoint(point, true)) return;
+    // Over the stored point, so that the fields the boxes do not show compare as kept.
+    if (const auto* stored = dynamic_cast<const TlvDigitalPoint*>(m_stored.get())) {
+        TlvDigitalPoint collected = *stored;
+        if (CollectPoint(collected, false) && SameCommonFields(collected) &&
+            stored->GetDefaultState() == collected.GetDefaultState() &&
+            stored->GetWatchdogState() == collected.GetWatchdogState() &&
+            SameFloatBits(stored->GetPeriod(), collected.GetPeriod()) &&
+            SameFloatBits(stored->GetPercent(), collected.GetPercent()) &&
+            SameFloatBits(stored->GetInitialDelay(), collected.GetInitialDelay()) &&
+            stored->GetPulseCount() == collected.GetPulseCount() &&
+            stored->GetInvertPulse() == collected.GetInvertPulse()) {
+            m_pointId = stored->GetId();
+            TlvSelkinDialog::accept();
+            return;
+        }
+    }
     if (!StorePoint(point)) return;
     MarkModified();
     TlvSelkinDialog::accept();

@@ -5,7 +5,10 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/DialogServices.h"
 #include "controls/ControlIds.h"
@@ -36,7 +39,7 @@ TlvDlgMovePoint::TlvDlgMovePoint(DialogServices& app, int sourceUnitId, int poin
         lists->addLayout(column, 1);
     }
     m_units->setMinimumWidth(180);
-    m_points->setMinimumWidth(340);
+    m_points->setMinimumWidth(kPointListWidth);
     layout->addLayout(lists, 1);
     auto* buttons = new QHBoxLayout;
     auto* ok = WithId(new QPushButton(QStringLiteral("OK"), this), kOk);
@@ -80,6 +83,22 @@ void TlvDlgMovePoint::FillPointList() {
         entry->setData(Qt::UserRole, target.index);
         if (target.index < 0) entry->setForeground(grey);
     }
+    WidenForPoints();
+}
+
+void TlvDlgMovePoint::WidenForPoints() {
+    // Every position's text shows whole ("used by" texts name a module and a unit): the list is
+    // made as wide as its longest text beside its vertical scroll bar, within the screen.
+    const int needed = m_points->sizeHintForColumn(0) + 2 * m_points->frameWidth() +
+                       m_points->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_points) + 8;
+    const QScreen* screen = this->screen();
+    const int room = screen ? screen->availableSize().width() - m_units->minimumWidth() - 60 : needed;
+    const int wanted = std::min(needed, std::max(room, kPointListWidth));
+    if (wanted <= m_points->minimumWidth()) return;
+    const int grow = wanted - std::max(m_points->width(), m_points->minimumWidth());
+    m_points->setMinimumWidth(wanted);
+    // Shown, the dialog keeps its width fixed: it grows by what the list lacks.
+    if (isVisible() && grow > 0) setFixedWidth(width() + grow);
 }
 
 void TlvDlgMovePoint::OnOK() {

@@ -44,6 +44,9 @@ protected:
 
 private:
     void FillPointList();
+    // Widens the point list (and a shown dialog) for its longest text.
+    void WidenForPoints();
+    static constexpr int kPointListWidth = 340;
 
     std::unique_ptr<TlvPointMove> m_move;
     TlvTypeMask m_pointType;

@@ -303,6 +303,17 @@ void TlvPointEditor::MarkModified() {
     App().NoteDataChanged();
 }
 
+bool TlvPointEditor::SameCommonFields(const TlvIoPoint& point) const {
+    const TlvIoPoint* stored = m_stored.get();
+    return stored != nullptr && stored->GetName().str() == point.GetName().str() &&
+           (stored->GetDescription().str() == point.GetDescription().str() ||
+            stored->GetDescription().str() == m_description) &&
+           stored->GetTypeMask() == point.GetTypeMask() && stored->GetSecurity() == point.GetSecurity() &&
+           stored->GetModuleDefinitionId() == point.GetModuleDefinitionId() &&
+           stored->GetPointIndex() == point.GetPointIndex() && stored->GetIoUnitId() == point.GetIoUnitId() &&
+           stored->GetEnabled() == point.GetEnabled() && stored->GetWatchdogEnabled() == point.GetWatchdogEnabled();
+}
+
 void TlvPointEditor::OnAutoAdd() {
     App().Dialogs().RunModal(TlvDlgAutoAdd::kSpec, {});  // it adds nothing; how it closed does not matter
 }

@@ -11,6 +11,8 @@
 // point has in any letter case. A point renamed only in letter case keeps its name.
 
 #include <QComboBox>
+#include <bit>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -27,6 +29,11 @@ class TlvIoModuleDefinition;
 class TlvIoPoint;
 class TlvIoUnit;
 class TlvIoUnitAddressDefinition;
+
+// A kept value is the same float, not an equal one: a stored NaN stays unchanged.
+inline bool SameFloatBits(float a, float b) {
+    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
 
 class TlvPointEditor : public TlvSelkinDialog {
 public:
@@ -107,6 +114,10 @@ protected:
     // point is stored and `stored` stays empty. False when refused or failed.
     bool BeginStore(TlvIoPoint& point, const TlvTypeMask& list, std::unique_ptr<TlvSelkinItem>& stored);
     void MarkModified();
+    // Whether the point collected from the boxes is the stored one in what both editors keep
+    // (name, description, kind, module, position, flags): an OK that changes nothing stores
+    // nothing. A stored empty description is shown empty and kept as one blank.
+    bool SameCommonFields(const TlvIoPoint& collected) const;
     void Refuse(const std::string& text, int focusControl = -1, bool selectAll = false);
     QLineEdit* Edit(int controlId) const;
 

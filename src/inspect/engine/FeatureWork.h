@@ -20,6 +20,8 @@ public:
     virtual bool SameValues(const FeatureWork& other) const = 0;
     virtual bool IsModified() const = 0;
     virtual void SetModified() = 0;
+    // A successful pane read: the object now holds what the device has.
+    virtual void ClearModified() = 0;
     // Configuration mode: copies the unit's stored object (true when there is one); replaces the
     // unit's stored objects by a copy of this one (used) or by none.
     virtual bool Load(const CVNXStorage& /*store*/, int /*unitId*/) { return false; }
@@ -42,6 +44,7 @@ public:
     }
     bool IsModified() const override { return m_object.GetModified() != 0; }
     void SetModified() override { m_object.SetModified(1); }
+    void ClearModified() override { m_object.SetModified(0); }
     bool Load(const CVNXStorage& store, int unitId) override {
         const auto stored = store.Objects<Object>().OfUnit(unitId);
         if (stored.empty()) return false;
@@ -81,6 +84,7 @@ public:
     }
     bool IsModified() const override { return m_modified; }
     void SetModified() override { m_modified = true; }
+    void ClearModified() override { m_modified = false; }
 
 private:
     AreaClass m_area;
@@ -103,6 +107,7 @@ public:
     }
     bool IsModified() const override { return m_object.GetChanged() != 0; }
     void SetModified() override { m_object.SetChanged(1); }
+    void ClearModified() override { m_object.SetChanged(0); }
     Object& Get() { return m_object; }
 
 private:

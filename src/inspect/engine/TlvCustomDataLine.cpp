@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
+#include <limits>
+#include <system_error>
 
 #include "framework/util/ConversionUtils.h"
 #include "framework/util/FirmwareVersion.h"
@@ -10,43 +13,77 @@
 #include "inspect/engine/TlvCustomValueFormat.h"
 #include "memmap/client/BigEndian.h"
 #include "memmap/client/ErrorCodeText.h"
+#include "platform/HostResolver.h"
 
 namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
 
-// The number at the start of the text as strtoll reads it (blanks, a sign, decimal digits),
-// held within the 64-bit range; 0 when there is none.
-std::int64_t LeadingInteger(const std::string& text) {
+// The number at the start of the text as strtoll reads it (blanks, a sign, decimal digits); 0
+// when there is none, as a text that is no number writes 0. Empty when the digits go beyond 64
+// bits: such a number is refused, never cut down to what fits.
+struct LeadingNumber {
+    bool negative = false;
+    std::uint64_t magnitude = 0;
+};
+std::optional<LeadingNumber> LeadingInteger(const std::string& text) {
     std::size_t i = 0;
     while (i < text.size() && IsBlank(text[i])) ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-    std::uint64_t magnitude = 0;
-    constexpr std::uint64_t kLimit = std::uint64_t{1} << 63;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
-        magnitude = std::min<std::uint64_t>(magnitude * 10 + static_cast<unsigned>(text[i] - '0'), kLimit);
-    if (negative) return magnitude >= kLimit ? INT64_MIN : -static_cast<std::int64_t>(magnitude);
-    return static_cast<std::int64_t>(std::min<std::uint64_t>(magnitude, kLimit - 1));
+    LeadingNumber number;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) number.negative = text[i++] == '-';
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        const auto digit = static_cast<unsigned>(text[i] - '0');
+        if (number.magnitude > (UINT64_MAX - digit) / 10) return std::nullopt;
+        number.magnitude = number.magnitude * 10 + digit;
+    }
+    return number;
+}
+
+// Whether the number fits an integer of `size` bytes (held in at most eight), signed or not;
+// when it does not, the reason names the range.
+bool IntegerFits(const LeadingNumber& number, std::size_t size, bool isSigned, std::string& reason) {
+    const unsigned bits = static_cast<unsigned>(std::min<std::size_t>(size, 8)) * 8;
+    const std::uint64_t top = bits >= 64 ? UINT64_MAX : (std::uint64_t{1} << bits) - 1;  // unsigned
+    const std::uint64_t half = std::uint64_t{1} << (bits - 1);                           // signed minimum
+    bool fits;
+    if (isSigned) fits = number.negative ? number.magnitude <= half : number.magnitude < half;
+    else fits = number.magnitude <= top && (!number.negative || number.magnitude == 0);
+    if (!fits) {
+        reason = isSigned ? "not a number from -" + std::to_string(half) + " to " + std::to_string(half - 1)
+                          : "not a number from 0 to " + std::to_string(top);
+    }
+    return fits;
 }
 
 // The number at the start of the text as strtod reads a decimal number; 0 when there is none.
-float LeadingFloat(const std::string& text) {
+// Empty when it is no finite single float: beyond the range, or infinity or NaN spelt out (a
+// number too small to hold is 0).
+std::optional<float> LeadingFloat(const std::string& text) {
     std::size_t i = 0;
     while (i < text.size() && IsBlank(text[i])) ++i;
     if (i < text.size() && text[i] == '+') ++i;
-    double value = 0;
-    std::from_chars(text.data() + i, text.data() + text.size(), value);
-    return static_cast<float>(value);
+    const char* first = text.data() + i;
+    const char* last = text.data() + text.size();
+    float value = 0;
+    const std::errc error = std::from_chars(first, last, value).ec;
+    if (error == std::errc::result_out_of_range) {
+        double wide = 0;
+        if (std::from_chars(first, last, wide).ec == std::errc() && std::fabs(wide) < 1) return 0.0f;
+        return std::nullopt;
+    }
+    if (error != std::errc()) return 0.0f;
+    if (!std::isfinite(value)) return std::nullopt;
+    return value;
 }
 
-// The low `size` bytes of the value, most significant first; bytes above the eighth repeat
+// The low `size` bytes of the number, most significant first; bytes above the eighth repeat
 // the sign.
-void StoreLowBytes(std::vector<std::uint8_t>& bytes, std::int64_t value) {
+void StoreLowBytes(std::vector<std::uint8_t>& bytes, const LeadingNumber& number) {
     const std::size_t size = bytes.size();
+    const std::uint64_t value = number.negative ? 0 - number.magnitude : number.magnitude;
+    const bool below = number.negative && number.magnitude != 0;
     for (std::size_t i = 0; i < size; ++i) {
-        const std::uint8_t byte = i < 8 ? static_cast<std::uint8_t>(static_cast<std::uint64_t>(value) >> (8 * i))
-                                        : (value < 0 ? 0xFF : 0x00);
+        const std::uint8_t byte = i < 8 ? static_cast<std::uint8_t>(value >> (8 * i)) : (below ? 0xFF : 0x00);
         bytes[size - 1 - i] = byte;
     }
 }
@@ -165,7 +202,15 @@ std::string TlvCustomDataLine::GetValueText() const {
     }
 }
 
-std::optional<std::vector<std::uint8_t>> TlvCustomDataLine::ConvertValue(const std::string& text) const {
+std::optional<std::vector<std::uint8_t>> TlvCustomDataLine::ConvertValue(const std::string& text,
+                                                                         std::string* reason) const {
+    std::string why;
+    auto result = Convert(text, why);
+    if (!result && reason) *reason = why.empty() ? std::string(kNotWritableAsText) : why;
+    return result;
+}
+
+std::optional<std::vector<std::uint8_t>> TlvCustomDataLine::Convert(const std::string& text, std::string& reason) const {
     if (m_size <= 0) return std::vector<std::uint8_t>();
     const auto size = static_cast<std::size_t>(m_size);
     std::vector<std::uint8_t> bytes(size, 0);
@@ -184,23 +229,39 @@ std::optional<std::vector<std::uint8_t>> TlvCustomDataLine::ConvertValue(const s
         }
     }
     switch (display) {
-        case kInt: StoreLowBytes(bytes, LeadingInteger(text)); return bytes;
+        case kInt:
         case kUint: {
-            // As strtoul: a negative number counts back from 2^64.
-            StoreLowBytes(bytes, LeadingInteger(text));
-            if (size > 8 && LeadingInteger(text) < 0) std::fill(bytes.begin(), bytes.end() - 8, 0);
+            // Only what the line can hold: a number beyond it is refused, not cut to its low
+            // bytes, and an unsigned line takes no negative number.
+            const std::optional<LeadingNumber> number = LeadingInteger(text);
+            const bool isSigned = display == kInt;
+            if (!number) {
+                IntegerFits(LeadingNumber{false, UINT64_MAX}, size, isSigned, reason);
+                return std::nullopt;
+            }
+            if (!IntegerFits(*number, size, isSigned, reason)) return std::nullopt;
+            StoreLowBytes(bytes, *number);
             return bytes;
         }
-        case kFloatDisplay:
+        case kFloatDisplay: {
             if (size != 4) return std::nullopt;
-            PackBigEndianFloat(bytes.data(), 0, LeadingFloat(text));
+            const std::optional<float> value = LeadingFloat(text);
+            if (!value) {
+                reason = kNotAFloat;
+                return std::nullopt;
+            }
+            PackBigEndianFloat(bytes.data(), 0, *value);
             return bytes;
+        }
         case kTextDisplay:
             if (m_dataType == kBoolean) {
                 // The line shows its true or false text: those (or 1 and 0) write 1 or 0.
                 std::fill(bytes.begin(), bytes.end(), 0);
                 if (text == m_trueText || text == "1") bytes.back() = 1;
-                else if (text != m_falseText && text != "0") return std::nullopt;
+                else if (text != m_falseText && text != "0") {
+                    reason = "not \"" + m_trueText + "\" or \"" + m_falseText + "\"";
+                    return std::nullopt;
+                }
                 return bytes;
             }
             std::fill(bytes.begin(), bytes.end(), 0);
@@ -208,32 +269,58 @@ std::optional<std::vector<std::uint8_t>> TlvCustomDataLine::ConvertValue(const s
             return bytes;
         case kHex: {
             if (size < 4) return std::nullopt;
-            const std::string digits = text.size() > 3 ? text.substr(3) : std::string();
+            // The digits after the "0x " the value text begins with; typed without the blank,
+            // or without the prefix, they are the same digits (not the text less three letters).
+            std::size_t from = 0;
+            while (from < text.size() && IsBlank(text[from])) ++from;
+            if (text.compare(from, 2, "0x") == 0 || text.compare(from, 2, "0X") == 0) from += 2;
+            while (from < text.size() && IsBlank(text[from])) ++from;
+            const std::string digits = text.substr(from);
             if (m_dataType == kSigned || m_dataType == kUnsigned) {
                 // An integer shows as "0x %X", without leading zeros: its digits are a number,
-                // so "0x 1F" writes 0x1F, not 0x1F000000.
-                std::uint32_t value = 0;
+                // so "0x 1F" writes 0x1F, not 0x1F000000. Like the decimal displays it takes
+                // only a number the line holds: a digit that is none, or a number beyond 32
+                // bits, is refused rather than cut.
+                std::uint64_t value = 0;
                 std::size_t i = 0;
                 while (i < digits.size() && IsBlank(digits[i])) ++i;
-                for (std::size_t n = 0; i < digits.size() && n < 8; ++i, ++n) {
+                for (; i < digits.size() && !IsBlank(digits[i]); ++i) {
                     const char c = digits[i];
                     const int digit = c >= '0' && c <= '9'   ? c - '0'
                                       : c >= 'a' && c <= 'f' ? c - 'a' + 10
                                       : c >= 'A' && c <= 'F' ? c - 'A' + 10
                                                              : -1;
-                    if (digit < 0) break;
                     value = value << 4 | static_cast<std::uint32_t>(digit);
+                    if (digit < 0 || value > 0xFFFFFFFFu) {
+                        reason = kNotAHexWord;
+                        return std::nullopt;
+                    }
                 }
-                StoreBigEndian32(bytes.data(), value);
+                while (i < digits.size() && IsBlank(digits[i])) ++i;
+                if (i < digits.size()) {
+                    reason = kNotAHexWord;
+                    return std::nullopt;
+                }
+                StoreBigEndian32(bytes.data(), static_cast<std::uint32_t>(value));
                 return bytes;
             }
             HexTextToBytes(digits, 8, bytes.data());
             return bytes;
         }
-        case kIp:
+        case kIp: {
             if (size != 4) return std::nullopt;
-            StoreBigEndian32(bytes.data(), ResolveHost(text));
+            // A name is looked up only when it could be one; nothing found is refused, not sent
+            // as 0.0.0.0 (which is written when typed).
+            std::string invalid;
+            const std::optional<std::uint32_t> address =
+                ValidateHostOrAddress(text, invalid) ? TryResolveHost(text, platform::SystemResolver()) : std::nullopt;
+            if (!address) {
+                reason = kNotAnAddress;
+                return std::nullopt;
+            }
+            StoreBigEndian32(bytes.data(), *address);
             return bytes;
+        }
         default: return std::nullopt;
     }
 }

@@ -96,10 +96,20 @@ public:
     // convert. A size of 0 succeeds without change.
     bool ParseValue(const std::string& text);
     // The same into new bytes of the line's size, the line untouched; empty when it does not
-    // convert. A HEX edit replaces only the first four bytes of the line's own.
-    std::optional<std::vector<std::uint8_t>> ConvertValue(const std::string& text) const;
+    // convert, with the reason in `reason` when given. A HEX edit replaces only the first four
+    // bytes of the line's own. A number the line cannot hold (an integer beyond its bytes, a
+    // negative one on an unsigned line, a float beyond the single range, infinity, NaN) and an
+    // IP text that is no address and resolves to none are refused, never written cut or as 0.
+    std::optional<std::vector<std::uint8_t>> ConvertValue(const std::string& text, std::string* reason = nullptr) const;
+
+    // Reasons an edit is refused.
+    static constexpr const char* kNotAFloat = "not a number a single float holds";
+    static constexpr const char* kNotAHexWord = "not a hexadecimal number from 0 to FFFFFFFF";
+    static constexpr const char* kNotAnAddress = "not an IP address or a host name that resolves";
+    static constexpr const char* kNotWritableAsText = "this line's display cannot be written";
 
 private:
+    std::optional<std::vector<std::uint8_t>> Convert(const std::string& text, std::string& reason) const;
     std::string IntegerText(std::uint32_t value) const;
 
     std::uint32_t m_address = 0;

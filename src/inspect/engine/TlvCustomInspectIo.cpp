@@ -90,9 +90,13 @@ TlvCustomInspectIo::Outcome TlvCustomInspectIo::Write(TlvCustomInspectWindow& wi
                 planned.emplace_back(edit.line, std::vector<std::uint8_t>(line.GetData(), line.GetData() + line.GetSize()));
             continue;
         }
-        std::optional<std::vector<std::uint8_t>> bytes = line.ConvertValue(edit.text);
+        std::string reason;
+        std::optional<std::vector<std::uint8_t>> bytes = line.ConvertValue(edit.text, &reason);
         if (!bytes) {
-            if (!badFound) outcome.badLabel = line.GetLabel();
+            if (!badFound) {
+                outcome.badLabel = line.GetLabel();
+                outcome.badReason = reason;
+            }
             badFound = true;
             continue;
         }
@@ -140,6 +144,6 @@ std::string TlvCustomInspectIo::CompletionStatus(std::string_view completion, in
     return text;
 }
 
-std::string TlvCustomInspectIo::BadDataStatus(const std::string& label) {
-    return "Error with data at \"" + label + "\". Nothing written to brain.";
+std::string TlvCustomInspectIo::BadDataStatus(const std::string& label, const std::string& reason) {
+    return "Error with data at \"" + label + "\": " + reason + ". Nothing written to brain.";
 }

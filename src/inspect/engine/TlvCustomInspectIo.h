@@ -49,6 +49,7 @@ public:
         bool stopped = false;
         bool converted = true;  // a write: false when a value did not convert (nothing sent)
         std::string badLabel;   // then the label of the first such line
+        std::string badReason;  // and why its value was refused
     };
 
     // Reads every line with an address; a line whose device has no client gets -9.
@@ -65,6 +66,6 @@ public:
     // The status text after an operation: the completion text ("%c" as the local date and
     // time), followed by " - Error on %d lines" when lines failed.
     static std::string CompletionStatus(std::string_view completion, int failedLines);
-    // "Error with data at \"%s\". Nothing written to brain."
-    static std::string BadDataStatus(const std::string& label);
+    // "Error with data at \"%s\": %s. Nothing written to brain.": the label and the reason.
+    static std::string BadDataStatus(const std::string& label, const std::string& reason);
 };

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string_view>
+#include <unordered_map>
 
 #include "framework/util/NetworkUtils.h"
 #include "memmap/client/TlvDeviceConnection.h"
@@ -431,33 +433,56 @@ void TlvCustomInspectWindow::DefineCounter(const std::string& line, bool isFloat
 }
 
 void TlvCustomInspectWindow::ApplyCounters() {
-    auto replaceAll = [](std::string& label, const std::string& name, auto&& nextText) {
-        const std::string pattern = "%" + name + "%";
-        for (std::size_t at = label.find(pattern); at != std::string::npos; at = label.find(pattern, at)) {
-            const std::string text = nextText();
-            label.replace(at, pattern.size(), text);
-            at += text.size();
+    if (m_intCounters.empty() && m_floatCounters.empty()) return;
+    // Each label is read once, every "%name%" looked up: a window of many counters and long
+    // labels must not cost counters times labels. Of counters sharing a name the first defined
+    // takes the occurrences, integer counters before float ones.
+    struct Counter {
+        bool isFloat;
+        std::size_t index;
+    };
+    std::unordered_map<std::string_view, Counter> counters;
+    for (std::size_t i = 0; i < m_intCounters.size(); ++i) counters.try_emplace(m_intCounters[i].name, Counter{false, i});
+    for (std::size_t i = 0; i < m_floatCounters.size(); ++i)
+        counters.try_emplace(m_floatCounters[i].name, Counter{true, i});
+    auto nextText = [this](const Counter& counter) {
+        if (counter.isFloat) {
+            FloatCounter& c = m_floatCounters[counter.index];
+            std::string text = FloatText(c.value);
+            c.value += c.step;
+            return text;
         }
+        IntCounter& c = m_intCounters[counter.index];
+        std::string text = std::to_string(c.value);
+        c.value = static_cast<std::int32_t>(static_cast<std::uint32_t>(c.value) + static_cast<std::uint32_t>(c.step));
+        return text;
     };
     for (TlvCustomDataLine& line : m_lines) {
         if (line.HasNoValue() || line.IsMarker()) continue;
-        std::string label = line.GetLabel();
-        for (IntCounter& counter : m_intCounters) {
-            replaceAll(label, counter.name, [&counter] {
-                const std::string text = std::to_string(counter.value);
-                counter.value = static_cast<std::int32_t>(static_cast<std::uint32_t>(counter.value) +
-                                                          static_cast<std::uint32_t>(counter.step));
-                return text;
-            });
+        const std::string& label = line.GetLabel();
+        if (label.find('%') == std::string::npos) continue;
+        std::string expanded;
+        expanded.reserve(label.size());
+        std::size_t at = 0;
+        while (at < label.size()) {
+            const std::size_t open = label.find('%', at);
+            const std::size_t close = open == std::string::npos ? open : label.find('%', open + 1);
+            if (close == std::string::npos) {
+                expanded.append(label, at, std::string::npos);
+                break;
+            }
+            expanded.append(label, at, open - at);
+            const auto found = counters.find(std::string_view(label).substr(open + 1, close - open - 1));
+            if (found == counters.end()) {
+                // Not a counter: the closing sign may open the next name.
+                expanded.push_back('%');
+                at = open + 1;
+                continue;
+            }
+            expanded += nextText(found->second);
+            at = close + 1;
         }
-        for (FloatCounter& counter : m_floatCounters) {
-            replaceAll(label, counter.name, [&counter] {
-                const std::string text = FloatText(counter.value);
-                counter.value += counter.step;
-                return text;
-            });
-        }
-        line.SetLabel(std::move(label));
+        line.SetLabel(std::move(expanded));
     }
 }
 

@@ -430,8 +430,10 @@ void TlvFeaturePage::StartRead() {
 
 void TlvFeaturePage::OnReadDone(std::shared_ptr<FeatureWork> copy, const feature::FeatureFlowResult& result) {
     if (result.succeeded) {
-        // The object read becomes the working object, its answered marks with it.
+        // The object read becomes the working object, its answered marks with it; it holds what
+        // the device has, so the modified mark a copy carries over from earlier edits goes.
         m_work = std::move(copy);
+        m_work->ClearModified();
         OnWorkReplaced();
         OnReadResult(result);
         if (m_rowsDependOnAnswers || m_rows.empty()) BuildRows();

@@ -81,6 +81,7 @@ public:
     }
     bool IsModified() const override { return m_object.GetModified() != 0; }
     void SetModified() override { m_object.SetModified(1); }
+    void ClearModified() override { m_object.SetModified(0); }
     const Object& Get() const { return m_object; }
 
 private:

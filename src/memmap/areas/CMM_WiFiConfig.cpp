@@ -1,7 +1,5 @@
 #include "memmap/areas/CMM_WiFiConfig.h"
 
-#include <algorithm>
-
 #include "memmap/client/DeviceAddresses.h"
 #include "memmap/client/DeviceErrorText.h"
 
@@ -103,10 +101,13 @@ const MMValue<std::string>* CMM_WiFiConfig::KeyInUse() const {
     return nullptr;
 }
 
-bool CMM_WiFiConfig::KeyIsPlaceholder() const {
-    const MMValue<std::string>* key = KeyInUse();
-    return m_keyFromRead && key && !key->value.empty() &&
-           std::all_of(key->value.begin(), key->value.end(), [](char c) { return c == '*'; });
+bool CMM_WiFiConfig::KeyIsPlaceholder() const { return m_keyFromRead && KeyInUse() != nullptr; }
+
+void CMM_WiFiConfig::SetKey(const std::string& key) {
+    if (IsWpa(encryptionKind)) wpaKey.value = key;
+    else if (IsWep(encryptionKind)) wepKeys[0].value = key;
+    else return;
+    m_keyFromRead = false;
 }
 
 std::string CMM_WiFiConfig::KeyForm(const std::string& key) const {

@@ -4,9 +4,10 @@
 //
 // Network keys are device secrets: kept as fields, never logged. After a Read the key in use is
 // replaced by an asterisk placeholder, so the dialog has the user enter it again. A Write never
-// sends a placeholder: while the key in use still holds the placeholder of the last Read, Write
+// sends a placeholder: while the key in use still holds what the last Read put there, Write
 // leaves both key fields of the device alone (neither the clearing marker nor a key goes out),
-// so the device keeps its key. Assigning a new key text lifts this.
+// so the device keeps its key. That is a state, not a test of the key's characters: only SetKey
+// (a key typed anew, stars included) lifts it.
 //
 // The device takes the SSID and a text key enclosed in double quotes; Write refuses (with -11,
 // before any request) a name longer than 32 characters or a key whose quoted form does not fit
@@ -94,6 +95,9 @@ public:
 
     // The key in use still holds the placeholder the last Read put there.
     bool KeyIsPlaceholder() const;
+    // The key in use (WPA or first WEP key) becomes key, which Write then sends; nothing for
+    // the kind "None".
+    void SetKey(const std::string& key);
     // Sets the encryption kind and the security words that go with it (offsets 72, 76, 80, 84,
     // 88 and 304); false and no change for a kind outside 0 .. 4.
     bool SetEncryptionKind(std::int32_t kind);

@@ -18,6 +18,7 @@
 #include "memmap/client/TlvFrellIoMemMap.h"
 #include "memmap/client/UnitTypes.h"
 #include "platform/Clock.h"
+#include "platform/RegularFile.h"
 #include "tools/engine/CFileManager.h"
 #include "tools/engine/FirmwareInstallFiles.h"
 
@@ -89,8 +90,10 @@ const char* BridgePattern(int unitType) {
     }
 }
 
-// The copies of "tmp" are never put back, so they stay with the unit; a later install's copy
-// takes the first free name of "tmp", "tmp.2", "tmp.3", ... beside them.
+// A copy never replaces one already there: the copies of "tmp" are never put back, so they stay
+// with the unit, and an install that ended early leaves its copies for the user. A later
+// install's copy takes the first free name of "name", "name.2", "name.3", ... beside them (the
+// copy remembers its own name for the way back).
 std::string FreeCopyName(const std::string& folder, const std::string& name) {
     struct stat info {};
     if (::lstat((folder + "/" + name).c_str(), &info) != 0) return name;
@@ -336,7 +339,7 @@ int CFileManager::PreserveFiles(InstallRun& run, bool flash) {
             std::optional<std::int64_t> size = file.size;
             if (!size) size = run.session->Size(file.name);
             std::string why;
-            const std::string local = IsTmp(file.name) ? FreeCopyName(folder, file.name) : file.name;
+            const std::string local = FreeCopyName(folder, file.name);
             const bool copied = size && CreateExclusiveCopy(folder, local, temp, *size, why);
             ::unlink(temp.c_str());
             if (!size) return refuse(file.name, "size unknown");
@@ -464,6 +467,15 @@ int CFileManager::FindBridgeFirmwareFile(int unitType, std::string& path) {
         SetStepText(Fill("The bridge firmware file %s is not a firmware image", found[0]));
         return 0;
     }
+    // An image that does not open would fail only after the reset it follows: the look-up
+    // opens it, and says why it cannot.
+    std::string reason;
+    const int opened = platform::OpenRegularFile(found[0], reason);
+    if (opened < 0) {
+        SetStepText(Fill("Can't read the bridge firmware file %s", found[0]) + " (" + reason + ")");
+        return 0;
+    }
+    ::close(opened);
     path = found[0];
     return 1;
 }
@@ -475,8 +487,12 @@ int CFileManager::InstallBridgeFirmware(InstallRun& run, bool alsoInstallFirmwar
     run.imageSent = true;
     FtpOutcome sent = run.session->UploadFile(m_remoteName, bridge);
     if (!sent.Ok()) {
-        SetStepText("Transfer of bridge firmware file failed [" + bridge + "] - GetLastError() = 0x" +
-                    HexNumber(static_cast<unsigned>(sent.code)) + "\n");
+        // A file that would not open here is named with the system's reason, not a code of 0.
+        SetStepText("Transfer of bridge firmware file failed [" + bridge + "] - " +
+                    (sent.localFailure != FtpOutcome::kNone
+                         ? sent.localReason
+                         : "GetLastError() = 0x" + HexNumber(static_cast<unsigned>(sent.code))) +
+                    "\n");
         return 0;
     }
     SetStepText("Creating command file for bridge firmware");

@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <string>
 
 #include "controls/ControlIds.h"
 #include "controls/TlvIpAddressEdit.h"
@@ -149,6 +150,37 @@ TEST_F(EventMessagesTest, ANewMessageStoresItsDefaultsAndTheMasksAsTyped) {
     EXPECT_TRUE(Doc()->IsModified());
 }
 
+// The mask fields as the keyboard reaches them: Tab selects the whole field, and capitals typed
+// with Shift overwrite it from its start; Escape in a mask field closes the editor, storing
+// nothing.
+TEST_F(EventMessagesTest, TheMaskFieldsTakeCapitalsAfterTabAndPassEscapeToTheEditor) {
+    auto editor = OpenEditor(nullptr, 9);
+    QApplication::setActiveWindow(editor.get());
+    auto* onMask = Field(editor.get(), Editor::kOnMaskId);
+    Field(editor.get(), Editor::kNameId)->setFocus(Qt::OtherFocusReason);
+    for (int tabs = 0; tabs < 40 && QApplication::focusWidget() != onMask; ++tabs)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(onMask, QApplication::focusWidget());
+    ASSERT_EQ(QStringLiteral("00000000  00000000"), onMask->selectedText());
+    const int beeps = WarningBeepCount();
+    for (const char c : std::string("ABCD")) QTest::keyClick(onMask, c, Qt::ShiftModifier);
+    EXPECT_EQ(beeps, WarningBeepCount());
+    EXPECT_EQ("ABCD0000  00000000", onMask->text().toStdString());
+    editor->accept();
+    ASSERT_EQ(1u, Stored().size());
+    EXPECT_EQ(0xABCD0000u, Stored()[0]->scratchPadOnMaskHigh);
+
+    auto second = OpenEditor(nullptr, 10);
+    QApplication::setActiveWindow(second.get());
+    auto* offMask = Field(second.get(), Editor::kOffMaskId);
+    offMask->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(offMask, '1');
+    QTest::keyClick(offMask, Qt::Key_Escape);
+    EXPECT_FALSE(second->isVisible());
+    EXPECT_EQ(QDialog::Rejected, second->result());
+    EXPECT_EQ(1u, Stored().size());
+}
+
 TEST_F(EventMessagesTest, AnExistingMessageIsShownAndChangedInPlace) {
     TlvEventMessage* stored = Store(unitId, 4, "Alarm", "Pressure");
     stored->snmpTrapEnabled = 1;
@@ -158,6 +190,14 @@ TEST_F(EventMessagesTest, AnExistingMessageIsShownAndChangedInPlace) {
     stored->memMapCopyAddress = "F0D81000";
     stored->memMapCopyIpAddress = 0x0A000002;
     stored->scratchPadOffMaskHigh = 0xABCD;
+    // An OK that changes nothing stores nothing and leaves the document unmarked.
+    Doc()->SetModifiedFlag(false);
+    {
+        auto untouched = OpenEditor(stored, 4);
+        untouched->accept();
+        EXPECT_EQ(untouched->result(), QDialog::Accepted);
+        EXPECT_FALSE(Doc()->IsModified());
+    }
     auto editor = OpenEditor(stored, 4);
     EXPECT_EQ("Edit Event Message #4", editor->windowTitle().toStdString());
     EXPECT_EQ("Alarm", Field(editor.get(), Editor::kNameId)->text().toStdString());
@@ -180,6 +220,7 @@ TEST_F(EventMessagesTest, AnExistingMessageIsShownAndChangedInPlace) {
     EXPECT_EQ(60, stored->streamingPeriod);
     EXPECT_EQ("F0D81000", stored->memMapCopyAddress);
     EXPECT_EQ("Pressure", stored->messageText);
+    EXPECT_TRUE(Doc()->IsModified());
 }
 
 TEST_F(EventMessagesTest, RefusedEntriesKeepTheEditorOpenAndStoreNothing) {

@@ -6,6 +6,7 @@
 
 #include "dialogs/modules/TlvDlgConfigureNokiaTerminalCommunication.h"
 #include "memmap/areas/MMFields.h"
+#include "support/ListCellInput.h"
 #include "tests/dialogs/modules/SerialPageFixture.h"
 
 namespace {
@@ -49,6 +50,34 @@ TEST_F(TerminalCommunicationPageTest, ApplyWritesTheAreaThenResetsTheTerminalAnd
     EXPECT_EQ(1u, Quadlet(writes.back()));
     EXPECT_EQ(std::vector<std::uint32_t>{1}, terminal.Commands());
     EXPECT_EQ("abc", device.GetText(SerialFeaturePresets::kCommPassword, 16));  // written as held
+}
+
+// The password's editor opened and closed with nothing typed keeps the held password, on the
+// device through the pane and in the tag database through the configuration dialog.
+TEST_F(TerminalCommunicationPageTest, APasswordEditorClosedWithNothingTypedKeepsThePassword) {
+    constexpr const char* kPassword = "Incoming CHAP Password";
+    SerialFeaturePresets::Communication(device);
+    Page* page = OpenPane<Page>(kPaneCommand);
+    ASSERT_NE(nullptr, page);
+    testsupport::TypeInCell(page->List(), page->RowOf(kPassword), QString());
+    EXPECT_EQ(QString::fromLatin1(mm::kSecretMask), Value(page, kPassword));
+    Apply(page);
+    EXPECT_TRUE(Status().startsWith(QLatin1String("Nokia Terminal Comm area last written and read at ")))
+        << Status().toStdString();
+    EXPECT_EQ("abc", device.GetText(SerialFeaturePresets::kCommPassword, 16));
+
+    NewDocument();
+    auto stored = std::make_unique<TlvNokiaTerminalComm>(6);
+    stored->GetArea().incomingChapPassword.value = "pw";
+    App().Store().Objects<TlvNokiaTerminalComm>().Add(std::move(stored));
+    Page dialog(App(), DialogMode::Configuration, nullptr, nullptr, 6);
+    dialog.show();
+    testsupport::TypeInCell(dialog.List(), dialog.RowOf(kPassword), QString());
+    dialog.accept();
+    EXPECT_EQ(QDialog::Accepted, dialog.result());
+    const auto after = App().Store().Objects<TlvNokiaTerminalComm>().OfUnit(6);
+    ASSERT_EQ(1u, after.size());
+    EXPECT_EQ("pw", after.front()->GetArea().incomingChapPassword.value);
 }
 
 TEST_F(TerminalCommunicationPageTest, TextsTheFieldsOrTheFileCannotHoldAreRefusedWithNothingWritten) {

@@ -68,6 +68,40 @@ TEST_F(TerminalConnectionPageTest, ANewConnectionShowsTheDefaultsAndTheBearerCho
               Captions(&dialog));
 }
 
+TEST_F(TerminalConnectionPageTest, TheWordSharedByTimeOutAndAddressTypeShowsWhatIsWritten) {
+    // The time-out of a CSD connection becomes the address type of USSD: the row shows the held
+    // code until a type is chosen, and the gateway row's caption follows what the row shows.
+    SerialFeaturePresets::Bearers(terminal);
+    Page* page = OpenPane<Page>(kPaneCommand);
+    ASSERT_NE(nullptr, page);
+    ASSERT_EQ(QStringLiteral("30"), Value(page, "Timeout"));
+    EditNotified(page, "Bearer Type", "USSD");
+    EXPECT_EQ(QStringLiteral("<30>"), Value(page, "Connection Address Type"));
+    EXPECT_EQ((Texts{"Bearer Type", "ET Port", "Gateway Port", "Connection Address Type", "Service Code", "Gateway IP Address"}),
+              Captions(page));
+    Apply(page);
+    EXPECT_EQ(30, terminal.TerminalBearers()[15]) << "the word goes back as shown";
+    EXPECT_EQ(QStringLiteral("<30>"), Value(page, "Connection Address Type"));
+
+    EditNotified(page, "Connection Address Type", "MSISDN");
+    EXPECT_EQ("Service Number", Captions(page).back());
+    Apply(page);
+    EXPECT_EQ(1, terminal.TerminalBearers()[15]);
+
+    // Back to CSD: the time-out row shows the address type's code, which is what goes back.
+    EditNotified(page, "Bearer Type", "CSD");
+    EXPECT_EQ(QStringLiteral("1"), Value(page, "Timeout"));
+
+    // The configuration dialog keeps the same word the same way.
+    NewDocument();
+    Page dialog(App(), DialogMode::Configuration, nullptr, nullptr, 8);
+    dialog.show();
+    EditNotified(&dialog, "Timeout", "60");
+    EditNotified(&dialog, "Bearer Type", "USSD");
+    EXPECT_EQ(QStringLiteral("<60>"), Value(&dialog, "Connection Address Type"));
+    EXPECT_EQ("Gateway IP Address", Captions(&dialog).back());
+}
+
 TEST_F(TerminalConnectionPageTest, ConfigurationMarksStoredConnectionsAndAsksAboutModifiedUnusedOnes) {
     NewDocument();
     for (const int n : {0, 2}) {

@@ -49,6 +49,32 @@ TEST_F(DateAndTimePageTest, APaneSplitsTheClockAndWritesTheValuesOnShowByTheCloc
     ExpectRows(page, {{"Hours", "00"}, {"Seconds", "07"}, {"Month", "01"}, {"Year", "1901"}});
 }
 
+TEST_F(DateAndTimePageTest, AnEditWritesAWholeClockTextAlsoWhenTheDeviceHeldAShortOne) {
+    // The simulator's clock area holds zeros until set: the rows show zeros, and an edit writes
+    // the whole text the seven rows make (the date rules raise the zeros).
+    struct Case {
+        const char* held;  // null: the area as the simulator starts
+        const char* caption;
+        const char* typed;
+        const char* written;
+    } cases[] = {
+        {nullptr, "Hours", "7", "1901-01-01 07:00:00.00"},
+        {"2024-06", "Hours", "7", "2024-06-01 07:00:00.00"},
+        {"2024-06-30 13", "Year", "2025", "2025-06-30 13:00:00.00"},
+    };
+    Page* page = OpenPane<Page>(41337);
+    ASSERT_NE(nullptr, page);
+    for (const Case& c : cases) {
+        if (c.held) NetworkServiceAreas::ApplyClock(device, c.held);
+        page->ReadFromDevice();
+        WaitForJob();
+        Edit(page, c.caption, QString::fromLatin1(c.typed));
+        Apply(page);
+        EXPECT_TRUE(Status().startsWith(QLatin1String("Clock area last written and read at "))) << Status().toStdString();
+        EXPECT_EQ(c.written, ClockText()) << c.caption << " " << c.typed;
+    }
+}
+
 TEST_F(DateAndTimePageTest, EntriesThatAreNoNumbersOrTooLongAYearAreRefused) {
     NetworkServiceAreas::ApplyClock(device, "2024-06-30 13:45:10.25");
     Page* page = OpenPane<Page>(41337);

@@ -5,6 +5,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QItemSelection>
+#include <QSignalSpy>
+#include <QTest>
 #include <QTimer>
 
 #include "app/CTalvaneMorvDoc.h"
@@ -149,6 +152,47 @@ TEST_F(MemMapTagsDialogTest, DeletingEveryRowRemovesTheListedTagsOnly) {
     ASSERT_EQ(2u, stored.size());
     EXPECT_EQ(0xF0D81004u, stored[0]->GetAddress());
     EXPECT_EQ(unitId + 1, stored[1]->GetIoUnitId());
+}
+
+TEST_F(MemMapTagsDialogTest, ManyTagsFillTheListAtOnceAndScatteredRowsGoInOnePass) {
+    constexpr int kTags = 2000;
+    for (int i = 0; i < kTags; ++i)
+        AddTag(unitId, 0x1000u + 4u * static_cast<std::uint32_t>(i), 2, ("t" + std::to_string(i)).c_str())
+            ->SetIntValue(i);
+    Tags dialog(App(), unitId);
+    ASSERT_EQ(kTags, dialog.List()->GetRowCount());
+    EXPECT_EQ(QStringLiteral("t1999"), dialog.List()->GetCellText(kTags - 1, 3));
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+
+    // Every other row and the last one: the list takes one removal and one insertion, not one
+    // removal per row that shifts all rows behind it.
+    std::vector<int> rows;
+    for (int row = 0; row < kTags; row += 2) rows.push_back(row);
+    rows.push_back(kTags - 1);
+    QItemSelection selection;
+    for (int row : rows)
+        selection.select(dialog.List()->model()->index(row, 0), dialog.List()->model()->index(row, 3));
+    dialog.List()->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    QSignalSpy removed(dialog.List()->model(), &QAbstractItemModel::rowsRemoved);
+    QSignalSpy inserted(dialog.List()->model(), &QAbstractItemModel::rowsInserted);
+    dialog.OnDelete();
+    EXPECT_EQ(1, removed.count());
+    EXPECT_LE(inserted.count(), 1);
+    const int kept = kTags / 2 - 1;
+    ASSERT_EQ(kept, dialog.List()->GetRowCount());
+    ASSERT_EQ(static_cast<std::size_t>(kept), dialog.Rows().size());
+    for (int row = 0; row < kept; ++row) {
+        const QString name = QStringLiteral("t%1").arg(2 * row + 1);
+        ASSERT_EQ(name, dialog.List()->GetCellText(row, 3)) << row;
+        ASSERT_EQ(name.toStdString(), dialog.Rows()[static_cast<std::size_t>(row)].description) << row;
+        ASSERT_EQ(unitId, dialog.List()->GetItemParam(row, 0)) << row;
+    }
+    dialog.accept();
+    const auto stored = Stored();
+    ASSERT_EQ(static_cast<std::size_t>(kept), stored.size());
+    EXPECT_EQ("t1", stored.front()->GetDescription().str());
+    EXPECT_EQ("t1997", stored.back()->GetDescription().str());
 }
 
 TEST_F(MemMapTagsDialogTest, AddedRowsAreStoredByTheirTexts) {

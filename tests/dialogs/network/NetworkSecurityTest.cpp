@@ -2,7 +2,12 @@
 // fields (rows hidden, everything written back as read), the masked FTP password, filter names
 // resolved in both modes, refused texts, and OK with "Used" cleared.
 
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+
 #include "dialogs/network/TlvDlgConfigureIPSecurity.h"
+#include "support/ListCellInput.h"
 #include "support/EventLoopWait.h"
 #include "tests/dialogs/network/NetworkPageFixture.h"
 
@@ -103,10 +108,64 @@ TEST_F(NetworkSecurityTest, TheFtpPasswordIsMaskedKeptWhenUntouchedAndClearedWhe
     EXPECT_EQ("plant-secret", device.GetText(NetworkServiceAreas::kFtpPassword, 64));
     EXPECT_EQ(2121u, device.GetQuadlet(0xF03A0010));
 
-    TypeSecret(page, "FTP Password", QString());
+    // Typed and erased: the cell shows the pending clear before Apply.
+    QLineEdit* editor = testsupport::OpenLineEditor(page->List(), page->RowOf("FTP Password"));
+    ASSERT_NE(nullptr, editor);
+    QTest::keyClicks(editor, QStringLiteral("x"));
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    testsupport::EndWithReturn(page->List());
+    EXPECT_EQ(QString(), Value(page, "FTP Password"));
     Apply(page);
     EXPECT_EQ("", device.GetText(NetworkServiceAreas::kFtpPassword, 64));
     EXPECT_EQ(QString(), Value(page, "FTP Password"));  // nothing held, nothing masked
+}
+
+// A click into the FTP password cell opens an empty editor; closing it with nothing typed, by
+// Return or by a click on Apply or OK (which takes the focus from it), keeps the held password
+// on the device and in the tag database. Typing and erasing a text is a clear, shown before it
+// is applied.
+TEST_F(NetworkSecurityTest, AnEditorClosedWithNothingTypedKeepsThePassword) {
+    Page* page = OpenSecurityPane({});
+    ASSERT_NE(nullptr, page);
+    const int row = page->RowOf("FTP Password");
+    for (const bool byReturn : {true, false}) {
+        SCOPED_TRACE(byReturn ? "Return" : "Apply");
+        QApplication::setActiveWindow(page->window());
+        QLineEdit* editor = testsupport::OpenLineEditor(page->List(), row);
+        ASSERT_NE(nullptr, editor);
+        EXPECT_TRUE(editor->text().isEmpty());
+        device.ClearLog();
+        if (byReturn) {
+            testsupport::EndWithReturn(page->List());
+            EXPECT_EQ(QString::fromLatin1(mm::kSecretMask), Value(page, "FTP Password"));
+            Apply(page);
+        } else {
+            page->ApplyButton()->setFocus(Qt::MouseFocusReason);
+            page->ApplyButton()->click();
+            WaitForJob();
+            EXPECT_EQ(nullptr, page->List()->CurrentEditor());
+        }
+        EXPECT_TRUE(Status().startsWith(QLatin1String("Network Security area last written and read at ")))
+            << Status().toStdString();
+        EXPECT_EQ("plant-secret", device.GetText(NetworkServiceAreas::kFtpPassword, 64));
+        EXPECT_EQ(QString::fromLatin1(mm::kSecretMask), Value(page, "FTP Password"));
+    }
+
+    NewDocument();
+    auto stored = std::make_unique<TlvIPSecurity>(kUnit);
+    stored->GetArea().ftpPassword.value = "held-pw";
+    Stored().Add(std::move(stored));
+    Page dialog(App(), DialogMode::Configuration, nullptr, nullptr, kUnit);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    QLineEdit* editor = testsupport::OpenLineEditor(dialog.List(), dialog.RowOf("FTP Password"));
+    ASSERT_NE(nullptr, editor);
+    auto* ok = static_cast<QPushButton*>(FindControl(&dialog, Page::kOkId));
+    ok->setFocus(Qt::MouseFocusReason);
+    ok->click();
+    EXPECT_FALSE(dialog.isVisible());
+    ASSERT_EQ(1u, StoredOf(kUnit).size());
+    EXPECT_EQ("held-pw", StoredOf(kUnit)[0]->GetArea().ftpPassword.value);
 }
 
 TEST_F(NetworkSecurityTest, RefusedTextsSendNothing) {

@@ -87,6 +87,24 @@ TEST_F(WifiApplyTest, NoWritesAndReadsBackWithoutTheCommands) {
     EXPECT_FALSE(page->List()->isEnabled());
 }
 
+// The restart question is for changed settings only: once a Refresh has read the device again,
+// an Apply that changes nothing writes without asking.
+TEST_F(WifiApplyTest, ARefreshAfterAnAnsweredChangeLeavesNothingToAskAbout) {
+    ApplyAnswering(QMessageBox::No);
+    ASSERT_EQ("\"Dock\"", device.GetText(Settings::kNameField, 34));
+    page->ReadFromDevice();
+    WaitForJob();
+    ASSERT_TRUE(Status().startsWith(QLatin1String("WiFi Configuration area last read at "))) << Status().toStdString();
+    device.ClearLog();
+    page->OnApply();
+    EXPECT_EQ(nullptr, page->RestartQuestion());
+    WaitForJob();
+    EXPECT_TRUE(Status().startsWith(QLatin1String("Wireless LAN Configuration area last written and read at ")))
+        << Status().toStdString();
+    EXPECT_TRUE(commands->Commands().empty());
+    EXPECT_EQ("\"Dock\"", device.GetText(Settings::kNameField, 34));
+}
+
 TEST_F(WifiApplyTest, YesStoresRestartsAndWaitsForTheDevice) {
     ApplyAnswering(QMessageBox::Yes);
     // The first open that answers again clears the restarted unit's power-up flag (command 1).

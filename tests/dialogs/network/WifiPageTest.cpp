@@ -199,6 +199,67 @@ TEST_F(WifiPageTest, RefusedNamesAndKeysSendNothing) {
     EXPECT_EQ("\"ab*cd*ef\"", device.GetText(Settings::kWpaKeyField, 64));
 }
 
+// A typed key of stars only is the user's key like any other: it goes out after the clearing
+// markers, never taken for the placeholder a read leaves.
+TEST_F(WifiPageTest, AKeyTypedAsStarsIsWritten) {
+    struct Case {
+        Settings::Security security;
+        const char* keyType;  // chosen before typing; null: as read
+        int stars;
+        std::uint32_t field;
+        std::uint16_t width;
+        std::string sent;
+    };
+    const Case cases[] = {
+        {Settings::Security::Wpa2, nullptr, 8, Settings::kWpaKeyField, 64, "\"********\""},
+        {Settings::Security::Wep128Hex, "ASCII", 13, Settings::kWepKeyField, 36, "\"*************\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stars);
+        Settings settings;
+        settings.security = c.security;
+        Page* page = OpenWifiPane(settings);
+        ASSERT_NE(nullptr, page);
+        if (c.keyType) Choose(page, "Network Key Input Type", QString::fromLatin1(c.keyType));
+        TypeSecret(page, "Network Key", Stars(c.stars));
+        device.ClearLog();
+        ApplyWithoutRestart(page);
+        EXPECT_TRUE(Status().startsWith(QLatin1String("Wireless LAN Configuration area last written and read at ")))
+            << Status().toStdString();
+        for (std::uint32_t marker : {Settings::kWpaKeyField, Settings::kWepKeyField}) {
+            const auto writes = WritesIn(marker, marker);
+            ASSERT_FALSE(writes.empty()) << std::hex << marker;
+            EXPECT_EQ(Wifi::kKeyClearMarker, Quadlet(writes.front())) << std::hex << marker;
+        }
+        EXPECT_EQ(c.sent, device.GetText(c.field, c.width));
+        delete window.data();
+    }
+}
+
+// A name the device holds that is longer than a write may send (an opening quote and 33
+// characters, as an earlier write of a long name leaves it) refuses every Apply by its row, not
+// by an error code of the write, until the name is typed anew.
+TEST_F(WifiPageTest, AStoredNameTooLongToWriteIsRefusedByItsRow) {
+    Settings settings;
+    settings.security = Settings::Security::None;
+    settings.storedName = "\"" + std::string(33, 'n');
+    Page* page = OpenWifiPane(settings);
+    ASSERT_NE(nullptr, page);
+    device.ClearLog();
+    Edit(page, "Rx Inactivity Reassociation Timeout (sec)", QStringLiteral("120"));
+    ApplyWithoutRestart(page);
+    EXPECT_EQ("Error with data in \"Network Name (SSID)\": too long. Nothing written to brain.", Status().toStdString());
+    EXPECT_TRUE(WritesIn(0xF7004000, 0xF80000FF).empty());
+    EXPECT_TRUE(page->List()->IsRowEdited(page->RowOf("Rx Inactivity Reassociation Timeout (sec)")));
+
+    Edit(page, "Network Name (SSID)", QStringLiteral("Plant"));
+    ApplyWithoutRestart(page);
+    EXPECT_TRUE(Status().startsWith(QLatin1String("Wireless LAN Configuration area last written and read at ")))
+        << Status().toStdString();
+    EXPECT_EQ("\"Plant\"", device.GetText(Settings::kNameField, 34));
+    EXPECT_EQ(120u, device.GetQuadlet(Settings::kWlanWords + 8));
+}
+
 TEST_F(WifiPageTest, AWirelessBlockOverlappingAnEthernetSubnetIsRefused) {
     Page* page = OpenWifiPane();
     ASSERT_NE(nullptr, page);

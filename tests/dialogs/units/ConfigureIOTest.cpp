@@ -16,6 +16,7 @@
 #include "dialogs/units/TlvUnitFeatureCommands.h"
 #include "dialogs/units/UnitDialogsRegistration.h"
 #include "model/TlvDigitalPoint.h"
+#include "support/WindowChecks.h"
 
 namespace {
 
@@ -58,6 +59,24 @@ TEST_F(ConfigureIO, EmptyDatabaseOffersOnlyAdd) {
     EXPECT_TRUE(FindControl(&dialog, Dlg::kMotionSetup)->isHidden());
     QTest::keyClick(dialog.List(), Qt::Key_Delete);
     EXPECT_EQ(Messages(), std::vector<std::string>{"An I/O unit must be selected for deletion.\n"});
+}
+
+TEST_F(ConfigureIO, LongTypeNamesShowWholeAtTheOpeningSize) {
+    // Serial racks and brains have the longest type names; their descriptions are empty.
+    AddTypedUnit("Brain", 0x10000, "", 4);
+    AddTypedUnit("Rack", 0x2000, "", 3);
+    AddConnection(std::make_unique<TlvSerialConnection>("Rack", 1000, 4, 2, 9600));
+    // Nothing stored, and widths stored by an earlier list that had no such unit: no cut text.
+    for (const char* stored : {"", "60,60,60,60,60,60"}) {
+        if (*stored) settings.WriteText("Dialogs", "List I/O Units", stored);
+        Dlg dialog(App(), -1);
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        EXPECT_EQ(Column(dialog, 1), (QStringList{"Digital Serial Brain (32 Points)", "Digital Serial Rack"}));
+        EXPECT_EQ("", testsupport::CutListTexts(&dialog).join('\n').toStdString()) << stored;
+        EXPECT_EQ("", testsupport::NeedlessSideScrolling(&dialog).join('\n').toStdString()) << stored;
+        dialog.reject();
+    }
 }
 
 TEST_F(ConfigureIO, StartSelectionAndButtonsFollowTheUnit) {

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QTest>
 #include <QTreeWidget>
 #include <fstream>
@@ -443,6 +444,26 @@ TEST_F(ConfigurePointTree, MoveToMovesThePointOfTheRowsKindAndLoopsHoldTheirPoin
         Click(dialog, PointTree::kMoveTo);
         EXPECT_EQ(units, held ? 1 : 2) << module;
         EXPECT_EQ(Messages().size(), held ? 1u : 0u) << module;
+    }
+}
+
+TEST_F(ConfigurePointTree, MoveToShowsEveryPositionsTextWhole) {
+    const auto mixed = Unit("M", kEthernetMixed);
+    const int id = mixed->GetId();
+    SetModule(id, 0, kDigitalIn, 620);
+    // Wider than the list's own least width, narrower than the screen.
+    const std::string longName(30, 'N');
+    const auto door = AddPoint<TlvDigitalPoint>(longName.c_str(), id, 0, kDigitalIn, 620);
+    AddPoint<TlvDigitalPoint>(("Second_" + longName).c_str(), id, 1, kDigitalIn, 620);
+    TlvDlgMovePoint dialog(App(), id, door->GetId(), kDigitalIn, true);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QListWidget* points = dialog.PointList();
+    ASSERT_GT(points->count(), 1);
+    EXPECT_EQ(0, points->horizontalScrollBar()->maximum());
+    for (int row = 0; row < points->count(); ++row) {
+        const QModelIndex index = points->model()->index(row, 0);
+        EXPECT_LE(points->sizeHintForIndex(index).width(), points->viewport()->width()) << row;
     }
 }
 

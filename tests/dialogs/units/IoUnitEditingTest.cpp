@@ -105,13 +105,22 @@ TEST_F(UnitRowTexts, ShowPortAddressWatchdogAndDescription) {
     }
 }
 
-TEST_F(UnitRowTexts, RemovingAUnitTakesItsConnectionOnly) {
+TEST_F(UnitRowTexts, RemovingAUnitTakesItsConnectionAndAssembliesOnly) {
     const auto gone = AddTypedUnit("Gone", kSerialMixed, "", 1);
+    const auto kept = AddTypedUnit("Kept", kSerialMixed, "", 2);
     AddConnection(std::make_unique<TlvSerialConnection>("Gone", 1000, 1, 2, 9600));
     AddConnection(std::make_unique<TlvSerialConnection>("Other", 1000, 2, 2, 9600));
+    auto& instances = App().Store().AssemblyInstances();
+    instances.Add(std::make_unique<CAssemblyInstance>(100, gone->GetId(), "Gone_In"));
+    instances.Add(std::make_unique<CAssemblyInstance>(101, gone->GetId(), "Gone_Out"));
+    instances.Add(std::make_unique<CAssemblyInstance>(100, kept->GetId(), "Kept_In"));
     ASSERT_EQ(RemoveIoUnitWithDependents(App().Store(), gone->GetId()), 1);
     ASSERT_EQ(Connections().size(), 1u);
     EXPECT_EQ(Connections()[0]->GetName(), "Other");
+    EXPECT_FALSE(App().Store().HasAssemblyInstances(gone->GetId()));
+    EXPECT_EQ(instances.GetSize(), 1);  // no empty entries left to count as instances
+    ASSERT_EQ(instances.OfUnit(kept->GetId()).size(), 1u);
+    EXPECT_EQ(instances.OfUnit(kept->GetId())[0]->GetName(), "Kept_In");
 }
 
 }  // namespace

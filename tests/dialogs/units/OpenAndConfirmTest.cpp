@@ -19,7 +19,13 @@
 #include <vector>
 
 #include "controls/ControlIds.h"
+#include "controls/TlvListViewControl.h"
+#include <QTest>
+
 #include "dialogs/DialogTestFixture.h"
+#include "dialogs/events/EventDialogsRegistration.h"
+#include "dialogs/events/TlvDlgEditEventMessage.h"
+#include "dialogs/units/TlvDlgConfigurePID.h"
 #include "dialogs/units/PidDialogsRegistration.h"
 #include "dialogs/units/PointDialogsRegistration.h"
 #include "dialogs/units/TlvDlgEditAnalogPoint.h"
@@ -27,6 +33,8 @@
 #include "dialogs/units/UnitDialogsRegistration.h"
 #include "model/TlvAnalogPoint.h"
 #include "model/TlvDigitalPoint.h"
+#include "model/TlvEventMessage.h"
+#include "model/TlvEventReaction.h"
 #include "model/TlvIoPoint.h"
 #include "model/TlvIoUnit.h"
 #include "model/TlvPidLoop.h"
@@ -49,6 +57,7 @@ protected:
         RegisterUnitDialogs(App());
         RegisterPointDialogs(App());
         RegisterPidDialogs(App());
+        RegisterEventDialogs(App());
     }
 
     std::vector<int> Ids(const TlvTypeMask& list) {
@@ -161,10 +170,7 @@ TEST_F(OpenAndConfirm, EveryEditorConfirmedUntouchedLeavesTheSavedFileAsItWas) {
             Doc()->SetModifiedFlag(false);
             ConfirmNextEditor(what);
             EXPECT_EQ(point->RunEditDialog(point->GetIoUnitId(), point->GetPointIndex()), id) << what;
-            // The digital point editor marks the document on every OK.
-            if (list == TlvModelMasks::kAnalogPoints) {
-                EXPECT_FALSE(Doc()->IsModified()) << what;
-            }
+            EXPECT_FALSE(Doc()->IsModified()) << what;
         }
     }
     const std::vector<int> loops = Ids(TlvModelMasks::kPidLoops);
@@ -254,6 +260,66 @@ TEST_F(OpenAndConfirm, AnEditedValueIsStoredAsTyped) {
     EXPECT_EQ(stored->GetZeroScale(), -1234.5625f);
     EXPECT_EQ(Messages(), std::vector<std::string>{});
     EXPECT_TRUE(Doc()->IsModified());
+}
+
+// A shipped sample holds only values that its editors take and write back as they are: every
+// event/reaction and event message confirmed in its editor, and every PID loop through the loop
+// list's Modify, leave the saved file equal to the sample.
+TEST_F(OpenAndConfirm, EveryShippedSampleConfirmedInItsEditorsSavesAsShipped) {
+    for (const char* sample : {"rich.vnx", "minimal.vnx"}) {
+        SCOPED_TRACE(sample);
+        ASSERT_NE(OpenSample(sample, sample), nullptr);
+        ui.shown.clear();
+        for (const int id : Ids(TlvModelMasks::kEventReactions)) {
+            auto er = Read<TlvEventReaction>(id, TlvModelMasks::kEventReactions);
+            ASSERT_NE(er, nullptr);
+            const std::string what = er->GetName().str();
+            ConfirmNextEditor(what);
+            EXPECT_EQ(er->RunEditDialog(er->ioUnitId, er->GetIndex()), id) << what;
+        }
+        std::vector<TlvEventMessage*> messages;
+        for (const auto& entry : App().Store().Objects<TlvEventMessage>().Entries())
+            if (entry) messages.push_back(entry.get());
+        for (TlvEventMessage* message : messages) {
+            const std::string what = message->GetName().str();
+            Doc()->SetModifiedFlag(false);
+            ConfirmNextEditor(what);
+            TlvEventMessage* edited = nullptr;
+            EXPECT_EQ(App().Dialogs().RunModal(TlvDlgEditEventMessage::kSpec,
+                                               {message->GetId(), message, message->messageIndex, &edited}),
+                      DialogRegistry::kOk)
+                << what;
+            EXPECT_FALSE(Doc()->IsModified()) << what;
+        }
+        for (const int unitId : Ids(TlvModelMasks::kIoUnits)) {
+            std::vector<std::unique_ptr<TlvPidLoop>> loops;
+            for (const int id : Ids(TlvModelMasks::kPidLoops))
+                if (auto loop = Read<TlvPidLoop>(id, TlvModelMasks::kPidLoops); loop && loop->ioUnitId == unitId)
+                    loops.push_back(std::move(loop));
+            if (loops.empty()) continue;
+            TlvDlgConfigurePID list(App(), unitId, -1, nullptr);
+            for (const auto& loop : loops) {
+                const std::string what = loop->GetName().str();
+                Doc()->SetModifiedFlag(false);
+                list.List()->clearSelection();
+                list.List()->SelectRow(loop->GetLoopIndex());
+                QTest::keyClick(list.List(), Qt::Key_Control);  // a key press takes the row
+                ConfirmNextEditor(what);
+                static_cast<QAbstractButton*>(FindControl(&list, TlvDlgConfigurePID::kModify))->click();
+                EXPECT_FALSE(Doc()->IsModified()) << what;
+            }
+        }
+        EXPECT_EQ(Messages(), std::vector<std::string>{});
+        ASSERT_EQ(Doc()->SaveTagDatabase(PathOf("confirmed.vnx")), 1);
+        const std::vector<std::string> shipped = FileLines(GetProgramFolder() + "/samples/" + sample);
+        const std::vector<std::string> after = FileLines(PathOf("confirmed.vnx"));
+        for (std::size_t i = 0; i < std::max(shipped.size(), after.size()); ++i) {
+            const std::string before = i < shipped.size() ? shipped[i] : std::string("(none)");
+            const std::string now = i < after.size() ? after[i] : std::string("(none)");
+            EXPECT_EQ(now, before) << "line " << i + 1;
+        }
+        CloseDocument();
+    }
 }
 
 }  // namespace

@@ -691,12 +691,28 @@ TEST_F(PidLoopDialogs, AddSelectsTheNextFreePositionWrapping) {
         EXPECT_EQ(LoopNamed(c.name)->loopIndex, c.row);
     }
     EXPECT_EQ(heard, (std::vector<int>{unit->GetId(), unit->GetId(), unit->GetId()}));
+    // Modify with an OK that changes nothing leaves the document unmarked.
+    Doc()->SetModifiedFlag(false);
+    ChooseRow(dialog, 1);
+    bool confirmed = false;
+    WhenModal([&confirmed](QWidget* modal) {
+        auto* editor = dynamic_cast<Edit*>(modal);
+        if (editor == nullptr) return static_cast<QDialog*>(modal)->reject();
+        editor->accept();
+        confirmed = !editor->isVisible();
+        if (editor->isVisible()) editor->reject();
+    });
+    Click(dialog, List::kModify);
+    EXPECT_TRUE(confirmed);
+    EXPECT_EQ(dialog.List()->GetCellText(1, 1), "One");
+    EXPECT_FALSE(Doc()->IsModified());
     // Modify through the editor, which the list runs for the selected loop.
     ChooseRow(dialog, 2);
     WhenEditorNamed("Renamed");
     Click(dialog, List::kModify);
     EXPECT_EQ(dialog.List()->GetCellText(2, 1), "Renamed");
     EXPECT_EQ(dialog.List()->GetSelectedRow(), 2);
+    EXPECT_TRUE(Doc()->IsModified());
 }
 
 TEST_F(PidLoopDialogs, ArrowsMoveTheLoopToTheNextFreePositionWrapping) {

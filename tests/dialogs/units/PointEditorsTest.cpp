@@ -8,6 +8,12 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <limits>
+
+#include "app/TlvDataExchange.h"
 #include "controls/ControlIds.h"
 #include "definitions/TlvDefinitionStore.h"
 #include "dialogs/DialogTestFixture.h"
@@ -317,6 +323,112 @@ TEST_F(PointEditors, TimingRowsFollowTheFeature) {
     EXPECT_TRUE(stored->GetEnabled());
     EXPECT_EQ(stored->GetDescription().str(), " ");
     EXPECT_TRUE(Doc()->IsModified());
+}
+
+TEST_F(PointEditors, PulseTimingTakesOnlyWhatTheDeviceCanRun) {
+    const auto unit = AddTypedUnit("Dig", kEthernetDigital);
+    const std::string anyTime = TlvDataExchange::FloatMessage(0.0f, FLT_MAX);
+    const std::string share = TlvDataExchange::FloatMessage(0.0f, 100.0f);
+    const std::string count = TlvDataExchange::IntegerMessage(0, INT_MAX);
+    struct Case {
+        int box;
+        const char* text;
+        std::string message;
+    } cases[] = {
+        {Digital::kPeriod, "-1", anyTime},       {Digital::kPeriod, "1e39", anyTime},
+        {Digital::kPeriod, "-1e39", anyTime},    {Digital::kPeriod, "inf", TlvDataExchange::kNotNumber},
+        {Digital::kPeriod, "nan", TlvDataExchange::kNotNumber},
+        {Digital::kPercent, "150", share},       {Digital::kPercent, "-0.5", share},
+        {Digital::kDelay, "-5", anyTime},        {Digital::kDelay, "1e-50x", TlvDataExchange::kNotNumber},
+        {Digital::kPulses, "-2", count},         {Digital::kPulses, "4294967296", count},
+        {Digital::kPulses, "1.5", TlvDataExchange::kNotInteger},
+    };
+    for (const Case& c : cases) {
+        ui.shown.clear();
+        Digital dialog(App(), Adding(unit->GetId(), 0));
+        ChooseDirection(&dialog, Digital::kDirection, 1);
+        Select(&dialog, Digital::kModules, "DC Output 5-60 VDC: DC Output");
+        Select(&dialog, Digital::kFeatures, "Pulse Train");
+        SetText(&dialog, Digital::kName, "Pulser");
+        SetText(&dialog, c.box, c.text);
+        dialog.accept();
+        EXPECT_NE(dialog.result(), QDialog::Accepted) << c.text;
+        EXPECT_EQ(Messages(), std::vector<std::string>{c.message}) << c.box << " " << c.text;
+    }
+    std::unique_ptr<TlvSelkinItem> any;
+    EXPECT_FALSE(Data().GetFirstItem(any, TlvModelMasks::kDigitalPoints, false) && any);
+    EXPECT_FALSE(Doc()->IsModified());
+
+    // The ends themselves are taken.
+    Digital dialog(App(), Adding(unit->GetId(), 0));
+    ChooseDirection(&dialog, Digital::kDirection, 1);
+    Select(&dialog, Digital::kModules, "DC Output 5-60 VDC: DC Output");
+    Select(&dialog, Digital::kFeatures, "Pulse Train");
+    SetText(&dialog, Digital::kName, "Pulser");
+    SetText(&dialog, Digital::kPeriod, "0");
+    SetText(&dialog, Digital::kPercent, "100");
+    SetText(&dialog, Digital::kPulses, "2147483647");
+    dialog.accept();
+    ASSERT_EQ(dialog.result(), QDialog::Accepted) << (Messages().empty() ? "" : Messages().back());
+    const auto stored = Point<TlvDigitalPoint>(dialog.PointId());
+    EXPECT_EQ(stored->GetPercent(), 100.0f);
+    EXPECT_EQ(stored->GetPulseCount(), INT_MAX);
+}
+
+TEST_F(PointEditors, AHiddenBoxNeitherBlocksOkNorLosesItsValue) {
+    // Values no editor would take, stored behind choices that are off: a TPO output keeps a
+    // pulse train's percent and count, an analog point a default and a watchdog value.
+    const auto digitalUnit = AddTypedUnit("Dig", kEthernetDigital);
+    const int tpo = AddPoint<TlvDigitalPoint>("Heater", digitalUnit->GetId(), 2, TlvTypeMask(0x10010000u, 0, 0, 0, 0), 600)
+                        ->GetId();
+    {
+        auto point = Point<TlvDigitalPoint>(tpo);
+        point->SetPeriod(2.0f);
+        point->SetPercent(150.0f);
+        point->SetPulseCount(-5);
+        point->SetInitialDelay(std::numeric_limits<float>::quiet_NaN());
+        Data().UpdateItem(point.get());
+    }
+    const auto analogUnit = AddTypedUnit("Ana", kEthernetAnalog);
+    const int level = AddThroughCommand(false, analogUnit->GetId(), 1, "Level", "QM-023: 0 - 10 VDC");
+    ASSERT_GE(level, 0);
+    {
+        auto point = Point<TlvAnalogPoint>(level);
+        point->SetDefaultEnabled(false);
+        point->SetDefaultValue(std::numeric_limits<float>::quiet_NaN());
+        point->SetWatchdogEnabled(false);
+        point->SetWatchdogValue(std::numeric_limits<float>::infinity());
+        Data().UpdateItem(point.get());
+    }
+    Doc()->SetModifiedFlag(false);
+
+    Digital digital(App(), Editing(digitalUnit->GetId(), 2, tpo));
+    EXPECT_TRUE(Shown(&digital, Digital::kPeriod));
+    EXPECT_FALSE(Shown(&digital, Digital::kPercent));
+    digital.accept();
+    ASSERT_EQ(digital.result(), QDialog::Accepted) << (Messages().empty() ? "" : Messages().back());
+    const auto heater = Point<TlvDigitalPoint>(tpo);
+    EXPECT_EQ(heater->GetPercent(), 150.0f);
+    EXPECT_EQ(heater->GetPulseCount(), -5);
+    EXPECT_TRUE(std::isnan(heater->GetInitialDelay()));
+
+    Analog analog(App(), Editing(analogUnit->GetId(), 1, level));
+    EXPECT_FALSE(Shown(&analog, Analog::kDefaultValue));
+    EXPECT_FALSE(Shown(&analog, Analog::kWatchdogValue));
+    analog.accept();
+    ASSERT_EQ(analog.result(), QDialog::Accepted) << (Messages().empty() ? "" : Messages().back());
+    EXPECT_TRUE(Messages().empty());
+    const auto stored = Point<TlvAnalogPoint>(level);
+    EXPECT_TRUE(std::isnan(stored->GetDefaultValue()));
+    EXPECT_TRUE(std::isinf(stored->GetWatchdogValue()));
+
+    // Once its choice is on, the box is read and its value checked like any other.
+    Analog shown(App(), Editing(analogUnit->GetId(), 1, level));
+    Control<QAbstractButton>(&shown, Analog::kDefaultYes)->setChecked(true);
+    ui.shown.clear();
+    shown.accept();
+    EXPECT_NE(shown.result(), QDialog::Accepted);
+    EXPECT_EQ(Messages(), std::vector<std::string>{TlvDataExchange::kNotNumber});
 }
 
 TEST_F(PointEditors, UnitTypesWithoutFeaturesStoreTheDirectionOnly) {

@@ -130,6 +130,11 @@ TEST_F(WifiConfigTest, AReadKeyIsAPlaceholderThatWriteNeverSends) {
          "0123456789ABCDEF0123456789", TextField("0123456789ABCDEF0123456789", 36)},
         {2, CMM_WiFiConfig::kWep64, std::string(10, '*'), false, Keys::Wep, "0123456789",
          TextField("0123456789", 36)},
+        // A key typed anew is sent whatever its characters, stars too.
+        {16, CMM_WiFiConfig::kWpa2Aes, std::string(15, '*'), true, Keys::Wpa, "********",
+         TextField("\"********\"", 64)},
+        {2, CMM_WiFiConfig::kWep64, std::string(10, '*'), false, Keys::Wep, std::string(10, '*'),
+         TextField(std::string(10, '*'), 36)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.cipher);
@@ -158,7 +163,8 @@ TEST_F(WifiConfigTest, AReadKeyIsAPlaceholderThatWriteNeverSends) {
         EXPECT_TRUE(copy.KeyIsPlaceholder());
 
         // A new key clears both fields and goes out in the form the flag chooses.
-        (c.kind >= CMM_WiFiConfig::kWpaTkip ? wifi.wpaKey : wifi.wepKeys[0]).value = c.newKey;
+        wifi.SetKey(c.newKey);
+        EXPECT_EQ(c.newKey, key.value);
         EXPECT_FALSE(wifi.KeyIsPlaceholder());
         device.ClearLog();
         ASSERT_EQ(1, wifi.Write(&client));
