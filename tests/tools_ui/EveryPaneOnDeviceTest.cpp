@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPointer>
@@ -31,6 +32,12 @@
 #include "inspect/engine/FeatureWork.h"
 #include "inspect/engine/pages/FeatureRows.h"
 #include "inspect/pages/TlvFeaturePage.h"
+#include "memmap/areas/CMM_DNSResolver.h"
+#include "memmap/areas/CMM_NokiaTerminalCommConfig.h"
+#include "memmap/areas/CMM_PPP.h"
+#include "memmap/areas/CMM_ScratchPadBits.h"
+#include "app/TlvDlgRestartPrompt.h"
+#include "memmap/client/DeviceAddresses.h"
 #include "sim/DeviceCommandBehaviour.h"
 #include "sim/DeviceSimulator.h"
 #include "sim/FeaturePanePresets.h"
@@ -49,6 +56,25 @@ using feature::EditKind;
 
 // Bytes of the device as a read found them, by address.
 using Snapshot = std::map<std::uint32_t, std::uint8_t>;
+
+// Words a write may touch that no read takes: a command the device needs to take what was
+// written (the store to flash, the terminal's bearer and reset commands), the setting words of
+// the DNS slots written in their protected form (read elsewhere), the short login and password
+// forms PPP sends besides the long ones a device answered with, and the scratch-pad masks when
+// they set and clear nothing.
+bool WrittenWithoutRead(std::uint32_t at, std::uint8_t byte) {
+    const auto within = [at](std::uint32_t first, std::uint32_t bytes) { return at >= first && at < first + bytes; };
+    if (byte == 0 && within(CMM_ScratchPadBits::kOnMaskAddress, 16)) return true;
+    if (within(mmaddr::kCommandWord, 4) || within(CMM_NokiaTerminalCommConfig::kCommandAddress, 4)) return true;
+    for (std::size_t i = 0; i < CMM_DNSResolver::kSlotWriteAddress.size(); ++i)
+        if (CMM_DNSResolver::kSlotWriteAddress[i] != CMM_DNSResolver::kSlotReadAddress[i] &&
+            within(CMM_DNSResolver::kSlotWriteAddress[i], 8))
+            return true;
+    for (const std::uint32_t shortForm : {CMM_PPP::kIncomingLoginShort, CMM_PPP::kIncomingPasswordShort,
+                                          CMM_PPP::kOutgoingLoginShort, CMM_PPP::kOutgoingPasswordShort})
+        if (within(shortForm, 16)) return true;
+    return false;
+}
 
 class EveryPaneOnDevice : public everywindow::EveryWindow {
 protected:
@@ -138,10 +164,20 @@ protected:
         device.ClearLog();
         ui.shown.clear();
         ui.answers.assign(8, platform::Answer::No);
-        if (page.ApplyButton()->isEnabled()) page.ApplyButton()->click();
+        // A page without a write hides its Apply (the SIM commands have buttons of their own).
+        if (page.ApplyButton()->isEnabled() && !page.ApplyButton()->isHidden()) page.ApplyButton()->click();
         WaitIdle();
         ui.answers.clear();
         std::vector<std::string> questions;
+        // A page may ask in a window of its own (the restart prompt): that is a question too,
+        // answered as No.
+        for (QDialog* dialog : page.findChildren<QDialog*>()) {
+            auto* prompt = dynamic_cast<TlvDlgRestartPrompt*>(dialog);
+            if (!prompt || !prompt->isVisible()) continue;
+            questions.push_back(TlvDlgRestartPrompt::kText);
+            prompt->reject();
+            WaitIdle();
+        }
         for (const auto& shown : ui.shown)
             if (shown.icon == platform::MessageIcon::Question) questions.push_back(shown.text);
         return questions;
@@ -175,6 +211,9 @@ protected:
 TEST_F(EveryPaneOnDevice, ASuccessfulReadLeavesNoModifiedMark) {
     ForEveryPage([&](TlvFeaturePage& page, const std::string& pane) {
         // The mark an earlier Apply of a change leaves.
+        // A page without a write (its Apply hidden: status and command pages) never asks from
+        // the mark.
+        if (page.ApplyButton()->isHidden()) return;
         page.Working().SetModified();
         if (!Refresh(page)) return;
         EXPECT_FALSE(page.Working().IsModified()) << pane;
@@ -193,6 +232,10 @@ TEST_F(EveryPaneOnDevice, ApplyRightAfterAReadAsksNothingAndWritesWhatWasRead) {
                 const std::uint32_t at = w.address + static_cast<std::uint32_t>(i);
                 const auto was = read.find(at);
                 if (was == read.end()) {
+                    if (WrittenWithoutRead(at, w.data[i])) continue;
+                    // The complement word of a protected value follows the value it guards.
+                    const auto value = read.find(at - 4);
+                    if (i >= 4 && value != read.end() && w.data[i] == static_cast<std::uint8_t>(~w.data[i - 4])) continue;
                     ADD_FAILURE() << pane << ": writes 0x" << std::hex << at << " that no read took";
                     break;
                 }
@@ -217,14 +260,25 @@ TEST_F(EveryPaneOnDevice, NumberCellsRefuseHostileTextsWithTheirCaption) {
         const auto numberRow = [](const feature::ShownRow& row) {
             return row.kind == EditKind::Text && row.parameter < 0 && !row.secret;
         };
-        const std::vector<int> rows = RowsOfKind(page, numberRow);
+        std::vector<int> rows;
+        for (const int row : RowsOfKind(page, numberRow)) {
+            bool number = false;
+            QString(page.List()->GetItemText(row, 2)).trimmed().toDouble(&number);
+            if (number) rows.push_back(row);
+        }
+        // Rows by caption (and which of its repeats): a write's read-back may rebuild them.
+        std::vector<std::pair<std::string, int>> cells;
         for (const int row : rows) {
             const std::string caption = feature::TrimmedCaption(page.ShownRows()[static_cast<std::size_t>(row)].caption);
+            int nth = 0;
+            while (testsupport::NthRowOf(&page, caption, nth) != row) ++nth;
+            cells.emplace_back(caption, nth);
+        }
+        for (const auto& [caption, nth] : cells) {
             for (const QString& text : hostile) {
                 const std::string what = pane + " / " + caption + " = " + text.toStdString();
-                if (static_cast<std::size_t>(row) >= page.ShownRows().size() ||
-                    feature::TrimmedCaption(page.ShownRows()[static_cast<std::size_t>(row)].caption) != caption)
-                    break;  // the rows changed with an accepted value
+                int row = testsupport::NthRowOf(&page, caption, nth);
+                if (row < 0 || page.List()->GetRowEditKind(row) == 0) break;  // gone with an accepted value
                 page.List()->SetItemText(row, 2, text);
                 Apply(page);
                 const bool refused = Status().find(caption) != std::string::npos;
@@ -232,10 +286,11 @@ TEST_F(EveryPaneOnDevice, NumberCellsRefuseHostileTextsWithTheirCaption) {
                     EXPECT_TRUE(Writes().empty()) << what;
                 } else {
                     // Taken: the value must fit, and the read-back shows what was typed.
+                    row = testsupport::NthRowOf(&page, caption, nth);
                     bool typedNumber = false;
                     const double typed = text.toDouble(&typedNumber);
                     bool shownNumber = false;
-                    const QString after = QString::fromStdString(
+                    const QString after = row < 0 ? QString() : QString::fromStdString(
                         feature::WithoutFigure(page.List()->GetItemText(row, 2).toStdString()));
                     const double shown = after.trimmed().toDouble(&shownNumber);
                     EXPECT_TRUE(typedNumber && std::isfinite(typed) && shownNumber &&
