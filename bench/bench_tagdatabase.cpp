@@ -55,6 +55,7 @@ using benchdb::GeneratedText;
 constexpr char kReadOnly[] = "--read-only";
 constexpr char kWriteFile[] = "--write-file";
 constexpr char kResave[] = "--resave";
+constexpr char kWriteShape[] = "--write-shape";
 
 void Report(benchmark::State& state, const std::string& text) {
     std::size_t lines = 0;
@@ -405,6 +406,7 @@ int PrintGoals(const benchsupport::FigureReporter& reporter) {
 int main(int argc, char** argv) {
     // By hand: "--write-file <units> <path>" writes the generated database of that many units,
     // "--read-only <path>" reads a file and prints the peak resident size (for time(1) and the like);
+    // "--write-shape <shape> <units> <path>" writes one of the small-unit shapes (0, 1 or 2);
     // "--resave <path> <copy>" reads a file and saves what was read as the copy (to compare the
     // saves of two builds).
     if (argc == 3 && std::strcmp(argv[1], kReadOnly) == 0) return ReadOnly(argv[2]);
@@ -415,13 +417,20 @@ int main(int argc, char** argv) {
         ReadTagDatabaseFile(db.model, argv[2], &report, nullptr);
         return WriteTagDatabaseFile(db.model, argv[3], &report) == 1 ? 0 : 3;
     }
-    if (argc == 4 && std::strcmp(argv[1], kWriteFile) == 0) {
-        if (!Definitions()) return 2;
-        const std::string text = GeneratedText(std::atoi(argv[2]));
-        std::FILE* f = std::fopen(argv[3], "wb");
+    const auto writeText = [](const std::string& text, const char* path) {
+        std::FILE* f = std::fopen(path, "wb");
         if (!f) return 3;
         const bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
         return std::fclose(f) == 0 && ok ? 0 : 3;
+    };
+    if (argc == 4 && std::strcmp(argv[1], kWriteFile) == 0) {
+        if (!Definitions()) return 2;
+        return writeText(GeneratedText(std::atoi(argv[2])), argv[3]);
+    }
+    if (argc == 5 && std::strcmp(argv[1], kWriteShape) == 0) {
+        const int shape = std::atoi(argv[2]);
+        if (!Definitions() || shape < 0 || shape > 2) return 2;
+        return writeText(benchdb::ShapeText(static_cast<benchdb::Shape>(shape), std::atoi(argv[3])), argv[4]);
     }
     benchsupport::FigureReporter reporter;
     const int result = benchsupport::RunBenchmarks(argc, argv, &reporter);
