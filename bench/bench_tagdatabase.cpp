@@ -199,11 +199,11 @@ std::string WithLineEnds(std::string text, int ends) {
     return out;
 }
 
-void BM_ReadPeakMemory(benchmark::State& state) {
-    if (!Definitions()) return state.SkipWithError("the shipped definition files did not load");
-    const std::string text = WithLineEnds(GeneratedText(static_cast<int>(state.range(0))), static_cast<int>(state.range(1)));
-    const std::string path = WriteTemporary(text, "peak");
-    const std::string empty = WriteTemporary("", "empty");
+// Measures the peak of a child reading the text against one reading an empty file, and puts
+// the figures per file byte into the state's counters.
+void MeasureReadingPeak(benchmark::State& state, const std::string& text, const std::string& tag) {
+    const std::string path = WriteTemporary(text, tag.c_str());
+    const std::string empty = WriteTemporary("", (tag + "-empty").c_str());
     long peak = 0, base = 0;
     for (auto _ : state) {
         peak = PeakOfReadingChild(path);
@@ -220,6 +220,12 @@ void BM_ReadPeakMemory(benchmark::State& state) {
     state.counters["empty_read_peak_MB"] = static_cast<double>(base) / 1e6;
     state.counters["peak_per_file_byte"] = static_cast<double>(peak) / static_cast<double>(text.size());
     state.counters["read_share_per_file_byte"] = static_cast<double>(peak - base) / static_cast<double>(text.size());
+}
+
+void BM_ReadPeakMemory(benchmark::State& state) {
+    if (!Definitions()) return state.SkipWithError("the shipped definition files did not load");
+    MeasureReadingPeak(state, WithLineEnds(GeneratedText(static_cast<int>(state.range(0))), static_cast<int>(state.range(1))),
+                       "peak");
 }
 BENCHMARK(BM_ReadPeakMemory)
     ->Args({16, kCrLf})
@@ -287,24 +293,7 @@ BENCHMARK(BM_SaveShape)->Apply(ShapeSizes)->Unit(benchmark::kMillisecond);
 
 void BM_ShapePeakMemory(benchmark::State& state) {
     if (!Definitions()) return state.SkipWithError("the shipped definition files did not load");
-    const std::string text = ShapeOf(state);
-    const std::string path = WriteTemporary(text, "shape-peak");
-    const std::string empty = WriteTemporary("", "shape-empty");
-    long peak = 0, base = 0;
-    for (auto _ : state) {
-        peak = PeakOfReadingChild(path);
-        base = PeakOfReadingChild(empty);
-        if (peak < 0 || base < 0) {
-            state.SkipWithError("the reading child failed");
-            break;
-        }
-    }
-    std::remove(path.c_str());
-    std::remove(empty.c_str());
-    state.counters["bytes"] = static_cast<double>(text.size());
-    state.counters["peak_MB"] = static_cast<double>(peak) / 1e6;
-    state.counters["peak_per_file_byte"] = static_cast<double>(peak) / static_cast<double>(text.size());
-    state.counters["read_share_per_file_byte"] = static_cast<double>(peak - base) / static_cast<double>(text.size());
+    MeasureReadingPeak(state, ShapeOf(state), "shape-peak");
 }
 BENCHMARK(BM_ShapePeakMemory)
     ->Args({0, kShapeUnits[0][1]})
