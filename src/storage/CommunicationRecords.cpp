@@ -33,14 +33,14 @@ const T* FirstOfUnit(TagWriteContext& context, const TlvIoUnit& unit) {
 
 TagOutcome ReadEmailRecord(TagReadContext& context) {
     TagReadState& state = context.State();
-    if (state.currentUnitId == -1 || !state.currentEmail) return TagOutcome::Ignored;
-    TlvEmailObject email = *state.currentEmail;
+    if (state.currentUnitId == -1) return TagOutcome::Ignored;
+    TlvEmailObject email = state.currentEmail ? *state.currentEmail : TlvEmailObject(state.currentUnitId);
     TagFieldReader fields(context);
     fields.Ipv4(email.smtpServer, "SMTP server address").Int(email.smtpPort).Int(email.timeoutMs);
     fields.Text(email.from).Text(email.to).Text(email.subject);
     if (!fields.Ok()) return fields.Outcome();
     email.used = 1;
-    *state.currentEmail = email;
+    context.CurrentEmail() = email;
     return TagOutcome::Stored;
 }
 
@@ -88,7 +88,7 @@ TagOutcome ReadSerialModuleRecord(TagReadContext& context) {
 
 TagOutcome ReadSnmpAgentRecord(TagReadContext& context) {
     TagReadState& state = context.State();
-    if (state.currentUnitId == -1 || !state.currentSnmpAgent) return TagOutcome::Ignored;
+    if (state.currentUnitId == -1) return TagOutcome::Ignored;
     std::string name, location, contact;
     std::int32_t authenticationTrap = 0, coldStartTrap = 0;
     std::int32_t trapPort = 162, trapVersion = 0;  // what older lines without them mean
@@ -96,7 +96,7 @@ TagOutcome ReadSnmpAgentRecord(TagReadContext& context) {
     fields.Text(name).Text(location).Text(contact).Flag(authenticationTrap, "Yes").Flag(coldStartTrap, "Yes");
     fields.Optional().Int(trapPort).Int(trapVersion);
     if (!fields.Ok()) return fields.Outcome();
-    TlvSNMPAgent& agent = *state.currentSnmpAgent;
+    TlvSNMPAgent& agent = context.CurrentSnmpAgent();
     agent.sysName = std::move(name);
     agent.sysLocation = std::move(location);
     agent.sysContact = std::move(contact);
@@ -110,7 +110,7 @@ TagOutcome ReadSnmpAgentRecord(TagReadContext& context) {
 
 TagOutcome ReadSnmpCommunityRecord(TagReadContext& context) {
     TagReadState& state = context.State();
-    if (state.currentUnitId == -1 || !state.currentSnmpAgent) return TagOutcome::Ignored;
+    if (state.currentUnitId == -1) return TagOutcome::Ignored;
     if (state.snmpCommunityCount >= TlvSNMPAgent::kCommunitySlots) {
         context.Warning(kCommunityLimit, std::string_view());
         return TagOutcome::Ignored;
@@ -120,13 +120,13 @@ TagOutcome ReadSnmpCommunityRecord(TagReadContext& context) {
     fields.Text(community->community).Flag(community->readAccess, "Yes").Flag(community->writeAccess, "Yes");
     fields.Flag(community->trap, "Yes");
     if (!fields.Ok()) return fields.Outcome();
-    state.currentSnmpAgent->communities[static_cast<std::size_t>(state.snmpCommunityCount++)] = std::move(community);
+    context.CurrentSnmpAgent().communities[static_cast<std::size_t>(state.snmpCommunityCount++)] = std::move(community);
     return TagOutcome::Stored;
 }
 
 TagOutcome ReadSnmpHostRecord(TagReadContext& context) {
     TagReadState& state = context.State();
-    if (state.currentUnitId == -1 || !state.currentSnmpAgent) return TagOutcome::Ignored;
+    if (state.currentUnitId == -1) return TagOutcome::Ignored;
     if (state.snmpHostCount >= TlvSNMPAgent::kHostSlots) {
         context.Warning(kHostLimit, std::string_view());
         return TagOutcome::Ignored;
@@ -135,14 +135,14 @@ TagOutcome ReadSnmpHostRecord(TagReadContext& context) {
     TagFieldReader fields(context);
     fields.Text(host->community).Ipv4(host->address, "SNMP management host address");
     if (!fields.Ok()) return fields.Outcome();
-    state.currentSnmpAgent->hosts[static_cast<std::size_t>(state.snmpHostCount++)] = std::move(host);
+    context.CurrentSnmpAgent().hosts[static_cast<std::size_t>(state.snmpHostCount++)] = std::move(host);
     return TagOutcome::Stored;
 }
 
 TagOutcome ReadStreamingRecord(TagReadContext& context) {
     TagReadState& state = context.State();
-    if (state.currentUnitId == -1 || !state.currentStream) return TagOutcome::Ignored;
-    TlvStreamObject stream = *state.currentStream;
+    if (state.currentUnitId == -1) return TagOutcome::Ignored;
+    TlvStreamObject stream = state.currentStream ? *state.currentStream : TlvStreamObject(state.currentUnitId);
     std::string_view area;
     TagFieldReader fields(context);
     fields.Flag(stream.streamingEnabled, "Enabled").Flag(stream.mirroringEnabled, "Enabled").Int(stream.intervalMs);
@@ -152,7 +152,7 @@ TagOutcome ReadStreamingRecord(TagReadContext& context) {
     if (!fields.Ok()) return fields.Outcome();
     stream.useDefaultDataArea = area == "SpecifiedArea" ? 0 : 1;
     stream.used = 1;
-    *state.currentStream = stream;
+    context.CurrentStream() = stream;
     return TagOutcome::Stored;
 }
 

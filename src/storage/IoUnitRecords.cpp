@@ -182,23 +182,11 @@ TagOutcome ReadIoUnitRecord(TagReadContext& context) {
     items.GetNextId(id, TlvModelMasks::kIoUnits);
     unit->SetId(id);
 
-    // 13. Its companion objects; they become the current ones.
+    // 13. Its address; its other companion objects come with the records that fill them.
     CVNXStorage& storage = *model.storage;
     storage.Objects<TlvIPAddress>().Add(std::make_unique<TlvIPAddress>(id, address));
-    auto email = std::make_unique<TlvEmailObject>(id);
-    auto ppp = std::make_unique<TlvPPPObject>(id);
-    auto agent = std::make_unique<TlvSNMPAgent>(id);
-    auto stream = std::make_unique<TlvStreamObject>(id);
-    state.currentEmail = email.get();
-    state.currentPpp = ppp.get();
-    state.currentSnmpAgent = agent.get();
-    state.currentStream = stream.get();
     state.snmpCommunityCount = 0;
     state.snmpHostCount = 0;
-    storage.Objects<TlvEmailObject>().Add(std::move(email));
-    storage.Objects<TlvPPPObject>().Add(std::move(ppp));
-    storage.Objects<TlvSNMPAgent>().Add(std::move(agent));
-    storage.Objects<TlvStreamObject>().Add(std::move(stream));
 
     // 14. Stored, with its tree node when the document has a tree.
     items.AddItem(unit.get());

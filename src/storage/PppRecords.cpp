@@ -90,7 +90,7 @@ constinit const TagFieldList kLegacyPppShownFields{kLegacyPppShown, kLegacyPppFi
 
 TagOutcome ReadPpp2Record(TagReadContext& context) {
     TagReadState& state = context.State();
-    if (state.currentUnitId == -1 || !state.currentPpp) return TagOutcome::Ignored;
+    if (state.currentUnitId == -1) return TagOutcome::Ignored;
     const std::string_view line = context.Line();
     std::array<std::string, kPpp2Fields + 1> f;  // f[n] is field n
     for (int n = 2; n <= kPpp2Fields; ++n) {
@@ -100,7 +100,7 @@ TagOutcome ReadPpp2Record(TagReadContext& context) {
             return TagOutcome::Failed;
         }
     }
-    TlvPPPObject p = *state.currentPpp;
+    TlvPPPObject p = state.currentPpp ? *state.currentPpp : TlvPPPObject(state.currentUnitId);
     p.localAddress = ReadAddress(context, f[2], kLocalAddress);
     p.subnetMask = ReadAddress(context, f[3], kSubnetMask);
     p.remoteAddress = ReadAddress(context, f[18], kRemoteAddress);
@@ -134,13 +134,13 @@ TagOutcome ReadPpp2Record(TagReadContext& context) {
     p.disableTime = tagvalue::ReadInt(f[32]);
     p.alwaysConnected = Flag(f[33], "TRUE");
     p.used = 1;
-    *state.currentPpp = p;
+    context.CurrentPpp() = p;
     return TagOutcome::Stored;
 }
 
 TagOutcome ReadLegacyPppRecord(TagReadContext& context) {
     TagReadState& state = context.State();
-    if (state.currentUnitId == -1 || !state.currentPpp) return TagOutcome::Ignored;
+    if (state.currentUnitId == -1) return TagOutcome::Ignored;
     std::string_view rest = context.Line();
     if (!rest.empty() && rest.back() == '\n') rest.remove_suffix(1);
     rest.remove_prefix(static_cast<std::size_t>(context.Keyword().data() - rest.data()) + context.Keyword().size());
@@ -170,7 +170,7 @@ TagOutcome ReadLegacyPppRecord(TagReadContext& context) {
         rest = rest.substr(0, comma);
     }
 
-    TlvPPPObject p = *state.currentPpp;
+    TlvPPPObject p = state.currentPpp ? *state.currentPpp : TlvPPPObject(state.currentUnitId);
     p.localAddress = ReadAddress(context, left[0], kLocalAddress);
     p.subnetMask = ReadAddress(context, left[1], kSubnetMask);
     p.remoteAddress = ReadAddress(context, left[14], kRemoteAddress);
@@ -201,7 +201,7 @@ TagOutcome ReadLegacyPppRecord(TagReadContext& context) {
     p.retryInterval = tagvalue::ReadInt(right[1]);
     p.disableTime = tagvalue::ReadInt(right[0]);
     p.used = 1;
-    *state.currentPpp = p;
+    context.CurrentPpp() = p;
     return TagOutcome::Stored;
 }
 

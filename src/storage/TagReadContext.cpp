@@ -8,6 +8,7 @@
 #include "framework/objects/TlvSelkinItemList.h"
 #include "memmap/areas/CMM_Base.h"
 #include "model/CIoUnitData.h"
+#include "model/CVNXStorage.h"
 #include "model/IoUnitChecks.h"
 #include "model/TlvIoUnit.h"
 #include "model/TlvModelMasks.h"
@@ -151,6 +152,33 @@ TagReadContext::~TagReadContext() {
         StoreCurrentUnit();
     } catch (...) {
     }
+}
+
+namespace {
+
+template <class T>
+T& MadeAtFirstUse(T*& current, const TagFileModel& model, int unitId) {
+    if (current == nullptr) {
+        auto object = std::make_unique<T>(unitId);
+        current = object.get();
+        model.storage->Objects<T>().Add(std::move(object));
+    }
+    return *current;
+}
+
+}  // namespace
+
+TlvEmailObject& TagReadContext::CurrentEmail() {
+    return MadeAtFirstUse(m_state.currentEmail, m_model, m_state.currentUnitId);
+}
+TlvPPPObject& TagReadContext::CurrentPpp() {
+    return MadeAtFirstUse(m_state.currentPpp, m_model, m_state.currentUnitId);
+}
+TlvSNMPAgent& TagReadContext::CurrentSnmpAgent() {
+    return MadeAtFirstUse(m_state.currentSnmpAgent, m_model, m_state.currentUnitId);
+}
+TlvStreamObject& TagReadContext::CurrentStream() {
+    return MadeAtFirstUse(m_state.currentStream, m_model, m_state.currentUnitId);
 }
 
 TlvIoUnit* TagReadContext::CurrentUnit() {

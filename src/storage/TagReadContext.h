@@ -78,7 +78,8 @@ struct TagReadState {
     // The type of the last unit record whose type was found; what point records check against.
     const TlvIoUnitAddressDefinition* currentUnitDefinition = nullptr;
     // The current unit's companion objects that the e-mail, PPP, SNMP and streaming records
-    // fill (owned by the store); none until a unit record has created them.
+    // fill (owned by the store); none until a record of the kind is stored for the unit (see
+    // TagReadContext::CurrentEmail).
     TlvEmailObject* currentEmail = nullptr;
     TlvPPPObject* currentPpp = nullptr;
     TlvSNMPAgent* currentSnmpAgent = nullptr;
@@ -201,6 +202,17 @@ public:
     // Whether a unit of the store answers to the address text; NoteUnitAddress adds a unit read.
     bool AddressInUse(const std::string& address);
     void NoteUnitAddress(const TlvIoUnit& unit);
+
+    // --- the current unit's companion objects
+    // The object of the kind the current unit has, made with its defaults and put in the store
+    // the first time a record of the kind is stored for the unit. A unit gets only the kinds
+    // its records fill: the writer, Send and the dialogs take a unit without one as a unit with
+    // the defaults (not in use), and a file holds thousands of units that use none of them.
+    // Only while there is a current unit.
+    TlvEmailObject& CurrentEmail();
+    TlvPPPObject& CurrentPpp();
+    TlvSNMPAgent& CurrentSnmpAgent();
+    TlvStreamObject& CurrentStream();
 
     // --- the current unit, changed in place by the point and module records
     // A copy of the current unit, fetched once per unit and changed in place; null when there

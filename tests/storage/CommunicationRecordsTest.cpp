@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "storage/StorageTestSupport.h"
@@ -110,9 +111,15 @@ TEST_F(TagFileTest, CommunicationRecordsRoundTripAndOnlyUsedObjectsAreWritten) {
     const TlvEmailObject& email = *storage.Objects<TlvEmailObject>().OfUnit(pump).at(0);
     EXPECT_EQ(email.used, 1);
     EXPECT_EQ(email.subject, "");  // a lone blank reads as empty
-    EXPECT_EQ(storage.Objects<TlvEmailObject>().OfUnit(quiet).at(0)->used, 0);
-    EXPECT_EQ(storage.Objects<TlvSNMPAgent>().OfUnit(quiet).at(0)->used, 0);
-    EXPECT_EQ(storage.Objects<TlvStreamObject>().OfUnit(quiet).at(0)->used, 0);
+    // A unit gets the objects its records fill, and no others.
+    EXPECT_TRUE(storage.Objects<TlvEmailObject>().OfUnit(quiet).empty());
+    EXPECT_TRUE(storage.Objects<TlvSNMPAgent>().OfUnit(quiet).empty());
+    EXPECT_TRUE(storage.Objects<TlvStreamObject>().OfUnit(quiet).empty());
+    EXPECT_TRUE(storage.Objects<TlvPPPObject>().OfUnit(quiet).empty());
+    EXPECT_TRUE(storage.Objects<TlvPPPObject>().OfUnit(pump).empty());
+    EXPECT_EQ(storage.Objects<TlvEmailObject>().GetSize(), 1);
+    EXPECT_EQ(storage.Objects<TlvSNMPAgent>().GetSize(), 1);
+    EXPECT_EQ(storage.Objects<TlvStreamObject>().GetSize(), 1);
     const TlvSNMPAgent& agent = *storage.Objects<TlvSNMPAgent>().OfUnit(pump).at(0);
     EXPECT_EQ(agent.sysName, "");
     // Slots fill in the order read.
@@ -258,6 +265,56 @@ TEST_F(TagFileTest, CommunicationLinesAreCheckedAndTheirWordsRead) {
     EXPECT_EQ(Read(shortMessage + serialNoFlag + agentShort + community + emailHostName), 0);
     EXPECT_EQ(Messages(), "");
     EXPECT_TRUE(db().storage.Objects<TlvEventMessage>().IsEmpty());
+}
+
+TEST_F(TagFileTest, AUnitGetsTheCommunicationObjectsItsStoredRecordsFill) {
+    struct Kinds {
+        std::size_t email, ppp, agent, stream;
+        bool operator==(const Kinds&) const = default;
+    };
+    struct Case {
+        std::string lines;
+        Kinds kinds;
+    };
+    const std::string ppp =
+        "PPP2,192.168.0.1,255.255.255.0,3,60,10,3,\"AT\",\"ATH\",19200,None,8,1,None,Enabled,No,30,192.168.0.2, , ,"
+        "\"ATS0=1^M~\",Disabled,No,No,dialer,pw0rd,\"9,,5551234\",30,0,5,0,0,TRUE\n";
+    const Case cases[] = {
+        {"", {0, 0, 0, 0}},
+        {"EMAIL,10.0.0.1,25,30000,a,b,c\n", {1, 0, 0, 0}},
+        {ppp, {0, 1, 0, 0}},
+        {"SNMPHOST,traps,192.0.2.2\n", {0, 0, 1, 0}},
+        {"SNMPCOMMUNITY,public,Yes,No,No\nSNMPAGENT,N,L,C,No,No\n", {0, 0, 1, 0}},
+        {"STREAMING,Enabled,Disabled,1000,DefaultArea, ,0,5001,0.0.0.0,0.0.0.0,0.0.0.0,0.0.0.0,0.0.0.0,0.0.0.0,"
+         "0.0.0.0,0.0.0.0\n",
+         {0, 0, 0, 1}},
+        // A line refused before anything is stored makes no object.
+        {"EMAIL,10.0.0.1,25\nSNMPCOMMUNITY,public\n", {0, 0, 0, 0}},
+        // Repeated lines fill the one object.
+        {"EMAIL,10.0.0.1,25,30000,a,b,c\nEMAIL,10.0.0.2,25,30000,a,b,c\n" + ppp + ppp, {1, 1, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        Reset();
+        // A second unit after the lines: they stay with the first.
+        Read(kUnitLine + c.lines + "IOUNIT,1,QM-131,Quiet, ,8,2001,10.0.0.6,FALSE,0.500000,TRUE,0, \n");
+        const int pump = db().Unit("Pump")->GetId();
+        const auto& storage = db().storage;
+        // The kinds the unit has, and those the whole store has (the second unit has none).
+        const auto kindsOf = [&storage](std::optional<int> unit) {
+            const auto count = [unit](const auto& array) {
+                return unit ? array.OfUnit(*unit).size() : static_cast<std::size_t>(array.GetSize());
+            };
+            return Kinds{count(storage.Objects<TlvEmailObject>()), count(storage.Objects<TlvPPPObject>()),
+                         count(storage.Objects<TlvSNMPAgent>()), count(storage.Objects<TlvStreamObject>())};
+        };
+        EXPECT_TRUE(kindsOf(pump) == c.kinds) << c.lines;
+        EXPECT_TRUE(kindsOf(std::nullopt) == c.kinds) << c.lines;
+        // A later line changes what an earlier one stored.
+        if (const TlvEmailObject* email = storage.Objects<TlvEmailObject>().GetAt(0)) {
+            const bool second = c.lines.find("10.0.0.2") != std::string::npos;
+            EXPECT_EQ(email->smtpServer, second ? 0x0A000002u : 0x0A000001u);
+        }
+    }
 }
 
 TEST_F(TagFileTest, CommunicationTextsThatWouldNotReadBackFailTheSave) {

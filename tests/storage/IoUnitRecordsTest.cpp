@@ -107,10 +107,11 @@ TEST_F(TagFileTest, UnitRecordFieldsAndCompanionObjects) {
     EXPECT_EQ(addresses[0]->GetAddress(), "host.example");
     EXPECT_EQ(addresses[2]->GetAddress(), "plant-b.example");
     EXPECT_EQ(CountIoUnitAddresses(db().storage, pump->GetId()), 3);
-    EXPECT_EQ(db().storage.Objects<TlvEmailObject>().OfUnit(pump->GetId()).size(), 1u);
-    EXPECT_EQ(db().storage.Objects<TlvPPPObject>().OfUnit(pump->GetId()).size(), 1u);
-    EXPECT_EQ(db().storage.Objects<TlvSNMPAgent>().OfUnit(pump->GetId()).size(), 1u);
-    EXPECT_EQ(db().storage.Objects<TlvStreamObject>().OfUnit(pump->GetId()).size(), 1u);
+    // No e-mail, PPP, SNMP or streaming record: the unit gets none of those objects.
+    EXPECT_TRUE(db().storage.Objects<TlvEmailObject>().IsEmpty());
+    EXPECT_TRUE(db().storage.Objects<TlvPPPObject>().IsEmpty());
+    EXPECT_TRUE(db().storage.Objects<TlvSNMPAgent>().IsEmpty());
+    EXPECT_TRUE(db().storage.Objects<TlvStreamObject>().IsEmpty());
 
     auto serial = db().Unit("Serial");
     ASSERT_TRUE(serial);

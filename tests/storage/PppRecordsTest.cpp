@@ -66,7 +66,8 @@ TEST_F(TagFileTest, PppSettingsRoundTripWithCommasInQuotesAndEmptyLogins) {
     EXPECT_EQ(ppp.incomingLogin, "");
     EXPECT_EQ(ppp.incomingPassword, "");
     EXPECT_EQ(ppp.outgoingPassword, "pw0rd");
-    EXPECT_EQ(PppOf(db(), "Quiet").used, 0);
+    // A unit without a PPP line gets no PPP object.
+    EXPECT_TRUE(db().storage.Objects<TlvPPPObject>().OfUnit(db().Unit("Quiet")->GetId()).empty());
 }
 
 // A "PPP2" line with changed fields (field 1 is the keyword); "<end>" ends the line before it.
@@ -139,8 +140,7 @@ TEST_F(TagFileTest, PppLinesOfBothFormsAreReadAndCheckedWithoutShowingPasswords)
              EXPECT_EQ(p.echoRequestRetries, 3);
          }},
         // The report quotes a line up to the incoming login, the rest masked.
-        {missing, 2, Syntax(Ppp2({{19, "********"}, {20, "<end>"}})),
-         [](const TlvPPPObject& p) { EXPECT_EQ(p.used, 0); }},
+        {missing, 2, Syntax(Ppp2({{19, "********"}, {20, "<end>"}}))},
         // A line short of fields may have moved a password into an address or number place: it
         // is masked from its second field.
         {shortLine, 2, Syntax("PPP2,********\n")},
@@ -163,6 +163,8 @@ TEST_F(TagFileTest, PppLinesOfBothFormsAreReadAndCheckedWithoutShowingPasswords)
         EXPECT_EQ(Messages(), c.messages) << c.line;
         EXPECT_EQ(report.find("pass"), std::string::npos) << report;
         if (c.check) c.check(PppOf(db(), "Pump"));
+        // A refused line leaves the unit without PPP settings.
+        if (c.result == 2) EXPECT_TRUE(db().storage.Objects<TlvPPPObject>().IsEmpty()) << c.line;
     }
 }
 

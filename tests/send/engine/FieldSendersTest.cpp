@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
 #include "memmap/areas/CMM_EventMsg.h"
 #include "memmap/areas/CMM_PPP.h"
 #include "memmap/areas/CMM_SNMPAgent.h"
@@ -221,6 +224,31 @@ template <auto Field, auto Value>
 concept CanPut = requires { Put<Field, Value>(); };
 template <auto Field, int Half, auto Value>
 concept CanPutHalf = requires { PutHalf<Field, Half, Value>(); };
+
+// A unit read from a file holds an e-mail, PPP, SNMP or streaming object only when the file
+// gave it one: without one it sends exactly what it sends with one of the defaults (nothing).
+TEST_F(FieldSendersTest, AUnitWithoutACommunicationObjectSendsAsOneWithTheDefaults) {
+    struct Case {
+        const char* name;
+        Sender sender;
+        std::function<void()> addDefault;
+    };
+    const Case cases[] = {
+        {"e-mail", &SendEmail, [this] { Add(std::make_unique<TlvEmailObject>(unitId)); }},
+        {"PPP", &SendPpp, [this] { Add(std::make_unique<TlvPPPObject>(unitId)); }},
+        {"SNMP agent", &SendSnmpAgent, [this] { Add(std::make_unique<TlvSNMPAgent>(unitId)); }},
+        {"streaming", &SendStreaming, [this] { Add(std::make_unique<TlvStreamObject>(unitId)); }},
+    };
+    for (const Case& c : cases) {
+        const std::string without = Run(c.sender);
+        const std::vector<std::string> writesWithout = Writes();
+        c.addDefault();
+        EXPECT_EQ(Run(c.sender), without) << c.name;
+        EXPECT_EQ(Writes(), writesWithout) << c.name;
+        EXPECT_EQ(without, "") << c.name;
+        EXPECT_TRUE(writesWithout.empty()) << c.name;
+    }
+}
 
 TEST(SendFieldRows, AValueThatDoesNotFitTheAreaFieldIsRefusedAtCompileTime) {
     static_assert(CanPut<&CMM_SNMPAgent::sysName, &TlvSNMPAgent::sysName>);
