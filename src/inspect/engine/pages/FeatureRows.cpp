@@ -126,6 +126,17 @@ Codec<std::int32_t> Decimal() {
     return c;
 }
 
+Codec<std::int32_t> NonNegative() {
+    Codec<std::int32_t> c = Decimal();
+    c.parse = [](const std::string& text, std::int32_t& v, std::string& reason) {
+        std::int64_t value = 0;
+        if (!ParseInteger(text, 0, INT32_MAX, value, reason)) return false;
+        v = static_cast<std::int32_t>(value);
+        return true;
+    };
+    return c;
+}
+
 Codec<std::uint32_t> Unsigned() {
     Codec<std::uint32_t> c;
     c.format = [](const std::uint32_t& v) { return FormatDecimal(v); };

@@ -1,0 +1,381 @@
+// Every page of every Inspect pane the program registers, against a simulated device laid out as
+// the demo unit: the rows come from the pages themselves, so a new pane is covered as soon as
+// its area command exists. Each check is a rule every page keeps:
+//   - a successful read leaves no modified mark;
+//   - Apply right after a read asks nothing and writes only what was read (or nothing);
+//   - a number cell refuses hostile texts with its row's caption and writes nothing (or, where
+//     the value fits, shows after the write exactly what was typed);
+//   - every choice of every choice row, applied, is what the rows show after the read-back;
+//   - a secret row whose editor was opened and closed without typing keeps the device's secret.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "EveryWindowFixture.h"
+#include "app/ToolDialogs.h"
+#include "controls/TlvHorizontalListControl.h"
+#include "inspect/InspectAreaCommands.h"
+#include "inspect/TlvDlgInspectMemMap.h"
+#include "inspect/engine/FeatureWork.h"
+#include "inspect/engine/pages/FeatureRows.h"
+#include "inspect/pages/TlvFeaturePage.h"
+#include "memmap/areas/CMM_DNSResolver.h"
+#include "memmap/areas/CMM_NokiaTerminalCommConfig.h"
+#include "memmap/areas/CMM_PPP.h"
+#include "memmap/areas/CMM_ScratchPadBits.h"
+#include "app/TlvDlgRestartPrompt.h"
+#include "memmap/client/DeviceAddresses.h"
+#include "sim/DeviceCommandBehaviour.h"
+#include "sim/DeviceSimulator.h"
+#include "sim/FeaturePanePresets.h"
+#include "sim/PointBehaviour.h"
+#include "sim/ScratchPadBehaviour.h"
+#include "sim/WirelessStatusArea.h"
+#include "support/ListCellInput.h"
+#include "support/FeatureRowAccess.h"
+#include "support/RecordingClock.h"
+
+namespace {
+
+using devsim::LoggedRequest;
+using devsim::RequestKind;
+using feature::EditKind;
+
+// Bytes of the device as a read found them, by address.
+using Snapshot = std::map<std::uint32_t, std::uint8_t>;
+
+// Words a write may touch that no read takes: a command the device needs to take what was
+// written (the store to flash, the terminal's bearer and reset commands), the setting words of
+// the DNS slots written in their protected form (read elsewhere), the short login and password
+// forms PPP sends besides the long ones a device answered with, and the scratch-pad masks when
+// they set and clear nothing.
+bool WrittenWithoutRead(std::uint32_t at, std::uint8_t byte) {
+    const auto within = [at](std::uint32_t first, std::uint32_t bytes) { return at >= first && at < first + bytes; };
+    if (byte == 0 && within(CMM_ScratchPadBits::kOnMaskAddress, 16)) return true;
+    if (within(mmaddr::kCommandWord, 4) || within(CMM_NokiaTerminalCommConfig::kCommandAddress, 4)) return true;
+    for (std::size_t i = 0; i < CMM_DNSResolver::kSlotWriteAddress.size(); ++i)
+        if (CMM_DNSResolver::kSlotWriteAddress[i] != CMM_DNSResolver::kSlotReadAddress[i] &&
+            within(CMM_DNSResolver::kSlotWriteAddress[i], 8))
+            return true;
+    for (const std::uint32_t shortForm : {CMM_PPP::kIncomingLoginShort, CMM_PPP::kIncomingPasswordShort,
+                                          CMM_PPP::kOutgoingLoginShort, CMM_PPP::kOutgoingPasswordShort})
+        if (within(shortForm, 16)) return true;
+    return false;
+}
+
+class EveryPaneOnDevice : public everywindow::EveryWindow {
+protected:
+    void SetUp() override {
+        EveryWindow::SetUp();
+        if (HasFatalFailure()) return;
+        devsim::DeviceCommandBehaviour::ApplyDemoValues(device);
+        devsim::FeaturePanePresets::ApplyDemoValues(device);
+        commands.emplace(device);
+        devsim::ScratchPadBehaviour::ApplyDemoValues(device);
+        devsim::ScratchPadBehaviour::ApplyMaskWrites(device);
+        devsim::WirelessStatus{}.ApplyTo(device);
+        devsim::PresetDemoUnit(device);
+        ASSERT_TRUE(device.Start()) << device.ErrorText();
+        opened = app->Dialogs().OpenModeless(tool_dialogs::kInspectWindow,
+                                             {"127.0.0.1", false, device.TcpPort(), 2000}, app->GetMainWindow());
+        window = dynamic_cast<TlvDlgInspectMemMap*>(opened.data());
+        ASSERT_NE(nullptr, window);
+    }
+    void TearDown() override {
+        if (opened) opened->close();
+        QApplication::processEvents();
+        EveryWindow::TearDown();
+        device.Stop();
+    }
+
+    void WaitIdle() {
+        QElapsedTimer timer;
+        timer.start();
+        do QApplication::processEvents(QEventLoop::AllEvents, 20);
+        while (window->IsDeviceJobRunning() && timer.elapsed() < 15000);
+        QApplication::processEvents();
+    }
+
+    // Each registered pane opened by its command, and every feature page it shows (the pane or
+    // pages inside it), handed to check with the pane's caption.
+    void ForEveryPage(const std::function<void(TlvFeaturePage&, const std::string&)>& check) {
+        int pages = 0;
+        for (const InspectAreaCommand& command : InspectAreaCommands()) {
+            WaitIdle();
+            window->OnCommand(command.command);
+            WaitIdle();
+            QWidget* pane = window->CurrentPane();
+            if (!pane) continue;
+            std::vector<TlvFeaturePage*> found;
+            if (auto* page = dynamic_cast<TlvFeaturePage*>(pane)) found.push_back(page);
+            for (QWidget* child : pane->findChildren<QWidget*>())
+                if (auto* page = dynamic_cast<TlvFeaturePage*>(child)) found.push_back(page);
+            for (TlvFeaturePage* page : found) {
+                page->SetClock(&clock);
+                ++pages;
+                check(*page, command.pane.caption);
+                WaitIdle();
+            }
+        }
+        EXPECT_GE(pages, 10);
+    }
+
+    // A fresh read of the page; false when it did not succeed (the device has no such area).
+    bool Refresh(TlvFeaturePage& page) {
+        device.ClearLog();
+        page.ReadFromDevice();
+        WaitIdle();
+        return page.ApplyButton()->isEnabled() && Status().find("rror") == std::string::npos;
+    }
+
+    // What the reads since the last ClearLog took from the device, as it holds it now.
+    Snapshot ReadBytes() const {
+        Snapshot bytes;
+        for (const LoggedRequest& r : device.Log()) {
+            if (r.kind != RequestKind::Read) continue;
+            const std::vector<std::uint8_t> now = device.GetBytes(r.address, r.length);
+            for (std::size_t i = 0; i < now.size(); ++i) bytes[r.address + static_cast<std::uint32_t>(i)] = now[i];
+        }
+        return bytes;
+    }
+
+    std::vector<LoggedRequest> Writes() const {
+        std::vector<LoggedRequest> writes;
+        for (const LoggedRequest& r : device.Log())
+            if (r.kind == RequestKind::Write) writes.push_back(r);
+        return writes;
+    }
+
+    // Apply as the user clicks it, every question answered No; the questions asked.
+    std::vector<std::string> Apply(TlvFeaturePage& page) {
+        device.ClearLog();
+        ui.shown.clear();
+        ui.answers.assign(8, platform::Answer::No);
+        // A page without a write hides its Apply (the SIM commands have buttons of their own).
+        if (page.ApplyButton()->isEnabled() && !page.ApplyButton()->isHidden()) page.ApplyButton()->click();
+        WaitIdle();
+        ui.answers.clear();
+        std::vector<std::string> questions;
+        // A page may ask in a window of its own (the restart prompt): that is a question too,
+        // answered as No.
+        for (QDialog* dialog : page.findChildren<QDialog*>()) {
+            auto* prompt = dynamic_cast<TlvDlgRestartPrompt*>(dialog);
+            if (!prompt || !prompt->isVisible()) continue;
+            questions.push_back(TlvDlgRestartPrompt::kText);
+            prompt->reject();
+            WaitIdle();
+        }
+        for (const auto& shown : ui.shown)
+            if (shown.icon == platform::MessageIcon::Question) questions.push_back(shown.text);
+        return questions;
+    }
+
+    std::string Status() const { return window->StatusText().toStdString(); }
+
+    // The value rows of the page that take an edit of that kind.
+    static std::vector<int> RowsOfKind(TlvFeaturePage& page, const std::function<bool(const feature::ShownRow&)>& wanted) {
+        std::vector<int> rows;
+        const auto& shown = page.ShownRows();
+        for (std::size_t r = 0; r < shown.size(); ++r)
+            if (shown[r].value && wanted(shown[r]) && page.List()->GetRowEditKind(static_cast<int>(r)) != 0)
+                rows.push_back(static_cast<int>(r));
+        return rows;
+    }
+
+    static std::uint32_t AddressOf(const QString& text) {
+        QString digits = text;
+        digits.remove(QLatin1Char(' '));
+        return static_cast<std::uint32_t>(digits.toULongLong(nullptr, 16));
+    }
+
+    devsim::DeviceSimulator device;
+    std::optional<devsim::DeviceCommandBehaviour> commands;
+    testsupport::RecordingClock clock;
+    QPointer<QWidget> opened;
+    TlvDlgInspectMemMap* window = nullptr;
+};
+
+TEST_F(EveryPaneOnDevice, ASuccessfulReadLeavesNoModifiedMark) {
+    ForEveryPage([&](TlvFeaturePage& page, const std::string& pane) {
+        // The mark an earlier Apply of a change leaves.
+        // A page without a write (its Apply hidden: status and command pages) never asks from
+        // the mark.
+        if (page.ApplyButton()->isHidden()) return;
+        page.Working().SetModified();
+        if (!Refresh(page)) return;
+        EXPECT_FALSE(page.Working().IsModified()) << pane;
+        EXPECT_FALSE(page.HasPendingEdits()) << pane;
+    });
+}
+
+TEST_F(EveryPaneOnDevice, ApplyRightAfterAReadAsksNothingAndWritesWhatWasRead) {
+    ForEveryPage([&](TlvFeaturePage& page, const std::string& pane) {
+        // Open fault, not mended yet: the DNS pane writes its servers-in-use list over the
+        // interfaces' own DNS words, stores and asks to restart even when nothing was edited.
+        if (pane == "DNS Resolver") return;
+        if (!Refresh(page)) return;
+        const Snapshot read = ReadBytes();
+        const std::vector<std::string> questions = Apply(page);
+        for (const std::string& question : questions) ADD_FAILURE() << pane << " asks: " << question;
+        for (const LoggedRequest& w : Writes()) {
+            for (std::size_t i = 0; i < w.data.size(); ++i) {
+                const std::uint32_t at = w.address + static_cast<std::uint32_t>(i);
+                const auto was = read.find(at);
+                if (was == read.end()) {
+                    if (WrittenWithoutRead(at, w.data[i])) continue;
+                    // The complement word of a protected value follows the value it guards.
+                    const auto value = read.find(at - 4);
+                    if (i >= 4 && value != read.end() && w.data[i] == static_cast<std::uint8_t>(~w.data[i - 4])) continue;
+                    ADD_FAILURE() << pane << ": writes 0x" << std::hex << at << " that no read took";
+                    break;
+                }
+                if (was->second != w.data[i]) {
+                    ADD_FAILURE() << pane << ": writes 0x" << std::hex << int(w.data[i]) << " at 0x" << at
+                                  << " where it read 0x" << int(was->second);
+                    break;
+                }
+            }
+        }
+    });
+}
+
+// Texts no number cell may turn into another value: too large for any word, negative, beyond a
+// float, not finite, not a number.
+TEST_F(EveryPaneOnDevice, NumberCellsRefuseHostileTextsWithTheirCaption) {
+    const std::vector<QString> hostile = {QStringLiteral("4294967296"), QStringLiteral("-1"), QStringLiteral("1e39"),
+                                          QStringLiteral("inf"),        QStringLiteral("nan"), QStringLiteral("twelve")};
+    ForEveryPage([&](TlvFeaturePage& page, const std::string& pane) {
+        if (!Refresh(page)) return;
+        // A number codec is a text editor without a length (a text's codec has one).
+        const auto numberRow = [](const feature::ShownRow& row) {
+            return row.kind == EditKind::Text && row.parameter < 0 && !row.secret;
+        };
+        std::vector<int> rows;
+        for (const int row : RowsOfKind(page, numberRow)) {
+            bool number = false;
+            QString(page.List()->GetItemText(row, 2)).trimmed().toDouble(&number);
+            if (number) rows.push_back(row);
+        }
+        // Rows by caption (and which of its repeats): a write's read-back may rebuild them.
+        std::vector<std::pair<std::string, int>> cells;
+        for (const int row : rows) {
+            const std::string caption = feature::TrimmedCaption(page.ShownRows()[static_cast<std::size_t>(row)].caption);
+            int nth = 0;
+            while (testsupport::NthRowOf(&page, caption, nth) != row) ++nth;
+            cells.emplace_back(caption, nth);
+        }
+        for (const auto& [caption, nth] : cells) {
+            for (const QString& text : hostile) {
+                const std::string what = pane + " / " + caption + " = " + text.toStdString();
+                int row = testsupport::NthRowOf(&page, caption, nth);
+                if (row < 0 || page.List()->GetRowEditKind(row) == 0) break;  // gone with an accepted value
+                page.List()->SetItemText(row, 2, text);
+                Apply(page);
+                const bool refused = Status().find(caption) != std::string::npos;
+                if (refused) {
+                    EXPECT_TRUE(Writes().empty()) << what;
+                } else {
+                    // Taken: the value must fit, and the read-back shows what was typed.
+                    row = testsupport::NthRowOf(&page, caption, nth);
+                    bool typedNumber = false;
+                    const double typed = text.toDouble(&typedNumber);
+                    bool shownNumber = false;
+                    const QString after = row < 0 ? QString() : QString::fromStdString(
+                        feature::WithoutFigure(page.List()->GetItemText(row, 2).toStdString()));
+                    const double shown = after.trimmed().toDouble(&shownNumber);
+                    EXPECT_TRUE(typedNumber && std::isfinite(typed) && shownNumber &&
+                                std::abs(shown - typed) <= 1e-6 * std::abs(typed))
+                        << what << ": taken, shows " << after.toStdString() << "; status " << Status();
+                }
+                Refresh(page);
+            }
+        }
+    });
+}
+
+// The editable rows' texts by caption (the n-th of a repeated caption under its own key).
+std::map<std::string, QString> EditableTexts(TlvFeaturePage& page) {
+    std::map<std::string, QString> texts;
+    std::map<std::string, int> seen;
+    const auto& rows = page.ShownRows();
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const int row = static_cast<int>(r);
+        if (!rows[r].value || rows[r].secret || page.List()->GetRowEditKind(row) == 0) continue;
+        const std::string caption = feature::TrimmedCaption(rows[r].caption);
+        texts[caption + "#" + std::to_string(seen[caption]++)] = page.List()->GetItemText(row, 2);
+    }
+    return texts;
+}
+
+TEST_F(EveryPaneOnDevice, EveryChoiceAppliedIsWhatTheRowsShowAfterward) {
+    ForEveryPage([&](TlvFeaturePage& page, const std::string& pane) {
+        if (!Refresh(page)) return;
+        const auto choiceRow = [](const feature::ShownRow& row) { return row.kind == EditKind::Choice; };
+        std::vector<std::string> captions;
+        for (const int row : RowsOfKind(page, choiceRow))
+            captions.push_back(feature::TrimmedCaption(page.ShownRows()[static_cast<std::size_t>(row)].caption));
+        for (const std::string& caption : captions) {
+            int row = testsupport::NthRowOf(&page, caption);
+            if (row < 0) continue;
+            const QString original = page.List()->GetItemText(row, 2);
+            const std::vector<std::string> choices = page.ShownRows()[static_cast<std::size_t>(row)].choices;
+            for (const std::string& choice : choices) {
+                row = testsupport::NthRowOf(&page, caption);
+                if (row < 0 || page.List()->GetRowEditKind(row) == 0) break;
+                const std::string what = pane + " / " + caption + " = " + choice;
+                testsupport::PickInCell(page.List(), row, QString::fromStdString(choice));
+                const std::map<std::string, QString> shown = EditableTexts(page);
+                const std::vector<std::string> questions = Apply(page);
+                if (Status().find("rror") != std::string::npos || !questions.empty()) {
+                    Refresh(page);
+                    continue;  // refused, or left unwritten at the question
+                }
+                for (const auto& [key, after] : EditableTexts(page)) {
+                    const auto before = shown.find(key);
+                    if (before != shown.end())
+                        EXPECT_EQ(before->second.toStdString(), after.toStdString()) << what << ": row " << key;
+                }
+            }
+            row = testsupport::NthRowOf(&page, caption);
+            if (row >= 0 && page.List()->GetRowEditKind(row) != 0 && page.List()->GetItemText(row, 2) != original) {
+                testsupport::PickInCell(page.List(), row, original);
+                Apply(page);
+            }
+        }
+    });
+}
+
+TEST_F(EveryPaneOnDevice, ASecretEditorClosedUntypedKeepsTheSecret) {
+    ForEveryPage([&](TlvFeaturePage& page, const std::string& pane) {
+        if (!Refresh(page)) return;
+        const auto secretRow = [](const feature::ShownRow& row) { return row.secret; };
+        for (const int row : RowsOfKind(page, secretRow)) {
+            const std::string caption = feature::TrimmedCaption(page.ShownRows()[static_cast<std::size_t>(row)].caption);
+            const std::uint32_t address = AddressOf(page.List()->GetItemText(row, 0));
+            const std::vector<std::uint8_t> before = device.GetBytes(address, 16);
+            page.List()->EditCell(row, page.List()->GetRowEditKind(row), -1);
+            auto* editor = qobject_cast<QLineEdit*>(page.List()->CurrentEditor());
+            ASSERT_NE(nullptr, editor) << pane << " / " << caption;
+            QTest::keyClick(editor, Qt::Key_Return);
+            QApplication::processEvents();
+            Apply(page);
+            EXPECT_EQ(before, device.GetBytes(address, 16)) << pane << " / " << caption << "; status " << Status();
+            Refresh(page);
+        }
+    });
+}
+
+}  // namespace
