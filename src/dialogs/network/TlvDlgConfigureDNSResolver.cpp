@@ -52,6 +52,8 @@ TlvDlgConfigureDNSResolver::TlvDlgConfigureDNSResolver(DialogServices& app, QWid
 
 bool TlvDlgConfigureDNSResolver::HasPendingEdits() const { return m_prompt || TlvFeaturePage::HasPendingEdits(); }
 
+void TlvDlgConfigureDNSResolver::OnWorkReplaced() { m_asRead = Working().Clone(); }
+
 void TlvDlgConfigureDNSResolver::ReadFromDevice() {
     if (m_prompt) return;  // Apply is still waiting for the answer
     TlvFeaturePage::ReadFromDevice();
@@ -64,14 +66,38 @@ void TlvDlgConfigureDNSResolver::OnApply() {
     if (!GatherForWrite(gathered, outcome)) return;
     // The write puts the list entries into the slots the last read found.
     auto& area = static_cast<Dns&>(gathered->Area());
-    const auto& read = static_cast<const Dns&>(WorkingArea());
+    if (!m_asRead) return;
+    const auto& read = static_cast<const Dns&>(m_asRead->Area());
     for (std::size_t i = 0; i < area.slots.size(); ++i) area.slots[i].valid = read.slots[i].valid;
+
+    // The list shows the servers the device uses, which need not be what an interface is set
+    // to (a server its DHCP lease gave, say). An entry the user left alone therefore puts back
+    // the slot's own value as read, and an Apply that changed nothing neither writes, stores
+    // nor asks for a restart.
+    std::shared_ptr<FeatureWork> toWrite = gathered->Clone();
+    auto& out = static_cast<Dns&>(toWrite->Area());
+    bool changed = (area.retries.valid && area.retries.value != read.retries.value) ||
+                   (area.timeout.valid && area.timeout.value != read.timeout.value);
+    std::size_t entry = 0;
+    for (std::size_t i = 0; i < read.slots.size(); ++i) {
+        out.slots[i].value = read.slots[i].value;
+        if (!area.slots[i].valid) continue;
+        if (area.servers[entry].value == read.servers[entry].value)
+            out.servers[entry].value = read.slots[i].value;
+        else
+            changed = true;
+        ++entry;
+    }
+    if (!changed) {
+        Host()->SetStatusText(QString());
+        return;
+    }
 
     const feature::FeatureDevice device = CaptureDevice();
     std::shared_ptr<FeatureWork> written = std::move(gathered);
     StoreFlow flow;
     flow.open = OpenerFor(device);
-    flow.write = [written](TlvFrellIoMemMap& client) { return written->Area().Write(&client); };
+    flow.write = [toWrite](TlvFrellIoMemMap& client) { return toWrite->Area().Write(&client); };
     flow.steps.restart = false;
     flow.steps.settleAfterStoreMs = kStoreWaitMs;
     flow.steps.writeAccepted = DeviceAnswered;
@@ -128,6 +154,7 @@ void TlvDlgConfigureDNSResolver::OnPromptAnswered(std::shared_ptr<FeatureWork> w
                                                        : kRestartFailed + feature::ErrorText(result.code);
             } else if (DeviceAnswered(result.code)) {
                 ReplaceWork(readBack);
+                OnWorkReplaced();
                 BuildRows();
                 EnableControls(true, false);
                 ShowValues();

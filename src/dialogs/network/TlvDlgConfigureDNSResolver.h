@@ -28,8 +28,13 @@ public:
     // The restart prompt while it is open.
     TlvDlgRestartPrompt* Prompt() const { return m_prompt; }
 
+protected:
+    void OnWorkReplaced() override;
+
 private:
     void OnPromptAnswered(std::shared_ptr<FeatureWork> written, bool restart);
 
     QPointer<TlvDlgRestartPrompt> m_prompt;
+    // The values as the device last answered them: the working object takes edits early.
+    std::unique_ptr<FeatureWork> m_asRead;
 };

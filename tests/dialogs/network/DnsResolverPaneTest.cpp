@@ -100,6 +100,61 @@ TEST_F(DnsResolverPaneTest, ApplyStoresAsksAndRestarts) {
     EXPECT_TRUE(Status().startsWith(QLatin1String("Error reading area: "))) << Status().toStdString();
 }
 
+// The servers in use need not be what the interfaces are set to: here both present slots hold
+// servers of their own, unlike the list the pane shows.
+class DnsResolverOwnSlotsTest : public DnsResolverPaneTest {
+protected:
+    static constexpr std::uint32_t kSlot0 = 0xCB007109;  // 203.0.113.9
+    static constexpr std::uint32_t kSlot1 = 0xC6336407;  // 198.51.100.7
+    Page* OpenWithOwnSlots() {
+        Page* page = OpenDnsPane();
+        if (!page) return nullptr;
+        device.SetQuadlet(NetworkServiceAreas::kDnsSlotRead[0], kSlot0);
+        device.SetQuadlet(NetworkServiceAreas::kDnsSlotRead[1], kSlot1);
+        page->ReadFromDevice();
+        WaitForJob();
+        device.ClearLog();
+        return page;
+    }
+    std::vector<std::uint32_t> WrittenAddresses() const {
+        std::vector<std::uint32_t> at;
+        for (const auto& r : device.Log())
+            if (r.kind == devsim::RequestKind::Write) at.push_back(r.address);
+        return at;
+    }
+};
+
+TEST_F(DnsResolverOwnSlotsTest, ApplyWithNothingChangedWritesStoresAndAsksNothing) {
+    devsim::DeviceCommandBehaviour commands(device);
+    Page* page = OpenWithOwnSlots();
+    ASSERT_NE(nullptr, page);
+    ApplyUntilPrompt(page);
+    EXPECT_EQ(nullptr, page->Prompt());
+    EXPECT_TRUE(commands.Commands().empty());
+    EXPECT_TRUE(WrittenAddresses().empty());
+    EXPECT_EQ(kSlot1, device.GetQuadlet(NetworkServiceAreas::kDnsSlotWrite[1]));
+    EXPECT_FALSE(page->HasPendingEdits());
+}
+
+// Another row changed: the entries left alone put back their slots as read, and the list still
+// shows the servers in use.
+TEST_F(DnsResolverOwnSlotsTest, EntriesLeftAloneKeepTheirInterfacesOwnServers) {
+    devsim::DeviceCommandBehaviour commands(device);
+    Page* page = OpenWithOwnSlots();
+    ASSERT_NE(nullptr, page);
+    Edit(page, "Timeout", QStringLiteral("8"));
+    ApplyUntilPrompt(page);
+    ASSERT_NE(nullptr, page->Prompt());
+    EXPECT_EQ(std::vector<std::uint32_t>{3}, commands.Commands());
+    EXPECT_EQ(8u, device.GetQuadlet(NetworkServiceAreas::kDnsTimeout));
+    EXPECT_GE(WriteIndex(NetworkServiceAreas::kDnsSlotWrite[0], kSlot0), 0);
+    EXPECT_EQ(-1, WriteIndex(NetworkServiceAreas::kDnsSlotWrite[0], 0x0A000001));
+    EXPECT_EQ(kSlot1, device.GetQuadlet(NetworkServiceAreas::kDnsSlotWrite[1]));
+    EXPECT_EQ(QStringLiteral("10.0.0.1"), Value(page, "DNS Address Server #0"));
+    EXPECT_EQ(QStringLiteral("192.0.2.53"), Value(page, "DNS Address Server #1"));
+    Answer(page, TlvDlgRestartPrompt::kCancel);
+}
+
 TEST_F(DnsResolverPaneTest, CancelInThePromptReadsBack) {
     devsim::DeviceCommandBehaviour commands(device);
     Page* page = OpenDnsPane();
@@ -141,7 +196,7 @@ TEST_F(DnsResolverPaneTest, ASecondJobTheWindowRefusesClaimsNothing) {
     ASSERT_NE(nullptr, page);
     for (const int answer : {TlvDlgRestartPrompt::kRestart, TlvDlgRestartPrompt::kCancel}) {
         SCOPED_TRACE(answer);
-        Edit(page, "Timeout", QStringLiteral("6"));
+        Edit(page, "Timeout", QString::number(6 + answer));
         ApplyUntilPrompt(page);
         inspecttest::TypeIntoDeviceBox(window, QStringLiteral("other"));
         const std::size_t requests = device.RequestCount();
