@@ -55,6 +55,7 @@ using benchdb::GeneratedText;
 constexpr char kReadOnly[] = "--read-only";
 constexpr char kWriteFile[] = "--write-file";
 constexpr char kResave[] = "--resave";
+constexpr char kWriteShape[] = "--write-shape";
 
 void Report(benchmark::State& state, const std::string& text) {
     std::size_t lines = 0;
@@ -198,11 +199,11 @@ std::string WithLineEnds(std::string text, int ends) {
     return out;
 }
 
-void BM_ReadPeakMemory(benchmark::State& state) {
-    if (!Definitions()) return state.SkipWithError("the shipped definition files did not load");
-    const std::string text = WithLineEnds(GeneratedText(static_cast<int>(state.range(0))), static_cast<int>(state.range(1)));
-    const std::string path = WriteTemporary(text, "peak");
-    const std::string empty = WriteTemporary("", "empty");
+// Measures the peak of a child reading the text against one reading an empty file, and puts
+// the figures per file byte into the state's counters.
+void MeasureReadingPeak(benchmark::State& state, const std::string& text, const std::string& tag) {
+    const std::string path = WriteTemporary(text, tag.c_str());
+    const std::string empty = WriteTemporary("", (tag + "-empty").c_str());
     long peak = 0, base = 0;
     for (auto _ : state) {
         peak = PeakOfReadingChild(path);
@@ -219,6 +220,12 @@ void BM_ReadPeakMemory(benchmark::State& state) {
     state.counters["empty_read_peak_MB"] = static_cast<double>(base) / 1e6;
     state.counters["peak_per_file_byte"] = static_cast<double>(peak) / static_cast<double>(text.size());
     state.counters["read_share_per_file_byte"] = static_cast<double>(peak - base) / static_cast<double>(text.size());
+}
+
+void BM_ReadPeakMemory(benchmark::State& state) {
+    if (!Definitions()) return state.SkipWithError("the shipped definition files did not load");
+    MeasureReadingPeak(state, WithLineEnds(GeneratedText(static_cast<int>(state.range(0))), static_cast<int>(state.range(1))),
+                       "peak");
 }
 BENCHMARK(BM_ReadPeakMemory)
     ->Args({16, kCrLf})
@@ -286,24 +293,7 @@ BENCHMARK(BM_SaveShape)->Apply(ShapeSizes)->Unit(benchmark::kMillisecond);
 
 void BM_ShapePeakMemory(benchmark::State& state) {
     if (!Definitions()) return state.SkipWithError("the shipped definition files did not load");
-    const std::string text = ShapeOf(state);
-    const std::string path = WriteTemporary(text, "shape-peak");
-    const std::string empty = WriteTemporary("", "shape-empty");
-    long peak = 0, base = 0;
-    for (auto _ : state) {
-        peak = PeakOfReadingChild(path);
-        base = PeakOfReadingChild(empty);
-        if (peak < 0 || base < 0) {
-            state.SkipWithError("the reading child failed");
-            break;
-        }
-    }
-    std::remove(path.c_str());
-    std::remove(empty.c_str());
-    state.counters["bytes"] = static_cast<double>(text.size());
-    state.counters["peak_MB"] = static_cast<double>(peak) / 1e6;
-    state.counters["peak_per_file_byte"] = static_cast<double>(peak) / static_cast<double>(text.size());
-    state.counters["read_share_per_file_byte"] = static_cast<double>(peak - base) / static_cast<double>(text.size());
+    MeasureReadingPeak(state, ShapeOf(state), "shape-peak");
 }
 BENCHMARK(BM_ShapePeakMemory)
     ->Args({0, kShapeUnits[0][1]})
@@ -405,6 +395,7 @@ int PrintGoals(const benchsupport::FigureReporter& reporter) {
 int main(int argc, char** argv) {
     // By hand: "--write-file <units> <path>" writes the generated database of that many units,
     // "--read-only <path>" reads a file and prints the peak resident size (for time(1) and the like);
+    // "--write-shape <shape> <units> <path>" writes one of the small-unit shapes (0, 1 or 2);
     // "--resave <path> <copy>" reads a file and saves what was read as the copy (to compare the
     // saves of two builds).
     if (argc == 3 && std::strcmp(argv[1], kReadOnly) == 0) return ReadOnly(argv[2]);
@@ -415,13 +406,20 @@ int main(int argc, char** argv) {
         ReadTagDatabaseFile(db.model, argv[2], &report, nullptr);
         return WriteTagDatabaseFile(db.model, argv[3], &report) == 1 ? 0 : 3;
     }
-    if (argc == 4 && std::strcmp(argv[1], kWriteFile) == 0) {
-        if (!Definitions()) return 2;
-        const std::string text = GeneratedText(std::atoi(argv[2]));
-        std::FILE* f = std::fopen(argv[3], "wb");
+    const auto writeText = [](const std::string& text, const char* path) {
+        std::FILE* f = std::fopen(path, "wb");
         if (!f) return 3;
         const bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
         return std::fclose(f) == 0 && ok ? 0 : 3;
+    };
+    if (argc == 4 && std::strcmp(argv[1], kWriteFile) == 0) {
+        if (!Definitions()) return 2;
+        return writeText(GeneratedText(std::atoi(argv[2])), argv[3]);
+    }
+    if (argc == 5 && std::strcmp(argv[1], kWriteShape) == 0) {
+        const int shape = std::atoi(argv[2]);
+        if (!Definitions() || shape < 0 || shape > 2) return 2;
+        return writeText(benchdb::ShapeText(static_cast<benchdb::Shape>(shape), std::atoi(argv[3])), argv[4]);
     }
     benchsupport::FigureReporter reporter;
     const int result = benchsupport::RunBenchmarks(argc, argv, &reporter);

@@ -92,10 +92,8 @@ void TlvIoUnit::CopyUnitFields(const TlvIoUnit& other) {
 
     // The tables are sized by the counts; what the source's tables hold is copied into them.
     AllocPointSlots(m_pointCount, true);
-    std::copy_n(other.m_pointSlots.begin(), std::min(m_pointSlots.size(), other.m_pointSlots.size()),
-                m_pointSlots.begin());
-    std::copy_n(other.m_moduleSlots.begin(), std::min(m_moduleSlots.size(), other.m_moduleSlots.size()),
-                m_moduleSlots.begin());
+    m_pointSlots.CopyEntriesOf(other.m_pointSlots);
+    m_moduleSlots.CopyEntriesOf(other.m_moduleSlots);
     if (m_hasEventReactionGroups) {
         AllocEventReactionGroupIds(m_eventReactionCount);
         std::copy_n(other.m_eventReactionGroupIds.begin(),
@@ -198,13 +196,13 @@ const TlvIoModuleDefinition* TlvIoUnit::ModuleDefinitionAt(int pointPosition, co
     if (!GetTypeMask().Intersects(unitTypes)) return nullptr;
     const int m = GetModuleOfPoint(pointPosition);
     if (m < 0 || m >= GetModuleSlotCount()) return nullptr;
-    const TypeMaskWithValue& entry = m_moduleSlots[static_cast<std::size_t>(m)];
+    const TypeMaskWithValue entry = m_moduleSlots.Get(m);
     return LookUpModuleDefinition(entry.mask, entry.value, order);
 }
 
 int TlvIoUnit::GetModuleChannelCount(int modulePosition) const {
     if (modulePosition < 0 || modulePosition >= m_moduleCount || modulePosition >= GetModuleSlotCount()) return 0;
-    const TypeMaskWithValue& entry = m_moduleSlots[static_cast<std::size_t>(modulePosition)];
+    const TypeMaskWithValue entry = m_moduleSlots.Get(modulePosition);
     const TlvIoModuleDefinition* definition =
         LookUpModuleDefinition(entry.mask, entry.value,
                                {ModuleList::AnalogInput, ModuleList::AnalogOutput, ModuleList::DigitalInput,
@@ -216,27 +214,27 @@ int TlvIoUnit::GetModuleChannelCount(int modulePosition) const {
 
 TypeMaskWithValue TlvIoUnit::GetPointSlot(int pointPosition) const noexcept {
     if (pointPosition < 0 || pointPosition >= GetPointSlotCount()) return {};
-    return m_pointSlots[static_cast<std::size_t>(pointPosition)];
+    return m_pointSlots.Get(pointPosition);
 }
 
 TypeMaskWithValue TlvIoUnit::GetModuleSlot(int modulePosition) const noexcept {
     if (modulePosition < 0 || modulePosition >= GetModuleSlotCount()) return {};
-    return m_moduleSlots[static_cast<std::size_t>(modulePosition)];
+    return m_moduleSlots.Get(modulePosition);
 }
 
 int TlvIoUnit::SetPointSlot(int pointPosition, const TypeMaskWithValue& entry) noexcept {
     if (pointPosition < 0 || pointPosition >= GetPointSlotCount()) return 0;
-    TypeMaskWithValue& slot = m_pointSlots[static_cast<std::size_t>(pointPosition)];
-    slot = entry;
+    TypeMaskWithValue slot = entry;
     slot.MakeConsistent();
+    m_pointSlots.Set(pointPosition, slot);
     return 1;
 }
 
 int TlvIoUnit::SetModuleSlot(int modulePosition, const TypeMaskWithValue& entry) noexcept {
     if (modulePosition < 0 || modulePosition >= GetModuleSlotCount()) return 0;
-    TypeMaskWithValue& slot = m_moduleSlots[static_cast<std::size_t>(modulePosition)];
-    slot = entry;
+    TypeMaskWithValue slot = entry;
     slot.MakeConsistent();
+    m_moduleSlots.Set(modulePosition, slot);
     return 1;
 }
 
@@ -256,29 +254,70 @@ int TlvIoUnit::SetEventReactionGroupId(int groupIndex, std::int32_t groupId) noe
 }
 
 void TlvIoUnit::AllocPointSlots(int count, bool withModules) {
-    m_pointSlots.assign(static_cast<std::size_t>(std::max(0, count)), TypeMaskWithValue{});
+    m_pointSlots.Reset(count);
     if (withModules) AllocModuleSlots();
 }
 
 void TlvIoUnit::AllocModuleSlots() {
-    m_moduleSlots.assign(static_cast<std::size_t>(std::max(0, m_moduleCount)), TypeMaskWithValue{});
+    m_moduleSlots.Reset(m_moduleCount);
 }
 
 void TlvIoUnit::AllocEventReactionGroupIds(int eventReactionCount) {
     m_eventReactionGroupIds.assign(static_cast<std::size_t>(std::max(0, eventReactionCount / kEventReactionsPerGroup)), -1);
 }
 
+// --- the slot tables
+
+void TlvIoUnit::SlotTable::Reset(int count) {
+    m_entries.clear();
+    m_entries.shrink_to_fit();
+    m_size = std::max(0, count);
+}
+
+std::vector<TlvIoUnit::SlotTable::Entry>::const_iterator TlvIoUnit::SlotTable::Find(int position) const noexcept {
+    return std::lower_bound(m_entries.begin(), m_entries.end(), position,
+                            [](const Entry& entry, int p) { return entry.position < p; });
+}
+
+TypeMaskWithValue TlvIoUnit::SlotTable::Get(int position) const noexcept {
+    const auto at = Find(position);
+    if (at == m_entries.end() || at->position != position) return {};
+    const auto& w = at->words;
+    return {TlvTypeMask(w[0], w[1], w[2], w[3], w[4]), at->value};
+}
+
+void TlvIoUnit::SlotTable::Set(int position, const TypeMaskWithValue& entry) {
+    const auto found = Find(position);
+    const auto at = m_entries.begin() + (found - m_entries.cbegin());
+    const bool present = at != m_entries.end() && at->position == position;
+    if (entry == TypeMaskWithValue{}) {
+        if (present) m_entries.erase(at);
+        return;
+    }
+    Entry stored{position, entry.value, {}};
+    for (int w = 0; w < TlvTypeMask::kWordCount; ++w) stored.words[static_cast<std::size_t>(w)] = entry.mask.GetWord(w);
+    if (present)
+        *at = stored;
+    else
+        m_entries.insert(at, stored);
+}
+
+void TlvIoUnit::SlotTable::CopyEntriesOf(const SlotTable& other) {
+    const auto end = std::lower_bound(other.m_entries.begin(), other.m_entries.end(), m_size,
+                                      [](const Entry& entry, int p) { return entry.position < p; });
+    m_entries.assign(other.m_entries.begin(), end);
+}
+
 int TlvIoUnit::AssignPointSlot(const TlvTypeMask& pointType, int pointId, int p, int moduleDefinitionId) {
     if (p < 0 || p >= GetPointSlotCount()) return 0;
-    const auto at = [this](int q) -> TypeMaskWithValue& { return m_pointSlots[static_cast<std::size_t>(q)]; };
     const bool inside = p + 1 < GetPointSlotCount();
-    at(p) = {pointType, pointId};
+    m_pointSlots.Set(p, {pointType, pointId});
     AddReference(-1);
 
     const int m = GetModuleOfPoint(p);
     if (m >= 0 && m < GetModuleSlotCount()) {
-        TypeMaskWithValue& module = m_moduleSlots[static_cast<std::size_t>(m)];
-        if (module.mask.IsEmpty() || module.value == -1) module = {pointType, moduleDefinitionId};
+        const TypeMaskWithValue module = m_moduleSlots.Get(m);
+        if (module.mask.IsEmpty() || module.value == -1) m_moduleSlots.Set(m, {pointType, moduleDefinitionId});
     }
 
     if (!pointType.Intersects(TlvModelMasks::kDigitalPoints)) return 1;
@@ -288,26 +327,26 @@ int TlvIoUnit::AssignPointSlot(const TlvTypeMask& pointType, int pointId, int p,
     if (definition->GetChannelCount() == 2) {
         // A two-channel module's point takes its position pair where each module position
         // holds one point; the partner is touched only inside the table.
-        if (!IsModular() && inside) at(p + 1) = {pointType, pointId};
+        if (!IsModular() && inside) m_pointSlots.Set(p + 1, {pointType, pointId});
     } else if (p % 2 == 1) {
-        if (at(p - 1).value == pointId) at(p - 1).Clear();
-    } else if (inside && at(p + 1).value == pointId) {
-        at(p + 1).Clear();
+        if (m_pointSlots.Get(p - 1).value == pointId) m_pointSlots.Set(p - 1, {});
+    } else if (inside && m_pointSlots.Get(p + 1).value == pointId) {
+        m_pointSlots.Set(p + 1, {});
     }
     return 1;
 }
 
 int TlvIoUnit::ReleasePointSlot(const TlvTypeMask& pointType, int p, int moduleDefinitionId) {
     if (p < 0 || p >= GetPointSlotCount()) return 0;
-    m_pointSlots[static_cast<std::size_t>(p)].Clear();
+    m_pointSlots.Set(p, {});
     RemoveReference(-1);
-    if (!IsModular() && p < GetModuleSlotCount()) m_moduleSlots[static_cast<std::size_t>(p)].Clear();
+    if (!IsModular() && p < GetModuleSlotCount()) m_moduleSlots.Set(p, {});
     if (!pointType.Intersects(TlvModelMasks::kDigitalPoints)) return 1;
     const TlvIoModuleDefinition* definition =
         LookUpModuleDefinition(pointType, moduleDefinitionId, {ModuleList::DigitalInput, ModuleList::DigitalOutput});
     if (definition != nullptr && definition->GetChannelCount() == 2) {
         const int partner = p % 2 == 0 ? p + 1 : p - 1;
-        if (partner < GetPointSlotCount()) m_pointSlots[static_cast<std::size_t>(partner)].Clear();
+        if (partner < GetPointSlotCount()) m_pointSlots.Set(partner, {});
     }
     return 1;
 }
@@ -317,8 +356,9 @@ void TlvIoUnit::RebuildModuleSlots() {
     const int k = GetPointsPerModule();
     const CIoUnitData* data = IoUnitData();
     for (int m = 0; m < GetModuleSlotCount(); ++m) {
+        TypeMaskWithValue module = m_moduleSlots.Get(m);
         for (int p = m * k; p < m * k + k && p < GetPointSlotCount(); ++p) {
-            const TypeMaskWithValue& entry = m_pointSlots[static_cast<std::size_t>(p)];
+            const TypeMaskWithValue entry = m_pointSlots.Get(p);
             if (entry.mask.IsEmpty() || data == nullptr) continue;
             const bool analogRange = !PointKindBits::IsDigital(entry.mask);
             if (analogRange && !entry.mask.Intersects(TlvModelMasks::kAnalogPoints)) continue;
@@ -326,16 +366,16 @@ void TlvIoUnit::RebuildModuleSlots() {
             data->GetItemById(point, entry.value, analogRange ? TlvModelMasks::kAnalogPoints : TlvModelMasks::kDigitalPoints);
             const auto* ioPoint = dynamic_cast<const TlvIoPoint*>(point.get());
             if (ioPoint == nullptr) continue;
-            m_moduleSlots[static_cast<std::size_t>(m)] = {ioPoint->GetTypeMask(), ioPoint->GetModuleDefinitionId()};
+            module = {ioPoint->GetTypeMask(), ioPoint->GetModuleDefinitionId()};
             break;
         }
-        m_moduleSlots[static_cast<std::size_t>(m)].MakeConsistent();
+        module.MakeConsistent();
+        m_moduleSlots.Set(m, module);
     }
     m_moduleRebuildPending = false;
     if (!IsModular()) return;
     for (int p = 1; p < GetPointSlotCount() && p < m_pointCount; p += 2) {
-        TypeMaskWithValue& entry = m_pointSlots[static_cast<std::size_t>(p)];
-        if (entry.mask.Intersects(TlvModelMasks::kPairedPoint)) entry.Clear();
+        if (m_pointSlots.Get(p).mask.Intersects(TlvModelMasks::kPairedPoint)) m_pointSlots.Set(p, {});
     }
 }
 

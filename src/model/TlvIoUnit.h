@@ -142,11 +142,11 @@ public:
     int CountConfiguredPoints() const noexcept;
 
     // --- tables
-    int GetPointSlotCount() const noexcept { return static_cast<int>(m_pointSlots.size()); }
-    int GetModuleSlotCount() const noexcept { return static_cast<int>(m_moduleSlots.size()); }
+    int GetPointSlotCount() const noexcept { return m_pointSlots.Size(); }
+    int GetModuleSlotCount() const noexcept { return m_moduleSlots.Size(); }
     int GetEventReactionGroupIdCount() const noexcept { return static_cast<int>(m_eventReactionGroupIds.size()); }
-    bool HasPointSlots() const noexcept { return !m_pointSlots.empty(); }
-    bool HasModuleSlots() const noexcept { return !m_moduleSlots.empty(); }
+    bool HasPointSlots() const noexcept { return m_pointSlots.Size() > 0; }
+    bool HasModuleSlots() const noexcept { return m_moduleSlots.Size() > 0; }
     bool HasEventReactionGroupIds() const noexcept { return !m_eventReactionGroupIds.empty(); }
     // The entry, or a free entry outside the table.
     TypeMaskWithValue GetPointSlot(int pointPosition) const noexcept;
@@ -231,8 +231,34 @@ private:
     float m_watchdogSeconds = 0.5f;
     bool m_enabled = true;
     bool m_moduleRebuildPending = false;
-    std::vector<TypeMaskWithValue> m_pointSlots;
-    std::vector<TypeMaskWithValue> m_moduleSlots;
+    // A point or module table: its size, and only the entries that are not free, in position
+    // order. A unit type's tables have room for every position it may hold, most of which a
+    // small unit leaves free, and a database holds thousands of units.
+    class SlotTable {
+    public:
+        int Size() const noexcept { return m_size; }
+        // A table of count free entries (none for count <= 0).
+        void Reset(int count);
+        // The entry at 0 .. Size() - 1.
+        TypeMaskWithValue Get(int position) const noexcept;
+        // Stores the entry as given at 0 .. Size() - 1.
+        void Set(int position, const TypeMaskWithValue& entry);
+        // The entries of another table at the positions this one has.
+        void CopyEntriesOf(const SlotTable& other);
+
+    private:
+        struct Entry {
+            std::int32_t position;
+            std::int32_t value;
+            std::array<std::uint32_t, TlvTypeMask::kWordCount> words;
+        };
+        std::vector<Entry>::const_iterator Find(int position) const noexcept;
+        std::vector<Entry> m_entries;
+        std::int32_t m_size = 0;
+    };
+
+    SlotTable m_pointSlots;
+    SlotTable m_moduleSlots;
     std::vector<std::int32_t> m_eventReactionGroupIds;
     std::uint64_t m_typeKey = 0;
     std::int32_t m_eventReactionCount = 0;

@@ -15,6 +15,7 @@
 #include "controls/TlvHeaderControl.h"
 #include "controls/TlvListViewControl.h"
 #include "controls/WindowFitting.h"
+#include "support/CountingDelegate.h"
 
 namespace {
 
@@ -298,20 +299,7 @@ TEST(ListViewHeader, ADoubleClickedDividerRecordsTheResultingWidth) {
 
 }  // namespace
 
-namespace {
-
-// Counts how often a list asks its rows for their sizes.
-class CountingDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        ++measured;
-        return QStyledItemDelegate::sizeHint(option, index);
-    }
-    mutable int measured = 0;
-};
-
-}  // namespace
+using testsupport::CountingDelegate;
 
 // Opening a dialog fits its lists' columns: every cell is measured once, a list that fills its
 // width with its last column included, whether or not a column is capped.

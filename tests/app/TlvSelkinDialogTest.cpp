@@ -321,13 +321,17 @@ protected:
     }
 
     // Waits until a framed window has a frame: the window manager is running.
+    // A fresh window each try: Qt keeps the frame margins it measured first, which can be none.
     static bool WaitForFrames() {
-        QWidget probe;
-        probe.setGeometry(50, 50, 120, 80);
-        probe.show();
-        const bool framed = QTest::qWaitFor([&] { return probe.frameGeometry() != probe.geometry(); }, 10000);
-        probe.close();
-        return framed;
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            QWidget probe;
+            probe.setGeometry(50, 50, 120, 80);
+            probe.show();
+            const bool framed = QTest::qWaitFor([&] { return probe.frameGeometry() != probe.geometry(); }, 1000);
+            probe.close();
+            if (framed) return true;
+        }
+        return false;
     }
 
     // Opens the dialog, lets the window manager frame it, and closes it; the stored text.
@@ -335,8 +339,17 @@ protected:
         TestDialog dialog(App(), kResizableSpec);
         dialog.show();
         if (!QTest::qWaitForWindowExposed(&dialog)) return "<not shown>";
-        if (!QTest::qWaitFor([&] { return dialog.frameGeometry() != dialog.geometry(); }, 5000)) return "<no frame>";
-        QTest::qWait(300);  // the window manager's last configure of it
+        // Under a window manager a window is exposed only once it has been framed; the frame
+        // margins Qt reports can lag behind (it keeps what it measured first), so they are only
+        // waited for a little, never required.
+        (void)QTest::qWaitFor([&] { return dialog.frameGeometry() != dialog.geometry(); }, 2000);
+        // The window manager may move it more than once: close it once it has stood still.
+        QRect last = dialog.geometry();
+        for (int calm = 0, waited = 0; calm < 4 && waited < 100; ++waited) {
+            QTest::qWait(100);
+            calm = dialog.geometry() == last ? calm + 1 : 0;
+            last = dialog.geometry();
+        }
         dialog.reject();
         return Stored("Send Configuration");
     }
@@ -351,12 +364,17 @@ TEST_F(DialogUnderAWindowManager, AResizableDialogReopensWithTheRectangleItWasCl
     testsupport::ChildProcess server;
     ASSERT_TRUE(server.Start({xvfb, "-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"},
                              displayFile));
+    // Xvfb writes the display number on a line of its own; its warnings share the file.
     std::string display;
     (void)QTest::qWaitFor(
         [&] {
             std::ifstream in(displayFile);
-            std::getline(in, display);
-            return !display.empty() && in.good();
+            for (std::string line; std::getline(in, line) && in.good();)
+                if (!line.empty() && line.find_first_not_of("0123456789") == std::string::npos) {
+                    display = line;
+                    return true;
+                }
+            return false;
         },
         10000);
     ASSERT_FALSE(display.empty()) << "Xvfb gave no display number";

@@ -171,6 +171,38 @@ TEST(TlvSelkinItem, ReferencesPerReferrer) {
     EXPECT_EQ(tracked.GetTotalReferenceCount(), 0);
 }
 
+TEST(TlvSelkinItem, CopiesCarryTheirOwnReferrerEntries) {
+    TlvSelkinItem tracked(1);
+    tracked.AddReference(7);
+    tracked.AddReference(9);
+    tracked.AddReference(9);
+
+    TlvSelkinItem copy(tracked);
+    TlvSelkinItem assigned(1);
+    assigned.AddReference(4);
+    assigned = tracked;
+    for (TlvSelkinItem* item : {&copy, &assigned}) {
+        ASSERT_EQ(item->GetReferrers().GetCount(), 2);
+        EXPECT_EQ(item->GetReferrers().FindById(4), nullptr);
+        EXPECT_EQ(item->GetTotalReferenceCount(), 3);
+        item->RemoveReference(9);
+    }
+    EXPECT_EQ(tracked.GetReferrers().FindById(9)->GetReferenceCount(), 2);  // nothing shared
+
+    // An item without referrers copied over one with them leaves none.
+    const TlvSelkinItem none(1);
+    assigned = none;
+    EXPECT_EQ(assigned.GetReferrers().GetCount(), 0);
+    EXPECT_EQ(assigned.GetTotalReferenceCount(), 0);
+    EXPECT_EQ(assigned.AddReference(5), 1);
+    EXPECT_EQ(TlvSelkinItem(assigned).GetReferrers().FindById(5)->GetReferenceCount(), 1);
+
+    // A reset item counts anew.
+    tracked.ResetReferences();
+    EXPECT_EQ(tracked.RemoveReference(7), 0);
+    EXPECT_EQ(tracked.AddReference(7), 1);
+}
+
 TEST(TlvSelkinItem, StrayRemovalsNeverDropCountsBelowZero) {
     TlvSelkinItem tracked(1);
     tracked.AddReference(3);

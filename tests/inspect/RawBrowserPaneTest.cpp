@@ -34,6 +34,17 @@ protected:
         pane->LengthEdit()->setText(length);
         pane->OnSettingsChange();
     }
+    // Opens the window on the address with the type and count given (-1: the window's own)
+    // and the Generic Read/Write pane over them, after its first read.
+    TlvDlgInspectGenericReadWrite* OpenOn(std::uint32_t address, int type = -1, int count = -1) {
+        window = OpenWindow(false);
+        window->SetBrowserAddress(address);
+        if (type >= 0) window->SetBrowserDataType(type);
+        if (count >= 0) window->SetBrowserCount(count);
+        window->OnCommand(kGenericReadWrite);
+        WaitForJob();
+        return dynamic_cast<TlvDlgInspectGenericReadWrite*>(window->CurrentPane());
+    }
     std::vector<std::string> Reads() const {
         std::vector<std::string> out;
         for (const auto& r : device.Log())
@@ -118,13 +129,7 @@ TEST_F(RawBrowserTest, TheAddressBoxTakesWholeAddressesAndRefusesTheRest) {
 
 TEST_F(RawBrowserTest, StringsAnd64BitHexRoundTrip) {
     device.SetText(0xF0D00000, "ABC", 16);
-    window = OpenWindow(false);
-    window->SetBrowserAddress(0xF0D00000);
-    window->SetBrowserDataType(raw_memory::kString);
-    window->SetBrowserCount(16);
-    window->OnCommand(kGenericReadWrite);
-    WaitForJob();
-    auto* pane = dynamic_cast<TlvDlgInspectGenericReadWrite*>(window->CurrentPane());
+    auto* pane = OpenOn(0xF0D00000, raw_memory::kString, 16);
     ASSERT_NE(nullptr, pane);
     EXPECT_EQ("ABC", pane->List()->GetItemText(0, 1).toStdString());
     EXPECT_TRUE(Status().startsWith("Custom area last read at "));
@@ -158,13 +163,7 @@ TEST_F(RawBrowserTest, ApplyRefusesABadElementAndKeepsUneditedFloatsBitForBit) {
     const std::uint32_t bits = std::bit_cast<std::uint32_t>(precise) + 1;
     device.SetQuadlet(0xF0D00000, bits);
     device.SetFloat(0xF0D00004, 2.0f);
-    window = OpenWindow(false);
-    window->SetBrowserAddress(0xF0D00000);
-    window->SetBrowserDataType(raw_memory::kFloat);
-    window->SetBrowserCount(2);
-    window->OnCommand(kGenericReadWrite);
-    WaitForJob();
-    auto* pane = dynamic_cast<TlvDlgInspectGenericReadWrite*>(window->CurrentPane());
+    auto* pane = OpenOn(0xF0D00000, raw_memory::kFloat, 2);
     ASSERT_NE(nullptr, pane);
     pane->List()->SetItemText(1, 1, "7.5");
     pane->OnApply();
@@ -198,13 +197,7 @@ TEST_F(RawBrowserTest, ApplyRefusesABadElementAndKeepsUneditedFloatsBitForBit) {
 // held it).
 TEST_F(RawBrowserTest, ApplyByItsMnemonicTakesTheTypedAddressAndTheOpenCellEditor) {
     device.SetQuadlet(0xF0D00000, 7);
-    window = OpenWindow(false);
-    window->SetBrowserAddress(0xF0D00000);
-    window->SetBrowserDataType(raw_memory::kInt32);
-    window->SetBrowserCount(1);
-    window->OnCommand(kGenericReadWrite);
-    WaitForJob();
-    auto* pane = dynamic_cast<TlvDlgInspectGenericReadWrite*>(window->CurrentPane());
+    auto* pane = OpenOn(0xF0D00000, raw_memory::kInt32, 1);
     ASSERT_NE(nullptr, pane);
     ASSERT_EQ("7", pane->List()->GetItemText(0, 1).toStdString());
 
@@ -241,11 +234,7 @@ TEST_F(RawBrowserTest, ApplyByItsMnemonicTakesTheTypedAddressAndTheOpenCellEdito
 TEST_F(RawBrowserTest, SettingsChangedWhileAReadRunsNeverTakeTheOldBytes) {
     device.SetQuadlet(0xF0D00000, 0x11111111);
     device.SetQuadlet(0xF0D00100, 0x22222222);
-    window = OpenWindow(false);
-    window->SetBrowserAddress(0xF0D00000);
-    window->OnCommand(kGenericReadWrite);
-    WaitForJob();
-    auto* pane = dynamic_cast<TlvDlgInspectGenericReadWrite*>(window->CurrentPane());
+    auto* pane = OpenOn(0xF0D00000);
     ASSERT_NE(nullptr, pane);
     ASSERT_EQ("11111111", pane->List()->GetItemText(0, 1).toStdString());
 
@@ -268,11 +257,7 @@ TEST_F(RawBrowserTest, SettingsChangedWhileAReadRunsNeverTakeTheOldBytes) {
 // typed value replaces the old one from its first digit and Apply writes it.
 TEST_F(RawBrowserTest, CapitalsTypedOverASelectedValueAreWritten) {
     device.SetQuadlet(0xF0D00000, 0x11111111);
-    window = OpenWindow(false);
-    window->SetBrowserAddress(0xF0D00000);
-    window->OnCommand(kGenericReadWrite);
-    WaitForJob();
-    auto* pane = dynamic_cast<TlvDlgInspectGenericReadWrite*>(window->CurrentPane());
+    auto* pane = OpenOn(0xF0D00000);
     ASSERT_NE(nullptr, pane);
     TlvHorizontalListControl* list = pane->List();
     ASSERT_EQ("11111111", list->GetItemText(0, 1).toStdString());

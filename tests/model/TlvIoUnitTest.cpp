@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "ModelTestSupport.h"
 
 using modeltest::ModelTest;
@@ -145,6 +147,43 @@ TEST_F(IoUnit, TablesAreSizedByTheCountsAndCheckedOnEveryAccess) {
     unit->SetEventReactionCount(32);  // the count rules even when the table is longer
     EXPECT_EQ(unit->SetEventReactionGroupId(5, 1), 0);
     EXPECT_EQ(unit->GetEventReactionGroupId(5), -1);
+}
+
+TEST_F(IoUnit, TableEntriesSetInAnyOrderReadBackAtTheirPositions) {
+    auto unit = MakeUnit<TlvDigitalIoUnit>("u", 1, modeltest::kDigitalRack64);
+    ASSERT_EQ(unit->GetPointSlotCount(), 64);
+    struct Step {
+        int position;
+        TypeMaskWithValue entry;
+    };
+    const Step steps[] = {
+        {63, {kDigitalOut, 1}}, {0, {kDigitalIn, 2}}, {31, {kDigitalIn, 3}},
+        {32, {kDigitalOut, 4}}, {1, {kDigitalIn, 5}}, {31, {kDigitalOut, 6}},  // replaces 3
+        {0, {}},                                                              // frees 2
+        {17, {TlvTypeMask(), 7}},                                             // made consistent: free
+    };
+    for (const Step& step : steps) ASSERT_EQ(unit->SetPointSlot(step.position, step.entry), 1) << step.position;
+    const std::map<int, TypeMaskWithValue> expected = {
+        {1, {kDigitalIn, 5}}, {31, {kDigitalOut, 6}}, {32, {kDigitalOut, 4}}, {63, {kDigitalOut, 1}}};
+    for (int p = 0; p < unit->GetPointSlotCount(); ++p) {
+        const auto at = expected.find(p);
+        EXPECT_EQ(unit->GetPointSlot(p), at == expected.end() ? TypeMaskWithValue{} : at->second) << p;
+    }
+
+    // Placing a point stores its entry as given, even one with an empty mask.
+    ASSERT_EQ(unit->AssignPointSlot(TlvTypeMask(), 9, 2, -1), 1);
+    EXPECT_EQ(unit->GetPointSlot(2).value, 9);
+    EXPECT_TRUE(unit->GetPointSlot(2).mask.IsEmpty());
+
+    // A copy with fewer positions keeps the entries it has room for; new tables start free.
+    unit->SetPointCount(32);
+    TlvDigitalIoUnit copy(*unit);
+    EXPECT_EQ(copy.GetPointSlotCount(), 32);
+    EXPECT_EQ(copy.GetPointSlot(31), (TypeMaskWithValue{kDigitalOut, 6}));
+    EXPECT_TRUE(copy.GetPointSlot(32).IsFree());
+    copy.AllocPointSlots(32, false);
+    EXPECT_TRUE(copy.GetPointSlot(1).IsFree());
+    EXPECT_EQ(unit->GetPointSlot(1).value, 5);
 }
 
 TEST_F(IoUnit, CopiesLookThePidLoopCountUpAgainAndCopyOnlyTheTablesTheyNeed) {

@@ -209,8 +209,8 @@ TEST_F(UnitFromImage, CancelChangesNothingAndNamesAreBounded) {
     EXPECT_EQ(CreateUnitFromImage(context, store, connection, unknown), 5);
 }
 
-// Records that the tag database would not keep as they are: a name the file cannot write takes
-// the generated name, and a module takes its definition from its first point, as reading the
+// Records that the tag database would not keep as they are: a name the file cannot write, or one
+// another point holds, takes the generated name, and a module takes its definition from its first point, as reading the
 // saved unit gives it, whatever an empty analog record typed it as; a unit type without analog
 // modules lets no empty analog record type a module.
 TEST_F(UnitFromImage, RecordsAreTakenAsTheTagDatabaseKeepsThem) {
@@ -240,6 +240,11 @@ TEST_F(UnitFromImage, RecordsAreTakenAsTheTagDatabaseKeepsThem) {
          {"In"},
          digitalInput,
          {"The point record 0 of module 0 was not created: Wrong analog input point type for this I/O unit."}},
+        {"a name another point holds already (point names are unique in a tag database)", "Twice", 0x4E,
+         {{0xF0C00000, Join({Record(64, 0, 0x100, "Valve"), Record(64, 0, 0x100, "valve")})}},
+         {"Valve", "Point0_1_Twice"},
+         digitalInput,
+         {}},
     };
     for (const Case& c : cases) {
         UnitImage image;

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 
+#include "support/CountingDelegate.h"
 #include "support/ScratchFolder.h"
 #include "support/UnusedLoopbackPort.h"
 #include "support/WindowChecks.h"
@@ -337,17 +338,8 @@ TEST_F(MaintainIOUnit, ResultRowsShowWholeAndScrollSidewaysOnlyWhileOneIsLonger)
     EXPECT_EQ(0, results->horizontalScrollBar()->maximum());
 }
 
-// Counts how often the list asks a row for its size: the poll sets every running row's text at
-// every tick, so a changed text should be measured once.
-class CountingDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        ++measured;
-        return QStyledItemDelegate::sizeHint(option, index);
-    }
-    mutable int measured = 0;
-};
+// The poll sets every running row's text at every tick, so a changed text should be measured once.
+using testsupport::CountingDelegate;
 
 TEST_F(MaintainIOUnit, AChangedRowTextIsMeasuredOnce) {
     CMaintainIOUnitResultsListCtrl* results = Open().Results();

@@ -203,7 +203,7 @@ bool TypeNew(QWidget* typedInto, QWidget* shown) {
 void Activate(QWidget* window) {
     if (window->isActiveWindow()) return;
     window->activateWindow();
-    QTest::qWaitForWindowActive(window);
+    (void)QTest::qWaitForWindowActive(window);  // a window that stays inactive shows in the checks that follow
 }
 
 // A cell of a list that opens an edit box.

@@ -38,7 +38,7 @@ TlvSelkinItem::TlvSelkinItem(const TlvSelkinItem& other)
       m_mode(other.m_mode),
       m_parameter(other.m_parameter) {
     m_typeMask.SetContext(other.m_typeMask.GetContext());
-    for (const TlvSelkinObject* e : other.m_referrers) m_referrers.Add(e->Clone());
+    CopyReferrersOf(other);
 }
 
 TlvSelkinItem::TlvSelkinItem(std::span<const std::uint8_t> record, const TlvAppContext* context)
@@ -61,12 +61,26 @@ TlvSelkinItem& TlvSelkinItem::operator=(const TlvSelkinItem& other) {
     m_security = other.m_security;
     m_mode = other.m_mode;
     m_parameter = other.m_parameter;
-    m_referrers.DeleteAll();
-    for (const TlvSelkinObject* e : other.m_referrers) m_referrers.Add(e->Clone());
+    CopyReferrersOf(other);
     return *this;
 }
 
 TlvSelkinItem::~TlvSelkinItem() = default;
+
+const TlvSelkinObjectList<TlvSelkinObject>& TlvSelkinItem::GetReferrers() const noexcept {
+    static const TlvSelkinObjectList<TlvSelkinObject> none(0);
+    return m_referrers ? *m_referrers : none;
+}
+
+void TlvSelkinItem::CopyReferrersOf(const TlvSelkinItem& other) {
+    if (!other.m_referrers || other.m_referrers->IsEmpty()) {
+        m_referrers.reset();
+        return;
+    }
+    auto copy = std::make_unique<TlvSelkinObjectList<TlvSelkinObject>>(0);
+    for (const TlvSelkinObject* e : *other.m_referrers) copy->Add(e->Clone());
+    m_referrers = std::move(copy);
+}
 
 int TlvSelkinItem::SetParameter(int parameter) noexcept {
     if (parameter == -1 && m_mode == 0) return 0;
@@ -80,7 +94,7 @@ void TlvSelkinItem::SetContext(const TlvAppContext* context) {
 }
 
 void TlvSelkinItem::ResetReferences() {
-    m_referrers.DeleteAll();
+    m_referrers.reset();
     SetReferenceCount(0);
 }
 
@@ -132,13 +146,14 @@ int TlvSelkinItem::ReservedStateQuery() { return 0; }
 
 int TlvSelkinItem::AddReference(int referrerId) {
     if (referrerId != -1 && m_mode != 0) {
-        if (TlvSelkinObject* entry = m_referrers.FindById(referrerId)) {
+        if (!m_referrers) m_referrers = std::make_unique<TlvSelkinObjectList<TlvSelkinObject>>(0);
+        if (TlvSelkinObject* entry = m_referrers->FindById(referrerId)) {
             entry->IncrementReferenceCount();
         } else {
             auto created = std::make_unique<TlvSelkinObject>();
             created->SetId(referrerId);
             created->IncrementReferenceCount();
-            m_referrers.Add(std::move(created));
+            m_referrers->Add(std::move(created));
         }
     } else {
         IncrementReferenceCount();
@@ -150,7 +165,7 @@ int TlvSelkinItem::RemoveReference(int referrerId) {
     // A removal that was never added is ignored: a count that went below zero would let a
     // later AddReference leave the item looking unreferenced while it is in use.
     if (referrerId != -1 && m_mode != 0) {
-        TlvSelkinObject* entry = m_referrers.FindById(referrerId);
+        TlvSelkinObject* entry = m_referrers ? m_referrers->FindById(referrerId) : nullptr;
         if (entry != nullptr && entry->GetReferenceCount() > 0) entry->DecrementReferenceCount();
     } else if (GetReferenceCount() > 0) {
         DecrementReferenceCount();
@@ -169,7 +184,8 @@ int TlvSelkinItem::AssignFrom(const TlvSelkinItem& other) {
 
 int TlvSelkinItem::GetTotalReferenceCount() const {
     int total = GetReferenceCount();
-    for (const TlvSelkinObject* e : m_referrers) total += e->GetReferenceCount();
+    if (m_referrers)
+        for (const TlvSelkinObject* e : *m_referrers) total += e->GetReferenceCount();
     return total;
 }
 

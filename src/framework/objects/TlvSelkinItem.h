@@ -62,7 +62,7 @@ public:
     void SetContext(const TlvAppContext* context) override;
 
     // The referrer entries: one plain object per referrer, id = referrer id, count = references.
-    const TlvSelkinObjectList<TlvSelkinObject>& GetReferrers() const noexcept { return m_referrers; }
+    const TlvSelkinObjectList<TlvSelkinObject>& GetReferrers() const noexcept;
 
     // Deletes every referrer entry and sets the own count to 0.
     void ResetReferences();
@@ -111,7 +111,12 @@ protected:
     }
 
 private:
-    TlvSelkinObjectList<TlvSelkinObject> m_referrers{0};
+    // Deep copies of the other item's referrer entries (none kept when it has none).
+    void CopyReferrersOf(const TlvSelkinItem& other);
+
+    // The referrer entries; made with the first one: most items of a large database never
+    // get one, and an empty list is a good part of an item's size.
+    std::unique_ptr<TlvSelkinObjectList<TlvSelkinObject>> m_referrers;
     TlvTalvaneString m_description;
     TlvTypeMask m_typeMask;
     std::uint8_t m_security = 0;

@@ -242,10 +242,16 @@ private:
         // The point must be one the tag database keeps: a type the unit takes, on a position
         // the unit's type and the points already placed allow.
         if (!MayPlace(mask, definitionId, index, record.watchdogEnable != 0, module, number)) return;
-        // A name the file cannot keep (a lone comma or blank, written as a blank) gets the
-        // generated name as an empty one does.
+        // A name the file cannot keep (a lone comma or blank, written as a blank), or one another
+        // point holds already (point names are unique in a tag database), gets the generated
+        // name as an empty one does.
         std::string name = record.name;
-        if (!IsWritableItemName(name)) {
+        const auto nameUsed = [this](const std::string& text) {
+            const TlvTalvaneString s(text.c_str());
+            return m_data.IsNameUsed(s, TlvModelMasks::kDigitalPoints, true) == 1 ||
+                   m_data.IsNameUsed(s, TlvModelMasks::kAnalogPoints, true) == 1;
+        };
+        if (!IsWritableItemName(name) || nameUsed(name)) {
             char generated[32];
             std::snprintf(generated, sizeof generated, "Point%d_%d_", module, number);
             name = (generated + m_unit.GetName().str()).substr(0, kMaxName);

@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "controls/ControlIds.h"
-#include "dialogs/DialogTestFixture.h"
 #include "dialogs/events/EventDialogsRegistration.h"
 #include "dialogs/events/TlvDlgEditEventMessage.h"
 #include "dialogs/units/PidDialogsRegistration.h"
@@ -26,6 +25,7 @@
 #include "dialogs/units/TlvDlgEditIOUnit.h"
 #include "dialogs/units/TlvDlgEditPID.h"
 #include "dialogs/units/UnitDialogsRegistration.h"
+#include "dialogs/units/SampleEditorsFixture.h"
 #include "model/TlvEventMessage.h"
 #include "model/TlvIoPoint.h"
 #include "model/TlvIoUnit.h"
@@ -54,22 +54,7 @@ std::vector<const char*> HostileTexts(Kind kind) {
     return texts;
 }
 
-class EveryEditorNumbers : public DialogFixture {
-protected:
-    void SetUp() override {
-        DialogFixture::SetUp();
-        RegisterUnitDialogs(App());
-        RegisterPointDialogs(App());
-        RegisterPidDialogs(App());
-        RegisterEventDialogs(App());
-    }
-    template <typename T>
-    std::unique_ptr<T> Named(const char* name, const TlvTypeMask& list) {
-        std::unique_ptr<TlvSelkinItem> item;
-        Data().GetItemByName(item, TlvTalvaneString(name), list);
-        return CIoUnitData::As<T>(std::move(item));
-    }
-};
+using EveryEditorNumbers = SampleEditorsFixture;
 
 TEST_F(EveryEditorNumbers, HostileTextsAreRefusedAndStoreNothing) {
     ASSERT_NE(OpenSample("rich.vnx", "rich.vnx"), nullptr);

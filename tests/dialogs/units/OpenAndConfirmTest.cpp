@@ -24,7 +24,6 @@
 #include "controls/TlvListViewControl.h"
 #include <QTest>
 
-#include "dialogs/DialogTestFixture.h"
 #include "dialogs/events/EventDialogsRegistration.h"
 #include "dialogs/events/TlvDlgEditEventMessage.h"
 #include "dialogs/units/TlvDlgConfigurePID.h"
@@ -33,6 +32,7 @@
 #include "dialogs/units/TlvDlgEditAnalogPoint.h"
 #include "dialogs/units/TlvDlgEditPID.h"
 #include "dialogs/units/UnitDialogsRegistration.h"
+#include "dialogs/units/SampleEditorsFixture.h"
 #include "model/TlvAnalogPoint.h"
 #include "model/TlvDigitalPoint.h"
 #include "model/TlvEventMessage.h"
@@ -52,16 +52,8 @@ std::vector<std::string> FileLines(const std::string& path) {
     return lines;
 }
 
-class OpenAndConfirm : public DialogFixture {
+class OpenAndConfirm : public SampleEditorsFixture {
 protected:
-    void SetUp() override {
-        DialogFixture::SetUp();
-        RegisterUnitDialogs(App());
-        RegisterPointDialogs(App());
-        RegisterPidDialogs(App());
-        RegisterEventDialogs(App());
-    }
-
     std::vector<int> Ids(const TlvTypeMask& list) {
         std::vector<int> ids;
         std::unique_ptr<TlvSelkinItem> item;
@@ -76,12 +68,6 @@ protected:
         return CIoUnitData::As<T>(std::move(item));
     }
 
-    template <typename T>
-    std::unique_ptr<T> Named(const char* name, const TlvTypeMask& list) {
-        std::unique_ptr<TlvSelkinItem> item;
-        Data().GetItemByName(item, TlvTalvaneString(name), list);
-        return CIoUnitData::As<T>(std::move(item));
-    }
 
     // Presses OK on the dialog that opens next; a dialog that stays open fails the test. The
     // action runs first (typing into a box, opening a dialog from this one).

@@ -644,7 +644,7 @@ TEST_F(PointEditors, TemperatureRangesFollowTheUnitsTemperatureUnits) {
 TEST_F(PointEditors, CustomScalingLastsUntilTheModuleChanges) {
     const auto unit = AddTypedUnit("Ana", kEthernetAnalog);
     App().Dialogs().RegisterModal(TlvDlgScaleAnalogReadings::kSpec, [](const ScaleAnalogReadingsArgs& args) {
-        return ApplyCustomScale(*args.scaling, {"psi", {"0", "100", "5", "0"}}).Refused() ? DialogRegistry::kCancel
+        return ApplyCustomScale(*args.scaling, {"psi", {"0", "100", "5", "0"}, {}}).Refused() ? DialogRegistry::kCancel
                                                                                        : DialogRegistry::kOk;
     });
     Analog dialog(App(), Adding(unit->GetId(), 0));
