@@ -223,9 +223,6 @@ TEST_F(EveryPaneOnDevice, ASuccessfulReadLeavesNoModifiedMark) {
 
 TEST_F(EveryPaneOnDevice, ApplyRightAfterAReadAsksNothingAndWritesWhatWasRead) {
     ForEveryPage([&](TlvFeaturePage& page, const std::string& pane) {
-        // Open fault, not mended yet: the DNS pane writes its servers-in-use list over the
-        // interfaces' own DNS words, stores and asks to restart even when nothing was edited.
-        if (pane == "DNS Resolver") return;
         if (!Refresh(page)) return;
         const Snapshot read = ReadBytes();
         const std::vector<std::string> questions = Apply(page);

@@ -35,6 +35,22 @@ feature::FeatureRowTable DnsRows() {
     return rows;
 }
 
+// What Apply sends: list entry j goes into the j-th slot the last read found. The list holds the
+// servers the device uses, which need not be what an interface is set to (a server its DHCP
+// lease gave, say), so an entry that still shows what was read puts back its slot's own value
+// as read. shown (the rows as gathered) takes the slot values the write leaves.
+void SlotsForWrite(const Dns& read, Dns& shown, Dns& sent) {
+    std::size_t entry = 0;
+    for (std::size_t i = 0; i < read.slots.size(); ++i) {
+        sent.slots[i].valid = read.slots[i].valid;
+        if (!read.slots[i].valid) continue;
+        auto& server = sent.servers[entry];
+        if (server.value == read.servers[entry].value) server.value = read.slots[i].value;
+        shown.slots[i].value = server.value;
+        ++entry;
+    }
+}
+
 }  // namespace
 
 TlvDlgConfigureDNSResolver::TlvDlgConfigureDNSResolver(DialogServices& app, QWidget* parent, TlvInspectHost* host,
@@ -61,17 +77,26 @@ void TlvDlgConfigureDNSResolver::OnApply() {
     if (!Host() || Host()->IsDeviceJobRunning() || m_prompt) return;
     std::unique_ptr<FeatureWork> gathered;
     feature::GatherOutcome outcome;
-    if (!GatherForWrite(gathered, outcome)) return;
-    // The write puts the list entries into the slots the last read found.
-    auto& area = static_cast<Dns&>(gathered->Area());
-    const auto& read = static_cast<const Dns&>(WorkingArea());
-    for (std::size_t i = 0; i < area.slots.size(); ++i) area.slots[i].valid = read.slots[i].valid;
+    if (!GatherValues(gathered, outcome)) {
+        ShowRefusal(outcome);
+        return;
+    }
+    // The working object is the one the last read filled (its answered marks tell which slots
+    // the device has), kept as the device holds it after each write. The server rows take
+    // dotted addresses only (the IP address editor), so gathering leaves no names to resolve.
+    // An Apply that changed nothing writes, stores and asks nothing, and leaves the status as
+    // it stands.
+    if (gathered->SameValues(Working())) return;
+    Host()->SetStatusText(QString::fromLatin1(feature::kAttemptingWrite));
+    std::shared_ptr<FeatureWork> sent = gathered->Clone();
+    SlotsForWrite(static_cast<const Dns&>(WorkingArea()), static_cast<Dns&>(gathered->Area()),
+                  static_cast<Dns&>(sent->Area()));
 
     const feature::FeatureDevice device = CaptureDevice();
     std::shared_ptr<FeatureWork> written = std::move(gathered);
     StoreFlow flow;
     flow.open = OpenerFor(device);
-    flow.write = [written](TlvFrellIoMemMap& client) { return written->Area().Write(&client); };
+    flow.write = [sent](TlvFrellIoMemMap& client) { return sent->Area().Write(&client); };
     flow.steps.restart = false;
     flow.steps.settleAfterStoreMs = kStoreWaitMs;
     flow.steps.writeAccepted = DeviceAnswered;
@@ -80,20 +105,19 @@ void TlvDlgConfigureDNSResolver::OnApply() {
         *Host(), this, [flow](const StopCheck& stop) { return WriteAndStore(flow, stop); },
         [this, written, connection = device.connection](const StoreFlowResult& result) {
             NoteResult(result.write, connection);
-            if (!result.wrote) {
-                EnableControls(false, false);  // the edits stay for another try
-                Host()->SetStatusText(
-                    QString::fromLatin1((feature::kWriteErrorPrefix + feature::ErrorText(result.write)).c_str()));
+            if (!result.wrote || result.store != kMemMapSuccess) {
+                // The edits stay for another try, which writes and stores them again: an Apply
+                // with nothing changed would send nothing.
+                EnableControls(false, false);
+                const std::string status = result.wrote ? kStoreFailed + feature::ErrorText(result.store)
+                                                        : feature::kWriteErrorPrefix + feature::ErrorText(result.write);
+                Host()->SetStatusText(QString::fromLatin1(status.c_str()));
                 return;
             }
-            // The list keeps the values as written.
+            // The list keeps the values as written, and the working object what the slots now hold.
             Working().AssignValues(*written);
             ShowValues();
             EnableControls(true, false);
-            if (result.store != kMemMapSuccess) {
-                Host()->SetStatusText(QString::fromLatin1((kStoreFailed + feature::ErrorText(result.store)).c_str()));
-                return;
-            }
             m_prompt = new TlvDlgRestartPrompt(App(), this);
             m_prompt->setAttribute(Qt::WA_DeleteOnClose);
             m_prompt->setWindowModality(Qt::WindowModal);

@@ -6,7 +6,9 @@
 //   2. the restart prompt, window-modal (no nested event loop); the page counts as busy meanwhile,
 //      so the auto-refresh skips and Refresh and Apply wait;
 //   3. "Restart" sends command 5; "Cancel" reads the area back.
-// The results of both commands are checked: a failed store shows no prompt.
+// The results of both commands are checked: a failed store shows no prompt and keeps the edits
+// for another try. An Apply that changed nothing sends nothing, and a server entry left as read
+// puts back its slot's own value (the list shows the servers in use, not the interfaces' settings).
 
 #include <QPointer>
 

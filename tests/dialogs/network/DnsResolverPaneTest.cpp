@@ -100,6 +100,99 @@ TEST_F(DnsResolverPaneTest, ApplyStoresAsksAndRestarts) {
     EXPECT_TRUE(Status().startsWith(QLatin1String("Error reading area: "))) << Status().toStdString();
 }
 
+// The servers in use need not be what the interfaces are set to: here both present slots hold
+// servers of their own, unlike the list the pane shows.
+class DnsResolverOwnSlotsTest : public DnsResolverPaneTest {
+protected:
+    static constexpr std::uint32_t kSlot0 = 0xCB007109;  // 203.0.113.9
+    static constexpr std::uint32_t kSlot1 = 0xC6336407;  // 198.51.100.7
+    Page* OpenWithOwnSlots() {
+        Page* page = OpenDnsPane();
+        if (!page) return nullptr;
+        device.SetQuadlet(NetworkServiceAreas::kDnsSlotRead[0], kSlot0);
+        device.SetQuadlet(NetworkServiceAreas::kDnsSlotRead[1], kSlot1);
+        page->ReadFromDevice();
+        WaitForJob();
+        device.ClearLog();
+        return page;
+    }
+    std::vector<std::uint32_t> WrittenAddresses() const {
+        std::vector<std::uint32_t> at;
+        for (const auto& r : device.Log())
+            if (r.kind == devsim::RequestKind::Write) at.push_back(r.address);
+        return at;
+    }
+};
+
+TEST_F(DnsResolverOwnSlotsTest, ApplyWithNothingChangedWritesStoresAndAsksNothing) {
+    devsim::DeviceCommandBehaviour commands(device);
+    Page* page = OpenWithOwnSlots();
+    ASSERT_NE(nullptr, page);
+    const QString status = Status();
+    ApplyUntilPrompt(page);
+    EXPECT_EQ(nullptr, page->Prompt());
+    EXPECT_TRUE(commands.Commands().empty());
+    EXPECT_TRUE(WrittenAddresses().empty());
+    EXPECT_EQ(kSlot1, device.GetQuadlet(NetworkServiceAreas::kDnsSlotWrite[1]));
+    EXPECT_FALSE(page->HasPendingEdits());
+    EXPECT_EQ(status, Status());
+}
+
+// Another row changed: the entries left alone put back their slots as read, and the list still
+// shows the servers in use.
+TEST_F(DnsResolverOwnSlotsTest, EntriesLeftAloneKeepTheirInterfacesOwnServers) {
+    devsim::DeviceCommandBehaviour commands(device);
+    Page* page = OpenWithOwnSlots();
+    ASSERT_NE(nullptr, page);
+    Edit(page, "Timeout", QStringLiteral("8"));
+    ApplyUntilPrompt(page);
+    ASSERT_NE(nullptr, page->Prompt());
+    EXPECT_EQ(std::vector<std::uint32_t>{3}, commands.Commands());
+    EXPECT_EQ(8u, device.GetQuadlet(NetworkServiceAreas::kDnsTimeout));
+    EXPECT_GE(WriteIndex(NetworkServiceAreas::kDnsSlotWrite[0], kSlot0), 0);
+    EXPECT_EQ(-1, WriteIndex(NetworkServiceAreas::kDnsSlotWrite[0], 0x0A000001));
+    EXPECT_EQ(kSlot1, device.GetQuadlet(NetworkServiceAreas::kDnsSlotWrite[1]));
+    EXPECT_EQ(QStringLiteral("10.0.0.1"), Value(page, "DNS Address Server #0"));
+    EXPECT_EQ(QStringLiteral("192.0.2.53"), Value(page, "DNS Address Server #1"));
+    Answer(page, TlvDlgRestartPrompt::kCancel);
+}
+
+// A write with no read-back after it (Restart) leaves the page knowing what the slots now hold:
+// the next Apply keeps the entry written before instead of putting back the slot as first read.
+TEST_F(DnsResolverOwnSlotsTest, ASecondApplyKeepsWhatTheFirstWrote) {
+    devsim::DeviceCommandBehaviour commands(device);
+    Page* page = OpenWithOwnSlots();
+    ASSERT_NE(nullptr, page);
+    Edit(page, "DNS Address Server #0", QStringLiteral("10.9.9.9"));
+    ApplyUntilPrompt(page);
+    Answer(page, TlvDlgRestartPrompt::kRestart);
+    EXPECT_EQ(0x0A090909u, device.GetQuadlet(NetworkServiceAreas::kDnsSlotWrite[0]));
+    device.ClearLog();
+    Edit(page, "Timeout", QStringLiteral("7"));
+    ApplyUntilPrompt(page);
+    ASSERT_NE(nullptr, page->Prompt());
+    EXPECT_GE(WriteIndex(NetworkServiceAreas::kDnsSlotWrite[0], 0x0A090909), 0);
+    EXPECT_EQ(0x0A090909u, device.GetQuadlet(NetworkServiceAreas::kDnsSlotWrite[0]));
+    EXPECT_EQ(kSlot1, device.GetQuadlet(NetworkServiceAreas::kDnsSlotWrite[1]));
+    Answer(page, TlvDlgRestartPrompt::kCancel);
+}
+
+// A server row takes an address only: a name is refused before anything is sent, and stays.
+TEST_F(DnsResolverPaneTest, ANameInAServerRowIsRefusedAndNothingSent) {
+    devsim::DeviceCommandBehaviour commands(device);
+    Page* page = OpenDnsPane();
+    ASSERT_NE(nullptr, page);
+    device.ClearLog();
+    Edit(page, "DNS Address Server #1", QStringLiteral("dns.plant"));
+    ApplyUntilPrompt(page);
+    EXPECT_EQ(nullptr, page->Prompt());
+    EXPECT_EQ("Error with data in \"DNS Address Server #1\": does not resolve. Nothing written to brain.",
+              Status().toStdString());
+    EXPECT_EQ(0u, device.RequestCount());
+    EXPECT_TRUE(commands.Commands().empty());
+    EXPECT_EQ(QStringLiteral("dns.plant"), Value(page, "DNS Address Server #1"));
+}
+
 TEST_F(DnsResolverPaneTest, CancelInThePromptReadsBack) {
     devsim::DeviceCommandBehaviour commands(device);
     Page* page = OpenDnsPane();
@@ -130,6 +223,13 @@ TEST_F(DnsResolverPaneTest, AFailedStoreEndsWithItsErrorAndNoPrompt) {
     EXPECT_EQ("Error storing configuration to flash: " + feature::ErrorText(0xE007), Status().toStdString());
     EXPECT_EQ(4u, device.GetQuadlet(NetworkServiceAreas::kDnsTimeout));
     EXPECT_TRUE(page->List()->isEnabled());
+    // The edit stays, so Apply tries the store again once the unit takes it.
+    EXPECT_TRUE(page->HasPendingEdits());
+    device.SetWriteRcode(kCommandWord, kCommandWord + 3, 0);
+    ApplyUntilPrompt(page);
+    ASSERT_NE(nullptr, page->Prompt());
+    EXPECT_EQ(std::vector<std::uint32_t>{3}, commands.Commands());
+    Answer(page, TlvDlgRestartPrompt::kCancel);
 }
 
 // The window refuses the second job (its device box names another device, not yet in use): the
@@ -141,7 +241,7 @@ TEST_F(DnsResolverPaneTest, ASecondJobTheWindowRefusesClaimsNothing) {
     ASSERT_NE(nullptr, page);
     for (const int answer : {TlvDlgRestartPrompt::kRestart, TlvDlgRestartPrompt::kCancel}) {
         SCOPED_TRACE(answer);
-        Edit(page, "Timeout", QStringLiteral("6"));
+        Edit(page, "Timeout", QString::number(6 + answer));
         ApplyUntilPrompt(page);
         inspecttest::TypeIntoDeviceBox(window, QStringLiteral("other"));
         const std::size_t requests = device.RequestCount();
