@@ -32,7 +32,6 @@
 #include "inspect/engine/FeatureWork.h"
 #include "inspect/engine/pages/FeatureRows.h"
 #include "inspect/pages/TlvFeaturePage.h"
-#include "memmap/areas/CMM_DNSResolver.h"
 #include "memmap/areas/CMM_NokiaTerminalCommConfig.h"
 #include "memmap/areas/CMM_PPP.h"
 #include "memmap/areas/CMM_ScratchPadBits.h"
@@ -58,18 +57,13 @@ using feature::EditKind;
 using Snapshot = std::map<std::uint32_t, std::uint8_t>;
 
 // Words a write may touch that no read takes: a command the device needs to take what was
-// written (the store to flash, the terminal's bearer and reset commands), the setting words of
-// the DNS slots written in their protected form (read elsewhere), the short login and password
-// forms PPP sends besides the long ones a device answered with, and the scratch-pad masks when
-// they set and clear nothing.
+// written (the store to flash, the terminal's bearer and reset commands), the short login and
+// password forms PPP sends besides the long ones a device answered with, and the scratch-pad masks
+// when they set and clear nothing.
 bool WrittenWithoutRead(std::uint32_t at, std::uint8_t byte) {
     const auto within = [at](std::uint32_t first, std::uint32_t bytes) { return at >= first && at < first + bytes; };
     if (byte == 0 && within(CMM_ScratchPadBits::kOnMaskAddress, 16)) return true;
     if (within(mmaddr::kCommandWord, 4) || within(CMM_NokiaTerminalCommConfig::kCommandAddress, 4)) return true;
-    for (std::size_t i = 0; i < CMM_DNSResolver::kSlotWriteAddress.size(); ++i)
-        if (CMM_DNSResolver::kSlotWriteAddress[i] != CMM_DNSResolver::kSlotReadAddress[i] &&
-            within(CMM_DNSResolver::kSlotWriteAddress[i], 8))
-            return true;
     for (const std::uint32_t shortForm : {CMM_PPP::kIncomingLoginShort, CMM_PPP::kIncomingPasswordShort,
                                           CMM_PPP::kOutgoingLoginShort, CMM_PPP::kOutgoingPasswordShort})
         if (within(shortForm, 16)) return true;
