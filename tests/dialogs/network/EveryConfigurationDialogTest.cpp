@@ -423,6 +423,71 @@ TEST_F(EveryConfigurationDialog, NumberCellsRefuseHostileTextsWithTheirCaption) 
     });
 }
 
+// The number boxes of the dialogs that are forms (the box's number in the form's order): a
+// hostile text is refused with a message and the box focused, and nothing is stored; or, where
+// the value fits, the file read again shows what was typed.
+TEST_F(EveryConfigurationDialog, FormNumberBoxesRefuseHostileTexts) {
+    const std::vector<QString> hostile = {QStringLiteral("4294967296"), QStringLiteral("-1"),
+                                          QStringLiteral("1e39"),       QStringLiteral("-1e39"),
+                                          QStringLiteral("1e-50"),      QStringLiteral("inf"),
+                                          QStringLiteral("nan"),        QStringLiteral("twelve")};
+    const auto boxes = [](QDialog& dialog) {
+        std::vector<QLineEdit*> numbers;
+        for (QLineEdit* box : dialog.findChildren<QLineEdit*>()) {
+            bool number = false;
+            box->text().trimmed().toDouble(&number);
+            numbers.push_back(number && box->isEnabled() && !box->isReadOnly() && box->isVisible() ? box : nullptr);
+        }
+        return numbers;
+    };
+    int forms = 0;
+    for (const TlvUnitFeatureCommand& command : kUnitFeatureCommands) {
+        const std::string name = command.spec.caption;
+        Fresh();
+        std::vector<int> cells;
+        Open(command, [&](QDialog& dialog) {
+            if (RowsOf(dialog)) return;
+            const std::vector<QLineEdit*> found = boxes(dialog);
+            for (std::size_t i = 0; i < found.size(); ++i)
+                if (found[i]) cells.push_back(static_cast<int>(i));
+        });
+        if (!cells.empty()) ++forms;
+        for (const int cell : cells) {
+            for (const QString& text : hostile) {
+                const std::string what = name + " / box " + std::to_string(cell) + " = " + text.toStdString();
+                Fresh();
+                bool taken = false;
+                Open(command, [&](QDialog& dialog) {
+                    QLineEdit* box = boxes(dialog)[static_cast<std::size_t>(cell)];
+                    ASSERT_NE(nullptr, box) << what;
+                    box->setText(text);
+                    taken = Confirm(dialog);
+                    if (taken) return;
+                    EXPECT_FALSE(Messages().empty()) << what << ": refused without a word";
+                    EXPECT_EQ(box, dialog.focusWidget()) << what << ": refused, another box focused";
+                });
+                if (!taken) {
+                    ExpectStoredAsBase(what);
+                    continue;
+                }
+                SaveAndReopen();
+                Open(command, [&](QDialog& dialog) {
+                    QLineEdit* box = boxes(dialog)[static_cast<std::size_t>(cell)];
+                    const QString after = box ? box->text() : QStringLiteral("<no box>");
+                    bool typedNumber = false;
+                    const double typed = text.toDouble(&typedNumber);
+                    bool shownNumber = false;
+                    const double shown = after.trimmed().toDouble(&shownNumber);
+                    EXPECT_TRUE(typedNumber && std::isfinite(typed) && shownNumber &&
+                                std::abs(shown - typed) <= 1e-6 * std::abs(typed))
+                        << what << ": taken, shows " << after.toStdString();
+                });
+            }
+        }
+    }
+    EXPECT_GE(forms, 3);
+}
+
 TEST_F(EveryConfigurationDialog, ASecretEditorClosedUntypedKeepsTheSecret) {
     ForEveryRowDialog([&](const TlvUnitFeatureCommand& command, const std::string& name) {
         std::vector<RowKey> secrets;
