@@ -4,8 +4,10 @@
 // "used" flag per number, and the two ends of an edit:
 //   Load   copies each stored object of the unit into the working object of its number and marks
 //          that number used; objects whose number lies outside 0 .. count - 1 are ignored;
-//   Store  deletes every stored object of the unit (their entries stay, empty; numbers outside
-//          the range go too) and appends a copy of each used working object in ascending order.
+//   Store  deletes every stored object of the unit (their entries stay, empty) and appends a
+//          copy of each used working object in ascending order; objects whose number lies
+//          outside the range were never shown, so they are appended again as they were, after
+//          those (a unit whose type has fewer numbers than its file holds loses none of them).
 // The modified marks travel with the objects (TlvFeatureObject), so the questions a dialog asks
 // before it stores (modified but unused, used after an unused one) are answered from
 // Modified() and Used().
@@ -60,9 +62,13 @@ public:
     }
 
     void Store(TlvOwningArray<Object>& stored) const {
+        std::vector<std::unique_ptr<Object>> unseen;
+        for (const Object* object : stored.OfUnit(m_unitId))
+            if (!Contains(object->GetIndex())) unseen.push_back(std::make_unique<Object>(*object));
         stored.DeleteOfUnit(m_unitId);
         for (int n = 0; n < Count(); ++n)
             if (IsUsed(n)) stored.Add(std::make_unique<Object>(At(n)));
+        for (auto& object : unseen) stored.Add(std::move(object));
     }
 
     // The number list of a combo: "%d", and "%d *" for the numbers used now; first is the

@@ -171,8 +171,7 @@ struct FloatTraits {
             *reason = kNotANumber;
             return false;
         }
-        if (error == std::errc::result_out_of_range || !std::isfinite(parsed) ||
-            std::fabs(parsed) > static_cast<double>(std::numeric_limits<float>::max())) {
+        if (error == std::errc::result_out_of_range || !FloatHoldsValue(parsed)) {
             *reason = kOutOfRange;
             return false;
         }

@@ -64,7 +64,7 @@ TEST(IndexedInstancesTest, LoadingCopiesTheUnitsObjectsByNumberAndIgnoresNumbers
     EXPECT_FALSE(events.IsUsed(kCount));
 }
 
-TEST(IndexedInstancesTest, StoringReplacesEveryObjectOfTheUnitByTheUsedOnesInNumberOrder) {
+TEST(IndexedInstancesTest, StoringReplacesTheUnitsObjectsByTheUsedOnesInNumberOrderKeepingNumbersNotShown) {
     TlvOwningArray<TlvDigitalEvent> stored;
     Add(stored, kUnit, 9, 0x9);
     Add(stored, kOther, 5, 0x55);
@@ -80,8 +80,10 @@ TEST(IndexedInstancesTest, StoringReplacesEveryObjectOfTheUnitByTheUsedOnesInNum
     events.Store(stored);
 
     using Entry = std::tuple<int, int, std::uint64_t>;
-    EXPECT_EQ((std::vector<Entry>{{kOther, 5, 0x55}, {kUnit, 2, 0}, {kUnit, 40, 0x40}}), Stored(stored));
-    EXPECT_EQ(5, stored.GetSize());  // the three old entries stay, two of them empty
+    // Number 200 lies past this dialog's numbers: it was never shown, and stays as it was.
+    EXPECT_EQ((std::vector<Entry>{{kOther, 5, 0x55}, {kUnit, 2, 0}, {kUnit, 40, 0x40}, {kUnit, 200, 0x200}}),
+              Stored(stored));
+    EXPECT_EQ(6, stored.GetSize());  // the three old entries stay, two of them empty
 
     const std::vector<bool> modified = events.Modified();
     EXPECT_TRUE(modified[9]);

@@ -6,7 +6,9 @@
 #include <QMouseEvent>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <map>
 #include <span>
+#include <string>
 
 #include "controls/ControlIds.h"
 #include "controls/TextCodec.h"
@@ -208,6 +210,11 @@ bool TlvDlgConfigureSerialModules::CheckForm() {
 
 void TlvDlgConfigureSerialModules::StoreForm() {
     auto& modules = App().Store().Objects<TlvSerialModule>();
+    // An EOM cell that still shows the text its row was filled from keeps that text as it was
+    // (a blank one stays blank, lower case stays): an unchanged OK leaves the file as it was.
+    std::map<int, std::string> storedEom;
+    for (const TlvSerialModule* module : modules.OfUnit(m_unitId))
+        if (const int row = RowOf(*module); row >= 0) storedEom[row] = module->endOfMessage;
     modules.DeleteOfUnit(m_unitId);
     const auto number = [this](int row, int column) {
         std::int32_t value = 0;
@@ -225,7 +232,10 @@ void TlvDlgConfigureSerialModules::StoreForm() {
         module->stopBits = number(row, kStopBitsColumn);
         module->parity = ToBytes(m_list->GetItemText(row, kParityColumn));
         // CheckForm passed every text; an empty one stands for no characters.
-        serial_port::StoredEomText(ToBytes(m_list->GetItemText(row, kEomColumn)), module->endOfMessage);
+        const QString eom = m_list->GetItemText(row, kEomColumn);
+        const auto stored = storedEom.find(row);
+        if (stored != storedEom.end() && eom == FromBytes(stored->second)) module->endOfMessage = stored->second;
+        else serial_port::StoredEomText(ToBytes(eom), module->endOfMessage);
         module->sendTestMessage = m_list->GetItemText(row, kTestMessageColumn) == QLatin1String("Yes") ? 1 : 0;
         modules.Add(std::move(module));
     }

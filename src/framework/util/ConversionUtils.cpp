@@ -25,6 +25,12 @@ std::string FormatBitString(std::uint32_t value) {
     return text;
 }
 
+bool FloatHoldsValue(double value) {
+    const double magnitude = std::fabs(value);
+    return magnitude == 0 || (std::isfinite(value) && magnitude >= std::numeric_limits<float>::min() &&
+                              magnitude <= static_cast<double>(std::numeric_limits<float>::max()));
+}
+
 float CelsiusToFahrenheit(float celsius) { return celsius * 9.0f / 5.0f + 32.0f; }
 
 float FahrenheitToCelsius(float fahrenheit) { return (fahrenheit - 32.0f) * 5.0f / 9.0f; }

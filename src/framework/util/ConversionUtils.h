@@ -17,6 +17,11 @@ bool ParseBitString(std::string_view text, std::uint32_t& out);
 // The word as 32 digits 0 and 1 in four groups of eight separated by two blanks (38 characters).
 std::string FormatBitString(std::uint32_t value);
 
+// Whether a single-precision float keeps a value typed as a double: 0, or finite with a
+// magnitude from the smallest normal float to the largest (a smaller one would be stored as 0,
+// or with only a few of its digits).
+bool FloatHoldsValue(double value);
+
 // Single-precision arithmetic in this order: c * 9 / 5 + 32 and (f - 32) * 5 / 9.
 float CelsiusToFahrenheit(float celsius);
 float FahrenheitToCelsius(float fahrenheit);

@@ -179,7 +179,8 @@ TEST_F(IndexedEventConfigurationTest, OkAsksItsQuestionsInOrderThenReplacesTheUn
     }
 }
 
-TEST_F(IndexedEventConfigurationTest, OkRemovesStoredDigitalEventsOfNumbersTheDialogDoesNotHave) {
+// An event past the numbers the dialog has was never shown: OK keeps it as it was.
+TEST_F(IndexedEventConfigurationTest, OkKeepsStoredDigitalEventsOfNumbersTheDialogDoesNotHave) {
     auto& stored = App().Store().Objects<TlvDigitalEvent>();
     stored.Add(std::make_unique<TlvDigitalEvent>(unitId, 200, 256));
     stored.Add(std::make_unique<TlvDigitalEvent>(unitId, 4, 128));
@@ -188,7 +189,7 @@ TEST_F(IndexedEventConfigurationTest, OkRemovesStoredDigitalEventsOfNumbersTheDi
     page->accept();
     std::vector<int> numbers;
     for (const TlvDigitalEvent* event : stored.OfUnit(unitId)) numbers.push_back(event->GetIndex());
-    EXPECT_EQ(std::vector<int>{4}, numbers);
+    EXPECT_EQ((std::vector<int>{4, 200}), numbers);
 }
 
 TEST_F(IndexedEventConfigurationTest, AlarmsOfANewUnitShowTheirDefaultsAndTheWatchedAddressSuggestionsOfTheirNumber) {

@@ -215,6 +215,34 @@ TEST_F(ConfigureSerialModulesTest, OkRefusesABadEndOfMessageOrTcpPortNamingModul
     EXPECT_EQ("0D0A0000", StoredAt(5, "B")->endOfMessage);
 }
 
+// OK keeps an end-of-message text that its row did not change as the file gave it (blank, or in
+// lower case); a typed text is stored in the usual form.
+TEST_F(ConfigureSerialModulesTest, OkKeepsUnchangedEndOfMessageTexts) {
+    struct Kept {
+        int module;
+        const char* port;
+        const char* eom;
+    };
+    const Kept kept[] = {{0, "A", ""}, {1, "B", "0d0a"}, {2, "A", "0D0A0000"}, {3, "B", "0D000000"}};
+    for (const Kept& k : kept) Store(k.module, k.port, 1).endOfMessage = k.eom;
+    Store(4, "A", 1).endOfMessage = "";
+    {
+        Dialog dialog(App(), unit->GetId());
+        dialog.show();
+        dialog.List()->SetItemText(8, Dialog::kEomColumn, QStringLiteral("0d"));
+        dialog.accept();
+        EXPECT_EQ(QDialog::Accepted, dialog.result());
+    }
+    for (const Kept& k : kept) {
+        const TlvSerialModule* stored = StoredAt(k.module, k.port);
+        ASSERT_NE(nullptr, stored) << k.module << k.port;
+        EXPECT_EQ(k.eom, stored->endOfMessage) << k.module << k.port;
+    }
+    ASSERT_NE(nullptr, StoredAt(4, "A"));
+    EXPECT_EQ("0D000000", StoredAt(4, "A")->endOfMessage);
+    EXPECT_EQ(5u, Stored().size());
+}
+
 TEST(SerialModuleTexts, EndOfMessageTextsAreStoredAsEightDigitsInByteOrder) {
     const std::pair<const char*, const char*> accepted[] = {
         {"0x0D0A", "0D0A0000"}, {" 0d0a ", "0D0A0000"}, {"0D0A0000", "0D0A0000"}, {"0X12345678", "12345678"},

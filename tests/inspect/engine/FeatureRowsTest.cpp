@@ -87,7 +87,11 @@ TEST(FeatureCodecs, ShowAndReadBackWithTheirRefusals) {
                                    {"1,5", false, 0, kNotANumber},
                                    {"nan", false, 0, kNotANumber},
                                    {"inf", false, 0, kOutOfRange},
-                                   {"1e39", false, 0, kOutOfRange}});
+                                   {"1e39", false, 0, kOutOfRange},
+                                   {"-1e39", false, 0, kOutOfRange},
+                                   {"1e-50", false, 0, kOutOfRange},
+                                   {"-1e-40", false, 0, kOutOfRange},
+                                   {"0", true, 0.0f, ""}});
 
     EXPECT_EQ("10.0.0.5", Ipv4().format(0x0A000005));
     ExpectParses<std::uint32_t>(Ipv4(), {{"10.0.0.5", true, 0x0A000005, ""}, {"10.0.0", false, 0, kDoesNotResolve}});

@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "framework/util/CIpv4Address.h"
+#include "framework/util/ConversionUtils.h"
 #include "framework/util/NetworkUtils.h"
 
 namespace feature {
@@ -207,9 +208,8 @@ Codec<float> Float(int decimals) {
             reason = kNotANumber;
             return false;
         }
-        // Only finite values that a single-precision float holds.
-        if (error == std::errc::result_out_of_range || !std::isfinite(value) ||
-            std::fabs(value) > static_cast<double>(std::numeric_limits<float>::max())) {
+        // Only values that a single-precision float holds.
+        if (error == std::errc::result_out_of_range || !FloatHoldsValue(value)) {
             reason = kOutOfRange;
             return false;
         }
