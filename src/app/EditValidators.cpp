@@ -10,6 +10,7 @@
 #include "app/DialogServices.h"
 #include "controls/EditInputKind.h"
 #include "controls/TextCodec.h"
+#include "framework/util/ConversionUtils.h"
 #include "framework/util/NumberTextChecks.h"
 #include "model/TlvAnalogScaling.h"
 #include "platform/UiHooks.h"
@@ -108,10 +109,14 @@ bool ValidateFloatEdit(float* value, QLineEdit* edit, const char* label, float m
     const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), read);
     if ((ec != std::errc() && ec != std::errc::result_out_of_range) || end != number.data() + number.size())
         return RefuseNotNumber(edit, ui, label, kFloatMessages);
+    // A typed number too small for a float is out of range too: it would be stored as 0 or a few
+    // digits. A stored value shown untouched is kept as it is.
+    const std::optional<float> kept = UntouchedFloat(edit);
     TlvTalvaneString checked(text);
-    if (!IsFloatTextInRange(checked, minimum, maximum))
+    if (!IsFloatTextInRange(checked, minimum, maximum) ||
+        (!kept && (ec == std::errc::result_out_of_range || !FloatHoldsValue(read))))
         return RefuseRange(edit, ui, label, kFloatMessages, FormatScaleValue(minimum), FormatScaleValue(maximum));
-    if (value) *value = UntouchedFloat(edit).value_or(read);
+    if (value) *value = kept.value_or(read);
     return true;
 }
 

@@ -14,6 +14,7 @@
 #include "app/EditValidators.h"
 #include "controls/ControlIds.h"
 #include "controls/TextCodec.h"
+#include "framework/util/ConversionUtils.h"
 #include "model/IoUnitChecks.h"
 #include "platform/UiHooks.h"
 
@@ -103,9 +104,12 @@ void TlvDataExchange::Float(int controlId, float& member, float minimum, float m
                               if (inUse && !inUse()) return true;
                               double value = 0;
                               if (!ParseFloat(edit->text().trimmed(), value)) return Refuse(edit, kNotNumber);
-                              if (!(value >= minimum && value <= maximum))
+                              // A typed value too small for a float would be stored as 0 or a few
+                              // digits; a stored value shown untouched is kept as it is.
+                              const std::optional<float> kept = UntouchedFloat(edit);
+                              if (!(value >= minimum && value <= maximum) || (!kept && !FloatHoldsValue(value)))
                                   return Refuse(edit, FloatMessage(minimum, maximum));
-                              member = UntouchedFloat(edit).value_or(static_cast<float>(value));
+                              member = kept.value_or(static_cast<float>(value));
                               return true;
                           }});
 }

@@ -1,7 +1,8 @@
 // The number boxes of the editors reached from the tag database tree and its list dialogs, over
-// one table: a text that no stored value of the box can stand for (beyond a float, not a number,
-// a negative count or time, beyond a 32-bit word) is refused with a message, the editor stays
-// open, and nothing is stored: the document stays unmarked and the saved file as it was.
+// one table: a text that no stored value of the box can stand for (beyond a float or too small for
+// one, not a number, a negative count or time, beyond a 32-bit word) is refused with a message,
+// the editor stays open, and nothing is stored: the document stays unmarked and the saved file as
+// it was.
 
 #include <gtest/gtest.h>
 
@@ -46,6 +47,7 @@ enum class Kind { Float, Time, Integer, Count };
 
 std::vector<const char*> HostileTexts(Kind kind) {
     std::vector<const char*> texts = {"1e39", "-1e39", "inf", "nan", "twelve", "1.2.3"};
+    if (kind == Kind::Float || kind == Kind::Time) texts.push_back("1e-50");
     if (kind == Kind::Time || kind == Kind::Count) texts.push_back("-1");
     if (kind == Kind::Integer || kind == Kind::Count) {
         texts.push_back("4294967296");
