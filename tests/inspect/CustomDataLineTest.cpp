@@ -98,8 +98,14 @@ TEST(CustomDataLine, EditsBecomeBytesWithinTheLineSize) {
         std::string text;
         Bytes bytes;  // empty: refused
     } cases[] = {
-        {Line::kSigned, 4, Line::kInt, "12abc", {0, 0, 0, 12}},
-        {Line::kSigned, 4, Line::kInt, "abc", {0, 0, 0, 0}},
+        {Line::kSigned, 4, Line::kInt, "12abc", {}},
+        {Line::kSigned, 4, Line::kInt, "abc", {}},
+        {Line::kSigned, 4, Line::kInt, "1e39", {}},
+        {Line::kUnsigned, 4, Line::kUint, "nan", {}},
+        {Line::kSigned, 4, Line::kInt, " 12 ", {0, 0, 0, 12}},
+        {Line::kFloat, 4, Line::kFloatDisplay, "twelve", {}},
+        {Line::kFloat, 4, Line::kFloatDisplay, "1.5x", {}},
+        {Line::kFloat, 4, Line::kFloatDisplay, " 1.5 ", {0x3F, 0xC0, 0, 0}},
         {Line::kSigned, 4, Line::kInt, " -2", {0xFF, 0xFF, 0xFF, 0xFE}},
         {Line::kUnsigned, 4, Line::kOwnFormat, "4294967295", {0xFF, 0xFF, 0xFF, 0xFF}},
         {Line::kBoolean, 2, Line::kUint, "1", {0, 1}},

@@ -19,9 +19,9 @@ namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
 
-// The number at the start of the text as strtoll reads it (blanks, a sign, decimal digits); 0
-// when there is none, as a text that is no number writes 0. Empty when the digits go beyond 64
-// bits: such a number is refused, never cut down to what fits.
+// The number of the text (blanks, a sign, decimal digits, blanks). Empty when there is none,
+// when anything else follows it ("1e39" is not 1) or when the digits go beyond 64 bits: such a
+// text is refused, never turned into a number the user did not type.
 struct LeadingNumber {
     bool negative = false;
     std::uint64_t magnitude = 0;
@@ -31,11 +31,15 @@ std::optional<LeadingNumber> LeadingInteger(const std::string& text) {
     while (i < text.size() && IsBlank(text[i])) ++i;
     LeadingNumber number;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) number.negative = text[i++] == '-';
+    const std::size_t first = i;
     for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
         const auto digit = static_cast<unsigned>(text[i] - '0');
         if (number.magnitude > (UINT64_MAX - digit) / 10) return std::nullopt;
         number.magnitude = number.magnitude * 10 + digit;
     }
+    if (i == first) return std::nullopt;
+    while (i < text.size() && IsBlank(text[i])) ++i;
+    if (i < text.size()) return std::nullopt;
     return number;
 }
 
@@ -55,9 +59,9 @@ bool IntegerFits(const LeadingNumber& number, std::size_t size, bool isSigned, s
     return fits;
 }
 
-// The number at the start of the text as strtod reads a decimal number; 0 when there is none.
-// Empty when it is no finite single float: beyond the range, or infinity or NaN spelt out (a
-// number too small to hold is 0).
+// The decimal number of the text (blanks around it). Empty when there is none, when anything
+// else follows it, or when it is no finite single float: beyond the range, or infinity or NaN
+// spelt out (a number too small to hold is 0).
 std::optional<float> LeadingFloat(const std::string& text) {
     std::size_t i = 0;
     while (i < text.size() && IsBlank(text[i])) ++i;
@@ -65,14 +69,18 @@ std::optional<float> LeadingFloat(const std::string& text) {
     const char* first = text.data() + i;
     const char* last = text.data() + text.size();
     float value = 0;
-    const std::errc error = std::from_chars(first, last, value).ec;
+    const auto [end, error] = std::from_chars(first, last, value);
+    const auto onlyBlanksAfter = [last](const char* at) {
+        while (at < last && IsBlank(*at)) ++at;
+        return at == last;
+    };
     if (error == std::errc::result_out_of_range) {
         double wide = 0;
-        if (std::from_chars(first, last, wide).ec == std::errc() && std::fabs(wide) < 1) return 0.0f;
+        const auto r = std::from_chars(first, last, wide);
+        if (r.ec == std::errc() && onlyBlanksAfter(r.ptr) && std::fabs(wide) < 1) return 0.0f;
         return std::nullopt;
     }
-    if (error != std::errc()) return 0.0f;
-    if (!std::isfinite(value)) return std::nullopt;
+    if (error != std::errc() || !onlyBlanksAfter(end) || !std::isfinite(value)) return std::nullopt;
     return value;
 }
 
