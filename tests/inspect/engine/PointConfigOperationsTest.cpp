@@ -181,6 +181,17 @@ TEST_F(PointConfigOperationsTest, DigitalPointTypeSpreadsOverTheModuleBlock) {
         EXPECT_EQ(c.typeWrites, typeWrites);
         EXPECT_TRUE(result.pointTypeNotWritten.empty());
     }
+    // A digital type left as read goes to no other point of the block.
+    device.ClearMemory();
+    devsim::PresetUnitType(device, 60);
+    devsim::PresetPointRecord(device, PointLayout::Points64, 5, {0, 0x100, 0, 0, 1, 0, 0, 0, 0, 0, "In"});
+    const int unchanged = Refresh(1, 1);
+    ASSERT_TRUE(unchanged == 1 || unchanged == -13) << unchanged;
+    device.ClearLog();
+    ops.Apply(client, s);
+    for (const auto& r : device.Log())
+        if (r.kind == devsim::RequestKind::Write)
+            EXPECT_EQ(0xF0C00000 + 64u * static_cast<std::uint32_t>(s.pointIndex), r.address & ~63u) << std::hex << r.address;
     // Failed writes are reported by point.
     device.SetWriteRcode(0xF0C00004 + 64 * 7, 0xF0C00007 + 64 * 7, devsim::kRcodeUnsupportedArea);
     devsim::PresetUnitType(device, 60);
