@@ -225,6 +225,21 @@ std::optional<std::vector<std::uint8_t>> TlvCustomDataLine::Convert(const std::s
     if (!m_data.empty()) std::copy(m_data.begin(), m_data.begin() + m_size, bytes.begin());
 
     int display = m_display;
+    if (display == kOwnFormat && (m_dataType == kUnsigned || m_dataType == kSigned) && size >= 4) {
+        // A format that shows hexadecimal or octal digits takes them back in that base: the
+        // number typed is the number the cell shows after the write.
+        if (const auto format = TlvCustomValueFormat::Parse(m_ownFormat)) {
+            bool refused = false;
+            if (const auto value = format->ParseInBase(text, &refused)) {
+                StoreBigEndian32(bytes.data(), *value);
+                return bytes;
+            }
+            if (refused) {
+                reason = kNotANumberOfTheFormat;
+                return std::nullopt;
+            }
+        }
+    }
     if (display == kOwnFormat) {
         switch (m_dataType) {
             case kUnsigned:
@@ -243,6 +258,12 @@ std::optional<std::vector<std::uint8_t>> TlvCustomDataLine::Convert(const std::s
             // bytes, and an unsigned line takes no negative number.
             const std::optional<LeadingNumber> number = LeadingInteger(text);
             const bool isSigned = display == kInt;
+            if (m_dataType == kBoolean && (!number || number->magnitude > 1)) {
+                // A boolean shows 0 or 1 whatever it holds: another number would not be what
+                // it shows.
+                reason = "not 0 or 1";
+                return std::nullopt;
+            }
             if (!number) {
                 IntegerFits(LeadingNumber{false, UINT64_MAX}, size, isSigned, reason);
                 return std::nullopt;
@@ -312,7 +333,12 @@ std::optional<std::vector<std::uint8_t>> TlvCustomDataLine::Convert(const std::s
                 StoreBigEndian32(bytes.data(), static_cast<std::uint32_t>(value));
                 return bytes;
             }
-            HexTextToBytes(digits, 8, bytes.data());
+            // The bytes the digits give, at least the first four (missing pairs 0) and at most
+            // the line's: an edit of a longer line's later bytes is written, not dropped.
+            std::string packed;
+            for (const char c : digits)
+                if (!IsBlank(c)) packed += c;
+            HexTextToBytes(packed, std::clamp(static_cast<int>(packed.size()), 8, 2 * m_size), bytes.data());
             return bytes;
         }
         case kIp: {
