@@ -67,6 +67,7 @@ struct Field {
     int kind = 1;
     std::function<QString()> text;
     std::function<void(const QString&)> enter;
+    std::function<void(const QString&)> put;  // the text as an editor leaves it in the cell
     std::function<QStringList()> choices;
     std::function<void()> write;
 };
@@ -316,6 +317,7 @@ protected:
                     f.kind = kind;
                     f.text = [list, r, column] { return list->GetItemText(r, column); };
                     f.enter = [list, r](const QString& text) { testsupport::TypeInCell(list, r, text); };
+                    f.put = [list, r, column](const QString& text) { list->SetItemText(r, column, text); };
                     f.choices = [list, r] { return ChoicesOf(list, r); };
                     if (kind >= 5) f.enter = [list, r](const QString& text) { PickIn(list, r, text); };
                     f.write = click(listWriter);
@@ -493,6 +495,48 @@ TEST_F(EveryOtherPaneOnDevice, NumberCellsRefuseHostileTextsNamingTheirField) {
                         << "; status " << Status();
                 }
                 Refresh(s);
+            }
+        }
+    });
+}
+
+// A number typed in the form the cell shows (its format: decimal, hexadecimal, a file's own
+// format) is written as that number: a fresh read shows the text typed.
+TEST_F(EveryOtherPaneOnDevice, ANumberTypedInTheCellsOwnFormIsWhatItShowsAfterward) {
+    ForEveryPane([&](PaneSetting& s) {
+        if (!Refresh(s)) return;
+        std::vector<std::string> captions;
+        for (const Field& f : s.fields())
+            if (f.kind >= 1 && f.kind <= 3 && NumberIn(f.text(), f.kind)) captions.push_back(f.caption);
+        for (const std::string& caption : captions) {
+            std::optional<Field> field;
+            for (Field& f : s.fields())
+                if (f.caption == caption) field = f;
+            if (!field) continue;
+            // The shown text with its last two characters made "11": a number in every base.
+            QString typed = field->text().trimmed();
+            typed = typed.left(std::max<qsizetype>(0, typed.size() - 2)) + QStringLiteral("11");
+            const std::string what = s.name + " / " + caption + " = " + typed.toStdString();
+            (field->put ? field->put : field->enter)(typed);
+            const QString entered = field->text();
+            Press(field->write);
+            if (Status().find("rror") != std::string::npos) {
+                Refresh(s);
+                continue;  // refused: not a value this field takes
+            }
+            Refresh(s);
+            // The same text (group blanks aside), or a decimal number the same at a float's precision.
+            const auto plain = [](QString text) { return text.remove(QLatin1Char(' ')).toStdString(); };
+            const auto decimal = [](const QString& text) {
+                bool ok = false;
+                const double value = text.trimmed().toDouble(&ok);
+                return ok ? std::optional<double>(value) : std::nullopt;
+            };
+            for (const Field& f : s.fields()) {
+                if (f.caption != caption) continue;
+                const auto was = decimal(entered), now = decimal(f.text());
+                if (was && now && std::abs(*was - *now) <= 1e-6 * std::abs(*was)) continue;
+                EXPECT_EQ(plain(entered), plain(f.text())) << what;
             }
         }
     });
