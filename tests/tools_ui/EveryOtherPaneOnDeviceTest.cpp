@@ -5,9 +5,12 @@
 // name/value list, a table page, a box with its own Apply button), so a new pane is covered as
 // soon as its command exists. Each check is a rule every pane keeps:
 //   - a successful read leaves no modified mark;
-//   - a write button pressed right after a read asks nothing and writes only what was read;
+//   - a write button pressed right after a read asks nothing and writes only what was read (a
+//     word it never reads, such as an output's write area, leaves a fresh read unchanged);
 //   - a number cell or box refuses hostile texts with a message naming it and writes nothing
 //     (or, where the value fits, shows after the write exactly what was typed);
+//   - a number typed in the form its cell shows (a hexadecimal or own format) is what a fresh
+//     read shows;
 //   - every choice (a choice row, the view or type of the pane), applied, is what the pane
 //     shows afterwards.
 
