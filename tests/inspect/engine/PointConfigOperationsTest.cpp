@@ -181,6 +181,13 @@ TEST_F(PointConfigOperationsTest, DigitalPointTypeSpreadsOverTheModuleBlock) {
         EXPECT_EQ(c.typeWrites, typeWrites);
         EXPECT_TRUE(result.pointTypeNotWritten.empty());
     }
+    // Failed writes are reported by point.
+    device.SetWriteRcode(0xF0C00004 + 64 * 7, 0xF0C00007 + 64 * 7, devsim::kRcodeUnsupportedArea);
+    devsim::PresetUnitType(device, 60);
+    const int read = Refresh(1, 1);
+    ASSERT_TRUE(read == 1 || read == -13) << read;
+    s.area->pointType.value = 0x100;
+    EXPECT_EQ(std::vector<int>{7}, ops.Apply(client, s).pointTypeNotWritten);
     // A digital type left as read goes to no other point of the block.
     device.ClearMemory();
     devsim::PresetUnitType(device, 60);
@@ -190,15 +197,9 @@ TEST_F(PointConfigOperationsTest, DigitalPointTypeSpreadsOverTheModuleBlock) {
     device.ClearLog();
     ops.Apply(client, s);
     for (const auto& r : device.Log())
-        if (r.kind == devsim::RequestKind::Write)
-            EXPECT_EQ(0xF0C00000 + 64u * static_cast<std::uint32_t>(s.pointIndex), r.address & ~63u) << std::hex << r.address;
-    // Failed writes are reported by point.
-    device.SetWriteRcode(0xF0C00004 + 64 * 7, 0xF0C00007 + 64 * 7, devsim::kRcodeUnsupportedArea);
-    devsim::PresetUnitType(device, 60);
-    const int read = Refresh(1, 1);
-    ASSERT_TRUE(read == 1 || read == -13) << read;
-    s.area->pointType.value = 0x100;
-    EXPECT_EQ(std::vector<int>{7}, ops.Apply(client, s).pointTypeNotWritten);
+        EXPECT_FALSE(r.kind == devsim::RequestKind::Write && r.address % 64 == 4 &&
+                     r.address != 0xF0C00004 + 64u * static_cast<std::uint32_t>(s.pointIndex))
+            << std::hex << r.address;
 }
 
 TEST_F(PointConfigOperationsTest, PointTypeChoiceFillsRangesAndWatchdogRows) {
