@@ -78,6 +78,13 @@ QHBoxLayout* Row(std::initializer_list<QWidget*> widgets) {
 // Controls of the classification table.
 constexpr std::initializer_list<int> kOutputControls{8070, 8071, 8062, 8063, 8072, 8064, 8065};
 constexpr std::initializer_list<int> kTpoControls{8073, 8066, 8067};
+// The boxes of the values written as typed, with their labels and the names refusals give.
+struct OutputBox {
+    int box;
+    int label;
+    const char* name;
+};
+constexpr OutputBox kOutputBoxes[] = {{8062, 8071, "Output Scaled"}, {8064, 8072, "Output Counts"}, {8066, 8073, "TPO Period"}};
 constexpr std::initializer_list<int> kClearControls{8074, 8060, 8057, 8061, 8058};
 constexpr std::initializer_list<int> kCalculateControls{8075, 8076, 8127, 8126, 8077, 8068, 8078, 8125, 8124, 8079, 8069};
 constexpr std::initializer_list<int> kTwoPointControls{8081, 8089, 8090, 10404, 10405, 8091, 10406, 10407,
@@ -360,15 +367,17 @@ void TlvDlgInspectAnalogPoint::FillValues() {
         static_cast<QLabel*>(FindControl(this, id))
             ->setText(QStringLiteral("%1 (%2):").arg(QLatin1String(what), QString::fromStdString(pointpane::BoxAddressText(address))));
     };
-    label(8071, "Output Scaled", a.outputScaled);
-    label(8072, "Output Counts", a.outputCounts);
-    label(8073, "TPO Period", a.tpoPeriod);
+    const std::uint32_t writeAddresses[] = {a.outputScaled, a.outputCounts, a.tpoPeriod};
+    const float values[] = {m_snapshot.values.value, m_snapshot.values.counts, m_snapshot.tpoPeriod};
+    for (std::size_t i = 0; i < std::size(kOutputBoxes); ++i) {
+        label(kOutputBoxes[i].label, kOutputBoxes[i].name, writeAddresses[i]);
+        const QString shown = QString::fromStdString(pointpane::FloatText(values[i], kOutputBoxes[i].box == 8066 ? 5 : 3));
+        static_cast<QLineEdit*>(FindControl(this, kOutputBoxes[i].box))->setText(shown);
+        m_shownOutputs[i] = {shown, values[i]};
+    }
     auto text = [this](int id, const std::string& value) {
         static_cast<QLineEdit*>(FindControl(this, id))->setText(QString::fromStdString(value));
     };
-    text(8062, pointpane::FloatText(m_snapshot.values.value, 3));
-    text(8064, pointpane::FloatText(m_snapshot.values.counts, 3));
-    text(8066, pointpane::FloatText(m_snapshot.tpoPeriod, 5));
     text(8060, pointpane::BoxAddressText(a.clearMinimum));
     text(8061, pointpane::BoxAddressText(a.clearMaximum));
     if (m_list->rowCount() > 0 && m_list->GetFirstSelectedRow() < 0) m_list->selectRow(0);
@@ -381,8 +390,14 @@ void TlvDlgInspectAnalogPoint::Act(Action action, int editId) {
     float value = 0.0f;
     if (editId != 0) {
         const QString text = static_cast<QLineEdit*>(FindControl(this, editId))->text();
-        if (!pointpane::ReadDecimalFloat(Bytes(text), &value)) {
-            m_host->SetStatusText(QStringLiteral("Error with data: \"%1\" is not a number. Nothing written to brain.").arg(text));
+        std::size_t box = 0;
+        while (box + 1 < std::size(kOutputBoxes) && kOutputBoxes[box].box != editId) ++box;
+        if (text == m_shownOutputs[box].text) {
+            // The box as the last read filled it: its text is rounded, the value is what was read.
+            value = m_shownOutputs[box].value;
+        } else if (!pointpane::ReadDecimalFloat(Bytes(text), &value)) {
+            m_host->SetStatusText(QStringLiteral("Error with data in \"%1\": \"%2\" is not a number. Nothing written to brain.")
+                                      .arg(QLatin1String(kOutputBoxes[box].name), text));
             return;
         }
     }

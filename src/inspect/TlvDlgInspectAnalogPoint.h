@@ -7,6 +7,9 @@
 // The write area holds two method sets as pages of a stack: the default method (outputs,
 // clear, calculate offset and gain) and the two-point method. The whole pane scrolls.
 
+#include <QString>
+#include <array>
+
 #include "inspect/engine/TlvAnalogPointOperations.h"
 #include "inspect/TlvPointPane.h"
 
@@ -69,6 +72,14 @@ private:
     QWidget* m_defaultPage = nullptr;
     QWidget* m_twoPointPage = nullptr;
     TlvHorizontalListControl* m_list = nullptr;
+
+    // Per output box (scaled, counts, TPO period): the text the last read put there and the
+    // value it stands for.
+    struct ShownOutput {
+        QString text;
+        float value = 0.0f;
+    };
+    std::array<ShownOutput, 3> m_shownOutputs;
 
     float m_lowActual = 0, m_highActual = 0, m_lowExpected = 0, m_highExpected = 0;
     float m_offset = 0, m_gain = 0;

@@ -98,8 +98,14 @@ TEST(CustomDataLine, EditsBecomeBytesWithinTheLineSize) {
         std::string text;
         Bytes bytes;  // empty: refused
     } cases[] = {
-        {Line::kSigned, 4, Line::kInt, "12abc", {0, 0, 0, 12}},
-        {Line::kSigned, 4, Line::kInt, "abc", {0, 0, 0, 0}},
+        {Line::kSigned, 4, Line::kInt, "12abc", {}},
+        {Line::kSigned, 4, Line::kInt, "abc", {}},
+        {Line::kSigned, 4, Line::kInt, "1e39", {}},
+        {Line::kUnsigned, 4, Line::kUint, "nan", {}},
+        {Line::kSigned, 4, Line::kInt, " 12 ", {0, 0, 0, 12}},
+        {Line::kFloat, 4, Line::kFloatDisplay, "twelve", {}},
+        {Line::kFloat, 4, Line::kFloatDisplay, "1.5x", {}},
+        {Line::kFloat, 4, Line::kFloatDisplay, " 1.5 ", {0x3F, 0xC0, 0, 0}},
         {Line::kSigned, 4, Line::kInt, " -2", {0xFF, 0xFF, 0xFF, 0xFE}},
         {Line::kUnsigned, 4, Line::kOwnFormat, "4294967295", {0xFF, 0xFF, 0xFF, 0xFF}},
         {Line::kBoolean, 2, Line::kUint, "1", {0, 1}},
@@ -109,7 +115,8 @@ TEST(CustomDataLine, EditsBecomeBytesWithinTheLineSize) {
         {Line::kUnsigned, 4, Line::kHex, "0x 1F", {0, 0, 0, 0x1F}},  // as the value shows
         {Line::kUnsigned, 4, Line::kHex, "0x 00F0300020", {0xF0, 0x30, 0x00, 0x20}},
         {Line::kUnsigned, 4, Line::kHex, "0x", {0, 0, 0, 0}},
-        {Line::kByteArray, 6, Line::kHex, "0x 0A0B0C0D0E0F", {0x0A, 0x0B, 0x0C, 0x0D, 0, 0}},
+        {Line::kByteArray, 6, Line::kHex, "0x 0A0B0C0D0E0F", {0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F}},
+        {Line::kByteArray, 6, Line::kHex, "0x 0A0B0C0D0E0F1011", {0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F}},
         {Line::kUnsigned, 4, Line::kIp, "192.0.2.1", {192, 0, 2, 1}},
         {Line::kText, 4, Line::kTextDisplay, "ABCDEFG", {'A', 'B', 'C', 'D'}},
         {Line::kText, 4, Line::kOwnFormat, "AB", {'A', 'B', 0, 0}},
@@ -175,7 +182,8 @@ TEST(CustomDataLine, NumbersTheLineCannotHoldAreRefusedWithTheReason) {
         {Line::kUnsigned, 4, Line::kUint, "99999999999", {}, "not a number from 0 to 4294967295"},
         {Line::kUnsigned, 4, Line::kOwnFormat, "-1", {}, "not a number from 0 to 4294967295"},
         {Line::kUnsigned, 4, Line::kUint, "-0", {0, 0, 0, 0}, ""},
-        {Line::kBoolean, 2, Line::kUint, "65536", {}, "not a number from 0 to 65535"},
+        {Line::kBoolean, 2, Line::kUint, "65536", {}, "not 0 or 1"},
+        {Line::kBoolean, 4, Line::kUint, "11", {}, "not 0 or 1"},
         {Line::kByteArray, 8, Line::kUint, "18446744073709551615", {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, ""},
         // FLOAT: finite single floats; a number too small to hold is 0.
         {Line::kFloat, 4, Line::kFloatDisplay, "3.4028234e38", {0x7F, 0x7F, 0xFF, 0xFF}, ""},
@@ -213,6 +221,33 @@ TEST(CustomDataLine, NumbersTheLineCannotHoldAreRefusedWithTheReason) {
             EXPECT_FALSE(line.ParseValue(c.text)) << c.text;
             EXPECT_EQ(Bytes(static_cast<std::size_t>(c.size), 0x5A), Data(line)) << c.text << ": the bytes stay";
         }
+    }
+}
+
+TEST(CustomDataLine, AnOwnFormatOfHexadecimalOrOctalDigitsTakesThemBackInItsBase) {
+    struct Case {
+        const char* format;
+        const char* text;
+        Bytes bytes;  // empty: refused
+    } cases[] = {
+        {"%08lX", "000002C7", {0, 0, 0x02, 0xC7}},
+        {"%08lX", " 0x 2c7 ", {0, 0, 0x02, 0xC7}},
+        {"%#010x", "0x000002c7", {0, 0, 0x02, 0xC7}},
+        {"Level %X units", "Level 2C7 units", {0, 0, 0x02, 0xC7}},
+        {"%o", "1307", {0, 0, 0x02, 0xC7}},
+        {"%08lX", "0000G", {}},
+        {"%08lX", "100000000", {}},
+        {"%o", "1308", {}},
+        {"%d", "711", {0, 0, 0x02, 0xC7}},  // decimal as before
+    };
+    for (const Case& c : cases) {
+        Line line = DataLine(Line::kUnsigned, 4, Line::kOwnFormat, Bytes(4, 0x5A));
+        line.SetOwnFormat(c.format);
+        std::string reason;
+        const auto bytes = line.ConvertValue(c.text, &reason);
+        EXPECT_EQ(!c.bytes.empty(), bytes.has_value()) << c.format << " " << c.text;
+        if (bytes && !c.bytes.empty()) EXPECT_EQ(c.bytes, *bytes) << c.format << " " << c.text;
+        if (!bytes) EXPECT_EQ(Line::kNotANumberOfTheFormat, reason) << c.format << " " << c.text;
     }
 }
 

@@ -196,7 +196,7 @@ TEST_F(PointPanesTest, AnalogApplyWaitsBeforeTheReadBack) {
         SetText(8066, text);
         device.ClearLog();
         Click(8067);
-        EXPECT_EQ(QString("Error with data: \"%1\" is not a number. Nothing written to brain.").arg(text),
+        EXPECT_EQ(QString("Error with data in \"TPO Period\": \"%1\" is not a number. Nothing written to brain.").arg(text),
                   window->StatusText());
         EXPECT_EQ(0u, Writes()) << text;
     }

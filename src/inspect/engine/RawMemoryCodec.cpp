@@ -4,6 +4,7 @@
 #include <bit>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -39,24 +40,30 @@ std::string WithoutBlanks(std::string_view text) {
     return out;
 }
 
-// Leading hexadecimal digits after blanks and an optional "0x" (as "%x"); false without digits
-// or beyond 64 bits.
+// Whether only blanks follow the number that ends at `end`: a value typed with more after it
+// ("1e39" in an integer cell) is another value than the one it starts with.
+bool OnlyBlanksAfter(const char* end, std::string_view text) {
+    return SkipBlanks(std::string_view(end, static_cast<std::size_t>(text.data() + text.size() - end))).empty();
+}
+
+// Hexadecimal digits after blanks and an optional "0x" (as "%x"), blanks after them; false
+// without digits, with anything else after them, or beyond 64 bits.
 bool ParseHex(std::string_view text, std::uint64_t* value) {
     text = SkipBlanks(text);
     if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X') &&
         std::isxdigit(static_cast<unsigned char>(text[2])))
         text.remove_prefix(2);
     const auto r = std::from_chars(text.data(), text.data() + text.size(), *value, 16);
-    return r.ec == std::errc();
+    return r.ec == std::errc() && OnlyBlanksAfter(r.ptr, text);
 }
 
 // Leading decimal number after blanks, with an optional sign (as "%d"); false without digits
-// or beyond 64 bits.
-bool ParseSigned(std::string_view text, std::int64_t* value) {
+// or beyond 64 bits. whole: false too when anything but blanks follows the number.
+bool ParseSigned(std::string_view text, std::int64_t* value, bool whole = false) {
     text = SkipBlanks(text);
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     const auto r = std::from_chars(text.data(), text.data() + text.size(), *value, 10);
-    return r.ec == std::errc();
+    return r.ec == std::errc() && (!whole || OnlyBlanksAfter(r.ptr, text));
 }
 
 std::uint32_t Word(std::span<const std::uint8_t> b, std::size_t at) {
@@ -169,7 +176,7 @@ bool ParseElement(int type, std::string_view text, std::span<std::uint8_t> out) 
     }
     case kInt32: {
         std::int64_t v = 0;
-        if (!ParseSigned(text, &v) || v < std::numeric_limits<std::int32_t>::min() ||
+        if (!ParseSigned(text, &v, true) || v < std::numeric_limits<std::int32_t>::min() ||
             v > std::numeric_limits<std::int32_t>::max())
             return false;
         PutBigEndian(static_cast<std::uint32_t>(v), out, 4);
@@ -189,7 +196,7 @@ bool ParseElement(int type, std::string_view text, std::span<std::uint8_t> out) 
     }
     case kInt64: {
         std::int64_t v = 0;
-        if (!ParseSigned(text, &v)) return false;
+        if (!ParseSigned(text, &v, true)) return false;
         PutBigEndian(static_cast<std::uint64_t>(v), out, 8);
         return true;
     }
@@ -204,7 +211,9 @@ bool ParseElement(int type, std::string_view text, std::span<std::uint8_t> out) 
         if (!t.empty() && t.front() == '+') t.remove_prefix(1);
         float v = 0;
         const auto r = std::from_chars(t.data(), t.data() + t.size(), v, std::chars_format::general);
-        if (r.ec != std::errc()) return false;
+        // Infinity and NaN spelt out are no values a user enters (an untouched element keeps
+        // what was read).
+        if (r.ec != std::errc() || !OnlyBlanksAfter(r.ptr, t) || !std::isfinite(v)) return false;
         PutBigEndian(std::bit_cast<std::uint32_t>(v), out, 4);
         return true;
     }

@@ -3,7 +3,8 @@
 // of one of eight types, and texts turned back into bytes. Multi-byte values are big-endian
 // (64-bit values most significant byte first, a float the IEEE single of its big-endian word).
 // Every number is parsed and formatted in the C locale with fixed-width types; an entry
-// outside its type's 32- or 64-bit range is refused (a Byte entry is a 32-bit hexadecimal
+// outside its type's 32- or 64-bit range, with more than blanks after its number, or a float
+// that is not finite, is refused (a Byte entry is a 32-bit hexadecimal
 // number of which the low 8 bits are stored).
 
 #include <cstdint>

@@ -19,9 +19,9 @@ namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
 
-// The number at the start of the text as strtoll reads it (blanks, a sign, decimal digits); 0
-// when there is none, as a text that is no number writes 0. Empty when the digits go beyond 64
-// bits: such a number is refused, never cut down to what fits.
+// The number of the text (blanks, a sign, decimal digits, blanks). Empty when there is none,
+// when anything else follows it ("1e39" is not 1) or when the digits go beyond 64 bits: such a
+// text is refused, never turned into a number the user did not type.
 struct LeadingNumber {
     bool negative = false;
     std::uint64_t magnitude = 0;
@@ -31,11 +31,15 @@ std::optional<LeadingNumber> LeadingInteger(const std::string& text) {
     while (i < text.size() && IsBlank(text[i])) ++i;
     LeadingNumber number;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) number.negative = text[i++] == '-';
+    const std::size_t first = i;
     for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
         const auto digit = static_cast<unsigned>(text[i] - '0');
         if (number.magnitude > (UINT64_MAX - digit) / 10) return std::nullopt;
         number.magnitude = number.magnitude * 10 + digit;
     }
+    if (i == first) return std::nullopt;
+    while (i < text.size() && IsBlank(text[i])) ++i;
+    if (i < text.size()) return std::nullopt;
     return number;
 }
 
@@ -55,9 +59,9 @@ bool IntegerFits(const LeadingNumber& number, std::size_t size, bool isSigned, s
     return fits;
 }
 
-// The number at the start of the text as strtod reads a decimal number; 0 when there is none.
-// Empty when it is no finite single float: beyond the range, or infinity or NaN spelt out (a
-// number too small to hold is 0).
+// The decimal number of the text (blanks around it). Empty when there is none, when anything
+// else follows it, or when it is no finite single float: beyond the range, or infinity or NaN
+// spelt out (a number too small to hold is 0).
 std::optional<float> LeadingFloat(const std::string& text) {
     std::size_t i = 0;
     while (i < text.size() && IsBlank(text[i])) ++i;
@@ -65,14 +69,18 @@ std::optional<float> LeadingFloat(const std::string& text) {
     const char* first = text.data() + i;
     const char* last = text.data() + text.size();
     float value = 0;
-    const std::errc error = std::from_chars(first, last, value).ec;
+    const auto [end, error] = std::from_chars(first, last, value);
+    const auto onlyBlanksAfter = [last](const char* at) {
+        while (at < last && IsBlank(*at)) ++at;
+        return at == last;
+    };
     if (error == std::errc::result_out_of_range) {
         double wide = 0;
-        if (std::from_chars(first, last, wide).ec == std::errc() && std::fabs(wide) < 1) return 0.0f;
+        const auto r = std::from_chars(first, last, wide);
+        if (r.ec == std::errc() && onlyBlanksAfter(r.ptr) && std::fabs(wide) < 1) return 0.0f;
         return std::nullopt;
     }
-    if (error != std::errc()) return 0.0f;
-    if (!std::isfinite(value)) return std::nullopt;
+    if (error != std::errc() || !onlyBlanksAfter(end) || !std::isfinite(value)) return std::nullopt;
     return value;
 }
 
@@ -217,6 +225,21 @@ std::optional<std::vector<std::uint8_t>> TlvCustomDataLine::Convert(const std::s
     if (!m_data.empty()) std::copy(m_data.begin(), m_data.begin() + m_size, bytes.begin());
 
     int display = m_display;
+    if (display == kOwnFormat && (m_dataType == kUnsigned || m_dataType == kSigned) && size >= 4) {
+        // A format that shows hexadecimal or octal digits takes them back in that base: the
+        // number typed is the number the cell shows after the write.
+        if (const auto format = TlvCustomValueFormat::Parse(m_ownFormat)) {
+            bool refused = false;
+            if (const auto value = format->ParseInBase(text, &refused)) {
+                StoreBigEndian32(bytes.data(), *value);
+                return bytes;
+            }
+            if (refused) {
+                reason = kNotANumberOfTheFormat;
+                return std::nullopt;
+            }
+        }
+    }
     if (display == kOwnFormat) {
         switch (m_dataType) {
             case kUnsigned:
@@ -235,6 +258,12 @@ std::optional<std::vector<std::uint8_t>> TlvCustomDataLine::Convert(const std::s
             // bytes, and an unsigned line takes no negative number.
             const std::optional<LeadingNumber> number = LeadingInteger(text);
             const bool isSigned = display == kInt;
+            if (m_dataType == kBoolean && (!number || number->magnitude > 1)) {
+                // A boolean shows 0 or 1 whatever it holds: another number would not be what
+                // it shows.
+                reason = "not 0 or 1";
+                return std::nullopt;
+            }
             if (!number) {
                 IntegerFits(LeadingNumber{false, UINT64_MAX}, size, isSigned, reason);
                 return std::nullopt;
@@ -304,7 +333,12 @@ std::optional<std::vector<std::uint8_t>> TlvCustomDataLine::Convert(const std::s
                 StoreBigEndian32(bytes.data(), static_cast<std::uint32_t>(value));
                 return bytes;
             }
-            HexTextToBytes(digits, 8, bytes.data());
+            // The bytes the digits give, at least the first four (missing pairs 0) and at most
+            // the line's: an edit of a longer line's later bytes is written, not dropped.
+            std::string packed;
+            for (const char c : digits)
+                if (!IsBlank(c)) packed += c;
+            HexTextToBytes(packed, std::clamp(static_cast<int>(packed.size()), 8, 2 * m_size), bytes.data());
             return bytes;
         }
         case kIp: {

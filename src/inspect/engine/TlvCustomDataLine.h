@@ -105,6 +105,7 @@ public:
     // Reasons an edit is refused.
     static constexpr const char* kNotAFloat = "not a number a single float holds";
     static constexpr const char* kNotAHexWord = "not a hexadecimal number from 0 to FFFFFFFF";
+    static constexpr const char* kNotANumberOfTheFormat = "not a number of the line's format from 0 to FFFFFFFF";
     static constexpr const char* kNotAnAddress = "not an IP address or a host name that resolves";
     static constexpr const char* kNotWritableAsText = "this line's display cannot be written";
 

@@ -207,6 +207,30 @@ std::string TlvCustomValueFormat::FormatFloat(float value) const {
     return Assemble(Pad(sign, {}, digits, std::isfinite(magnitude)));
 }
 
+std::optional<std::uint32_t> TlvCustomValueFormat::ParseInBase(std::string_view text, bool* refused) const {
+    *refused = false;
+    const int base = m_conversion == 'x' || m_conversion == 'X' ? 16 : m_conversion == 'o' ? 8 : 10;
+    if (m_kind != Kind::Integer || base == 10) return std::nullopt;
+    *refused = true;
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    const auto trim = [&](std::string_view t) {
+        while (!t.empty() && blank(t.front())) t.remove_prefix(1);
+        while (!t.empty() && blank(t.back())) t.remove_suffix(1);
+        return t;
+    };
+    text = trim(text);
+    const std::string_view before = trim(m_before), after = trim(m_after);
+    if (!before.empty() && text.substr(0, before.size()) == before) text = trim(text.substr(before.size()));
+    if (!after.empty() && text.size() >= after.size() && text.substr(text.size() - after.size()) == after)
+        text = trim(text.substr(0, text.size() - after.size()));
+    if (base == 16 && text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) text = trim(text.substr(2));
+    std::uint32_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, base);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    *refused = false;
+    return value;
+}
+
 std::string TlvCustomValueFormat::FormatInteger(std::string_view format, std::uint32_t value) {
     const auto parsed = Parse(format);
     return parsed ? parsed->FormatInteger(value) : std::string();

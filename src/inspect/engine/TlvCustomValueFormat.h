@@ -23,6 +23,13 @@ public:
 
     Kind GetKind() const { return m_kind; }
 
+    // The number of an integer text shown in this format and edited: the format's literal text
+    // around it may stay, blanks and a "0x" before hexadecimal digits are allowed. The digits
+    // are read in the conversion's base (x and X 16, o 8); empty when the format shows decimal
+    // or a character (the caller reads those as decimal numbers), when anything else is in the
+    // text, or beyond 32 bits. refused: set when the text is no number of that base.
+    std::optional<std::uint32_t> ParseInBase(std::string_view text, bool* refused) const;
+
     // The text for a 32-bit integer (d and i take it as signed, the others as unsigned, c as
     // its low byte); empty when the format is a float format.
     std::string FormatInteger(std::uint32_t value) const;

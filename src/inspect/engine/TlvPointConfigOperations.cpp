@@ -141,6 +141,7 @@ int TlvPointConfigOperations::ReadConfiguration(TlvFrellIoMemMap4096& client, bo
     s.fahrenheit = client.ReadTemperatureUnits(&units) == kMemMapSuccess && units == 1;
     s.lastModuleType = moduleType;
     s.lastPointType = area.pointType.value;
+    s.readPointType = area.pointType.value;
     s.valid = true;
     return result;
 }
@@ -156,7 +157,9 @@ TlvPointConfigOperations::ApplyResult TlvPointConfigOperations::Apply(TlvFrellIo
     }
     m_clock.Sleep(250);
     const auto newType = static_cast<std::uint32_t>(area.pointType.value);
-    if ((newType & 0x100) != 0 && !s.type88Unit && !s.type225Unit) {
+    // A digital type chosen for the point goes to the rest of its block; an Apply that leaves
+    // the type as read writes no point it did not read.
+    if ((newType & 0x100) != 0 && !s.type88Unit && !s.type225Unit && area.pointType.value != s.readPointType) {
         bool ignored = false;
         client.DetectPointLayout(TlvFrellIoMemMap4096::kConfigurationProbe, &ignored);
         const int first = s.pointIndex - s.pointIndex % s.pointsPerModule;

@@ -67,6 +67,7 @@ struct PointConfigSnapshot {
     bool fahrenheit = true;
     int lastModuleType = -1;
     int lastPointType = -1;
+    int readPointType = -1;  // the point type the last read found
     int selectPoint = -1;
     bool valid = false;
     // The area of the last read; shared by the operations so that a write uses the layout the

@@ -188,6 +188,18 @@ TEST_F(PointConfigOperationsTest, DigitalPointTypeSpreadsOverTheModuleBlock) {
     ASSERT_TRUE(read == 1 || read == -13) << read;
     s.area->pointType.value = 0x100;
     EXPECT_EQ(std::vector<int>{7}, ops.Apply(client, s).pointTypeNotWritten);
+    // A digital type left as read goes to no other point of the block.
+    device.ClearMemory();
+    devsim::PresetUnitType(device, 60);
+    devsim::PresetPointRecord(device, PointLayout::Points64, 5, {0, 0x100, 0, 0, 1, 0, 0, 0, 0, 0, "In"});
+    const int unchanged = Refresh(1, 1);
+    ASSERT_TRUE(unchanged == 1 || unchanged == -13) << unchanged;
+    device.ClearLog();
+    ops.Apply(client, s);
+    for (const auto& r : device.Log())
+        EXPECT_FALSE(r.kind == devsim::RequestKind::Write && r.address % 64 == 4 &&
+                     r.address != 0xF0C00004 + 64u * static_cast<std::uint32_t>(s.pointIndex))
+            << std::hex << r.address;
 }
 
 TEST_F(PointConfigOperationsTest, PointTypeChoiceFillsRangesAndWatchdogRows) {

@@ -90,6 +90,14 @@ TEST(RawMemoryCodec, TextsParsedBackOrRefused) {
         {kFloat, "1.5", {0x3F, 0xC0, 0x00, 0x00}},
         {kFloat, "abc", {}},
         {kFloat, "1e999", {}},
+        // A number with more after it is another number than the one it starts with.
+        {kInt32, "1e39", {}},
+        {kInt32, " 12 ", {0, 0, 0, 12}},
+        {kInt64, "-1e39", {}},
+        {kHex32, "1F zz", {}},
+        {kFloat, "1.5x", {}},
+        {kFloat, "inf", {}},
+        {kFloat, "nan", {}},
     };
     for (const Case& c : cases) {
         std::array<std::uint8_t, 8> out{};
