@@ -335,6 +335,7 @@ void TlvDlgEditEventReaction::OnInitDialog() {
         }
         showValue(m_endpoint, er->reactionValue2, m_reactionDefinition->GetSecondValueKind());
     }
+    m_shownName = m_name->text();
     m_shown = ControlState();
     m_name->setFocus();
 }
@@ -652,7 +653,9 @@ void TlvDlgEditEventReaction::accept() {
         m_name->setFocus();
         return;
     }
-    e->SetName(TlvTalvaneString(name.toLatin1().toStdString()));
+    // The name box shows a stored name's other characters as '_': the stored name stays unless
+    // the box was edited.
+    if (m_add || name != m_shownName) e->SetName(TlvTalvaneString(name.toLatin1().toStdString()));
     const QString description = m_description->text();
     if (HasControlCharacter(description.toLatin1().toStdString())) {
         Tell(TlvDataExchange::kControlCharacter);

@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QSpinBox>
 #include <QTimer>
 #include <algorithm>
@@ -29,6 +30,7 @@
 #include "dialogs/events/EventDialogsRegistration.h"
 #include "dialogs/events/TlvDlgConfigureER.h"
 #include "dialogs/events/TlvDlgEditEventReaction.h"
+#include "dialogs/events/TlvDlgEventReactionGroup.h"
 #include "dialogs/events/TlvDlgEditEventMessage.h"
 #include "dialogs/units/TlvDlgConfigurePID.h"
 #include "dialogs/units/PidDialogsRegistration.h"
@@ -105,6 +107,22 @@ protected:
             ConfirmNextEditor(what + " from the list");
             static_cast<QAbstractButton*>(FindControl(&list, TlvDlgConfigureER::kModify))->click();
             EXPECT_FALSE(Doc()->IsModified()) << what << " from the list";
+        }
+        // Every group name of every unit passed through "Name E/R Groups" and closed.
+        for (const int unitId : Ids(TlvModelMasks::kIoUnits)) {
+            auto unit = Read<TlvIoUnit>(unitId, TlvModelMasks::kIoUnits);
+            ASSERT_NE(unit, nullptr);
+            if (unit->GetEventReactionCount() <= 0) continue;
+            const std::string what = unit->GetName().str() + " groups";
+            Doc()->SetModifiedFlag(false);
+            TlvDlgConfigureER list(App(), unitId, -1, nullptr);
+            ConfirmNextDialog(what, [](QWidget* names) {
+                auto* groups = static_cast<QListWidget*>(FindControl(names, TlvDlgEventReactionGroup::kGroupList));
+                for (int row = 0; row < groups->count(); ++row) groups->setCurrentRow(row);
+            });
+            static_cast<QAbstractButton*>(FindControl(&list, TlvDlgConfigureER::kNameGroups))->click();
+            EXPECT_EQ(Messages(), std::vector<std::string>{}) << what;
+            EXPECT_FALSE(Doc()->IsModified()) << what;
         }
     }
     // Line by line, so that a failure names the records that changed.
@@ -342,23 +360,27 @@ TEST_F(OpenAndConfirm, EveryShippedSampleConfirmedInItsEditorsSavesAsShipped) {
     }
 }
 
-// A file may hold what the event/reaction editor's boxes do not offer: a security level above 3,
-// a value type without a text, a reserved word. Confirmed unchanged they stay as they are; an
+// A file may hold what the event/reaction editor's and the group names dialog's boxes do not
+// offer: a security level above 3, a value type without a text, a reserved word, names with
+// other characters than letters, digits and '_'. Confirmed unchanged they stay as they are; an
 // edit elsewhere keeps the ones the boxes show untouched.
 TEST_F(OpenAndConfirm, EventReactionValuesBeyondTheBoxesAreShownAndKept) {
     const struct {
+        const char* record;
         const char* name;
         std::size_t field;  // of the record line, the keyword being field 0
         const char* value;
     } kStored[] = {
-        {"Flow_High", 3, "9"},     // security
-        {"Flow_High", 16, "7"},    // event value type
-        {"Ramp_Stop", 3, "255"},   // security
-        {"Always_Idle", 22, "5"},  // reserved word
+        {"EVENTREACTION", "Flow_High", 3, "9"},             // security
+        {"EVENTREACTION", "Flow_High", 16, "7"},            // event value type
+        {"EVENTREACTION", "Ramp_Stop", 3, "255"},           // security
+        {"EVENTREACTION", "Always_Idle", 22, "5"},          // reserved word
+        {"EVENTREACTION", "Door_Open", 1, "Door-Open"},     // name
+        {"EVENTREACTIONGROUP", "Line_Group", 1, "Line.Group"},  // name
     };
     std::vector<std::string> lines = FileLines(GetProgramFolder() + "/samples/rich.vnx");
     for (const auto& stored : kStored) {
-        const std::string head = std::string("EVENTREACTION,") + stored.name + ",";
+        const std::string head = std::string(stored.record) + "," + stored.name + ",";
         const auto line = std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(head, 0) == 0; });
         ASSERT_NE(line, lines.end()) << stored.name;
         const bool crlf = !line->empty() && line->back() == '\r';
@@ -388,7 +410,18 @@ TEST_F(OpenAndConfirm, EventReactionValuesBeyondTheBoxesAreShownAndKept) {
     ASSERT_EQ(Doc()->SaveTagDatabase(PathOf("confirmed.vnx")), 1);
     ExpectSameLines(PathOf("beyond.vnx"), PathOf("confirmed.vnx"));
 
-    // The boxes show the stored values; a description typed keeps them.
+    // The boxes show the stored values; a description typed keeps them and the stored name.
+    for (const char* name : {"Door-Open", "Flow_High"}) {
+        auto er = Named<TlvEventReaction>(name, TlvModelMasks::kEventReactions);
+        ASSERT_NE(er, nullptr) << name;
+        ConfirmNextDialog(name, [](QWidget* editor) {
+            static_cast<QLineEdit*>(FindControl(editor, TlvDlgEditEventReaction::kDescription))->setText("Edited");
+        });
+        EXPECT_EQ(er->RunEditDialog(er->ioUnitId, er->GetIndex()), er->GetId()) << name;
+        const auto stored = Named<TlvEventReaction>(name, TlvModelMasks::kEventReactions);
+        ASSERT_NE(stored, nullptr) << name << " was renamed";
+        EXPECT_EQ(stored->GetDescription().str(), "Edited") << name;
+    }
     auto er = Named<TlvEventReaction>("Flow_High", TlvModelMasks::kEventReactions);
     ASSERT_NE(er, nullptr);
     ConfirmNextDialog("Flow_High", [](QWidget* editor) {
@@ -397,12 +430,12 @@ TEST_F(OpenAndConfirm, EventReactionValuesBeyondTheBoxesAreShownAndKept) {
                       ->currentText()
                       .toStdString(),
                   "<7>");
-        static_cast<QLineEdit*>(FindControl(editor, TlvDlgEditEventReaction::kDescription))->setText("Edited");
+        static_cast<QLineEdit*>(FindControl(editor, TlvDlgEditEventReaction::kDescription))->setText("Edited again");
     });
     EXPECT_EQ(er->RunEditDialog(er->ioUnitId, er->GetIndex()), er->GetId());
     EXPECT_TRUE(Doc()->IsModified());
     er = Named<TlvEventReaction>("Flow_High", TlvModelMasks::kEventReactions);
-    EXPECT_EQ(er->GetDescription().str(), "Edited");
+    EXPECT_EQ(er->GetDescription().str(), "Edited again");
     EXPECT_EQ(er->GetSecurity(), 9);
     EXPECT_EQ(er->eventIndex, 7);
 
