@@ -125,6 +125,22 @@ protected:
             EXPECT_FALSE(Doc()->IsModified()) << what;
         }
     }
+    void ConfirmEveryEventMessage() {
+        std::vector<TlvEventMessage*> messages;
+        for (const auto& entry : App().Store().Objects<TlvEventMessage>().Entries())
+            if (entry) messages.push_back(entry.get());
+        for (TlvEventMessage* message : messages) {
+            const std::string what = message->GetName().str();
+            Doc()->SetModifiedFlag(false);
+            ConfirmNextEditor(what);
+            TlvEventMessage* edited = nullptr;
+            EXPECT_EQ(App().Dialogs().RunModal(TlvDlgEditEventMessage::kSpec,
+                                               {message->GetId(), message, message->messageIndex, &edited}),
+                      DialogRegistry::kOk)
+                << what;
+            EXPECT_FALSE(Doc()->IsModified()) << what;
+        }
+    }
     // Line by line, so that a failure names the records that changed.
     static void ExpectSameLines(const std::string& expectedPath, const std::string& path) {
         const std::vector<std::string> expected = FileLines(expectedPath);
@@ -321,20 +337,7 @@ TEST_F(OpenAndConfirm, EveryShippedSampleConfirmedInItsEditorsSavesAsShipped) {
         ASSERT_NE(OpenSample(sample, sample), nullptr);
         ui.shown.clear();
         ConfirmEveryEventReaction();
-        std::vector<TlvEventMessage*> messages;
-        for (const auto& entry : App().Store().Objects<TlvEventMessage>().Entries())
-            if (entry) messages.push_back(entry.get());
-        for (TlvEventMessage* message : messages) {
-            const std::string what = message->GetName().str();
-            Doc()->SetModifiedFlag(false);
-            ConfirmNextEditor(what);
-            TlvEventMessage* edited = nullptr;
-            EXPECT_EQ(App().Dialogs().RunModal(TlvDlgEditEventMessage::kSpec,
-                                               {message->GetId(), message, message->messageIndex, &edited}),
-                      DialogRegistry::kOk)
-                << what;
-            EXPECT_FALSE(Doc()->IsModified()) << what;
-        }
+        ConfirmEveryEventMessage();
         for (const int unitId : Ids(TlvModelMasks::kIoUnits)) {
             std::vector<std::unique_ptr<TlvPidLoop>> loops;
             for (const int id : Ids(TlvModelMasks::kPidLoops))
@@ -360,10 +363,11 @@ TEST_F(OpenAndConfirm, EveryShippedSampleConfirmedInItsEditorsSavesAsShipped) {
     }
 }
 
-// A file may hold what the event/reaction editor's and the group names dialog's boxes do not
-// offer: a security level above 3, a value type without a text, a reserved word, names with
-// other characters than letters, digits and '_'. Confirmed unchanged they stay as they are; an
-// edit elsewhere keeps the ones the boxes show untouched.
+// A file may hold what the boxes of the event/reaction editor, the group names dialog and the
+// event message editor do not offer: a security level above 3, a value type without a text, a
+// reserved word, names with other characters than letters, digits and '_', a serial ports text
+// longer than a typed one may be. Confirmed unchanged they stay as they are; an edit elsewhere
+// keeps the ones the boxes show untouched.
 TEST_F(OpenAndConfirm, EventReactionValuesBeyondTheBoxesAreShownAndKept) {
     const struct {
         const char* record;
@@ -377,11 +381,15 @@ TEST_F(OpenAndConfirm, EventReactionValuesBeyondTheBoxesAreShownAndKept) {
         {"EVENTREACTION", "Always_Idle", 22, "5"},          // reserved word
         {"EVENTREACTION", "Door_Open", 1, "Door-Open"},     // name
         {"EVENTREACTIONGROUP", "Line_Group", 1, "Line.Group"},  // name
+        {"EVENTMESSAGE", "Tank_High_Msg", 9, "00000000FF03"},   // serial ports, not in use
     };
     std::vector<std::string> lines = FileLines(GetProgramFolder() + "/samples/rich.vnx");
     for (const auto& stored : kStored) {
-        const std::string head = std::string(stored.record) + "," + stored.name + ",";
-        const auto line = std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(head, 0) == 0; });
+        const std::string head = std::string(stored.record) + ",";
+        const std::string name = std::string(",") + stored.name + ",";
+        const auto line = std::find_if(lines.begin(), lines.end(), [&](const std::string& l) {
+            return l.rfind(head, 0) == 0 && l.find(name) != std::string::npos;
+        });
         ASSERT_NE(line, lines.end()) << stored.name;
         const bool crlf = !line->empty() && line->back() == '\r';
         if (crlf) line->pop_back();
@@ -406,6 +414,7 @@ TEST_F(OpenAndConfirm, EventReactionValuesBeyondTheBoxesAreShownAndKept) {
     ASSERT_EQ(Named<TlvEventReaction>("Flow_High", TlvModelMasks::kEventReactions)->GetSecurity(), 9);
     ui.shown.clear();
     ConfirmEveryEventReaction();
+    ConfirmEveryEventMessage();
     EXPECT_EQ(Messages(), std::vector<std::string>{});
     ASSERT_EQ(Doc()->SaveTagDatabase(PathOf("confirmed.vnx")), 1);
     ExpectSameLines(PathOf("beyond.vnx"), PathOf("confirmed.vnx"));
