@@ -71,6 +71,23 @@ public:
         for (auto& object : unseen) stored.Add(std::move(object));
     }
 
+    // Whether Store would leave the unit's stored objects as they are: the used numbers in
+    // ascending order, with the same values and modified marks, then only objects of numbers
+    // outside the range (which Store puts back as they were).
+    bool MatchesStored(const TlvOwningArray<Object>& stored) const {
+        const auto ofUnit = stored.OfUnit(m_unitId);
+        std::size_t next = 0;
+        for (int n = 0; n < Count(); ++n) {
+            if (!IsUsed(n)) continue;
+            if (next >= ofUnit.size()) return false;
+            const Object& s = *ofUnit[next++];
+            if (s.GetIndex() != n || !(s.GetArea() == At(n).GetArea()) || s.GetModified() != At(n).GetModified())
+                return false;
+        }
+        for (; next < ofUnit.size(); ++next)
+            if (Contains(ofUnit[next]->GetIndex())) return false;
+        return true;
+    }
     // The number list of a combo: "%d", and "%d *" for the numbers used now; first is the
     // number shown for instance 0 (pages that count from 1).
     std::vector<std::string> Labels(int first = 0) const {

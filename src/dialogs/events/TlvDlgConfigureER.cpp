@@ -280,6 +280,8 @@ void TlvDlgConfigureER::EditEventReaction(bool add) {
     if (App().CheckItemPosition(TlvModelMasks::kEventReactions, m_unitId, row) != 0)
         return;
 
+    // The editor marks the document itself when it stores; OK on an unchanged event/reaction
+    // stores nothing.
     int stored = -1;
     if (App().Dialogs().RunModal(shell_dialogs::kEditEventReactionDialog,
                                  {add, m_unitId, row & 0xFF, id, &stored,
@@ -297,7 +299,6 @@ void TlvDlgConfigureER::EditEventReaction(bool add) {
     int next = row;
     if (add && row != List()->GetRowCount() - 1) ++next;
     SelectAndFocus(next);
-    App().NoteDataChanged();
 }
 
 void TlvDlgConfigureER::OnDeleteCommand() {

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QStringList>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cstdio>
 #include <limits>
 #include <memory>
@@ -168,6 +169,8 @@ void TlvDlgEditEventMessage::OnInitDialog() {
         m_trap->setCurrentIndex(m->snmpTrapEnabled ? 1 : 0);
         m_priority->setCurrentIndex(m->snmpTrapPriorityHigh ? 0 : 1);
         m_copy->setCurrentIndex(m->memMapCopyEnabled ? 1 : 0);
+        // A stored text longer than a typed one may be is shown whole, so that it is kept.
+        m_serialMask->setMaxLength(std::max(kMaxSerialMaskLength, static_cast<int>(m->serialPortsMask.size())));
         m_serialMask->setText(FromBytes(m->serialPortsMask));
         m_copyAddress->setText(FromBytes(m->memMapCopyAddress));
         if (m->memMapCopyIpAddress != 0) m_ipAddress->SetValue(m->memMapCopyIpAddress);

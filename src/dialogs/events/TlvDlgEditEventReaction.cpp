@@ -15,6 +15,7 @@
 #include <QSpinBox>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <bit>
 
 #include "app/DialogServices.h"
@@ -41,6 +42,9 @@ namespace {
 constexpr int kNameLength = 50;
 constexpr int kDescriptionLength = 127;
 constexpr int kCancelId = 2;
+// The levels the security box offers; a stored level above them is shown and kept until the
+// user moves the box down into them.
+constexpr int kMaxSecurity = 3;
 
 constexpr const char* kMustOnLabel = "Must On Mask:";
 constexpr const char* kMustOffLabel = "Must Off Mask:";
@@ -141,7 +145,10 @@ TlvDlgEditEventReaction::TlvDlgEditEventReaction(DialogServices& app, bool add, 
     bottom->addSpacing(20);
     auto* securityLabel = new QLabel(QStringLiteral("Securit&y:"), this);
     m_security = WithId(new QSpinBox(this), kSecurity);
-    m_security->setRange(0, 3);
+    m_security->setRange(0, kMaxSecurity);
+    connect(m_security, &QSpinBox::valueChanged, this, [this](int level) {
+        if (level <= kMaxSecurity) m_security->setMaximum(kMaxSecurity);
+    });
     securityLabel->setBuddy(m_security);
     bottom->addWidget(securityLabel);
     bottom->addWidget(m_security);
@@ -286,6 +293,7 @@ void TlvDlgEditEventReaction::OnInitDialog() {
     (er->interruptOnEvent ? m_interruptYes : m_interruptNo)->setChecked(true);
     (er->scanOnRun ? m_scanYes : m_scanNo)->setChecked(true);
     m_enable->setChecked(er->enabled != 0);
+    m_security->setMaximum(std::max<int>(kMaxSecurity, er->GetSecurity()));
     m_security->setValue(er->GetSecurity());
 
     const auto selectItem = [this](QComboBox* combo, int itemId, const char* gone) {
@@ -327,7 +335,19 @@ void TlvDlgEditEventReaction::OnInitDialog() {
         }
         showValue(m_endpoint, er->reactionValue2, m_reactionDefinition->GetSecondValueKind());
     }
+    m_shownName = m_name->text();
+    m_shown = ControlState();
     m_name->setFocus();
+}
+
+QVariantList TlvDlgEditEventReaction::ControlState() const {
+    QVariantList state{m_name->text(),           m_description->text(),    m_scanYes->isChecked(),
+                       m_scanNo->isChecked(),    m_interruptYes->isChecked(), m_interruptNo->isChecked(),
+                       m_enable->isChecked(),    m_security->value(),      m_endpoint->text()};
+    for (const Side& side : m_sides)
+        state << side.type->currentIndex() << side.item->currentText() << side.value->text()
+              << side.valueType->currentData() << TlvEventReactionBuilder::PackMasks(side.masks);
+    return state;
 }
 
 void TlvDlgEditEventReaction::FillEventTypes(const TlvEventDefinition* definition) {
@@ -386,8 +406,9 @@ void TlvDlgEditEventReaction::FillValueTypes(QComboBox* combo, int code) {
     combo->clear();
     int code_ = 0;
     for (const char* text : TlvEventReactionBuilder::kValueTypeTexts) combo->addItem(QString::fromLatin1(text), code_++);
-    const int row = combo->findData(code);
-    combo->setCurrentIndex(row >= 0 ? row : 0);
+    // A stored code without a text is shown as its number and kept unless another is chosen.
+    if (combo->findData(code) < 0) combo->addItem(QStringLiteral("<%1>").arg(code), code);
+    combo->setCurrentIndex(combo->findData(code));
 }
 
 void TlvDlgEditEventReaction::FillItemCombo(QComboBox* combo, const TlvTypeMask& operandMask) {
@@ -614,6 +635,12 @@ bool TlvDlgEditEventReaction::EncodeValue(std::int32_t kind, TlvEditControl* edi
 
 void TlvDlgEditEventReaction::accept() {
     CheckItemCombos();
+    // Confirmed as it was opened: the stored event/reaction stays as it is and the document
+    // unmarked.
+    if (!m_add && !m_shown.isEmpty() && ControlState() == m_shown) {
+        TlvSelkinDialog::accept();
+        return;
+    }
     auto e = std::make_unique<TlvEventReaction>(1, &App().ModelContext());
     if (!m_add) {
         std::unique_ptr<TlvSelkinItem> item;
@@ -626,7 +653,9 @@ void TlvDlgEditEventReaction::accept() {
         m_name->setFocus();
         return;
     }
-    e->SetName(TlvTalvaneString(name.toLatin1().toStdString()));
+    // The name box shows a stored name's other characters as '_': the stored name stays unless
+    // the box was edited.
+    if (m_add || name != m_shownName) e->SetName(TlvTalvaneString(name.toLatin1().toStdString()));
     const QString description = m_description->text();
     if (HasControlCharacter(description.toLatin1().toStdString())) {
         Tell(TlvDataExchange::kControlCharacter);

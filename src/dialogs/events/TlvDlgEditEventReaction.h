@@ -8,6 +8,7 @@
 // list is offered for creation through the unit's point or PID loop configuration.
 
 #include <QPointer>
+#include <QVariantList>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -144,6 +145,8 @@ private:
     void CheckItemCombos();
     void ScheduleItemCheck();
     void Tell(const char* text);
+    // What the controls and the mask pairs hold, to tell an OK on what was shown from an edit.
+    QVariantList ControlState() const;
     // Reads the value of a kind from an edit (or the mask pair) into word, which comes in
     // holding the stored value (kept where the kind says so); false after the validator's message.
     bool EncodeValue(std::int32_t kind, TlvEditControl* edit, const Side& side, TlvEventReactionBuilder::ValueUse use,
@@ -171,6 +174,9 @@ private:
     QLabel* m_endpointLabel = nullptr;
     TlvEditControl* m_endpoint = nullptr;
     std::array<Side, 2> m_sides;
+    // The control state shown for a stored event/reaction; empty while adding.
+    QVariantList m_shown;
+    QString m_shownName;
     bool m_checkScheduled = false;
     bool m_offering = false;
     int m_offerCount = 0;

@@ -87,6 +87,7 @@ void TlvDlgEventReactionGroup::ShowGroup(int groupIndex) {
     const auto unit = m_editing.Unit(m_unitId);
     m_storedName = unit && groupIndex >= 0 ? m_editing.GroupName(*unit, groupIndex) : std::string();
     m_name->setText(FromBytes(m_storedName));
+    m_shownName = m_name->text();
 }
 
 void TlvDlgEventReactionGroup::OnSelchangeGroup() {
@@ -97,7 +98,9 @@ void TlvDlgEventReactionGroup::OnSelchangeGroup() {
 
 bool TlvDlgEventReactionGroup::SaveCurrentGroup() {
     if (m_currentGroup < 0) return true;
-    const std::string name = ToBytes(m_name->text());
+    // The box shows a stored name's other characters as '_': the stored name stays unless the
+    // box was edited.
+    const std::string name = m_name->text() == m_shownName ? m_storedName : ToBytes(m_name->text());
     switch (m_editing.SaveGroupName(m_unitId, m_currentGroup, m_storedName, name)) {
     case EventReactionEditing::Result::Nothing: return true;
     case EventReactionEditing::Result::Done:
@@ -118,6 +121,7 @@ bool TlvDlgEventReactionGroup::SaveCurrentGroup() {
     }
     // The stored name again, ready to be typed over; a second "Close" closes.
     m_name->setText(FromBytes(m_storedName));
+    m_shownName = m_name->text();
     m_name->selectAll();
     m_name->setFocus(Qt::OtherFocusReason);
     return false;

@@ -133,8 +133,11 @@ void TlvIndexedEventPage::accept() {
         const std::string gaps = shownNumbers(feature::UsedAfterFirstUnused(m_objects->Used()));
         if (!gaps.empty() && !ui.AskYesNo(feature::QuestionWithList(m_declaration.consecutiveQuestion, gaps))) return;
     }
-    m_objects->Store(App().Store());
-    App().MarkModified();
+    // An OK that changes nothing leaves the document unmarked.
+    if (!m_objects->MatchesStored(App().Store())) {
+        m_objects->Store(App().Store());
+        App().MarkModified();
+    }
     OnStored();
     TlvSelkinDialog::accept();
 }

@@ -99,6 +99,8 @@ public:
     virtual void TakeBack(int number, const FeatureWork& work) = 0;
     virtual void Load(const CVNXStorage& store) = 0;
     virtual void Store(CVNXStorage& store) const = 0;
+    // Whether Store would change nothing in the store.
+    virtual bool MatchesStored(const CVNXStorage& store) const = 0;
     virtual bool IsUsed(int number) const = 0;
     virtual void SetUsed(int number, bool used) = 0;
     virtual std::vector<bool> Used() const = 0;
@@ -134,6 +136,7 @@ public:
     }
     void Load(const CVNXStorage& store) override { m_set.Load(store.Objects<Object>()); }
     void Store(CVNXStorage& store) const override { m_set.Store(store.Objects<Object>()); }
+    bool MatchesStored(const CVNXStorage& store) const override { return m_set.MatchesStored(store.Objects<Object>()); }
     bool IsUsed(int number) const override { return m_set.IsUsed(number); }
     void SetUsed(int number, bool used) override { m_set.SetUsed(number, used); }
     std::vector<bool> Used() const override { return m_set.Used(); }

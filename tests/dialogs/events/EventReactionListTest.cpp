@@ -277,12 +277,14 @@ TEST_F(EventReactionList, ButtonsAndTabFollowTheSelection) {
 
 TEST_F(EventReactionList, AddAndModifyGoThroughTheEditor) {
     auto dialog = Open(lineId);
-    // The editor stores a new event/reaction in the slot it is given.
+    // The editor stores a new event/reaction in the slot it is given, and marks the document as
+    // it stores.
     registry->scripts[shell_dialogs::kEditEventReactionDialog.templateId] = [this](const DialogRequest& request) {
         const auto& r = testsupport::ArgsOf<EditEventReactionArgs>(request);
         int id = r.eventReactionId;
         if (r.add) id = Store(("New" + std::to_string(r.group)).c_str(), r.unitId, r.group, kTurnOnOutput, lampId);
         else Store("Arm", lineId, 4, kEnableEventReaction, armTarget, id);
+        App().NoteDataChanged();
         *r.result = id;
         return DialogRegistry::kOk;
     };

@@ -179,6 +179,30 @@ TEST_F(IndexedEventConfigurationTest, OkAsksItsQuestionsInOrderThenReplacesTheUn
     }
 }
 
+// OK on what was opened stores nothing and leaves the document unmarked; OK after "Used" was
+// cleared and set again on the same number does too.
+TEST_F(IndexedEventConfigurationTest, AnUnchangedOkLeavesTheDocumentUnmarked) {
+    for (const PageCase& c : Cases()) {
+        SCOPED_TRACE(c.name);
+        c.store(App().Store(), unitId, 0, 0x1);
+        c.store(App().Store(), unitId, 1, 0x11);
+        for (const bool toggled : {false, true}) {
+            auto page = c.open(App(), unitId);
+            if (toggled) {
+                Mark(page.get(), c, 1, false);
+                Mark(page.get(), c, 1, true);
+            }
+            Doc()->SetModifiedFlag(false);
+            ui.shown.clear();
+            page->accept();
+            EXPECT_FALSE(page->isVisible()) << toggled;
+            EXPECT_EQ(Messages(), std::vector<std::string>{}) << toggled;
+            EXPECT_FALSE(Doc()->IsModified()) << toggled;
+            EXPECT_EQ((std::vector<std::pair<int, std::uint64_t>>{{0, 0x1}, {1, 0x11}}), c.stored(App().Store(), unitId));
+        }
+    }
+}
+
 // An event past the numbers the dialog has was never shown: OK keeps it as it was.
 TEST_F(IndexedEventConfigurationTest, OkKeepsStoredDigitalEventsOfNumbersTheDialogDoesNotHave) {
     auto& stored = App().Store().Objects<TlvDigitalEvent>();
@@ -186,10 +210,15 @@ TEST_F(IndexedEventConfigurationTest, OkKeepsStoredDigitalEventsOfNumbersTheDial
     stored.Add(std::make_unique<TlvDigitalEvent>(unitId, 4, 128));
     auto page = Configuration<TlvDlgConfigureDigitalEvents>();
     EXPECT_EQ("4 *", ComboTexts(page.get())[4]);
+    Doc()->SetModifiedFlag(false);
     page->accept();
     std::vector<int> numbers;
     for (const TlvDigitalEvent* event : stored.OfUnit(unitId)) numbers.push_back(event->GetIndex());
     EXPECT_EQ((std::vector<int>{4, 200}), numbers);
+    // Stored in that order, an unchanged OK changes nothing: the kept event is no reason to mark.
+    Doc()->SetModifiedFlag(false);
+    Configuration<TlvDlgConfigureDigitalEvents>()->accept();
+    EXPECT_FALSE(Doc()->IsModified());
 }
 
 TEST_F(IndexedEventConfigurationTest, AlarmsOfANewUnitShowTheirDefaultsAndTheWatchedAddressSuggestionsOfTheirNumber) {

@@ -151,7 +151,7 @@ TEST_F(ModuleSlotPagesTest, EditsOfSeveralSlotsSurviveAndOkAsksForTheModifiedUnu
     EXPECT_TRUE(Doc()->IsModified());
 }
 
-TEST_F(ModuleSlotPagesTest, OkWithNoSlotUsedStoresNothingAndStillMarksTheDocument) {
+TEST_F(ModuleSlotPagesTest, OkWithNoSlotUsedStoresNothingAndLeavesTheDocumentUnmarked) {
     auto page = Configuration<TlvDlgConfigurePIDModule>();
     Switch(page.get(), 3);
     Doc()->SetModifiedFlag(false);
@@ -159,7 +159,7 @@ TEST_F(ModuleSlotPagesTest, OkWithNoSlotUsedStoresNothingAndStillMarksTheDocumen
     EXPECT_TRUE(ui.shown.empty());
     EXPECT_FALSE(page->isVisible());
     EXPECT_TRUE(App().Store().Objects<TlvPIDModule>().OfUnit(unitId).empty());
-    EXPECT_TRUE(Doc()->IsModified());
+    EXPECT_FALSE(Doc()->IsModified());
 }
 
 TEST_F(ModuleSlotPagesTest, ConfigurationRefusesBadCellsAndStoresNothing) {

@@ -87,7 +87,8 @@ TEST_F(DataLoggingPageTest, UsedPointsWithAGapAskOnceAndYesStoresThemAll) {
     EXPECT_EQ(platform::MessageIcon::Question, ui.shown[0].icon);
     EXPECT_FALSE(page->isVisible());
     EXPECT_EQ((std::vector<int>{0, 1, 3}), StoredPoints());
-    EXPECT_TRUE(Doc()->IsModified());
+    // Nothing was changed: the document stays unmarked.
+    EXPECT_FALSE(Doc()->IsModified());
 }
 
 TEST_F(DataLoggingPageTest, AnEditedUnusedPointAndAGapAskInTurnAndNoKeepsTheDialog) {

@@ -9,8 +9,11 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QSpinBox>
 #include <QTimer>
 #include <algorithm>
 #include <fstream>
@@ -25,6 +28,9 @@
 #include <QTest>
 
 #include "dialogs/events/EventDialogsRegistration.h"
+#include "dialogs/events/TlvDlgConfigureER.h"
+#include "dialogs/events/TlvDlgEditEventReaction.h"
+#include "dialogs/events/TlvDlgEventReactionGroup.h"
 #include "dialogs/events/TlvDlgEditEventMessage.h"
 #include "dialogs/units/TlvDlgConfigurePID.h"
 #include "dialogs/units/PidDialogsRegistration.h"
@@ -84,6 +90,67 @@ protected:
         });
     }
     void ConfirmNextEditor(const std::string& what) { ConfirmNextDialog(what); }
+
+    // Every event/reaction confirmed in its editor, as the tree opens it and through its list's
+    // Modify: neither marks the document.
+    void ConfirmEveryEventReaction() {
+        for (const int id : Ids(TlvModelMasks::kEventReactions)) {
+            auto er = Read<TlvEventReaction>(id, TlvModelMasks::kEventReactions);
+            ASSERT_NE(er, nullptr);
+            const std::string what = er->GetName().str();
+            Doc()->SetModifiedFlag(false);
+            ConfirmNextEditor(what);
+            EXPECT_EQ(er->RunEditDialog(er->ioUnitId, er->GetIndex()), id) << what;
+            EXPECT_FALSE(Doc()->IsModified()) << what;
+
+            TlvDlgConfigureER list(App(), er->ioUnitId, id, nullptr);
+            ConfirmNextEditor(what + " from the list");
+            static_cast<QAbstractButton*>(FindControl(&list, TlvDlgConfigureER::kModify))->click();
+            EXPECT_FALSE(Doc()->IsModified()) << what << " from the list";
+        }
+        // Every group name of every unit passed through "Name E/R Groups" and closed.
+        for (const int unitId : Ids(TlvModelMasks::kIoUnits)) {
+            auto unit = Read<TlvIoUnit>(unitId, TlvModelMasks::kIoUnits);
+            ASSERT_NE(unit, nullptr);
+            if (unit->GetEventReactionCount() <= 0) continue;
+            const std::string what = unit->GetName().str() + " groups";
+            Doc()->SetModifiedFlag(false);
+            TlvDlgConfigureER list(App(), unitId, -1, nullptr);
+            ConfirmNextDialog(what, [](QWidget* names) {
+                auto* groups = static_cast<QListWidget*>(FindControl(names, TlvDlgEventReactionGroup::kGroupList));
+                for (int row = 0; row < groups->count(); ++row) groups->setCurrentRow(row);
+            });
+            static_cast<QAbstractButton*>(FindControl(&list, TlvDlgConfigureER::kNameGroups))->click();
+            EXPECT_EQ(Messages(), std::vector<std::string>{}) << what;
+            EXPECT_FALSE(Doc()->IsModified()) << what;
+        }
+    }
+    void ConfirmEveryEventMessage() {
+        std::vector<TlvEventMessage*> messages;
+        for (const auto& entry : App().Store().Objects<TlvEventMessage>().Entries())
+            if (entry) messages.push_back(entry.get());
+        for (TlvEventMessage* message : messages) {
+            const std::string what = message->GetName().str();
+            Doc()->SetModifiedFlag(false);
+            ConfirmNextEditor(what);
+            TlvEventMessage* edited = nullptr;
+            EXPECT_EQ(App().Dialogs().RunModal(TlvDlgEditEventMessage::kSpec,
+                                               {message->GetId(), message, message->messageIndex, &edited}),
+                      DialogRegistry::kOk)
+                << what;
+            EXPECT_FALSE(Doc()->IsModified()) << what;
+        }
+    }
+    // Line by line, so that a failure names the records that changed.
+    static void ExpectSameLines(const std::string& expectedPath, const std::string& path) {
+        const std::vector<std::string> expected = FileLines(expectedPath);
+        const std::vector<std::string> actual = FileLines(path);
+        for (std::size_t i = 0; i < std::max(expected.size(), actual.size()); ++i) {
+            const std::string before = i < expected.size() ? expected[i] : std::string("(none)");
+            const std::string now = i < actual.size() ? actual[i] : std::string("(none)");
+            EXPECT_EQ(now, before) << "line " << i + 1;
+        }
+    }
 
     // The loop's editor as the PID loop list opens it (the tag database tree opens only loops of
     // the current kind); the loop id stored, -1 after Cancel.
@@ -263,33 +330,14 @@ TEST_F(OpenAndConfirm, AnEditedValueIsStoredAsTyped) {
 
 // A shipped sample holds only values that its editors take and write back as they are: every
 // event/reaction and event message confirmed in its editor, and every PID loop through the loop
-// list's Modify, leave the saved file equal to the sample.
+// list's Modify, leave the saved file equal to the sample and the document unmarked.
 TEST_F(OpenAndConfirm, EveryShippedSampleConfirmedInItsEditorsSavesAsShipped) {
     for (const char* sample : {"rich.vnx", "minimal.vnx"}) {
         SCOPED_TRACE(sample);
         ASSERT_NE(OpenSample(sample, sample), nullptr);
         ui.shown.clear();
-        for (const int id : Ids(TlvModelMasks::kEventReactions)) {
-            auto er = Read<TlvEventReaction>(id, TlvModelMasks::kEventReactions);
-            ASSERT_NE(er, nullptr);
-            const std::string what = er->GetName().str();
-            ConfirmNextEditor(what);
-            EXPECT_EQ(er->RunEditDialog(er->ioUnitId, er->GetIndex()), id) << what;
-        }
-        std::vector<TlvEventMessage*> messages;
-        for (const auto& entry : App().Store().Objects<TlvEventMessage>().Entries())
-            if (entry) messages.push_back(entry.get());
-        for (TlvEventMessage* message : messages) {
-            const std::string what = message->GetName().str();
-            Doc()->SetModifiedFlag(false);
-            ConfirmNextEditor(what);
-            TlvEventMessage* edited = nullptr;
-            EXPECT_EQ(App().Dialogs().RunModal(TlvDlgEditEventMessage::kSpec,
-                                               {message->GetId(), message, message->messageIndex, &edited}),
-                      DialogRegistry::kOk)
-                << what;
-            EXPECT_FALSE(Doc()->IsModified()) << what;
-        }
+        ConfirmEveryEventReaction();
+        ConfirmEveryEventMessage();
         for (const int unitId : Ids(TlvModelMasks::kIoUnits)) {
             std::vector<std::unique_ptr<TlvPidLoop>> loops;
             for (const int id : Ids(TlvModelMasks::kPidLoops))
@@ -310,15 +358,104 @@ TEST_F(OpenAndConfirm, EveryShippedSampleConfirmedInItsEditorsSavesAsShipped) {
         }
         EXPECT_EQ(Messages(), std::vector<std::string>{});
         ASSERT_EQ(Doc()->SaveTagDatabase(PathOf("confirmed.vnx")), 1);
-        const std::vector<std::string> shipped = FileLines(GetProgramFolder() + "/samples/" + sample);
-        const std::vector<std::string> after = FileLines(PathOf("confirmed.vnx"));
-        for (std::size_t i = 0; i < std::max(shipped.size(), after.size()); ++i) {
-            const std::string before = i < shipped.size() ? shipped[i] : std::string("(none)");
-            const std::string now = i < after.size() ? after[i] : std::string("(none)");
-            EXPECT_EQ(now, before) << "line " << i + 1;
-        }
+        ExpectSameLines(GetProgramFolder() + "/samples/" + sample, PathOf("confirmed.vnx"));
         CloseDocument();
     }
+}
+
+// A file may hold what the boxes of the event/reaction editor, the group names dialog and the
+// event message editor do not offer: a security level above 3, a value type without a text, a
+// reserved word, names with other characters than letters, digits and '_', a serial ports text
+// longer than a typed one may be. Confirmed unchanged they stay as they are; an edit elsewhere
+// keeps the ones the boxes show untouched.
+TEST_F(OpenAndConfirm, EventReactionValuesBeyondTheBoxesAreShownAndKept) {
+    const struct {
+        const char* record;
+        const char* name;
+        std::size_t field;  // of the record line, the keyword being field 0
+        const char* value;
+    } kStored[] = {
+        {"EVENTREACTION", "Flow_High", 3, "9"},             // security
+        {"EVENTREACTION", "Flow_High", 16, "7"},            // event value type
+        {"EVENTREACTION", "Ramp_Stop", 3, "255"},           // security
+        {"EVENTREACTION", "Always_Idle", 22, "5"},          // reserved word
+        {"EVENTREACTION", "Door_Open", 1, "Door-Open"},     // name
+        {"EVENTREACTIONGROUP", "Line_Group", 1, "Line.Group"},  // name
+        {"EVENTMESSAGE", "Tank_High_Msg", 9, "00000000FF03"},   // serial ports, not in use
+    };
+    std::vector<std::string> lines = FileLines(GetProgramFolder() + "/samples/rich.vnx");
+    for (const auto& stored : kStored) {
+        const std::string head = std::string(stored.record) + ",";
+        const std::string name = std::string(",") + stored.name + ",";
+        const auto line = std::find_if(lines.begin(), lines.end(), [&](const std::string& l) {
+            return l.rfind(head, 0) == 0 && l.find(name) != std::string::npos;
+        });
+        ASSERT_NE(line, lines.end()) << stored.name;
+        const bool crlf = !line->empty() && line->back() == '\r';
+        if (crlf) line->pop_back();
+        std::vector<std::string> fields;
+        for (std::size_t start = 0;;) {
+            const std::size_t comma = line->find(',', start);
+            fields.push_back(line->substr(start, comma - start));
+            if (comma == std::string::npos) break;
+            start = comma + 1;
+        }
+        ASSERT_LT(stored.field, fields.size()) << stored.name;
+        fields[stored.field] = stored.value;
+        line->clear();
+        for (const std::string& f : fields) *line += (line->empty() ? "" : ",") + f;
+        if (crlf) *line += '\r';
+    }
+    {
+        std::ofstream out(PathOf("beyond.vnx"), std::ios::binary);
+        for (const std::string& l : lines) out << l << '\n';
+    }
+    ASSERT_NE(OpenDocumentFile(PathOf("beyond.vnx")), nullptr);
+    ASSERT_EQ(Named<TlvEventReaction>("Flow_High", TlvModelMasks::kEventReactions)->GetSecurity(), 9);
+    ui.shown.clear();
+    ConfirmEveryEventReaction();
+    ConfirmEveryEventMessage();
+    EXPECT_EQ(Messages(), std::vector<std::string>{});
+    ASSERT_EQ(Doc()->SaveTagDatabase(PathOf("confirmed.vnx")), 1);
+    ExpectSameLines(PathOf("beyond.vnx"), PathOf("confirmed.vnx"));
+
+    // The boxes show the stored values; a description typed keeps them and the stored name.
+    for (const char* name : {"Door-Open", "Flow_High"}) {
+        auto er = Named<TlvEventReaction>(name, TlvModelMasks::kEventReactions);
+        ASSERT_NE(er, nullptr) << name;
+        ConfirmNextDialog(name, [](QWidget* editor) {
+            static_cast<QLineEdit*>(FindControl(editor, TlvDlgEditEventReaction::kDescription))->setText("Edited");
+        });
+        EXPECT_EQ(er->RunEditDialog(er->ioUnitId, er->GetIndex()), er->GetId()) << name;
+        const auto stored = Named<TlvEventReaction>(name, TlvModelMasks::kEventReactions);
+        ASSERT_NE(stored, nullptr) << name << " was renamed";
+        EXPECT_EQ(stored->GetDescription().str(), "Edited") << name;
+    }
+    auto er = Named<TlvEventReaction>("Flow_High", TlvModelMasks::kEventReactions);
+    ASSERT_NE(er, nullptr);
+    ConfirmNextDialog("Flow_High", [](QWidget* editor) {
+        EXPECT_EQ(static_cast<QSpinBox*>(FindControl(editor, TlvDlgEditEventReaction::kSecurity))->value(), 9);
+        EXPECT_EQ(static_cast<QComboBox*>(FindControl(editor, TlvDlgEditEventReaction::kEventValueType))
+                      ->currentText()
+                      .toStdString(),
+                  "<7>");
+        static_cast<QLineEdit*>(FindControl(editor, TlvDlgEditEventReaction::kDescription))->setText("Edited again");
+    });
+    EXPECT_EQ(er->RunEditDialog(er->ioUnitId, er->GetIndex()), er->GetId());
+    EXPECT_TRUE(Doc()->IsModified());
+    er = Named<TlvEventReaction>("Flow_High", TlvModelMasks::kEventReactions);
+    EXPECT_EQ(er->GetDescription().str(), "Edited again");
+    EXPECT_EQ(er->GetSecurity(), 9);
+    EXPECT_EQ(er->eventIndex, 7);
+
+    // Once the user moves the level into the offered ones, it stays among them.
+    ConfirmNextDialog("Flow_High lowered", [](QWidget* editor) {
+        auto* security = static_cast<QSpinBox*>(FindControl(editor, TlvDlgEditEventReaction::kSecurity));
+        security->setValue(2);
+        security->stepBy(5);
+    });
+    EXPECT_EQ(er->RunEditDialog(er->ioUnitId, er->GetIndex()), er->GetId());
+    EXPECT_EQ(Named<TlvEventReaction>("Flow_High", TlvModelMasks::kEventReactions)->GetSecurity(), 3);
 }
 
 }  // namespace
