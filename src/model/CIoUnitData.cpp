@@ -115,6 +115,15 @@ TlvSelkinItem* CIoUnitData::FindItemByName(const TlvTalvaneString& name) const {
     return nullptr;
 }
 
+bool CIoUnitData::IsNameUsedOutside(const TlvTalvaneString& name, const TlvTypeMask& ownList) const {
+    if (!m_lists) return false;
+    const TlvSelkinItemList* own = ListFor(ownList);
+    for (int i = 0; i < m_lists->GetCount(); ++i)
+        if (const TlvSelkinItemList* list = m_lists->GetAt(i); list != own && list->FindByName(name) != nullptr)
+            return true;
+    return false;
+}
+
 int CIoUnitData::GetFirstItem(std::unique_ptr<TlvSelkinItem>& out, const TlvTypeMask& mask, bool exactMask) {
     out.reset();
     TlvSelkinItemList* list = ListFor(mask);
