@@ -1,6 +1,7 @@
 #include "model/CIoUnitData.h"
 
 #include "framework/text/AsciiCase.h"
+#include "model/TlvModelMasks.h"
 
 CIoUnitData::~CIoUnitData() { DeleteLists(); }
 
@@ -122,6 +123,11 @@ bool CIoUnitData::IsNameUsedOutside(const TlvTalvaneString& name, const TlvTypeM
         if (const TlvSelkinItemList* list = m_lists->GetAt(i); list != own && list->FindByName(name) != nullptr)
             return true;
     return false;
+}
+
+bool CIoUnitData::IsEventReactionName(const TlvTalvaneString& name) const {
+    return IsNameUsed(name, TlvModelMasks::kEventReactions, true) != 0 ||
+           IsNameUsed(name, TlvModelMasks::kEventReactionGroups, true) != 0;
 }
 
 int CIoUnitData::GetFirstItem(std::unique_ptr<TlvSelkinItem>& out, const TlvTypeMask& mask, bool exactMask) {

@@ -267,8 +267,7 @@ bool TlvPointEditor::CheckName(const std::string& name, const std::string& store
             return RefuseNameUsed();
         }
     }
-    for (const TlvTypeMask* list : {&TlvModelMasks::kEventReactions, &TlvModelMasks::kEventReactionGroups})
-        if (data.IsNameUsed(TlvTalvaneString(name.c_str()), *list, true) != 0) return RefuseNameUsed();
+    if (data.IsEventReactionName(TlvTalvaneString(name.c_str()))) return RefuseNameUsed();
     return true;
 }
 

@@ -30,6 +30,7 @@
 #include "dialogs/units/TlvDlgConfigurePoint2.h"
 #include "dialogs/units/TlvDlgEditAnalogPoint.h"
 #include "dialogs/units/TlvDlgEditDigitalPoint.h"
+#include "dialogs/units/TlvDlgEditIOUnit.h"
 #include "dialogs/units/TlvDlgEditPID.h"
 #include "model/EventReactionEditing.h"
 #include "model/TlvEventReaction.h"
@@ -105,6 +106,13 @@ public:  // the cases call these
                 Q_EMIT type->activated(direction);
             },
             [&] { point->RunEditDialog(point->GetIoUnitId(), point->GetPointIndex()); });
+        return Told();
+    }
+    std::string RenameUnit(const std::string& name, const std::string& newName) {
+        auto unit = UnitNamed(name);
+        TlvDlgEditIOUnit editor(App(), nullptr, false, unit.get());
+        TypeName(&editor, TlvDlgEditIOUnit::kName, newName);
+        editor.accept();
         return Told();
     }
     std::string RenameLoop(const std::string& name, const std::string& newName) {
@@ -316,6 +324,8 @@ TEST_F(ItemUses, EveryUseOutlivesRenamesRetypesMovesAndDeletesOfTheItemItUses) {
         {"event/reaction named as a point", {},
          [](ItemUses& f) { return f.RenameEventReaction("Flow_High", "Valve_Position"); },
          "This name already exists. Please enter a\nunique name for the event/reaction.\n"},
+        {"unit named as a group", {}, [](ItemUses& f) { return f.RenameUnit("Tank_Analog", "Line_Group"); },
+         "This name already exists. Please enter a\nunique name for the I/O unit.\n"},
         {"group named as a point", {},
          [](ItemUses& f) { return f.NameGroup("Tank_Analog", 1, "Tank_Spare", "Flow_In"); }, "name used"},
         {"loop named as an event/reaction", {},
