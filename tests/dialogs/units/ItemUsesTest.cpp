@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QTest>
 #include <QTreeWidget>
@@ -155,6 +156,7 @@ public:  // the cases call these
         auto* button = static_cast<QAbstractButton*>(FindControl(&dialog, control));
         WhenModal([](QWidget* other) { static_cast<QDialog*>(other)->reject(); });  // a Move To dialog
         button->click();
+        QCoreApplication::processEvents();  // the watch must not outlive a command that opened nothing
         return Told();
     }
     // The same in the tree form.
@@ -167,6 +169,7 @@ public:  // the cases call these
         dialog.Tree()->setCurrentItem(dialog.Tree()->topLevelItem(index / perModule)->child(index % perModule));
         WhenModal([](QWidget* other) { static_cast<QDialog*>(other)->reject(); });
         static_cast<QAbstractButton*>(FindControl(&dialog, control))->click();
+        QCoreApplication::processEvents();
         return Told();
     }
     std::string DeleteInLoopList(const std::string& name) {
