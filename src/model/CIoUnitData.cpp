@@ -1,6 +1,7 @@
 #include "model/CIoUnitData.h"
 
 #include "framework/text/AsciiCase.h"
+#include "model/TlvModelMasks.h"
 
 CIoUnitData::~CIoUnitData() { DeleteLists(); }
 
@@ -113,6 +114,20 @@ TlvSelkinItem* CIoUnitData::FindItemByName(const TlvTalvaneString& name) const {
     for (int i = 0; i < m_lists->GetCount(); ++i)
         if (TlvSelkinItem* found = m_lists->GetAt(i)->FindByName(name)) return found;
     return nullptr;
+}
+
+bool CIoUnitData::IsNameUsedOutside(const TlvTalvaneString& name, const TlvTypeMask& ownList) const {
+    if (!m_lists) return false;
+    const TlvSelkinItemList* own = ListFor(ownList);
+    for (int i = 0; i < m_lists->GetCount(); ++i)
+        if (const TlvSelkinItemList* list = m_lists->GetAt(i); list != own && list->FindByName(name) != nullptr)
+            return true;
+    return false;
+}
+
+bool CIoUnitData::IsEventReactionName(const TlvTalvaneString& name) const {
+    return IsNameUsed(name, TlvModelMasks::kEventReactions, true) != 0 ||
+           IsNameUsed(name, TlvModelMasks::kEventReactionGroups, true) != 0;
 }
 
 int CIoUnitData::GetFirstItem(std::unique_ptr<TlvSelkinItem>& out, const TlvTypeMask& mask, bool exactMask) {

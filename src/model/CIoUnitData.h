@@ -65,6 +65,13 @@ public:
     int GetItemByNameInAnyList(std::unique_ptr<TlvSelkinItem>& out, const TlvTalvaneString& name) const;
     // The stored item itself (not a copy), searched as GetItemByNameInAnyList; null when none.
     TlvSelkinItem* FindItemByName(const TlvTalvaneString& name) const;
+    // Whether an item of a list other than the one the mask picks has the name, compared as
+    // FindItemByName does. Moves no walk.
+    bool IsNameUsedOutside(const TlvTalvaneString& name, const TlvTypeMask& ownList) const;
+    // Whether an event/reaction or an event/reaction group has the name, ignoring case: the file
+    // reader refuses one whose name any other item has, so no other item may take it. Moves the
+    // walks of those two lists.
+    bool IsEventReactionName(const TlvTalvaneString& name) const;
 
     // --- the walk (copies). With exactMask only items whose mask equals the given one count.
     // 1 with out set, or 1 with out empty at the end; 0 without a list.

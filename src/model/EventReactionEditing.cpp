@@ -243,7 +243,9 @@ bool EventReactionEditing::IsGroupNameTaken(const std::string& name, int ownId) 
     for (m_data.GetFirstItem(item, TlvModelMasks::kEventReactionGroups, false); item;
          m_data.GetNextItem(item, TlvModelMasks::kEventReactionGroups, false))
         if (item->GetId() != ownId && EqualIgnoringCase(item->GetName().str(), name)) return true;
-    return false;
+    // Nor may an item of another list have it: the file reader refuses a group whose name any
+    // item has.
+    return m_data.IsNameUsedOutside(TlvTalvaneString(name.c_str()), TlvModelMasks::kEventReactionGroups);
 }
 
 EventReactionEditing::Result EventReactionEditing::SaveGroupName(int ioUnitId, int groupIndex,

@@ -7,7 +7,8 @@
 // count (each may be empty).
 //
 // A slot is free when no event/reaction of the unit has its index. A group item is named by
-// the unit's group table; names of groups are unique across the tag database, ignoring case.
+// the unit's group table; names of groups are unique across the tag database, ignoring case, and
+// no other item bears one.
 
 #include <array>
 #include <functional>
@@ -106,7 +107,8 @@ public:
     // group bears (ignoring case) is NameUsed; else a new group item is made for an unnamed
     // group, or the group item renamed.
     Result SaveGroupName(int ioUnitId, int groupIndex, const std::string& storedName, const std::string& newName);
-    // Whether a group other than ownId bears the name, ignoring case (all units).
+    // Whether a group other than ownId bears the name, ignoring case (all units), or an item of
+    // another list does (the file reader refuses a group whose name is used).
     bool IsGroupNameTaken(const std::string& name, int ownId);
 
 private:

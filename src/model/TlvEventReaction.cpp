@@ -257,6 +257,21 @@ void TlvEventReaction::UpdateItemReferences(bool add) {
     }
 }
 
+std::uint16_t TlvEventReaction::MaskedPositions() const {
+    const TlvEventDefinition* ev = FindEventDefinition();
+    const TlvReactionDefinition* re = FindReactionDefinition();
+    if (ev == nullptr || re == nullptr) return 0;
+    std::uint16_t positions = 0;
+    if (ev->GetValueKind() == kPointMasks) positions |= MustOn(eventValue) | MustOff(eventValue);
+    if (re->GetValueKind() == kPointMasks) positions |= MustOn(reactionValue) | MustOff(reactionValue);
+    return positions;
+}
+
+bool TlvEventReaction::OperandTakes(const TlvTypeMask& operandMask, const TlvTypeMask& itemKind) {
+    const bool loops = (operandMask.GetWord(1) & TlvModelMasks::kPidLoops.GetWord(1)) != 0;
+    return itemKind.Intersects(loops ? operandMask | TlvModelMasks::kPidLoops : operandMask);
+}
+
 TlvTalvaneString TlvEventReaction::GetGroupOperand() const {
     CIoUnitData* data = Data();
     if (data != nullptr) {

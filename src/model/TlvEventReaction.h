@@ -69,6 +69,13 @@ public:
     // reaction items and the points of the must-on and must-off masks (slots 0..15 only).
     // Stops silently at the first missing definition, item or unit.
     void UpdateItemReferences(bool add);
+    // The positions of the owning unit (bit n: slot n) that the must-on and must-off masks of
+    // the event and of the reaction name; 0 when neither takes point masks or a definition is
+    // missing.
+    std::uint16_t MaskedPositions() const;
+    // Whether an item of the kind suits a definition's operand, as the editor offers items: an
+    // operand that names loops takes a loop of either kind.
+    static bool OperandTakes(const TlvTypeMask& operandMask, const TlvTypeMask& itemKind);
     // ")<group name>" of the first group of the unit whose index run holds this index; "0"
     // when there is none.
     TlvTalvaneString GetGroupOperand() const;

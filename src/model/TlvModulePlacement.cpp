@@ -8,6 +8,7 @@
 #include "definitions/TlvDigitalModuleDefinition.h"
 #include "definitions/TlvIoUnitAddressDefinition.h"
 #include "model/CIoUnitData.h"
+#include "model/EventReactionUses.h"
 #include "model/PointRowTexts.h"
 #include "model/TlvAnalogPoint.h"
 #include "model/TlvAnalogScaling.h"
@@ -185,10 +186,19 @@ int TlvModulePlacement::Apply(CIoUnitData& data, platform::UiHooks& ui, const st
         data.GetItemById(item, entry.value, list);
         auto point = CIoUnitData::As<TlvIoPoint>(std::move(item));
         if (!point || point->GetModuleDefinitionId() == definition->GetId()) continue;
+        const TlvTypeMask kind = point->GetTypeMask();
         if (pairedInput)
             point->SetTypeMask(TlvModelMasks::kPlainDigitalInputPoint | TlvModelMasks::kPairedPoint);
         else if (leavingPaired)
             point->SetTypeMask(TlvModelMasks::kPlainDigitalInputPoint);
+        // A point an event/reaction names keeps a kind the event/reaction takes.
+        if (const std::string holder = point->GetTypeMask() == kind ? std::string()
+                                       : EventReactionRefusingKind(data, point->GetId(), list, point->GetTypeMask());
+            !holder.empty()) {
+            ui.Message(KindHeldByEventReactionText(holder), caption, platform::MessageIcon::Warning,
+                       platform::Buttons::Ok);
+            return 0;
+        }
         if (auto* analog = dynamic_cast<TlvAnalogPoint*>(point.get())) {
             scaled = scaled || analog->GetCustomScaling();
             if (const auto* module = dynamic_cast<const TlvAnalogModuleDefinition*>(definition)) {

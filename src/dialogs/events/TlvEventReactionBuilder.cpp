@@ -221,7 +221,8 @@ bool TlvEventReactionBuilder::IsNameTaken(const std::string& name, int ownId) co
     for (m_data.GetFirstItem(item, TlvModelMasks::kEventReactions, false); item;
          m_data.GetNextItem(item, TlvModelMasks::kEventReactions, false))
         if (item->GetId() != ownId && EqualIgnoringCase(item->GetName().str(), name)) return true;
-    return false;
+    // The file reader refuses an event/reaction whose name any other item has.
+    return m_data.IsNameUsedOutside(TlvTalvaneString(name.c_str()), TlvModelMasks::kEventReactions);
 }
 
 TlvEventReactionBuilder::CommitResult TlvEventReactionBuilder::Commit(TlvEventReaction& e, bool add,

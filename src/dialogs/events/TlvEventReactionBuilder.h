@@ -126,7 +126,8 @@ public:
     static MaskPair PackChannelStates(const std::vector<int>& states);
 
     // --- storing
-    // Whether another event/reaction than ownId bears the name, ignoring case.
+    // Whether another event/reaction than ownId bears the name, ignoring case, or an item of
+    // another list does (the file reader refuses an event/reaction whose name is used).
     bool IsNameTaken(const std::string& name, int ownId) const;
     // Stores e: adding when add (e then gets the next id), else replacing the stored one with
     // id eventReactionId. On success eventReactionId is e's id and the references of e are

@@ -14,6 +14,7 @@
 #include "definitions/TlvDigitalModuleDefinition.h"
 #include "dialogs/units/TlvDlgMovePoint.h"
 #include "model/CIoUnitData.h"
+#include "model/EventReactionUses.h"
 #include "model/IoPointPlacement.h"
 #include "model/PidLoopUses.h"
 #include "model/PointRowTexts.h"
@@ -328,7 +329,7 @@ void TlvDlgConfigurePoint::OnMoveSelected(bool backwards) {
     else if ((type.GetWord(2) & kAnalogKind) != 0) filter = &TlvModelMasks::kAnalogPoints;
     if (filter == nullptr) return;
     auto point = ReadPoint(List()->GetItemParam(row, 0), *filter);
-    if (!point) return;
+    if (!point || RefuseMoveOfMaskedPoint(point->GetPointIndex())) return;
     int width = 1;
     if (filter == &TlvModelMasks::kDigitalPoints) {
         const TlvDefinitionStore& definitions = App().Definitions();
@@ -389,6 +390,7 @@ void TlvDlgConfigurePoint::OnMoveTo() {
     const auto unit = ShownUnit();
     const int pointId = RememberedItem();
     if (!unit || row < 0 || pointId < 0) return;
+    if (RefuseMoveOfMaskedPoint(row)) return;
     const TlvTypeMask slotMask = unit->GetPointSlot(row).mask;
     const bool sameUnitOnly = IsPointUsedByLoopOrEvent(App().IoUnitData(), pointId, slotMask);
     if (sameUnitOnly && App().Ui().Message(kSameUnitOnly, DialogServices::kCaption, platform::MessageIcon::Question,
@@ -409,6 +411,14 @@ void TlvDlgConfigurePoint::OnMoveTo() {
         if (pair) BuildPointRow(moved.get(), PartnerRow(destination));
     }
     SelectPosition(row);
+}
+
+bool TlvDlgConfigurePoint::RefuseMoveOfMaskedPoint(int index) {
+    const std::string holder = EventReactionMaskingPosition(App().IoUnitData(), UnitId(), index);
+    if (holder.empty()) return false;
+    App().Ui().Message(PositionHeldByEventReactionText(holder), DialogServices::kCaption,
+                       platform::MessageIcon::Warning, platform::Buttons::Ok);
+    return true;
 }
 
 void TlvDlgConfigurePoint::done(int result) {

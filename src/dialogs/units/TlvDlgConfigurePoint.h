@@ -66,6 +66,9 @@ private:
     void BuildPointRow(const TlvIoPoint* point, int row);
     void SaveWidths(bool digitalColumns);
     void FocusList();
+    // An event/reaction's point masks name the point at the position by its place, so it stays:
+    // true, the user told which event/reaction holds it, when one does.
+    bool RefuseMoveOfMaskedPoint(int index);
 
     // -1 until the columns are first made; then 1 for the digital columns, 0 for the others.
     int m_digitalColumns = -1;

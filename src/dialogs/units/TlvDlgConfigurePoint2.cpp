@@ -27,6 +27,7 @@
 #include "dialogs/units/TlvDlgMovePoint.h"
 #include "dialogs/units/TlvUnitPositionListDialog.h"
 #include "model/CIoUnitData.h"
+#include "model/EventReactionUses.h"
 #include "model/IoPointPlacement.h"
 #include "model/PidLoopUses.h"
 #include "model/PointRowTexts.h"
@@ -480,6 +481,13 @@ void TlvDlgConfigurePoint2::OnMoveTo() {
     if (node.isModule) return;
     const auto point = RowPoint(node);
     if (!point) return;
+    // The point masks of an event/reaction name the point by its place.
+    if (const std::string holder = EventReactionMaskingPosition(App().IoUnitData(), m_unitId, node.index);
+        !holder.empty()) {
+        App().Ui().Message(PositionHeldByEventReactionText(holder), DialogServices::kCaption,
+                           platform::MessageIcon::Warning, platform::Buttons::Ok);
+        return;
+    }
     const bool sameUnitOnly = IsPointUsedByLoopOrEvent(App().IoUnitData(), point->GetId(), point->GetTypeMask());
     if (sameUnitOnly && App().Ui().Message(kSameUnitOnly, DialogServices::kCaption, platform::MessageIcon::Question,
                                            platform::Buttons::OkCancel) != platform::Answer::Ok)

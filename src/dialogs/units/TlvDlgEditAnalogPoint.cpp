@@ -357,6 +357,7 @@ void TlvDlgEditAnalogPoint::accept() {
         Refuse(OutputDirectionHeldText(m_drivingLoop), m_ids.directionList);
         return;
     }
+    if (RefuseKindHeldByEventReaction(point.GetTypeMask())) return;
     const float zero = point.GetZeroScale();
     const float full = point.GetFullScale();
     const float value = point.GetDefaultValue();

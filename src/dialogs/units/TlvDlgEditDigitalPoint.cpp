@@ -487,6 +487,7 @@ void TlvDlgEditDigitalPoint::accept() {
         Refuse(OutputFeatureHeldText(m_drivingLoop), kFeatures);
         return;
     }
+    if (RefuseKindHeldByEventReaction(point.GetTypeMask())) return;
     // Over the stored point, so that the fields the boxes do not show compare as kept.
     if (const auto* stored = dynamic_cast<const TlvDigitalPoint*>(m_stored.get())) {
         TlvDigitalPoint collected = *stored;

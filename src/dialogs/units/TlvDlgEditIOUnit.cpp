@@ -461,7 +461,9 @@ void TlvDlgEditIOUnit::accept() {
     CIoUnitData& data = store.GetIoUnitData();
     const std::string oldName = m_unit != nullptr && !m_add ? m_unit->GetName().str() : std::string();
     const bool sameName = !m_add && m_name == oldName;
-    if (!sameName && data.IsNameUsed(TlvTalvaneString(m_name.c_str()), TlvModelMasks::kIoUnits, m_add) != 0) {
+    // Nor may an event/reaction or group have it: the file reader would refuse that one.
+    if (!sameName && (data.IsNameUsed(TlvTalvaneString(m_name.c_str()), TlvModelMasks::kIoUnits, m_add) != 0 ||
+                      data.IsEventReactionName(TlvTalvaneString(m_name.c_str())))) {
         refuse("This name already exists. Please enter a\nunique name for the I/O unit.\n", kName);
         return;
     }

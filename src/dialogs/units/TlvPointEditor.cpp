@@ -18,6 +18,7 @@
 #include "definitions/TlvIoUnitAddressDefinition.h"
 #include "dialogs/units/TlvDlgAutoAdd.h"
 #include "model/CIoUnitData.h"
+#include "model/EventReactionUses.h"
 #include "model/PidLoopUses.h"
 #include "model/CVNXStorage.h"
 #include "model/TlvIoPoint.h"
@@ -263,11 +264,25 @@ bool TlvPointEditor::CheckName(const std::string& name, const std::string& store
         std::unique_ptr<TlvSelkinItem> item;
         for (data.GetFirstItem(item, *list, false); item; data.GetNextItem(item, *list, false)) {
             if (item->GetId() == skipId || !EqualIgnoringCase(item->GetName().str(), name)) continue;
-            Refuse(std::string("This name already exists. Please enter a\nunique name for the ") + m_kind.text + ".\n",
-                   m_ids.name, true);
-            return false;
+            return RefuseNameUsed();
         }
     }
+    if (data.IsEventReactionName(TlvTalvaneString(name.c_str()))) return RefuseNameUsed();
+    return true;
+}
+
+bool TlvPointEditor::RefuseNameUsed() {
+    Refuse(std::string("This name already exists. Please enter a\nunique name for the ") + m_kind.text + ".\n",
+           m_ids.name, true);
+    return false;
+}
+
+bool TlvPointEditor::RefuseKindHeldByEventReaction(const TlvTypeMask& newKind) {
+    if (!m_stored || m_stored->GetTypeMask() == newKind) return false;
+    const std::string holder =
+        EventReactionRefusingKind(App().IoUnitData(), m_stored->GetId(), PointList(), newKind);
+    if (holder.empty()) return false;
+    Refuse(KindHeldByEventReactionText(holder), m_ids.directionList);
     return true;
 }
 

@@ -104,9 +104,14 @@ protected:
     // The unit type and module checks both editors make before anything else.
     bool CheckUnitAndModule(const TlvIoModuleDefinition* module);
     // The name check: when adding, or when the name changed (letter case counts), no other
-    // point of either list may have it in any case.
+    // point of either list, event/reaction or event/reaction group may have it in any case (the
+    // file reader refuses an event/reaction or group whose name another item has).
     bool CheckName(const std::string& name, const std::string& storedName);
+    bool RefuseNameUsed();
     bool RefuseEmptyName();
+    // A point an event/reaction names keeps a kind the event/reaction's definition takes: true,
+    // the user told which event/reaction holds it, when the collected kind is not taken.
+    bool RefuseKindHeldByEventReaction(const TlvTypeMask& newKind);
     // Adds a new point: id, store, tree node, the template's id and name. False when no id.
     bool StoreNewPoint(TlvIoPoint& point);
     // The first steps of storing the edited point: when editing, the stored point of the list is
