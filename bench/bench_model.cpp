@@ -4,11 +4,15 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <string>
+
 #include <algorithm>
 #include <memory>
 #include <random>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "model/CIoUnitData.h"
 #include "model/TlvDigitalAnalogIoUnit.h"
 #include "model/TlvDigitalPoint.h"
@@ -124,8 +128,8 @@ BENCHMARK(BM_IsNameUsed50000);
 
 // Racks built from one template: every rack names its 64 points alike, so each name is held
 // once per rack. Adding a rack's points and looking a name up must not walk the list from its
-// head once a name is held several times (the argument: the racks; 400 against 200 should take
-// about twice as long).
+// head once a name is held several times (the argument: the racks). Goal, printed after the
+// table: 400 racks take at most 2.2 times as long as 200.
 void BM_AddTemplateRackPoints(benchmark::State& state) {
     const int racks = static_cast<int>(state.range(0));
     for (auto _ : state) {
@@ -144,6 +148,26 @@ void BM_AddTemplateRackPoints(benchmark::State& state) {
 }
 BENCHMARK(BM_AddTemplateRackPoints)->Arg(200)->Arg(400)->Unit(benchmark::kMillisecond);
 
+constexpr double kGrowthGoal = 2.2;
+
+// The goal beside its figures, marked "ok" or "OVER", when both sizes ran. Returns whether it
+// was missed.
+bool PrintGoals(const benchsupport::FigureReporter& reporter) {
+    const benchsupport::Figure* half = reporter.Find("BM_AddTemplateRackPoints/200");
+    const benchsupport::Figure* full = reporter.Find("BM_AddTemplateRackPoints/400");
+    if (!half || !full || half->ns <= 0) return false;
+    const double ratio = full->ns / half->ns;
+    std::printf("Goals:\n  %-4s BM_AddTemplateRackPoints: 400 racks %.1f ms against 200 racks %.1f ms: x%.2f (goal at "
+                "most x%.1f)\n",
+                ratio <= kGrowthGoal ? "ok" : "OVER", full->ns / 1e6, half->ns / 1e6, ratio, kGrowthGoal);
+    return ratio > kGrowthGoal;
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchsupport::FigureReporter reporter;
+    const int result = benchsupport::RunBenchmarks(argc, argv, &reporter);
+    if (PrintGoals(reporter)) std::printf("1 goal OVER\n");
+    return result;
+}

@@ -1,6 +1,33 @@
 #include "app/QtSettings.h"
 
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <filesystem>
+#include <unistd.h>
+
+#include "platform/RegularFile.h"
+
 namespace {
+
+// Whether QSettings may open the file: absent (it is created on the first write) or a regular
+// file. A named pipe would hold the program in QSettings's open until someone writes to it,
+// and a device or a folder is no settings file; such a file is left unread, with a line on
+// the standard error.
+bool SettingsFileUsable(const QString& path) {
+    const std::string name = path.toLocal8Bit().toStdString();
+    std::error_code error;
+    const auto type = std::filesystem::status(name, error).type();
+    if (type == std::filesystem::file_type::not_found || type == std::filesystem::file_type::regular) return true;
+    std::string reason = "it is not a regular file";
+    const int fd = platform::OpenRegularFile(name, reason);
+    if (fd >= 0) {
+        ::close(fd);
+        return true;
+    }
+    std::fprintf(stderr, "korelix: the settings file %s is not read: %s\n", name.c_str(), reason.c_str());
+    return false;
+}
 
 QString EscapeKey(const std::string& key) {
     QString out;
@@ -28,9 +55,46 @@ QString Path(const std::string& group, const std::string& key) {
 
 }  // namespace
 
-QtSettings::QtSettings() : m_settings(std::make_unique<QSettings>(QStringLiteral("Talvane"), QStringLiteral("Varnel"))) {}
+QtSettings::QtSettings() {
+    const QString organisation = QStringLiteral("Talvane");
+    const QString application = QStringLiteral("Varnel");
+    // The files QSettings reads: the user's own, then (fallbacks) the organisation's and those
+    // of the system's folders.
+    const QStringList folders = QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation);
+    bool fallbacksUsable = true;
+    for (qsizetype i = 0; i < folders.size(); ++i) {
+        const QString folder = folders[i] + QLatin1Char('/');
+        if (i > 0 && !SettingsFileUsable(folder + organisation + QLatin1Char('/') + application + QStringLiteral(".conf")))
+            fallbacksUsable = false;
+        if (!SettingsFileUsable(folder + organisation + QStringLiteral(".conf"))) fallbacksUsable = false;
+    }
+    const QString own = folders.isEmpty() ? QString()
+                                          : folders.front() + QLatin1Char('/') + organisation + QLatin1Char('/') +
+                                                application + QStringLiteral(".conf");
+    if (!own.isEmpty() && !SettingsFileUsable(own)) {
+        OpenSessionOnly();
+    } else if (fallbacksUsable || own.isEmpty()) {
+        m_settings = std::make_unique<QSettings>(organisation, application);
+    } else {
+        // The user's own file alone, without the fallbacks.
+        m_settings = std::make_unique<QSettings>(own, QSettings::IniFormat);
+    }
+}
 
-QtSettings::QtSettings(const QString& iniFile) : m_settings(std::make_unique<QSettings>(iniFile, QSettings::IniFormat)) {}
+QtSettings::QtSettings(const QString& iniFile) {
+    if (SettingsFileUsable(iniFile))
+        m_settings = std::make_unique<QSettings>(iniFile, QSettings::IniFormat);
+    else
+        OpenSessionOnly();
+}
+
+void QtSettings::OpenSessionOnly() {
+    // Settings kept for this run only, in a file of a folder of its own that goes with them.
+    m_sessionFolder = std::make_unique<QTemporaryDir>();
+    m_settings = std::make_unique<QSettings>(m_sessionFolder->filePath(QStringLiteral("settings.ini")),
+                                             QSettings::IniFormat);
+    std::fprintf(stderr, "korelix: settings are kept for this session only\n");
+}
 
 QtSettings::~QtSettings() { m_settings->sync(); }
 

@@ -2,9 +2,12 @@
 // The per-user settings stored with QSettings: by default organisation "Talvane", application
 // "Varnel" (the groups keep the names the values have always had); tests give a file of their
 // own. Keys may hold any character: '/', '\' and '%' are escaped so a key never becomes a
-// group of its own (dialog captions such as "Configure Event/Reactions" name values).
+// group of its own (dialog captions such as "Configure Event/Reactions" name values). A settings
+// file that is there but is no regular file (a named pipe, a device, a folder) is never opened:
+// the settings are then kept for the session only, and a line on the standard error says so.
 
 #include <QSettings>
+#include <QTemporaryDir>
 #include <memory>
 
 #include "platform/Settings.h"
@@ -28,6 +31,8 @@ public:
 
 private:
     bool Store(const std::string& group, const std::string& key, const QVariant& value);
+    void OpenSessionOnly();
 
+    std::unique_ptr<QTemporaryDir> m_sessionFolder;
     std::unique_ptr<QSettings> m_settings;
 };

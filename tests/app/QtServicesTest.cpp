@@ -7,6 +7,8 @@
 #include <QThread>
 #include <QTimer>
 #include <atomic>
+#include <filesystem>
+#include <memory>
 #include <thread>
 
 #include "app/QtClipboard.h"
@@ -14,6 +16,7 @@
 #include "app/QtUiHooks.h"
 #include "controls/StringTable.h"
 #include "support/ScratchFolder.h"
+#include "support/UnansweredFifo.h"
 
 namespace {
 
@@ -45,6 +48,49 @@ TEST(QtSettings, TextsNumbersAndKeysWithSeparators) {
     EXPECT_TRUE(settings.Remove("Dialogs", "Configure Event"));
     EXPECT_FALSE(settings.ReadText("Dialogs", "Configure Event").has_value());
     EXPECT_TRUE(settings.ReadText("Dialogs", "Configure Event/Reactions").has_value());
+}
+
+// A settings file that is there but is no regular file is never opened: the settings start
+// empty, hold what is written for the session, and the file is left as it was. The user's own
+// settings go through the same check, and so do the fallback files QSettings would read beside
+// them (whose values are then not read, the user's own still are).
+TEST(QtSettings, ASettingsFileThatIsNoRegularFileIsLeftUnread) {
+    testsupport::ScratchFolder folder;
+    const std::string home = folder.Str() + "/home";
+    const std::string system = folder.Str() + "/system";
+    std::filesystem::create_directories(home + "/Talvane");
+    std::filesystem::create_directories(system + "/Talvane");
+    const QByteArray oldHome = qgetenv("XDG_CONFIG_HOME");
+    const QByteArray oldDirs = qgetenv("XDG_CONFIG_DIRS");
+    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(home));
+    qputenv("XDG_CONFIG_DIRS", QByteArray::fromStdString(system));
+    struct Case {
+        const char* pipe;       // the named pipe, under the folder
+        bool ownRead;           // whether the user's own file is still read
+    };
+    for (const Case& c : {Case{"/home/Talvane/Varnel.conf", false}, Case{"/home/Talvane.conf", true},
+                          Case{"/system/Talvane/Varnel.conf", true}, Case{"/system/Talvane.conf", true},
+                          Case{"/settings.ini", false}}) {
+        SCOPED_TRACE(c.pipe);
+        if (c.ownRead) folder.Write("home/Talvane/Varnel.conf", "[Windows]\nKept=yes\n");
+        testsupport::UnansweredFifo fifo(folder.Str() + c.pipe);
+        ASSERT_TRUE(fifo.Created());
+        {
+            const bool own = std::string(c.pipe) == "/settings.ini";
+            std::unique_ptr<QtSettings> settings =
+                own ? std::make_unique<QtSettings>(QString::fromStdString(fifo.Str())) : std::make_unique<QtSettings>();
+            EXPECT_FALSE(fifo.Waited());
+            EXPECT_EQ(c.ownRead ? "yes" : "", settings->ReadText("Windows", "Kept").value_or(""));
+            EXPECT_TRUE(settings->WriteText("Dialogs", "Open", "1,2,3,4"));
+            EXPECT_EQ("1,2,3,4", settings->ReadText("Dialogs", "Open").value_or(""));
+        }
+        EXPECT_FALSE(fifo.Waited());
+        EXPECT_TRUE(std::filesystem::is_fifo(folder.Str() + c.pipe));
+        std::filesystem::remove(folder.Str() + c.pipe);
+        std::filesystem::remove(home + "/Talvane/Varnel.conf");
+    }
+    for (const auto& [name, value] : {std::pair{"XDG_CONFIG_HOME", oldHome}, std::pair{"XDG_CONFIG_DIRS", oldDirs}})
+        value.isNull() ? qunsetenv(name) : qputenv(name, value);
 }
 
 TEST(QtClipboard, BytesUnderTheirFormatOnly) {

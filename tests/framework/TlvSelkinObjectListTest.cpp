@@ -7,6 +7,7 @@
 #include "framework/archive/TlvArchive.h"
 #include "framework/objects/TlvSelkinItemList.h"
 #include "framework/objects/TlvSelkinObjectList.h"
+#include "framework/text/AsciiCase.h"
 
 using fwtest::NamedObject;
 using fwtest::TestVariable;
@@ -322,4 +323,73 @@ TEST(TlvSelkinObjectList, AddGoesBeforeTheFirstEqualKeyInListOrder) {
     byId.FindByName("x")->SetId(2);
     byId.Add(NamedObject("z", 2));
     EXPECT_EQ(Names(byId), "z,x,y");
+}
+
+// Names and ids held many times over, with adds, renames in place, resorts and removals in
+// every sort mode: each look-up and each Add answers as the walk from the head would.
+TEST(TlvSelkinObjectList, EqualKeysAnswerAsTheWalkWhateverTheEdits) {
+    const char* const names[] = {"in_1", "IN_1", "in_2", "out_1", "Out_1"};
+    const auto folded = [](const TlvSelkinObject& o) { return AsciiFoldLower(o.GetName().view()); };
+    for (const int sortMode : {0, 1, 2}) {
+        SCOPED_TRACE(sortMode);
+        TlvSelkinObjectList<TlvSelkinObject> list(sortMode);
+        std::vector<TlvSelkinObject*> walk;
+        const auto rewalk = [&] {
+            walk.clear();
+            for (auto* e : list) walk.push_back(e);
+        };
+        unsigned seed = 7;
+        const auto next = [&seed](unsigned below) {
+            seed = seed * 1103515245u + 12345u;
+            return (seed >> 16) % below;
+        };
+        for (int step = 0; step < 600; ++step) {
+            const unsigned op = next(8);
+            rewalk();
+            if (op < 4 || walk.empty()) {
+                const char* name = names[next(5)];
+                const int id = static_cast<int>(next(6));
+                auto added = NamedObject(name, id);
+                TlvSelkinObject* raw = added.get();
+                // Before the first element whose key is not smaller, else at the end.
+                std::size_t expected = walk.size();
+                if (sortMode == 1 || sortMode == 2)
+                    for (std::size_t i = 0; i < walk.size(); ++i)
+                        if (sortMode == 1 ? !(folded(*walk[i]) < AsciiFoldLower(std::string_view(name)))
+                                          : !(walk[i]->GetId() < id)) {
+                            expected = i;
+                            break;
+                        }
+                list.Add(std::move(added));
+                rewalk();
+                ASSERT_EQ(walk[expected], raw) << "step " << step;
+            } else if (op == 4) {
+                walk[next(static_cast<unsigned>(walk.size()))]->SetName(names[next(5)]);
+            } else if (op == 5) {
+                walk[next(static_cast<unsigned>(walk.size()))]->SetId(static_cast<int>(next(6)));
+            } else if (op == 6) {
+                TlvSelkinObject* moved = walk[next(static_cast<unsigned>(walk.size()))];
+                moved->SetName(names[next(5)]);
+                list.Resort(moved);
+            } else {
+                list.Remove(walk[next(static_cast<unsigned>(walk.size()))]);
+            }
+            rewalk();
+            for (const char* name : names) {
+                TlvSelkinObject *any = nullptr, *exact = nullptr;
+                for (auto* e : walk) {
+                    if (!any && folded(*e) == AsciiFoldLower(std::string_view(name))) any = e;
+                    if (!exact && e->GetName() == name) exact = e;
+                }
+                ASSERT_EQ(list.FindByName(name), any) << "step " << step << " " << name;
+                ASSERT_EQ(list.FindByExactName(name), exact) << "step " << step << " " << name;
+            }
+            for (int id = 0; id < 6; ++id) {
+                TlvSelkinObject* first = nullptr;
+                for (auto* e : walk)
+                    if (!first && e->GetId() == id) first = e;
+                ASSERT_EQ(list.FindById(id), first) << "step " << step << " id " << id;
+            }
+        }
+    }
 }

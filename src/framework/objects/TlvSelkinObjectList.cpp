@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <type_traits>
-#include <unordered_set>
 
 #include "framework/text/AsciiCase.h"
 #include "framework/archive/TlvArchive.h"
@@ -55,12 +54,67 @@ void TlvObjectListBase::AddObject(std::unique_ptr<TlvSelkinObject> object) {
     const auto it = m_nodes.insert(before, Node{});
     Node& node = *it;
     node.self = it;
+    // In order, the new element goes in front of its key's run, so its index entry goes in
+    // front of the run's entries too; otherwise the list around it tells where.
     node.nameIt = m_sortMode == kSortByName && inOrder ? m_byName.emplace_hint(nameHint, std::move(key), &node)
-                                                       : m_byName.emplace(std::move(key), &node);
+                                                       : IndexInListOrder(m_byName, std::move(key), node);
     node.idIt = m_sortMode == kSortById && inOrder ? m_byId.emplace_hint(idHint, id, &node)
-                                                   : m_byId.emplace(id, &node);
+                                                   : IndexInListOrder(m_byId, id, node);
     Link(node, object.release());
     CountPairsAround(it, +1);
+}
+
+namespace {
+template <typename Index>
+constexpr bool kIsNameIndex = std::is_same_v<typename Index::key_type, std::string>;
+}
+
+template <typename Index, typename Key>
+typename Index::iterator TlvObjectListBase::IndexInListOrder(Index& index, Key&& key, Node& node) {
+    const auto [lo, hi] = index.equal_range(key);
+    if (lo == hi) return index.emplace_hint(hi, std::forward<Key>(key), &node);
+    const auto keyOf = [](const Node& n) -> const auto& {
+        if constexpr (kIsNameIndex<Index>)
+            return n.nameIt->first;
+        else
+            return n.idIt->first;
+    };
+    const auto entryOf = [](Node& n) {
+        if constexpr (kIsNameIndex<Index>)
+            return n.nameIt;
+        else
+            return n.idIt;
+    };
+    // The nearest element of the key on either side of the node in the list: the node's entry
+    // goes just after that one's (before) or just before it (after). In a list in the key's
+    // order the key's elements stand side by side, so the search stops at once.
+    if (node.self == m_nodes.begin()) return index.emplace_hint(lo, std::forward<Key>(key), &node);
+    auto back = node.self;
+    auto ahead = std::next(node.self);
+    if (ahead == m_nodes.end()) return index.emplace_hint(hi, std::forward<Key>(key), &node);
+    while (back != m_nodes.begin() || ahead != m_nodes.end()) {
+        if (ahead != m_nodes.end()) {
+            if (keyOf(*ahead) == key)
+                return index.emplace_hint(entryOf(*ahead), std::forward<Key>(key), &node);
+            ++ahead;
+        }
+        if (back != m_nodes.begin()) {
+            --back;
+            if (keyOf(*back) == key)
+                return index.emplace_hint(std::next(entryOf(*back)), std::forward<Key>(key), &node);
+        }
+    }
+    return index.emplace_hint(hi, std::forward<Key>(key), &node);
+}
+
+template <typename Index, typename Entry>
+void TlvObjectListBase::ReindexInListOrder(Index& index, Entry& entry, Node& node) {
+    const bool alone = (entry == index.begin() || std::prev(entry)->first != entry->first) &&
+                       (std::next(entry) == index.end() || std::next(entry)->first != entry->first);
+    if (alone) return;
+    auto key = entry->first;
+    index.erase(entry);
+    entry = IndexInListOrder(index, std::move(key), node);
 }
 
 void TlvObjectListBase::AppendObject(std::unique_ptr<TlvSelkinObject> object) {
@@ -112,11 +166,11 @@ void TlvObjectListBase::OnKeysChanged(TlvSelkinObject& object) {
     std::string key = AsciiFoldLower(object.GetName().view());
     if (node->nameIt->first != key) {
         m_byName.erase(node->nameIt);
-        node->nameIt = m_byName.emplace(std::move(key), node);
+        node->nameIt = IndexInListOrder(m_byName, std::move(key), *node);
     }
     if (node->idIt->first != object.GetId()) {
         m_byId.erase(node->idIt);
-        node->idIt = m_byId.emplace(object.GetId(), node);
+        node->idIt = IndexInListOrder(m_byId, object.GetId(), *node);
     }
     CountPairsAround(node->self, +1);
 }
@@ -152,51 +206,12 @@ TlvSelkinObject* TlvObjectListBase::PrevObject() {
 
 template <typename It, typename Match>
 const TlvObjectListBase::Node* TlvObjectListBase::FirstInListOrder(It lo, It hi, Match match) const {
-    const Node* first = nullptr;
-    std::size_t matches = 0;
-    for (It it = lo; it != hi; ++it) {
-        if (!match(*it->second)) continue;
-        if (first == nullptr) first = it->second;
-        ++matches;
-    }
-    if (matches <= 1) return first;
-    // Several elements share the key: the index does not know their list order. While the list
-    // keeps the order of this index's key, the elements of one key stand side by side: their
-    // run starts at the one whose predecessor has another key, and the first match is the first
-    // found walking the run from there (a template of racks repeats each point name in every
-    // rack, and a walk of the whole list per name would make reading such a file quadratic).
-    const bool byName = std::is_same_v<It, NameIndex::const_iterator> || std::is_same_v<It, NameIndex::iterator>;
-    if (m_descents == 0 && m_sortMode == (byName ? kSortByName : kSortById)) {
-        const auto sameKey = [&](const Node& n) {
-            if constexpr (std::is_same_v<It, NameIndex::const_iterator> || std::is_same_v<It, NameIndex::iterator>)
-                return n.nameIt->first == lo->first;
-            else
-                return n.idIt->first == lo->first;
-        };
-        // One run start only: an element being moved (out of the index, still in the list) may
-        // split the run, and the walk of the whole list then decides.
-        const Node* start = nullptr;
-        std::size_t starts = 0;
-        for (It it = lo; it != hi; ++it) {
-            const auto at = it->second->self;
-            if (at != m_nodes.begin() && sameKey(*std::prev(at))) continue;
-            start = it->second;
-            ++starts;
-        }
-        if (starts == 1)
-            for (auto at = start->self; at != m_nodes.end() && sameKey(*at); ++at)
-                if (match(*at)) return &*at;
-    }
-    std::unordered_set<const Node*> wanted;
     for (It it = lo; it != hi; ++it)
-        if (match(*it->second)) wanted.insert(it->second);
-    for (const Node& n : m_nodes)
-        if (wanted.count(&n)) return &n;
+        if (match(*it->second)) return it->second;
     return nullptr;
 }
 
-// The index keeps elements of one key in an order of its own (a renamed element goes last),
-// so the place before the equal keys is that of the first of them in the list.
+// The place before the equal keys is that of the first of them in the list.
 template <typename Index, typename Key>
 TlvObjectListBase::Nodes::iterator TlvObjectListBase::FirstOfKeyInListOrder(const Index& index, const Key& key) {
     const auto [lo, hi] = index.equal_range(key);
@@ -278,6 +293,10 @@ void TlvObjectListBase::ResortObject(TlvSelkinObject* object) {
     }
     // Splicing keeps the node, and a stored position on it, valid.
     m_nodes.splice(before, m_nodes, node->self);
+    // Its entries among equal keys follow it to its new place (the sort key's entry already
+    // went in front of its run when the list was in order).
+    if (!inOrder || m_sortMode != kSortByName) ReindexInListOrder(m_byName, node->nameIt, *node);
+    if (!inOrder || m_sortMode != kSortById) ReindexInListOrder(m_byId, node->idIt, *node);
     CountPairsAround(node->self, +1);
 }
 

@@ -131,14 +131,22 @@ private:
     void OnKeysChanged(TlvSelkinObject& object);
     void Link(Node& node, TlvSelkinObject* object);
     void Unlink(Nodes::iterator it);
-    // The earliest node in list order among the index entries [lo, hi) that match.
+    // The earliest node in list order among the index entries [lo, hi) that match: the first
+    // of them, as both indexes keep the elements of one key in list order.
     template <typename It, typename Match>
     const Node* FirstInListOrder(It lo, It hi, Match match) const;
+    // Enters a node already in the list under the key, among the key's entries where the node
+    // stands in the list.
+    template <typename Index, typename Key>
+    typename Index::iterator IndexInListOrder(Index& index, Key&& key, Node& node);
+    // After the node moved in the list: its entry moves along among the entries of its key.
+    template <typename Index, typename Entry>
+    void ReindexInListOrder(Index& index, Entry& entry, Node& node);
     int PositionOf(const Node* node) const;
     template <typename Index, typename Key>
     Nodes::iterator FirstOfKeyInListOrder(const Index& index, const Key& key);
     // Whether the pair a, b (a just before b) breaks the sort mode's order; the count of such
-    // pairs tells whether the index may stand in for the walk.
+    // pairs tells whether the index may stand in for the walk when placing an element.
     bool Descends(const Node& a, const Node& b) const;
     // The pairs around one node: `sign` +1 after it was linked, -1 before it is unlinked or its
     // keys change. Mending: the neighbours' own pair the other way.
