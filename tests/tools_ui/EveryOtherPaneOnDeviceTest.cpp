@@ -33,7 +33,7 @@
 #include <string>
 #include <vector>
 
-#include "EveryWindowFixture.h"
+#include "InspectOnDemoDevice.h"
 #include "app/ToolDialogs.h"
 #include "controls/TlvHorizontalListControl.h"
 #include "inspect/InspectAreaCommands.h"
@@ -123,7 +123,7 @@ void PickIn(TlvHorizontalListControl* list, int row, const QString& text) {
     QApplication::processEvents();
 }
 
-class EveryOtherPaneOnDevice : public everywindow::EveryWindow {
+class EveryOtherPaneOnDevice : public everywindow::InspectOnDemoDevice {
 protected:
     // The program folder as shipped, with the sample custom inspect window installed.
     AppServices Services() override {
@@ -137,41 +137,12 @@ protected:
         return services;
     }
 
-    void SetUp() override {
-        EveryWindow::SetUp();
-        if (HasFatalFailure()) return;
-        devsim::DeviceCommandBehaviour::ApplyDemoValues(device);
-        devsim::FeaturePanePresets::ApplyDemoValues(device);
-        commands.emplace(device);
-        devsim::ScratchPadBehaviour::ApplyDemoValues(device);
-        devsim::ScratchPadBehaviour::ApplyMaskWrites(device);
-        devsim::PresetDemoUnit(device);
-        // Values whose shown texts are rounded: an untouched box or cell must still write them
-        // exactly (the output point's scaled value and counts, a float of the scratch pad).
+    // Values whose shown texts are rounded: an untouched box or cell must still write them
+    // exactly (the output point's scaled value and counts, a float of the scratch pad).
+    void PresetPoints() override {
         devsim::PresetAnalogValues(device, devsim::PointLayout::Points4096, 192, 12.345678f, 32767.5f, 4.0f, 20.0f);
         device.SetFloat(0xF0D82000, 12.345678f);
-        ASSERT_TRUE(device.Start()) << device.ErrorText();
-        opened = app->Dialogs().OpenModeless(tool_dialogs::kInspectWindow,
-                                             {"127.0.0.1", false, device.TcpPort(), 2000}, app->GetMainWindow());
-        window = dynamic_cast<TlvDlgInspectMemMap*>(opened.data());
-        ASSERT_NE(nullptr, window);
     }
-    void TearDown() override {
-        if (opened) opened->close();
-        QApplication::processEvents();
-        EveryWindow::TearDown();
-        device.Stop();
-    }
-
-    void WaitIdle() {
-        QElapsedTimer timer;
-        timer.start();
-        do QApplication::processEvents(QEventLoop::AllEvents, 20);
-        while (window->IsDeviceJobRunning() && timer.elapsed() < 15000);
-        QApplication::processEvents();
-    }
-
-    std::string Status() const { return window->StatusText().toStdString(); }
 
     // Every pane that is not a feature page (those have checks of their own), opened by its
     // command or custom window, in each of its settings, handed to check.
@@ -427,11 +398,6 @@ protected:
     }
 
     testsupport::ScratchFolder programFolder;
-    devsim::DeviceSimulator device;
-    std::optional<devsim::DeviceCommandBehaviour> commands;
-    testsupport::RecordingClock clock;
-    QPointer<QWidget> opened;
-    TlvDlgInspectMemMap* window = nullptr;
 };
 
 TEST_F(EveryOtherPaneOnDevice, ASuccessfulReadLeavesNoModifiedMark) {

@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "EveryWindowFixture.h"
+#include "InspectOnDemoDevice.h"
 #include "app/ToolDialogs.h"
 #include "controls/TlvHorizontalListControl.h"
 #include "inspect/InspectAreaCommands.h"
@@ -70,38 +70,9 @@ bool WrittenWithoutRead(std::uint32_t at, std::uint8_t byte) {
     return false;
 }
 
-class EveryPaneOnDevice : public everywindow::EveryWindow {
+class EveryPaneOnDevice : public everywindow::InspectOnDemoDevice {
 protected:
-    void SetUp() override {
-        EveryWindow::SetUp();
-        if (HasFatalFailure()) return;
-        devsim::DeviceCommandBehaviour::ApplyDemoValues(device);
-        devsim::FeaturePanePresets::ApplyDemoValues(device);
-        commands.emplace(device);
-        devsim::ScratchPadBehaviour::ApplyDemoValues(device);
-        devsim::ScratchPadBehaviour::ApplyMaskWrites(device);
-        devsim::WirelessStatus{}.ApplyTo(device);
-        devsim::PresetDemoUnit(device);
-        ASSERT_TRUE(device.Start()) << device.ErrorText();
-        opened = app->Dialogs().OpenModeless(tool_dialogs::kInspectWindow,
-                                             {"127.0.0.1", false, device.TcpPort(), 2000}, app->GetMainWindow());
-        window = dynamic_cast<TlvDlgInspectMemMap*>(opened.data());
-        ASSERT_NE(nullptr, window);
-    }
-    void TearDown() override {
-        if (opened) opened->close();
-        QApplication::processEvents();
-        EveryWindow::TearDown();
-        device.Stop();
-    }
-
-    void WaitIdle() {
-        QElapsedTimer timer;
-        timer.start();
-        do QApplication::processEvents(QEventLoop::AllEvents, 20);
-        while (window->IsDeviceJobRunning() && timer.elapsed() < 15000);
-        QApplication::processEvents();
-    }
+    void PresetDevice() override { devsim::WirelessStatus{}.ApplyTo(device); }
 
     // Each registered pane opened by its command, and every feature page it shows (the pane or
     // pages inside it), handed to check with the pane's caption.
@@ -177,7 +148,6 @@ protected:
         return questions;
     }
 
-    std::string Status() const { return window->StatusText().toStdString(); }
 
     // The value rows of the page that take an edit of that kind.
     static std::vector<int> RowsOfKind(TlvFeaturePage& page, const std::function<bool(const feature::ShownRow&)>& wanted) {
@@ -195,11 +165,6 @@ protected:
         return static_cast<std::uint32_t>(digits.toULongLong(nullptr, 16));
     }
 
-    devsim::DeviceSimulator device;
-    std::optional<devsim::DeviceCommandBehaviour> commands;
-    testsupport::RecordingClock clock;
-    QPointer<QWidget> opened;
-    TlvDlgInspectMemMap* window = nullptr;
 };
 
 TEST_F(EveryPaneOnDevice, ASuccessfulReadLeavesNoModifiedMark) {

@@ -18,6 +18,8 @@
 #include <algorithm>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -36,6 +38,7 @@
 #include "dialogs/units/PidDialogsRegistration.h"
 #include "dialogs/units/PointDialogsRegistration.h"
 #include "dialogs/units/TlvDlgEditAnalogPoint.h"
+#include "dialogs/units/TlvDlgEditDigitalPoint.h"
 #include "dialogs/units/TlvDlgEditPID.h"
 #include "dialogs/units/UnitDialogsRegistration.h"
 #include "dialogs/units/SampleEditorsFixture.h"
@@ -456,6 +459,55 @@ TEST_F(OpenAndConfirm, EventReactionValuesBeyondTheBoxesAreShownAndKept) {
     });
     EXPECT_EQ(er->RunEditDialog(er->ioUnitId, er->GetIndex()), er->GetId());
     EXPECT_EQ(Named<TlvEventReaction>("Flow_High", TlvModelMasks::kEventReactions)->GetSecurity(), 3);
+}
+
+// A stored name with characters the name boxes do not take (the file holds them) is shown with
+// '_' in their place; left as shown it stays as stored, whatever else was edited.
+TEST_F(OpenAndConfirm, AStoredNameTheNameBoxShowsOtherwiseIsKept) {
+    std::ifstream in(GetProgramFolder() + "/samples/rich.vnx", std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const auto& [from, to] : {std::pair{"Door_Closed", "Door-Closed"}, std::pair{"Trim_Loop", "Trim-Loop"}})
+        text = std::regex_replace(text, std::regex(std::string(",") + from + "(?=[,\r\n])"), std::string(",") + to);
+    std::ofstream(PathOf("names.vnx"), std::ios::binary) << text;
+    ASSERT_NE(OpenDocumentFile(PathOf("names.vnx")), nullptr);
+    ASSERT_EQ(Doc()->SaveTagDatabase(PathOf("opened.vnx")), 1);
+
+    const auto point = [this] {
+        auto p = Named<TlvIoPoint>("Door-Closed", TlvModelMasks::kDigitalPoints);
+        if (p) EXPECT_EQ(p->RunEditDialog(p->GetIoUnitId(), p->GetPointIndex()), p->GetId());
+        return p != nullptr;
+    };
+    const auto loop = [this] {
+        auto l = Named<TlvPidLoop>("Trim-Loop", TlvModelMasks::kPidLoops);
+        if (l) EXPECT_EQ(EditLoop(*l), l->GetId());
+        return l != nullptr;
+    };
+    const struct {
+        const char* what;
+        std::function<bool()> edit;
+        int description;
+    } kEditors[] = {
+        {"Door-Closed", point, TlvDlgEditDigitalPoint::kDescription},
+        {"Trim-Loop", loop, TlvDlgEditPID::kDescription},
+    };
+    for (const auto& editor : kEditors) {
+        ConfirmNextDialog(editor.what);
+        ASSERT_TRUE(editor.edit()) << editor.what;
+    }
+    EXPECT_EQ(Messages(), std::vector<std::string>{});
+    ASSERT_EQ(Doc()->SaveTagDatabase(PathOf("confirmed.vnx")), 1);
+    ExpectSameLines(PathOf("opened.vnx"), PathOf("confirmed.vnx"));
+
+    for (const auto& editor : kEditors) {
+        ConfirmNextDialog(editor.what, [&editor](QWidget* dialog) {
+            static_cast<QLineEdit*>(FindControl(dialog, editor.description))->setText("Edited");
+        });
+        ASSERT_TRUE(editor.edit()) << editor.what;
+    }
+    EXPECT_NE(Named<TlvIoPoint>("Door-Closed", TlvModelMasks::kDigitalPoints), nullptr) << "renamed";
+    const auto edited = Named<TlvPidLoop>("Trim-Loop", TlvModelMasks::kPidLoops);
+    ASSERT_NE(edited, nullptr) << "renamed";
+    EXPECT_EQ(edited->GetDescription().str(), "Edited");
 }
 
 }  // namespace

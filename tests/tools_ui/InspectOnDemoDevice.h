@@ -1,0 +1,70 @@
+#pragma once
+// The Inspect window connected to a simulated device laid out as the demo unit, with the command,
+// feature, scratch-pad and point values the demo shows: for checks that run over every pane.
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <optional>
+#include <string>
+
+#include "EveryWindowFixture.h"
+#include "app/ToolDialogs.h"
+#include "inspect/TlvDlgInspectMemMap.h"
+#include "sim/DeviceCommandBehaviour.h"
+#include "sim/DeviceSimulator.h"
+#include "sim/FeaturePanePresets.h"
+#include "sim/PointBehaviour.h"
+#include "sim/ScratchPadBehaviour.h"
+#include "support/RecordingClock.h"
+
+namespace everywindow {
+
+class InspectOnDemoDevice : public EveryWindow {
+protected:
+    void SetUp() override {
+        EveryWindow::SetUp();
+        if (HasFatalFailure()) return;
+        devsim::DeviceCommandBehaviour::ApplyDemoValues(device);
+        devsim::FeaturePanePresets::ApplyDemoValues(device);
+        commands.emplace(device);
+        devsim::ScratchPadBehaviour::ApplyDemoValues(device);
+        devsim::ScratchPadBehaviour::ApplyMaskWrites(device);
+        PresetDevice();
+        devsim::PresetDemoUnit(device);
+        PresetPoints();
+        ASSERT_TRUE(device.Start()) << device.ErrorText();
+        opened = app->Dialogs().OpenModeless(tool_dialogs::kInspectWindow,
+                                             {"127.0.0.1", false, device.TcpPort(), 2000}, app->GetMainWindow());
+        window = dynamic_cast<TlvDlgInspectMemMap*>(opened.data());
+        ASSERT_NE(nullptr, window);
+    }
+    void TearDown() override {
+        if (opened) opened->close();
+        QApplication::processEvents();
+        EveryWindow::TearDown();
+        device.Stop();
+    }
+
+    // Values a check needs besides the demo's: before the demo unit's layout, and after it.
+    virtual void PresetDevice() {}
+    virtual void PresetPoints() {}
+
+    void WaitIdle() {
+        QElapsedTimer timer;
+        timer.start();
+        do QApplication::processEvents(QEventLoop::AllEvents, 20);
+        while (window->IsDeviceJobRunning() && timer.elapsed() < 15000);
+        QApplication::processEvents();
+    }
+
+    std::string Status() const { return window->StatusText().toStdString(); }
+
+    devsim::DeviceSimulator device;
+    std::optional<devsim::DeviceCommandBehaviour> commands;
+    testsupport::RecordingClock clock;
+    QPointer<QWidget> opened;
+    TlvDlgInspectMemMap* window = nullptr;
+};
+
+}  // namespace everywindow
