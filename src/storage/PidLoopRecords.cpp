@@ -100,7 +100,8 @@ void ResolveOutput(TagReadContext& context, std::string_view text, TlvPidLoop& l
     if (!point) point = FindByName(model, text, TlvModelMasks::kDigitalPoints, TlvModelMasks::kDigitalOutputPoint);
     if (!point) {
         context.Warning(kOutputPointMissing, text);
-        loop.missingOutputName = text;
+        // The writer gives an empty name a blank field: read back, it is the empty name again.
+        loop.missingOutputName = text == " " ? std::string_view() : text;
         return;
     }
     loop.outputPointId = point->GetId();

@@ -319,4 +319,36 @@ TEST_F(IoUnitPasteFile, LoopReferencesThatNameNothingPasteAsNone) {
     EXPECT_EQ(Saved(again), saved);
 }
 
+// A pasted current loop whose missing output has no name at all (clipboard data from elsewhere)
+// reads back as it was pasted: the blank field the file writes for it is the empty name again.
+TEST_F(IoUnitPasteFile, ALoopOutputWithoutANameReadsBackAsPasted) {
+    OpenDatabase source;
+    std::string report;
+    std::string text = storagetest::FileBytes(SamplePath("rich.vnx"));
+    ASSERT_EQ(ReadTagDatabaseText(source.model, text, &report, nullptr), 0) << report;
+    auto bundle = Copy(source, "New_Style");
+    ASSERT_NE(bundle, nullptr);
+    TlvSelkinItemList* loops = bundle->GetLists()->GetListForMask(Masks::kPidLoops);
+    ASSERT_NE(loops, nullptr);
+    bool found = false;
+    for (int i = 0; i < loops->GetCount(); ++i)
+        if (auto* loop = dynamic_cast<TlvPidLoop*>(loops->GetAt(i)); loop && loop->GetName().str() == "Room_Loop") {
+            loop->outputSource = TlvPidLoop::kFromPoint;
+            loop->outputPointId = -1;
+            loop->outputTypeMask = TlvTypeMask();
+            loop->missingOutputName.clear();
+            found = true;
+        }
+    ASSERT_TRUE(found);
+    OpenDatabase target;
+    const auto result = PasteIoUnitBundle(*bundle, target.data, target.storage, nullptr);
+    ASSERT_EQ(result.outcome, IoUnitPasteOutcome::Pasted) << result.refusal;
+    const std::string saved = Saved(target);
+    OpenDatabase again;
+    std::string reread = saved;
+    ASSERT_EQ(ReadTagDatabaseText(again.model, reread, &report, nullptr), 1) << report;
+    EXPECT_EQ(again.Loop("Room_Loop")->missingOutputName, target.Loop("Room_Loop")->missingOutputName);
+    EXPECT_EQ(Saved(again), saved);
+}
+
 }  // namespace
