@@ -165,7 +165,7 @@ TEST(AnalogScaling, CustomScaleFromTwoReferencePairs) {
         TlvAnalogScaling scaling;
         scaling.rangeMinimum = 0.0f;
         scaling.rangeMaximum = 10.0f;
-        TlvScaleEntry entry{"psi", {c.values[0], c.values[1], c.values[2], c.values[3]}};
+        TlvScaleEntry entry{"psi", {c.values[0], c.values[1], c.values[2], c.values[3]}, {}};
         const TlvScaleRefusal refusal = ApplyCustomScale(scaling, entry);
         ASSERT_FALSE(refusal.Refused()) << refusal.message;
         EXPECT_FLOAT_EQ(scaling.zeroScale, c.zero) << c.values[0];
@@ -175,7 +175,7 @@ TEST(AnalogScaling, CustomScaleFromTwoReferencePairs) {
     TlvAnalogScaling exact;
     exact.rangeMinimum = 0.0f;
     exact.rangeMaximum = 10.0f;
-    ASSERT_FALSE(ApplyCustomScale(exact, {"x", {"0", "0.1", "10", "0.7"}}).Refused());
+    ASSERT_FALSE(ApplyCustomScale(exact, {"x", {"0", "0.1", "10", "0.7"}, {}}).Refused());
     EXPECT_EQ(exact.zeroScale, 0.1f);  // not recomputed through the line
     EXPECT_EQ(exact.fullScale, 0.7f);
     EXPECT_EQ(FormatScaleValue(-200.0f), "-200");
@@ -219,7 +219,7 @@ TEST(AnalogScaling, RefusalsComeInOrderAndChangeNothing) {
         scaling.units = "kept";
         scaling.zeroScale = 1.0f;
         const TlvScaleRefusal refusal =
-            ApplyCustomScale(scaling, {c.units, {c.values[0], c.values[1], c.values[2], c.values[3]}});
+            ApplyCustomScale(scaling, {c.units, {c.values[0], c.values[1], c.values[2], c.values[3]}, {}});
         EXPECT_EQ(refusal.field, c.field) << c.message;
         EXPECT_EQ(refusal.message, c.message);
         EXPECT_EQ(scaling.units, "kept");

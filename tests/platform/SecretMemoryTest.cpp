@@ -10,7 +10,7 @@ namespace {
 // The text's own buffer holds zeros afterwards, not merely an empty text over the old bytes;
 // both the short form kept inside the string and a heap buffer.
 TEST(SecretMemory, WipesTheTextsBufferAndEmptiesIt) {
-    for (const std::string secret : {std::string("pin"), std::string(200, 'k')}) {
+    for (const std::string& secret : {std::string("pin"), std::string(200, 'k')}) {
         std::string text = secret;
         const char* bytes = text.data();
         platform::WipeSecret(text);
