@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <gtest/gtest.h>
+#include <map>
 #include <string>
 
 #include "controls/TlvHorizontalListControl.h"
@@ -38,6 +39,20 @@ inline QString RowValue(TlvFeaturePage* page, const std::string& caption, int nt
 }
 inline QString RowAddress(TlvFeaturePage* page, const std::string& caption, int nth = 0) {
     return RowText(page, caption, 0, nth);
+}
+
+// The editable rows' texts by caption (the n-th of a repeated caption under its own key).
+inline std::map<std::string, QString> EditableTexts(TlvFeaturePage& page) {
+    std::map<std::string, QString> texts;
+    std::map<std::string, int> seen;
+    const auto& rows = page.ShownRows();
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const int row = static_cast<int>(r);
+        if (!rows[r].value || rows[r].secret || page.List()->GetRowEditKind(row) == 0) continue;
+        const std::string caption = feature::TrimmedCaption(rows[r].caption);
+        texts[caption + "#" + std::to_string(seen[caption]++)] = page.List()->GetItemText(row, 2);
+    }
+    return texts;
 }
 
 }  // namespace testsupport

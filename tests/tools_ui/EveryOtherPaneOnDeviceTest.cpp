@@ -58,10 +58,6 @@
 namespace {
 
 using devsim::LoggedRequest;
-using devsim::RequestKind;
-
-// Bytes of the device as a read found them, by address.
-using Snapshot = std::map<std::uint32_t, std::uint8_t>;
 
 // One value the user can edit: its name as messages give it, the editor it opens (1 text, 2
 // hexadecimal, 3 binary, 5 to 7 a choice), how it is read and typed, the button that writes it.
@@ -349,22 +345,6 @@ protected:
         return questions;
     }
 
-    Snapshot ReadBytes() const {
-        Snapshot bytes;
-        for (const LoggedRequest& r : device.Log()) {
-            if (r.kind != RequestKind::Read) continue;
-            const std::vector<std::uint8_t> now = device.GetBytes(r.address, r.length);
-            for (std::size_t i = 0; i < now.size(); ++i) bytes[r.address + static_cast<std::uint32_t>(i)] = now[i];
-        }
-        return bytes;
-    }
-
-    std::vector<LoggedRequest> Writes() const {
-        std::vector<LoggedRequest> writes;
-        for (const LoggedRequest& r : device.Log())
-            if (r.kind == RequestKind::Write) writes.push_back(r);
-        return writes;
-    }
 
     // Each write since the last ClearLog compared with what the read took, byte by byte. A word
     // the pane writes but never reads (an output's write area, shown through its read area) must

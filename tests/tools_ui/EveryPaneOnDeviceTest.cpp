@@ -50,11 +50,7 @@
 namespace {
 
 using devsim::LoggedRequest;
-using devsim::RequestKind;
 using feature::EditKind;
-
-// Bytes of the device as a read found them, by address.
-using Snapshot = std::map<std::uint32_t, std::uint8_t>;
 
 // Words a write may touch that no read takes: a command the device needs to take what was
 // written (the store to flash, the terminal's bearer and reset commands), the short login and
@@ -106,23 +102,6 @@ protected:
         return page.ApplyButton()->isEnabled() && Status().find("rror") == std::string::npos;
     }
 
-    // What the reads since the last ClearLog took from the device, as it holds it now.
-    Snapshot ReadBytes() const {
-        Snapshot bytes;
-        for (const LoggedRequest& r : device.Log()) {
-            if (r.kind != RequestKind::Read) continue;
-            const std::vector<std::uint8_t> now = device.GetBytes(r.address, r.length);
-            for (std::size_t i = 0; i < now.size(); ++i) bytes[r.address + static_cast<std::uint32_t>(i)] = now[i];
-        }
-        return bytes;
-    }
-
-    std::vector<LoggedRequest> Writes() const {
-        std::vector<LoggedRequest> writes;
-        for (const LoggedRequest& r : device.Log())
-            if (r.kind == RequestKind::Write) writes.push_back(r);
-        return writes;
-    }
 
     // Apply as the user clicks it, every question answered No; the questions asked.
     std::vector<std::string> Apply(TlvFeaturePage& page) {
@@ -262,20 +241,6 @@ TEST_F(EveryPaneOnDevice, NumberCellsRefuseHostileTextsWithTheirCaption) {
     });
 }
 
-// The editable rows' texts by caption (the n-th of a repeated caption under its own key).
-std::map<std::string, QString> EditableTexts(TlvFeaturePage& page) {
-    std::map<std::string, QString> texts;
-    std::map<std::string, int> seen;
-    const auto& rows = page.ShownRows();
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-        const int row = static_cast<int>(r);
-        if (!rows[r].value || rows[r].secret || page.List()->GetRowEditKind(row) == 0) continue;
-        const std::string caption = feature::TrimmedCaption(rows[r].caption);
-        texts[caption + "#" + std::to_string(seen[caption]++)] = page.List()->GetItemText(row, 2);
-    }
-    return texts;
-}
-
 TEST_F(EveryPaneOnDevice, EveryChoiceAppliedIsWhatTheRowsShowAfterward) {
     ForEveryPage([&](TlvFeaturePage& page, const std::string& pane) {
         if (!Refresh(page)) return;
@@ -293,13 +258,13 @@ TEST_F(EveryPaneOnDevice, EveryChoiceAppliedIsWhatTheRowsShowAfterward) {
                 if (row < 0 || page.List()->GetRowEditKind(row) == 0) break;
                 const std::string what = pane + " / " + caption + " = " + choice;
                 testsupport::PickInCell(page.List(), row, QString::fromStdString(choice));
-                const std::map<std::string, QString> shown = EditableTexts(page);
+                const std::map<std::string, QString> shown = testsupport::EditableTexts(page);
                 const std::vector<std::string> questions = Apply(page);
                 if (Status().find("rror") != std::string::npos || !questions.empty()) {
                     Refresh(page);
                     continue;  // refused, or left unwritten at the question
                 }
-                for (const auto& [key, after] : EditableTexts(page)) {
+                for (const auto& [key, after] : testsupport::EditableTexts(page)) {
                     const auto before = shown.find(key);
                     if (before != shown.end())
                         EXPECT_EQ(before->second.toStdString(), after.toStdString()) << what << ": row " << key;

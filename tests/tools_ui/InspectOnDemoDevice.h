@@ -5,8 +5,11 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPointer>
+#include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "EveryWindowFixture.h"
 #include "app/ToolDialogs.h"
@@ -22,6 +25,9 @@ namespace everywindow {
 
 class InspectOnDemoDevice : public EveryWindow {
 protected:
+    // Bytes of the device as a read found them, by address.
+    using Snapshot = std::map<std::uint32_t, std::uint8_t>;
+
     void SetUp() override {
         EveryWindow::SetUp();
         if (HasFatalFailure()) return;
@@ -59,6 +65,24 @@ protected:
     }
 
     std::string Status() const { return window->StatusText().toStdString(); }
+
+    // What the reads since the last ClearLog took from the device, as it holds it now.
+    Snapshot ReadBytes() const {
+        Snapshot bytes;
+        for (const devsim::LoggedRequest& r : device.Log()) {
+            if (r.kind != devsim::RequestKind::Read) continue;
+            const std::vector<std::uint8_t> now = device.GetBytes(r.address, r.length);
+            for (std::size_t i = 0; i < now.size(); ++i) bytes[r.address + static_cast<std::uint32_t>(i)] = now[i];
+        }
+        return bytes;
+    }
+
+    std::vector<devsim::LoggedRequest> Writes() const {
+        std::vector<devsim::LoggedRequest> writes;
+        for (const devsim::LoggedRequest& r : device.Log())
+            if (r.kind == devsim::RequestKind::Write) writes.push_back(r);
+        return writes;
+    }
 
     devsim::DeviceSimulator device;
     std::optional<devsim::DeviceCommandBehaviour> commands;

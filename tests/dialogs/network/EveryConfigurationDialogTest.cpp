@@ -103,20 +103,6 @@ RowKey KeyOf(TlvFeaturePage& page, int row) {
     return {caption, nth};
 }
 
-// The editable rows' texts by caption (the n-th of a repeated caption under its own key).
-std::map<std::string, QString> EditableTexts(TlvFeaturePage& page) {
-    std::map<std::string, QString> texts;
-    std::map<std::string, int> seen;
-    const auto& rows = page.ShownRows();
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-        const int row = static_cast<int>(r);
-        if (!rows[r].value || rows[r].secret || page.List()->GetRowEditKind(row) == 0) continue;
-        const std::string caption = feature::TrimmedCaption(rows[r].caption);
-        texts[caption + "#" + std::to_string(seen[caption]++)] = page.List()->GetItemText(row, 2);
-    }
-    return texts;
-}
-
 // Number cells: a text editor without a length whose text is a number.
 std::vector<int> NumberRows(TlvFeaturePage& page) {
     std::vector<int> rows;
@@ -324,7 +310,7 @@ TEST_F(EveryConfigurationDialog, EveryChoiceConfirmedIsWhatTheRowsShowInTheFileR
                     if (row < 0 || page.List()->GetRowEditKind(row) == 0) return;
                     testsupport::PickInCell(page.List(), row, QString::fromStdString(choice));
                     MarkUsed(dialog);
-                    shown = EditableTexts(page);
+                    shown = testsupport::EditableTexts(page);
                     ui.shown.clear();
                     stored = Confirm(dialog);
                     if (stored || !AsksToRetypeASecret(page)) return;
@@ -336,7 +322,7 @@ TEST_F(EveryConfigurationDialog, EveryChoiceConfirmedIsWhatTheRowsShowInTheFileR
                 Open(command, [&](QDialog& dialog) {
                     TlvFeaturePage& page = *RowsOf(dialog);
                     ShowUsedInstance(page);
-                    const std::map<std::string, QString> after = EditableTexts(page);
+                    const std::map<std::string, QString> after = testsupport::EditableTexts(page);
                     for (const auto& [row, text] : shown) {
                         const auto now = after.find(row);
                         EXPECT_EQ(text.toStdString(), now == after.end() ? std::string("<no row>")
