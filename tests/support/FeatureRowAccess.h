@@ -5,8 +5,10 @@
 
 #include <QString>
 #include <gtest/gtest.h>
+#include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "controls/TlvHorizontalListControl.h"
 #include "inspect/engine/pages/FeatureRows.h"
@@ -53,6 +55,16 @@ inline std::map<std::string, QString> EditableTexts(TlvFeaturePage& page) {
         texts[caption + "#" + std::to_string(seen[caption]++)] = page.List()->GetItemText(row, 2);
     }
     return texts;
+}
+
+// The value rows that take an edit and that kind of row.
+inline std::vector<int> RowsOfKind(TlvFeaturePage& page, const std::function<bool(const feature::ShownRow&)>& wanted) {
+    std::vector<int> rows;
+    const auto& shown = page.ShownRows();
+    for (std::size_t r = 0; r < shown.size(); ++r)
+        if (shown[r].value && wanted(shown[r]) && page.List()->GetRowEditKind(static_cast<int>(r)) != 0)
+            rows.push_back(static_cast<int>(r));
+    return rows;
 }
 
 }  // namespace testsupport

@@ -128,16 +128,6 @@ protected:
     }
 
 
-    // The value rows of the page that take an edit of that kind.
-    static std::vector<int> RowsOfKind(TlvFeaturePage& page, const std::function<bool(const feature::ShownRow&)>& wanted) {
-        std::vector<int> rows;
-        const auto& shown = page.ShownRows();
-        for (std::size_t r = 0; r < shown.size(); ++r)
-            if (shown[r].value && wanted(shown[r]) && page.List()->GetRowEditKind(static_cast<int>(r)) != 0)
-                rows.push_back(static_cast<int>(r));
-        return rows;
-    }
-
     static std::uint32_t AddressOf(const QString& text) {
         QString digits = text;
         digits.remove(QLatin1Char(' '));
@@ -199,7 +189,7 @@ TEST_F(EveryPaneOnDevice, NumberCellsRefuseHostileTextsWithTheirCaption) {
             return row.kind == EditKind::Text && row.parameter < 0 && !row.secret;
         };
         std::vector<int> rows;
-        for (const int row : RowsOfKind(page, numberRow)) {
+        for (const int row : testsupport::RowsOfKind(page, numberRow)) {
             bool number = false;
             QString(page.List()->GetItemText(row, 2)).trimmed().toDouble(&number);
             if (number) rows.push_back(row);
@@ -246,7 +236,7 @@ TEST_F(EveryPaneOnDevice, EveryChoiceAppliedIsWhatTheRowsShowAfterward) {
         if (!Refresh(page)) return;
         const auto choiceRow = [](const feature::ShownRow& row) { return row.kind == EditKind::Choice; };
         std::vector<std::string> captions;
-        for (const int row : RowsOfKind(page, choiceRow))
+        for (const int row : testsupport::RowsOfKind(page, choiceRow))
             captions.push_back(feature::TrimmedCaption(page.ShownRows()[static_cast<std::size_t>(row)].caption));
         for (const std::string& caption : captions) {
             int row = testsupport::NthRowOf(&page, caption);
@@ -283,7 +273,7 @@ TEST_F(EveryPaneOnDevice, ASecretEditorClosedUntypedKeepsTheSecret) {
     ForEveryPage([&](TlvFeaturePage& page, const std::string& pane) {
         if (!Refresh(page)) return;
         const auto secretRow = [](const feature::ShownRow& row) { return row.secret; };
-        for (const int row : RowsOfKind(page, secretRow)) {
+        for (const int row : testsupport::RowsOfKind(page, secretRow)) {
             const std::string caption = feature::TrimmedCaption(page.ShownRows()[static_cast<std::size_t>(row)].caption);
             const std::uint32_t address = AddressOf(page.List()->GetItemText(row, 0));
             const std::vector<std::uint8_t> before = device.GetBytes(address, 16);

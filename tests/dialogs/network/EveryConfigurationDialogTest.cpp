@@ -80,16 +80,6 @@ void ShowUsedInstance(TlvFeaturePage& page) {
     }
 }
 
-// The value rows that take an edit and that kind of row.
-std::vector<int> RowsOfKind(TlvFeaturePage& page, const std::function<bool(const feature::ShownRow&)>& wanted) {
-    std::vector<int> rows;
-    const auto& shown = page.ShownRows();
-    for (std::size_t r = 0; r < shown.size(); ++r)
-        if (shown[r].value && wanted(shown[r]) && page.List()->GetRowEditKind(static_cast<int>(r)) != 0)
-            rows.push_back(static_cast<int>(r));
-    return rows;
-}
-
 // A row by its caption and which of its repeats, as rows are found again in a dialog opened anew.
 struct RowKey {
     std::string caption;
@@ -109,7 +99,7 @@ std::vector<int> NumberRows(TlvFeaturePage& page) {
     const auto numberRow = [](const feature::ShownRow& row) {
         return row.kind == EditKind::Text && row.parameter < 0 && !row.secret;
     };
-    for (const int row : RowsOfKind(page, numberRow)) {
+    for (const int row : testsupport::RowsOfKind(page, numberRow)) {
         bool number = false;
         page.List()->GetItemText(row, 2).trimmed().toDouble(&number);
         if (number) rows.push_back(row);
@@ -217,7 +207,7 @@ protected:
     // A refusal that names a secret row: a dialog that keeps no secret to show has its secrets
     // typed anew before OK.
     bool AsksToRetypeASecret(TlvFeaturePage& page) const {
-        for (const int row : RowsOfKind(page, [](const auto& r) { return r.secret; })) {
+        for (const int row : testsupport::RowsOfKind(page, [](const auto& r) { return r.secret; })) {
             const std::string caption = feature::TrimmedCaption(page.ShownRows()[static_cast<std::size_t>(row)].caption);
             for (const std::string& message : Messages())
                 if (message.find(caption) != std::string::npos) return true;
@@ -227,7 +217,7 @@ protected:
 
     // Types every secret anew (the editor takes what fits), as a dialog that asks for it needs.
     static void RetypeSecrets(TlvFeaturePage& page) {
-        for (const int secret : RowsOfKind(page, [](const auto& r) { return r.secret; }))
+        for (const int secret : testsupport::RowsOfKind(page, [](const auto& r) { return r.secret; }))
             testsupport::TypeInCell(page.List(), secret, QStringLiteral("12345678"));
     }
 
@@ -262,7 +252,7 @@ TEST_F(EveryConfigurationDialog, CancelAfterEditsStoresNothing) {
         Open(command, [&](QDialog& dialog) {
             if (TlvFeaturePage* page = RowsOf(dialog)) {
                 ShowUsedInstance(*page);
-                for (const int row : RowsOfKind(*page, [](const auto& r) { return r.kind == EditKind::Choice; })) {
+                for (const int row : testsupport::RowsOfKind(*page, [](const auto& r) { return r.kind == EditKind::Choice; })) {
                     const auto& choices = page->ShownRows()[static_cast<std::size_t>(row)].choices;
                     const QString now = page->List()->GetItemText(row, 2);
                     for (const std::string& choice : choices)
@@ -293,7 +283,7 @@ TEST_F(EveryConfigurationDialog, EveryChoiceConfirmedIsWhatTheRowsShowInTheFileR
         Open(command, [&](QDialog& dialog) {
             TlvFeaturePage& page = *RowsOf(dialog);
             ShowUsedInstance(page);
-            for (const int row : RowsOfKind(page, [](const auto& r) { return r.kind == EditKind::Choice; }))
+            for (const int row : testsupport::RowsOfKind(page, [](const auto& r) { return r.kind == EditKind::Choice; }))
                 rows.emplace_back(KeyOf(page, row), page.ShownRows()[static_cast<std::size_t>(row)].choices);
         });
         for (const auto& entry : rows) {
@@ -480,7 +470,7 @@ TEST_F(EveryConfigurationDialog, ASecretEditorClosedUntypedKeepsTheSecret) {
         Open(command, [&](QDialog& dialog) {
             TlvFeaturePage& page = *RowsOf(dialog);
             ShowUsedInstance(page);
-            for (const int row : RowsOfKind(page, [](const auto& r) { return r.secret; }))
+            for (const int row : testsupport::RowsOfKind(page, [](const auto& r) { return r.secret; }))
                 secrets.push_back(KeyOf(page, row));
         });
         for (const RowKey& secret : secrets) {
