@@ -38,6 +38,8 @@ constexpr Messages kUnsignedMessages{
 
 // Where a box filled with a float keeps the text and the value.
 constexpr const char* kFilledText = "filledFloatText";
+constexpr const char* kFilledStoredText = "filledStoredText";
+constexpr const char* kStoredText = "storedText";
 constexpr const char* kFilledValue = "filledFloatValue";
 
 bool Refuse(QLineEdit* edit, platform::UiHooks& ui, std::string message) {
@@ -93,6 +95,20 @@ std::optional<float> UntouchedFloat(const QLineEdit* edit) {
     const QVariant filled = edit->property(kFilledText);
     if (!filled.isValid() || filled.toString() != edit->text()) return std::nullopt;
     return edit->property(kFilledValue).value<float>();
+}
+
+void ShowStoredText(QLineEdit* edit, const std::string& stored) {
+    if (!edit) return;
+    edit->setText(FromBytes(stored));
+    edit->setProperty(kFilledStoredText, edit->text());
+    edit->setProperty(kStoredText, QByteArray::fromStdString(stored));
+}
+
+std::string TextToStore(const QLineEdit* edit) {
+    if (!edit) return {};
+    const QVariant filled = edit->property(kFilledStoredText);
+    if (filled.isValid() && filled.toString() == edit->text()) return edit->property(kStoredText).toByteArray().toStdString();
+    return ToBytes(edit->text());
 }
 
 bool ValidateFloatEdit(float* value, QLineEdit* edit, const char* label, float minimum, float maximum,

@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 class QLineEdit;
 
@@ -28,6 +29,13 @@ class UiHooks;
 void ShowFloatInEdit(QLineEdit* edit, float value);
 // The value the box was filled with while its text is still the filled one; none otherwise.
 std::optional<float> UntouchedFloat(const QLineEdit* edit);
+
+// A box may show a stored text otherwise than it is held (a name box turns other characters into
+// '_', a length limit cuts). ShowStoredText fills the box and remembers the stored text;
+// TextToStore gives it back while the box still shows what it was filled with, else the text as
+// typed.
+void ShowStoredText(QLineEdit* edit, const std::string& stored);
+std::string TextToStore(const QLineEdit* edit);
 
 bool ValidateFloatEdit(float* value, QLineEdit* edit, const char* label, float minimum, float maximum,
                        platform::UiHooks& ui);

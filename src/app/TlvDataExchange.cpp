@@ -72,20 +72,10 @@ void TlvDataExchange::Text(int controlId, std::string& member, int maxLength) {
     auto* edit = qobject_cast<QLineEdit*>(Control(controlId));
     if (edit == nullptr) return;
     RestrictToPrintable(edit, maxLength);
-    // A box may show a stored text otherwise than it is held (a name box turns other characters
-    // into '_', a length limit cuts): left as it was filled, the stored text stays.
-    m_bindings.push_back({[edit, &member] {
-                              edit->setText(FromBytes(member));
-                              edit->setProperty("filledText", edit->text());
-                              edit->setProperty("filledFrom", QByteArray::fromStdString(member));
-                          },
+    // Left as it was filled, the stored text stays (the box may show it otherwise).
+    m_bindings.push_back({[edit, &member] { ShowStoredText(edit, member); },
                           [this, edit, &member] {
-                              const QVariant filled = edit->property("filledText");
-                              if (filled.isValid() && filled.toString() == edit->text()) {
-                                  member = edit->property("filledFrom").toByteArray().toStdString();
-                                  return true;
-                              }
-                              std::string text = ToBytes(edit->text());
+                              std::string text = TextToStore(edit);
                               if (HasControlCharacter(text)) return Refuse(edit, kControlCharacter);
                               member = std::move(text);
                               return true;

@@ -288,7 +288,7 @@ void TlvDlgEditEventReaction::OnInitDialog() {
     if (!er) return;
     FillValueTypes(m_sides[0].valueType, er->eventIndex);
     FillValueTypes(m_sides[1].valueType, er->reactionIndex);
-    m_name->setText(Latin1(er->GetName()));
+    ShowStoredText(m_name, er->GetName().str());
     m_description->setText(Latin1(er->GetDescription()));
     (er->interruptOnEvent ? m_interruptYes : m_interruptNo)->setChecked(true);
     (er->scanOnRun ? m_scanYes : m_scanNo)->setChecked(true);
@@ -335,7 +335,6 @@ void TlvDlgEditEventReaction::OnInitDialog() {
         }
         showValue(m_endpoint, er->reactionValue2, m_reactionDefinition->GetSecondValueKind());
     }
-    m_shownName = m_name->text();
     m_shown = ControlState();
     m_name->setFocus();
 }
@@ -655,7 +654,7 @@ void TlvDlgEditEventReaction::accept() {
     }
     // The name box shows a stored name's other characters as '_': the stored name stays unless
     // the box was edited.
-    if (m_add || name != m_shownName) e->SetName(TlvTalvaneString(name.toLatin1().toStdString()));
+    e->SetName(TlvTalvaneString(TextToStore(m_name)));
     const QString description = m_description->text();
     if (HasControlCharacter(description.toLatin1().toStdString())) {
         Tell(TlvDataExchange::kControlCharacter);

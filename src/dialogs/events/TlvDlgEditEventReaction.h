@@ -176,7 +176,6 @@ private:
     std::array<Side, 2> m_sides;
     // The control state shown for a stored event/reaction; empty while adding.
     QVariantList m_shown;
-    QString m_shownName;
     bool m_checkScheduled = false;
     bool m_offering = false;
     int m_offerCount = 0;

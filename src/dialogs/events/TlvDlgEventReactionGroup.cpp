@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "app/DialogServices.h"
+#include "app/EditValidators.h"
 #include "controls/ControlIds.h"
 #include "controls/TextCodec.h"
 #include "controls/TlvAlphaNumericEditControl.h"
@@ -86,8 +87,7 @@ void TlvDlgEventReactionGroup::ShowGroup(int groupIndex) {
     m_currentGroup = groupIndex;
     const auto unit = m_editing.Unit(m_unitId);
     m_storedName = unit && groupIndex >= 0 ? m_editing.GroupName(*unit, groupIndex) : std::string();
-    m_name->setText(FromBytes(m_storedName));
-    m_shownName = m_name->text();
+    ShowStoredText(m_name, m_storedName);
 }
 
 void TlvDlgEventReactionGroup::OnSelchangeGroup() {
@@ -100,7 +100,7 @@ bool TlvDlgEventReactionGroup::SaveCurrentGroup() {
     if (m_currentGroup < 0) return true;
     // The box shows a stored name's other characters as '_': the stored name stays unless the
     // box was edited.
-    const std::string name = m_name->text() == m_shownName ? m_storedName : ToBytes(m_name->text());
+    const std::string name = TextToStore(m_name);
     switch (m_editing.SaveGroupName(m_unitId, m_currentGroup, m_storedName, name)) {
     case EventReactionEditing::Result::Nothing: return true;
     case EventReactionEditing::Result::Done:
@@ -120,8 +120,7 @@ bool TlvDlgEventReactionGroup::SaveCurrentGroup() {
     default: return false;
     }
     // The stored name again, ready to be typed over; a second "Close" closes.
-    m_name->setText(FromBytes(m_storedName));
-    m_shownName = m_name->text();
+    ShowStoredText(m_name, m_storedName);
     m_name->selectAll();
     m_name->setFocus(Qt::OtherFocusReason);
     return false;

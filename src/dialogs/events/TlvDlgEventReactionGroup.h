@@ -69,7 +69,6 @@ private:
     int m_currentGroup = -1;
     std::string m_storedName;
     // The stored name as the box shows it.
-    QString m_shownName;
     bool m_changed = false;
     QListWidget* m_list = nullptr;
     TlvAlphaNumericEditControl* m_name = nullptr;
