@@ -98,6 +98,22 @@ std::optional<double> NumberIn(QString text, int kind) {
     return value;
 }
 
+// The captions of the fields that show a number in their own base.
+std::vector<std::string> NumberCaptions(const PaneSetting& s) {
+    std::vector<std::string> captions;
+    for (const Field& f : s.fields())
+        if (f.kind >= 1 && f.kind <= 3 && NumberIn(f.text(), f.kind)) captions.push_back(f.caption);
+    return captions;
+}
+
+// The field of that caption as the pane shows it now (the last of a repeated caption).
+std::optional<Field> FieldNamed(const PaneSetting& s, const std::string& caption) {
+    std::optional<Field> field;
+    for (Field& f : s.fields())
+        if (f.caption == caption) field = f;
+    return field;
+}
+
 // The choice texts of a drop-down row, as its editor offers them.
 QStringList ChoicesOf(TlvHorizontalListControl* list, int row) {
     list->EditCell(row, list->GetRowEditKind(row), -1);
@@ -411,15 +427,10 @@ TEST_F(EveryOtherPaneOnDevice, NumberCellsRefuseHostileTextsNamingTheirField) {
                                           QStringLiteral("twelve")};
     ForEveryPane([&](PaneSetting& s) {
         if (!Refresh(s)) return;
-        std::vector<std::string> captions;
-        for (const Field& f : s.fields())
-            if (f.kind >= 1 && f.kind <= 3 && NumberIn(f.text(), f.kind)) captions.push_back(f.caption);
-        for (const std::string& caption : captions) {
+        for (const std::string& caption : NumberCaptions(s)) {
             for (const QString& text : hostile) {
                 const std::string what = s.name + " / " + caption + " = " + text.toStdString();
-                std::optional<Field> field;
-                for (Field& f : s.fields())
-                    if (f.caption == caption) field = f;
+                std::optional<Field> field = FieldNamed(s, caption);
                 if (!field) break;
                 window->SetStatusText(QString());
                 field->enter(text);
@@ -454,13 +465,8 @@ TEST_F(EveryOtherPaneOnDevice, NumberCellsRefuseHostileTextsNamingTheirField) {
 TEST_F(EveryOtherPaneOnDevice, ANumberTypedInTheCellsOwnFormIsWhatItShowsAfterward) {
     ForEveryPane([&](PaneSetting& s) {
         if (!Refresh(s)) return;
-        std::vector<std::string> captions;
-        for (const Field& f : s.fields())
-            if (f.kind >= 1 && f.kind <= 3 && NumberIn(f.text(), f.kind)) captions.push_back(f.caption);
-        for (const std::string& caption : captions) {
-            std::optional<Field> field;
-            for (Field& f : s.fields())
-                if (f.caption == caption) field = f;
+        for (const std::string& caption : NumberCaptions(s)) {
+            std::optional<Field> field = FieldNamed(s, caption);
             if (!field) continue;
             // The shown text with its last two characters made "11": a number in every base.
             QString typed = field->text().trimmed();
