@@ -5,6 +5,8 @@ packages=(
   g++ cmake ninja-build pkg-config ccache
   libgtest-dev libgmock-dev libbenchmark-dev
   locales
+  # Object lists keep their order and indexes inside their elements: Boost.Intrusive (headers).
+  libboost-dev
   # Desktop program: Qt 6 Widgets (Core, Gui, Widgets, PrintSupport, Test, offscreen plugin) and a
   # font family with a fixed-pitch face (DejaVu Sans Mono), which "monospace" resolves to for the
   # fixed-pitch windows and their tests; other installed fonts do not change that choice.

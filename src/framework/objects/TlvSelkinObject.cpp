@@ -33,7 +33,7 @@ TlvSelkinObject& TlvSelkinObject::operator=(const TlvSelkinObject& other) {
 TlvSelkinObject::~TlvSelkinObject() = default;
 
 void TlvSelkinObject::KeysChanged() {
-    if (m_ownerList != nullptr) m_ownerList->OnKeysChanged(*this);
+    if (m_listLinks.owner != nullptr) m_listLinks.owner->OnKeysChanged(*this);
 }
 
 TlvSelkinObject& TlvSelkinObject::SetId(int id) {

@@ -6,6 +6,10 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
+
+#include <boost/intrusive/list_hook.hpp>
+#include <boost/intrusive/set_hook.hpp>
 
 #include "framework/archive/TlvPersistent.h"
 #include "framework/text/TlvTalvaneString.h"
@@ -72,7 +76,27 @@ private:
     std::int32_t m_referenceCount = 0;
     TlvTreeItem m_treeItem = nullptr;
     const TlvAppContext* m_context = nullptr;
-    // The list that owns this object (it keeps its name and id indexes up to date).
-    TlvObjectListBase* m_ownerList = nullptr;
-    void* m_ownerNode = nullptr;
+    // The list that owns this object (it keeps its name and id indexes up to date) and that
+    // list's bookkeeping of it, held here so that a list needs no allocation per element: its
+    // place in the list's order, its entries in the name and id indexes, and the keys it is
+    // entered under (the name folded to lower case, the id). The keys are kept apart from the
+    // name and id, which change in place: the list tells from the old keys what a change did to
+    // its order.
+    struct ListLinks {
+        using OrderHook = boost::intrusive::list_member_hook<boost::intrusive::link_mode<boost::intrusive::safe_link>>;
+        using IndexHook = boost::intrusive::set_member_hook<boost::intrusive::link_mode<boost::intrusive::safe_link>,
+                                                            boost::intrusive::optimize_size<true>>;
+        ListLinks() = default;
+        // A copy of an object belongs to no list, whatever the original belongs to.
+        ListLinks(const ListLinks&) noexcept {}
+        ListLinks& operator=(const ListLinks&) noexcept { return *this; }
+
+        OrderHook order;
+        IndexHook byName;
+        IndexHook byId;
+        std::string nameKey;
+        std::int32_t idKey = 0;
+        TlvObjectListBase* owner = nullptr;
+    };
+    ListLinks m_listLinks;
 };

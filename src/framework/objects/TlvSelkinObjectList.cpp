@@ -1,7 +1,7 @@
 #include "framework/objects/TlvSelkinObjectList.h"
 
 #include <algorithm>
-#include <type_traits>
+#include <string>
 
 #include "framework/text/AsciiCase.h"
 #include "framework/archive/TlvArchive.h"
@@ -14,21 +14,38 @@ TlvObjectListBase::~TlvObjectListBase() {
     TlvObjectListBase::DeleteAll();
 }
 
-void TlvObjectListBase::Link(Node& node, TlvSelkinObject* object) {
-    node.object = object;
-    object->m_ownerList = this;
-    object->m_ownerNode = &node;
+namespace {
+// The key an index holds the element under.
+template <typename Index>
+const typename Index::key_type& KeyIn(const TlvSelkinObject& object) {
+    return typename Index::key_of_value()(object);
+}
+
+// The list owns its elements: a look-up hands them out as the walk does, whatever the list's
+// constness.
+TlvSelkinObject* Owned(const TlvSelkinObject& object) {
+    return const_cast<TlvSelkinObject*>(&object);
+}
+}  // namespace
+
+void TlvObjectListBase::Link(TlvSelkinObject& object, Nodes::iterator before) {
+    m_nodes.insert(before, object);
+    object.m_listLinks.owner = this;
 }
 
 void TlvObjectListBase::AddObject(std::unique_ptr<TlvSelkinObject> object) {
     if (!object) return;
-    std::string key = AsciiFoldLower(object->GetName().view());
-    const int id = object->GetId();
+    Links& links = object->m_listLinks;
+    links.nameKey = AsciiFoldLower(object->GetName().view());
+    links.idKey = object->GetId();
+    const std::string& key = links.nameKey;
+    const int id = links.idKey;
 
     // Where the walk of the sorted modes would stop: before the first element whose key is
     // not smaller than the new one (so before any equal one). While the list is in order the
-    // index finds that place at once; once a key changed in place broke the order, only a
-    // walk gives the same answer.
+    // index finds that place at once (the first entry not smaller is the first element of its
+    // key in list order, as the index keeps equal keys in list order); once a key changed in
+    // place broke the order, only a walk gives the same answer.
     Nodes::iterator before = m_nodes.end();
     NameIndex::iterator nameHint = m_byName.end();
     IdIndex::iterator idHint = m_byId.end();
@@ -36,101 +53,105 @@ void TlvObjectListBase::AddObject(std::unique_ptr<TlvSelkinObject> object) {
     if (m_sortMode == kSortByName) {
         if (inOrder) {
             nameHint = m_byName.lower_bound(key);
-            if (nameHint != m_byName.end()) before = FirstOfKeyInListOrder(m_byName, nameHint->first);
+            if (nameHint != m_byName.end()) before = m_nodes.iterator_to(*nameHint);
         } else {
             before = std::find_if(m_nodes.begin(), m_nodes.end(),
-                                  [&](const Node& n) { return !(n.nameIt->first < key); });
+                                  [&](const TlvSelkinObject& n) { return !(KeyIn<NameIndex>(n) < key); });
         }
     } else if (m_sortMode == kSortById) {
         if (inOrder) {
             idHint = m_byId.lower_bound(id);
-            if (idHint != m_byId.end()) before = FirstOfKeyInListOrder(m_byId, idHint->first);
+            if (idHint != m_byId.end()) before = m_nodes.iterator_to(*idHint);
         } else {
             before = std::find_if(m_nodes.begin(), m_nodes.end(),
-                                  [&](const Node& n) { return !(n.idIt->first < id); });
+                                  [&](const TlvSelkinObject& n) { return !(KeyIn<IdIndex>(n) < id); });
         }
     }
 
-    const auto it = m_nodes.insert(before, Node{});
-    Node& node = *it;
-    node.self = it;
+    TlvSelkinObject& added = *object.release();
+    Link(added, before);
     // In order, the new element goes in front of its key's run, so its index entry goes in
     // front of the run's entries too; otherwise the list around it tells where.
-    node.nameIt = m_sortMode == kSortByName && inOrder ? m_byName.emplace_hint(nameHint, std::move(key), &node)
-                                                       : IndexInListOrder(m_byName, std::move(key), node);
-    node.idIt = m_sortMode == kSortById && inOrder ? m_byId.emplace_hint(idHint, id, &node)
-                                                   : IndexInListOrder(m_byId, id, node);
-    Link(node, object.release());
-    CountPairsAround(it, +1);
+    if (m_sortMode == kSortByName && inOrder)
+        m_byName.insert_before(nameHint, added);
+    else
+        IndexInListOrder(m_byName, added);
+    if (m_sortMode == kSortById && inOrder)
+        m_byId.insert_before(idHint, added);
+    else
+        IndexInListOrder(m_byId, added);
+    CountPairsAround(m_nodes.iterator_to(added), +1);
 }
 
-namespace {
 template <typename Index>
-constexpr bool kIsNameIndex = std::is_same_v<typename Index::key_type, std::string>;
-}
-
-template <typename Index, typename Key>
-typename Index::iterator TlvObjectListBase::IndexInListOrder(Index& index, Key&& key, Node& node) {
+void TlvObjectListBase::IndexInListOrder(Index& index, TlvSelkinObject& object) {
+    const auto& key = KeyIn<Index>(object);
     const auto [lo, hi] = index.equal_range(key);
-    if (lo == hi) return index.emplace_hint(hi, std::forward<Key>(key), &node);
-    const auto keyOf = [](const Node& n) -> const auto& {
-        if constexpr (kIsNameIndex<Index>)
-            return n.nameIt->first;
-        else
-            return n.idIt->first;
-    };
-    const auto entryOf = [](Node& n) {
-        if constexpr (kIsNameIndex<Index>)
-            return n.nameIt;
-        else
-            return n.idIt;
-    };
-    // The nearest element of the key on either side of the node in the list: the node's entry
-    // goes just after that one's (before) or just before it (after). In a list in the key's
-    // order the key's elements stand side by side, so the search stops at once.
-    if (node.self == m_nodes.begin()) return index.emplace_hint(lo, std::forward<Key>(key), &node);
-    auto back = node.self;
-    auto ahead = std::next(node.self);
-    if (ahead == m_nodes.end()) return index.emplace_hint(hi, std::forward<Key>(key), &node);
+    if (lo == hi) {
+        index.insert_before(hi, object);
+        return;
+    }
+    // The nearest element of the key on either side of this one in the list: its entry goes
+    // just after that one's (before) or just before it (after). In a list in the key's order
+    // the key's elements stand side by side, so the search stops at once.
+    const auto self = m_nodes.iterator_to(object);
+    if (self == m_nodes.begin()) {
+        index.insert_before(lo, object);
+        return;
+    }
+    auto back = self;
+    auto ahead = std::next(self);
+    if (ahead == m_nodes.end()) {
+        index.insert_before(hi, object);
+        return;
+    }
     while (back != m_nodes.begin() || ahead != m_nodes.end()) {
         if (ahead != m_nodes.end()) {
-            if (keyOf(*ahead) == key)
-                return index.emplace_hint(entryOf(*ahead), std::forward<Key>(key), &node);
+            if (KeyIn<Index>(*ahead) == key) {
+                index.insert_before(index.iterator_to(*ahead), object);
+                return;
+            }
             ++ahead;
         }
         if (back != m_nodes.begin()) {
             --back;
-            if (keyOf(*back) == key)
-                return index.emplace_hint(std::next(entryOf(*back)), std::forward<Key>(key), &node);
+            if (KeyIn<Index>(*back) == key) {
+                index.insert_before(std::next(index.iterator_to(*back)), object);
+                return;
+            }
         }
     }
-    return index.emplace_hint(hi, std::forward<Key>(key), &node);
+    index.insert_before(hi, object);
 }
 
-template <typename Index, typename Entry>
-void TlvObjectListBase::ReindexInListOrder(Index& index, Entry& entry, Node& node) {
-    const bool alone = (entry == index.begin() || std::prev(entry)->first != entry->first) &&
-                       (std::next(entry) == index.end() || std::next(entry)->first != entry->first);
+template <typename Index>
+void TlvObjectListBase::ReindexInListOrder(Index& index, TlvSelkinObject& object) {
+    const auto entry = index.iterator_to(object);
+    const auto& key = KeyIn<Index>(object);
+    const bool alone = (entry == index.begin() || KeyIn<Index>(*std::prev(entry)) != key) &&
+                       (std::next(entry) == index.end() || KeyIn<Index>(*std::next(entry)) != key);
     if (alone) return;
-    auto key = entry->first;
     index.erase(entry);
-    entry = IndexInListOrder(index, std::move(key), node);
+    IndexInListOrder(index, object);
 }
 
 void TlvObjectListBase::AppendObject(std::unique_ptr<TlvSelkinObject> object) {
     if (!object) return;
-    const auto it = m_nodes.insert(m_nodes.end(), Node{});
-    Node& node = *it;
-    node.self = it;
-    node.nameIt = m_byName.emplace(AsciiFoldLower(object->GetName().view()), &node);
-    node.idIt = m_byId.emplace(object->GetId(), &node);
-    Link(node, object.release());
-    CountPairsAround(it, +1);
+    Links& links = object->m_listLinks;
+    links.nameKey = AsciiFoldLower(object->GetName().view());
+    links.idKey = object->GetId();
+    TlvSelkinObject& added = *object.release();
+    Link(added, m_nodes.end());
+    // The last element in the list: after the entries of its keys (a multiset's insert goes
+    // before the upper bound).
+    m_byName.insert(added);
+    m_byId.insert(added);
+    CountPairsAround(m_nodes.iterator_to(added), +1);
 }
 
-bool TlvObjectListBase::Descends(const Node& a, const Node& b) const {
-    if (m_sortMode == kSortByName) return b.nameIt->first < a.nameIt->first;
-    if (m_sortMode == kSortById) return b.idIt->first < a.idIt->first;
+bool TlvObjectListBase::Descends(const TlvSelkinObject& a, const TlvSelkinObject& b) const {
+    if (m_sortMode == kSortByName) return KeyIn<NameIndex>(b) < KeyIn<NameIndex>(a);
+    if (m_sortMode == kSortById) return KeyIn<IdIndex>(b) < KeyIn<IdIndex>(a);
     return false;
 }
 
@@ -142,8 +163,8 @@ void TlvObjectListBase::CountPairsAround(Nodes::iterator it, int sign) {
     if (hasPrev && Descends(*std::prev(it), *it)) ++around;
     if (hasNext && Descends(*it, *next)) ++around;
     const std::size_t bridge = hasPrev && hasNext && Descends(*std::prev(it), *next) ? 1 : 0;
-    // Linking the node replaces the pair prev, next by the two pairs around it; unlinking the
-    // other way.
+    // Linking the element replaces the pair prev, next by the two pairs around it; unlinking
+    // the other way.
     if (sign > 0) {
         m_descents = m_descents - bridge + around;
     } else {
@@ -160,29 +181,32 @@ void TlvObjectListBase::RecountDescents() {
 }
 
 void TlvObjectListBase::OnKeysChanged(TlvSelkinObject& object) {
-    Node* node = static_cast<Node*>(object.m_ownerNode);
-    // The node's pairs are counted again with its new keys; meanwhile it counts as unlinked.
-    CountPairsAround(node->self, -1);
+    Links& links = object.m_listLinks;
     std::string key = AsciiFoldLower(object.GetName().view());
-    if (node->nameIt->first != key) {
-        m_byName.erase(node->nameIt);
-        node->nameIt = IndexInListOrder(m_byName, std::move(key), *node);
+    const auto it = m_nodes.iterator_to(object);
+    // The element's pairs are counted again with its new keys; meanwhile it counts as unlinked.
+    CountPairsAround(it, -1);
+    if (links.nameKey != key) {
+        m_byName.erase(m_byName.iterator_to(object));
+        links.nameKey = std::move(key);
+        IndexInListOrder(m_byName, object);
     }
-    if (node->idIt->first != object.GetId()) {
-        m_byId.erase(node->idIt);
-        node->idIt = IndexInListOrder(m_byId, object.GetId(), *node);
+    if (links.idKey != object.GetId()) {
+        m_byId.erase(m_byId.iterator_to(object));
+        links.idKey = object.GetId();
+        IndexInListOrder(m_byId, object);
     }
-    CountPairsAround(node->self, +1);
+    CountPairsAround(it, +1);
 }
 
 void TlvObjectListBase::Unlink(Nodes::iterator it) {
     CountPairsAround(it, -1);
     if (m_position == it) ++m_position;
-    m_byName.erase(it->nameIt);
-    m_byId.erase(it->idIt);
-    it->object->m_ownerList = nullptr;
-    it->object->m_ownerNode = nullptr;
+    TlvSelkinObject& object = *it;
+    m_byName.erase(m_byName.iterator_to(object));
+    m_byId.erase(m_byId.iterator_to(object));
     m_nodes.erase(it);
+    object.m_listLinks.owner = nullptr;
 }
 
 TlvSelkinObject* TlvObjectListBase::FirstObject() {
@@ -192,46 +216,34 @@ TlvSelkinObject* TlvObjectListBase::FirstObject() {
 
 TlvSelkinObject* TlvObjectListBase::NextObject() {
     if (m_position == m_nodes.end()) return nullptr;
-    TlvSelkinObject* o = m_position->object;
+    TlvSelkinObject* o = &*m_position;
     ++m_position;
     return o;
 }
 
 TlvSelkinObject* TlvObjectListBase::PrevObject() {
     if (m_position == m_nodes.end()) return nullptr;
-    TlvSelkinObject* o = m_position->object;
+    TlvSelkinObject* o = &*m_position;
     m_position = m_position == m_nodes.begin() ? m_nodes.end() : std::prev(m_position);
     return o;
 }
 
-template <typename It, typename Match>
-const TlvObjectListBase::Node* TlvObjectListBase::FirstInListOrder(It lo, It hi, Match match) const {
-    for (It it = lo; it != hi; ++it)
-        if (match(*it->second)) return it->second;
-    return nullptr;
-}
-
-// The place before the equal keys is that of the first of them in the list.
-template <typename Index, typename Key>
-TlvObjectListBase::Nodes::iterator TlvObjectListBase::FirstOfKeyInListOrder(const Index& index, const Key& key) {
-    const auto [lo, hi] = index.equal_range(key);
-    return FirstInListOrder(lo, hi, [](const Node&) { return true; })->self;
-}
-
-int TlvObjectListBase::PositionOf(const Node* node) const {
+int TlvObjectListBase::PositionOf(const TlvSelkinObject& object) const {
     int i = 0;
-    for (const Node& n : m_nodes) {
-        if (&n == node) return i;
+    for (const TlvSelkinObject& n : m_nodes) {
+        if (&n == &object) return i;
         ++i;
     }
     return -1;
 }
 
 TlvSelkinObject* TlvObjectListBase::FindObjectById(int id, int* index) const {
+    // Both indexes keep the elements of one key in list order: the key's first entry is the
+    // one a walk would find first.
     const auto [lo, hi] = m_byId.equal_range(id);
-    if (const Node* found = FirstInListOrder(lo, hi, [](const Node&) { return true; })) {
-        if (index != nullptr) *index = PositionOf(found);
-        return found->object;
+    if (lo != hi) {
+        if (index != nullptr) *index = PositionOf(*lo);
+        return Owned(*lo);
     }
     if (index != nullptr) {
         if (m_sortMode == kSortById && hi != m_byId.end())
@@ -243,68 +255,66 @@ TlvSelkinObject* TlvObjectListBase::FindObjectById(int id, int* index) const {
 }
 
 TlvSelkinObject* TlvObjectListBase::FindObjectByName(const TlvTalvaneString& name) const {
-    const auto [lo, hi] = m_byName.equal_range(AsciiFoldLower(name.view()));
-    const Node* found = FirstInListOrder(lo, hi, [](const Node&) { return true; });
-    return found ? found->object : nullptr;
+    const std::string key = AsciiFoldLower(name.view());
+    const auto first = m_byName.lower_bound(key);
+    return first != m_byName.end() && KeyIn<NameIndex>(*first) == key ? Owned(*first) : nullptr;
 }
 
 TlvSelkinObject* TlvObjectListBase::FindObjectByExactName(const TlvTalvaneString& name) const {
     const auto [lo, hi] = m_byName.equal_range(AsciiFoldLower(name.view()));
-    const Node* found = FirstInListOrder(lo, hi, [&](const Node& n) { return n.object->GetName() == name; });
-    return found ? found->object : nullptr;
+    const auto found = std::find_if(lo, hi, [&](const TlvSelkinObject& n) { return n.GetName() == name; });
+    return found != hi ? Owned(*found) : nullptr;
 }
 
 void TlvObjectListBase::PositionAt(const TlvSelkinObject* object) {
-    if (object == nullptr || object->m_ownerList != this) {
+    if (object == nullptr || object->m_listLinks.owner != this) {
         m_position = m_nodes.end();
         return;
     }
-    m_position = static_cast<Node*>(object->m_ownerNode)->self;
+    m_position = m_nodes.iterator_to(*Owned(*object));
 }
 
 void TlvObjectListBase::ResortObject(TlvSelkinObject* object) {
-    if (object == nullptr || object->m_ownerList != this) return;
+    if (object == nullptr || object->m_listLinks.owner != this) return;
     if (m_sortMode != kSortByName && m_sortMode != kSortById) return;
-    Node* node = static_cast<Node*>(object->m_ownerNode);
-    // The node counts as unlinked while it moves; the others decide how its place is found,
+    TlvSelkinObject& moved = *object;
+    // The element counts as unlinked while it moves; the others decide how its place is found,
     // as AddObject finds the place of a new element.
-    CountPairsAround(node->self, -1);
+    CountPairsAround(m_nodes.iterator_to(moved), -1);
     const bool inOrder = m_descents == 0;
     Nodes::iterator before = m_nodes.end();
     if (!inOrder) {
-        before = std::find_if(m_nodes.begin(), m_nodes.end(), [&](const Node& n) {
-            if (&n == node) return false;
-            return m_sortMode == kSortByName ? !(n.nameIt->first < node->nameIt->first)
-                                             : !(n.idIt->first < node->idIt->first);
+        before = std::find_if(m_nodes.begin(), m_nodes.end(), [&](const TlvSelkinObject& n) {
+            if (&n == &moved) return false;
+            return m_sortMode == kSortByName ? !(KeyIn<NameIndex>(n) < KeyIn<NameIndex>(moved))
+                                             : !(KeyIn<IdIndex>(n) < KeyIn<IdIndex>(moved));
         });
     } else if (m_sortMode == kSortByName) {
-        // The node leaves its index for the search, so it does not find itself.
-        std::string key = node->nameIt->first;
-        m_byName.erase(node->nameIt);
-        const auto hint = m_byName.lower_bound(key);
-        if (hint != m_byName.end()) before = FirstOfKeyInListOrder(m_byName, hint->first);
-        node->nameIt = m_byName.emplace_hint(hint, std::move(key), node);
+        // The element leaves its index for the search, so it does not find itself.
+        m_byName.erase(m_byName.iterator_to(moved));
+        const auto hint = m_byName.lower_bound(KeyIn<NameIndex>(moved));
+        if (hint != m_byName.end()) before = m_nodes.iterator_to(*hint);
+        m_byName.insert_before(hint, moved);
     } else {
-        const int id = node->idIt->first;
-        m_byId.erase(node->idIt);
-        const auto hint = m_byId.lower_bound(id);
-        if (hint != m_byId.end()) before = FirstOfKeyInListOrder(m_byId, hint->first);
-        node->idIt = m_byId.emplace_hint(hint, id, node);
+        m_byId.erase(m_byId.iterator_to(moved));
+        const auto hint = m_byId.lower_bound(KeyIn<IdIndex>(moved));
+        if (hint != m_byId.end()) before = m_nodes.iterator_to(*hint);
+        m_byId.insert_before(hint, moved);
     }
-    // Splicing keeps the node, and a stored position on it, valid.
-    m_nodes.splice(before, m_nodes, node->self);
+    // Splicing keeps the element, and a stored position on it, valid.
+    m_nodes.splice(before, m_nodes, m_nodes.iterator_to(moved));
     // Its entries among equal keys follow it to its new place (the sort key's entry already
     // went in front of its run when the list was in order).
-    if (!inOrder || m_sortMode != kSortByName) ReindexInListOrder(m_byName, node->nameIt, *node);
-    if (!inOrder || m_sortMode != kSortById) ReindexInListOrder(m_byId, node->idIt, *node);
-    CountPairsAround(node->self, +1);
+    if (!inOrder || m_sortMode != kSortByName) ReindexInListOrder(m_byName, moved);
+    if (!inOrder || m_sortMode != kSortById) ReindexInListOrder(m_byId, moved);
+    CountPairsAround(m_nodes.iterator_to(moved), +1);
 }
 
 int TlvObjectListBase::IsNameUsed(const TlvTalvaneString& name, int ignoreCase) const {
     const auto [lo, hi] = m_byName.equal_range(AsciiFoldLower(name.view()));
     if (ignoreCase == 1) return lo != hi ? 1 : 0;
     for (auto it = lo; it != hi; ++it)
-        if (it->second->object->GetName() == name) return 1;
+        if (it->GetName() == name) return 1;
     return 0;
 }
 
@@ -312,7 +322,7 @@ TlvSelkinObject* TlvObjectListBase::ObjectAt(int index) const {
     if (index < 0 || index >= GetCount()) return nullptr;
     auto it = m_nodes.begin();
     std::advance(it, index);
-    return it->object;
+    return Owned(*it);
 }
 
 std::unique_ptr<TlvSelkinObject> TlvObjectListBase::RemoveObjectByName(const TlvTalvaneString& name) {
@@ -321,25 +331,22 @@ std::unique_ptr<TlvSelkinObject> TlvObjectListBase::RemoveObjectByName(const Tlv
 }
 
 std::unique_ptr<TlvSelkinObject> TlvObjectListBase::RemoveObjectById(int id) {
-    const auto [lo, hi] = m_byId.equal_range(id);
-    const Node* found = FirstInListOrder(lo, hi, [](const Node&) { return true; });
-    return found ? RemoveObject(found->object) : nullptr;
+    return RemoveObject(FindObjectById(id, nullptr));
 }
 
 std::unique_ptr<TlvSelkinObject> TlvObjectListBase::RemoveObject(TlvSelkinObject* object) {
-    if (object == nullptr || object->m_ownerList != this) return nullptr;
-    Node* node = static_cast<Node*>(object->m_ownerNode);
-    Unlink(node->self);
+    if (object == nullptr || object->m_listLinks.owner != this) return nullptr;
+    Unlink(m_nodes.iterator_to(*object));
     return std::unique_ptr<TlvSelkinObject>(object);
 }
 
 void TlvObjectListBase::ResetReferenceCounts() {
-    for (Node& n : m_nodes) n.object->SetReferenceCount(0);
+    for (TlvSelkinObject& n : m_nodes) n.SetReferenceCount(0);
 }
 
 void TlvObjectListBase::DeleteAll() {
     while (!m_nodes.empty()) {
-        TlvSelkinObject* o = m_nodes.front().object;
+        TlvSelkinObject* o = &m_nodes.front();
         Unlink(m_nodes.begin());
         delete o;
     }
@@ -348,8 +355,8 @@ void TlvObjectListBase::DeleteAll() {
 
 std::unique_ptr<TlvObjectListBase> TlvObjectListBase::CloneList() const {
     auto copy = NewEmptyLike();
-    for (const Node& n : m_nodes) {
-        if (auto c = CloneElement(*n.object)) copy->AddObject(std::move(c));
+    for (const TlvSelkinObject& n : m_nodes) {
+        if (auto c = CloneElement(n)) copy->AddObject(std::move(c));
     }
     return copy;
 }
@@ -360,7 +367,7 @@ void TlvObjectListBase::AppendFrom(TlvObjectListBase& other) {
     RecountDescents();
     TakeStoredFieldsOf(other);
     while (!other.m_nodes.empty()) {
-        TlvSelkinObject* o = other.m_nodes.front().object;
+        TlvSelkinObject* o = &other.m_nodes.front();
         other.Unlink(other.m_nodes.begin());
         AppendObject(std::unique_ptr<TlvSelkinObject>(o));
     }
@@ -371,7 +378,7 @@ void TlvObjectListBase::StoreObjectPart(TlvArchiveWriter& ar) {
     ar.WriteInt32(kListVersion);
     ar.WriteInt32(m_sortMode);
     ar.WriteCount(m_nodes.size());
-    for (Node& n : m_nodes) ar.WriteObject(n.object);
+    for (TlvSelkinObject& n : m_nodes) ar.WriteObject(&n);
 }
 
 bool TlvObjectListBase::LoadObjectPart(TlvArchiveReader& ar, int& sortMode,

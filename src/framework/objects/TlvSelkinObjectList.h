@@ -11,12 +11,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
-#include <list>
-#include <map>
 #include <memory>
 #include <string>
 #include <type_traits>
 #include <vector>
+
+#include <boost/intrusive/list.hpp>
+#include <boost/intrusive/parent_from_member.hpp>
+#include <boost/intrusive/set.hpp>
 
 #include "framework/objects/TlvSelkinObject.h"
 
@@ -57,17 +59,49 @@ public:
     // reading that list from an archive into this one would.
     void AppendFrom(TlvObjectListBase& other);
 
-protected:
-    struct Node;
-    using Nodes = std::list<Node>;
-    using NameIndex = std::multimap<std::string, Node*, std::less<>>;
-    using IdIndex = std::multimap<int, Node*>;
-    struct Node {
-        TlvSelkinObject* object;
-        Nodes::iterator self;
-        NameIndex::iterator nameIt;
-        IdIndex::iterator idIt;
+private:
+    // The list's order and its two indexes are threaded through the elements themselves (see
+    // TlvSelkinObject's list links): linking or unlinking an element allocates nothing.
+    using Links = TlvSelkinObject::ListLinks;
+    // Element <-> one of its hooks, for the containers.
+    template <typename Hook, Hook Links::*Member>
+    struct HookOf {
+        using hook_type = Hook;
+        using hook_ptr = Hook*;
+        using const_hook_ptr = const Hook*;
+        using value_type = TlvSelkinObject;
+        using pointer = TlvSelkinObject*;
+        using const_pointer = const TlvSelkinObject*;
+        static hook_ptr to_hook_ptr(value_type& o) { return &(o.m_listLinks.*Member); }
+        static const_hook_ptr to_hook_ptr(const value_type& o) { return &(o.m_listLinks.*Member); }
+        static pointer to_value_ptr(hook_ptr h) {
+            return boost::intrusive::get_parent_from_member(boost::intrusive::get_parent_from_member(h, Member),
+                                                            &TlvSelkinObject::m_listLinks);
+        }
+        static const_pointer to_value_ptr(const_hook_ptr h) {
+            return boost::intrusive::get_parent_from_member(boost::intrusive::get_parent_from_member(h, Member),
+                                                            &TlvSelkinObject::m_listLinks);
+        }
     };
+    struct NameKeyOf {
+        using type = std::string;
+        const type& operator()(const TlvSelkinObject& o) const { return o.m_listLinks.nameKey; }
+    };
+    struct IdKeyOf {
+        using type = std::int32_t;
+        const type& operator()(const TlvSelkinObject& o) const { return o.m_listLinks.idKey; }
+    };
+    // Elements of equal keys stand in list order in both indexes.
+    using NameIndex = boost::intrusive::multiset<
+        TlvSelkinObject, boost::intrusive::function_hook<HookOf<Links::IndexHook, &Links::byName>>,
+        boost::intrusive::key_of_value<NameKeyOf>, boost::intrusive::constant_time_size<false>>;
+    using IdIndex = boost::intrusive::multiset<
+        TlvSelkinObject, boost::intrusive::function_hook<HookOf<Links::IndexHook, &Links::byId>>,
+        boost::intrusive::key_of_value<IdKeyOf>, boost::intrusive::constant_time_size<false>>;
+
+protected:
+    using Nodes = boost::intrusive::list<TlvSelkinObject,
+                                         boost::intrusive::function_hook<HookOf<Links::OrderHook, &Links::order>>>;
 
     // Typed iteration that leaves the stored position alone.
     template <typename T>
@@ -80,7 +114,8 @@ protected:
         using reference = T*;
         ConstIterator() = default;
         explicit ConstIterator(typename Nodes::const_iterator it) : m_it(it) {}
-        T* operator*() const { return static_cast<T*>(m_it->object); }
+        // The list owns its elements; reading it does not make them read-only.
+        T* operator*() const { return static_cast<T*>(const_cast<TlvSelkinObject*>(&*m_it)); }
         ConstIterator& operator++() { ++m_it; return *this; }
         ConstIterator operator++(int) { auto c = *this; ++m_it; return c; }
         ConstIterator& operator--() { --m_it; return *this; }
@@ -129,27 +164,21 @@ protected:
 private:
     friend class TlvSelkinObject;
     void OnKeysChanged(TlvSelkinObject& object);
-    void Link(Node& node, TlvSelkinObject* object);
+    void Link(TlvSelkinObject& object, Nodes::iterator before);
     void Unlink(Nodes::iterator it);
-    // The earliest node in list order among the index entries [lo, hi) that match: the first
-    // of them, as both indexes keep the elements of one key in list order.
-    template <typename It, typename Match>
-    const Node* FirstInListOrder(It lo, It hi, Match match) const;
-    // Enters a node already in the list under the key, among the key's entries where the node
-    // stands in the list.
-    template <typename Index, typename Key>
-    typename Index::iterator IndexInListOrder(Index& index, Key&& key, Node& node);
-    // After the node moved in the list: its entry moves along among the entries of its key.
-    template <typename Index, typename Entry>
-    void ReindexInListOrder(Index& index, Entry& entry, Node& node);
-    int PositionOf(const Node* node) const;
-    template <typename Index, typename Key>
-    Nodes::iterator FirstOfKeyInListOrder(const Index& index, const Key& key);
+    // Enters an element already in the list, under the key its links hold, among the key's
+    // entries where the element stands in the list.
+    template <typename Index>
+    void IndexInListOrder(Index& index, TlvSelkinObject& object);
+    // After the element moved in the list: its entry moves along among the entries of its key.
+    template <typename Index>
+    void ReindexInListOrder(Index& index, TlvSelkinObject& object);
+    int PositionOf(const TlvSelkinObject& object) const;
     // Whether the pair a, b (a just before b) breaks the sort mode's order; the count of such
     // pairs tells whether the index may stand in for the walk when placing an element.
-    bool Descends(const Node& a, const Node& b) const;
-    // The pairs around one node: `sign` +1 after it was linked, -1 before it is unlinked or its
-    // keys change. Mending: the neighbours' own pair the other way.
+    bool Descends(const TlvSelkinObject& a, const TlvSelkinObject& b) const;
+    // The pairs around one element: `sign` +1 after it was linked, -1 before it is unlinked or
+    // its keys change. Mending: the neighbours' own pair the other way.
     void CountPairsAround(Nodes::iterator it, int sign);
     void RecountDescents();
 
