@@ -63,7 +63,7 @@ private:
     // The list's order and its two indexes are threaded through the elements themselves (see
     // TlvSelkinObject's list links): linking or unlinking an element allocates nothing.
     using Links = TlvSelkinObject::ListLinks;
-    // Element <-> one of its hooks, for the containers.
+    // An element's hook and the element of a hook, for the containers.
     template <typename Hook, Hook Links::*Member>
     struct HookOf {
         using hook_type = Hook;
