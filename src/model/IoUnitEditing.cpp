@@ -107,7 +107,7 @@ void StoreConnection(CVNXStorage& store, const std::string& oldName, const std::
 std::array<std::string, 6> IoUnitRowTexts(const TlvIoUnit& unit, const CVNXStorage& store) {
     std::array<std::string, 6> cells;
     cells[0] = unit.GetName().str();
-    cells[1] = unit.GetTypeMask().GetTypeName().str();
+    cells[1] = unit.GetTypeMask().GetTypeName(unit.GetContext()).str();
     cells[2] = PortText(unit, store);
     if (UnitFamily::kAddressTexts.Has(unit.GetTypeKey()))
         cells[3] = unit.GetPrimaryAddress().str().empty() ? Ipv4ToText(unit.GetAddressValue())

@@ -67,22 +67,23 @@ public:
     void Serialize(TlvArchive& ar) override;
 
 private:
-    bool m_defaultEnabled = false;
+    // Grouped by size, so that no field leaves a hole before the next.
+    TlvTalvaneString m_units{" "};
     float m_defaultValue = 0;
     float m_watchdogValue = 0;
-    bool m_customScaling = false;
-    TlvTalvaneString m_units{" "};
     std::array<float, 4> m_customScalingValues{};
     float m_zeroScale = 0;
     float m_fullScale = 0;
     std::int32_t m_reservedInt = 0;
     std::array<float, 2> m_reservedFloats{};
-    bool m_optionAEnabled = false;
     float m_optionAValue1 = 0;
     float m_optionAValue2 = 1.0f;
-    bool m_optionBEnabled = false;
     float m_optionBValue = 0;
-    bool m_optionCEnabled = false;
     std::int32_t m_optionCValue = 0;
     std::array<float, 4> m_coefficients{};
+    bool m_defaultEnabled = false;
+    bool m_customScaling = false;
+    bool m_optionAEnabled = false;
+    bool m_optionBEnabled = false;
+    bool m_optionCEnabled = false;
 };

@@ -15,7 +15,7 @@ TlvIoPoint::TlvIoPoint(int mode, const TlvAppContext* context) : TlvSelkinItem(m
 
 TlvIoPoint::TlvIoPoint(const TlvTalvaneString& name, int ioUnitId, int pointIndex, const TlvIoModuleDefinition* module,
                        int mode, const TlvAppContext* context)
-    : TlvSelkinItem(mode, context), m_ioUnitId(ioUnitId), m_pointIndex(pointIndex), m_enabled(true) {
+    : TlvSelkinItem(mode, context), m_enabled(true), m_ioUnitId(ioUnitId), m_pointIndex(pointIndex) {
     SetName(name);
     if (module != nullptr) m_moduleDefinitionId = module->GetId();
 }

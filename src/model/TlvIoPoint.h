@@ -114,10 +114,11 @@ private:
                                              const TlvIoPoint* before);
 
 private:
-    std::int32_t m_ioUnitId = -1;
-    std::int32_t m_moduleDefinitionId = -1;
-    std::int32_t m_pointIndex = 0;
+    // The flags first: they fill the bytes after the item part.
     bool m_enabled = false;
     bool m_watchdogEnabled = false;
     bool m_recordFlag = true;
+    std::int32_t m_ioUnitId = -1;
+    std::int32_t m_moduleDefinitionId = -1;
+    std::int32_t m_pointIndex = 0;
 };

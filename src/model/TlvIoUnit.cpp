@@ -36,7 +36,9 @@ constexpr ModuleListRow RowOf(int list) {
 
 }  // namespace
 
-TlvIoUnit::TlvIoUnit() : TlvIoUnit(1, 0, 0, false, 0.5f, true, true, 0, 2001, 16, 4096, 500) {}
+TlvIoUnit::TlvIoUnit()
+    : TlvIoUnit(1, 0, 0, false, 0.5f, true, true, 0, 2001, kDefaultReservedLimit, kDefaultMaxAssemblyMembers,
+                kDefaultMaxAssemblyInstanceBytes) {}
 
 TlvIoUnit::TlvIoUnit(int mode, std::uint8_t controllerPort, std::uint16_t serialAddress, bool watchdogEnabled,
                      float watchdogSeconds, bool enabled, bool hasEventReactionGroups, std::uint32_t addressValue,
@@ -44,16 +46,17 @@ TlvIoUnit::TlvIoUnit(int mode, std::uint8_t controllerPort, std::uint16_t serial
                      std::int32_t maxAssemblyInstanceBytes, const TlvAppContext* context)
     : TlvSelkinItem(mode, context),
       m_controllerPort(controllerPort),
-      m_ipPort(ipPort),
-      m_serialAddress(serialAddress),
-      m_addressValue(addressValue),
       m_watchdogEnabled(watchdogEnabled),
       m_hasEventReactionGroups(hasEventReactionGroups),
-      m_watchdogSeconds(watchdogSeconds),
       m_enabled(enabled),
-      m_maxAssemblyMembers(maxAssemblyMembers),
-      m_maxAssemblyInstanceBytes(maxAssemblyInstanceBytes),
-      m_reservedLimit(reservedLimit) {}
+      m_ipPort(ipPort),
+      m_serialAddress(serialAddress),
+      m_watchdogSeconds(watchdogSeconds) {
+    SetAddressValue(addressValue);
+    if (reservedLimit != kDefaultReservedLimit) MakeExtras().reservedLimit = reservedLimit;
+    SetMaxAssemblyMembers(maxAssemblyMembers);
+    SetMaxAssemblyInstanceBytes(maxAssemblyInstanceBytes);
+}
 
 TlvIoUnit::TlvIoUnit(const TlvIoUnit& other) : TlvSelkinItem(other) { CopyUnitFields(other); }
 
@@ -70,10 +73,7 @@ void TlvIoUnit::CopyUnitFields(const TlvIoUnit& other) {
     m_controllerPort = other.m_controllerPort;
     m_ipPort = other.m_ipPort;
     m_serialAddress = other.m_serialAddress;
-    m_addressValue = other.m_addressValue;
-    m_reservedValue = other.m_reservedValue;
     m_primaryAddress = other.m_primaryAddress;
-    m_secondaryAddress = other.m_secondaryAddress;
     m_watchdogEnabled = other.m_watchdogEnabled;
     m_hasEventReactionGroups = other.m_hasEventReactionGroups;
     m_watchdogSeconds = other.m_watchdogSeconds;
@@ -83,25 +83,52 @@ void TlvIoUnit::CopyUnitFields(const TlvIoUnit& other) {
     m_eventReactionCount = other.m_eventReactionCount;
     m_pointCount = other.m_pointCount;
     m_moduleCount = other.m_moduleCount;
-    m_maxAssemblyMembers = other.m_maxAssemblyMembers;
-    m_maxAssemblyInstanceBytes = other.m_maxAssemblyInstanceBytes;
-    m_reservedLimit = other.m_reservedLimit;
-    m_groupTreeItems = other.m_groupTreeItems;
+    m_extras = other.m_extras ? std::make_unique<Extras>(*other.m_extras) : nullptr;
     // A copy looks the PID loop count up again.
     m_pidLoopCount = -1;
 
     // The tables are sized by the counts; what the source's tables hold is copied into them.
     AllocPointSlots(m_pointCount, true);
-    m_pointSlots.CopyEntriesOf(other.m_pointSlots);
-    m_moduleSlots.CopyEntriesOf(other.m_moduleSlots);
-    if (m_hasEventReactionGroups) {
-        AllocEventReactionGroupIds(m_eventReactionCount);
-        std::copy_n(other.m_eventReactionGroupIds.begin(),
-                    std::min(m_eventReactionGroupIds.size(), other.m_eventReactionGroupIds.size()),
-                    m_eventReactionGroupIds.begin());
-    } else {
-        m_eventReactionGroupIds.clear();
-    }
+    m_slots.CopyEntriesOf(other.m_slots);
+    // The group ids copied (in the extras) are cut or filled with -1 to the new table's size.
+    m_eventReactionGroupIdCount =
+        m_hasEventReactionGroups ? std::max(0, m_eventReactionCount / kEventReactionsPerGroup) : 0;
+    if (m_extras && !m_extras->eventReactionGroupIds.empty())
+        m_extras->eventReactionGroupIds.resize(static_cast<std::size_t>(m_eventReactionGroupIdCount), -1);
+}
+
+TlvIoUnit::Extras& TlvIoUnit::MakeExtras() {
+    if (!m_extras) m_extras = std::make_unique<Extras>();
+    return *m_extras;
+}
+
+const TlvTalvaneString& TlvIoUnit::GetSecondaryAddress() const noexcept {
+    static const TlvTalvaneString none;
+    return m_extras ? m_extras->secondaryAddress : none;
+}
+
+void TlvIoUnit::SetSecondaryAddress(const TlvTalvaneString& address) {
+    if (m_extras || !address.IsEmpty()) MakeExtras().secondaryAddress = address;
+}
+
+void TlvIoUnit::SetAddressValue(std::uint32_t value) {
+    if (m_extras || value != 0) MakeExtras().addressValue = value;
+}
+
+void TlvIoUnit::SetReservedValue(std::uint32_t value) {
+    if (m_extras || value != 0) MakeExtras().reservedValue = value;
+}
+
+void TlvIoUnit::SetMaxAssemblyMembers(std::int32_t count) {
+    if (m_extras || count != kDefaultMaxAssemblyMembers) MakeExtras().maxAssemblyMembers = count;
+}
+
+void TlvIoUnit::SetMaxAssemblyInstanceBytes(std::int32_t bytes) {
+    if (m_extras || bytes != kDefaultMaxAssemblyInstanceBytes) MakeExtras().maxAssemblyInstanceBytes = bytes;
+}
+
+void TlvIoUnit::SetGroupTreeItem(TlvUnitGroupNode node, TlvTreeItem item) {
+    if (m_extras || item != nullptr) MakeExtras().groupTreeItems[static_cast<std::size_t>(node)] = item;
 }
 
 std::unique_ptr<TlvSelkinItem> TlvIoUnit::CloneItem() const { return std::make_unique<TlvIoUnit>(*this); }
@@ -196,13 +223,13 @@ const TlvIoModuleDefinition* TlvIoUnit::ModuleDefinitionAt(int pointPosition, co
     if (!GetTypeMask().Intersects(unitTypes)) return nullptr;
     const int m = GetModuleOfPoint(pointPosition);
     if (m < 0 || m >= GetModuleSlotCount()) return nullptr;
-    const TypeMaskWithValue entry = m_moduleSlots.Get(m);
+    const TypeMaskWithValue entry = m_slots.Get(SlotTables::kModules, m);
     return LookUpModuleDefinition(entry.mask, entry.value, order);
 }
 
 int TlvIoUnit::GetModuleChannelCount(int modulePosition) const {
     if (modulePosition < 0 || modulePosition >= m_moduleCount || modulePosition >= GetModuleSlotCount()) return 0;
-    const TypeMaskWithValue entry = m_moduleSlots.Get(modulePosition);
+    const TypeMaskWithValue entry = m_slots.Get(SlotTables::kModules, modulePosition);
     const TlvIoModuleDefinition* definition =
         LookUpModuleDefinition(entry.mask, entry.value,
                                {ModuleList::AnalogInput, ModuleList::AnalogOutput, ModuleList::DigitalInput,
@@ -214,19 +241,19 @@ int TlvIoUnit::GetModuleChannelCount(int modulePosition) const {
 
 TypeMaskWithValue TlvIoUnit::GetPointSlot(int pointPosition) const noexcept {
     if (pointPosition < 0 || pointPosition >= GetPointSlotCount()) return {};
-    return m_pointSlots.Get(pointPosition);
+    return m_slots.Get(SlotTables::kPoints, pointPosition);
 }
 
 TypeMaskWithValue TlvIoUnit::GetModuleSlot(int modulePosition) const noexcept {
     if (modulePosition < 0 || modulePosition >= GetModuleSlotCount()) return {};
-    return m_moduleSlots.Get(modulePosition);
+    return m_slots.Get(SlotTables::kModules, modulePosition);
 }
 
 int TlvIoUnit::SetPointSlot(int pointPosition, const TypeMaskWithValue& entry) noexcept {
     if (pointPosition < 0 || pointPosition >= GetPointSlotCount()) return 0;
     TypeMaskWithValue slot = entry;
     slot.MakeConsistent();
-    m_pointSlots.Set(pointPosition, slot);
+    m_slots.Set(SlotTables::kPoints, pointPosition, slot);
     return 1;
 }
 
@@ -234,7 +261,7 @@ int TlvIoUnit::SetModuleSlot(int modulePosition, const TypeMaskWithValue& entry)
     if (modulePosition < 0 || modulePosition >= GetModuleSlotCount()) return 0;
     TypeMaskWithValue slot = entry;
     slot.MakeConsistent();
-    m_moduleSlots.Set(modulePosition, slot);
+    m_slots.Set(SlotTables::kModules, modulePosition, slot);
     return 1;
 }
 
@@ -242,59 +269,72 @@ std::int32_t TlvIoUnit::GetEventReactionGroupId(int groupIndex) const noexcept {
     if (groupIndex < 0 || groupIndex >= m_eventReactionCount / kEventReactionsPerGroup ||
         groupIndex >= GetEventReactionGroupIdCount())
         return -1;
-    return m_eventReactionGroupIds[static_cast<std::size_t>(groupIndex)];
+    if (!m_extras || m_extras->eventReactionGroupIds.empty()) return -1;
+    return m_extras->eventReactionGroupIds[static_cast<std::size_t>(groupIndex)];
 }
 
 int TlvIoUnit::SetEventReactionGroupId(int groupIndex, std::int32_t groupId) noexcept {
     if (groupIndex < 0 || groupIndex >= m_eventReactionCount / kEventReactionsPerGroup ||
         groupIndex >= GetEventReactionGroupIdCount())
         return 0;
-    m_eventReactionGroupIds[static_cast<std::size_t>(groupIndex)] = groupId;
+    // A table of -1 only needs no ids kept.
+    if (groupId == -1 && (!m_extras || m_extras->eventReactionGroupIds.empty())) return 1;
+    std::vector<std::int32_t>& ids = MakeExtras().eventReactionGroupIds;
+    if (ids.empty()) ids.assign(static_cast<std::size_t>(m_eventReactionGroupIdCount), -1);
+    ids[static_cast<std::size_t>(groupIndex)] = groupId;
     return 1;
 }
 
 void TlvIoUnit::AllocPointSlots(int count, bool withModules) {
-    m_pointSlots.Reset(count);
+    m_slots.Reset(SlotTables::kPoints, count);
     if (withModules) AllocModuleSlots();
 }
 
 void TlvIoUnit::AllocModuleSlots() {
-    m_moduleSlots.Reset(m_moduleCount);
+    m_slots.Reset(SlotTables::kModules, m_moduleCount);
 }
 
 void TlvIoUnit::AllocEventReactionGroupIds(int eventReactionCount) {
-    m_eventReactionGroupIds.assign(static_cast<std::size_t>(std::max(0, eventReactionCount / kEventReactionsPerGroup)), -1);
+    m_eventReactionGroupIdCount = std::max(0, eventReactionCount / kEventReactionsPerGroup);
+    if (m_extras) {
+        m_extras->eventReactionGroupIds.clear();
+        m_extras->eventReactionGroupIds.shrink_to_fit();
+    }
 }
 
 // --- the slot tables
 
-void TlvIoUnit::SlotTable::Reset(int count) {
-    m_entries.clear();
-    m_entries.shrink_to_fit();
-    m_size = std::max(0, count);
+void TlvIoUnit::SlotTables::Reset(Table table, int count) {
+    const auto first = Find(Key(table, 0));
+    const auto last = table == kPoints ? Find(Key(kModules, 0)) : m_entries.cend();
+    m_entries.erase(first, last);
+    if (m_entries.empty()) m_entries.shrink_to_fit();
+    m_sizes[table] = std::max(0, count);
 }
 
-std::vector<TlvIoUnit::SlotTable::Entry>::const_iterator TlvIoUnit::SlotTable::Find(int position) const noexcept {
-    return std::lower_bound(m_entries.begin(), m_entries.end(), position,
-                            [](const Entry& entry, int p) { return entry.position < p; });
+std::vector<TlvIoUnit::SlotTables::Entry>::const_iterator TlvIoUnit::SlotTables::Find(std::uint32_t key) const noexcept {
+    return std::lower_bound(m_entries.begin(), m_entries.end(), key,
+                            [](const Entry& entry, std::uint32_t k) { return entry.key < k; });
 }
 
-TypeMaskWithValue TlvIoUnit::SlotTable::Get(int position) const noexcept {
-    const auto at = Find(position);
-    if (at == m_entries.end() || at->position != position) return {};
+TypeMaskWithValue TlvIoUnit::SlotTables::Get(Table table, int position) const noexcept {
+    const std::uint32_t key = Key(table, position);
+    const auto at = Find(key);
+    if (at == m_entries.end() || at->key != key) return {};
     const auto& w = at->words;
     return {TlvTypeMask(w[0], w[1], w[2], w[3], w[4]), at->value};
 }
 
-void TlvIoUnit::SlotTable::Set(int position, const TypeMaskWithValue& entry) {
-    const auto found = Find(position);
+void TlvIoUnit::SlotTables::Set(Table table, int position, const TypeMaskWithValue& entry) {
+    const std::uint32_t key = Key(table, position);
+    const auto found = Find(key);
     const auto at = m_entries.begin() + (found - m_entries.cbegin());
-    const bool present = at != m_entries.end() && at->position == position;
+    const bool present = at != m_entries.end() && at->key == key;
     if (entry == TypeMaskWithValue{}) {
         if (present) m_entries.erase(at);
         return;
     }
-    Entry stored{position, entry.value, {}};
+    Entry stored{key, entry.value, {}};
     for (int w = 0; w < TlvTypeMask::kWordCount; ++w) stored.words[static_cast<std::size_t>(w)] = entry.mask.GetWord(w);
     if (present)
         *at = stored;
@@ -302,22 +342,27 @@ void TlvIoUnit::SlotTable::Set(int position, const TypeMaskWithValue& entry) {
         m_entries.insert(at, stored);
 }
 
-void TlvIoUnit::SlotTable::CopyEntriesOf(const SlotTable& other) {
-    const auto end = std::lower_bound(other.m_entries.begin(), other.m_entries.end(), m_size,
-                                      [](const Entry& entry, int p) { return entry.position < p; });
-    m_entries.assign(other.m_entries.begin(), end);
+void TlvIoUnit::SlotTables::CopyEntriesOf(const SlotTables& other) {
+    std::vector<Entry> entries;
+    const auto pointsEnd = other.Find(Key(kPoints, m_sizes[kPoints]));
+    const auto modules = other.Find(Key(kModules, 0));
+    const auto modulesEnd = other.Find(Key(kModules, m_sizes[kModules]));
+    entries.reserve(static_cast<std::size_t>((pointsEnd - other.m_entries.begin()) + (modulesEnd - modules)));
+    entries.insert(entries.end(), other.m_entries.begin(), pointsEnd);
+    entries.insert(entries.end(), modules, modulesEnd);
+    m_entries = std::move(entries);
 }
 
 int TlvIoUnit::AssignPointSlot(const TlvTypeMask& pointType, int pointId, int p, int moduleDefinitionId) {
     if (p < 0 || p >= GetPointSlotCount()) return 0;
     const bool inside = p + 1 < GetPointSlotCount();
-    m_pointSlots.Set(p, {pointType, pointId});
+    m_slots.Set(SlotTables::kPoints, p, {pointType, pointId});
     AddReference(-1);
 
     const int m = GetModuleOfPoint(p);
     if (m >= 0 && m < GetModuleSlotCount()) {
-        const TypeMaskWithValue module = m_moduleSlots.Get(m);
-        if (module.mask.IsEmpty() || module.value == -1) m_moduleSlots.Set(m, {pointType, moduleDefinitionId});
+        const TypeMaskWithValue module = m_slots.Get(SlotTables::kModules, m);
+        if (module.mask.IsEmpty() || module.value == -1) m_slots.Set(SlotTables::kModules, m, {pointType, moduleDefinitionId});
     }
 
     if (!pointType.Intersects(TlvModelMasks::kDigitalPoints)) return 1;
@@ -327,26 +372,26 @@ int TlvIoUnit::AssignPointSlot(const TlvTypeMask& pointType, int pointId, int p,
     if (definition->GetChannelCount() == 2) {
         // A two-channel module's point takes its position pair where each module position
         // holds one point; the partner is touched only inside the table.
-        if (!IsModular() && inside) m_pointSlots.Set(p + 1, {pointType, pointId});
+        if (!IsModular() && inside) m_slots.Set(SlotTables::kPoints, p + 1, {pointType, pointId});
     } else if (p % 2 == 1) {
-        if (m_pointSlots.Get(p - 1).value == pointId) m_pointSlots.Set(p - 1, {});
-    } else if (inside && m_pointSlots.Get(p + 1).value == pointId) {
-        m_pointSlots.Set(p + 1, {});
+        if (m_slots.Get(SlotTables::kPoints, p - 1).value == pointId) m_slots.Set(SlotTables::kPoints, p - 1, {});
+    } else if (inside && m_slots.Get(SlotTables::kPoints, p + 1).value == pointId) {
+        m_slots.Set(SlotTables::kPoints, p + 1, {});
     }
     return 1;
 }
 
 int TlvIoUnit::ReleasePointSlot(const TlvTypeMask& pointType, int p, int moduleDefinitionId) {
     if (p < 0 || p >= GetPointSlotCount()) return 0;
-    m_pointSlots.Set(p, {});
+    m_slots.Set(SlotTables::kPoints, p, {});
     RemoveReference(-1);
-    if (!IsModular() && p < GetModuleSlotCount()) m_moduleSlots.Set(p, {});
+    if (!IsModular() && p < GetModuleSlotCount()) m_slots.Set(SlotTables::kModules, p, {});
     if (!pointType.Intersects(TlvModelMasks::kDigitalPoints)) return 1;
     const TlvIoModuleDefinition* definition =
         LookUpModuleDefinition(pointType, moduleDefinitionId, {ModuleList::DigitalInput, ModuleList::DigitalOutput});
     if (definition != nullptr && definition->GetChannelCount() == 2) {
         const int partner = p % 2 == 0 ? p + 1 : p - 1;
-        if (partner < GetPointSlotCount()) m_pointSlots.Set(partner, {});
+        if (partner < GetPointSlotCount()) m_slots.Set(SlotTables::kPoints, partner, {});
     }
     return 1;
 }
@@ -356,9 +401,9 @@ void TlvIoUnit::RebuildModuleSlots() {
     const int k = GetPointsPerModule();
     const CIoUnitData* data = IoUnitData();
     for (int m = 0; m < GetModuleSlotCount(); ++m) {
-        TypeMaskWithValue module = m_moduleSlots.Get(m);
+        TypeMaskWithValue module = m_slots.Get(SlotTables::kModules, m);
         for (int p = m * k; p < m * k + k && p < GetPointSlotCount(); ++p) {
-            const TypeMaskWithValue entry = m_pointSlots.Get(p);
+            const TypeMaskWithValue entry = m_slots.Get(SlotTables::kPoints, p);
             if (entry.mask.IsEmpty() || data == nullptr) continue;
             const bool analogRange = !PointKindBits::IsDigital(entry.mask);
             if (analogRange && !entry.mask.Intersects(TlvModelMasks::kAnalogPoints)) continue;
@@ -370,12 +415,12 @@ void TlvIoUnit::RebuildModuleSlots() {
             break;
         }
         module.MakeConsistent();
-        m_moduleSlots.Set(m, module);
+        m_slots.Set(SlotTables::kModules, m, module);
     }
     m_moduleRebuildPending = false;
     if (!IsModular()) return;
     for (int p = 1; p < GetPointSlotCount() && p < m_pointCount; p += 2) {
-        if (m_pointSlots.Get(p).mask.Intersects(TlvModelMasks::kPairedPoint)) m_pointSlots.Set(p, {});
+        if (m_slots.Get(SlotTables::kPoints, p).mask.Intersects(TlvModelMasks::kPairedPoint)) m_slots.Set(SlotTables::kPoints, p, {});
     }
 }
 
@@ -463,8 +508,10 @@ void TlvIoUnit::Serialize(TlvArchive& ar) {
         }
 
         if (f.Since(4)) {
-            f.Dword(m_addressValue).Int32(m_moduleCount);
+            std::uint32_t addressValue = GetAddressValue();
+            f.Dword(addressValue).Int32(m_moduleCount);
             if (f.IsLoading()) {
+                SetAddressValue(addressValue);
                 if (!f.IsOk()) return;
                 if (!CountAllowed(m_moduleCount, definition ? definition->GetModuleCount() : -1)) {
                     ar.Reader().Fail("I/O unit module count beyond its unit type");
@@ -479,7 +526,15 @@ void TlvIoUnit::Serialize(TlvArchive& ar) {
             }
         }
         if (f.Since(5)) f.Word(m_ipPort);
-        if (f.Since(6)) f.Dword(m_reservedValue).String(m_primaryAddress).String(m_secondaryAddress);
+        if (f.Since(6)) {
+            std::uint32_t reservedValue = GetReservedValue();
+            TlvTalvaneString secondaryAddress = GetSecondaryAddress();
+            f.Dword(reservedValue).String(m_primaryAddress).String(secondaryAddress);
+            if (f.IsLoading()) {
+                SetReservedValue(reservedValue);
+                SetSecondaryAddress(secondaryAddress);
+            }
+        }
         if (!f.IsOk()) return;
     }
     SerializeItemPart(ar);

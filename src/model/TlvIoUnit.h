@@ -38,6 +38,10 @@ public:
     // Counts an archive may give a unit, whatever its type.
     static constexpr std::int32_t kMaxArchivedCount = 4096;
     static constexpr int kGroupNodeCount = 4;
+    // The limits of the constructors.
+    static constexpr std::int32_t kDefaultReservedLimit = 16;
+    static constexpr std::int32_t kDefaultMaxAssemblyMembers = 4096;
+    static constexpr std::int32_t kDefaultMaxAssemblyInstanceBytes = 500;
 
     // The object the archive reader makes: (1, 0, 0, 0, 0.5, 1, 1, 0, 2001, 16, 4096, 500).
     TlvIoUnit();
@@ -77,14 +81,14 @@ public:
     std::uint16_t GetSerialAddress() const noexcept { return m_serialAddress; }
     void SetSerialAddress(std::uint16_t address) noexcept { m_serialAddress = address; }
     // An IPv4 address as a number, host byte order (0 unless a paste set it).
-    std::uint32_t GetAddressValue() const noexcept { return m_addressValue; }
-    void SetAddressValue(std::uint32_t value) noexcept { m_addressValue = value; }
-    std::uint32_t GetReservedValue() const noexcept { return m_reservedValue; }
-    void SetReservedValue(std::uint32_t value) noexcept { m_reservedValue = value; }
+    std::uint32_t GetAddressValue() const noexcept { return m_extras ? m_extras->addressValue : 0; }
+    void SetAddressValue(std::uint32_t value);
+    std::uint32_t GetReservedValue() const noexcept { return m_extras ? m_extras->reservedValue : 0; }
+    void SetReservedValue(std::uint32_t value);
     const TlvTalvaneString& GetPrimaryAddress() const noexcept { return m_primaryAddress; }
     void SetPrimaryAddress(const TlvTalvaneString& address) { m_primaryAddress = address; }
-    const TlvTalvaneString& GetSecondaryAddress() const noexcept { return m_secondaryAddress; }
-    void SetSecondaryAddress(const TlvTalvaneString& address) { m_secondaryAddress = address; }
+    const TlvTalvaneString& GetSecondaryAddress() const noexcept;
+    void SetSecondaryAddress(const TlvTalvaneString& address);
     bool GetWatchdogEnabled() const noexcept { return m_watchdogEnabled; }
     void SetWatchdogEnabled(bool enabled) noexcept { m_watchdogEnabled = enabled; }
     bool GetHasEventReactionGroups() const noexcept { return m_hasEventReactionGroups; }
@@ -103,18 +107,22 @@ public:
     void SetPointCount(std::int32_t count) noexcept { m_pointCount = count; }
     std::int32_t GetModuleCount() const noexcept { return m_moduleCount; }
     void SetModuleCount(std::int32_t count) noexcept { m_moduleCount = count; }
-    std::int32_t GetMaxAssemblyMembers() const noexcept { return m_maxAssemblyMembers; }
-    void SetMaxAssemblyMembers(std::int32_t count) noexcept { m_maxAssemblyMembers = count; }
-    std::int32_t GetMaxAssemblyInstanceBytes() const noexcept { return m_maxAssemblyInstanceBytes; }
-    void SetMaxAssemblyInstanceBytes(std::int32_t bytes) noexcept { m_maxAssemblyInstanceBytes = bytes; }
+    // The limits every unit type has (the constructors' defaults); a unit holds others only
+    // when they are set.
+    std::int32_t GetMaxAssemblyMembers() const noexcept {
+        return m_extras ? m_extras->maxAssemblyMembers : kDefaultMaxAssemblyMembers;
+    }
+    void SetMaxAssemblyMembers(std::int32_t count);
+    std::int32_t GetMaxAssemblyInstanceBytes() const noexcept {
+        return m_extras ? m_extras->maxAssemblyInstanceBytes : kDefaultMaxAssemblyInstanceBytes;
+    }
+    void SetMaxAssemblyInstanceBytes(std::int32_t bytes);
     // The constructors' third limit (16); nothing depends on it.
-    std::int32_t GetReservedLimit() const noexcept { return m_reservedLimit; }
+    std::int32_t GetReservedLimit() const noexcept { return m_extras ? m_extras->reservedLimit : kDefaultReservedLimit; }
     TlvTreeItem GetGroupTreeItem(TlvUnitGroupNode node) const noexcept {
-        return m_groupTreeItems[static_cast<std::size_t>(node)];
+        return m_extras ? m_extras->groupTreeItems[static_cast<std::size_t>(node)] : nullptr;
     }
-    void SetGroupTreeItem(TlvUnitGroupNode node, TlvTreeItem item) noexcept {
-        m_groupTreeItems[static_cast<std::size_t>(node)] = item;
-    }
+    void SetGroupTreeItem(TlvUnitGroupNode node, TlvTreeItem item);
 
     // --- unit type
     // The I/O unit definition whose 64-bit type equals typeKey; null when none (or no
@@ -142,12 +150,12 @@ public:
     int CountConfiguredPoints() const noexcept;
 
     // --- tables
-    int GetPointSlotCount() const noexcept { return m_pointSlots.Size(); }
-    int GetModuleSlotCount() const noexcept { return m_moduleSlots.Size(); }
-    int GetEventReactionGroupIdCount() const noexcept { return static_cast<int>(m_eventReactionGroupIds.size()); }
-    bool HasPointSlots() const noexcept { return m_pointSlots.Size() > 0; }
-    bool HasModuleSlots() const noexcept { return m_moduleSlots.Size() > 0; }
-    bool HasEventReactionGroupIds() const noexcept { return !m_eventReactionGroupIds.empty(); }
+    int GetPointSlotCount() const noexcept { return m_slots.Size(SlotTables::kPoints); }
+    int GetModuleSlotCount() const noexcept { return m_slots.Size(SlotTables::kModules); }
+    int GetEventReactionGroupIdCount() const noexcept { return m_eventReactionGroupIdCount; }
+    bool HasPointSlots() const noexcept { return GetPointSlotCount() > 0; }
+    bool HasModuleSlots() const noexcept { return GetModuleSlotCount() > 0; }
+    bool HasEventReactionGroupIds() const noexcept { return m_eventReactionGroupIdCount > 0; }
     // The entry, or a free entry outside the table.
     TypeMaskWithValue GetPointSlot(int pointPosition) const noexcept;
     TypeMaskWithValue GetModuleSlot(int modulePosition) const noexcept;
@@ -219,54 +227,70 @@ private:
     // Loading: a count the unit type allows.
     bool CountAllowed(std::int32_t count, int definitionCount) const;
 
-    std::uint8_t m_controllerPort = 0;
-    std::uint16_t m_ipPort = 2001;
-    std::uint16_t m_serialAddress = 0;
-    std::uint32_t m_addressValue = 0;
-    std::uint32_t m_reservedValue = 0;
-    TlvTalvaneString m_primaryAddress;
-    TlvTalvaneString m_secondaryAddress;
-    bool m_watchdogEnabled = false;
-    bool m_hasEventReactionGroups = true;
-    float m_watchdogSeconds = 0.5f;
-    bool m_enabled = true;
-    bool m_moduleRebuildPending = false;
-    // A point or module table: its size, and only the entries that are not free, in position
-    // order. A unit type's tables have room for every position it may hold, most of which a
-    // small unit leaves free, and a database holds thousands of units.
-    class SlotTable {
+    // The point and module tables: each its size, and only the entries that are not free, kept
+    // together in one array ordered by table and position. A unit type's tables have room for
+    // every position it may hold, most of which a small unit leaves free, and a database holds
+    // thousands of units.
+    class SlotTables {
     public:
-        int Size() const noexcept { return m_size; }
-        // A table of count free entries (none for count <= 0).
-        void Reset(int count);
-        // The entry at 0 .. Size() - 1.
-        TypeMaskWithValue Get(int position) const noexcept;
-        // Stores the entry as given at 0 .. Size() - 1.
-        void Set(int position, const TypeMaskWithValue& entry);
-        // The entries of another table at the positions this one has.
-        void CopyEntriesOf(const SlotTable& other);
+        enum Table : std::uint32_t { kPoints = 0, kModules = 1 };
+        int Size(Table table) const noexcept { return m_sizes[table]; }
+        // The table of count free entries (none for count <= 0); the other table stays.
+        void Reset(Table table, int count);
+        // The entry at 0 .. Size(table) - 1.
+        TypeMaskWithValue Get(Table table, int position) const noexcept;
+        // Stores the entry as given at 0 .. Size(table) - 1.
+        void Set(Table table, int position, const TypeMaskWithValue& entry);
+        // The entries of another unit's tables at the positions these have.
+        void CopyEntriesOf(const SlotTables& other);
 
     private:
         struct Entry {
-            std::int32_t position;
+            std::uint32_t key;  // the table in the top bit, the position below it
             std::int32_t value;
             std::array<std::uint32_t, TlvTypeMask::kWordCount> words;
         };
-        std::vector<Entry>::const_iterator Find(int position) const noexcept;
+        static std::uint32_t Key(Table table, int position) noexcept {
+            return (static_cast<std::uint32_t>(table) << 31) | static_cast<std::uint32_t>(position);
+        }
+        std::vector<Entry>::const_iterator Find(std::uint32_t key) const noexcept;
         std::vector<Entry> m_entries;
-        std::int32_t m_size = 0;
+        std::array<std::int32_t, 2> m_sizes{};
     };
 
-    SlotTable m_pointSlots;
-    SlotTable m_moduleSlots;
-    std::vector<std::int32_t> m_eventReactionGroupIds;
-    std::uint64_t m_typeKey = 0;
+    // What few units hold: made the first time one of them is set to other than its default,
+    // and copied with the unit; without it the accessors give the defaults.
+    struct Extras {
+        TlvTalvaneString secondaryAddress;
+        // The group ids as set, sized to the group-id table; empty while every id is -1.
+        std::vector<std::int32_t> eventReactionGroupIds;
+        std::array<TlvTreeItem, kGroupNodeCount> groupTreeItems{};
+        std::uint32_t addressValue = 0;
+        std::uint32_t reservedValue = 0;
+        std::int32_t maxAssemblyMembers = kDefaultMaxAssemblyMembers;
+        std::int32_t maxAssemblyInstanceBytes = kDefaultMaxAssemblyInstanceBytes;
+        std::int32_t reservedLimit = kDefaultReservedLimit;
+    };
+    Extras& MakeExtras();
+
+    // Grouped by size from the smallest, so that the first fill the bytes after the item part
+    // and no field leaves a hole before the next.
+    std::uint8_t m_controllerPort = 0;
+    bool m_watchdogEnabled = false;
+    bool m_hasEventReactionGroups = true;
+    bool m_enabled = true;
+    bool m_moduleRebuildPending = false;
+    std::uint16_t m_ipPort = 2001;
+    std::uint16_t m_serialAddress = 0;
+    float m_watchdogSeconds = 0.5f;
     std::int32_t m_eventReactionCount = 0;
     std::int32_t m_pointCount = 0;
     std::int32_t m_moduleCount = 0;
-    std::int32_t m_maxAssemblyMembers = 4096;
-    std::int32_t m_maxAssemblyInstanceBytes = 500;
     mutable std::int32_t m_pidLoopCount = -1;
-    std::int32_t m_reservedLimit = 16;
-    std::array<TlvTreeItem, kGroupNodeCount> m_groupTreeItems{};
+    // The size of the group-id table (its ids are in the extras).
+    std::int32_t m_eventReactionGroupIdCount = 0;
+    std::uint64_t m_typeKey = 0;
+    TlvTalvaneString m_primaryAddress;
+    SlotTables m_slots;
+    std::unique_ptr<Extras> m_extras;
 };

@@ -64,8 +64,7 @@ TEST(DefinitionStartUp, ShippedUnitTypesCoverEveryTypeBit) {
         seen |= key;
         EXPECT_EQ(s.IoUnitTypes().FindByMask64(static_cast<std::uint32_t>(key), static_cast<std::uint32_t>(key >> 32)), d);
         TlvTypeMask mask(0, 0, static_cast<std::uint32_t>(key), 0, static_cast<std::uint32_t>(key >> 32));
-        mask.SetContext(&context);
-        EXPECT_EQ(mask.GetTypeName(), d->GetName());
+        EXPECT_EQ(mask.GetTypeName(&context), d->GetName());
         if (d->GetModuleCount() > 0) {
             EXPECT_GE(d->GetModuleOfPoint(d->GetPointCount() - 1), 0);
         }

@@ -78,8 +78,8 @@ TEST(TlvFileName, SettersRebuildThePath) {
 
 TEST(TlvFileName, CloneIsAFileName) {
     const TlvFileName p("D:\\x\\y.txt");
-    const std::unique_ptr<TlvTalvaneString> c = p.Clone();
-    const auto* asPath = dynamic_cast<const TlvFileName*>(c.get());
-    ASSERT_NE(asPath, nullptr);
-    EXPECT_EQ(asPath->GetFileName(false), "y");
+    const std::unique_ptr<TlvFileName> c = p.Clone();
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(*c, p);
+    EXPECT_EQ(c->GetFileName(false), "y");
 }

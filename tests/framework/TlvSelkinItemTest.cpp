@@ -367,15 +367,6 @@ TEST(TlvTypeMask, SetOperations) {
     EXPECT_EQ(TlvTypeMask(3, 0, 0, 0, 1) & TlvTypeMask(1, 0, 0, 0, 3), TlvTypeMask(1, 0, 0, 0, 1));
     EXPECT_EQ(TlvTypeMask(2, 0, 0, 0, 0) | TlvTypeMask(0, 0, 0, 0, 4), TlvTypeMask(2, 0, 0, 0, 4));
 
-    const TlvAppContext context;
-    TlvTypeMask withContext(1, 0, 0, 0, 0);
-    withContext.SetContext(&context);
-    EXPECT_EQ(withContext, TlvTypeMask(1, 0, 0, 0, 0));
-    TlvTypeMask assigned;
-    assigned.SetContext(&context);
-    assigned = TlvTypeMask(4, 0, 0, 0, 0);
-    EXPECT_EQ(assigned.GetContext(), &context);
-
     EXPECT_EQ(TlvTypeMask::AllUnitTypes().IntersectsMask64(0, 4), 1);
     EXPECT_EQ(TlvTypeMask(0, 0, 0xFFFF733F, 0, 0).IntersectsMask64(0, 4), 0);
     EXPECT_EQ(TlvTypeMask(0, 0, 1, 0, 0).IntersectsMask64(1, 0), 1);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 
 #include "ModelTestSupport.h"
@@ -228,6 +229,109 @@ TEST_F(IoUnit, CopiesLookThePidLoopCountUpAgainAndCopyOnlyTheTablesTheyNeed) {
     unknown.SetTypeKey(0x8000000000000000ull);
     EXPECT_EQ(unknown.GetPidLoopCount(), -1);
     EXPECT_EQ(unknown.GetUnitDefinition(), nullptr);
+}
+
+// The fields a unit keeps apart until one is set: each reads its default on a new unit, and a
+// value set goes with every copy, clone and in-place update, and leaves with an update from a
+// unit that never set it.
+TEST_F(IoUnit, FieldsKeptApartReadTheirDefaultsAndFollowEveryCopy) {
+    const auto tree = reinterpret_cast<TlvTreeItem>(0x40);
+    struct Field {
+        const char* name;
+        std::function<void(TlvIoUnit&)> set;
+        std::function<bool(const TlvIoUnit&)> isSet;   // holds the value set
+        std::function<bool(const TlvIoUnit&)> isDefault;
+    };
+    const Field fields[] = {
+        {"secondary address", [](TlvIoUnit& u) { u.SetSecondaryAddress("backup.example"); },
+         [](const TlvIoUnit& u) { return u.GetSecondaryAddress() == "backup.example"; },
+         [](const TlvIoUnit& u) { return u.GetSecondaryAddress().IsEmpty(); }},
+        {"address value", [](TlvIoUnit& u) { u.SetAddressValue(0x0A000001); },
+         [](const TlvIoUnit& u) { return u.GetAddressValue() == 0x0A000001u; },
+         [](const TlvIoUnit& u) { return u.GetAddressValue() == 0; }},
+        {"reserved value", [](TlvIoUnit& u) { u.SetReservedValue(7); },
+         [](const TlvIoUnit& u) { return u.GetReservedValue() == 7; },
+         [](const TlvIoUnit& u) { return u.GetReservedValue() == 0; }},
+        {"assembly members", [](TlvIoUnit& u) { u.SetMaxAssemblyMembers(7); },
+         [](const TlvIoUnit& u) { return u.GetMaxAssemblyMembers() == 7; },
+         [](const TlvIoUnit& u) { return u.GetMaxAssemblyMembers() == 4096; }},
+        {"assembly instance bytes", [](TlvIoUnit& u) { u.SetMaxAssemblyInstanceBytes(64); },
+         [](const TlvIoUnit& u) { return u.GetMaxAssemblyInstanceBytes() == 64; },
+         [](const TlvIoUnit& u) { return u.GetMaxAssemblyInstanceBytes() == 500; }},
+        {"group tree item", [tree](TlvIoUnit& u) { u.SetGroupTreeItem(TlvUnitGroupNode::MemMapValues, tree); },
+         [tree](const TlvIoUnit& u) {
+             return u.GetGroupTreeItem(TlvUnitGroupNode::MemMapValues) == tree &&
+                    u.GetGroupTreeItem(TlvUnitGroupNode::Points) == nullptr;
+         },
+         [](const TlvIoUnit& u) {
+             for (int n = 0; n < TlvIoUnit::kGroupNodeCount; ++n)
+                 if (u.GetGroupTreeItem(static_cast<TlvUnitGroupNode>(n)) != nullptr) return false;
+             return true;
+         }},
+        {"group id", [](TlvIoUnit& u) { ASSERT_EQ(u.SetEventReactionGroupId(15, 44), 1); },
+         [](const TlvIoUnit& u) { return u.GetEventReactionGroupId(15) == 44 && u.GetEventReactionGroupId(14) == -1; },
+         [](const TlvIoUnit& u) {
+             for (int g = 0; g < u.GetEventReactionGroupIdCount(); ++g)
+                 if (u.GetEventReactionGroupId(g) != -1) return false;
+             return u.GetEventReactionGroupIdCount() == 16;
+         }},
+    };
+    const auto asUnit = [](std::unique_ptr<TlvSelkinItem> item) {
+        return std::unique_ptr<TlvIoUnit>(static_cast<TlvIoUnit*>(item.release()));
+    };
+    for (const Field& field : fields) {
+        SCOPED_TRACE(field.name);
+        auto unit = MakeUnit<TlvDigitalIoUnit>("u", 1, modeltest::kDigital16);
+        const auto plain = MakeUnit<TlvDigitalIoUnit>("p", 2, modeltest::kDigital16);
+        EXPECT_TRUE(field.isDefault(*unit));
+        field.set(*unit);
+        EXPECT_TRUE(field.isSet(*unit));
+
+        EXPECT_TRUE(field.isSet(*asUnit(unit->CloneItem())));
+        const TlvDigitalIoUnit copied(*unit);
+        EXPECT_TRUE(field.isSet(copied));
+        TlvDigitalIoUnit assigned(*plain);
+        assigned = *unit;
+        EXPECT_TRUE(field.isSet(assigned));
+        auto updated = asUnit(plain->CloneItem());
+        ASSERT_EQ(updated->AssignFrom(*unit), 1);
+        EXPECT_TRUE(field.isSet(*updated));
+        // And back: an update from a unit that never set it gives the default again.
+        ASSERT_EQ(updated->AssignFrom(*plain), 1);
+        EXPECT_TRUE(field.isDefault(*updated));
+        assigned = *plain;
+        EXPECT_TRUE(field.isDefault(assigned));
+        // A copy holds its own values.
+        field.set(assigned);
+        EXPECT_TRUE(field.isSet(assigned));
+        EXPECT_TRUE(field.isDefault(*plain));
+    }
+}
+
+TEST_F(IoUnit, GroupIdsSetFollowACopyCutOrFilledToItsCount) {
+    auto unit = MakeUnit<TlvDigitalIoUnit>("u", 1, modeltest::kDigital16);
+    ASSERT_EQ(unit->GetEventReactionGroupIdCount(), 16);
+    ASSERT_EQ(unit->SetEventReactionGroupId(1, 11), 1);
+    ASSERT_EQ(unit->SetEventReactionGroupId(12, 22), 1);
+    // Setting -1 on a table of -1 is stored as well.
+    TlvDigitalIoUnit untouched(*MakeUnit<TlvDigitalIoUnit>("v", 2, modeltest::kDigital16));
+    EXPECT_EQ(untouched.SetEventReactionGroupId(3, -1), 1);
+    EXPECT_EQ(untouched.GetEventReactionGroupId(3), -1);
+
+    unit->SetEventReactionCount(64);  // 4 groups: the copy keeps the first 4
+    const TlvDigitalIoUnit shorter(*unit);
+    EXPECT_EQ(shorter.GetEventReactionGroupIdCount(), 4);
+    EXPECT_EQ(shorter.GetEventReactionGroupId(1), 11);
+    EXPECT_EQ(shorter.GetEventReactionGroupId(3), -1);
+    TlvDigitalIoUnit longer(shorter);
+    longer.SetEventReactionCount(256);
+    const TlvDigitalIoUnit filled(longer);  // 16 groups again: the ones cut off come back as -1
+    EXPECT_EQ(filled.GetEventReactionGroupIdCount(), 16);
+    EXPECT_EQ(filled.GetEventReactionGroupId(1), 11);
+    EXPECT_EQ(filled.GetEventReactionGroupId(12), -1);
+    // A new table forgets the ids.
+    longer.AllocEventReactionGroupIds(256);
+    EXPECT_EQ(longer.GetEventReactionGroupId(1), -1);
 }
 
 TEST_F(IoUnit, ModuleDefinitionsByKind) {

@@ -26,24 +26,20 @@ using tlv_record::PutUint32;
 }  // namespace
 
 TlvSelkinItem::TlvSelkinItem(int mode, const TlvAppContext* context)
-    : TlvSelkinObject(context), m_mode(mode) {
-    m_typeMask.SetContext(context);
-}
+    : TlvSelkinObject(context), m_mode(mode) {}
 
 TlvSelkinItem::TlvSelkinItem(const TlvSelkinItem& other)
     : TlvSelkinObject(other),
       m_description(other.m_description),
       m_typeMask(other.m_typeMask),
-      m_security(other.m_security),
       m_mode(other.m_mode),
-      m_parameter(other.m_parameter) {
-    m_typeMask.SetContext(other.m_typeMask.GetContext());
+      m_parameter(other.m_parameter),
+      m_security(other.m_security) {
     CopyReferrersOf(other);
 }
 
 TlvSelkinItem::TlvSelkinItem(std::span<const std::uint8_t> record, const TlvAppContext* context)
     : TlvSelkinObject(record, context) {
-    m_typeMask.SetContext(context);
     if (record.size() < kRecordItemSize) return;
     m_description = TlvTalvaneString(tlv_record::GetText(record, kDescriptionOffset, kRecordDescriptionMax));
     m_typeMask = TlvTypeMask(GetUint32(record, kMaskOffset), GetUint32(record, kMaskOffset + 4),
@@ -86,11 +82,6 @@ int TlvSelkinItem::SetParameter(int parameter) noexcept {
     if (parameter == -1 && m_mode == 0) return 0;
     m_parameter = parameter;
     return 1;
-}
-
-void TlvSelkinItem::SetContext(const TlvAppContext* context) {
-    TlvSelkinObject::SetContext(context);
-    m_typeMask.SetContext(context);
 }
 
 void TlvSelkinItem::ResetReferences() {

@@ -59,8 +59,6 @@ public:
     // 1 when set; 0 (unchanged) when -1 is given to an item of mode 0.
     int SetParameter(int parameter) noexcept;
 
-    void SetContext(const TlvAppContext* context) override;
-
     // The referrer entries: one plain object per referrer, id = referrer id, count = references.
     const TlvSelkinObjectList<TlvSelkinObject>& GetReferrers() const noexcept;
 
@@ -119,7 +117,8 @@ private:
     std::unique_ptr<TlvSelkinObjectList<TlvSelkinObject>> m_referrers;
     TlvTalvaneString m_description;
     TlvTypeMask m_typeMask;
-    std::uint8_t m_security = 0;
     std::int32_t m_mode = 1;
     std::int32_t m_parameter = -1;
+    // Last: the small fields of the item kinds fill the bytes after it.
+    std::uint8_t m_security = 0;
 };

@@ -82,7 +82,6 @@ void TlvSelkinItemList::Serialize(TlvArchive& ar) {
     int sortMode = 0;
     std::vector<std::unique_ptr<TlvSelkinObject>> elements;
     if (!r.IsOk() || !LoadObjectPart(r, sortMode, elements)) return;
-    mask.SetContext(m_mask.GetContext());
     m_mask = mask;
     m_nextFreeId = nextFreeId;
     CommitObjectPart(sortMode, elements);

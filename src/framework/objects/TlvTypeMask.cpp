@@ -51,9 +51,9 @@ int TlvTypeMask::IntersectsMask64(std::uint32_t low, std::uint32_t high) const n
     return ((low & m_words[2]) != 0 || (high & m_words[4]) != 0) ? 1 : 0;
 }
 
-TlvTalvaneString TlvTypeMask::GetTypeName() const {
-    if (m_context == nullptr || m_context->typeMaskNames == nullptr) return {};
-    return m_context->typeMaskNames->GetTypeName(*this);
+TlvTalvaneString TlvTypeMask::GetTypeName(const TlvAppContext* context) const {
+    if (context == nullptr || context->typeMaskNames == nullptr) return {};
+    return context->typeMaskNames->GetTypeName(*this);
 }
 
 void TlvTypeMask::Serialize(TlvArchive& ar) {

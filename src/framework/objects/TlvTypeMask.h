@@ -62,7 +62,6 @@ public:
         : m_words{w0, w1, w2, w3, w4} {}
     constexpr TlvTypeMask(const TlvTypeMask& other) noexcept = default;
     constexpr ~TlvTypeMask() override {}
-    // Copies the words; the context stays.
     constexpr TlvTypeMask& operator=(const TlvTypeMask& other) noexcept {
         m_words = other.m_words;
         return *this;
@@ -109,12 +108,10 @@ public:
     // type words.
     int IntersectsMask64(std::uint32_t low, std::uint32_t high) const noexcept;
 
-    // The name of the mask from the type-mask identifier definitions of the context; empty
-    // without them.
-    TlvTalvaneString GetTypeName() const;
-
-    const TlvAppContext* GetContext() const noexcept { return m_context; }
-    void SetContext(const TlvAppContext* context) override { m_context = context; }
+    // The name of the mask from the type-mask identifier definitions of the context (the one
+    // of the item or list that holds the mask); empty without them. A mask keeps no context
+    // of its own: every item carries one, and the item has its context already.
+    TlvTalvaneString GetTypeName(const TlvAppContext* context) const;
 
     // Schema 3: words 0 to 4. Loading a schema below 3 reads four words, word 4 becomes 0.
     void Serialize(TlvArchive& ar) override;
@@ -124,7 +121,6 @@ public:
 
 private:
     std::array<std::uint32_t, kWordCount> m_words{};
-    const TlvAppContext* m_context = nullptr;
 };
 
 // The type-mask identifier definitions as the masks need them; the definitions implement it.

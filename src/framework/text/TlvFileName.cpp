@@ -14,7 +14,7 @@ std::size_t FindLastSeparator(std::string_view s) {
 
 }  // namespace
 
-std::unique_ptr<TlvTalvaneString> TlvFileName::Clone() const {
+std::unique_ptr<TlvFileName> TlvFileName::Clone() const {
     return std::make_unique<TlvFileName>(*this);
 }
 

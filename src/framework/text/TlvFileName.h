@@ -30,8 +30,9 @@ public:
         return *this;
     }
 
-    // A heap copy (a TlvFileName).
-    std::unique_ptr<TlvTalvaneString> Clone() const override;
+    // A heap copy. A path is kept as a TlvFileName, never through a pointer to the text it
+    // adds to (the text has no virtual destructor).
+    std::unique_ptr<TlvFileName> Clone() const;
 
     static bool IsSeparator(char c) noexcept { return c == '\\' || c == '/'; }
 

@@ -24,7 +24,9 @@ public:
     explicit TlvTalvaneString(const unsigned char* text);
     // Wide text is narrowed to Latin-1; characters outside it become '?'.
     explicit TlvTalvaneString(const wchar_t* text);
-    virtual ~TlvTalvaneString() = default;
+    // No virtual members: a data set holds several strings in each of its many thousands of
+    // objects, and nothing keeps or deletes a string through a pointer to a base of it.
+    ~TlvTalvaneString() = default;
 
     TlvTalvaneString& operator=(const TlvTalvaneString&) = default;
     TlvTalvaneString& operator=(TlvTalvaneString&&) noexcept = default;
@@ -35,7 +37,7 @@ public:
     TlvTalvaneString& operator=(const wchar_t* text);
 
     // A new heap copy with the same text.
-    virtual std::unique_ptr<TlvTalvaneString> Clone() const;
+    std::unique_ptr<TlvTalvaneString> Clone() const;
 
     // --- access
     const std::string& str() const noexcept { return m_text; }
