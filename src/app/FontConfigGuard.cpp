@@ -22,9 +22,6 @@
 
 namespace {
 
-// Where fontconfig keeps the system's configuration (its fonts.conf and conf.d) when no
-// variable names another.
-constexpr const char* kSystemFolder = "/etc/fonts";
 // Folders within folders looked into; fontconfig reads deeper ones too, but a user's font
 // configuration does not nest that far, and a ring of links must end somewhere.
 constexpr int kFolderDepth = 8;
@@ -85,7 +82,7 @@ std::vector<std::string> UserPlaces() {
 // found as fontconfig finds it: an absolute name, one below the home folder ("~"), or else the
 // first readable one of that name in the FONTCONFIG_PATH folders and the system's. Empty when
 // there is none.
-std::string NamedConfiguration(const std::string& file, const std::string& path) {
+std::string NamedConfiguration(const std::string& file, const std::string& path, const std::string& systemFolder) {
     const std::string name = file.empty() ? "fonts.conf" : file;
     if (name.front() == '/') return name;
     if (name.front() == '~') {
@@ -99,7 +96,7 @@ std::string NamedConfiguration(const std::string& file, const std::string& path)
         if (end > start) folders.push_back(path.substr(start, end - start));
         start = end + 1;
     }
-    folders.emplace_back(kSystemFolder);
+    folders.push_back(systemFolder);
     for (const std::string& folder : folders) {
         const std::string candidate = folder + '/' + name;
         if (::access(candidate.c_str(), R_OK) == 0) return candidate;
@@ -173,8 +170,7 @@ std::string MakePrivateFolder(std::string& reason) {
 // fontconfig is to find it: fonts.conf, and a conf.d of links to the system's conf.d entries
 // except those that include the user's files (the system's fonts.conf, which includes "conf.d"
 // by that relative name, finds this one first once FONTCONFIG_PATH names the folder).
-bool WriteSystemConfiguration(const std::string& folder, std::string& reason) {
-    const std::string systemFolder = kSystemFolder;
+bool WriteSystemConfiguration(const std::string& folder, const std::string& systemFolder, std::string& reason) {
     const std::string systemFile = systemFolder + "/fonts.conf";
     std::string text;
     std::string unread;
@@ -254,13 +250,13 @@ bool StartFontconfig(const std::string& file) {
 
 }  // namespace
 
-FontConfigGuard::FontConfigGuard() {
+FontConfigGuard::FontConfigGuard(std::string systemFolder) : m_systemFolder(std::move(systemFolder)) {
     const std::string file = Env("FONTCONFIG_FILE").value_or("");
     const std::string path = Env("FONTCONFIG_PATH").value_or("");
     // A configuration of the user's choice is theirs to shape: it is taken as it is unless the
     // file it names is itself unreadable.
     const bool chosen = !file.empty() || !path.empty();
-    const std::string named = chosen ? NamedConfiguration(file, path) : std::string();
+    const std::string named = chosen ? NamedConfiguration(file, path, m_systemFolder) : std::string();
     std::string reason;
     if (!named.empty()) {
         if (const std::string bad = Unreadable(named, reason); !bad.empty()) {
@@ -291,7 +287,7 @@ FontConfigGuard::~FontConfigGuard() {
 void FontConfigGuard::UseSystemConfiguration() {
     std::string reason;
     std::string folder = MakePrivateFolder(reason);
-    if (!folder.empty() && WriteSystemConfiguration(folder, reason)) {
+    if (!folder.empty() && WriteSystemConfiguration(folder, m_systemFolder, reason)) {
         m_folder = std::move(folder);
         const std::string file = m_folder + "/fonts.conf";
         ::setenv("FONTCONFIG_FILE", file.c_str(), 1);

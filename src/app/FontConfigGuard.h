@@ -22,7 +22,9 @@
 
 class FontConfigGuard {
 public:
-    FontConfigGuard();
+    // systemFolder: where fontconfig keeps the system's configuration (its fonts.conf and conf.d)
+    // when no variable names another.
+    explicit FontConfigGuard(std::string systemFolder = "/etc/fonts");
     ~FontConfigGuard();
     FontConfigGuard(const FontConfigGuard&) = delete;
     FontConfigGuard& operator=(const FontConfigGuard&) = delete;
@@ -34,5 +36,6 @@ private:
     // Writes the replacement configuration and starts fontconfig on it; the second line.
     void UseSystemConfiguration();
 
+    std::string m_systemFolder;
     std::string m_folder;
 };

@@ -127,6 +127,7 @@ TEST(FontConfigGuard, TheProgramReachesAWindowWithFontsWhateverTheUsersFontConfi
     struct Place {
         const char* name;  // below the scratch folder
         Make make;
+        const char* text = nullptr;  // of a regular file, when not the usual one
     };
     struct Case {
         const char* what;
@@ -134,6 +135,23 @@ TEST(FontConfigGuard, TheProgramReachesAWindowWithFontsWhateverTheUsersFontConfi
         const char* chosen;   // FONTCONFIG_FILE as the user set it, below the scratch folder
         const char* unread;   // the place reported left unread, none when all is well
         bool systemOnly;      // whether the system's configuration replaces the user's
+        const char* system = nullptr;  // the system's configuration folder below the scratch folder, else /etc/fonts
+        const char* linked = nullptr;  // the system's conf.d entries the replacement keeps, when checked
+    };
+    // A system whose configuration brings the user's files in itself as well as through a conf.d
+    // entry: neither is read; an entry whose user's include is commented out is kept.
+    const std::vector<Place> system = {
+        {"system/fonts.conf", Make::Regular,
+         "<fontconfig><dir>/usr/share/fonts</dir><include ignore_missing=\"yes\">conf.d</include>\n"
+         "<include ignore_missing=\"yes\" prefix=\"xdg\">fontconfig/fonts.conf</include>\n"
+         "<include ignore_missing='yes'> ~/.fonts.conf </include></fontconfig>\n"},
+        {"system/conf.d/10-kept.conf", Make::Regular,
+         "<fontconfig><!-- <include prefix=\"xdg\">fontconfig/conf.d</include> --><config/></fontconfig>\n"},
+        {"system/conf.d/50-user.conf", Make::Regular,
+         "<fontconfig><include ignore_missing=\"yes\" prefix=\"xdg\">fontconfig/conf.d</include></fontconfig>\n"},
+        {"system/conf.d/README", Make::Regular},
+        {"config/fontconfig/fonts.conf", Make::Fifo},
+        {"home/.fonts.conf", Make::Fifo},
     };
     const Case cases[] = {
         {"a named pipe as fonts.conf", {{"config/fontconfig/fonts.conf", Make::Fifo}}, nullptr,
@@ -160,6 +178,8 @@ TEST(FontConfigGuard, TheProgramReachesAWindowWithFontsWhateverTheUsersFontConfi
          {{"config/fontconfig/fonts.conf", Make::Fifo}, {"chosen.conf", Make::Regular}}, "chosen.conf",
          "config/fontconfig/fonts.conf", false},
         {"a chosen configuration that is a named pipe", {{"chosen.conf", Make::Fifo}}, "chosen.conf", "chosen.conf", true},
+        {"a system configuration that brings the user's files in", system, nullptr, "config/fontconfig/fonts.conf", true,
+         "system", "10-kept.conf"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -169,7 +189,7 @@ TEST(FontConfigGuard, TheProgramReachesAWindowWithFontsWhateverTheUsersFontConfi
             std::filesystem::create_directories(path.parent_path());
             if (place.make == Make::Fifo) ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
             if (place.make == Make::ZeroDevice) std::filesystem::create_symlink("/dev/zero", path);
-            if (place.make == Make::Regular) folder.Write(place.name, regular);
+            if (place.make == Make::Regular) folder.Write(place.name, place.text ? place.text : regular);
         }
         std::filesystem::create_directories(folder.Path() / "home");
         std::filesystem::create_directory(folder.Path() / "runtime");
@@ -187,8 +207,9 @@ TEST(FontConfigGuard, TheProgramReachesAWindowWithFontsWhateverTheUsersFontConfi
                                                 {"FONTCONFIG_FILE", c.chosen ? chosen.c_str() : nullptr},
                                                 {"FONTCONFIG_PATH", nullptr},
                                                 {"QT_QPA_PLATFORM", "offscreen"}};
-            result = testsupport::ChildProcess::Run({VARNEL_FONT_START_PROBE, std::to_string(kPatienceSeconds)},
-                                                    std::chrono::seconds(kPatienceSeconds + 10), output);
+            std::vector<std::string> probe{VARNEL_FONT_START_PROBE, std::to_string(kPatienceSeconds)};
+            if (c.system) probe.push_back(folder.Str() + '/' + c.system);
+            result = testsupport::ChildProcess::Run(probe, std::chrono::seconds(kPatienceSeconds + 10), output);
         }
         std::stringstream text;
         text << std::ifstream(output).rdbuf();
@@ -214,6 +235,7 @@ TEST(FontConfigGuard, TheProgramReachesAWindowWithFontsWhateverTheUsersFontConfi
         if (c.systemOnly) {
             EXPECT_TRUE(privateFolder.starts_with(runtime + "/"));
             EXPECT_EQ(said["configuration"], privateFolder + "/fonts.conf");
+            if (c.linked) EXPECT_EQ(said["linked"], c.linked);
         } else {
             EXPECT_EQ(privateFolder, "");
             EXPECT_EQ(said["configuration"], chosen);
