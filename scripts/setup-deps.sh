@@ -13,6 +13,9 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev fonts-dejavu-core
   # The status bar's lock-key indicators: Xlib and its keyboard extension.
   libx11-dev
+  # Start-up: fontconfig, started by the program itself when the user's font configuration must
+  # be left unread.
+  libfontconfig-dev
   # Window placement under a real window manager: a virtual X server and a small window manager
   # that frames windows as desktops do (tests start both on a free display).
   xvfb openbox

@@ -3,8 +3,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <cstdio>
-#include <filesystem>
-#include <unistd.h>
 
 #include "platform/RegularFile.h"
 
@@ -12,19 +10,13 @@ namespace {
 
 // Whether QSettings may open the file: absent (it is created on the first write) or a regular
 // file. A named pipe would hold the program in QSettings's open until someone writes to it,
-// and a device or a folder is no settings file; such a file is left unread, with a line on
-// the standard error.
+// and a device or a folder is no settings file; such a file is left unread (found from its
+// status alone, so a device is not even opened), with a line on the standard error.
 bool SettingsFileUsable(const QString& path) {
     const std::string name = path.toLocal8Bit().toStdString();
-    std::error_code error;
-    const auto type = std::filesystem::status(name, error).type();
-    if (type == std::filesystem::file_type::not_found || type == std::filesystem::file_type::regular) return true;
-    std::string reason = "it is not a regular file";
-    const int fd = platform::OpenRegularFile(name, reason);
-    if (fd >= 0) {
-        ::close(fd);
-        return true;
-    }
+    std::string reason;
+    const platform::FileKind kind = platform::KindOfFile(name, reason);
+    if (kind == platform::FileKind::Missing || kind == platform::FileKind::Regular) return true;
     std::fprintf(stderr, "korelix: the settings file %s is not read: %s\n", name.c_str(), reason.c_str());
     return false;
 }

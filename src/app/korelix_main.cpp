@@ -7,6 +7,7 @@
 
 #include "app/CTalvaneMorvApp.h"
 #include "app/FileDialogs.h"
+#include "app/FontConfigGuard.h"
 #include "app/QtClipboard.h"
 #include "app/QtDocumentOpener.h"
 #include "app/QtSettings.h"
@@ -16,6 +17,9 @@
 #include "tools/ProgramDialogsRegistration.h"
 
 int main(int argc, char** argv) {
+    // Before Qt loads a font: the font library's own reading of the user's files is guarded
+    // here, and the guard outlives the application (its configuration is read again on rescans).
+    const FontConfigGuard fonts;
     QApplication application(argc, argv);
     // Qt takes the user's locale; numbers written to files and devices stay in the C form.
     std::setlocale(LC_NUMERIC, "C");

@@ -37,6 +37,18 @@ int Open(const std::string& path, std::string& reason, int& openError) {
 
 }  // namespace
 
+FileKind KindOfFile(const std::string& path, std::string& reason) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return FileKind::Missing;
+        reason = std::strerror(errno);
+        return FileKind::Unknown;
+    }
+    if (S_ISREG(info.st_mode)) return FileKind::Regular;
+    reason = S_ISDIR(info.st_mode) ? "it is a folder" : "it is not a regular file";
+    return S_ISDIR(info.st_mode) ? FileKind::Folder : FileKind::Other;
+}
+
 int OpenRegularFile(const std::string& path, std::string& reason) {
     int openError = 0;
     return Open(path, reason, openError);

@@ -14,6 +14,14 @@ namespace platform {
 // system's text, "it is a folder", or "it is not a regular file".
 int OpenRegularFile(const std::string& path, std::string& reason);
 
+// What path names, found from its status alone (links followed): nothing is opened, so a named
+// pipe is never waited on and a device never woken. Unknown when the status cannot be had for
+// another reason than a missing file (the system's text is then the reason).
+enum class FileKind { Missing, Regular, Folder, Other, Unknown };
+// The kind, with the reason a file that is no regular file cannot be read as one: "it is a
+// folder", "it is not a regular file", or the system's text.
+FileKind KindOfFile(const std::string& path, std::string& reason);
+
 // True when path names a regular file that opens for reading.
 bool RegularFileOpens(const std::string& path);
 

@@ -6,19 +6,43 @@
 #include <QFile>
 #include <QThread>
 #include <QTimer>
+#include <sys/stat.h>
+
 #include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <memory>
+#include <sstream>
 #include <thread>
 
 #include "app/QtClipboard.h"
 #include "app/QtSettings.h"
 #include "app/QtUiHooks.h"
 #include "controls/StringTable.h"
+#include "support/ChildProcess.h"
 #include "support/ScratchFolder.h"
 #include "support/UnansweredFifo.h"
 
 namespace {
+
+// Variables set (or, given no value, unset) for a while, then put back as they were.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(std::initializer_list<std::pair<const char*, const char*>> values) {
+        for (const auto& [name, value] : values) {
+            m_saved.emplace_back(name, qgetenv(name));
+            value ? qputenv(name, value) : qunsetenv(name);
+        }
+    }
+    ~ScopedEnvironment() {
+        for (const auto& [name, value] : m_saved) value.isNull() ? qunsetenv(name) : qputenv(name, value);
+    }
+
+private:
+    std::vector<std::pair<const char*, QByteArray>> m_saved;
+};
 
 TEST(QtSettings, TextsNumbersAndKeysWithSeparators) {
     testsupport::ScratchFolder folder;
@@ -60,10 +84,7 @@ TEST(QtSettings, ASettingsFileThatIsNoRegularFileIsLeftUnread) {
     const std::string system = folder.Str() + "/system";
     std::filesystem::create_directories(home + "/Talvane");
     std::filesystem::create_directories(system + "/Talvane");
-    const QByteArray oldHome = qgetenv("XDG_CONFIG_HOME");
-    const QByteArray oldDirs = qgetenv("XDG_CONFIG_DIRS");
-    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(home));
-    qputenv("XDG_CONFIG_DIRS", QByteArray::fromStdString(system));
+    const ScopedEnvironment environment{{"XDG_CONFIG_HOME", home.c_str()}, {"XDG_CONFIG_DIRS", system.c_str()}};
     struct Case {
         const char* pipe;       // the named pipe, under the folder
         bool ownRead;           // whether the user's own file is still read
@@ -89,8 +110,146 @@ TEST(QtSettings, ASettingsFileThatIsNoRegularFileIsLeftUnread) {
         std::filesystem::remove(folder.Str() + c.pipe);
         std::filesystem::remove(home + "/Talvane/Varnel.conf");
     }
-    for (const auto& [name, value] : {std::pair{"XDG_CONFIG_HOME", oldHome}, std::pair{"XDG_CONFIG_DIRS", oldDirs}})
-        value.isNull() ? qunsetenv(name) : qputenv(name, value);
+}
+
+// The user's font configuration as fontconfig reads it when Qt first loads fonts (in its own
+// process: fontconfig reads it once in a process). A named pipe or a device in its place, or a
+// pipe among the files of its folders, would hold the program there for ever: the program starts
+// on the system's configuration instead, says so, and removes that configuration's folder at its
+// end. With everything in place a regular file, nothing is changed. A configuration the user
+// names with FONTCONFIG_FILE is left alone unless that file is no regular file.
+TEST(FontConfigGuard, TheProgramReachesAWindowWithFontsWhateverTheUsersFontConfiguration) {
+    constexpr int kPatienceSeconds = 20;
+    const std::string regular =
+        "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
+        "<fontconfig><dir>/usr/share/fonts</dir></fontconfig>\n";
+    enum class Make { Fifo, ZeroDevice, Regular };
+    struct Place {
+        const char* name;  // below the scratch folder
+        Make make;
+        const char* text = nullptr;  // of a regular file, when not the usual one
+    };
+    struct Case {
+        const char* what;
+        std::vector<Place> places;
+        const char* chosen;   // FONTCONFIG_FILE as the user set it, below the scratch folder
+        const char* unread;   // the place reported left unread, none when all is well
+        bool systemOnly;      // whether the system's configuration replaces the user's
+        const char* system = nullptr;  // the system's configuration folder below the scratch folder, else /etc/fonts
+        const char* linked = nullptr;  // the system's conf.d entries the replacement keeps, when checked
+    };
+    // A system whose configuration brings the user's files in itself as well as through a conf.d
+    // entry: neither is read; an entry whose user's include is commented out is kept.
+    const std::vector<Place> system = {
+        {"system/fonts.conf", Make::Regular,
+         "<fontconfig><dir>/usr/share/fonts</dir><include ignore_missing=\"yes\">conf.d</include>\n"
+         "<include ignore_missing=\"yes\" prefix=\"xdg\">fontconfig/fonts.conf</include>\n"
+         "<include ignore_missing='yes'> ~/.fonts.conf </include></fontconfig>\n"},
+        {"system/conf.d/10-kept.conf", Make::Regular,
+         "<fontconfig><!-- <include prefix=\"xdg\">fontconfig/conf.d</include> --><config/></fontconfig>\n"},
+        {"system/conf.d/50-user.conf", Make::Regular,
+         "<fontconfig><include ignore_missing=\"yes\" prefix=\"xdg\">fontconfig/conf.d</include></fontconfig>\n"},
+        {"system/conf.d/README", Make::Regular},
+        {"config/fontconfig/fonts.conf", Make::Fifo},
+        {"home/.fonts.conf", Make::Fifo},
+    };
+    const Case cases[] = {
+        {"a named pipe as fonts.conf", {{"config/fontconfig/fonts.conf", Make::Fifo}}, nullptr,
+         "config/fontconfig/fonts.conf", true},
+        {"a named pipe in conf.d",
+         {{"config/fontconfig/conf.d/10-mine.conf", Make::Regular}, {"config/fontconfig/conf.d/20-pipe.conf", Make::Fifo}},
+         nullptr, "config/fontconfig/conf.d/20-pipe.conf", true},
+        {"the zero device as fonts.conf", {{"config/fontconfig/fonts.conf", Make::ZeroDevice}}, nullptr,
+         "config/fontconfig/fonts.conf", true},
+        {"a named pipe as the older ~/.fonts.conf", {{"home/.fonts.conf", Make::Fifo}}, nullptr, "home/.fonts.conf", true},
+        {"a named pipe in a folder of the older ~/.fonts.conf.d",
+         {{"home/.fonts.conf.d/sub/00-pipe.conf", Make::Fifo}, {"home/.fonts.conf.d/5-sub.conf", Make::Regular}},
+         nullptr, nullptr, false},
+        {"a named pipe in a folder fontconfig reads in ~/.fonts.conf.d",
+         {{"home/.fonts.conf.d/5-sub.conf/00-pipe.conf", Make::Fifo}}, nullptr,
+         "home/.fonts.conf.d/5-sub.conf/00-pipe.conf", true},
+        {"everything regular",
+         {{"config/fontconfig/fonts.conf", Make::Regular}, {"config/fontconfig/conf.d/10-mine.conf", Make::Regular},
+          {"home/.fonts.conf", Make::Regular}},
+         nullptr, nullptr, false},
+        {"a chosen configuration that is regular", {{"chosen.conf", Make::Regular}}, "chosen.conf", nullptr, false},
+        // fontconfig reads the user's places to list its templates, whatever configuration it is given.
+        {"a chosen configuration that is regular, a named pipe as fonts.conf",
+         {{"config/fontconfig/fonts.conf", Make::Fifo}, {"chosen.conf", Make::Regular}}, "chosen.conf",
+         "config/fontconfig/fonts.conf", false},
+        {"a chosen configuration that is a named pipe", {{"chosen.conf", Make::Fifo}}, "chosen.conf", "chosen.conf", true},
+        {"a system configuration that brings the user's files in", system, nullptr, "config/fontconfig/fonts.conf", true,
+         "system", "10-kept.conf"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::ScratchFolder folder;
+        for (const Place& place : c.places) {
+            const std::filesystem::path path = folder.Path() / place.name;
+            std::filesystem::create_directories(path.parent_path());
+            if (place.make == Make::Fifo) ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+            if (place.make == Make::ZeroDevice) std::filesystem::create_symlink("/dev/zero", path);
+            if (place.make == Make::Regular) folder.Write(place.name, place.text ? place.text : regular);
+        }
+        std::filesystem::create_directories(folder.Path() / "home");
+        std::filesystem::create_directory(folder.Path() / "runtime");
+        std::filesystem::permissions(folder.Path() / "runtime", std::filesystem::perms::owner_all);
+        const std::string home = folder.Str() + "/home";
+        const std::string config = folder.Str() + "/config";
+        const std::string runtime = folder.Str() + "/runtime";
+        const std::string chosen = c.chosen ? folder.Str() + '/' + c.chosen : std::string();
+        const std::string output = folder.Str() + "/output.txt";
+        int result = -1;
+        {
+            const ScopedEnvironment environment{{"HOME", home.c_str()},
+                                                {"XDG_CONFIG_HOME", config.c_str()},
+                                                {"XDG_RUNTIME_DIR", runtime.c_str()},
+                                                {"FONTCONFIG_FILE", c.chosen ? chosen.c_str() : nullptr},
+                                                {"FONTCONFIG_PATH", nullptr},
+                                                {"QT_QPA_PLATFORM", "offscreen"}};
+            std::vector<std::string> probe{VARNEL_FONT_START_PROBE, std::to_string(kPatienceSeconds)};
+            if (c.system) probe.push_back(folder.Str() + '/' + c.system);
+            result = testsupport::ChildProcess::Run(probe, std::chrono::seconds(kPatienceSeconds + 10), output);
+        }
+        std::stringstream text;
+        text << std::ifstream(output).rdbuf();
+        std::map<std::string, std::string> said;
+        for (std::string line; std::getline(text, line);)
+            if (const auto equals = line.find('='); equals != std::string::npos && !line.starts_with("korelix:"))
+                said[line.substr(0, equals)] = line.substr(equals + 1);
+        SCOPED_TRACE(text.str());
+        // Ended neither by the alarm nor for want of fonts.
+        EXPECT_EQ(result, 0);
+        EXPECT_GT(std::atoi(said["families"].c_str()), 0);
+        EXPECT_GT(std::atoi(said["width"].c_str()), 0);
+        const std::string privateFolder = said["folder"];
+        if (c.unread) {
+            EXPECT_NE(text.str().find("korelix: the font configuration " + folder.Str() + '/' + c.unread + " is not read: "),
+                      std::string::npos);
+            EXPECT_NE(text.str().find(c.systemOnly ? "korelix: fonts are set up from the system's configuration only\n"
+                                                   : "korelix: fonts are set up from " + chosen + " alone\n"),
+                      std::string::npos);
+        } else {
+            EXPECT_EQ(text.str().find("korelix: "), std::string::npos);
+        }
+        if (c.systemOnly) {
+            EXPECT_TRUE(privateFolder.starts_with(runtime + "/"));
+            EXPECT_EQ(said["configuration"], privateFolder + "/fonts.conf");
+            if (c.linked) EXPECT_EQ(said["linked"], c.linked);
+        } else {
+            EXPECT_EQ(privateFolder, "");
+            EXPECT_EQ(said["configuration"], chosen);
+        }
+        // The private folder went with the program; the user's files are as they were.
+        EXPECT_TRUE(std::filesystem::is_empty(runtime));
+        for (const Place& place : c.places) {
+            const auto status = std::filesystem::symlink_status(folder.Path() / place.name).type();
+            EXPECT_EQ(status, place.make == Make::Fifo         ? std::filesystem::file_type::fifo
+                              : place.make == Make::ZeroDevice ? std::filesystem::file_type::symlink
+                                                               : std::filesystem::file_type::regular)
+                << place.name;
+        }
+    }
 }
 
 TEST(QtClipboard, BytesUnderTheirFormatOnly) {

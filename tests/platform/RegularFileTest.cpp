@@ -54,4 +54,34 @@ TEST(RegularFile, ReadsOnlyRegularFilesAndNeverWaits) {
     EXPECT_FALSE(pipe.Waited());
 }
 
+// The kind of a file comes from its status alone, links followed, with the reasons of the
+// reading for what is no regular file.
+TEST(RegularFile, KindFromTheStatusAlone) {
+    testsupport::ScratchFolder folder;
+    folder.Write("data.bin", "a");
+    testsupport::UnansweredFifo pipe(folder.Path() / "pipe.bin");
+    ASSERT_TRUE(pipe.Created());
+    std::filesystem::create_symlink("/dev/zero", folder.Path() / "zero.bin");
+    std::filesystem::create_symlink(folder.Path() / "data.bin", folder.Path() / "link.bin");
+    const struct {
+        std::string path;
+        platform::FileKind kind;
+        const char* reason;
+    } cases[] = {
+        {folder.Str() + "/data.bin", platform::FileKind::Regular, ""},
+        {folder.Str() + "/link.bin", platform::FileKind::Regular, ""},
+        {folder.Str(), platform::FileKind::Folder, "it is a folder"},
+        {pipe.Str(), platform::FileKind::Other, "it is not a regular file"},
+        {folder.Str() + "/zero.bin", platform::FileKind::Other, "it is not a regular file"},
+        {folder.Str() + "/absent.bin", platform::FileKind::Missing, ""},
+        {folder.Str() + "/data.bin/below", platform::FileKind::Missing, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        std::string reason;
+        EXPECT_EQ(platform::KindOfFile(c.path, reason), c.kind);
+        EXPECT_EQ(reason, c.reason);
+    }
+}
+
 }  // namespace
