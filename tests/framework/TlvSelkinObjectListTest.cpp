@@ -393,3 +393,95 @@ TEST(TlvSelkinObjectList, EqualKeysAnswerAsTheWalkWhateverTheEdits) {
         }
     }
 }
+
+// Names order byte by byte as unsigned values once the ASCII letters are folded to lower case:
+// accented Latin-1 letters do not fold and come after every ASCII text, the marks between 'Z'
+// and 'a' come before the letters, and an embedded zero byte is a byte like any other.
+TEST(TlvSelkinObjectList, NameOrderFoldsAsciiLettersOnlyAndComparesBytesUnsigned) {
+    using namespace std::string_literals;
+    const std::string added[] = {"b",   "\xe9t\xe9", "\xc9t\xe9", "Z",    "[x]", "_x",  "a\0b"s,
+                                 "a",   "A\x80",     "a\x7f",     "\x80", "zz",  "`",   "A"};
+    const std::string ordered[] = {"[x]", "_x",   "`",    "A",    "a",          "a\0b"s,      "a\x7f",
+                                   "A\x80", "b",  "Z",    "zz",   "\x80",       "\xc9t\xe9", "\xe9t\xe9"};
+    TlvSelkinObjectList<TlvSelkinObject> list(1);
+    for (const std::string& name : added) {
+        auto o = std::make_unique<TlvSelkinObject>();
+        o->SetName(TlvTalvaneString(name));
+        list.Add(std::move(o));
+    }
+    std::vector<std::string> order;
+    for (const auto* e : list) order.push_back(e->GetName().str());
+    EXPECT_EQ(order, std::vector<std::string>(std::begin(ordered), std::end(ordered)));
+
+    struct Case { std::string asked; std::string found; };  // found: empty for none
+    const Case cases[] = {
+        {"A\0B"s, "a\0b"s}, {"a\x80", "A\x80"}, {"\xc9T\xc9", ""}, {"\xc9T\xe9", "\xc9t\xe9"},
+        {"\xe9T\xe9", "\xe9t\xe9"}, {"{X]", ""}, {"[X]", "[x]"}, {"Zz", "zz"}, {"a\0"s, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.asked);
+        const TlvSelkinObject* o = list.FindByName(TlvTalvaneString(c.asked));
+        EXPECT_EQ(o ? o->GetName().str() : "", c.found);
+        EXPECT_EQ(list.IsNameUsed(TlvTalvaneString(c.asked), 1), c.found.empty() ? 0 : 1);
+    }
+}
+
+// Whatever changes a listed element's name or id (set, copy, assignment, loading), the list
+// finds it under its new keys only, and among equal keys the first in list order still wins.
+TEST(TlvSelkinObjectList, EveryKeyChangeOfAnElementReachesItsList) {
+    const auto registry = fwtest::TestRegistry();
+    struct Change {
+        const char* kind;
+        void (*apply)(TlvSelkinObject& element, const TlvSelkinObject& to, const TlvClassRegistry& registry);
+    };
+    const Change changes[] = {
+        {"set", [](TlvSelkinObject& e, const TlvSelkinObject& to, const TlvClassRegistry&) {
+             e.SetName(to.GetName());
+             e.SetId(to.GetId());
+         }},
+        {"copy", [](TlvSelkinObject& e, const TlvSelkinObject& to, const TlvClassRegistry&) { e.CopyFrom(to); }},
+        {"assign", [](TlvSelkinObject& e, const TlvSelkinObject& to, const TlvClassRegistry&) { e = to; }},
+        {"load", [](TlvSelkinObject& e, const TlvSelkinObject& to, const TlvClassRegistry& registry) {
+             TlvSelkinObject source(to);
+             TlvArchiveWriter w;
+             source.Serialize(w);
+             TlvArchiveReader r(w.Bytes(), registry);
+             e.Serialize(r);
+             ASSERT_TRUE(r.IsOk()) << r.GetError();
+         }},
+    };
+    for (const auto& change : changes) {
+        for (const int sortMode : {0, 1, 2}) {
+            SCOPED_TRACE(std::string(change.kind) + " " + std::to_string(sortMode));
+            TlvSelkinObjectList<TlvSelkinObject> list(sortMode);
+            for (const char* name : {"a", "m", "z"}) list.Add(NamedObject(name, name[0]));
+            TlvSelkinObject* a = list.FindById('a');
+            TlvSelkinObject* m = list.FindById('m');
+            TlvSelkinObject* z = list.FindById('z');
+
+            // a takes z's keys, in other letters, and stands before z in the list: it is found
+            // first under them.
+            change.apply(*a, *NamedObject("Z", 'z'), registry);
+            EXPECT_EQ(list.FindByName("a"), nullptr);
+            EXPECT_EQ(list.FindById('a'), nullptr);
+            EXPECT_EQ(list.FindByName("z"), a);
+            EXPECT_EQ(list.FindByExactName("z"), z);
+            EXPECT_EQ(list.FindById('z'), a);
+            // z takes a's old keys.
+            change.apply(*z, *NamedObject("A", 'a'), registry);
+            EXPECT_EQ(list.FindByName("a"), z);
+            EXPECT_EQ(list.FindById('a'), z);
+            EXPECT_EQ(list.FindByName("Z"), a);
+            EXPECT_EQ(list.FindById('z'), a);
+            EXPECT_EQ(list.FindByName("m"), m);
+            // Taken out, a leaves its keys, and its later changes no longer reach the list.
+            auto out = list.Remove(a);
+            EXPECT_EQ(list.FindByName("z"), nullptr);
+            change.apply(*out, *NamedObject("m", 'm'), registry);
+            EXPECT_EQ(list.FindByName("m"), m);
+            EXPECT_EQ(list.FindById('m'), m);
+            EXPECT_EQ(list.FindByExactName("A"), z);
+            EXPECT_EQ(list.GetCount(), 2);
+        }
+    }
+}

@@ -6,6 +6,7 @@
 #include "framework/archive/TlvArchive.h"
 #include "framework/archive/TlvPackedRecord.h"
 #include "framework/objects/TlvSelkinObjectList.h"
+#include "framework/text/AsciiCase.h"
 
 TLV_IMPLEMENT_SERIAL(TlvSelkinObject, TlvPersistent, 2)
 
@@ -32,31 +33,32 @@ TlvSelkinObject& TlvSelkinObject::operator=(const TlvSelkinObject& other) {
 
 TlvSelkinObject::~TlvSelkinObject() = default;
 
-void TlvSelkinObject::KeysChanged() {
-    if (m_listLinks.owner != nullptr) m_listLinks.owner->OnKeysChanged(*this);
-}
-
+// The name and the id order the owner list's indexes: each change of them is made while a
+// KeysChange tells the owner (see TlvObjectListBase::KeysChange).
 TlvSelkinObject& TlvSelkinObject::SetId(int id) {
     if (id != m_id) {
+        const TlvObjectListBase::KeysChange change(*this, false, true);
         m_id = id;
-        KeysChanged();
     }
     return *this;
 }
 
 void TlvSelkinObject::SetName(const TlvTalvaneString& name) {
+    const TlvObjectListBase::KeysChange change(*this, !AsciiEqualNoCase(name.view(), m_name.view()), false);
     m_name = name;
-    KeysChanged();
 }
 
 TlvSelkinObject& TlvSelkinObject::CopyFrom(const TlvSelkinObject& other) {
     if (this == &other) return *this;
-    m_name = other.m_name;
-    m_id = other.m_id;
+    {
+        const TlvObjectListBase::KeysChange change(*this, !AsciiEqualNoCase(other.m_name.view(), m_name.view()),
+                                                   other.m_id != m_id);
+        m_name = other.m_name;
+        m_id = other.m_id;
+    }
     m_referenceCount = other.m_referenceCount;
     m_treeItem = other.m_treeItem;
     m_context = other.m_context;
-    KeysChanged();
     return *this;
 }
 
@@ -95,9 +97,9 @@ void TlvSelkinObject::Serialize(TlvArchive& ar) {
         const std::int32_t id = r.ReadInt32();
         const std::int32_t count = r.ReadInt32();
         if (!r.IsOk()) return;
+        const TlvObjectListBase::KeysChange change(*this, !AsciiEqualNoCase(name.view(), m_name.view()), id != m_id);
         m_name = std::move(name);
         m_id = id;
         m_referenceCount = count;
-        KeysChanged();
     }
 }

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <memory>
 #include <span>
-#include <string>
 
 #include <boost/intrusive/list_hook.hpp>
 #include <boost/intrusive/set_hook.hpp>
@@ -69,19 +68,17 @@ public:
 
 private:
     friend class TlvObjectListBase;
-    void KeysChanged();
 
     TlvTalvaneString m_name;
     std::int32_t m_id = -1;
     std::int32_t m_referenceCount = 0;
     TlvTreeItem m_treeItem = nullptr;
     const TlvAppContext* m_context = nullptr;
-    // The list that owns this object (it keeps its name and id indexes up to date) and that
-    // list's bookkeeping of it, held here so that a list needs no allocation per element: its
-    // place in the list's order, its entries in the name and id indexes, and the keys it is
-    // entered under (the name folded to lower case, the id). The keys are kept apart from the
-    // name and id, which change in place: the list tells from the old keys what a change did to
-    // its order.
+    // The bookkeeping of the list that owns this object, held here so that a list needs no
+    // allocation per element: its place in the list's order and its entries in the name and id
+    // indexes. The indexes order their entries by the live name (ignoring case) and id, so a
+    // change of either goes through the owner, which takes the entry out before the change and
+    // puts it back after it. The owner is the list whose id index holds the entry.
     struct ListLinks {
         using OrderHook = boost::intrusive::list_member_hook<boost::intrusive::link_mode<boost::intrusive::safe_link>>;
         using IndexHook = boost::intrusive::set_member_hook<boost::intrusive::link_mode<boost::intrusive::safe_link>,
@@ -94,9 +91,6 @@ private:
         OrderHook order;
         IndexHook byName;
         IndexHook byId;
-        std::string nameKey;
-        std::int32_t idKey = 0;
-        TlvObjectListBase* owner = nullptr;
     };
     ListLinks m_listLinks;
 };

@@ -1,7 +1,7 @@
 #include "framework/objects/TlvSelkinObjectList.h"
 
 #include <algorithm>
-#include <string>
+#include <string_view>
 
 #include "framework/text/AsciiCase.h"
 #include "framework/archive/TlvArchive.h"
@@ -15,11 +15,17 @@ TlvObjectListBase::~TlvObjectListBase() {
 }
 
 namespace {
-// The key an index holds the element under.
+// The key an index holds the element under (a view of the live name, or the id).
 template <typename Index>
-const typename Index::key_type& KeyIn(const TlvSelkinObject& object) {
+typename Index::key_type KeyIn(const TlvSelkinObject& object) {
     return typename Index::key_of_value()(object);
 }
+
+// The order and the equality of keys as the indexes see them: names ignoring ASCII case.
+bool KeyLess(std::string_view a, std::string_view b) noexcept { return AsciiCompareNoCase(a, b) < 0; }
+bool KeyLess(std::int32_t a, std::int32_t b) noexcept { return a < b; }
+bool SameKey(std::string_view a, std::string_view b) noexcept { return AsciiEqualNoCase(a, b); }
+bool SameKey(std::int32_t a, std::int32_t b) noexcept { return a == b; }
 
 // The list owns its elements: a look-up hands them out as the walk does, whatever the list's
 // constness.
@@ -30,16 +36,29 @@ TlvSelkinObject* Owned(const TlvSelkinObject& object) {
 
 void TlvObjectListBase::Link(TlvSelkinObject& object, Nodes::iterator before) {
     m_nodes.insert(before, object);
-    object.m_listLinks.owner = this;
+}
+
+TlvObjectListBase* TlvObjectListBase::OwnerOf(const TlvSelkinObject& object) {
+    if (!object.m_listLinks.byId.is_linked()) return nullptr;
+    // The index's header, found by climbing from the entry, lies inside the list.
+    const IdIndex& index = IdIndex::container_from_iterator(IdIndex::s_iterator_to(object));
+    return boost::intrusive::get_parent_from_member(const_cast<IdIndex*>(&index), &TlvObjectListBase::m_byId);
+}
+
+TlvObjectListBase::KeysChange::KeysChange(TlvSelkinObject& object, bool name, bool id)
+    : m_object(object), m_name(name), m_id(id) {
+    if (name || id) m_owner = OwnerOf(object);
+    if (m_owner != nullptr) m_owner->KeysChanging(object, name, id);
+}
+
+TlvObjectListBase::KeysChange::~KeysChange() {
+    if (m_owner != nullptr) m_owner->KeysChanged(m_object, m_name, m_id);
 }
 
 void TlvObjectListBase::AddObject(std::unique_ptr<TlvSelkinObject> object) {
     if (!object) return;
-    Links& links = object->m_listLinks;
-    links.nameKey = AsciiFoldLower(object->GetName().view());
-    links.idKey = object->GetId();
-    const std::string& key = links.nameKey;
-    const int id = links.idKey;
+    const std::string_view key = object->GetName().view();
+    const std::int32_t id = object->GetId();
 
     // Where the walk of the sorted modes would stop: before the first element whose key is
     // not smaller than the new one (so before any equal one). While the list is in order the
@@ -56,7 +75,7 @@ void TlvObjectListBase::AddObject(std::unique_ptr<TlvSelkinObject> object) {
             if (nameHint != m_byName.end()) before = m_nodes.iterator_to(*nameHint);
         } else {
             before = std::find_if(m_nodes.begin(), m_nodes.end(),
-                                  [&](const TlvSelkinObject& n) { return !(KeyIn<NameIndex>(n) < key); });
+                                  [&](const TlvSelkinObject& n) { return !KeyLess(KeyIn<NameIndex>(n), key); });
         }
     } else if (m_sortMode == kSortById) {
         if (inOrder) {
@@ -64,7 +83,7 @@ void TlvObjectListBase::AddObject(std::unique_ptr<TlvSelkinObject> object) {
             if (idHint != m_byId.end()) before = m_nodes.iterator_to(*idHint);
         } else {
             before = std::find_if(m_nodes.begin(), m_nodes.end(),
-                                  [&](const TlvSelkinObject& n) { return !(KeyIn<IdIndex>(n) < id); });
+                                  [&](const TlvSelkinObject& n) { return !KeyLess(KeyIn<IdIndex>(n), id); });
         }
     }
 
@@ -85,7 +104,7 @@ void TlvObjectListBase::AddObject(std::unique_ptr<TlvSelkinObject> object) {
 
 template <typename Index>
 void TlvObjectListBase::IndexInListOrder(Index& index, TlvSelkinObject& object) {
-    const auto& key = KeyIn<Index>(object);
+    const auto key = KeyIn<Index>(object);
     const auto [lo, hi] = index.equal_range(key);
     if (lo == hi) {
         index.insert_before(hi, object);
@@ -107,7 +126,7 @@ void TlvObjectListBase::IndexInListOrder(Index& index, TlvSelkinObject& object) 
     }
     while (back != m_nodes.begin() || ahead != m_nodes.end()) {
         if (ahead != m_nodes.end()) {
-            if (KeyIn<Index>(*ahead) == key) {
+            if (SameKey(KeyIn<Index>(*ahead), key)) {
                 index.insert_before(index.iterator_to(*ahead), object);
                 return;
             }
@@ -115,7 +134,7 @@ void TlvObjectListBase::IndexInListOrder(Index& index, TlvSelkinObject& object) 
         }
         if (back != m_nodes.begin()) {
             --back;
-            if (KeyIn<Index>(*back) == key) {
+            if (SameKey(KeyIn<Index>(*back), key)) {
                 index.insert_before(std::next(index.iterator_to(*back)), object);
                 return;
             }
@@ -127,9 +146,9 @@ void TlvObjectListBase::IndexInListOrder(Index& index, TlvSelkinObject& object) 
 template <typename Index>
 void TlvObjectListBase::ReindexInListOrder(Index& index, TlvSelkinObject& object) {
     const auto entry = index.iterator_to(object);
-    const auto& key = KeyIn<Index>(object);
-    const bool alone = (entry == index.begin() || KeyIn<Index>(*std::prev(entry)) != key) &&
-                       (std::next(entry) == index.end() || KeyIn<Index>(*std::next(entry)) != key);
+    const auto key = KeyIn<Index>(object);
+    const bool alone = (entry == index.begin() || !SameKey(KeyIn<Index>(*std::prev(entry)), key)) &&
+                       (std::next(entry) == index.end() || !SameKey(KeyIn<Index>(*std::next(entry)), key));
     if (alone) return;
     index.erase(entry);
     IndexInListOrder(index, object);
@@ -137,9 +156,6 @@ void TlvObjectListBase::ReindexInListOrder(Index& index, TlvSelkinObject& object
 
 void TlvObjectListBase::AppendObject(std::unique_ptr<TlvSelkinObject> object) {
     if (!object) return;
-    Links& links = object->m_listLinks;
-    links.nameKey = AsciiFoldLower(object->GetName().view());
-    links.idKey = object->GetId();
     TlvSelkinObject& added = *object.release();
     Link(added, m_nodes.end());
     // The last element in the list: after the entries of its keys (a multiset's insert goes
@@ -150,8 +166,8 @@ void TlvObjectListBase::AppendObject(std::unique_ptr<TlvSelkinObject> object) {
 }
 
 bool TlvObjectListBase::Descends(const TlvSelkinObject& a, const TlvSelkinObject& b) const {
-    if (m_sortMode == kSortByName) return KeyIn<NameIndex>(b) < KeyIn<NameIndex>(a);
-    if (m_sortMode == kSortById) return KeyIn<IdIndex>(b) < KeyIn<IdIndex>(a);
+    if (m_sortMode == kSortByName) return KeyLess(KeyIn<NameIndex>(b), KeyIn<NameIndex>(a));
+    if (m_sortMode == kSortById) return KeyLess(KeyIn<IdIndex>(b), KeyIn<IdIndex>(a));
     return false;
 }
 
@@ -180,23 +196,17 @@ void TlvObjectListBase::RecountDescents() {
     }
 }
 
-void TlvObjectListBase::OnKeysChanged(TlvSelkinObject& object) {
-    Links& links = object.m_listLinks;
-    std::string key = AsciiFoldLower(object.GetName().view());
-    const auto it = m_nodes.iterator_to(object);
+void TlvObjectListBase::KeysChanging(TlvSelkinObject& object, bool name, bool id) {
     // The element's pairs are counted again with its new keys; meanwhile it counts as unlinked.
-    CountPairsAround(it, -1);
-    if (links.nameKey != key) {
-        m_byName.erase(m_byName.iterator_to(object));
-        links.nameKey = std::move(key);
-        IndexInListOrder(m_byName, object);
-    }
-    if (links.idKey != object.GetId()) {
-        m_byId.erase(m_byId.iterator_to(object));
-        links.idKey = object.GetId();
-        IndexInListOrder(m_byId, object);
-    }
-    CountPairsAround(it, +1);
+    CountPairsAround(m_nodes.iterator_to(object), -1);
+    if (name) m_byName.erase(m_byName.iterator_to(object));
+    if (id) m_byId.erase(m_byId.iterator_to(object));
+}
+
+void TlvObjectListBase::KeysChanged(TlvSelkinObject& object, bool name, bool id) {
+    if (name) IndexInListOrder(m_byName, object);
+    if (id) IndexInListOrder(m_byId, object);
+    CountPairsAround(m_nodes.iterator_to(object), +1);
 }
 
 void TlvObjectListBase::Unlink(Nodes::iterator it) {
@@ -206,7 +216,6 @@ void TlvObjectListBase::Unlink(Nodes::iterator it) {
     m_byName.erase(m_byName.iterator_to(object));
     m_byId.erase(m_byId.iterator_to(object));
     m_nodes.erase(it);
-    object.m_listLinks.owner = nullptr;
 }
 
 TlvSelkinObject* TlvObjectListBase::FirstObject() {
@@ -255,19 +264,19 @@ TlvSelkinObject* TlvObjectListBase::FindObjectById(int id, int* index) const {
 }
 
 TlvSelkinObject* TlvObjectListBase::FindObjectByName(const TlvTalvaneString& name) const {
-    const std::string key = AsciiFoldLower(name.view());
+    const std::string_view key = name.view();
     const auto first = m_byName.lower_bound(key);
-    return first != m_byName.end() && KeyIn<NameIndex>(*first) == key ? Owned(*first) : nullptr;
+    return first != m_byName.end() && SameKey(KeyIn<NameIndex>(*first), key) ? Owned(*first) : nullptr;
 }
 
 TlvSelkinObject* TlvObjectListBase::FindObjectByExactName(const TlvTalvaneString& name) const {
-    const auto [lo, hi] = m_byName.equal_range(AsciiFoldLower(name.view()));
+    const auto [lo, hi] = m_byName.equal_range(name.view());
     const auto found = std::find_if(lo, hi, [&](const TlvSelkinObject& n) { return n.GetName() == name; });
     return found != hi ? Owned(*found) : nullptr;
 }
 
 void TlvObjectListBase::PositionAt(const TlvSelkinObject* object) {
-    if (object == nullptr || object->m_listLinks.owner != this) {
+    if (object == nullptr || OwnerOf(*object) != this) {
         m_position = m_nodes.end();
         return;
     }
@@ -275,8 +284,8 @@ void TlvObjectListBase::PositionAt(const TlvSelkinObject* object) {
 }
 
 void TlvObjectListBase::ResortObject(TlvSelkinObject* object) {
-    if (object == nullptr || object->m_listLinks.owner != this) return;
     if (m_sortMode != kSortByName && m_sortMode != kSortById) return;
+    if (object == nullptr || OwnerOf(*object) != this) return;
     TlvSelkinObject& moved = *object;
     // The element counts as unlinked while it moves; the others decide how its place is found,
     // as AddObject finds the place of a new element.
@@ -286,8 +295,8 @@ void TlvObjectListBase::ResortObject(TlvSelkinObject* object) {
     if (!inOrder) {
         before = std::find_if(m_nodes.begin(), m_nodes.end(), [&](const TlvSelkinObject& n) {
             if (&n == &moved) return false;
-            return m_sortMode == kSortByName ? !(KeyIn<NameIndex>(n) < KeyIn<NameIndex>(moved))
-                                             : !(KeyIn<IdIndex>(n) < KeyIn<IdIndex>(moved));
+            return m_sortMode == kSortByName ? !KeyLess(KeyIn<NameIndex>(n), KeyIn<NameIndex>(moved))
+                                             : !KeyLess(KeyIn<IdIndex>(n), KeyIn<IdIndex>(moved));
         });
     } else if (m_sortMode == kSortByName) {
         // The element leaves its index for the search, so it does not find itself.
@@ -311,7 +320,7 @@ void TlvObjectListBase::ResortObject(TlvSelkinObject* object) {
 }
 
 int TlvObjectListBase::IsNameUsed(const TlvTalvaneString& name, int ignoreCase) const {
-    const auto [lo, hi] = m_byName.equal_range(AsciiFoldLower(name.view()));
+    const auto [lo, hi] = m_byName.equal_range(name.view());
     if (ignoreCase == 1) return lo != hi ? 1 : 0;
     for (auto it = lo; it != hi; ++it)
         if (it->GetName() == name) return 1;
@@ -335,7 +344,7 @@ std::unique_ptr<TlvSelkinObject> TlvObjectListBase::RemoveObjectById(int id) {
 }
 
 std::unique_ptr<TlvSelkinObject> TlvObjectListBase::RemoveObject(TlvSelkinObject* object) {
-    if (object == nullptr || object->m_listLinks.owner != this) return nullptr;
+    if (object == nullptr || OwnerOf(*object) != this) return nullptr;
     Unlink(m_nodes.iterator_to(*object));
     return std::unique_ptr<TlvSelkinObject>(object);
 }

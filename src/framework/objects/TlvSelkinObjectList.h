@@ -13,6 +13,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include <boost/intrusive/set.hpp>
 
 #include "framework/objects/TlvSelkinObject.h"
+#include "framework/text/AsciiCase.h"
 
 class TlvArchive;
 class TlvArchiveReader;
@@ -83,18 +85,24 @@ private:
                                                             &TlvSelkinObject::m_listLinks);
         }
     };
+    // The indexes order their entries by the live keys: the name ignoring ASCII case (byte by
+    // byte, unsigned, as the names folded to lower case would compare), the id.
     struct NameKeyOf {
-        using type = std::string;
-        const type& operator()(const TlvSelkinObject& o) const { return o.m_listLinks.nameKey; }
+        using type = std::string_view;
+        type operator()(const TlvSelkinObject& o) const noexcept { return o.m_name.view(); }
+    };
+    struct NameLess {
+        bool operator()(std::string_view a, std::string_view b) const noexcept { return AsciiCompareNoCase(a, b) < 0; }
     };
     struct IdKeyOf {
         using type = std::int32_t;
-        const type& operator()(const TlvSelkinObject& o) const { return o.m_listLinks.idKey; }
+        type operator()(const TlvSelkinObject& o) const noexcept { return o.m_id; }
     };
     // Elements of equal keys stand in list order in both indexes.
     using NameIndex = boost::intrusive::multiset<
         TlvSelkinObject, boost::intrusive::function_hook<HookOf<Links::IndexHook, &Links::byName>>,
-        boost::intrusive::key_of_value<NameKeyOf>, boost::intrusive::constant_time_size<false>>;
+        boost::intrusive::key_of_value<NameKeyOf>, boost::intrusive::compare<NameLess>,
+        boost::intrusive::constant_time_size<false>>;
     using IdIndex = boost::intrusive::multiset<
         TlvSelkinObject, boost::intrusive::function_hook<HookOf<Links::IndexHook, &Links::byId>>,
         boost::intrusive::key_of_value<IdKeyOf>, boost::intrusive::constant_time_size<false>>;
@@ -163,11 +171,31 @@ protected:
 
 private:
     friend class TlvSelkinObject;
-    void OnKeysChanged(TlvSelkinObject& object);
+    // Held by an element across a change of its name or id (the flags: which of them changes).
+    // While it lives, the element is out of the changing keys' indexes and out of the count of
+    // pairs out of order, so neither ever compares it under a key it no longer has; when it
+    // ends (also when the change throws), the element goes back under its keys as they are.
+    class KeysChange {
+    public:
+        KeysChange(TlvSelkinObject& object, bool name, bool id);
+        ~KeysChange();
+        KeysChange(const KeysChange&) = delete;
+        KeysChange& operator=(const KeysChange&) = delete;
+
+    private:
+        TlvSelkinObject& m_object;
+        TlvObjectListBase* m_owner = nullptr;
+        bool m_name;
+        bool m_id;
+    };
+    // The list the element belongs to (null for none): the one whose id index holds it.
+    static TlvObjectListBase* OwnerOf(const TlvSelkinObject& object);
+    void KeysChanging(TlvSelkinObject& object, bool name, bool id);
+    void KeysChanged(TlvSelkinObject& object, bool name, bool id);
     void Link(TlvSelkinObject& object, Nodes::iterator before);
     void Unlink(Nodes::iterator it);
-    // Enters an element already in the list, under the key its links hold, among the key's
-    // entries where the element stands in the list.
+    // Enters an element already in the list, under its key, among the key's entries where the
+    // element stands in the list.
     template <typename Index>
     void IndexInListOrder(Index& index, TlvSelkinObject& object);
     // After the element moved in the list: its entry moves along among the entries of its key.
@@ -185,7 +213,7 @@ private:
     Nodes m_nodes;
     Nodes::iterator m_position = m_nodes.end();
     int m_sortMode;
-    NameIndex m_byName;   // keys: names folded to lower case
+    NameIndex m_byName;   // keys: names, ignoring case
     IdIndex m_byId;
     std::size_t m_descents = 0;  // adjacent pairs out of the sort mode's order
 };
