@@ -21,9 +21,13 @@ typename Index::key_type KeyIn(const TlvSelkinObject& object) {
     return typename Index::key_of_value()(object);
 }
 
-// The order and the equality of keys as the indexes see them: names ignoring ASCII case.
-bool KeyLess(std::string_view a, std::string_view b) noexcept { return AsciiCompareNoCase(a, b) < 0; }
-bool KeyLess(std::int32_t a, std::int32_t b) noexcept { return a < b; }
+// The order of keys an index keeps.
+template <typename Index>
+bool KeyLess(const typename Index::key_type& a, const typename Index::key_type& b) {
+    return typename Index::key_compare()(a, b);
+}
+
+// Keys an index holds as one: names equal ignoring ASCII case, ids equal.
 bool SameKey(std::string_view a, std::string_view b) noexcept { return AsciiEqualNoCase(a, b); }
 bool SameKey(std::int32_t a, std::int32_t b) noexcept { return a == b; }
 
@@ -74,16 +78,18 @@ void TlvObjectListBase::AddObject(std::unique_ptr<TlvSelkinObject> object) {
             nameHint = m_byName.lower_bound(key);
             if (nameHint != m_byName.end()) before = m_nodes.iterator_to(*nameHint);
         } else {
-            before = std::find_if(m_nodes.begin(), m_nodes.end(),
-                                  [&](const TlvSelkinObject& n) { return !KeyLess(KeyIn<NameIndex>(n), key); });
+            before = std::find_if(m_nodes.begin(), m_nodes.end(), [&](const TlvSelkinObject& n) {
+                return !KeyLess<NameIndex>(KeyIn<NameIndex>(n), key);
+            });
         }
     } else if (m_sortMode == kSortById) {
         if (inOrder) {
             idHint = m_byId.lower_bound(id);
             if (idHint != m_byId.end()) before = m_nodes.iterator_to(*idHint);
         } else {
-            before = std::find_if(m_nodes.begin(), m_nodes.end(),
-                                  [&](const TlvSelkinObject& n) { return !KeyLess(KeyIn<IdIndex>(n), id); });
+            before = std::find_if(m_nodes.begin(), m_nodes.end(), [&](const TlvSelkinObject& n) {
+                return !KeyLess<IdIndex>(KeyIn<IdIndex>(n), id);
+            });
         }
     }
 
@@ -166,8 +172,8 @@ void TlvObjectListBase::AppendObject(std::unique_ptr<TlvSelkinObject> object) {
 }
 
 bool TlvObjectListBase::Descends(const TlvSelkinObject& a, const TlvSelkinObject& b) const {
-    if (m_sortMode == kSortByName) return KeyLess(KeyIn<NameIndex>(b), KeyIn<NameIndex>(a));
-    if (m_sortMode == kSortById) return KeyLess(KeyIn<IdIndex>(b), KeyIn<IdIndex>(a));
+    if (m_sortMode == kSortByName) return KeyLess<NameIndex>(KeyIn<NameIndex>(b), KeyIn<NameIndex>(a));
+    if (m_sortMode == kSortById) return KeyLess<IdIndex>(KeyIn<IdIndex>(b), KeyIn<IdIndex>(a));
     return false;
 }
 
@@ -295,8 +301,8 @@ void TlvObjectListBase::ResortObject(TlvSelkinObject* object) {
     if (!inOrder) {
         before = std::find_if(m_nodes.begin(), m_nodes.end(), [&](const TlvSelkinObject& n) {
             if (&n == &moved) return false;
-            return m_sortMode == kSortByName ? !KeyLess(KeyIn<NameIndex>(n), KeyIn<NameIndex>(moved))
-                                             : !KeyLess(KeyIn<IdIndex>(n), KeyIn<IdIndex>(moved));
+            return m_sortMode == kSortByName ? !KeyLess<NameIndex>(KeyIn<NameIndex>(n), KeyIn<NameIndex>(moved))
+                                             : !KeyLess<IdIndex>(KeyIn<IdIndex>(n), KeyIn<IdIndex>(moved));
         });
     } else if (m_sortMode == kSortByName) {
         // The element leaves its index for the search, so it does not find itself.
