@@ -19,6 +19,7 @@ inline constexpr char AsciiToUpper(char c) noexcept {
 inline int AsciiCompareNoCase(std::string_view a, std::string_view b) noexcept {
     const std::size_t n = a.size() < b.size() ? a.size() : b.size();
     for (std::size_t i = 0; i < n; ++i) {
+        if (a[i] == b[i]) continue;
         const auto ca = static_cast<unsigned char>(AsciiToLower(a[i]));
         const auto cb = static_cast<unsigned char>(AsciiToLower(b[i]));
         if (ca != cb) return ca < cb ? -1 : 1;
