@@ -36,6 +36,36 @@ bool SameKey(std::int32_t a, std::int32_t b) noexcept { return a == b; }
 TlvSelkinObject* Owned(const TlvSelkinObject& object) {
     return const_cast<TlvSelkinObject*>(&object);
 }
+
+// Where the walk of a list sorted by the index's key stops for the key: before the first element
+// (other than skip) whose key is not smaller, so before any equal one. While the list is in order
+// the index finds that place at once (its first entry not smaller is the first element of that
+// key in list order, as the index keeps equal keys in list order) and hint gets that entry, in
+// front of which an entry of the key goes; once a key changed in place broke the order, only a
+// walk gives the same answer, and hint is the index's end.
+template <typename Nodes, typename Index>
+typename Nodes::iterator SortedPlace(Nodes& nodes, Index& index, const typename Index::key_type& key, bool inOrder,
+                                     const TlvSelkinObject* skip, typename Index::iterator& hint) {
+    hint = index.end();
+    if (!inOrder) {
+        return std::find_if(nodes.begin(), nodes.end(), [&](const TlvSelkinObject& n) {
+            return &n != skip && !KeyLess<Index>(KeyIn<Index>(n), key);
+        });
+    }
+    hint = index.lower_bound(key);
+    return hint != index.end() ? nodes.iterator_to(*hint) : nodes.end();
+}
+
+// The new place of a listed element by the index's key; in order, its entry also moves in front
+// of its key's run (it leaves the index for the search, so it does not find itself).
+template <typename Nodes, typename Index>
+typename Nodes::iterator ResortedPlace(Nodes& nodes, Index& index, TlvSelkinObject& moved, bool inOrder) {
+    if (inOrder) index.erase(index.iterator_to(moved));
+    typename Index::iterator hint;
+    const auto before = SortedPlace(nodes, index, KeyIn<Index>(moved), inOrder, &moved, hint);
+    if (inOrder) index.insert_before(hint, moved);
+    return before;
+}
 }  // namespace
 
 void TlvObjectListBase::Link(TlvSelkinObject& object, Nodes::iterator before) {
@@ -64,34 +94,15 @@ void TlvObjectListBase::AddObject(std::unique_ptr<TlvSelkinObject> object) {
     const std::string_view key = object->GetName().view();
     const std::int32_t id = object->GetId();
 
-    // Where the walk of the sorted modes would stop: before the first element whose key is
-    // not smaller than the new one (so before any equal one). While the list is in order the
-    // index finds that place at once (the first entry not smaller is the first element of its
-    // key in list order, as the index keeps equal keys in list order); once a key changed in
-    // place broke the order, only a walk gives the same answer.
+    // Where the walk of the sorted modes would stop.
     Nodes::iterator before = m_nodes.end();
     NameIndex::iterator nameHint = m_byName.end();
     IdIndex::iterator idHint = m_byId.end();
     const bool inOrder = m_descents == 0;
-    if (m_sortMode == kSortByName) {
-        if (inOrder) {
-            nameHint = m_byName.lower_bound(key);
-            if (nameHint != m_byName.end()) before = m_nodes.iterator_to(*nameHint);
-        } else {
-            before = std::find_if(m_nodes.begin(), m_nodes.end(), [&](const TlvSelkinObject& n) {
-                return !KeyLess<NameIndex>(KeyIn<NameIndex>(n), key);
-            });
-        }
-    } else if (m_sortMode == kSortById) {
-        if (inOrder) {
-            idHint = m_byId.lower_bound(id);
-            if (idHint != m_byId.end()) before = m_nodes.iterator_to(*idHint);
-        } else {
-            before = std::find_if(m_nodes.begin(), m_nodes.end(), [&](const TlvSelkinObject& n) {
-                return !KeyLess<IdIndex>(KeyIn<IdIndex>(n), id);
-            });
-        }
-    }
+    if (m_sortMode == kSortByName)
+        before = SortedPlace(m_nodes, m_byName, key, inOrder, nullptr, nameHint);
+    else if (m_sortMode == kSortById)
+        before = SortedPlace(m_nodes, m_byId, id, inOrder, nullptr, idHint);
 
     TlvSelkinObject& added = *object.release();
     Link(added, before);
@@ -297,25 +308,8 @@ void TlvObjectListBase::ResortObject(TlvSelkinObject* object) {
     // as AddObject finds the place of a new element.
     CountPairsAround(m_nodes.iterator_to(moved), -1);
     const bool inOrder = m_descents == 0;
-    Nodes::iterator before = m_nodes.end();
-    if (!inOrder) {
-        before = std::find_if(m_nodes.begin(), m_nodes.end(), [&](const TlvSelkinObject& n) {
-            if (&n == &moved) return false;
-            return m_sortMode == kSortByName ? !KeyLess<NameIndex>(KeyIn<NameIndex>(n), KeyIn<NameIndex>(moved))
-                                             : !KeyLess<IdIndex>(KeyIn<IdIndex>(n), KeyIn<IdIndex>(moved));
-        });
-    } else if (m_sortMode == kSortByName) {
-        // The element leaves its index for the search, so it does not find itself.
-        m_byName.erase(m_byName.iterator_to(moved));
-        const auto hint = m_byName.lower_bound(KeyIn<NameIndex>(moved));
-        if (hint != m_byName.end()) before = m_nodes.iterator_to(*hint);
-        m_byName.insert_before(hint, moved);
-    } else {
-        m_byId.erase(m_byId.iterator_to(moved));
-        const auto hint = m_byId.lower_bound(KeyIn<IdIndex>(moved));
-        if (hint != m_byId.end()) before = m_nodes.iterator_to(*hint);
-        m_byId.insert_before(hint, moved);
-    }
+    const Nodes::iterator before = m_sortMode == kSortByName ? ResortedPlace(m_nodes, m_byName, moved, inOrder)
+                                                              : ResortedPlace(m_nodes, m_byId, moved, inOrder);
     // Splicing keeps the element, and a stored position on it, valid.
     m_nodes.splice(before, m_nodes, m_nodes.iterator_to(moved));
     // Its entries among equal keys follow it to its new place (the sort key's entry already
