@@ -6,19 +6,11 @@
 #include "definitions/TlvEventDefinition.h"
 #include "definitions/TlvReactionDefinition.h"
 #include "model/CIoUnitData.h"
+#include "model/FirstItemWhere.h"
 #include "model/TlvEventReaction.h"
 #include "model/TlvModelMasks.h"
 
 namespace {
-
-std::string FirstEventReactionWhere(CIoUnitData& data, const std::function<bool(const TlvEventReaction&)>& uses) {
-    std::unique_ptr<TlvSelkinItem> item;
-    for (data.GetFirstItem(item, TlvModelMasks::kEventReactions, false); item;
-         data.GetNextItem(item, TlvModelMasks::kEventReactions, false))
-        if (const auto* er = dynamic_cast<const TlvEventReaction*>(item.get()); er != nullptr && uses(*er))
-            return er->GetName().str();
-    return {};
-}
 
 // Whether the side (its definition's operand, its item id) names the item and would not take
 // it as of the new kind.
@@ -34,7 +26,7 @@ bool SideRefuses(const TlvTypeMask* operand, int sideItemId, int itemId, const T
 
 std::string EventReactionRefusingKind(CIoUnitData& data, int itemId, const TlvTypeMask& list,
                                       const TlvTypeMask& newKind) {
-    return FirstEventReactionWhere(data, [&](const TlvEventReaction& er) {
+    return FirstItemWhere<TlvEventReaction>(data, TlvModelMasks::kEventReactions, [&](const TlvEventReaction& er) {
         const TlvEventDefinition* ev = er.FindEventDefinition();
         const TlvReactionDefinition* re = er.FindReactionDefinition();
         return SideRefuses(ev ? &ev->GetOperandMask() : nullptr, er.eventItemId, itemId, list, newKind) ||
@@ -44,7 +36,7 @@ std::string EventReactionRefusingKind(CIoUnitData& data, int itemId, const TlvTy
 
 std::string EventReactionMaskingPosition(CIoUnitData& data, int ioUnitId, int index) {
     if (index < 0 || index >= 16) return {};  // a mask has 16 bits
-    return FirstEventReactionWhere(data, [&](const TlvEventReaction& er) {
+    return FirstItemWhere<TlvEventReaction>(data, TlvModelMasks::kEventReactions, [&](const TlvEventReaction& er) {
         return er.ioUnitId == ioUnitId && (er.MaskedPositions() >> index & 1u) != 0;
     });
 }

@@ -3,34 +3,26 @@
 #include <functional>
 
 #include "model/CIoUnitData.h"
+#include "model/FirstItemWhere.h"
 #include "model/TlvModelMasks.h"
 #include "model/TlvPidLoop.h"
 
-namespace {
-
-std::string FirstLoopWhere(CIoUnitData& data, const std::function<bool(const TlvPidLoop&)>& uses) {
-    std::unique_ptr<TlvSelkinItem> item;
-    for (data.GetFirstItem(item, TlvModelMasks::kPidLoops, false); item;
-         data.GetNextItem(item, TlvModelMasks::kPidLoops, false))
-        if (const auto* loop = dynamic_cast<const TlvPidLoop*>(item.get()); loop != nullptr && uses(*loop))
-            return loop->GetName().str();
-    return {};
-}
-
-}  // namespace
-
 std::string PidLoopUsingPoint(CIoUnitData& data, int pointId, const TlvTypeMask& pointKind) {
-    return FirstLoopWhere(data, [&](const TlvPidLoop& loop) {
+    return FirstItemWhere<TlvPidLoop>(data, TlvModelMasks::kPidLoops, [&](const TlvPidLoop& loop) {
         return loop.ReadsPoint(pointId, pointKind) || loop.DrivesPoint(pointId, pointKind);
     });
 }
 
 std::string PidLoopDrivingPoint(CIoUnitData& data, int pointId, const TlvTypeMask& pointKind) {
-    return FirstLoopWhere(data, [&](const TlvPidLoop& loop) { return loop.DrivesPoint(pointId, pointKind); });
+    return FirstItemWhere<TlvPidLoop>(data, TlvModelMasks::kPidLoops, [&](const TlvPidLoop& loop) {
+        return loop.DrivesPoint(pointId, pointKind);
+    });
 }
 
 std::string PidLoopUsingLoop(CIoUnitData& data, int loopId) {
-    return FirstLoopWhere(data, [&](const TlvPidLoop& loop) { return loop.GetId() != loopId && loop.ReadsLoop(loopId); });
+    return FirstItemWhere<TlvPidLoop>(data, TlvModelMasks::kPidLoops, [&](const TlvPidLoop& loop) {
+        return loop.GetId() != loopId && loop.ReadsLoop(loopId);
+    });
 }
 
 std::string PointHeldByPidLoopText(const std::string& loopName) {
