@@ -13,6 +13,7 @@
 #include "model/TlvAnalogPoint.h"
 #include "model/TlvDigitalPoint.h"
 #include "model/TlvModelMasks.h"
+#include "send/engine/DevicePointPlace.h"
 #include "send/engine/SendText.h"
 #include "send/engine/TlvSendContext.h"
 #include "send/engine/TlvSendSnapshot.h"
@@ -35,6 +36,8 @@ constexpr std::uint32_t kTpoBits = mmaddr::kTpoOutputBits;  // one word a module
 constexpr std::uint32_t kOtherOutputBits = mmaddr::kOtherOutputBits;
 constexpr std::uint32_t kModuleTimingArea = mmaddr::kHddCommands + 4;  // 64 bytes a module
 constexpr std::uint32_t kPointWriteArea64 = mmaddr::kDigitalPointWrite64;  // 256 bytes a module, 64 a channel
+constexpr std::uint32_t kTimingChannels = 4;  // channels of a module in kPointWriteArea64
+constexpr std::uint32_t kBitWordModules = (kOtherOutputBits - kTpoBits) / 4;
 
 constexpr std::uint32_t kAnalogReadArea4096 = mmaddr::kAnalogPointArea4096;
 constexpr std::uint32_t kAnalogReadArea64 = mmaddr::kAnalogPointArea64;
@@ -56,29 +59,6 @@ bool QuietModuleType(std::uint32_t type) {
 bool ClearsScaling(std::uint32_t range) { return range == 4 || range == 0x42 || range == 0x4C; }
 
 std::uint32_t FloatBits(float value) { return std::bit_cast<std::uint32_t>(value); }
-
-struct PointPlace {
-    int devIdx = -1;  // -1: outside what an int holds
-    int module = 0;
-    int channel = 0;
-};
-
-// Where unit point p lies on the device. Units with type word 2 bit 0x1 have four points a
-// 64-point module; units with a bit of 0x03000000 one point a module, every fourth device point
-// (module p, channel 0); the others their own modules remapped to the layout's module size.
-PointPlace PlaceOf(std::uint32_t unitWord2, int p, int perModule, bool is4096) {
-    PointPlace place;
-    if (unitWord2 & 0x1u) {
-        place = {(p / 4) * 64 + p % 4, p / 4, p % 4};
-    } else if (unitWord2 & 0x03000000u) {
-        place = {4 * p, p, 0};
-    } else {
-        place.module = p / 32;
-        place.channel = p % 32;
-        if (!RemapPointIndex(p, perModule, is4096 ? 64 : 4, place.devIdx)) place.devIdx = -1;
-    }
-    return place;
-}
 
 template <class List>
 auto FindDefinition(const List& list, int id) {
@@ -103,16 +83,17 @@ public:
         bool is4096 = false;
         m_ctx.Check(m_client.DetectPointLayout(TlvFrellIoMemMap4096::kConfigurationProbe, &is4096));
         if (m_ctx.ShouldStop()) return;
-        const std::uint32_t word2 = m_unit.GetTypeMask().GetWord(2);
         const int perModule = m_unit.GetPointsPerModule();
         int configured = 0;
         bool any = false;
         for (int p = 0; p < slots; ++p) {
-            const PointPlace place = PlaceOf(word2, p, perModule, is4096);
+            const DevicePointPlace place = PlaceOnDevice(m_unit, p, is4096);
             const TypeMaskWithValue slot = m_unit.GetPointSlot(p);
             const TlvIoPoint* point = m_ctx.Unit().slotPoints[static_cast<std::size_t>(p)].get();
             if (slot.IsFree() || slot.mask.IsEmpty()) {
                 if (perModule > 1 && p % perModule == 0 && ModuleIsEmpty(p, perModule)) NoteModule(place, p / perModule);
+            } else if (IsPairPartner(p, slot)) {
+                // The second channel of a two-channel point: the point was sent with its first.
             } else {
                 any = true;
                 const bool digital = (slot.mask.GetWord(0) & kDigitalMask) != 0;
@@ -127,6 +108,14 @@ public:
     }
 
 private:
+    // A point of a two-channel module holds its even slot and the one after it; the odd one
+    // names the same point, which is sent and counted once, from its own position.
+    bool IsPairPartner(int p, const TypeMaskWithValue& slot) const {
+        if (p == 0 || m_unit.GetPointSlot(p - 1).value != slot.value) return false;
+        const TlvIoPoint* point = m_ctx.Unit().slotPoints[static_cast<std::size_t>(p)].get();
+        return point && point->GetPointIndex() == p - 1;
+    }
+
     bool ModuleIsEmpty(int first, int perModule) const {
         for (int q = first; q < first + perModule && q < m_unit.GetPointSlotCount(); ++q) {
             const TypeMaskWithValue slot = m_unit.GetPointSlot(q);
@@ -137,7 +126,7 @@ private:
 
     // A module of the device where the tag database has no points: a note naming its kind when
     // it is an analog module the definitions know.
-    void NoteModule(const PointPlace& place, int modulePosition) {
+    void NoteModule(const DevicePointPlace& place, int modulePosition) {
         if (place.devIdx < 0) return;
         std::uint32_t type = 0;
         const int r = m_ctx.Check(m_client.ReadModuleType(place.devIdx, &type));
@@ -157,12 +146,12 @@ private:
         m_ctx.Note(SendText("    Note: Module %s exists at position %d but was not configured.", kind.c_str(), modulePosition));
     }
 
-    bool SendDigital(const TlvTypeMask& slotMask, const TlvDigitalPoint* point, int p, const PointPlace& place) {
+    bool SendDigital(const TlvTypeMask& slotMask, const TlvDigitalPoint* point, int p, const DevicePointPlace& place) {
         const bool input = (slotMask.GetWord(0) & kDigitalInputMask) != 0;
         const char* kind = input ? "Input" : "Output";
         const auto couldNot = [&] {
             if (!m_ctx.ShouldStop())
-                m_ctx.Failure(SendText("    Could not configure Digital %s point at %d,%d.", kind, place.module, place.channel));
+                m_ctx.Failure(SendText("    Could not configure Digital %s point at %d,%d.", kind, place.shownModule, place.shownChannel));
             return false;
         };
         if (!point || place.devIdx < 0) return couldNot();
@@ -189,14 +178,14 @@ private:
         if (r == kMemMapSuccess && !input) r = SendOutputFeature(*point, features, p, place, moduleArea);
         if (m_ctx.ShouldStop()) return false;
         if (r == kMemMapSuccess) return true;
-        m_ctx.Failure(SendText("    Could not configure Digital point at %d,%d.", place.module, place.channel));
+        m_ctx.Failure(SendText("    Could not configure Digital point at %d,%d.", place.shownModule, place.shownChannel));
         return false;
     }
 
     // The output's feature entry and its module's bit word; success when the device has no
     // digital output feature area or the point itself is no output (its type mask and the
     // unit's slot table are kept apart, and a file may have them differ).
-    int SendOutputFeature(const TlvDigitalPoint& point, std::uint32_t features, int p, const PointPlace& place,
+    int SendOutputFeature(const TlvDigitalPoint& point, std::uint32_t features, int p, const DevicePointPlace& place,
                           bool moduleArea) {
         std::uint32_t probe = 0;
         if (m_ctx.Check(m_client.ReadQuadlet(kOutputFeatureArea, &probe)) != kMemMapSuccess) return kMemMapSuccess;
@@ -206,10 +195,15 @@ private:
         std::array<std::uint32_t, 8> values{};  // value k of the entry is values[k - 1]
         const bool tpo = (features & kTpoFeature) != 0;
         const bool pulses = (features & kPulseTrainFeature) != 0;
+        // The bit words hold 16 modules of 32 channels, and a module's own timing words four
+        // channels: a point beyond them has no words of its own, and another's are not taken.
+        if (module >= kBitWordModules || channel >= 32 ||
+            ((tpo || pulses) && !moduleArea && channel >= kTimingChannels))
+            return kMemMapIndexOutOfRange;
         if (tpo || pulses) {
             values[1] = FloatBits(point.GetPeriod());
             if (moduleArea) {
-                values[6] = 1u << (channel % 32);
+                values[6] = 1u << channel;
                 values[5] = kModuleTimingArea + 64 * module;
                 values[7] = kModuleTimingArea + 8 + 64 * module;
             } else {
@@ -226,10 +220,10 @@ private:
         }
         const int r = m_ctx.Check(m_client.WriteDigitalOutputFeatureArea(p, values));
         if (r != kMemMapSuccess) return r;
-        return m_ctx.Check(m_client.WriteQuadlet((tpo ? kTpoBits : kOtherOutputBits) + 4 * module, 1u << (channel % 32)));
+        return m_ctx.Check(m_client.WriteQuadlet((tpo ? kTpoBits : kOtherOutputBits) + 4 * module, 1u << channel));
     }
 
-    bool SendAnalog(const TlvTypeMask& slotMask, const TlvAnalogPoint* point, const PointPlace& place) {
+    bool SendAnalog(const TlvTypeMask& slotMask, const TlvAnalogPoint* point, const DevicePointPlace& place) {
         const bool input = slotMask == TlvModelMasks::kAnalogInputPoint;
         const auto& list = input ? m_ctx.Snapshot().AnalogInputModules() : m_ctx.Snapshot().AnalogOutputModules();
         const TlvAnalogModuleDefinition* def = point ? FindDefinition(list, point->GetModuleDefinitionId()) : nullptr;
@@ -237,8 +231,8 @@ private:
         if (def && place.devIdx >= 0) r = WriteAnalog(*point, *def, input, place.devIdx);
         if (m_ctx.ShouldStop()) return false;
         if (r == kMemMapSuccess) return true;
-        m_ctx.Failure(SendText("    Could not configure Analog %s point at %d,%d.", input ? "Input" : "Output", place.module,
-                               place.channel));
+        m_ctx.Failure(SendText("    Could not configure Analog %s point at %d,%d.", input ? "Input" : "Output", place.shownModule,
+                               place.shownChannel));
         return false;
     }
 
@@ -330,11 +324,11 @@ private:
             if (loop->GetId() == id) return loop.get();
         return nullptr;
     }
-    // The device index of a point in the layout found; -1 when it cannot be had.
+    // The device index of a point in the layout found, where the point sender configured it;
+    // -1 when the layout has no slot for it.
     int DeviceIndex(const TlvIoPoint& point) const {
-        int i = -1;
-        if (!RemapPointIndex(point.GetPointIndex(), m_unit.GetPointsPerModule(), m_is4096 ? 64 : 4, i) || i < 0) return -1;
-        return i;
+        const int i = PlaceOnDevice(m_unit, point.GetPointIndex(), m_is4096).devIdx;
+        return i < (m_is4096 ? 4096 : 64) ? i : -1;
     }
     std::uint32_t PointArea(const TlvIoPoint* point, std::uint32_t area4096, std::uint32_t area64) const {
         const int i = point ? DeviceIndex(*point) : -1;

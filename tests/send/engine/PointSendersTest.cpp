@@ -93,7 +93,7 @@ TEST_F(PointSendersTest, AnalogPointsWriteTypeWatchdogScalingParametersFilterAnd
     const int pp = unit->GetPointsPerModule();
     std::vector<int> dev(5);
     for (int p = 0; p < 5; ++p) ASSERT_TRUE(RemapPointIndex(p, pp, 64, dev[static_cast<std::size_t>(p)]));
-    EXPECT_EQ(Run(&SendPoints), Text({"    Could not configure Analog Input point at 0,4.", "  4 points successfully configured."}));
+    EXPECT_EQ(Run(&SendPoints), Text({"    Could not configure Analog Input point at 1,0.", "  4 points successfully configured."}));
     EXPECT_EQ(failures, 1);
 
     const auto record = [&](int p) { return RecordAddress(dev[static_cast<std::size_t>(p)], true); };
@@ -115,7 +115,7 @@ TEST_F(PointSendersTest, AnalogPointsWriteTypeWatchdogScalingParametersFilterAnd
 }
 
 TEST_F(PointSendersTest, DigitalOutputsGetTheirFeatureEntryAndModuleBitWord) {
-    // Positions 32 and 33 lie on module 1 of a remapped unit, channels 0 and 1.
+    // Positions 32 and 33 lie on module 8 of a unit of four points a module, channels 0 and 1.
     auto tpo = db.AddDigital(*unit, "TPO", 33, kModuleAreaOutput, true, 0x10000);
     tpo->SetPeriod(2.0f);
     db.data.UpdateItem(tpo.get());
@@ -132,19 +132,19 @@ TEST_F(PointSendersTest, DigitalOutputsGetTheirFeatureEntryAndModuleBitWord) {
     const auto entry = [](int p) { return 0xF08C4000u + 48u * static_cast<std::uint32_t>(p); };
     // The TPO output: period, then the module area's timing words and the channel's bit.
     EXPECT_EQ(WriteData(entry(33)), (std::vector<std::uint8_t>{0, 0, 0, 0, 0x40, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
-    EXPECT_EQ(device.sim.GetQuadlet(entry(33) + 0x1C), 0xF180C004u + 64);
+    EXPECT_EQ(device.sim.GetQuadlet(entry(33) + 0x1C), 0xF180C004u + 64 * 8);
     EXPECT_EQ(device.sim.GetQuadlet(entry(33) + 0x20), 2u);
-    EXPECT_EQ(device.sim.GetQuadlet(entry(33) + 0x24), 0xF180C00Cu + 64);
-    EXPECT_EQ(WrittenQuadlets(device.sim, 0xF08C0044), std::vector<std::uint32_t>{2});
+    EXPECT_EQ(device.sim.GetQuadlet(entry(33) + 0x24), 0xF180C00Cu + 64 * 8);
+    EXPECT_EQ(WrittenQuadlets(device.sim, 0xF08C0060), std::vector<std::uint32_t>{2});
     // The pulse train: percent, period, delay, count, inverted mode 6, the point's own words.
     const auto head = WriteData(entry(32));
     ASSERT_EQ(head.size(), 20u);
     EXPECT_EQ(head[16] << 24 | head[17] << 16 | head[18] << 8 | head[19], 6);
     EXPECT_EQ(head[12] << 24 | head[13] << 16 | head[14] << 8 | head[15], 7);
-    EXPECT_EQ(device.sim.GetQuadlet(entry(32) + 0x1C), 0xF0900000u + 256);
+    EXPECT_EQ(device.sim.GetQuadlet(entry(32) + 0x1C), 0xF0900000u + 256 * 8);
     EXPECT_EQ(device.sim.GetQuadlet(entry(32) + 0x20), 1u);
-    EXPECT_EQ(device.sim.GetQuadlet(entry(32) + 0x24), 0xF0900004u + 256);
-    EXPECT_EQ(WrittenQuadlets(device.sim, 0xF08C0084), std::vector<std::uint32_t>{1});
+    EXPECT_EQ(device.sim.GetQuadlet(entry(32) + 0x24), 0xF0900004u + 256 * 8);
+    EXPECT_EQ(WrittenQuadlets(device.sim, 0xF08C00A0), std::vector<std::uint32_t>{1});
     EXPECT_TRUE(WriteData(entry(34)).empty());  // inputs have no entry
 
     // Without the feature area the outputs are configured and counted all the same.
@@ -152,14 +152,14 @@ TEST_F(PointSendersTest, DigitalOutputsGetTheirFeatureEntryAndModuleBitWord) {
     device.sim.SetReadRcode(0xF08C4000, 0xF08C4003, devsim::kRcodeUnsupportedArea);
     EXPECT_EQ(Run(&SendPoints), "  3 points successfully configured.\r\n");
     EXPECT_TRUE(WriteData(entry(33)).empty());
-    EXPECT_EQ(WrittenQuadlets(device.sim, 0xF08C0044), std::vector<std::uint32_t>{});
+    EXPECT_EQ(WrittenQuadlets(device.sim, 0xF08C0060), std::vector<std::uint32_t>{});
 
     // A failing point type names the point by module and channel.
     device.sim.ClearRcodes();
     int dev = 0;
     ASSERT_TRUE(RemapPointIndex(34, unit->GetPointsPerModule(), 64, dev));
     device.sim.SetWriteRcode(RecordAddress(dev, true) + 4, RecordAddress(dev, true) + 4, devsim::kRcodeUndefinedError);
-    EXPECT_EQ(Run(&SendPoints), Text({"    Could not configure Digital Input point at 1,2.", "  2 points successfully configured."}));
+    EXPECT_EQ(Run(&SendPoints), Text({"    Could not configure Digital Input point at 8,2.", "  2 points successfully configured."}));
 }
 
 // The unit's slot table and the point keep their type masks apart (a file may hold them
@@ -171,8 +171,8 @@ TEST_F(PointSendersTest, AFeatureEntryOnlyForAPointThatIsAnOutputItself) {
 
     EXPECT_EQ(Run(&SendPoints), "  1 points successfully configured.\r\n");
     EXPECT_TRUE(WriteData(0xF08C4000u + 48u * 33).empty());
-    EXPECT_EQ(WrittenQuadlets(device.sim, 0xF08C0044), std::vector<std::uint32_t>{});
-    EXPECT_EQ(WrittenQuadlets(device.sim, 0xF08C0084), std::vector<std::uint32_t>{});
+    EXPECT_EQ(WrittenQuadlets(device.sim, 0xF08C0060), std::vector<std::uint32_t>{});
+    EXPECT_EQ(WrittenQuadlets(device.sim, 0xF08C00A0), std::vector<std::uint32_t>{});
 }
 
 TEST_F(PointSendersTest, EmptyModulesGetANoteAndAUnitWithoutPointsNoLine) {
