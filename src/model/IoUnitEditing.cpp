@@ -13,6 +13,8 @@
 #include "model/TlvDigitalIoUnit.h"
 #include "model/TlvModelContext.h"
 #include "model/TlvModelMasks.h"
+#include "model/PointRowTexts.h"
+#include "model/TemperaturePoints.h"
 #include "model/TlvTreeSink.h"
 
 namespace {
@@ -204,6 +206,7 @@ int CommitIoUnitEdit(CVNXStorage& store, const TlvModelContext* context, const I
         oldName = edited->GetName().str();
     }
 
+    const bool wasFahrenheit = point_texts::IsFahrenheit(*unit);
     WriteUnitFields(*unit, values);
     if (edited == nullptr) {
         data.AddItem(unit);
@@ -213,6 +216,9 @@ int CommitIoUnitEdit(CVNXStorage& store, const TlvModelContext* context, const I
         }
     } else {
         data.UpdateItem(unit);
+        // The unit's temperature points keep the temperatures they stood for.
+        if (point_texts::IsFahrenheit(*unit) != wasFahrenheit)
+            ConvertUnitTemperaturePoints(data, store.Definitions(), unit->GetId(), point_texts::IsFahrenheit(*unit));
     }
 
     StoreConnection(store, oldName, values.name, values.connection);

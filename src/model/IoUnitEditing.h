@@ -87,7 +87,8 @@ bool IsConnectionNameTaken(const CVNXStorage& store, const std::string& name, co
 
 // Stores what the editor accepted, in this order: the unit (add: a new unit of the type's class
 // with the next id, its tables from the type definition and its e-mail, PPP, SNMP agent and
-// stream objects, stored and given its tree node; edit: the given unit changed and stored);
+// stream objects, stored and given its tree node; edit: the given unit changed and stored, and
+// when its temperature units changed, its temperature points converted to them);
 // the unit's device connection, replacing in place the one found by the old name (add: by the
 // new name) and keeping its time-out, else appended with the default time-out; for network
 // units the address list (the unit's own address, then the further ones). Network units keep

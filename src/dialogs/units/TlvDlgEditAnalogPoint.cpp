@@ -34,6 +34,8 @@
 #include "model/TlvDigitalAnalogIoUnit.h"
 #include "model/TlvIoUnit.h"
 #include "model/TlvModelMasks.h"
+#include "model/PointRowTexts.h"
+#include "model/TemperaturePoints.h"
 
 namespace {
 
@@ -184,10 +186,14 @@ void TlvDlgEditAnalogPoint::Initialise() {
         FillModuleList(m_direction, m_module);
         m_hasDefault = point->GetDefaultEnabled();
         static_cast<QRadioButton*>(FindControl(this, m_hasDefault ? kDefaultYes : kDefaultNo))->setChecked(true);
-        m_defaultValue = point->GetDefaultValue();
+        // A temperature point stored in the other temperature units (its unit was switched
+        // without it) shows its range converted, and its values with it.
+        TlvAnalogPoint shown = *point;
+        if (m_module != nullptr) ConvertTemperaturePoint(shown, *m_module, UnitIsFahrenheit());
+        m_defaultValue = shown.GetDefaultValue();
         static_cast<QRadioButton*>(FindControl(this, point->GetWatchdogEnabled() ? kWatchdogYes : kWatchdogNo))
             ->setChecked(true);
-        m_watchdogValue = point->GetWatchdogValue();
+        m_watchdogValue = shown.GetWatchdogValue();
         static_cast<QCheckBox*>(FindControl(this, kEnable))->setChecked(point->GetEnabled());
         m_security = point->GetSecurity();
     }
@@ -223,16 +229,13 @@ void TlvDlgEditAnalogPoint::FillModuleList(int direction, const TlvDefinition* p
     UpdateScaling();
 }
 
+bool TlvDlgEditAnalogPoint::UnitIsFahrenheit() const { return m_unit && point_texts::IsFahrenheit(*m_unit); }
+
 void TlvDlgEditAnalogPoint::UpdateScaling() {
     if (m_module == nullptr) return;
     // A temperature range follows the unit's temperature units.
-    bool fahrenheit = false;
-    if (const auto* analog = dynamic_cast<const TlvAnalogIoUnit*>(m_unit.get()))
-        fahrenheit = analog->GetFahrenheit();
-    else if (const auto* mixed = dynamic_cast<const TlvDigitalAnalogIoUnit*>(m_unit.get()))
-        fahrenheit = mixed->GetFahrenheit();
     TakeModuleScaling(m_scaling, m_module->GetUnitsText().str(), m_module->GetMinimum(), m_module->GetMaximum(),
-                      m_module->GetScalableFlag() != 0, fahrenheit);
+                      m_module->GetScalableFlag() != 0, UnitIsFahrenheit());
     auto setText = [this](int id, const std::string& text) {
         static_cast<QLineEdit*>(FindControl(this, id))->setText(FromBytes(text));
     };
@@ -361,10 +364,19 @@ void TlvDlgEditAnalogPoint::accept() {
     const float zero = point.GetZeroScale();
     const float full = point.GetFullScale();
     const float value = point.GetDefaultValue();
-    if (point.GetDefaultEnabled() && (value < std::min(zero, full) || value > std::max(zero, full))) {
+    const auto outside = [&](float v) { return v < std::min(zero, full) || v > std::max(zero, full); };
+    if (point.GetDefaultEnabled() && outside(value)) {
         Refuse("The default value for this point is outside the scaled range of\n  " + FixedText(zero) + " to " +
                    FixedText(full) + ".",
                kDefaultValue);
+        return;
+    }
+    // The device drives an output to its watchdog value when communication is lost: a value
+    // outside the output's own range would force it there.
+    if (point.GetWatchdogEnabled() && outside(point.GetWatchdogValue())) {
+        Refuse("The watchdog value for this point is outside the scaled range of\n  " + FixedText(zero) + " to " +
+                   FixedText(full) + ".",
+               kWatchdogValue);
         return;
     }
     const auto* stored = dynamic_cast<const TlvAnalogPoint*>(m_stored.get());

@@ -42,6 +42,7 @@ private:
     void BuildControls();
     void Initialise();
     void FillModuleList(int direction, const TlvDefinition* preselect);
+    bool UnitIsFahrenheit() const;
     void UpdateScaling();
     void UpdateDefaultValueControls();
     void UpdateWatchdogControls();

@@ -307,12 +307,15 @@ void TlvDlgEditDigitalPoint::FillFeatureList(const TlvDefinition* preselect) {
     const TlvDefinitionStore& definitions = App().Definitions();
     const std::uint32_t w = (m_module ? m_module->GetFeatureMask().GetWord(0) : 0u) &
                             (m_unitType ? m_unitType->GetDigitalFeatureMask() : 0u);
-    // Paired quadrature channels always have an input feature: no entry without one, unless
-    // the edited point has none.
+    // The channels of a quadrature module pair up as counters and always have that input
+    // feature: no entry without one, unless the edited point has none. Modules that offer the
+    // quadrature counter among other features also take plain inputs.
+    const std::uint32_t own = m_module ? m_module->GetFeatureMask().GetWord(0) & kInputFeatureBits : 0u;
+    const bool quadratureOnly = own == kQuadrature;
     const bool ownNone = m_stored != nullptr && m_ownFeatureBits == 0;
     TlvDefinitionChoices choices =
         (w & kQuadrature) != 0
-            ? FillComboByFeatureMask(definitions.DigitalInputFeatures(), w, ownNone)
+            ? FillComboByFeatureMask(definitions.DigitalInputFeatures(), w, !quadratureOnly || ownNone)
             : FillComboByFeatureMask(
                   m_direction == 0 ? definitions.DigitalInputFeatures() : definitions.DigitalOutputFeatures(), w, true);
     // The edited point's own feature stays on offer even where the module would not give it.

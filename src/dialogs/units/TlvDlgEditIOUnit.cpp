@@ -51,7 +51,7 @@ constexpr int kPassThroughOnly[] = {1591, 1595, TlvDlgEditIOUnit::kControllerAdd
                                     TlvDlgEditIOUnit::kControllerPort, TlvDlgEditIOUnit::kTwoWire};
 constexpr int kDirectOnly[] = {1590};
 constexpr int kTemperatureControls[] = {TlvDlgEditIOUnit::kTempLabel, TlvDlgEditIOUnit::kCelsius,
-                                        TlvDlgEditIOUnit::kFahrenheit};
+                                        TlvDlgEditIOUnit::kFahrenheit, TlvDlgEditIOUnit::kTempNote};
 
 QLineEdit* Edit(const QWidget* dialog, int id) { return static_cast<QLineEdit*>(FindControl(dialog, id)); }
 QComboBox* Box(const QWidget* dialog, int id) { return static_cast<QComboBox*>(FindControl(dialog, id)); }
@@ -168,6 +168,7 @@ void TlvDlgEditIOUnit::BuildControls() {
     top->addWidget(Label(this, "Temp:", kTempLabel), 3, 0);
     top->addWidget(WithId(new QRadioButton(QStringLiteral("Celsius"), this), kCelsius), 3, 1);
     top->addWidget(WithId(new QRadioButton(QStringLiteral("Fahrenheit"), this), kFahrenheit), 3, 2);
+    top->addWidget(Label(this, kTemperatureNote, kTempNote), 3, 3, 1, 2);
     top->addWidget(Label(this, "Watchdog:"), 4, 0);
     auto* no = WithId(new QRadioButton(QStringLiteral("No"), this), kWatchdogNo);
     auto* yes = WithId(new QRadioButton(QStringLiteral("Yes"), this), kWatchdogYes);

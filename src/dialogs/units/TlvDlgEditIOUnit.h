@@ -40,7 +40,10 @@ public:
         kAddAddress = 1575, kDeleteAddress = 1576, kModifyAddress = 1577, kPort = 1578, kHost = 1579,
         kSecondary = 1580, kSerialDirect = 1581, kPassThrough = 1582, kSerialPort = 1584, kBaud = 1586,
         kSerialAddress = 1588, kControllerAddress = 1594, kControllerPort = 1597, kTwoWire = 1598,
+        kTempNote = 1569,
     };
+    // Beside the temperature units: what switching them does to the unit's points.
+    static constexpr const char* kTemperatureNote = "Temperature points' values are converted.";
     static constexpr const char* kIncompatibleType = "Incompatible I/O unit type";
 
     // unit: the unit to edit (changed in place and stored on OK), or in the add form the values

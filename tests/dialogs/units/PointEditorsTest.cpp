@@ -161,15 +161,18 @@ TEST_F(PointEditors, DirectionsTheGroupOfPointsAllows) {
 
 TEST_F(PointEditors, ModuleAndFeatureListsFollowTheRules) {
     const auto unit = AddTypedUnit("Dig", kEthernetDigital);
-    // A module whose features and the unit's both have the quadrature bit offers no entry
-    // without a feature; one without it starts with "None".
+    // Every module but a quadrature one offers a plain input first ("None"), also one whose
+    // features include the quadrature counter; a quadrature module offers its counter alone.
     Digital dialog(App(), Adding(unit->GetId(), 0));
     EXPECT_EQ(Control<QLabel>(&dialog, Digital::kModuleCaption)->text(), "Type:");  // flat layout
     EXPECT_EQ(Control<QLabel>(&dialog, Digital::kPointTypeCaption)->text(), "Module:");
     EXPECT_FALSE(Shown(&dialog, Digital::kModuleLabel));
     Select(&dialog, Digital::kModules, "DC Input 10-32 VDC: DC Input");
-    EXPECT_FALSE(Entries(&dialog, Digital::kFeatures).contains("None"));
-    EXPECT_EQ(Entries(&dialog, Digital::kFeatures).first(), "Counter");
+    EXPECT_EQ(Entries(&dialog, Digital::kFeatures).first(), "None");
+    EXPECT_TRUE(Entries(&dialog, Digital::kFeatures).contains("Quadrature Counter"));
+    EXPECT_EQ(Control<QComboBox>(&dialog, Digital::kFeatures)->currentText(), "None");
+    Select(&dialog, Digital::kModules, "Quadrature Input: Quadrature Counter");
+    EXPECT_EQ(Entries(&dialog, Digital::kFeatures), QStringList{"Quadrature Counter"});
     Select(&dialog, Digital::kModules, "Dry Contact Input: Dry Contact");
     EXPECT_EQ(Entries(&dialog, Digital::kFeatures),
               (QStringList{"None", "Counter", "On-Time Totalizer", "Off-Time Totalizer"}));
@@ -234,6 +237,7 @@ TEST_F(PointEditors, ConfirmingAnEditedDigitalPointKeepsItsFeatureAndDefaultStat
     add.accept();
     ASSERT_EQ(add.result(), QDialog::Accepted);
     EXPECT_EQ(Point<TlvDigitalPoint>(add.PointId())->GetDefaultState(), 0);
+    EXPECT_EQ(Point<TlvDigitalPoint>(add.PointId())->GetTypeMask(), kInput);  // a plain input
 }
 
 // In the module layout the type and the module name are plain texts: their captions carry no
