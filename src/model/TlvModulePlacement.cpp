@@ -205,8 +205,9 @@ int TlvModulePlacement::Apply(CIoUnitData& data, platform::UiHooks& ui, const st
                 TakeModuleDefaults(*analog, *module, point_texts::IsFahrenheit(unit));
                 const float low = std::min(analog->GetZeroScale(), analog->GetFullScale());
                 const float high = std::max(analog->GetZeroScale(), analog->GetFullScale());
-                const float value = analog->GetDefaultValue();
-                if (analog->GetDefaultEnabled() && !(value >= low && value <= high))
+                const auto outside = [&](float value) { return !(value >= low && value <= high); };
+                if ((analog->GetDefaultEnabled() && outside(analog->GetDefaultValue())) ||
+                    (analog->GetWatchdogEnabled() && outside(analog->GetWatchdogValue())))
                     outOfRange += "\n  " + analog->GetName().str();
             }
         }

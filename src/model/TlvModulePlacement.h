@@ -37,8 +37,8 @@ public:
         "module will be reset to their default scaling.\n\nDo you want to continue?";
     // Told after a change, followed by the names of the points (one a line).
     static constexpr const char* kDefaultsOutOfRangeText =
-        "The default value of these points lies outside the range of the new module; edit the points to "
-        "correct it:";
+        "The default or watchdog value of these points lies outside the range of the new module; edit the "
+        "points to correct it:";
 
     TlvModulePlacement(const TlvDefinitionStore& definitions, const TlvIoUnit& unit, int modulePosition);
     ~TlvModulePlacement();

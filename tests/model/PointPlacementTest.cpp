@@ -440,6 +440,8 @@ TEST_F(PointPlacement, PointsOfAChangedModuleTakeItsUnitsAndRange) {
         point->SetCustomScalingValues({-273.0f, s.custom ? 0.0f : -273.0f, 150.0f, s.custom ? 500.0f : 150.0f});
         point->SetDefaultEnabled(s.withDefault);
         point->SetDefaultValue(s.defaultValue);
+        point->SetWatchdogEnabled(s.custom);  // a watchdog value outside the new range is named too
+        point->SetWatchdogValue(s.defaultValue);
         Place(*point);
         ++index;
     }
@@ -451,8 +453,9 @@ TEST_F(PointPlacement, PointsOfAChangedModuleTakeItsUnitsAndRange) {
     ASSERT_EQ(P(ShippedDefinitions(), *unit, 0).Apply(data, ui, "T", *unit, P::kAnalogInput, volts), 1);
     ASSERT_EQ(ui.shown.size(), 2u);
     EXPECT_EQ(ui.shown[0].text, P::kScaledPointsQuestion);
-    // The enabled default beyond the new range is named; the disabled one is not.
-    EXPECT_EQ(ui.shown[1].text, std::string(P::kDefaultsOutOfRangeText) + "\n  Temp");
+    // The enabled default and watchdog values beyond the new range are named; the disabled
+    // default is not.
+    EXPECT_EQ(ui.shown[1].text, std::string(P::kDefaultsOutOfRangeText) + "\n  Temp\n  Scaled");
     for (int id = 10; id < 12; ++id) {
         const auto point = Fetch<TlvAnalogPoint>(id, TlvModelMasks::kAnalogPoints);
         EXPECT_EQ(point->GetModuleDefinitionId(), 1004);
