@@ -161,4 +161,24 @@ TEST_F(PointSendAddressesTest, ATwoChannelPointIsSentAndCountedOnce) {
     EXPECT_TRUE(WriteData(RecordAddress(4 * 3, true) + 4).empty());
 }
 
+// A PID loop reads and drives the very slot its point was configured in, also on units that
+// keep a point at every fourth device point.
+TEST_F(PointSendAddressesTest, APidLoopNamesTheSlotItsPointWasSentTo) {
+    auto u = db.AddUnit<TlvDigitalAnalogIoUnit>("Brain", kAnalogType, 8, "127.0.0.1");
+    auto input = db.AddAnalog(*u, "In", 3, 1004, false);
+    auto output = db.AddAnalog(*u, "Out", 5, 301, true);
+    TlvPidLoop loop;
+    loop.inputSource = TlvPidLoop::kFromPoint;
+    loop.input = static_cast<std::uint32_t>(input->GetId());
+    loop.outputTypeMask = output->GetTypeMask();
+    loop.outputPointId = output->GetId();
+    db.AddPidLoop(loop, *u, "Loop", 0);
+
+    Run(&SendPoints, u->GetId());
+    EXPECT_FALSE(WriteData(0xF0100000u + 192u * 12 + 4).empty());  // the input's record: device point 12
+    Run(&SendPidLoops, u->GetId());
+    EXPECT_EQ(Word(0xF2100000u + 0x44), 0xF0260000u + 64u * 12);
+    EXPECT_EQ(Word(0xF2100000u + 0x4C), 0xF02A0000u + 64u * 20);
+}
+
 }  // namespace
