@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "framework/util/ConversionUtils.h"
 #include "definitions/ModuleCatalogue.h"
 #include "memmap/areas/CMM_PidConfig.h"
 #include "memmap/client/DeviceAddresses.h"
