@@ -439,6 +439,7 @@ void TlvDlgInspectMemMap::OnDeviceListChanged() {
 
 void TlvDlgInspectMemMap::DropDeletedDevice() {
     ++m_deviceDrops;
+    m_pressNotePending = false;
     m_paneDevice = nullptr;
     if (m_pane) {
         m_emptied = m_paneRequest;
@@ -876,10 +877,16 @@ bool TlvDlgInspectMemMap::StartDeviceJob(QObject* requester, DeviceJobRunner::Jo
         SetBusyUi(false);
         // A job for a device deleted meanwhile shows nothing.
         const bool shown = drops == m_deviceDrops;
+        if (shown && pressRefused) m_pressNotePending = true;
         if (guard && done && shown) done(result);
         if (std::exchange(m_emptyAfterJob, false)) ClosePane();
-        else if (shown && pressRefused && m_current && !m_statusRed)
-            SetStatusText(QString::fromLatin1(kPressNotCarriedOutText).arg(NameOf(*m_current)));
+        // The note on a press not carried out follows the whole read, a pane's further job
+        // that its first one's end started included.
+        if (m_pressNotePending && !IsDeviceJobRunning()) {
+            m_pressNotePending = false;
+            if (shown && m_current && !m_statusRed)
+                SetStatusText(QString::fromLatin1(kPressNotCarriedOutText).arg(NameOf(*m_current)));
+        }
     });
     if (started) {
         if (m_pane) m_paneDevice = m_current;

@@ -230,6 +230,7 @@ private:
     std::optional<PaneRequest> m_emptied;      // the pane a deletion emptied, opened again on the next device
     bool m_windowRead = false;        // the window itself asks the pane to read
     bool m_pressRefused = false;      // the read now starting replaces a pane button's press
+    bool m_pressNotePending = false;  // that read runs: its end says the press was not carried out
     bool m_emptyAfterJob = false;     // the pane goes once the running job has ended
     int m_deviceDrops = 0;            // deletions of the device in use: a job of an earlier one is not shown
     std::unique_ptr<TlvIoUnit> m_scratchUnit;
