@@ -144,8 +144,11 @@ void TlvDlgGenericReadOnlyInspect::ReadFromDevice() {
             const auto level = inspect_reports::StatusAlertLevel(*m_status);
             if (level == inspect_reports::AlertLevel::None) return;
             const bool red = level == inspect_reports::AlertLevel::Rules;
-            m_alertIcon = red ? kRedAlertIcon : kYellowAlertIcon;
-            m_alert->setIcon(AlertSign(red ? QColor(220, 0, 0) : QColor(255, 210, 0)));
+            const int icon = red ? kRedAlertIcon : kYellowAlertIcon;
+            QIcon& sign = red ? m_redSign : m_yellowSign;
+            if (sign.isNull()) sign = AlertSign(red ? QColor(220, 0, 0) : QColor(255, 210, 0));
+            if (m_alert->icon().cacheKey() != sign.cacheKey()) m_alert->setIcon(sign);
+            m_alertIcon = icon;
             m_alert->show();
         });
 }

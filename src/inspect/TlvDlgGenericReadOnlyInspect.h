@@ -60,6 +60,10 @@ private:
     QPushButton* m_refresh = nullptr;
     QPushButton* m_alert = nullptr;
     int m_alertIcon = 0;
+    // The two alert signs, drawn once: a sign made anew at every read would leave one more
+    // scaled copy in the application's image cache each time.
+    QIcon m_redSign;
+    QIcon m_yellowSign;
     bool m_initialised = false;
     TlvUtilControlLayout m_layout;
 };

@@ -1,5 +1,6 @@
 #include "inspect/TlvDlgInspectMemMap.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -379,6 +380,7 @@ TlvInspectHost::Connection TlvDlgInspectMemMap::EntryConnection(int index) const
 
 void TlvDlgInspectMemMap::RebuildDeviceList() {
     const QString typed = m_deviceEdit->text();
+    const bool typing = m_deviceEdit->isModified();
     m_deviceBox->clear();
     m_entries.clear();
     m_sorted.clear();
@@ -390,6 +392,7 @@ void TlvDlgInspectMemMap::RebuildDeviceList() {
         SetStatusText(QString::fromLatin1(kNoDeviceText));
         ApplyStatusColour(true);
         m_deviceEdit->setText(typed);
+        m_deviceEdit->setModified(typing);
         return;
     }
     m_sorted = list.GetDevices();
@@ -412,23 +415,53 @@ void TlvDlgInspectMemMap::RebuildDeviceList() {
     }
     m_deviceBox->setCurrentIndex(-1);
     m_deviceEdit->setText(typed);
+    m_deviceEdit->setModified(typing);  // a text being typed stays the user's
 }
 
 void TlvDlgInspectMemMap::OnDeviceListChanged() {
     const auto& devices = App().DeviceList().GetDevices();
     const bool dropped = m_current && std::find(devices.begin(), devices.end(), m_current) == devices.end();
-    if (dropped) m_current = nullptr;
-    if (!m_initialised) return;
     // A box that showed the device in use goes on showing it, under its name now (another
     // window may have renamed it); a text being typed stays.
-    const bool showedCurrent = m_current && BoxNamesCurrentDevice();
+    const bool showedCurrent = m_initialised && m_current && BoxNamesCurrentDevice();
+    if (dropped) m_current = nullptr;
+    if (!m_initialised) return;
     RebuildDeviceList();
-    if (showedCurrent) ShowCurrentName();
-    if (dropped) {
-        // The connection was deleted (here or in another window): the first listed one, or none.
-        m_current = EntryConnection(0);
-        ShowCurrentName();
+    if (!dropped) {
+        if (showedCurrent) ShowCurrentName();
+        return;
     }
+    // The connection was deleted (here or in another window): no device until the user picks
+    // one; the deleted name leaves the box, so that Enter cannot make a new device of it.
+    if (showedCurrent) m_deviceEdit->clear();
+    DropDeletedDevice();
+}
+
+void TlvDlgInspectMemMap::DropDeletedDevice() {
+    ++m_deviceDrops;
+    m_pressNotePending = false;
+    m_paneDevice = nullptr;
+    if (m_pane) {
+        m_emptied = m_paneRequest;
+        if (IsDeviceJobRunning()) {
+            // The pane's job may still use it: hidden now, gone once the job has ended.
+            m_pane->hide();
+            m_emptyAfterJob = true;
+        } else {
+            ClosePane();
+        }
+    }
+    SetStatusText(QString::fromLatin1(kDeviceDeletedText));
+}
+
+void TlvDlgInspectMemMap::ShowNoDevice() {
+    SetStatusText(QString::fromLatin1(kNoDeviceText));
+    ApplyStatusColour(true);
+}
+
+bool TlvDlgInspectMemMap::DeviceBoxInUse() const {
+    const QAbstractItemView* list = m_deviceBox->view();
+    return (list && list->isVisible()) || m_deviceEdit->isModified();
 }
 
 int TlvDlgInspectMemMap::FindEntry(const QString& text, int start) const {
@@ -511,25 +544,30 @@ bool TlvDlgInspectMemMap::IsBeingPressed(QWidget* newFocus, Qt::FocusReason reas
 
 void TlvDlgInspectMemMap::CommitDeviceText(QWidget* newFocus, Qt::FocusReason reason) {
     const QString text = m_deviceEdit->text();
+    m_deviceEdit->setModified(false);
     if (text.isEmpty()) {
         ShowCurrentName();
         return;
     }
     // The pane reads the device now named in the box, so that it never shows another device's
-    // values under that name; unless a button is being pressed, whose own action follows on
-    // that device (an area button opens a pane that reads, a pane's Refresh reads, its Apply
-    // writes): a read started now would keep the window busy and swallow the press.
-    const bool readPane = !IsBeingPressed(newFocus, reason);
+    // values under that name, nor acts on them there. An area button being pressed opens a pane
+    // of its own that reads anyway. A pane's button being pressed acts on values read from the
+    // device the box named before: the read starts now, which keeps the press from acting, and
+    // the status line says so once the new values are shown.
+    const bool pressed = IsBeingPressed(newFocus, reason);
+    const bool areaButton =
+        pressed && std::find(m_areaControls.begin(), m_areaControls.end(), newFocus) != m_areaControls.end();
     const Connection before = m_current;
     if (AcceptTypedDevice(text)) {
-        RunAddEditor(text, readPane);
+        if (!RunAddEditor(text, false) || areaButton) return;
+        if (m_pane || m_emptied) ReadPaneForDevice(pressed ? Press::Pending : Press::None);
+        else RefreshPane();
         return;
     }
     if (!m_current || text != NameOf(*m_current)) {
         if (const Connection connection = EntryConnection(FindEntry(text))) SetCurrent(connection);
     }
-    if (m_current != before && m_pane && readPane)
-        if (auto* pane = dynamic_cast<TlvSelkinDialog*>(m_pane.data())) pane->ReadFromDevice();
+    if (m_current != before && !areaButton) ReadPaneForDevice(pressed ? Press::Pending : Press::None);
 }
 
 bool TlvDlgInspectMemMap::BoxNamesCurrentDevice() const {
@@ -548,6 +586,7 @@ void TlvDlgInspectMemMap::CommitBeforeUse() {
 
 void TlvDlgInspectMemMap::UseTypedDevice(bool withEditor) {
     const QString text = m_deviceEdit->text();
+    m_deviceEdit->setModified(false);
     if (text.isEmpty()) {
         if (withEditor) RunAddEditor(QString());
         else ShowCurrentName();
@@ -608,16 +647,17 @@ void TlvDlgInspectMemMap::CommitAndRefresh() {
     m_busyCommand = false;
 }
 
-void TlvDlgInspectMemMap::RunAddEditor(const QString& name, bool refresh) {
+bool TlvDlgInspectMemMap::RunAddEditor(const QString& name, bool refresh) {
     std::shared_ptr<TlvDeviceConnection> created;
     if (App().Dialogs().RunModal(TlvDlgInspectDeviceConnection::kSpec, {nullptr, Bytes(name), &created}, this) ==
             DialogRegistry::kOk &&
         created) {
         UseNewDevice(created);
         if (refresh) RefreshPane();
-        return;
+        return true;
     }
     QTimer::singleShot(0, m_deviceEdit, [edit = m_deviceEdit] { edit->setFocus(Qt::OtherFocusReason); });
+    return false;
 }
 
 void TlvDlgInspectMemMap::ModifyDevice() {
@@ -670,14 +710,41 @@ void TlvDlgInspectMemMap::DeleteDevice() {
 
 void TlvDlgInspectMemMap::RefreshPane() {
     if (IsDeviceJobRunning() || m_closed) return;
-    if (!m_pane) {
-        OpenArea(*FindInspectAreaCommand(kStatusRead));
+    if (!m_current) {
+        ShowNoDevice();
         return;
     }
-    if (auto* pane = dynamic_cast<TlvSelkinDialog*>(m_pane.data())) pane->ReadFromDevice();
+    if (!m_pane) {
+        if (m_emptied) ReadPaneForDevice(Press::None);
+        else OpenArea(*FindInspectAreaCommand(kStatusRead));
+        return;
+    }
+    ReadPaneForDevice(Press::None);
     if (!m_pane) return;
     if (IsDeviceJobRunning()) m_focusBeforeJob = m_pane;  // the pane is disabled until its read ends
     else m_pane->setFocus(Qt::OtherFocusReason);
+}
+
+void TlvDlgInspectMemMap::ReadPaneForDevice(Press press) {
+    if (IsDeviceJobRunning() || m_closed) return;
+    if (!m_pane) {
+        if (!m_emptied || !m_current) return;
+        const PaneRequest request = *std::exchange(m_emptied, std::nullopt);
+        OpenPane(request.spec, request.caption, request.args, false);
+        return;
+    }
+    auto* pane = dynamic_cast<TlvSelkinDialog*>(m_pane.data());
+    if (!pane) return;
+    m_windowRead = true;
+    m_pressRefused = press != Press::None;
+    pane->ReadFromDevice();
+    m_windowRead = false;
+    m_pressRefused = false;
+    if (IsDeviceJobRunning() || !m_current || !BoxNamesCurrentDevice()) return;
+    // A pane that reads nothing holds no values of any device; a press pending acts on the
+    // device in use, one already refused says so.
+    m_paneDevice = m_current;
+    if (press == Press::Refused) SetStatusText(QString::fromLatin1(kPressNotCarriedOutText).arg(NameOf(*m_current)));
 }
 
 void TlvDlgInspectMemMap::ShowWirelessLanStatus() {
@@ -707,6 +774,9 @@ void TlvDlgInspectMemMap::OpenCustomWindow(std::size_t index) {
 void TlvDlgInspectMemMap::OpenPane(const UnitPageSpec& spec, const QString& caption, UnitPageArgs args, bool focus) {
     if (IsDeviceJobRunning() || m_closed) return;
     ClosePane();  // the old pane is gone before the new one is made
+    m_emptied.reset();
+    m_paneRequest = PaneRequest{spec, caption, args};
+    m_paneDevice = m_current;  // a new pane holds nothing of any other device
     args.unit = m_scratchUnit.get();
     args.host = this;
     QWidget* pane = App().Dialogs().OpenModeless(spec, args, this, DialogMode::Pane);
@@ -757,10 +827,21 @@ void TlvDlgInspectMemMap::OnAutoRefreshToggled(bool on) {
 
 void TlvDlgInspectMemMap::OnTimer() {
     if (IsDeviceJobRunning()) return;  // the tick is skipped
-    // Nor does it read while the box names a device not in use yet (being typed, or refused).
-    if (!BoxNamesCurrentDevice()) return;
-    // Nor does a tick overwrite what the user is typing into the pane.
-    if (auto* pane = dynamic_cast<TlvSelkinDialog*>(m_pane.data()); pane && pane->HasPendingEdits()) return;
+    // Nor does it take the device box from the user (a read disables it: its list would close,
+    // what is being typed would lose the focus), nor read while the box names a device not in
+    // use yet (refused).
+    if (DeviceBoxInUse() || !BoxNamesCurrentDevice()) return;
+    if (!m_current) {
+        if (!m_statusRed) ShowNoDevice();
+        return;
+    }
+    // Nor does a tick overwrite what the user is editing in the pane: it waits, and says so
+    // (an error standing in the status line stays); the next tick after the edit was applied
+    // or dropped reads again.
+    if (auto* pane = dynamic_cast<TlvSelkinDialog*>(m_pane.data()); pane && pane->HasPendingEdits()) {
+        if (!m_statusRed) SetStatusText(QString::fromLatin1(kAutoRefreshPausedText));
+        return;
+    }
     RefreshPane();
 }
 
@@ -778,12 +859,39 @@ bool TlvDlgInspectMemMap::StartDeviceJob(QObject* requester, DeviceJobRunner::Jo
         }
         ShowCurrentName();  // an emptied box names the device in use again, as on leaving it
     }
+    if (!m_current) {
+        ShowNoDevice();
+        return false;
+    }
+    // A pane's values belong to the device they were read from: a job the pane asks for while
+    // they came from another device (a write of them, above all) is refused, and the pane is
+    // read from the device in use instead, once the pane's own handling has returned.
+    if (m_pane && !m_windowRead && m_paneDevice != m_current) {
+        QTimer::singleShot(0, this, [this] { ReadPaneForDevice(Press::Refused); });
+        return false;
+    }
     QPointer<QObject> guard(requester);
-    const bool started = m_jobs.Start(std::move(job), [this, guard, done = std::move(done)](int result) {
+    const bool pressRefused = std::exchange(m_pressRefused, false);
+    const int drops = m_deviceDrops;
+    const bool started = m_jobs.Start(std::move(job), [this, guard, pressRefused, drops, done = std::move(done)](int result) {
         SetBusyUi(false);
-        if (guard && done) done(result);
+        // A job for a device deleted meanwhile shows nothing.
+        const bool shown = drops == m_deviceDrops;
+        if (shown && pressRefused) m_pressNotePending = true;
+        if (guard && done && shown) done(result);
+        if (std::exchange(m_emptyAfterJob, false)) ClosePane();
+        // The note on a press not carried out follows the whole read, a pane's further job
+        // that its first one's end started included.
+        if (m_pressNotePending && !IsDeviceJobRunning()) {
+            m_pressNotePending = false;
+            if (shown && m_current && !m_statusRed)
+                SetStatusText(QString::fromLatin1(kPressNotCarriedOutText).arg(NameOf(*m_current)));
+        }
     });
-    if (started) SetBusyUi(true);
+    if (started) {
+        if (m_pane) m_paneDevice = m_current;
+        SetBusyUi(true);
+    }
     return started;
 }
 

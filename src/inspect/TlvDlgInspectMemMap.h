@@ -15,9 +15,24 @@
 // Close commits the typed text, an area chosen from a menu commits it first, and a device job
 // asked while the box still names another device is refused with a message.
 //
+// A pane's values belong to the device they were read from. A committed change of device reads
+// the open pane again at once, also when the commit comes from pressing one of the pane's
+// buttons: the press is then not carried out, and the status line says so once the new device's
+// values are shown. Whatever way a pane still asks for a job while its values came from another
+// device (a shortcut, a typed-text hand-over, the connection editor in between), the job is
+// refused and the pane is read from the device in use instead: nothing read from one device is
+// written to another.
+//
 // The device list is shared: when it changes (here or in another window) every window rebuilds
-// its device box, and a window whose current connection was deleted drops it for the first
-// listed entry, or none. A running job keeps its own pointer to the connection.
+// its device box. A window whose current connection was deleted has no device: its pane is
+// emptied (a running read of the deleted device is not shown), Refresh, the pane's jobs and the
+// auto-refresh are refused with a status text until the user picks a device, and the emptied
+// area opens again on it. Its own Delete... picks the first listed entry, as before. A running
+// job keeps its own pointer to the connection.
+//
+// The auto-refresh skips a tick while the pane holds edits (and says so), while a job runs, while
+// the device box names a device not in use, and while the user works in the device box (its list
+// open, or a text typed and not committed yet).
 
 #include <QPointer>
 #include <QTimer>
@@ -56,6 +71,12 @@ public:
     static constexpr const char* kUdpTitle = "Inspect Talvane Device (UDP)";
     static constexpr const char* kBoxNotInUseText =
         "Error: the device in the device box is not in use yet - press Enter to use it";
+    // A pane button pressed while the box named another device: after the read of that device.
+    static constexpr const char* kPressNotCarriedOutText =
+        "Nothing done: the pane now shows the values read from %1 - check them and click again";
+    static constexpr const char* kDeviceDeletedText =
+        "Error: the device was deleted - please choose a device";
+    static constexpr const char* kAutoRefreshPausedText = "Auto Refresh paused while values are edited";
 
     // Control ids.
     enum : int {
@@ -157,9 +178,25 @@ private:
     void OnSelectionChanged(int index);
     void OnSpin(int direction);
 
+    // A press of a pane button that a read of the device in use comes before: none, one still
+    // to arrive (the read keeps it from acting), or one whose job was refused already.
+    enum class Press { None, Pending, Refused };
+    // Reads the open pane from the device in use, as the window's own read (never refused for
+    // the pane's values being another device's); without a pane, opens the area a deletion
+    // emptied, if any. With a press, the status line says it was not carried out once the read
+    // has shown the new values.
+    void ReadPaneForDevice(Press press);
+    // The current connection was deleted: no device, the pane emptied.
+    void DropDeletedDevice();
+    // Refuses an operation for want of a device, in the status line.
+    void ShowNoDevice();
+    // The user works in the device box: its list is open or a typed text is not committed yet.
+    bool DeviceBoxInUse() const;
+
     // Commands.
     void CommitAndRefresh();
-    void RunAddEditor(const QString& name, bool refresh = true);
+    // True when the editor made a new device, which is then in use.
+    bool RunAddEditor(const QString& name, bool refresh = true);
     void ModifyDevice();
     void DeleteDevice();
     void RefreshPane();
@@ -168,6 +205,11 @@ private:
     void OpenArea(const InspectAreaCommand& area);
     // The pane gets the window's scratch unit and the window as its host besides args.
     void OpenPane(const UnitPageSpec& spec, const QString& caption, UnitPageArgs args, bool focus);
+    struct PaneRequest {
+        UnitPageSpec spec;
+        QString caption;
+        UnitPageArgs args;
+    };
     void ClosePane();
     void LayOutPane();
 
@@ -181,6 +223,16 @@ private:
     void SaveOnClose();
 
     Connection m_current;
+    // The device the open pane's values were read from (the device in use when it opened, or
+    // when it last started a job that was let through).
+    Connection m_paneDevice;
+    std::optional<PaneRequest> m_paneRequest;  // how the open pane was opened
+    std::optional<PaneRequest> m_emptied;      // the pane a deletion emptied, opened again on the next device
+    bool m_windowRead = false;        // the window itself asks the pane to read
+    bool m_pressRefused = false;      // the read now starting replaces a pane button's press
+    bool m_pressNotePending = false;  // that read runs: its end says the press was not carried out
+    bool m_emptyAfterJob = false;     // the pane goes once the running job has ended
+    int m_deviceDrops = 0;            // deletions of the device in use: a job of an earlier one is not shown
     std::unique_ptr<TlvIoUnit> m_scratchUnit;
     std::vector<std::unique_ptr<TlvCustomInspectWindow>> m_customWindows;
     QPointer<QWidget> m_pane;

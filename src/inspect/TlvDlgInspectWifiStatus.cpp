@@ -217,7 +217,7 @@ void TlvDlgInspectWifiStatus::ReadFromDevice() {
         [this, copy, open, name, connection = m_remembered](const StatusTick& tick) {
             if (open && tick.opened) m_firstConnectionDone = true;
             const std::string status = open && !tick.opened
-                                           ? "Could not connect to " + name + " - " + feature::ErrorText(tick.code)
+                                           ? "Error: Could not connect to " + name + " - " + feature::ErrorText(tick.code)
                                            : tick.text;
             OnTickDone(copy, tick.code, tick.connected, status, connection);
         });

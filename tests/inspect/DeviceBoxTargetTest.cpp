@@ -1,5 +1,6 @@
 // The Inspect window reads and writes only the device its device box shows, whichever way the
-// focus left the box: two simulators, the raw browser pane, its Refresh and Apply.
+// focus left the box, and writes no device's values to another: two simulators, the raw browser
+// pane, its Refresh and Apply.
 
 #include <QMenu>
 #include <QPushButton>
@@ -60,8 +61,13 @@ protected:
     TlvInspectHost::Connection first;
 };
 
+// Values belong to the device they were read from: leaving the box reads the typed device, and
+// a press of the pane's Refresh or Apply that left it is not carried out on the values of the
+// device named before (the status line says so); the next press acts on the new device.
 TEST_F(DeviceBoxTargetTest, RefreshAndApplyActOnTheTypedDeviceHoweverTheFocusLeftTheBox) {
     enum class Leave { Tab, ClickRefresh, ClickApply };
+    const std::string refused =
+        QString::fromLatin1(TlvDlgInspectMemMap::kPressNotCarriedOutText).arg("other").toStdString();
     for (const Leave leave : {Leave::Tab, Leave::ClickRefresh, Leave::ClickApply}) {
         SCOPED_TRACE(static_cast<int>(leave));
         delete window.data();
@@ -81,17 +87,21 @@ TEST_F(DeviceBoxTargetTest, RefreshAndApplyActOnTheTypedDeviceHoweverTheFocusLef
             EXPECT_EQ("2.5", Shown(pane));  // read on leaving, so nothing stale stands under the new name
             other.SetFloat(kAddress, 2.75f);
             Click(Browser::kRefresh);
+            EXPECT_EQ("2.75", Shown(pane));  // what Refresh read
+            EXPECT_TRUE(Status().startsWith("Custom area last read at ")) << Status().toStdString();
             break;
-        case Leave::ClickRefresh: Click(Browser::kRefresh); break;
-        case Leave::ClickApply: Click(Browser::kApply); break;
+        case Leave::ClickRefresh:
+        case Leave::ClickApply:
+            Click(leave == Leave::ClickApply ? Browser::kApply : Browser::kRefresh);
+            EXPECT_EQ("2.5", Shown(pane));  // the new device's value, not what stood there
+            EXPECT_EQ(refused, Status().toStdString());
+            EXPECT_FALSE(window->IsStatusRed());
+            EXPECT_FLOAT_EQ(2.5f, other.GetFloat(kAddress));  // the press wrote nothing
+            break;
         }
         EXPECT_EQ("other", window->GetDeviceConnection()->GetName());
-        if (leave != Leave::ClickApply) {
-            EXPECT_EQ(leave == Leave::Tab ? "2.75" : "2.5", Shown(pane));  // what Refresh read
-            EXPECT_TRUE(Status().startsWith("Custom area last read at ")) << Status().toStdString();
-            pane->List()->SetItemText(0, 1, "7.5");
-            Click(Browser::kApply);
-        }
+        pane->List()->SetItemText(0, 1, "7.5");
+        Click(Browser::kApply);
         EXPECT_TRUE(Status().startsWith("Custom area last written at ")) << Status().toStdString();
         EXPECT_FLOAT_EQ(7.5f, other.GetFloat(kAddress));
         EXPECT_FLOAT_EQ(1.5f, device.GetFloat(kAddress));

@@ -283,7 +283,11 @@ TEST_F(InspectFixture, AWindowDropsItsConnectionWhenAnotherDeletesIt) {
     }, {}));
     b->OnCommand(inspect_commands::kDeleteDevice);
     EXPECT_EQ(1u, List().GetDevices().size());
-    EXPECT_EQ(alpha, a->GetDeviceConnection());
+    // The window that deleted it takes the first listed device; the other has none until the
+    // user picks one.
+    EXPECT_EQ(nullptr, a->GetDeviceConnection());
+    EXPECT_EQ(QString(), DeviceEdit(a)->text());
+    EXPECT_EQ(TlvDlgInspectMemMap::kDeviceDeletedText, a->StatusText().toStdString());
     EXPECT_EQ(alpha, b->GetDeviceConnection());
     EXPECT_EQ(alpha, List().GetCurrentDevice());
     EXPECT_EQ(QStringList({"Alpha"}), Entries(a));

@@ -186,7 +186,7 @@ TEST_F(WifiStatusPaneTest, ADeviceThatStopsAnsweringIsClearedAndRetriedEachTick)
     pane->OnTick();
     EXPECT_EQ(QStringLiteral("Connecting to sim..."), host->status);
     EXPECT_EVENTUALLY(!host->IsDeviceJobRunning(), 10000);
-    EXPECT_TRUE(host->status.startsWith(QLatin1String("Could not connect to sim - "))) << host->status.toStdString();
+    EXPECT_TRUE(host->status.startsWith(QLatin1String("Error: Could not connect to sim - "))) << host->status.toStdString();
     EXPECT_FALSE(pane->IsConnected());
 }
 
@@ -225,7 +225,7 @@ TEST_F(WifiStatusPaneTest, ARefusedDeviceWarnsOnceUnderTheTicks) {
     EXPECT_EQ(1, std::count(texts.begin(), texts.end(), ZantisWarningText()));
     std::string refused;
     FormatDeviceErrorText(kMemMapZantisDevice, &refused);
-    EXPECT_EQ("Could not connect to sim - " + refused, host->status.toStdString());
+    EXPECT_EQ("Error: Could not connect to sim - " + refused, host->status.toStdString());
     EXPECT_EQ(std::vector<BarColour>(5, BarColour::Grey), Bars());
 }
 

@@ -450,8 +450,9 @@ void TlvScratchPadTablePage::EnableControls(bool success, bool clearOnFailure) {
 }
 
 bool TlvScratchPadTablePage::HasPendingEdits() const {
-    // An open editor counts: its text is not taken yet.
-    if (m_editedSinceRead || m_view->OpenEditor() != nullptr) return true;
+    // An open editor counts: its text is not taken yet. An edited value ticks its row, and
+    // only ticked rows are written: unticking every row drops the edits as far as a read goes.
+    if (m_clearedSinceRead || m_view->OpenEditor() != nullptr) return true;
     return std::any_of(m_ticked.begin(), m_ticked.end(), [](std::uint8_t t) { return t != 0; });
 }
 
@@ -471,7 +472,6 @@ void TlvScratchPadTablePage::OnValueEdited(int row, const QString& text) {
         return;
     }
     m_ticked[static_cast<std::size_t>(row)] = 1;
-    m_editedSinceRead = true;
     m_model->RefreshRow(row);
 }
 
@@ -499,7 +499,7 @@ void TlvScratchPadTablePage::OnClearAll() {
     m_view->CommitOpen();
     for (int e = 0; e < RowCount(); ++e)
         if (!m_table->IsEmpty(e)) m_table->Clear(e);
-    m_editedSinceRead = true;
+    m_clearedSinceRead = true;
     m_model->Refresh();
 }
 
@@ -549,7 +549,7 @@ void TlvScratchPadTablePage::TakeRead(const TlvScratchPadTable& copy) {
     const bool third = m_table->HasThirdBlock();
     m_table->TakeValues(copy);
     if (second != m_table->HasSecondBlock() || third != m_table->HasThirdBlock()) BuildRows();
-    m_editedSinceRead = false;
+    m_clearedSinceRead = false;
 }
 
 void TlvScratchPadTablePage::OnReadDone(const std::shared_ptr<TlvScratchPadTable>& copy,

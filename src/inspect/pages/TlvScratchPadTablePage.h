@@ -15,9 +15,10 @@
 // Pane: reads and writes run the feature pages' flows (ReadFlow, WriteFlow) as jobs on the Inspect
 // window's worker, on a copy of the table; the page commits an open editor and captures the
 // ticked elements first. The top row survives reads,
-// writes and view changes. The auto-refresh waits while a row is ticked or a value was edited
-// since the last read (HasPendingEdits). Configuration: OK keeps the ticked elements, asking
-// first about modified elements that are not ticked.
+// writes and view changes. The auto-refresh waits while a row is ticked (an edited value ticks
+// its row), a cell editor is open or Clear All was used since the last read (HasPendingEdits).
+// Configuration: OK keeps the ticked elements, asking first about modified elements that are not
+// ticked.
 
 #include <QString>
 #include <array>
@@ -138,7 +139,7 @@ private:
     std::vector<std::uint8_t> m_ticked;
     int m_viewMode = scratchpad::kDecimal;
     int m_savedTop = 0;
-    bool m_editedSinceRead = false;
+    bool m_clearedSinceRead = false;  // Clear All since the last read (its rows are not ticked)
     platform::Clock* m_clock = nullptr;
 
     ScratchPadTableModel* m_model = nullptr;
