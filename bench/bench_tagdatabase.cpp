@@ -257,8 +257,8 @@ void BM_ReadShape(benchmark::State& state) {
         state.PauseTiming();
         auto db = std::make_unique<Database>();
         state.ResumeTiming();
-        // A shape's file may hold records the reader refuses (repeated point names): they are
-        // reported, and the rest is read.
+        // A shape's file may repeat point names: the reader keeps each repeated point under a
+        // name of its own and reports it.
         std::string report;
         ReadTagDatabaseFile(db->model, path, &report, nullptr);
         state.PauseTiming();

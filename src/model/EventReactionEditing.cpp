@@ -1,3 +1,4 @@
+#include "model/ItemNameRules.h"
 #include "model/EventReactionEditing.h"
 
 #include <algorithm>
@@ -15,12 +16,6 @@
 namespace {
 
 constexpr const char* kBlank = " ";
-
-bool EqualIgnoringCase(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
 
 std::string OrBlank(std::string text) { return text.empty() ? std::string(kBlank) : text; }
 
@@ -239,13 +234,9 @@ std::string EventReactionEditing::GroupEntryText(int groupIndex) {
 }
 
 bool EventReactionEditing::IsGroupNameTaken(const std::string& name, int ownId) {
-    std::unique_ptr<TlvSelkinItem> item;
-    for (m_data.GetFirstItem(item, TlvModelMasks::kEventReactionGroups, false); item;
-         m_data.GetNextItem(item, TlvModelMasks::kEventReactionGroups, false))
-        if (item->GetId() != ownId && EqualIgnoringCase(item->GetName().str(), name)) return true;
-    // Nor may an item of another list have it: the file reader refuses a group whose name any
-    // item has.
-    return m_data.IsNameUsedOutside(TlvTalvaneString(name.c_str()), TlvModelMasks::kEventReactionGroups);
+    // The file reader refuses a group whose name any item has.
+    return IsItemNameTaken(m_data, NamedItemKind::EventReaction, name,
+                           OwnItem{ownId, TlvModelMasks::kEventReactionGroups});
 }
 
 EventReactionEditing::Result EventReactionEditing::SaveGroupName(int ioUnitId, int groupIndex,

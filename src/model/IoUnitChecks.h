@@ -29,6 +29,9 @@ bool HasControlCharacter(std::string_view text);
 bool IsReadableItemName(std::string_view name);
 // The name as the file writes it: a comma becomes a blank.
 std::string WrittenItemName(std::string_view name);
+// An item's description as the file writes it, by the same rule. The editors store it so, so
+// that what the item shows after OK is what the next open reads.
+inline std::string WrittenItemText(std::string_view text) { return WrittenItemName(text); }
 // A name the file writes and reads back: readable as written, and not a lone blank (which
 // reads back as an empty name).
 bool IsWritableItemName(std::string_view name);

@@ -1,3 +1,4 @@
+#include "model/IoUnitChecks.h"
 #include "model/IoUnitEditing.h"
 
 #include <climits>
@@ -81,7 +82,7 @@ void WriteUnitFields(TlvIoUnit& unit, const IoUnitEditValues& values) {
     unit.SetTypeKey(key);
     unit.SetTypeMask(TlvTypeMask(0, 0, static_cast<std::uint32_t>(key), 0, static_cast<std::uint32_t>(key >> 32)));
     unit.SetName(TlvTalvaneString(values.name.c_str()));
-    unit.SetDescription(TlvTalvaneString(values.description.empty() ? " " : values.description.c_str()));
+    unit.SetDescription(TlvTalvaneString(values.description.empty() ? " " : WrittenItemText(values.description)));
     unit.SetControllerPort(UnitCodeByte(key, link));
     if (UnitFamily::kAddressTexts.Has(key)) {
         unit.SetIpPort(static_cast<std::uint16_t>(link.port));

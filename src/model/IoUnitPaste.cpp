@@ -21,6 +21,7 @@
 #include "model/CVNXStorage.h"
 #include "model/IoUnitChecks.h"
 #include "model/IoUnitEditing.h"
+#include "model/ItemNameRules.h"
 #include "model/TlvAnalogPoint.h"
 #include "model/TlvClipboardConnection.h"
 #include "model/TlvDigitalPoint.h"
@@ -496,18 +497,10 @@ struct PointIdMap {
 
 TlvTalvaneString MakePasteName(const TlvTalvaneString& copied,
                                const std::function<bool(const TlvTalvaneString&)>& isUsed) {
-    // The name the file will give the item (a comma becomes a blank), so that the free name is
-    // free in the file too and the unit's device connection, which must hold no comma, can
-    // bear it.
-    const TlvTalvaneString base(WrittenItemName(copied.view()));
-    if (!isUsed(base)) return base;
-    for (int counter = 1;; ++counter) {
-        std::string suffix(1, '_');
-        suffix += std::to_string(counter);
-        const int room = kPasteNameMax - static_cast<int>(suffix.size());
-        TlvTalvaneString candidate(base.Left(room).str() + suffix);
-        if (!isUsed(candidate)) return candidate;
-    }
+    // The name the file will give the item, so that the free name is free in the file too and
+    // the unit's device connection, which must hold no comma, can bear it.
+    int counter = 0;
+    return MakeUniqueItemName(copied.view(), isUsed, counter);
 }
 
 IoUnitPasteResult PasteIoUnitBundle(TlvCopyPasteItems& bundle, CIoUnitData& data, CVNXStorage& store,
@@ -536,7 +529,7 @@ IoUnitPasteResult PasteIoUnitBundle(TlvCopyPasteItems& bundle, CIoUnitData& data
     data.GetNextId(unitId, Masks::kIoUnits);
     unit.SetId(unitId);
     unit.SetName(MakePasteName(unit.GetName(), [&data](const TlvTalvaneString& name) {
-        return data.IsNameUsed(name, Masks::kIoUnits, true) == 1;
+        return IsItemNameTaken(data, NamedItemKind::IoUnit, name.view());
     }));
     for (int g = 0; g < unit.GetEventReactionGroupIdCount(); ++g) unit.SetEventReactionGroupId(g, -1);
     store.Objects<TlvIPAddress>().Add(std::make_unique<TlvIPAddress>(unitId, unit.GetPrimaryAddress().str()));
@@ -548,8 +541,7 @@ IoUnitPasteResult PasteIoUnitBundle(TlvCopyPasteItems& bundle, CIoUnitData& data
     // Points, in slot order.
     PointIdMap pointIds;
     const auto pointNameUsed = [&data](const TlvTalvaneString& name) {
-        return data.IsNameUsed(name, Masks::kAnalogPoints, true) == 1 ||
-               data.IsNameUsed(name, Masks::kDigitalPoints, true) == 1;
+        return IsItemNameTaken(data, NamedItemKind::Point, name.view());
     };
     for (PlannedPoint& planned : plan.points) {
         TlvIoPoint& point = *planned.point;
@@ -584,7 +576,7 @@ IoUnitPasteResult PasteIoUnitBundle(TlvCopyPasteItems& bundle, CIoUnitData& data
         loop->SetId(loopIds[loop->GetId()]);
         loop->ioUnitId = unitId;
         loop->SetName(MakePasteName(loop->GetName(), [&data](const TlvTalvaneString& name) {
-            return data.IsNameUsed(name, Masks::kPidLoops, true) == 1;
+            return IsItemNameTaken(data, NamedItemKind::PidLoop, name.view());
         }));
         if (loop->inputSource == TlvPidLoop::kFromPoint && loop->input != TlvPidLoop::kNoReference)
             loop->input = static_cast<std::uint32_t>(pointIds.Rebind(static_cast<std::int32_t>(loop->input)));

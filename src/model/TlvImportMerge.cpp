@@ -13,6 +13,8 @@
 #include "framework/strategy/TlvStringTable.h"
 #include "framework/strategy/TlvStringVariable.h"
 #include "model/CIoUnitData.h"
+#include "model/IoUnitChecks.h"
+#include "model/ItemNameRules.h"
 #include "model/TlvEventReaction.h"
 #include "model/TlvEventReactionGroup.h"
 #include "model/TlvIoPoint.h"
@@ -99,16 +101,15 @@ int TlvImportMerge::MapImportedId(const TlvTypeMask& kind, int oldId) const {
 }
 
 bool TlvImportMerge::IsImportNameUsed(const TlvTypeMask& kind, const TlvTalvaneString& name) const {
-    // The editors' rules: a PID loop's name is no other item's, a point's no other point's of
-    // either list, any other item's no other item's of its own list.
-    if (kind.Intersects(TlvModelMasks::kPidLoops)) return m_data.FindItemByName(name) != nullptr;
-    if (IsPointKind(kind))
-        return m_data.IsNameUsed(name, TlvModelMasks::kDigitalPoints, true) != 0 ||
-               m_data.IsNameUsed(name, TlvModelMasks::kAnalogPoints, true) != 0;
-    return m_data.IsNameUsed(name, kind, true) != 0;
+    // The editors' rules, which are the file reader's: a PID loop's name is no other item's, a
+    // point's no other point's of either list, any other item's no other item's of its own list
+    // nor an event/reaction's.
+    return IsItemNameTaken(m_data, NamedItemKindOf(kind), name.view(), {}, kind);
 }
 
 void TlvImportMerge::MakeImportName(const TlvTypeMask& kind, TlvTalvaneString& name) {
+    // As the file will write it (a comma becomes a blank).
+    name = TlvTalvaneString(WrittenItemName(name.view()));
     if (!IsImportNameUsed(kind, name)) return;
     const int room = kMaxNameLength - static_cast<int>(std::char_traits<char>::length(kNamePrefix));
     std::string suffix;
@@ -164,6 +165,12 @@ void TlvImportMerge::AddImportedItem(const TlvSelkinItem& pasted, TlvSelkinItem&
     copy.SetParameter(options.referenceValue);
     TlvTalvaneString name = copy.GetName();
     MakeImportName(copy.GetTypeMask(), name);
+    // A name the file cannot write back (empty, a control character) would lose the item on
+    // the next open: such an item is left out, as one that cannot be stored.
+    if (NamedItemKindOf(copy.GetTypeMask()) != NamedItemKind::Other && !IsWritableItemName(name.view())) {
+        RecordSkippedImport(pasted);
+        return;
+    }
     copy.SetName(name);
 
     if (copy.GetTypeMask() == TlvModelMasks::kEventReactionGroups) {

@@ -1,3 +1,4 @@
+#include "model/ItemNameRules.h"
 #include "model/TlvIoPoint.h"
 
 #include "definitions/TlvIoModuleDefinition.h"
@@ -53,9 +54,16 @@ int TlvIoPoint::FillGroup(int groupSize, const TlvTypeMask& pointList) {
     if (!unit) return 0;
     int placed = 0;
     const int start = GroupStart(m_pointIndex, groupSize);
+    // Numbered from "_0" on, free by the file reader's rule (no point of either list, no
+    // event/reaction holds it in any letter case), so that each new point reads back as named.
+    const auto used = [data](const TlvTalvaneString& name) {
+        return IsItemNameTaken(*data, NamedItemKind::Point, name.view());
+    };
+    int counter = -1;
+    const TlvTalvaneString base = GetName().IsEmpty() ? TlvTalvaneString("BrisaltItem") : GetName();
     for (int p = start; p < start + groupSize && p < unit->GetPointSlotCount(); ++p) {
         if (!unit->GetPointSlot(p).IsFree()) continue;
-        const TlvTalvaneString name = MakeUniqueName();
+        const TlvTalvaneString name = MakeUniqueItemName(base.view(), used, counter);
         int id = -1;
         if (name.IsEmpty() || data->GetNextId(id, pointList) == 0) break;
         std::unique_ptr<TlvSelkinItem> copy = CloneItem();

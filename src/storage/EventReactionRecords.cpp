@@ -6,6 +6,7 @@
 
 #include "definitions/TlvEventDefinition.h"
 #include "definitions/TlvReactionDefinition.h"
+#include "model/ItemNameRules.h"
 #include "model/CIoUnitData.h"
 #include "model/TlvEventReaction.h"
 #include "model/TlvEventReactionGroup.h"
@@ -34,8 +35,7 @@ bool ReadItemPart(TagReadContext& context, TagFieldReader& fields, std::string& 
         fields.Stop(TagOutcome::Refused);
         return false;
     }
-    std::unique_ptr<TlvSelkinItem> used;
-    if (context.Model().Items().GetItemByNameInAnyList(used, TlvTalvaneString(name)) && used) {
+    if (IsNameReadAsUsed(context.Model().Items(), NamedItemKind::EventReaction, name)) {
         context.ErrorAtField(kNameUsed);
         fields.Stop(TagOutcome::Refused);
         return false;
@@ -190,6 +190,11 @@ void ResolveEventReactionItems(TagReadContext& context) {
         if (name.empty()) return -1;
         const TlvTypeMask filter = ItemFilter(er, reaction);
         std::unique_ptr<TlvSelkinItem> item;
+        // A point of the unit that the reader renamed first, then the item of the name.
+        const std::string_view renamed = context.PointNameInUnit(er.ioUnitId, name);
+        if (!filter.IsEmpty() && renamed.data() != name.data() &&
+            items.GetItemByName(item, TlvTalvaneString(renamed), filter) && item)
+            return item->GetId();
         if (!filter.IsEmpty() && items.GetItemByName(item, TlvTalvaneString(name), filter) && item)
             return item->GetId();
         context.WarningFor(kItemMissing, p.line, name);

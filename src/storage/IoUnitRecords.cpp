@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "model/ItemNameRules.h"
 #include "model/CIoUnitData.h"
 #include "model/CVNXStorage.h"
 #include "model/TlvAnalogIoUnit.h"
@@ -109,7 +110,7 @@ TagOutcome ReadIoUnitRecord(TagReadContext& context) {
         context.ErrorAtField(kBadName);
         return TagOutcome::Failed;
     }
-    if (items.IsNameUsed(TlvTalvaneString(name), TlvModelMasks::kIoUnits, true) == 1) {
+    if (IsNameReadAsUsed(items, NamedItemKind::IoUnit, name)) {
         context.ErrorAtField(kNameUsed);
         return TagOutcome::Failed;
     }

@@ -8,6 +8,7 @@
 
 #include "definitions/TlvDefinitionStore.h"
 #include "framework/text/AsciiCase.h"
+#include "model/ItemNameRules.h"
 #include "model/CIoUnitData.h"
 #include "model/IoUnitChecks.h"
 #include "model/TlvIoUnit.h"
@@ -85,7 +86,8 @@ void ResolveReference(TagReadContext& context, std::int32_t source, std::string_
     if (source == TlvPidLoop::kFromHost) {
         reference = TlvPidLoop::FloatBits(static_cast<float>(tagvalue::ReadFloat(text)));
     } else if (source == TlvPidLoop::kFromPoint) {
-        if (auto point = FindByName(context.Model(), text, TlvModelMasks::kAnalogPoints, TlvModelMasks::kAnalogPoints))
+        const std::string_view named = context.PointNameInUnit(context.State().currentUnitId, text);
+        if (auto point = FindByName(context.Model(), named, TlvModelMasks::kAnalogPoints, TlvModelMasks::kAnalogPoints))
             reference = static_cast<std::uint32_t>(point->GetId());
         else
             context.Warning(pointMissing, text);
@@ -95,9 +97,10 @@ void ResolveReference(TagReadContext& context, std::int32_t source, std::string_
 // The output point: an analog output, else a digital output of that name.
 void ResolveOutput(TagReadContext& context, std::string_view text, TlvPidLoop& loop) {
     const TagFileModel& model = context.Model();
-    auto point = FindByName(model, text, TlvModelMasks::kAnalogPoints, TlvModelMasks::kAnalogPoints);
+    const std::string_view named = context.PointNameInUnit(context.State().currentUnitId, text);
+    auto point = FindByName(model, named, TlvModelMasks::kAnalogPoints, TlvModelMasks::kAnalogPoints);
     if (point && point->GetTypeMask().GetWord(1) != PointKindBits::kAnalogOutput) point.reset();
-    if (!point) point = FindByName(model, text, TlvModelMasks::kDigitalPoints, TlvModelMasks::kDigitalOutputPoint);
+    if (!point) point = FindByName(model, named, TlvModelMasks::kDigitalPoints, TlvModelMasks::kDigitalOutputPoint);
     if (!point) {
         context.Warning(kOutputPointMissing, text);
         // The writer gives an empty name a blank field: read back, it is the empty name again.
@@ -148,7 +151,7 @@ TagOutcome ReadPidLoopRecord(TagReadContext& context) {
         context.ErrorAtField(kBadName);
         return TagOutcome::Failed;
     }
-    if (items.IsNameUsed(TlvTalvaneString(name), TlvModelMasks::kPidLoops, true) == 1) {
+    if (IsNameReadAsUsed(items, NamedItemKind::PidLoop, name)) {
         context.ErrorAtField(kNameUsed);
         return TagOutcome::Failed;
     }

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "definitions/TlvDefinitionStore.h"
+#include "framework/objects/TlvItemListsManager.h"
+#include "framework/objects/TlvSelkinItemList.h"
 #include "framework/objects/TypeMaskWithValue.h"
 #include "framework/text/AsciiCase.h"
 #include "model/CIoUnitData.h"
@@ -15,6 +17,7 @@
 #include "model/TlvModelMasks.h"
 #include "model/TlvTreeSink.h"
 #include "model/IoUnitChecks.h"
+#include "model/ItemNameRules.h"
 #include "model/LegacyTypeIds.h"
 #include "storage/IoUnitRecords.h"
 #include "storage/TagFileModel.h"
@@ -24,7 +27,7 @@ namespace {
 
 constexpr TagMessage kBadName{kTagLead, "The name is empty, longer than 50 characters or holds a control character"};
 constexpr TagMessage kIndexRange{kTagLead, "The index is out of range"};
-constexpr TagMessage kNameUsed{kTagLead, "This point name is already used"};
+constexpr std::string_view kNameUsed = "This point name is already used; the point is kept as ";
 
 constexpr int kFilePointsPerModule = 4;
 constexpr const char* kPointKind = "point";
@@ -104,23 +107,37 @@ bool ReadNameAndDescription(TagReadContext& context, std::string& name, std::str
 
 // Point names are the database's, not a unit's: the point editors refuse a name that any point
 // bears (letter case ignored), and event/reactions and PID loops name their points by name
-// alone. A second point of the name is refused, as it would be bound in place of the first.
-bool RefusedForItsName(TagReadContext& context, const std::string& name) {
+// alone. Racks made from one template name their points alike, so a second point of a name is
+// kept under a name of its own ("<name>_<n>", as Paste makes names unique), the report says so,
+// and references by name from its unit follow it (TagReadContext::PointNameInUnit).
+void KeepUnderOwnName(TagReadContext& context, TlvIoPoint& point) {
     const CIoUnitData& items = context.Model().Items();
-    const TlvTalvaneString text(name);
-    if (items.IsNameUsed(text, TlvModelMasks::kDigitalPoints, true) != 1 &&
-        items.IsNameUsed(text, TlvModelMasks::kAnalogPoints, true) != 1)
-        return false;
-    context.Error(kNameUsed, std::string_view(name));
-    return true;
+    const std::string name = point.GetName().str();
+    if (!IsNameReadAsUsed(items, NamedItemKind::Point, name)) return;
+    TagReadState& state = context.State();
+    const std::string key = AsciiFoldLower(name);
+    const TlvTalvaneString kept = MakeUniqueItemName(
+        name, [&items](const TlvTalvaneString& n) { return IsNameReadAsUsed(items, NamedItemKind::Point, n.view()); },
+        state.renameCounters[key]);
+    point.SetName(kept);
+    // The unit's references name its own point, unless a point of the unit holds the name already.
+    const TlvIoPoint* held = nullptr;
+    if (const TlvItemListsManager* lists = items.GetItemLists())
+        for (const TlvTypeMask& list : {TlvModelMasks::kDigitalPoints, TlvModelMasks::kAnalogPoints})
+            if (const TlvSelkinItemList* points = lists->GetListForMask(list); points && !held)
+                held = dynamic_cast<const TlvIoPoint*>(points->FindByName(TlvTalvaneString(name)));
+    if (held == nullptr || held->GetIoUnitId() != state.currentUnitId)
+        state.renamedPoints[state.currentUnitId].emplace(key, kept.str());
+    const std::string reason = std::string(kNameUsed) + kept.str();
+    context.ChangeWarning(TagMessage{kTagLeadBlank, reason}, name);
 }
 
 // Stores the point (with its tree node) under the next id of its list, records it in the
-// unit's point position and stores the unit; refused, after every other check, when another
-// point has its name.
+// unit's point position and stores the unit; under a name of its own when another point has
+// its name.
 TagOutcome StorePoint(TagReadContext& context, TlvIoPoint& point, const TlvTypeMask& list, TlvIoUnit& unit,
                       int pointIndex, int moduleDefinitionId) {
-    if (RefusedForItsName(context, point.GetName().str())) return TagOutcome::Refused;
+    KeepUnderOwnName(context, point);
     CIoUnitData& items = context.Model().Items();
     int id = 0;
     items.GetNextId(id, list);

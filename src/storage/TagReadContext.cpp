@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstdint>
 
+#include "framework/text/AsciiCase.h"
 #include "framework/objects/TlvItemListsManager.h"
 #include "framework/objects/TlvSelkinItemList.h"
 #include "memmap/areas/CMM_Base.h"
@@ -196,6 +197,14 @@ TlvIoUnit* TagReadContext::CurrentUnit() {
 const TlvSelkinItemList* TagReadContext::UnitList() const {
     const TlvItemListsManager* lists = m_model.Items().GetItemLists();
     return lists ? lists->GetListForMask(TlvModelMasks::kIoUnits) : nullptr;
+}
+
+std::string_view TagReadContext::PointNameInUnit(int unitId, std::string_view fileName) const {
+    if (m_state.renamedPoints.empty()) return fileName;
+    const auto unit = m_state.renamedPoints.find(unitId);
+    if (unit == m_state.renamedPoints.end()) return fileName;
+    const auto renamed = unit->second.find(AsciiFoldLower(fileName));
+    return renamed == unit->second.end() ? fileName : std::string_view(renamed->second);
 }
 
 bool TagReadContext::UnitInStore(int unitId) {

@@ -120,6 +120,13 @@ struct TagReadState {
     bool unitAddressesGathered = false;
     std::vector<PendingEventReaction> pendingEventReactions;
     std::vector<PendingLoopReference> pendingLoopReferences;
+    // Points kept under another name than the file gives them, as another point held that name
+    // (racks made from one template name their points alike): by unit, the file's name (in lower
+    // case) -> the name kept. A reference by name from the same unit follows the rename.
+    std::unordered_map<int, std::unordered_map<std::string, std::string>> renamedPoints;
+    // By base name (in lower case), the last number a kept name took, so that the next point of
+    // the name starts after it instead of testing every name taken before.
+    std::unordered_map<std::string, int> renameCounters;
 };
 
 class TagReadContext {
@@ -197,6 +204,10 @@ public:
     bool FirstOfItsKind(const void* record, int unitId, int index) {
         return m_state.recordsRead.Insert(record, unitId, index);
     }
+    // The name a point of the unit that the file names so is kept under: the file's name unless
+    // the reader renamed the point (TagReadState::renamedPoints).
+    std::string_view PointNameInUnit(int unitId, std::string_view fileName) const;
+
     // Whether the data set holds a unit with that id.
     bool UnitInStore(int unitId);
     // Whether a unit of the store answers to the address text; NoteUnitAddress adds a unit read.

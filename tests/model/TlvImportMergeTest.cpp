@@ -157,11 +157,17 @@ TEST_F(ImportMerge, NamesClashWithTheListsTheEditorsCheck) {
         {TlvPidLoop::kCurrentKindMask, "valve", "imp_valve"},
         {TlvPidLoop::kCurrentKindMask, "alarm", "imp_alarm"},
         {TlvPidLoop::kCurrentKindMask, "loop", "imp_loop"},
-        // Units and event/reactions keep to their own lists.
+        // Units keep to their own list; no item takes an event/reaction's name, and an
+        // event/reaction takes no item's: the file reader refuses an event/reaction whose name
+        // any item has.
         {TlvModelMasks::kIoUnits, "Loop", "Loop"},
         {TlvModelMasks::kIoUnits, "RACK", "imp_RACK"},
-        {kDigitalKind, "Valve", "Valve"},
+        {TlvModelMasks::kIoUnits, "ALARM", "imp_ALARM"},
+        {TlvModelMasks::kAnalogInputPoint, "alarm", "imp_alarm"},
+        {kDigitalKind, "Valve", "imp_Valve"},
         {kDigitalKind, "alarm", "imp_alarm"},
+        // Names as the file writes them: a comma is a blank.
+        {TlvModelMasks::kIoUnits, "New,Rack", "New Rack"},
     };
     for (const Case& c : cases) {
         TlvTalvaneString name(c.name);

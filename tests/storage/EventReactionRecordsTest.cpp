@@ -138,11 +138,12 @@ TEST_F(EventReactionRecordsTest, ReadingRules) {
 }
 
 // Point names are the database's: event/reactions (and PID loops) name points by name alone.
-// Units copied from one template, each with its own "Flow_In" (in any letter case), keep the
-// first point of the name; the others are refused with a message, so no event/reaction is
-// bound to a point of the name that the file did not mean without the report saying so.
-TEST_F(EventReactionRecordsTest, ARepeatedPointNameIsRefused) {
+// Units copied from one template, each with its own "Flow_In" (in any letter case), keep every
+// point: a repeated name is kept as "<name>_<n>" with a message naming both, and each unit's
+// event/reaction stays bound to that unit's point.
+TEST_F(EventReactionRecordsTest, ARepeatedPointNameIsKeptUnderANameOfItsOwn) {
     const char* const names[] = {"Flow_In", "FLOW_IN", "Flow_In"};
+    const char* const kept[] = {"Flow_In", "FLOW_IN_1", "Flow_In_2"};
     for (int n = 0; n < 3; ++n) {
         const std::string unitName = "Tank_" + std::to_string(n + 1);
         const std::string address = "203.0.113." + std::to_string(40 + n);
@@ -165,16 +166,19 @@ TEST_F(EventReactionRecordsTest, ARepeatedPointNameIsRefused) {
         const std::size_t start = text.rfind('\n', at) + 1;
         std::string line = text.substr(start, text.find('\n', at) + 1 - start);
         line.erase(line.find('\r'), 1);
-        expected += TagImportReport::Compose({kTagLead, "This point name is already used"}, line, names[n]);
+        const std::string reason = std::string("This point name is already used; the point is kept as ") + kept[n];
+        expected += TagImportReport::Compose({kTagLeadBlank, reason}, line, names[n]);
     }
     EXPECT_EQ(Messages(), expected);
-    const auto points = db().All<TlvDigitalPoint>(TlvModelMasks::kDigitalPoints);
-    ASSERT_EQ(points.size(), 1u);
-    EXPECT_EQ(points[0]->GetIoUnitId(), db().Unit("Tank_1")->GetId());
-    for (const char* er : {"Flow_High_1", "Flow_High_2", "Flow_High_3"}) {
-        auto high = db().EventReaction(er);
-        ASSERT_TRUE(high) << er;
-        EXPECT_EQ(high->eventItemId, points[0]->GetId()) << er;
+    EXPECT_EQ(db().All<TlvDigitalPoint>(TlvModelMasks::kDigitalPoints).size(), 3u);
+    for (int n = 0; n < 3; ++n) {
+        auto point = db().Point<TlvDigitalPoint>(kept[n], TlvModelMasks::kDigitalPoints);
+        ASSERT_TRUE(point) << kept[n];
+        EXPECT_EQ(point->GetName().str(), kept[n]);
+        EXPECT_EQ(point->GetIoUnitId(), db().Unit(("Tank_" + std::to_string(n + 1)).c_str())->GetId());
+        auto high = db().EventReaction(("Flow_High_" + std::to_string(n + 1)).c_str());
+        ASSERT_TRUE(high) << n;
+        EXPECT_EQ(high->eventItemId, point->GetId()) << n;
     }
 }
 

@@ -227,7 +227,7 @@ TEST_F(UnitFromImage, RecordsAreTakenAsTheTagDatabaseKeepsThem) {
     const Case cases[] = {
         {"names the file cannot write", "Names", 0x4E,
          {{0xF0C00000, Join({Record(64, 0, 0x100, ","), Record(64, 0, 0x100, " "), Record(64, 0, 0x100, "A,B")})}},
-         {"Point0_0_Names", "Point0_1_Names", "A,B"},
+         {"Point0_0_Names", "Point0_1_Names", "A B"},
          digitalInput,
          {}},
         {"a digital point on a module an empty analog record typed", "Typed", 0x4E,
@@ -243,6 +243,12 @@ TEST_F(UnitFromImage, RecordsAreTakenAsTheTagDatabaseKeepsThem) {
         {"a name another point holds already (point names are unique in a tag database)", "Twice", 0x4E,
          {{0xF0C00000, Join({Record(64, 0, 0x100, "Valve"), Record(64, 0, 0x100, "valve")})}},
          {"Valve", "Point0_1_Twice"},
+         digitalInput,
+         {}},
+        {"a generated name another point holds (numbered as Paste numbers names)", "Copy", 0x4E,
+         {{0xF0C00000, Join({Record(64, 0, 0x100, "point0_1_copy"), Record(64, 0, 0x100, ","),
+                             Record(64, 0, 0x100, "Point0_1_Copy_1")})}},
+         {"point0_1_copy", "Point0_1_Copy_1", "Point0_2_Copy"},
          digitalInput,
          {}},
     };

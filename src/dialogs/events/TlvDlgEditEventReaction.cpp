@@ -662,7 +662,7 @@ void TlvDlgEditEventReaction::accept() {
         m_description->selectAll();
         return;
     }
-    e->SetDescription(TlvTalvaneString(description.isEmpty() ? std::string(" ") : description.toLatin1().toStdString()));
+    e->SetDescription(TlvTalvaneString(description.isEmpty() ? std::string(" ") : WrittenItemText(description.toLatin1().toStdString())));
 
     const TlvTypeMask kind = m_builder.EventReactionKind();
     if (kind.IsEmpty()) {

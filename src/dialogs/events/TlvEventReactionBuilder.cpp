@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstring>
 
+#include "model/ItemNameRules.h"
 #include "model/CIoUnitData.h"
 #include "model/TlvAnalogPoint.h"
 #include "model/TlvAnalogScaling.h"
@@ -40,12 +41,6 @@ bool LessIgnoringCase(const std::string& a, const std::string& b) {
     return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
         return std::tolower(static_cast<unsigned char>(x)) < std::tolower(static_cast<unsigned char>(y));
     });
-}
-
-bool EqualIgnoringCase(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
 }
 
 }  // namespace
@@ -217,12 +212,8 @@ TlvEventReactionBuilder::MaskPair TlvEventReactionBuilder::PackChannelStates(con
 }
 
 bool TlvEventReactionBuilder::IsNameTaken(const std::string& name, int ownId) const {
-    std::unique_ptr<TlvSelkinItem> item;
-    for (m_data.GetFirstItem(item, TlvModelMasks::kEventReactions, false); item;
-         m_data.GetNextItem(item, TlvModelMasks::kEventReactions, false))
-        if (item->GetId() != ownId && EqualIgnoringCase(item->GetName().str(), name)) return true;
     // The file reader refuses an event/reaction whose name any other item has.
-    return m_data.IsNameUsedOutside(TlvTalvaneString(name.c_str()), TlvModelMasks::kEventReactions);
+    return IsItemNameTaken(m_data, NamedItemKind::EventReaction, name, OwnItem{ownId, TlvModelMasks::kEventReactions});
 }
 
 TlvEventReactionBuilder::CommitResult TlvEventReactionBuilder::Commit(TlvEventReaction& e, bool add,

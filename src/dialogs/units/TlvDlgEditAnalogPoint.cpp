@@ -25,6 +25,7 @@
 #include "definitions/TlvIoUnitAddressDefinition.h"
 #include "dialogs/units/TlvDlgScaleAnalogReadings.h"
 #include "framework/util/ConversionUtils.h"
+#include "model/IoUnitChecks.h"
 #include "model/CIoUnitData.h"
 #include "model/PidLoopUses.h"
 #include "model/CVNXStorage.h"
@@ -313,7 +314,7 @@ bool TlvDlgEditAnalogPoint::CollectPoint(TlvAnalogPoint& point) {
     point.SetPointIndex(m_pointIndex);
     if (RefuseEmptyName()) return false;
     point.SetName(TlvTalvaneString(m_name.c_str()));
-    point.SetDescription(TlvTalvaneString(m_description.empty() ? " " : m_description.c_str()));
+    point.SetDescription(TlvTalvaneString(m_description.empty() ? " " : WrittenItemText(m_description)));
     point.SetTypeMask(TlvTypeMask(0, m_direction == 0 ? 1u : 2u, 0, 0, 0));
     point.SetEnabled(Checked(kEnable));
     point.SetDefaultEnabled(Checked(kDefaultYes));

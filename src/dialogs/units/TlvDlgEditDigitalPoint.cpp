@@ -22,6 +22,7 @@
 #include "controls/TextCodec.h"
 #include "definitions/TlvDefinitionStore.h"
 #include "definitions/TlvIoUnitAddressDefinition.h"
+#include "model/IoUnitChecks.h"
 #include "model/CIoUnitData.h"
 #include "model/PidLoopUses.h"
 #include "model/CVNXStorage.h"
@@ -422,7 +423,7 @@ bool TlvDlgEditDigitalPoint::CollectPoint(TlvDigitalPoint& point, bool withMessa
     if (RefuseEmptyName()) return false;
     point.SetName(TlvTalvaneString(m_name.c_str()));
     point.SetId(m_pointId);
-    point.SetDescription(TlvTalvaneString(m_description.empty() ? " " : m_description.c_str()));
+    point.SetDescription(TlvTalvaneString(m_description.empty() ? " " : WrittenItemText(m_description)));
 
     std::uint32_t w0 = PointKindBits::PlainDigital(m_direction != 0);
     const std::uint64_t unitType = UnitType64();

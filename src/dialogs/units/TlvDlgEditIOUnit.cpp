@@ -29,6 +29,7 @@
 #include "dialogs/units/TlvDlgEditIPAddress.h"
 #include "framework/util/NetworkUtils.h"
 #include "memmap/client/TlvDeviceConnection.h"
+#include "model/ItemNameRules.h"
 #include "model/CIoUnitData.h"
 #include "model/CVNXStorage.h"
 #include "model/TlvAnalogIoUnit.h"
@@ -462,9 +463,10 @@ void TlvDlgEditIOUnit::accept() {
     CIoUnitData& data = store.GetIoUnitData();
     const std::string oldName = m_unit != nullptr && !m_add ? m_unit->GetName().str() : std::string();
     const bool sameName = !m_add && m_name == oldName;
-    // Nor may an event/reaction or group have it: the file reader would refuse that one.
-    if (!sameName && (data.IsNameUsed(TlvTalvaneString(m_name.c_str()), TlvModelMasks::kIoUnits, m_add) != 0 ||
-                      data.IsEventReactionName(TlvTalvaneString(m_name.c_str())))) {
+    // The reader's rule, in edit mode too: another unit's name in other letter case would drop
+    // one of the two units on the next open.
+    const OwnItem own{m_add || m_unit == nullptr ? -1 : m_unit->GetId(), TlvModelMasks::kIoUnits};
+    if (!sameName && IsItemNameTaken(data, NamedItemKind::IoUnit, m_name, own)) {
         refuse("This name already exists. Please enter a\nunique name for the I/O unit.\n", kName);
         return;
     }

@@ -24,6 +24,8 @@
 #include "controls/TlvAlphaNumericEditControl.h"
 #include "controls/TlvComboBox.h"
 #include "dialogs/units/TlvUnitPositionListDialog.h"
+#include "model/IoUnitChecks.h"
+#include "model/ItemNameRules.h"
 #include "model/CIoUnitData.h"
 #include "model/CVNXStorage.h"
 #include "model/TlvAnalogPoint.h"
@@ -599,7 +601,7 @@ void TlvDlgEditPID::accept() {
         return;
     }
     loop.SetName(TlvTalvaneString(m_name.c_str()));
-    loop.SetDescription(TlvTalvaneString(m_description.empty() ? " " : m_description.c_str()));
+    loop.SetDescription(TlvTalvaneString(m_description.empty() ? " " : WrittenItemText(m_description)));
     loop.communicationEnabled = Checked(kEnable) ? 1 : 0;
     loop.mode = Combo(kMode)->currentIndex();
     loop.options = (Checked(kSquareRoot) ? TlvPidLoop::kSquareRootInput : 0u) |
@@ -684,10 +686,8 @@ bool TlvDlgEditPID::StoreLoop(TlvPidLoop& loop) {
         }
         // Any item's name in any letter case is taken, except this loop's own (a rename that
         // only changes the letter case).
-        const TlvSelkinItem* same = data.FindItemByName(loop.GetName());
-        const bool own = same != nullptr && !m_add && same->GetId() == m_loopId &&
-                         same->GetTypeMask().Intersects(TlvModelMasks::kPidLoops);
-        if (same != nullptr && !own) {
+        const OwnItem own{m_add ? -1 : m_loopId, TlvModelMasks::kPidLoops};
+        if (IsItemNameTaken(data, NamedItemKind::PidLoop, loop.GetName().view(), own)) {
             Refuse(kNameExists, kName, true);
             return false;
         }

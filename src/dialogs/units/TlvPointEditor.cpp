@@ -17,6 +17,7 @@
 #include "controls/TlvAlphaNumericEditControl.h"
 #include "definitions/TlvIoUnitAddressDefinition.h"
 #include "dialogs/units/TlvDlgAutoAdd.h"
+#include "model/ItemNameRules.h"
 #include "model/CIoUnitData.h"
 #include "model/EventReactionUses.h"
 #include "model/PidLoopUses.h"
@@ -31,12 +32,6 @@ namespace {
 
 constexpr int kMaxName = 50;
 constexpr int kMaxDescription = 127;
-
-bool EqualIgnoringCase(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
 
 // The module's short name: the text before the first ':', empty when the name has none.
 std::string TextBeforeColon(const TlvTalvaneString& name) {
@@ -254,20 +249,9 @@ bool TlvPointEditor::RefuseEmptyName() {
 
 bool TlvPointEditor::CheckName(const std::string& name, const std::string& storedName) {
     if (!m_args.isAdd && name == storedName) return true;
-    CIoUnitData& data = App().IoUnitData();
-    const int ownId = m_args.isAdd ? -1 : m_pointId;
-    const TlvTypeMask* lists[] = {m_digital ? &TlvModelMasks::kDigitalPoints : &TlvModelMasks::kAnalogPoints,
-                                  m_digital ? &TlvModelMasks::kAnalogPoints : &TlvModelMasks::kDigitalPoints};
-    for (const TlvTypeMask* list : lists) {
-        // Ids count per list: only the point's own list holds the point itself.
-        const int skipId = list == lists[0] ? ownId : -1;
-        std::unique_ptr<TlvSelkinItem> item;
-        for (data.GetFirstItem(item, *list, false); item; data.GetNextItem(item, *list, false)) {
-            if (item->GetId() == skipId || !EqualIgnoringCase(item->GetName().str(), name)) continue;
-            return RefuseNameUsed();
-        }
-    }
-    if (data.IsEventReactionName(TlvTalvaneString(name.c_str()))) return RefuseNameUsed();
+    // Ids count per list: only the point's own list holds the point itself.
+    const OwnItem own{m_args.isAdd ? -1 : m_pointId, PointList()};
+    if (IsItemNameTaken(App().IoUnitData(), NamedItemKind::Point, name, own)) return RefuseNameUsed();
     return true;
 }
 

@@ -292,6 +292,12 @@ TlvSelkinObject* TlvObjectListBase::FindObjectByExactName(const TlvTalvaneString
     return found != hi ? Owned(*found) : nullptr;
 }
 
+TlvSelkinObject* TlvObjectListBase::FindObjectByNameOtherThan(const TlvTalvaneString& name, int id) const {
+    const auto [lo, hi] = m_byName.equal_range(name.view());
+    const auto found = std::find_if(lo, hi, [id](const TlvSelkinObject& n) { return n.GetId() != id; });
+    return found != hi ? Owned(*found) : nullptr;
+}
+
 void TlvObjectListBase::PositionAt(const TlvSelkinObject* object) {
     if (object == nullptr || OwnerOf(*object) != this) {
         m_position = m_nodes.end();

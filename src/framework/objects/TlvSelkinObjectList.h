@@ -141,6 +141,7 @@ protected:
     TlvSelkinObject* FindObjectById(int id, int* index) const;
     TlvSelkinObject* FindObjectByName(const TlvTalvaneString& name) const;
     TlvSelkinObject* FindObjectByExactName(const TlvTalvaneString& name) const;
+    TlvSelkinObject* FindObjectByNameOtherThan(const TlvTalvaneString& name, int id) const;
     // The stored position on the element (the end when it is null or not in this list).
     void PositionAt(const TlvSelkinObject* object);
     void ResortObject(TlvSelkinObject* object);
@@ -248,6 +249,10 @@ public:
     T* FindByName(const TlvTalvaneString& name) const { return static_cast<T*>(FindObjectByName(name)); }
     // First element whose name equals the text exactly (letter case counts).
     T* FindByExactName(const TlvTalvaneString& name) const { return static_cast<T*>(FindObjectByExactName(name)); }
+    // First element whose name equals the text ignoring case and whose id is not the one given.
+    T* FindByNameOtherThan(const TlvTalvaneString& name, int id) const {
+        return static_cast<T*>(FindObjectByNameOtherThan(name, id));
+    }
     // Puts the stored position on the element, so that GetNextObject and GetPrevObject return
     // it first; the end (both return null) when it is null or not an element of this list.
     void SetPosition(const T* element) { PositionAt(element); }

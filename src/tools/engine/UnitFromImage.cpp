@@ -17,6 +17,7 @@
 #include "memmap/client/TlvDeviceConnection.h"
 #include "memmap/client/TlvFrellIoMemMap.h"
 #include "memmap/client/UnitTypes.h"
+#include "model/ItemNameRules.h"
 #include "model/CIoUnitData.h"
 #include "model/CVNXStorage.h"
 #include "model/IoUnitChecks.h"
@@ -245,16 +246,16 @@ private:
         // A name the file cannot keep (a lone comma or blank, written as a blank), or one another
         // point holds already (point names are unique in a tag database), gets the generated
         // name as an empty one does.
-        std::string name = record.name;
-        const auto nameUsed = [this](const std::string& text) {
-            const TlvTalvaneString s(text.c_str());
-            return m_data.IsNameUsed(s, TlvModelMasks::kDigitalPoints, true) == 1 ||
-                   m_data.IsNameUsed(s, TlvModelMasks::kAnalogPoints, true) == 1;
+        // The generated name is made unique the same way when another point holds it too.
+        std::string name = WrittenItemName(record.name);
+        const auto nameUsed = [this](const TlvTalvaneString& text) {
+            return IsItemNameTaken(m_data, NamedItemKind::Point, text.view());
         };
-        if (!IsWritableItemName(name) || nameUsed(name)) {
+        if (!IsWritableItemName(name) || nameUsed(TlvTalvaneString(name))) {
             char generated[32];
             std::snprintf(generated, sizeof generated, "Point%d_%d_", module, number);
-            name = (generated + m_unit.GetName().str()).substr(0, kMaxName);
+            int counter = 0;
+            name = MakeUniqueItemName((generated + m_unit.GetName().str()).substr(0, kMaxName), nameUsed, counter).str();
         }
         std::unique_ptr<TlvIoPoint> point;
         if (definition == nullptr) {

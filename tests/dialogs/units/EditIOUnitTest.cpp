@@ -152,14 +152,20 @@ TEST_F(EditIOUnit, RefusalsKeepTheDialogOpenAndTheStoreUnchanged) {
     EXPECT_EQ(count, 2);
     EXPECT_EQ(Connections().size(), 1u);
 
-    // Edit form: another unit's name differing in case only, and a case-only change of its own.
-    EXPECT_TRUE(Edit("Unit1", [](Dlg& dialog) { SetText(&dialog, Dlg::kName, "OTHER"); }));
-    EXPECT_TRUE(Edit("OTHER", [](Dlg& dialog) {
+    // Edit form: another unit's name differing in case only is refused as in the add form (the
+    // file reader would drop one of the two units on the next open); a case-only change of its
+    // own name is a rename.
+    ui.shown.clear();
+    EXPECT_FALSE(Edit("Unit1", [](Dlg& dialog) { SetText(&dialog, Dlg::kName, "OTHER"); }));
+    EXPECT_EQ(Messages(), std::vector<std::string>{"This name already exists. Please enter a\nunique name for the I/O unit.\n"});
+    EXPECT_EQ(UnitNamed("Unit1")->GetName().str(), "Unit1");
+    EXPECT_EQ(UnitNamed("Other")->GetName().str(), "Other");
+    EXPECT_TRUE(Edit("Unit1", [](Dlg& dialog) {
         EXPECT_FALSE(FindControl(&dialog, Dlg::kType)->isEnabled());
         SetText(&dialog, Dlg::kName, "Other2");
     }));
     EXPECT_TRUE(Edit("Other2", [](Dlg& dialog) { SetText(&dialog, Dlg::kName, "OTHER2"); }));
-    EXPECT_TRUE(UnitNamed("OTHER2"));
+    EXPECT_EQ(UnitNamed("OTHER2")->GetName().str(), "OTHER2");
 }
 
 TEST_F(EditIOUnit, SerialConnectionsKeepTheirPortsAndRates) {

@@ -334,6 +334,27 @@ TEST_F(ItemUses, EveryUseOutlivesRenamesRetypesMovesAndDeletesOfTheItemItUses) {
         {"loop named as an event/reaction", {},
          [](ItemUses& f) { return f.RenameLoop("Room_Loop", "Flow_High"); },
          "This PID Loop name already exists."},
+        // --- renames to another item's name in other letter case: the reader compares names
+        // without regard to case, so the next open would drop one of the two
+        {"unit named as another unit in other case", {},
+         [](ItemUses& f) { return f.RenameUnit("Tank_Analog", "demo_rack"); },
+         "This name already exists. Please enter a\nunique name for the I/O unit.\n"},
+        {"digital point named as another point in other case", {},
+         [](ItemUses& f) { return f.RenamePoint("Door_Closed", "VALVE_POSITION"); }, kPointNameUsed + "digital point.\n"},
+        {"loop named as another loop in other case", {},
+         [](ItemUses& f) { return f.RenameLoop("Room_Loop", "trim_loop"); }, "This PID Loop name already exists."},
+        {"event/reaction named as another in other case", {},
+         [](ItemUses& f) { return f.RenameEventReaction("Flow_High", "LIMIT_COUNT"); },
+         "This name already exists. Please enter a\nunique name for the event/reaction.\n"},
+        {"group named as another group in other case", {},
+         [](ItemUses& f) { return f.NameGroup("Tank_Analog", 1, "Tank_Spare", "LINE_GROUP"); }, "name used"},
+        // --- an item's own name in other letter case is a rename
+        {"unit renamed in other case", {}, [](ItemUses& f) { return f.RenameUnit("Tank_Analog", "TANK_ANALOG"); }, "",
+         "Tank_Analog", "TANK_ANALOG"},
+        {"analog point renamed in other case", {},
+         [](ItemUses& f) { return f.RenamePoint("Tank_Temp", "TANK_TEMP"); }, "", "Tank_Temp", "TANK_TEMP"},
+        {"loop renamed in other case", {}, [](ItemUses& f) { return f.RenameLoop("Room_Loop", "room_loop"); }, "",
+         "Room_Loop", "room_loop"},
         // --- retypes
         {"analog output reactions drive, made an input", {},
          [](ItemUses& f) { return f.SetDirection("Valve_Position", 0); },
