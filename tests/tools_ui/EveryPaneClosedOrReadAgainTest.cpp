@@ -34,6 +34,7 @@
 #include "sim/FeaturePanePresets.h"
 #include "sim/PointBehaviour.h"
 #include "sim/ScratchPadBehaviour.h"
+#include "sim/WirelessSettingsArea.h"
 #include "sim/WirelessStatusArea.h"
 
 namespace {
@@ -52,6 +53,7 @@ QString Plain(QString text) { return text.remove(QLatin1Char('&')).trimmed(); }
 // The demo unit's values, as the fixture gives its own device.
 void PresetDemo(DeviceSimulator& sim, std::optional<devsim::DeviceCommandBehaviour>& commands) {
     devsim::WirelessStatus{}.ApplyTo(sim);
+    devsim::WirelessSettings{}.ApplyTo(sim);
     devsim::DeviceCommandBehaviour::ApplyDemoValues(sim);
     devsim::FeaturePanePresets::ApplyDemoValues(sim);
     commands.emplace(sim);
@@ -62,7 +64,11 @@ void PresetDemo(DeviceSimulator& sim, std::optional<devsim::DeviceCommandBehavio
 
 class EveryPaneClosedOrReadAgain : public everywindow::InspectOnDemoDevice {
 protected:
-    void PresetDevice() override { devsim::WirelessStatus{}.ApplyTo(device); }
+    // A wireless network with a key, so that its pane has a secret row to type into.
+    void PresetDevice() override {
+        devsim::WirelessStatus{}.ApplyTo(device);
+        devsim::WirelessSettings{}.ApplyTo(device);
+    }
 
     void TearDown() override {
         if (other.IsRunning()) other.Stop();
