@@ -5,9 +5,11 @@
 // the window shows busy and a second job is refused; timers of the window skip their ticks
 // (IsBusy). Jobs check the stop flag between requests.
 //
-// Closing: a window whose job is still running is hidden at once and deleted after the running
-// request has ended. Destroying the runner stops and waits for the job, so nothing a job uses
-// is destroyed under it (the application destroys its windows before the data they use).
+// Closing: a window whose job is still running is hidden at once and deleted when the job has
+// ended; a job whose clients take the stop request (StopRequest) sends nothing more and stops
+// waiting for an answer at once, so that neither a closed window nor the program's end waits
+// for a device. Destroying the runner stops and waits for the job, so nothing a job uses is
+// destroyed under it (the application destroys its windows before the data they use).
 
 #include <QObject>
 #include <QPointer>
@@ -44,6 +46,11 @@ public:
     bool Start(Job job, Done done = {});
     bool IsBusy() const { return m_busy; }
     void RequestStop() { m_stop = true; }
+    // The stop flag as the jobs' clients ask it between and during their requests
+    // (TlvFrellIoMemMap::SetStopRequest); valid as long as the runner, whose worker ends first.
+    std::function<bool()> StopRequest() const {
+        return [this] { return m_stop.load(std::memory_order_relaxed); };
+    }
 
     // For the owner's close: true when nothing runs and the close may go on; false when the
     // owner was hidden and will be deleted (deleteLater) once the running job has ended.

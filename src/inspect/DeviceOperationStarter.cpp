@@ -5,6 +5,7 @@ DeviceTarget CaptureDeviceTarget(TlvInspectHost& host) {
     target.settings = host.DeviceAccess();
     target.ui = &host.JobUi();
     target.connection = host.GetDeviceConnection();
+    target.stop = host.DeviceJobStop();
     return target;
 }
 

@@ -343,6 +343,11 @@ void TlvDlgInspectMemMap::SetStatusText(const QString& text) {
     ApplyStatusColour(text.contains(QLatin1String("Error")));
 }
 
+void TlvDlgInspectMemMap::SetErrorStatusText(const QString& text) {
+    SetStatusText(text);
+    ApplyStatusColour(true);
+}
+
 void TlvDlgInspectMemMap::ApplyStatusColour(bool red) {
     m_statusRed = red;
     QPalette palette = m_status->palette();

@@ -8,8 +8,9 @@
 //
 // Device operations run as jobs on the window's worker (TlvInspectHost). While a job runs the
 // window shows busy, disables its pane, area and menu buttons and device box, and ignores F5,
-// Enter and timer ticks; Close stays enabled: the window hides at once and is deleted after the
-// running request. The focus goes back where it was when the job ends.
+// Enter and timer ticks; Close stays enabled: the window hides at once and is deleted when the
+// job has ended, which its clients make it do at once (DeviceJobStop: no further request, no
+// wait for the answer under way). The focus goes back where it was when the job ends.
 //
 // Panes act only on the device the box shows: leaving the box for anything in the window but
 // Close commits the typed text, an area chosen from a menu commits it first, and a device job
@@ -102,12 +103,14 @@ public:
     // --- TlvInspectHost
     Connection GetDeviceConnection() const override { return m_current; }
     void SetStatusText(const QString& text) override;
+    void SetErrorStatusText(const QString& text) override;
     Connection FindDeviceConnection(const QString& name) const override;
     QString DeviceBoxText() const override;
     void ShowWirelessLanStatus() override;
     void CloseWindow() override;
     bool StartDeviceJob(QObject* requester, DeviceJobRunner::Job job, DeviceJobRunner::Done done) override;
     bool IsDeviceJobRunning() const override { return m_jobs.IsBusy(); }
+    std::function<bool()> DeviceJobStop() const override { return m_jobs.StopRequest(); }
     const DeviceAccessSettings& DeviceAccess() const override;
     platform::UiHooks& JobUi() override;
 

@@ -113,7 +113,9 @@ void TlvDlgInspectPPPStatus::OnSendCommand() {
             } else {
                 text = name + "\n\nCommand failed.";
             }
-            Host()->SetStatusText(StatusOf(text));
+            // A failure says so in its own words, without "Error": red all the same.
+            if (icon == platform::MessageIcon::Warning) Host()->SetErrorStatusText(StatusOf(text));
+            else Host()->SetStatusText(StatusOf(text));
             Box(text, icon);
         });
 }

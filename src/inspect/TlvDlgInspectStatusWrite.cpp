@@ -165,6 +165,8 @@ void TlvDlgInspectStatusWrite::OnSendCommand() {
         [this, connection = device.connection](const statuswrite::CommandOutcome& outcome) {
             NoteResult(outcome.openResult, connection);
             if (!outcome.box.empty()) Box(outcome.box, outcome.icon);
-            Host()->SetStatusText(QString::fromLatin1(outcome.status.c_str()));
+            const QString status = QString::fromLatin1(outcome.status.c_str());
+            if (outcome.failed) Host()->SetErrorStatusText(status);
+            else Host()->SetStatusText(status);
         });
 }

@@ -13,6 +13,7 @@
 #include <QObject>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -36,6 +37,9 @@ public:
     virtual Connection GetDeviceConnection() const = 0;
     // The status line; it turns red with white text while the text holds "Error" (exact case).
     virtual void SetStatusText(const QString& text) = 0;
+    // A failure told in words without "Error" (a command the device refused, a device not
+    // reached): the status line shows it red all the same.
+    virtual void SetErrorStatusText(const QString& text) { SetStatusText(text); }
     // The connection of the device box entry named so (case ignored); null when none. Only a
     // look-up: nothing is added to the device list.
     virtual Connection FindDeviceConnection(const QString& name) const = 0;
@@ -54,6 +58,9 @@ public:
     // requester was destroyed meanwhile. False (nothing started) while another job runs.
     virtual bool StartDeviceJob(QObject* requester, DeviceJobRunner::Job job, DeviceJobRunner::Done done) = 0;
     virtual bool IsDeviceJobRunning() const = 0;
+    // The stop request of the jobs: asked for when the window closes, so that a job's clients
+    // send nothing more and stop waiting for answers. Empty: jobs are never stopped.
+    virtual std::function<bool()> DeviceJobStop() const { return {}; }
     // The application's device access settings and user-interface hooks; the hooks may be
     // called from a job (their calls are posted to the GUI thread).
     virtual const DeviceAccessSettings& DeviceAccess() const = 0;

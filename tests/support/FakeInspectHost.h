@@ -26,6 +26,7 @@ public:
         });
     }
     bool IsDeviceJobRunning() const override { return m_jobs.IsBusy(); }
+    std::function<bool()> DeviceJobStop() const override { return m_jobs.StopRequest(); }
     const DeviceAccessSettings& DeviceAccess() const override { return m_app.DeviceAccess(); }
     platform::UiHooks& JobUi() override { return m_app.Ui(); }
 

@@ -112,7 +112,7 @@ bool InsideList(const QWidget* w, const QWidget* window) {
 
 // The ways the window's actions start other than a focus-taking click: each mnemonic of a
 // button that no other control of the window shares, Enter where a dialog has a default button,
-// a click on each button that keeps no focus. Cancel and Help act without the text.
+// a click on each button that keeps no focus. Cancel, Close and Help act without the text.
 std::vector<Trigger> TriggersOf(QWidget* window, QWidget* scope) {
     std::map<QChar, int> uses;
     for (QWidget* w : window->findChildren<QWidget*>()) {
@@ -126,7 +126,8 @@ std::vector<Trigger> TriggersOf(QWidget* window, QWidget* scope) {
     std::vector<Trigger> triggers;
     for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
         const int id = ControlIdOf(button);
-        if (!Shown(button, window) || id == 2 || id == 57670 || InsideList(button, window)) continue;
+        const bool closes = QString(button->text()).remove(QLatin1Char('&')).compare(QLatin1String("Close"), Qt::CaseInsensitive) == 0;
+        if (!Shown(button, window) || id == 2 || id == 57670 || closes || InsideList(button, window)) continue;
         const QChar m = MnemonicOf(button->text());
         if (!m.isNull() && uses[m] == 1) {
             const int key = Qt::Key_A + (m.unicode() - 'A');

@@ -219,11 +219,15 @@ TlvDlgConfigureWiFi::~TlvDlgConfigureWiFi() {
     WipeKeys();
 }
 
-void TlvDlgConfigureWiFi::WipeKeys() {
+void TlvDlgConfigureWiFi::DropEnteredKeys() {
     for (EnteredKey& key : m_keys) {
         platform::WipeSecret(key.text);
         key.entered = false;
     }
+}
+
+void TlvDlgConfigureWiFi::WipeKeys() {
+    DropEnteredKeys();
     Wifi& w = WifiArea();
     for (MMValue<std::string>* field : {&w.wpaKey, &w.wepKeys[0], &w.wepKeys[1], &w.wepKeys[2], &w.wepKeys[3]}) {
         platform::WipeSecret(field->value);
@@ -283,6 +287,12 @@ void TlvDlgConfigureWiFi::OnInitDialog() {
 }
 
 void TlvDlgConfigureWiFi::OnWorkReplaced() { RestoreEnteredKey(WifiArea()); }
+
+void TlvDlgConfigureWiFi::OnReadResult(const feature::FeatureFlowResult&) {
+    // Whether it succeeded or not (a Refresh, or the read of another device chosen meanwhile).
+    DropEnteredKeys();
+    RestoreEnteredKey(WifiArea());
+}
 
 void TlvDlgConfigureWiFi::OnValuesShown() {
     const int keyType = RowOf(kKeyTypeCaption);
@@ -473,6 +483,9 @@ void TlvDlgConfigureWiFi::StartWrite(std::shared_ptr<FeatureWork> written, bool 
             } else if (!restart) {
                 // Only a complete read-back counts; the write is done either way.
                 if (result.readBack == kMemMapSuccess) {
+                    // The key written is what the device has now: a later Apply sends it only
+                    // when typed again.
+                    DropEnteredKeys();
                     ReplaceWork(readBack);
                     OnWorkReplaced();
                     BuildRows();

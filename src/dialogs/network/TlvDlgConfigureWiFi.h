@@ -70,6 +70,7 @@ protected:
     void OnInitDialog() override;
     void OnValuesShown() override;
     void OnWorkReplaced() override;
+    void OnReadResult(const feature::FeatureFlowResult& result) override;
     bool CheckBeforeWrite(CMM_Base& gathered, std::string& text) override;
     bool CheckBeforeStore(CMM_Base& gathered, std::string& text) override;
     std::string UnusedQuestion() const override;
@@ -86,6 +87,9 @@ private:
     std::string KeyRefusal(const CMM_WiFiConfig& area, bool& retype) const;
     void Refuse(const std::string& boxText, const std::string& caption, const std::string& reason);
     void WipeKeys();
+    // Forgets the keys typed (a read shows what the device has: a key typed before it is as
+    // unapplied as any other typed row, and must never reach this or another device later).
+    void DropEnteredKeys();
     // The write job of a pane Apply, with or without the restart.
     void StartWrite(std::shared_ptr<FeatureWork> written, bool restart);
     // On the GUI thread once the restart command went out: the status and the progress window.

@@ -137,6 +137,7 @@ CommandOutcome RunDeviceCommand(const feature::FeatureDevice& device, std::int32
                 message = success;
             }
             outcome.box = message;
+            outcome.failed = message != success;
             outcome.icon = platform::MessageIcon::Information;
             status = StatusLineText(message);
             return kMemMapSuccess;
@@ -150,6 +151,7 @@ CommandOutcome RunDeviceCommand(const feature::FeatureDevice& device, std::int32
         outcome.box = device.connection ? "Cannot connect to " + device.connection->GetName() + "."
                                         : feature::ErrorText(kMemMapNotConnected);
         outcome.status = StatusLineText(outcome.box);
+        outcome.failed = true;
     }
     return outcome;
 }

@@ -43,6 +43,7 @@ struct CommandOutcome : DeviceOperationResult {
     std::string box;
     platform::MessageIcon icon = platform::MessageIcon::Information;
     bool sent = false;
+    bool failed = false;  // the command failed or the device was not reached: the status is an error
     int openResult = 1;  // the connection's open (-26: the refusal warning was shown)
 };
 

@@ -23,6 +23,7 @@ void ConnectDevices(TlvCustomInspectWindow& window, const TlvCustomInspectIo::Co
         const auto found = connections.find(name);
         if (found == connections.end() || !found->second) continue;
         auto opened = std::make_unique<TlvFrellIoMemMap>();
+        opened->SetStopRequest(context.stopRequested);  // a wait under way ends with the window too
         const int result = OpenDeviceConnection(context.access, context.ui, *opened, found->second.get(), nullptr,
                                                 refresh, false);
         if (result == 1) client = std::move(opened);

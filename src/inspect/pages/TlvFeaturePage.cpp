@@ -368,9 +368,7 @@ void TlvFeaturePage::WipeSecrets() {
 
 feature::FeatureDevice feature::CaptureFeatureDevice(TlvInspectHost& host, platform::Clock* clock) {
     FeatureDevice device;
-    device.settings = host.DeviceAccess();
-    device.ui = &host.JobUi();
-    device.connection = host.GetDeviceConnection();
+    static_cast<DeviceTarget&>(device) = CaptureDeviceTarget(host);
     device.clock = clock ? clock : &platform::RealClock();
     device.completionText = [](std::string_view text) { return FormatCompletionText(text); };
     device.showRefusalWarning = !host.RefusalWarningShown(device.connection);

@@ -28,6 +28,7 @@ private:
 int OpenDeviceTarget(const DeviceTarget& target, TlvFrellIoMemMap& client, const DeviceOpenOptions& options) {
     platform::SilentUiHooks silent;
     RefusalWarningFilter ui(target.ui ? *target.ui : silent, target.showRefusalWarning);
+    client.SetStopRequest(target.stop);
     return OpenDeviceConnection(target.settings, ui, client, target.connection.get(),
                                 options.timeoutMs ? &*options.timeoutMs : nullptr, false, options.skipRestartCheck);
 }

@@ -30,6 +30,9 @@ struct DeviceTarget {
     // The refusal warning of the newer controller family is shown at most once per window and
     // device: false when it was shown already.
     bool showRefusalWarning = true;
+    // The stop request of the window's jobs: the clients opened for it send nothing more and
+    // stop waiting once it is asked for (TlvFrellIoMemMap::SetStopRequest); empty: none.
+    StopCheck stop;
 };
 
 struct DeviceOpenOptions {

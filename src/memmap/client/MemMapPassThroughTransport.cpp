@@ -38,12 +38,12 @@ int MemMapPassThroughTransport::Exchange(const MemMapPiece& piece, const MemMapD
 
     const auto setUp = BuildPassThroughCommandBlock(true, m_baud, m_twoWire, timeoutMs);
     int result = m_client.WriteBlockOn(m_controller, commandAddress, kPassThroughCommandBlockBytes,
-                                      setUp.data(), MemMapDeadline::After(timeoutMs));
+                                      setUp.data(), m_client.RequestDeadline(timeoutMs));
     if (result == kMemMapSuccess) {
         result = m_client.WriteBlockOn(
             m_controller, dataAddress,
             static_cast<std::uint16_t>(kPassThroughDataHeaderBytes + piece.requestBytes), block,
-            MemMapDeadline::After(timeoutMs));
+            m_client.RequestDeadline(timeoutMs));
     }
     if (result == kMemMapSuccess) {
         // What the controller left in the data area: 4 bytes, then the serial device's
@@ -55,11 +55,12 @@ int MemMapPassThroughTransport::Exchange(const MemMapPiece& piece, const MemMapD
         result = m_client.ReadBlockOn(
             m_controller, dataAddress,
             static_cast<std::uint16_t>(kPassThroughReplySkipBytes + responseBytes), answer,
-            MemMapDeadline::After(timeoutMs));
+            m_client.RequestDeadline(timeoutMs));
         if (result == kMemMapSuccess)
             result = check.Check(answer + kPassThroughReplySkipBytes, responseBytes, piece.data);
     }
-    // Always close the exchange on the controller's port, whatever happened.
+    // Always close the exchange on the controller's port, whatever happened, a stop request
+    // included: the controller's port must not be left open for the next user.
     const auto closing = BuildPassThroughCommandBlock(false, m_baud, m_twoWire, timeoutMs);
     m_client.WriteBlockOn(m_controller, commandAddress, kPassThroughCommandBlockBytes,
                          closing.data(), MemMapDeadline::After(timeoutMs));

@@ -130,9 +130,15 @@ int TlvFrellIoMemMap::PollUntilConnected() {
     int result;
     do {
         // The rest of the connect time-out (and a millisecond, so that the next round sees it
-        // has passed): one wait instead of a round per 100 microseconds.
+        // has passed): one wait instead of a round per 100 microseconds; under a stop request
+        // rounds short enough to notice it.
+        if (StopRequested()) {
+            CloseSocket();
+            return kMemMapTimeout;
+        }
         const std::uint32_t elapsed = platform::TickCount() - m_connectStartTick;
-        const std::uint32_t left = m_connectTimeoutMs > elapsed ? m_connectTimeoutMs - elapsed : 0;
+        std::uint32_t left = m_connectTimeoutMs > elapsed ? m_connectTimeoutMs - elapsed : 0;
+        if (m_stop) left = std::min<std::uint32_t>(left, MemMapDeadline::kStopLook.count());
         result = PollConnectFor((static_cast<long long>(left) + 1) * 1000000);
     } while (result == kMemMapNotConnected);
     return result;
@@ -175,12 +181,12 @@ int TlvFrellIoMemMap::ClearPowerUpFlag(bool* wasSet) {
 int TlvFrellIoMemMap::ClearPowerUpFlagOn(MemMapTransport& road, bool* wasSet) {
     std::uint8_t bytes[4];
     int result = ReadBlockOn(road, kPowerUpFlagAddress, sizeof bytes, bytes,
-                             MemMapDeadline::After(m_requestTimeoutMs));
+                             RequestDeadline(m_requestTimeoutMs));
     if (result != kMemMapSuccess || LoadBigEndian32(bytes) == 0) return result;
     if (wasSet) *wasSet = true;
     StoreBigEndian32(bytes, DeviceCommandCode(DeviceCommand::ClearPowerUp));
     return WriteBlockOn(road, kCommandWordAddress, sizeof bytes, bytes,
-                        MemMapDeadline::After(m_requestTimeoutMs));
+                        RequestDeadline(m_requestTimeoutMs));
 }
 
 int TlvFrellIoMemMap::Close() {
@@ -207,13 +213,13 @@ int TlvFrellIoMemMap::SetTimeout(std::uint32_t ms) {
 int TlvFrellIoMemMap::ReadBlock(std::uint32_t address, std::uint16_t length, void* buffer) {
     MemMapTransport* road = ActiveTransport();
     if (!road || !road->IsOpen()) return kMemMapCommunicationError;
-    return ReadBlockOn(*road, address, length, buffer, MemMapDeadline::After(m_requestTimeoutMs));
+    return ReadBlockOn(*road, address, length, buffer, RequestDeadline(m_requestTimeoutMs));
 }
 
 int TlvFrellIoMemMap::WriteBlock(std::uint32_t address, std::uint16_t length, const void* data) {
     MemMapTransport* road = ActiveTransport();
     if (!road || !road->IsOpen()) return kMemMapCommunicationError;
-    return WriteBlockOn(*road, address, length, data, MemMapDeadline::After(m_requestTimeoutMs));
+    return WriteBlockOn(*road, address, length, data, RequestDeadline(m_requestTimeoutMs));
 }
 
 int TlvFrellIoMemMap::ReadBlockOn(MemMapTransport& road, std::uint32_t address,
@@ -246,7 +252,7 @@ int TlvFrellIoMemMap::RunPieces(MemMapTransport& road, std::uint32_t address,
     const std::uint32_t pieceBytes = std::min<std::uint32_t>(road.PieceBytes(), kMaxPieceBytes);
 
     for (std::uint32_t done = 0; done < length;) {
-        if (road.PiecesShareTheDeadline() && deadline.Passed()) return road.TimeoutResult();
+        if ((road.PiecesShareTheDeadline() && deadline.Passed()) || deadline.Stopped()) return road.TimeoutResult();
         const auto piece = static_cast<std::uint16_t>(std::min(pieceBytes, length - done));
         const std::uint8_t label = NextTransactionLabel();
         std::uint16_t requestBytes = kRequestHeaderBytes;

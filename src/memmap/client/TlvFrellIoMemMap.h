@@ -20,6 +20,7 @@
 #include "memmap/client/DeviceCommand.h"
 #include "memmap/client/DeviceErrorText.h"
 #include "memmap/client/DeviceRoute.h"
+#include "memmap/client/MemMapDeadline.h"
 #include "memmap/client/MemMapPacket.h"
 #include "memmap/client/TlvMemMapRecords.h"
 #include "platform/SerialPort.h"
@@ -27,7 +28,6 @@
 namespace platform {
 class HostResolver;
 }
-class MemMapDeadline;
 class MemMapTransport;
 class MemMapSocketTransport;
 class MemMapSerialTransport;
@@ -144,6 +144,16 @@ public:
     // Name resolution used by the opens; null restores the system resolver. The resolver must
     // outlive the client's opens.
     void SetResolver(platform::HostResolver* resolver);
+
+    // The stop request of whoever wants the answers (a window's job, ended when the window
+    // closes); empty: none. Once it is asked for, no further request goes out and a wait under
+    // way (a connect or an answer) ends within MemMapDeadline::kStopLook, as a time-out of the
+    // road: nothing is left to wait for a device nobody listens to any more. Called from the
+    // client's own thread.
+    void SetStopRequest(MemMapDeadline::StopRequest stop) { m_stop = std::move(stop); }
+    bool StopRequested() const { return m_stop && m_stop(); }
+    // The deadline of one call from now, ended early by the stop request.
+    MemMapDeadline RequestDeadline(std::uint32_t ms) const { return MemMapDeadline::After(ms, &m_stop); }
 
     // ==== typed area accessors (defined in TlvFrellIoMemMapAccessors.cpp) ====================
     // Each member reads or writes one fixed piece of a device memory-map area with one or a few
@@ -387,6 +397,7 @@ private:
     // the roads, by transport kind.
     bool m_connectPending = false;
     platform::HostResolver* m_resolver = nullptr;
+    MemMapDeadline::StopRequest m_stop;
     std::unique_ptr<MemMapSocketTransport> m_socket;
     std::unique_ptr<MemMapSerialTransport> m_serial;
     std::unique_ptr<MemMapPassThroughTransport> m_passThrough;
