@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "dialogs/DialogTestFixture.h"
+#include "dialogs/SendToSimulator.h"
 #include "dialogs/events/EventDialogsRegistration.h"
 #include "dialogs/modules/ModuleSlotDialogsRegistration.h"
 #include "dialogs/modules/SerialPortDialogsRegistration.h"
@@ -29,10 +31,7 @@
 #include "inspect/InspectWindowEntry.h"
 #include "inspect/pages/TlvFeaturePage.h"
 #include "send/SendTestSupport.h"
-#include "send/engine/RecordingSendLog.h"
-#include "send/engine/TlvSendEngine.h"
 #include "support/FeatureRowAccess.h"
-#include "support/RecordingUiHooks.h"
 
 namespace {
 
@@ -102,37 +101,10 @@ protected:
         ui.shown.clear();
     }
 
-    // The requests a Send of the demo unit makes to a simulator, with the bytes each writes
-    // (no flash store: it follows every send alike).
+    // The requests a Send of the demo unit makes to a simulator, with the bytes each writes.
     std::vector<std::string> SendRequests() {
         const auto unit = UnitNamed(kUnit);
-        if (!unit) return {};
-        const std::vector<int> ids{unit->GetId()};
-        DeviceAccessSettings access;
-        const auto plan = BuildSendPlan(App().Store(), ids, {});
-        const TlvSendSnapshot snapshot = TakeSendSnapshot(App().Store(), access, plan);
-        const TlvSendUnitSnapshot* unitSnapshot = snapshot.Unit(unit->GetId());
-        if (!unitSnapshot) return {};
-        device.sim.ClearLog();
-        testsupport::RecordingUiHooks sendUi;
-        RecordingSendLog log;
-        TlvSendEnvironment env{access, sendUi, log};
-        TlvSendOptions options{.timeoutMs = 2000, .saveToFlash = false};
-        const bool udp = access.socketType == DeviceAccessSettings::kSocketDatagram;
-        ConfigureUnit(snapshot, *unitSnapshot, "127.0.0.1", udp ? device.sim.UdpPort() : device.sim.TcpPort(), options,
-                      env);
-        std::vector<std::string> out;
-        for (const auto& r : device.sim.Log()) {
-            std::string line = testsupport::Req(r.kind == devsim::RequestKind::Write ? 'W' : 'R', r.address, r.length);
-            static const char digits[] = "0123456789ABCDEF";
-            if (!r.data.empty()) line += ' ';
-            for (const std::uint8_t byte : r.data) {
-                line += digits[byte >> 4];
-                line += digits[byte & 0xF];
-            }
-            out.push_back(line);
-        }
-        return out;
+        return unit ? SendUnitRequests(App().Store(), unit->GetId(), device.sim) : std::vector<std::string>{};
     }
 
     // Opens the command's dialog on the demo unit as the unit list does and hands it to look;
@@ -191,6 +163,35 @@ TEST_P(UnchangedOkOnEveryUnit, StoresNothingAndSendsWhatItSentBefore) {
         EXPECT_EQ(Difference(baseRequests, requests), std::vector<std::string>{}) << what << ": Send";
         EXPECT_EQ(requests.size(), baseRequests.size()) << what << ": Send";
     }
+}
+
+// A value the unit keeps once but every log point carries, set on the first log point, is the
+// value the device ends with after a Send (the log points are sent in number order).
+TEST_P(UnchangedOkOnEveryUnit, AUnitWideValueSetOnTheFirstLogPointIsWhatTheDeviceEndsWith) {
+    if (!GetParam().optionalLines) GTEST_SKIP() << "no log points";
+    const auto command = std::find_if(std::begin(kUnitFeatureCommands), std::end(kUnitFeatureCommands),
+                                      [](const TlvUnitFeatureCommand& c) {
+                                          return std::string(c.spec.caption) == "Configure Data Logging";
+                                      });
+    ASSERT_NE(command, std::end(kUnitFeatureCommands));
+    const auto last = [](const std::vector<std::string>& requests) {
+        std::string value;
+        for (const std::string& request : requests)
+            if (request.rfind("W F3000704 4 ", 0) == 0) value = request.substr(13);
+        return value;
+    };
+    ASSERT_EQ("00000064", last(baseRequests));  // 100 on both log points
+    Fresh();
+    Open(*command, [&](QDialog& dialog) {
+        auto* page = dynamic_cast<TlvFeaturePage*>(&dialog);
+        ASSERT_NE(page, nullptr);
+        page->NumberCombo()->setCurrentIndex(page->NumberCombo()->findData(0));
+        QApplication::processEvents();
+        testsupport::EditRowValue(page, "Number of Datalog entries per E-mail", QStringLiteral("50"));
+        dialog.accept();
+        QApplication::processEvents();
+    });
+    EXPECT_EQ("00000032", last(SendRequests()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Units, UnchangedOkOnEveryUnit,
