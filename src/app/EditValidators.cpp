@@ -66,14 +66,6 @@ bool IsHexBox(const QLineEdit* edit) {
     return source && source->GetInputKind() == kInputHex;
 }
 
-// The value of a hexadecimal text that passed its range check ("0x" prefix allowed).
-std::uint32_t HexValue(std::string_view text) {
-    if (text.size() > 1 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) text.remove_prefix(2);
-    std::uint32_t value = 0;
-    std::from_chars(text.data(), text.data() + text.size(), value, 16);
-    return value;
-}
-
 template <typename T>
 bool ReadDecimal(std::string_view text, T& value) {
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -148,7 +140,7 @@ bool ValidateIntegerEdit(std::int32_t* value, QLineEdit* edit, const char* label
         return RefuseRange(edit, ui, label, kIntegerMessages, std::to_string(minimum), std::to_string(maximum));
     std::int32_t read = 0;
     if (hex)
-        read = static_cast<std::int32_t>(HexValue(text));
+        read = static_cast<std::int32_t>(HexTextNumber(text));
     else
         ReadDecimal(std::string_view(text), read);
     if (value) *value = read;
@@ -169,7 +161,7 @@ bool ValidateUnsignedEdit(std::uint32_t* value, QLineEdit* edit, const char* lab
         return RefuseRange(edit, ui, label, kUnsignedMessages, std::to_string(minimum), std::to_string(maximum));
     std::uint32_t read = 0;
     if (hex)
-        read = HexValue(text);
+        read = HexTextNumber(text);
     else
         ReadDecimal(std::string_view(text), read);
     if (value) *value = read;

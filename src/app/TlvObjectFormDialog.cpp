@@ -64,7 +64,6 @@ bool CheckFormAddresses(QWidget* dialog, platform::UiHooks& ui) {
 void TlvObjectFormDialog::accept() {
     // A refusal was shown; nothing is stored.
     if (!m_exchange->Save() || !CheckFormAddresses(this, App().Ui()) || !CheckForm()) return;
-    StoreForm();
-    App().MarkModified();
+    if (StoreForm()) App().MarkModified();
     TlvSelkinDialog::accept();
 }

@@ -34,7 +34,8 @@ bool CheckFormText(QWidget* dialog, platform::UiHooks& ui, int controlId, const 
 bool CheckFormAddresses(QWidget* dialog, platform::UiHooks& ui);
 
 // The unit's object a form edits: the first of the unit's in the store's array, else a new one
-// with the defaults, appended when Commit stores it.
+// with the defaults, appended when Commit stores it, unless the form left every default as it
+// was (an untouched OK stores no settings the unit never had, for the file nor for a Send).
 template <class Object>
 class UnitObjectSlot {
 public:
@@ -49,10 +50,13 @@ public:
     }
 
     Object& Get() const { return *m_object; }
-    // After the form's values went into the object: it is used, and appended when new.
-    void Commit() {
+    // After the form's values went into the object: it is used, and appended when new. False
+    // when nothing was stored: a new object that still holds the defaults.
+    bool Commit() {
+        if (m_new && *m_new == Object(m_new->ownerUnitId)) return false;
         m_object->used = 1;
         if (m_new) m_store.template Objects<Object>().Add(std::move(m_new));
+        return true;
     }
 
 private:
@@ -95,8 +99,9 @@ protected:
 
     // The form's checks after the data exchange; false keeps the dialog open.
     virtual bool CheckForm() { return true; }
-    // Stores the values into the object and sets its used flag.
-    virtual void StoreForm() = 0;
+    // Stores the values into the object and sets its used flag; false when it stored nothing
+    // (the document stays unmarked).
+    virtual bool StoreForm() = 0;
 
 private:
     std::unique_ptr<TlvDataExchange> m_exchange;
@@ -115,9 +120,9 @@ protected:
     virtual void StoreValues(Object& object) = 0;
 
 private:
-    void StoreForm() final {
+    bool StoreForm() final {
         StoreValues(m_slot.Get());
-        m_slot.Commit();
+        return m_slot.Commit();
     }
 
     UnitObjectSlot<Object> m_slot;

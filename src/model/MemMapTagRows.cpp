@@ -95,8 +95,9 @@ std::optional<Row> RowOf(const TlvMemMapTag& tag) {
     default: return std::nullopt;
     }
     row.type = kTypeTexts[tag.GetValueType() - 1];
+    // A tag without a description or with an empty string is listed like any other: the file
+    // writes both as a blank and reads them back empty, and Send writes the tag.
     row.description = tag.GetDescription().str();
-    if (row.value.empty() || row.description.empty()) return std::nullopt;
     row.tag = tag;
     return row;
 }
@@ -142,8 +143,10 @@ Refusal CheckEntry(std::string_view address, std::string_view value, int typeInd
         if (!IsIntegerEntry<std::int64_t, std::uint64_t>(value)) return {kInvalidValue, Field::Value};
         break;
     default:
-        // The tag database file separates its fields with commas and its records with line ends.
-        if (value.find_first_of(",\r\n") != std::string_view::npos) return {kInvalidValue, Field::Value};
+        // The tag database file separates its fields with commas and its records with line ends,
+        // and writes an empty string as one blank (a blank alone reads back empty).
+        if (value.find_first_of(",\r\n") != std::string_view::npos || value == " ")
+            return {kInvalidValue, Field::Value};
         break;
     }
     return {};

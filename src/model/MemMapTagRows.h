@@ -5,8 +5,9 @@
 // exactly as it was (a float's every bit, an integer's number format) and builds tags only from
 // rows that were added or modified.
 //
-// Tags the list cannot show (an empty value or description, a value type outside 1 to 4) are
-// never listed and survive a store untouched.
+// Every tag of the unit is listed, those without a description or with an empty string too.
+// Only a value type outside 1 to 4 cannot be shown: such a tag is never listed, survives a
+// store untouched, and Send does not write it (it reports the type instead).
 
 #include <optional>
 #include <string>

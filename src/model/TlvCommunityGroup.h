@@ -10,4 +10,6 @@ public:
     int trap = 0;
     int writeAccess = 1;
     std::string community;
+
+    bool operator==(const TlvCommunityGroup&) const = default;
 };

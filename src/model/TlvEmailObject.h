@@ -17,4 +17,6 @@ public:
     std::string from;
     std::string to;
     std::string subject;
+
+    bool operator==(const TlvEmailObject&) const = default;
 };

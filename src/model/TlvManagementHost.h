@@ -8,4 +8,6 @@ class TlvManagementHost {
 public:
     std::uint32_t address = 0;   // IPv4, host byte order
     std::string community;
+
+    bool operator==(const TlvManagementHost&) const = default;
 };

@@ -44,4 +44,6 @@ public:
     std::string outgoingLogin;
     std::string outgoingPassword;
     std::string phoneNumber;
+
+    bool operator==(const TlvPPPObject&) const = default;
 };

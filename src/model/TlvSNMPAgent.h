@@ -28,4 +28,17 @@ public:
     std::array<std::unique_ptr<TlvManagementHost>, kHostSlots> hosts;
     int trapPort = 162;
     int trapVersion = 0;
+
+    // The same settings: the slots compared by what they hold (an empty slot equals no other).
+    bool operator==(const TlvSNMPAgent& other) const {
+        const auto same = [](const auto& a, const auto& b) { return a && b ? *a == *b : !a && !b; };
+        for (int i = 0; i < kCommunitySlots; ++i)
+            if (!same(communities[i], other.communities[i])) return false;
+        for (int i = 0; i < kHostSlots; ++i)
+            if (!same(hosts[i], other.hosts[i])) return false;
+        return ownerUnitId == other.ownerUnitId && used == other.used &&
+               authenticationTrap == other.authenticationTrap && coldStartTrap == other.coldStartTrap &&
+               sysContact == other.sysContact && sysLocation == other.sysLocation && sysName == other.sysName &&
+               trapPort == other.trapPort && trapVersion == other.trapVersion;
+    }
 };

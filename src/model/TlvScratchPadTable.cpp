@@ -366,6 +366,10 @@ public:
             why = kControlNotInFile;
             return false;
         }
+        if (configuration && !text.empty() && text.front() == ' ') {
+            why = kLeadingBlankNotInFile;
+            return false;
+        }
         if (text != m_texts[Index(e)]) {
             m_texts[Index(e)] = std::string(text);
             m_lengths[Index(e)] = static_cast<int>(text.size());

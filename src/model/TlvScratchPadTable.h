@@ -59,6 +59,8 @@ inline constexpr const char* kNotBinary = "not 32 binary digits";
 inline constexpr const char* kTooLong = "too long";
 inline constexpr const char* kNotLatin1 = "has characters that the device cannot hold";
 inline constexpr const char* kNotInFile = "has a comma or a line break, which the tag database cannot hold";
+// The tag database reads a string with its leading blanks removed.
+inline constexpr const char* kLeadingBlankNotInFile = "begins with a blank, which the tag database does not keep";
 inline constexpr const char* kControlNotInFile =
     "has a tab or another control character, which the tag database cannot hold";
 

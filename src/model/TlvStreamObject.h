@@ -22,4 +22,6 @@ public:
     int dataSize = 0;
     std::array<std::uint32_t, kTargets> targets{};   // IPv4, host byte order
     std::string dataAddress;
+
+    bool operator==(const TlvStreamObject&) const = default;
 };

@@ -57,12 +57,21 @@ TEST(MemMapTagRowsTest, TagsAreListedWithTheirTexts) {
     }
 }
 
-TEST(MemMapTagRowsTest, TagsTheListCannotShowAreLeftOut) {
+// A tag without a description, or a string tag whose string is empty (the file keeps both as
+// a blank), is listed: it can be seen, changed and deleted. Only a tag without a value type the
+// list knows is left out.
+TEST(MemMapTagRowsTest, EveryTagIsListedButOneOfNoKnownType) {
     auto noDescription = Tag(1, 1, 1, "");
     auto noString = Tag(1, 2, 4, "empty");
     auto noType = Tag(1, 3, 0, "untyped");
-    EXPECT_FALSE(RowOf(noDescription));
-    EXPECT_FALSE(RowOf(noString));
+    const auto described = RowOf(noDescription);
+    ASSERT_TRUE(described);
+    EXPECT_EQ("", described->description);
+    EXPECT_EQ("Float", described->type);
+    const auto empty = RowOf(noString);
+    ASSERT_TRUE(empty);
+    EXPECT_EQ("", empty->value);
+    EXPECT_EQ("String", empty->type);
     EXPECT_FALSE(RowOf(noType));
 }
 
@@ -98,6 +107,9 @@ TEST(MemMapTagRowsTest, TheEditorsChecksRunInOrder) {
         {"10", "any text", 3, nullptr, Field::None},
         {"10", "a,b", 3, kInvalidValue, Field::Value},
         {"10", "line\nbreak", 3, kInvalidValue, Field::Value},
+        // A blank alone is how the file writes an empty string: it would read back empty.
+        {"10", " ", 3, kInvalidValue, Field::Value},
+        {"10", "  two", 3, nullptr, Field::None},
     };
     for (const auto& c : cases) {
         const Refusal refusal = CheckEntry(c.address, c.value, c.type);
@@ -143,7 +155,7 @@ TEST(MemMapTagRowsTest, StoringKeepsUntouchedTagsAndTagsTheListCannotShow) {
     tags.Add(std::make_unique<TlvMemMapTag>(hex));
     tags.Add(std::make_unique<TlvMemMapTag>(Tag(2, 0x30, 2, "other unit", 1)));
     tags.Add(std::make_unique<TlvMemMapTag>(tiny));
-    tags.Add(std::make_unique<TlvMemMapTag>(Tag(1, 0x2C, 2, "", 1)));  // no description: not listed
+    tags.Add(std::make_unique<TlvMemMapTag>(Tag(1, 0x2C, 0, "untyped", 1)));  // no value type: not listed
     tags.Add(std::make_unique<TlvMemMapTag>(nan));
 
     std::vector<Row> rows = RowsOfUnit(tags, 1);

@@ -113,7 +113,8 @@ TEST(ScratchPadTableTest, SameValueIsNotModifiedAndStringsCompareCase) {
     ASSERT_TRUE(strings->TakeText(0, "PUMP", kDecimal, false, &changed, nullptr));
     EXPECT_TRUE(changed);
 
-    // At most 128 bytes, never cut; the tag database cannot hold commas and line breaks.
+    // At most 128 bytes, never cut; the tag database cannot hold commas and line breaks, and
+    // reads a string without its leading blanks.
     std::string reason;
     EXPECT_TRUE(strings->TakeText(1, std::string(128, 'a'), kDecimal, true, nullptr, &reason));
     EXPECT_FALSE(strings->TakeText(1, std::string(129, 'a'), kDecimal, false, nullptr, &reason));
@@ -122,6 +123,7 @@ TEST(ScratchPadTableTest, SameValueIsNotModifiedAndStringsCompareCase) {
     const std::pair<std::string, const char*> refused[] = {
         {"a,b", kNotInFile}, {"a\rb", kNotInFile}, {"a\nb", kNotInFile},
         {"a\tb", kControlNotInFile}, {std::string("a\0b", 3), kControlNotInFile}, {"a\x7F" "b", kControlNotInFile},
+        {"  Pad", kLeadingBlankNotInFile}, {" ", kLeadingBlankNotInFile},
     };
     for (const auto& [text, why] : refused) {
         EXPECT_FALSE(strings->TakeText(2, text, kDecimal, true, nullptr, &reason)) << text;

@@ -18,6 +18,7 @@
 #include "model/TlvFeatureObjects.h"
 #include "model/TlvIoUnit.h"
 #include "model/TlvModelMasks.h"
+#include "model/TlvScratchPadTable.h"
 
 const DialogDefinition TlvDlgConfigureTimers::kSpec{6501,
                                                     6502,
@@ -117,28 +118,36 @@ void Masks(FeatureRowTable& rows, MMValue<std::uint64_t> M::*onMask, MMValue<std
 
 // A module or index row of one selection's codes.
 void Number(FeatureRowTable& rows, const char* caption, MMValue<std::int32_t> M::*field,
-            std::int32_t M::*selection, std::vector<std::int32_t> codes, bool notify) {
+            std::int32_t M::*selection, std::vector<std::int32_t> codes, bool notify,
+            feature::Codec<std::int32_t> codec = feature::Decimal()) {
     feature::RowOptions options = feature::Always().ExistsWhen(Selected(selection, std::move(codes)));
     if (notify) options.Notify();
-    rows.Value<M>(caption, field, feature::Decimal(), options);
+    rows.Value<M>(caption, field, std::move(codec), options);
+}
+
+// An index row takes only the elements of the 64-bit scratch-pad table: another number would
+// make the device and the pane use a word outside it.
+void Index(FeatureRowTable& rows, MMValue<std::int32_t> M::*field, std::int32_t M::*selection,
+           std::vector<std::int32_t> codes, bool notify) {
+    Number(rows, "        Index of Scratch Pad Integer 64 To Use", field, selection, std::move(codes), notify,
+           feature::DecimalIn(0, scratchpad::kElements64 - 1));
 }
 
 feature::FeatureRowTable TimerRows() {
     using namespace feature;
     constexpr const char* kModule = "        High Density Digital Module #";
     constexpr const char* kOutputModule = "        High Density Digital Output Module #";
-    constexpr const char* kIndex = "        Index of Scratch Pad Integer 64 To Use";
     const auto fixed = [] { return Answered().ExistsWhen(&Fixed); };
     FeatureRowTable rows;
     rows.Heading("EVENT")
         .Value<M>(kEnableCaption, &M::eventState, EnableCodec(), Always().ExistsWhen(&Expanded))
         .Add(SourceRow("    Use which data for trigger #1?", &M::trigger1Source, true));
     Number(rows, kModule, &M::trigger1Module, &M::trigger1Source, {3, 4, 5}, true);
-    Number(rows, kIndex, &M::trigger1Integer64, &M::trigger1Source, {7}, true);
+    Index(rows, &M::trigger1Integer64, &M::trigger1Source, {7}, true);
     Masks(rows, &M::trigger1OnMask, &M::trigger1OffMask);
     rows.Add(SourceRow("    Use which data for trigger #2?", &M::trigger2Source, true));
     Number(rows, kModule, &M::trigger2Module, &M::trigger2Source, {3, 4, 5}, true);
-    Number(rows, kIndex, &M::trigger2Integer64, &M::trigger2Source, {7}, true);
+    Index(rows, &M::trigger2Integer64, &M::trigger2Source, {7}, true);
     Masks(rows, &M::trigger2OnMask, &M::trigger2OffMask);
     rows.Value<M>("    Digital ON", &M::trigger1OnMask, Hex64(), fixed())
         .Value<M>("    Digital Off", &M::trigger1OffMask, Hex64(), fixed())
@@ -152,11 +161,11 @@ feature::FeatureRowTable TimerRows() {
             [](M& t, int code) { t.reactionOnce = code == 0; }, false))
         .Add(SourceRow("    Use which data for reaction #1?", &M::reaction1Target, false));
     Number(rows, kOutputModule, &M::reaction1Module, &M::reaction1Target, {2, 3}, false);
-    Number(rows, kIndex, &M::reaction1Integer64, &M::reaction1Target, {5}, false);
+    Index(rows, &M::reaction1Integer64, &M::reaction1Target, {5}, false);
     Masks(rows, &M::reaction1OnMask, &M::reaction1OffMask);
     rows.Add(SourceRow("    Use which data for reaction #2?", &M::reaction2Target, false));
     Number(rows, kOutputModule, &M::reaction2Module, &M::reaction2Target, {2, 3}, true);
-    Number(rows, kIndex, &M::reaction2Integer64, &M::reaction2Target, {5}, false);
+    Index(rows, &M::reaction2Integer64, &M::reaction2Target, {5}, false);
     Masks(rows, &M::reaction2OnMask, &M::reaction2OffMask);
     rows.Value<M>("    Digital ON", &M::reaction1OnMask, Hex64(), fixed())
         .Value<M>("    Digital OFF", &M::reaction1OffMask, Hex64(), fixed())

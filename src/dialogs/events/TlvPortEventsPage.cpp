@@ -15,7 +15,11 @@ feature::Codec<std::string> PortText(bool configuration) {
     if (configuration) {
         c.parse = [parse = c.parse](const std::string& text, std::string& value, std::string& reason) {
             switch (tagtext::FaultOf(text, tagtext::Field::Bare)) {
-                case tagtext::Fault::None: break;
+                case tagtext::Fault::None:
+                    // The tag database reads these texts with their leading blanks removed.
+                    if (text.empty() || text.front() != ' ') break;
+                    reason = TlvPortEventsPage::kLeadingBlankInTagDatabase;
+                    return false;
                 case tagtext::Fault::Separator: reason = TlvPortEventsPage::kNotInTagDatabase; return false;
                 case tagtext::Fault::ControlCharacter: reason = TlvPortEventsPage::kControlInTagDatabase; return false;
             }

@@ -27,6 +27,8 @@ public:
 
     // The reason a configuration text is refused for a comma or a line break.
     static constexpr const char* kNotInTagDatabase = "has a comma or a line break, which the tag database cannot hold";
+    static constexpr const char* kLeadingBlankInTagDatabase =
+        "begins with a blank, which the tag database does not keep";
     static constexpr const char* kControlInTagDatabase =
         "has a tab or another control character, which the tag database cannot hold";
 

@@ -208,7 +208,7 @@ bool TlvDlgConfigureSerialModules::CheckForm() {
     return true;
 }
 
-void TlvDlgConfigureSerialModules::StoreForm() {
+bool TlvDlgConfigureSerialModules::StoreForm() {
     auto& modules = App().Store().Objects<TlvSerialModule>();
     // An EOM cell that still shows the text its row was filled from keeps that text as it was
     // (a blank one stays blank, lower case stays): an unchanged OK leaves the file as it was.
@@ -239,4 +239,5 @@ void TlvDlgConfigureSerialModules::StoreForm() {
         module->sendTestMessage = m_list->GetItemText(row, kTestMessageColumn) == QLatin1String("Yes") ? 1 : 0;
         modules.Add(std::move(module));
     }
+    return true;
 }

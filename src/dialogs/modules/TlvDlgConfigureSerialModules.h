@@ -46,7 +46,7 @@ private:
     void ShowObject(int row, const TlvSerialModule& module);
     bool CheckForm() override;
     bool RefuseRow(int row, const char* field, const char* demand);
-    void StoreForm() override;
+    bool StoreForm() override;
     bool IsEnabledRow(int row) const;
 
     TlvEditableListControl* m_list = nullptr;

@@ -2,6 +2,8 @@
 
 #include <bit>
 #include <cstdio>
+#include <optional>
+#include <vector>
 
 #include "inspect/engine/pages/IndexedEventRows.h"
 #include "model/TlvFeatureObjects.h"
@@ -76,6 +78,63 @@ feature::FeatureRowTable DataLoggingRows(bool configuration) {
     return rows;
 }
 
+// The log points of the unit, whose two e-mail values are one setting of the unit held by every
+// log point: the device keeps one word each, so a Send leaves it with the values of the last log
+// point written (the highest number in use). Those are the unit's values: a log point not in use
+// starts with them, and a value edited on any log point goes to every log point. An OK that
+// edits neither leaves each log point's stored values as they were.
+class DataLoggingObjects final : public IndexedEventObjectsOf<TlvDataLogging> {
+public:
+    explicit DataLoggingObjects(int unitId) : IndexedEventObjectsOf(unitId, M::kCount) {}
+
+    void Load(const CVNXStorage& store) override {
+        IndexedEventObjectsOf::Load(store);
+        auto& set = Instances();
+        std::optional<Values> unit;
+        for (int n = set.Count(); n-- > 0 && !unit;)
+            if (set.IsUsed(n)) unit = Shared(set.At(n).GetArea());
+        m_loaded.clear();
+        for (int n = 0; n < set.Count(); ++n) {
+            if (unit && !set.IsUsed(n)) {
+                set.At(n).GetArea().emailEnabled.value = unit->email;
+                set.At(n).GetArea().entriesPerEmail.value = unit->entries;
+            }
+            m_loaded.push_back(Shared(set.At(n).GetArea()));
+        }
+        m_edited = {};
+    }
+
+    void TakeBack(int number, const FeatureWork& work) override {
+        IndexedEventObjectsOf::TakeBack(number, work);
+        auto& set = Instances();
+        if (!set.Contains(number) || static_cast<std::size_t>(number) >= m_loaded.size()) return;
+        // A value other than the one the log point was loaded with is an edit: every log point
+        // takes it.
+        const Values taken = Shared(set.At(number).GetArea());
+        const Values& loaded = m_loaded[static_cast<std::size_t>(number)];
+        if (taken.email != loaded.email) m_edited.email = taken.email;
+        if (taken.entries != loaded.entries) m_edited.entries = taken.entries;
+        for (int n = 0; n < set.Count(); ++n) {
+            M& area = set.At(n).GetArea();
+            if (m_edited.email) area.emailEnabled.value = *m_edited.email;
+            if (m_edited.entries) area.entriesPerEmail.value = *m_edited.entries;
+        }
+    }
+
+private:
+    struct Values {
+        bool email = false;
+        std::int32_t entries = 0;
+    };
+    static Values Shared(const M& area) { return {area.emailEnabled.value, area.entriesPerEmail.value}; }
+
+    std::vector<Values> m_loaded;  // by number, as the dialog showed them first
+    struct {
+        std::optional<bool> email;
+        std::optional<std::int32_t> entries;
+    } m_edited;  // the values edited on any log point
+};
+
 IndexedEventDeclaration DataLoggingDeclaration() {
     using P = TlvDlgConfigureDataLogging;
     IndexedEventDeclaration d = DeclarationOfPage<P>(M::kCount);
@@ -97,7 +156,7 @@ IndexedEventDeclaration DataLoggingDeclaration() {
 TlvDlgConfigureDataLogging::TlvDlgConfigureDataLogging(DialogServices& app, DialogMode mode, QWidget* parent,
                                                        TlvInspectHost* host, int unitId)
     : TlvIndexedEventPage(app, kSpec, mode, parent, host, unitId, DataLoggingDeclaration(),
-                          std::make_unique<IndexedEventObjectsOf<TlvDataLogging>>(unitId, M::kCount),
+                          std::make_unique<DataLoggingObjects>(unitId),
                           DataLoggingRows(mode == DialogMode::Configuration)) {
     Flow().writtenAreaName = "Data Logging";
 }

@@ -22,7 +22,14 @@ namespace {
 const std::vector<TlvListCommandDialog::Column> kColumns{
     {0, "Address", 0}, {0, "Value", 1}, {0, "Type", 2}, {0, "Description", 3}};
 
-std::vector<std::string> TextsOf(const memmaptags::Row& row) { return {row.address, row.value, row.type, row.description}; }
+// The cells of a row; an empty text (no description, an empty string) shows as a blank cell,
+// as the list takes no row with an empty cell: the tag is listed, not left out.
+std::vector<std::string> TextsOf(const memmaptags::Row& row) {
+    std::vector<std::string> texts{row.address, row.value, row.type, row.description};
+    for (std::string& text : texts)
+        if (text.empty()) text = " ";
+    return texts;
+}
 
 }  // namespace
 

@@ -90,6 +90,16 @@ void HexTextToBytes(std::string_view text, int textLength, std::uint8_t* out) {
     }
 }
 
+std::uint32_t HexTextNumber(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && IsAsciiSpace(text[i])) ++i;
+    if (i + 1 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) i += 2;
+    std::uint32_t value = 0;
+    for (int digit; i < text.size() && (digit = AsciiHexDigitValue(text[i])) >= 0; ++i)
+        value = value << 4 | static_cast<std::uint32_t>(digit);
+    return value;
+}
+
 std::string GetDelimitedField(std::string_view line, int fieldNumber, char delimiter, bool toEnd) {
     if (fieldNumber < 1) return {};
     // A zero byte ends the line as it would end a C text.

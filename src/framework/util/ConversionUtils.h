@@ -48,6 +48,13 @@ std::string BytesToHexText(const std::uint8_t* data, int length);
 // (textLength + 1) / 2 bytes.
 void HexTextToBytes(std::string_view text, int textLength, std::uint8_t* out);
 
+// The number a hexadecimal text shows, as the value boxes read it: blanks around it and an "0x"
+// in front allowed, digits read up to the first character that is none, the low 32 bits kept
+// (a box refuses a larger number; leading zeros are no part of it). A short text is the smaller
+// number, as if padded on the left: "12345" is 0x12345, not the word's first bytes. 0 when there
+// is no digit.
+std::uint32_t HexTextNumber(std::string_view text);
+
 // The fieldNumber-th field (from 1) of a line, blanks around it removed. A double quote toggles
 // a quoted state in which the delimiter does not end a field (the quotes stay in the field); a
 // line feed and the end of the line always end a field. With toEnd the result runs from the

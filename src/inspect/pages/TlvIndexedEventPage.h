@@ -114,9 +114,10 @@ public:
 };
 
 // The instances of one feature class; its area may have a presence scan (scanComplete,
-// IsConfigured) and read the scratch-pad bits with the record (scratchPadBits).
+// IsConfigured) and read the scratch-pad bits with the record (scratchPadBits). A page whose
+// instances share values derives from it.
 template <class Object>
-class IndexedEventObjectsOf final : public IndexedEventObjects {
+class IndexedEventObjectsOf : public IndexedEventObjects {
 public:
     using Area = typename Object::AreaType;
 
@@ -162,6 +163,9 @@ public:
             return std::nullopt;  // an area that reads no scratch-pad bits with its record
         }
     }
+
+protected:
+    TlvIndexedInstances<Object>& Instances() { return m_set; }
 
 private:
     TlvIndexedInstances<Object> m_set;

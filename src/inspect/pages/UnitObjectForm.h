@@ -6,7 +6,8 @@
 // (app/TlvObjectFormDialog.h):
 //
 // The object is the first of the unit's in the store's array and is edited in place; a unit
-// without one gets a new object with the defaults, appended when OK stores it. OK takes the boxes
+// without one gets a new object with the defaults, appended when OK stores a value other than
+// the defaults. OK takes the boxes
 // by data exchange, refuses an address box that misses a number, runs the page's checks, then
 // stores, sets the object's used flag and marks the document modified. A refusal shows its
 // message, focuses the box and stores nothing.
@@ -52,12 +53,12 @@ public:
     const Object& Target() const { return m_slot.Get(); }
 
     // OK: true when the boxes and check passed and store put the values into the object (then
-    // used, added when new, the document modified).
+    // used, added when new, the document modified; a new object left at its defaults is not
+    // added and the document stays unmarked).
     bool Accept(const std::function<bool()>& check, const std::function<void(Object&)>& store) {
         if (!TakeBoxes(check)) return false;
         store(m_slot.Get());
-        m_slot.Commit();
-        m_app.MarkModified();
+        if (m_slot.Commit()) m_app.MarkModified();
         return true;
     }
 

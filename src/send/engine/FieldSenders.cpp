@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "framework/util/ConversionUtils.h"
 #include "memmap/areas/CMM_Email.h"
 #include "memmap/areas/CMM_EventMsg.h"
 #include "memmap/areas/CMM_PPP.h"
@@ -84,17 +85,10 @@ bool MsgTrap(const Msg& m) { return m.snmpTrapEnabled != 0; }
 bool MsgCopy(const Msg& m) { return m.memMapCopyEnabled != 0; }
 bool MsgPorts(const Msg& m) { return m.serialModuleEnabled != 0 && !m.serialPortsMask.empty(); }
 
-// The serial ports mask: without a leading "0x", padded on the left with "0" to 8 digits.
-std::string PortsMaskDigits(std::string_view text) {
-    if (text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) text.remove_prefix(2);
-    std::string digits(text);
-    if (digits.size() < 8) digits.insert(0, 8 - digits.size(), '0');
-    return digits;
-}
-std::uint32_t MsgPortsMask(const Msg& m) { return HexTextWord(PortsMaskDigits(m.serialPortsMask)); }
+std::uint32_t MsgPortsMask(const Msg& m) { return HexTextNumber(m.serialPortsMask); }
 std::uint32_t MsgPriority(const Msg& m) { return m.snmpTrapPriorityHigh != 0 ? 0u : 1u; }
 std::uint32_t MsgCopyAddress(const Msg& m) {
-    return m.memMapCopyEnabled != 0 ? HexTextWord(m.memMapCopyAddress) : 0u;
+    return m.memMapCopyEnabled != 0 ? HexTextNumber(m.memMapCopyAddress) : 0u;
 }
 
 // Base 0: the offset of the message's record; base 1: of its copy record.
@@ -171,7 +165,7 @@ const std::array<SendField<Port>, 5> kPortRows{{
 // --- streaming -------------------------------------------------------------------------------
 
 using Stream = TlvStreamObject;
-std::uint32_t StreamDataAddress(const Stream& s) { return s.useDefaultDataArea != 0 ? 0u : HexTextWord(s.dataAddress); }
+std::uint32_t StreamDataAddress(const Stream& s) { return s.useDefaultDataArea != 0 ? 0u : HexTextNumber(s.dataAddress); }
 template <int K>
 std::uint32_t StreamTarget(const Stream& s) {
     return s.targets[K];

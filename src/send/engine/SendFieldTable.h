@@ -187,7 +187,8 @@ constexpr SendPut<typename send_detail::ValueSource<Value>::Object> PutHalf() {
     return {&send_detail::HalfTarget<Field, Half>, SendFieldKind::Word, &Source::Get};
 }
 
-// The word of a hexadecimal text: its first 8 digits, two per byte, most significant first.
+// The word of a text of hexadecimal byte pairs (a list of characters, first byte first): its first
+// 8 digits, two per byte, most significant first. A hexadecimal number is HexTextNumber's.
 std::uint32_t HexTextWord(std::string_view text);
 
 // Writes one row; the result of the write whose outcome the row reports.

@@ -295,6 +295,8 @@ TEST_F(IndexedEventConfigurationTest, SerialEventRowsStoreTheirCodesAndRefuseWha
         {"A\nB", TlvPortEventsPage::kNotInTagDatabase},
         {"A\tB", TlvPortEventsPage::kControlInTagDatabase},
         {std::string("A\x01" "B"), TlvPortEventsPage::kControlInTagDatabase},
+        {"  Pad", TlvPortEventsPage::kLeadingBlankInTagDatabase},
+        {" ", TlvPortEventsPage::kLeadingBlankInTagDatabase},
     };
     for (const auto& [text, reason] : refused) {
         ui.shown.clear();

@@ -88,9 +88,10 @@ TEST_F(MemMapTagsDialogTest, ListsTheUnitsTagsAndKeepsUntouchedOnesExactlyOnOk) 
     Tags dialog(App(), unitId);
     dialog.show();
     EXPECT_EQ(QStringLiteral("Configure Memory Map Values"), dialog.windowTitle());
-    ASSERT_EQ(2, dialog.List()->GetRowCount());
+    ASSERT_EQ(3, dialog.List()->GetRowCount());
     EXPECT_EQ((QStringList{"F0D81000", "0x000000FF", "4-byte Int", "hex word"}), RowTexts(dialog, 0));
     EXPECT_EQ((QStringList{"F0D82000", "1e-07", "Float", "tiny"}), RowTexts(dialog, 1));
+    EXPECT_EQ((QStringList{"F0D81004", "9", "4-byte Int", " "}), RowTexts(dialog, 2));
     EXPECT_EQ(unitId, dialog.List()->GetItemParam(0, 0));
 
     // Another row changes: the editor gets the row's texts and its type index.
@@ -105,12 +106,13 @@ TEST_F(MemMapTagsDialogTest, ListsTheUnitsTagsAndKeepsUntouchedOnesExactlyOnOk) 
 
     const auto stored = Stored();
     ASSERT_EQ(4u, stored.size());
-    EXPECT_EQ("", stored[0]->GetDescription().str());  // not listed: kept
-    EXPECT_EQ(unitId + 1, stored[1]->GetIoUnitId());
-    EXPECT_EQ(255, stored[2]->GetIntValue());
-    EXPECT_EQ(TlvMemMapTag::kHexadecimal, stored[2]->GetDisplayFormat());
-    EXPECT_EQ(1e-7f, stored[3]->GetFloatValue());
-    EXPECT_EQ("renamed", stored[3]->GetDescription().str());
+    EXPECT_EQ(unitId + 1, stored[0]->GetIoUnitId());
+    EXPECT_EQ(255, stored[1]->GetIntValue());
+    EXPECT_EQ(TlvMemMapTag::kHexadecimal, stored[1]->GetDisplayFormat());
+    EXPECT_EQ(1e-7f, stored[2]->GetFloatValue());
+    EXPECT_EQ("renamed", stored[2]->GetDescription().str());
+    EXPECT_EQ("", stored[3]->GetDescription().str());
+    EXPECT_EQ(9, stored[3]->GetIntValue());
     EXPECT_TRUE(Doc()->IsModified());
 }
 
@@ -140,18 +142,44 @@ TEST_F(MemMapTagsDialogTest, NoChangeLeavesTheTagsAlone) {
     EXPECT_FALSE(Doc()->IsModified());
 }
 
-TEST_F(MemMapTagsDialogTest, DeletingEveryRowRemovesTheListedTagsOnly) {
+// The tag without a description is listed and goes with the others: nothing of the unit's is
+// left that the list does not show.
+TEST_F(MemMapTagsDialogTest, DeletingEveryRowRemovesEveryTagOfTheUnit) {
     AddSample();
     Tags dialog(App(), unitId);
     dialog.show();
-    Select(dialog, {0, 1});
+    Select(dialog, {0, 1, 2});
     dialog.OnDelete();
     EXPECT_EQ(0, dialog.List()->GetRowCount());
     dialog.accept();
     const auto stored = Stored();
-    ASSERT_EQ(2u, stored.size());
-    EXPECT_EQ(0xF0D81004u, stored[0]->GetAddress());
-    EXPECT_EQ(unitId + 1, stored[1]->GetIoUnitId());
+    ASSERT_EQ(1u, stored.size());
+    EXPECT_EQ(unitId + 1, stored[0]->GetIoUnitId());
+}
+
+// A tag added without a description is listed and stored, not dropped by the list; the rich
+// sample's demo unit lists all six of its tags, the one without a description among them.
+TEST_F(MemMapTagsDialogTest, TagsWithoutADescriptionAreListedAddedAndStored) {
+    {
+        Tags dialog(App(), unitId);
+        dialog.show();
+        replies = {Entry{"F0D81010", "5", "", 1}};
+        dialog.OnAdd();
+        ASSERT_EQ(1, dialog.List()->GetRowCount());
+        EXPECT_TRUE(dialog.IsModified());
+        dialog.accept();
+        const auto stored = Stored();
+        ASSERT_EQ(1u, stored.size());
+        EXPECT_EQ("", stored[0]->GetDescription().str());
+        EXPECT_EQ(5, stored[0]->GetIntValue());
+    }
+    ASSERT_NE(OpenSample("rich.vnx", "rich.vnx"), nullptr);
+    const auto demo = UnitNamed("Demo_Rack");
+    ASSERT_NE(demo, nullptr);
+    Tags dialog(App(), demo->GetId());
+    dialog.show();
+    ASSERT_EQ(6, dialog.List()->GetRowCount());
+    EXPECT_EQ((QStringList{"F0D90008", "-42", "4-byte Int", " "}), RowTexts(dialog, 2));
 }
 
 TEST_F(MemMapTagsDialogTest, ManyTagsFillTheListAtOnceAndScatteredRowsGoInOnePass) {

@@ -127,11 +127,13 @@ Codec<std::int32_t> Decimal() {
     return c;
 }
 
-Codec<std::int32_t> NonNegative() {
+Codec<std::int32_t> NonNegative() { return DecimalIn(0, INT32_MAX); }
+
+Codec<std::int32_t> DecimalIn(std::int32_t min, std::int32_t max) {
     Codec<std::int32_t> c = Decimal();
-    c.parse = [](const std::string& text, std::int32_t& v, std::string& reason) {
+    c.parse = [min, max](const std::string& text, std::int32_t& v, std::string& reason) {
         std::int64_t value = 0;
-        if (!ParseInteger(text, 0, INT32_MAX, value, reason)) return false;
+        if (!ParseInteger(text, min, max, value, reason)) return false;
         v = static_cast<std::int32_t>(value);
         return true;
     };

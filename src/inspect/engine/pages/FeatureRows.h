@@ -67,6 +67,8 @@ Codec<std::int32_t> Decimal();                // "%d"
 // "%d" of a count or a time that cannot be negative (0 .. INT32_MAX): a negative text would
 // write a word the device takes for another meaning (0xFFFFFFFF: not available).
 Codec<std::int32_t> NonNegative();
+// "%d" of a number that names an element of a table (an index from min to max).
+Codec<std::int32_t> DecimalIn(std::int32_t min, std::int32_t max);
 Codec<std::uint32_t> Unsigned();              // "%u"
 Codec<std::uint32_t> Hex32();                 // "0x %8.8X"
 Codec<std::int32_t> HexInt32();               // "0x %8.8X" of a signed word (addresses kept as int32)
