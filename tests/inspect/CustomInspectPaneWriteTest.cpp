@@ -46,8 +46,8 @@ TEST_F(CustomPaneWriteTest, AnEditOfOneOfTwoLinesOnAWordIsWhatTheDeviceKeeps) {
     device.SetQuadlet(0xF0D81000, 0x11111111);
     TlvDlgInspectCustom* pane = OpenPane(
         "MENU=\"Same word\"\n"
-        "\"sim\",F0D81000,INT,INT,RW,Word as INT\n"
-        "\"sim\",F0D81000,UINT,HEX,RW,Same word as HEX\n");
+        "\"sim\",F0D81000,INT,INT,RW,\"Word as INT\"\n"
+        "\"sim\",F0D81000,UINT,HEX,RW,\"Same word as HEX\"\n");
     ASSERT_NE(nullptr, pane);
     Type(pane, 0, QStringLiteral("305419896"));
     pane->ApplyButton()->click();
@@ -72,7 +72,7 @@ TEST_F(CustomPaneWriteTest, AnEditOfOneOfTwoLinesOnAWordIsWhatTheDeviceKeeps) {
 
 TEST_F(CustomPaneWriteTest, ADeviceLostDuringTheWriteLeavesTheTypedTextsNamedInRed) {
     std::string file = "MENU=\"Seven\"\n";
-    for (int i = 0; i < 7; ++i) file += "\"sim\",F0D8" + std::to_string(1000 + 4 * i) + ",INT,INT,RW,Line " + std::to_string(i) + "\n";
+    for (int i = 0; i < 7; ++i) file += "\"sim\",F0D8" + std::to_string(1000 + 4 * i) + ",INT,INT,RW,\"Line " + std::to_string(i) + "\"\n";
     TlvDlgInspectCustom* pane = OpenPane(file);
     ASSERT_NE(nullptr, pane);
     for (std::size_t i = 0; i < 7; ++i) Type(pane, i, QString::number(100 + i));
@@ -97,7 +97,7 @@ TEST_F(CustomPaneWriteTest, ADeviceLostDuringTheWriteLeavesTheTypedTextsNamedInR
     device.ClearLog();
     pane->ApplyButton()->click();
     WaitForJob();
-    EXPECT_EQ(106u, device.GetQuadlet(0xF0D81018));
+    EXPECT_EQ(106u, device.GetQuadlet(0xF0D81024));  // the addresses count on in decimal digits
     EXPECT_FALSE(window->IsStatusRed()) << window->StatusText().toStdString();
 }
 

@@ -42,8 +42,8 @@ protected:
 };
 
 TEST_F(CustomInspectWriteTest, OnlyEditedLinesAreWrittenAndEditedLinesMayNotShareBytes) {
-    window.LoadText("live,F0D81000,INT,INT,RW,Word as INT\nlive,F0D81000,UINT,HEX,RW,Same word as HEX\n"
-                    "live,F0D81002,UINT,UINT,RW,Overlapping word\nlive,F0D81004,UINT,UINT,RW,Next word\n");
+    window.LoadText("live,F0D81000,INT,INT,RW,\"Word as INT\"\nlive,F0D81000,UINT,HEX,RW,\"Same word as HEX\"\n"
+                    "live,F0D81002,UINT,UINT,RW,\"Overlapping word\"\nlive,F0D81004,UINT,UINT,RW,\"Next word\"\n");
     device.SetQuadlet(0xF0D81000, 0x11111111);
     device.SetQuadlet(0xF0D81004, 7);
     {
@@ -84,7 +84,7 @@ TEST_F(CustomInspectWriteTest, OnlyEditedLinesAreWrittenAndEditedLinesMayNotShar
 
 TEST_F(CustomInspectWriteTest, ADeviceThatStopsAnsweringGetsNoRequestAfterTheLostOne) {
     std::string file;
-    for (int i = 0; i < 7; ++i) file += "live,F0D8" + std::to_string(1000 + i * 4) + ",INT,INT,RW,Line " + std::to_string(i) + "\n";
+    for (int i = 0; i < 7; ++i) file += "live,F0D8" + std::to_string(1000 + i * 4) + ",INT,INT,RW,\"Line " + std::to_string(i) + "\"\n";
     window.LoadText(file);
     std::vector<TlvCustomInspectIo::Edit> edits;
     for (std::size_t i = 0; i < 7; ++i) edits.push_back({i, std::to_string(100 + i), true});

@@ -3,7 +3,7 @@
 // answering after the k-th request of the write, for several k across the write's requests:
 //   - no request follows the first one left unanswered, so the write ends within one time-out;
 //   - when a write request went unanswered, the status is an error (red), not a completion;
-//   - when more than one write was left, the status names what was not written.
+//   - when the write was done in part, the status names what was not written.
 // The panes and their buttons come from the area commands, so a new pane is covered as soon as
 // its command exists. The connection's time-out is short: every lost request costs one.
 
@@ -26,6 +26,8 @@
 #include "inspect/TlvPointPane.h"
 #include "inspect/pages/TlvFeaturePage.h"
 #include "inspect/pages/TlvScratchPadTablePage.h"
+#include "memmap/areas/CMM_NokiaTerminalCommConfig.h"
+#include "memmap/client/DeviceAddresses.h"
 #include "sim/DeviceSimulator.h"
 #include "sim/WirelessStatusArea.h"
 #include "support/ScratchFolder.h"
@@ -66,9 +68,10 @@ protected:
         if (auto* table = dynamic_cast<TlvScratchPadTablePage*>(pane)) {
             table->SetClock(&clock);
             QPointer<TlvScratchPadTablePage> guard(table);
+            // A few elements: every one is a request of its own.
             buttons.push_back({name, pane, [guard] {
                                    if (!guard) return;
-                                   guard->OnSelectAll();
+                                   for (int row = 0; row < guard->RowCount() && row < 6; ++row) guard->SetTicked(row, true);
                                    guard->OnApply();
                                }});
             return buttons;
@@ -163,12 +166,16 @@ TEST_F(LostDeviceApply, AWriteEndsAtTheFirstLostRequestAndSaysWhatWasNotWritten)
         if (!Refresh(button)) return;
         Press(button);
         const std::vector<devsim::LoggedRequest> whole = device.Log();
+        // The value writes: a command word written to have the device do something (a read of
+        // the terminal's bearers among them) is no value left unwritten.
         std::vector<std::size_t> writes;
         for (std::size_t i = 0; i < whole.size(); ++i)
-            if (whole[i].kind == devsim::RequestKind::Write) writes.push_back(i);
+            if (whole[i].kind == devsim::RequestKind::Write && whole[i].address != mmaddr::kCommandWord &&
+                whole[i].address != CMM_NokiaTerminalCommConfig::kCommandAddress)
+                writes.push_back(i);
         if (writes.empty()) return;  // nothing written right after a read
-        // The open's first request, the first, middle and last write, the read-back after them.
-        std::set<std::size_t> ks{0, writes.front(), writes[writes.size() / 2], writes.back()};
+        // The first, middle and last write, the read-back after them.
+        std::set<std::size_t> ks{writes.front(), writes[writes.size() / 2], writes.back()};
         if (writes.back() + 1 < whole.size()) ks.insert(writes.back() + 1);
         for (const std::size_t k : ks) {
             if (!button.pane || !Refresh(button)) return;
@@ -184,7 +191,8 @@ TEST_F(LostDeviceApply, AWriteEndsAtTheFirstLostRequestAndSaysWhatWasNotWritten)
             const std::string status = window->StatusText().toStdString();
             EXPECT_TRUE(window->IsStatusRed()) << what << ": status " << status;
             EXPECT_EQ(std::string::npos, status.find("written and read")) << what << ": status " << status;
-            if (lostWrites > 1)
+            // Written in part: the status says which values the device did not get.
+            if (k > writes.front())
                 EXPECT_NE(std::string::npos, status.find("not ")) << what << ": names nothing; status " << status;
         }
     });

@@ -72,11 +72,10 @@ TEST_F(PointConfigLostDeviceTest, TheFirstTypeWriteLeftUnansweredEndsTheSpread) 
             if (p != 66) left.push_back(p);
         left.erase(left.begin(), left.begin() + static_cast<std::ptrdiff_t>(answered));
         EXPECT_EQ(left, result.pointTypeNotWritten);
-        const std::string status = TlvPointConfigOperations::ApplyStatus(result);
-        EXPECT_EQ(0u, status.find("Error writing area: " + DeviceErrorText(kMemMapTimeout) +
-                                  " - point type not written to points " + std::to_string(left.front()) + ", "))
-            << status;
-        EXPECT_NE(std::string::npos, status.find(", 127")) << status;
+        std::string points;
+        for (const int p : left) points += (points.empty() ? "" : ", ") + std::to_string(p);
+        EXPECT_EQ("Error writing area: " + DeviceErrorText(kMemMapTimeout) + " - point type not written to points " + points,
+                  TlvPointConfigOperations::ApplyStatus(result));
     }
 }
 
