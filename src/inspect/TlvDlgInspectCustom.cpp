@@ -231,7 +231,7 @@ void TlvDlgInspectCustom::ReadFromDevice() {
 
 void TlvDlgInspectCustom::Apply() {
     if (!m_host || !m_window || !m_window->IsWritable() || m_host->IsDeviceJobRunning()) return;
-    std::vector<TlvCustomInspectIo::Edit> edits;
+    std::vector<TlvCustomInspectIo::Edit> typed;
     const auto& lines = m_window->Lines();
     for (std::size_t row = 0; row < m_rowLine.size(); ++row) {
         const int index = m_rowLine[row];
@@ -239,19 +239,20 @@ void TlvDlgInspectCustom::Apply() {
         const TlvCustomDataLine& line = lines[static_cast<std::size_t>(index)];
         if (!line.HasAddress() || !line.IsWritable()) continue;
         const int r = static_cast<int>(row);
-        edits.push_back({static_cast<std::size_t>(index), Bytes(m_list->GetItemText(r, kValueColumn)),
+        typed.push_back({static_cast<std::size_t>(index), Bytes(m_list->GetItemText(r, kValueColumn)),
                          m_list->IsRowEdited(r)});
     }
     m_host->SetStatusText(QStringLiteral("Attempting to write information..."));
     JobInputs in{m_window, ResolveConnections(*m_host, *m_window), m_host->DeviceAccess(), &m_host->JobUi(), m_clock,
                  QPointer<QObject>(this), m_host};
+    auto edits = std::make_shared<const std::vector<TlvCustomInspectIo::Edit>>(std::move(typed));
     StartDeviceOperation<CustomTrip>(
         *m_host, this,
-        [in, edits = std::move(edits)](const StopCheck& stop) {
+        [in, edits](const StopCheck& stop) {
             TlvCustomInspectIo::Context context = MakeContext(in, stop, false);
-            return CustomTrip(TlvCustomInspectIo::Write(*in.window, edits, in.connections, context));
+            return CustomTrip(TlvCustomInspectIo::Write(*in.window, *edits, in.connections, context));
         },
-        [this](const CustomTrip& trip) {
+        [this, edits](const CustomTrip& trip) {
             const TlvCustomInspectIo::Outcome& outcome = trip.outcome;
             if (!outcome.converted) {
                 // Nothing was sent; the typed texts stay for the user to mend.
@@ -259,7 +260,15 @@ void TlvDlgInspectCustom::Apply() {
                 return;
             }
             Fill();
-            m_host->SetStatusText(FromBytes(TlvCustomInspectIo::CompletionStatus(kWriteCompletion, outcome.failedLines)));
+            // A line that was not written keeps what the user typed, still marked as an edit, for
+            // another Apply.
+            for (const std::size_t index : outcome.notWritten) {
+                const auto typed = std::find_if(edits->begin(), edits->end(),
+                                                [index](const TlvCustomInspectIo::Edit& e) { return e.line == index; });
+                const int row = RowOfLine(index);
+                if (typed != edits->end() && row >= 0) m_list->SetItemText(row, kValueColumn, FromBytes(typed->text));
+            }
+            m_host->SetStatusText(FromBytes(TlvCustomInspectIo::WriteStatus(*m_window, kWriteCompletion, outcome)));
         });
 }
 

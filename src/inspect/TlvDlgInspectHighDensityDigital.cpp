@@ -371,10 +371,16 @@ void TlvDlgInspectHighDensityDigital::OnClearCounters() {
         [this](const hdd::CounterClearResult& result) {
             QString failure;
             if (result.code != kMemMapSuccess) {
+                failure = ErrorText(false, result.code) + QString::fromStdString(hdd::NotClearedText(result));
+                if (result.lost) {
+                    // The device is gone: a read now would only wait its own time-out.
+                    SetControlState(ControlState::Failed);
+                    m_host->SetStatusText(failure);
+                    return;
+                }
                 m_masks->setEnabled(true);
                 m_points->setEnabled(true);
                 UpdateButtons();
-                failure = ErrorText(false, result.code);
                 m_host->SetStatusText(failure);
             }
             // The counters as they are now, under the failure's text when a clear failed.

@@ -29,7 +29,7 @@ using ReadTrip = PointPaneTrip<PointConfigSnapshot, Outcome>;
 // A write also names the points of the block whose type write failed.
 struct ApplyTrip : PointPaneTrip<PointConfigSnapshot, Outcome> {
     using PointPaneTrip::PointPaneTrip;
-    std::vector<int> pointTypeNotWritten;
+    TlvPointConfigOperations::ApplyResult applied;
 };
 
 std::string Bytes(const QString& text) { return text.toLatin1().toStdString(); }
@@ -232,35 +232,28 @@ void TlvDlgInspectPointConfig::Apply() {
     StartTrip<ApplyTrip>(
         ApplyTrip(m_snapshot),
         [clock](TlvFrellIoMemMap4096& client, ApplyTrip& trip) {
-            TlvPointConfigOperations::ApplyResult applied = TlvPointConfigOperations(*clock).Apply(client, trip.snapshot);
-            trip.outcome = applied.outcome;
-            trip.pointTypeNotWritten = std::move(applied.pointTypeNotWritten);
-            return applied.code;
+            trip.applied = TlvPointConfigOperations(*clock).Apply(client, trip.snapshot);
+            trip.outcome = trip.applied.outcome;
+            return trip.applied.code;
         },
         [this](const ApplyTrip& trip) {
-            const int code = trip.code;
             m_snapshot = trip.snapshot;
+            const QString status = QString::fromStdString(TlvPointConfigOperations::ApplyStatus(trip.applied));
             if (trip.outcome == Outcome::Done) {
-                QString status = QString::fromStdString(
-                    pointpane::CompletionStatus("Point Configuration area last written and read at %c"));
-                if (!trip.pointTypeNotWritten.empty()) {
-                    QStringList points;
-                    for (int p : trip.pointTypeNotWritten) points << QString::number(p);
-                    status += QStringLiteral(" - Error: point type not written to points %1").arg(points.join(QStringLiteral(", ")));
-                }
                 FillRows();
                 EnableList(true, false);
                 m_host->SetStatusText(status);
                 SetBoxText(8002, TlvPointConfigOperations::ModuleBoxText(m_snapshot));
                 SetBoxText(8004, TlvPointConfigOperations::PointBoxText(m_snapshot));
-            } else if (trip.outcome == Outcome::NotReadBack) {
+            } else if (trip.outcome == Outcome::NotReadBack || trip.outcome == Outcome::NotSpread) {
+                // What the device holds now is not known: nothing of it stays on show.
                 m_snapshot.valid = false;
-                m_host->SetStatusText(QString::fromLatin1(pointpane::kWriteNotReadBack));
+                m_host->SetStatusText(status);
                 EnableList(false, true);
             } else {
                 // The list keeps the user's edits for another attempt.
                 EnableList(false, false);
-                m_host->SetStatusText(QString::fromStdString(pointpane::ErrorStatus(true, code)));
+                m_host->SetStatusText(status);
             }
         });
 }

@@ -481,11 +481,16 @@ int TlvScratchPadTable::Listed() const {
 
 bool TlvScratchPadTable::ReadSucceeded(int code) const { return DeviceAnswered(code); }
 
-int TlvScratchPadTable::WriteElements(TlvFrellIoMemMap& client, std::vector<int> ticked) const {
+int TlvScratchPadTable::WriteElements(TlvFrellIoMemMap& client, std::vector<int> ticked,
+                                      std::vector<int>* notWritten) const {
     std::sort(ticked.begin(), ticked.end());
     ticked.erase(std::unique(ticked.begin(), ticked.end()), ticked.end());
-    for (const int element : ticked)
-        if (const int code = WriteElement(client, element); code != kMemMapSuccess) return code;
+    for (auto element = ticked.begin(); element != ticked.end(); ++element) {
+        const int code = WriteElement(client, *element);
+        if (code == kMemMapSuccess) continue;
+        if (notWritten && IsMemMapConnectionLoss(code)) notWritten->assign(element, ticked.end());
+        return code;
+    }
     return kMemMapSuccess;
 }
 

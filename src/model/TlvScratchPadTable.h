@@ -123,8 +123,9 @@ public:
     // Writes one element with one request.
     virtual int WriteElement(TlvFrellIoMemMap& client, int element) const = 0;
     // The ticked elements in ascending order up to the first failure: that failure's code, 1
-    // when all succeeded (also with none ticked).
-    int WriteElements(TlvFrellIoMemMap& client, std::vector<int> ticked) const;
+    // when all succeeded (also with none ticked). When the failure is a request left unanswered,
+    // notWritten (when given) gets that element and the ones after it.
+    int WriteElements(TlvFrellIoMemMap& client, std::vector<int> ticked, std::vector<int>* notWritten = nullptr) const;
     // WriteElements; when all succeeded the settle wait on the clock, then Read.
     WriteOutcome WriteTicked(TlvFrellIoMemMap& client, std::vector<int> ticked, platform::Clock& clock,
                              std::uint32_t settleMs = 250);

@@ -185,9 +185,12 @@ TEST(CustomDataLine, NumbersTheLineCannotHoldAreRefusedWithTheReason) {
         {Line::kBoolean, 2, Line::kUint, "65536", {}, "not 0 or 1"},
         {Line::kBoolean, 4, Line::kUint, "11", {}, "not 0 or 1"},
         {Line::kByteArray, 8, Line::kUint, "18446744073709551615", {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, ""},
-        // FLOAT: finite single floats; a number too small to hold is 0.
+        // FLOAT: finite single floats.
         {Line::kFloat, 4, Line::kFloatDisplay, "3.4028234e38", {0x7F, 0x7F, 0xFF, 0xFF}, ""},
-        {Line::kFloat, 4, Line::kFloatDisplay, "1e-50", {0, 0, 0, 0}, ""},
+        // Too small for a single float: written, it would be 0 (as every editor box refuses it).
+        {Line::kFloat, 4, Line::kFloatDisplay, "1e-50", {}, Line::kNotAFloat},
+        {Line::kFloat, 4, Line::kFloatDisplay, "1e-40", {}, Line::kNotAFloat},
+        {Line::kFloat, 4, Line::kFloatDisplay, "0", {0, 0, 0, 0}, ""},
         {Line::kFloat, 4, Line::kFloatDisplay, "3.5e38", {}, Line::kNotAFloat},
         {Line::kFloat, 4, Line::kOwnFormat, "-1e400", {}, Line::kNotAFloat},
         {Line::kFloat, 4, Line::kFloatDisplay, "inf", {}, Line::kNotAFloat},

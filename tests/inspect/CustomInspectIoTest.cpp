@@ -86,6 +86,7 @@ TEST_F(CustomInspectIoTest, AWriteWithAValueThatDoesNotConvertChangesAndSendsNot
         {1, "R9.1a", "Error with data at \"Version\": this line's display cannot be written. Nothing written to brain."},
         {2, "4294967296", "Error with data at \"Total\": not a number from 0 to 4294967295. Nothing written to brain."},
         {3, "3.5e38", "Error with data at \"Level\": not a number a single float holds. Nothing written to brain."},
+        {3, "1e-50", "Error with data at \"Level\": not a number a single float holds. Nothing written to brain."},
         {4, "no such host!",
          "Error with data at \"Peer\": not an IP address or a host name that resolves. Nothing written to brain."},
     };

@@ -104,7 +104,7 @@ TEST_F(HighDensityPaneTest, ClearingTwoOnLatchesWritesTheirMaskWaitsAndShowsTheR
     EXPECT_TRUE(Status().startsWith("High Density Digital Module area last read at "));
 }
 
-TEST_F(HighDensityPaneTest, ThreeCounterClearsMakeThreeConnectionsThenOneRead) {
+TEST_F(HighDensityPaneTest, ThreeCounterClearsMakeOneConnectionThenOneRead) {
     devsim::HighDensityModuleImage image;
     image.moduleType = 233;  // input, 8 points
     image.states = 0xFFFFFFFF;  // states beyond bit 7 are ignored
@@ -122,7 +122,7 @@ TEST_F(HighDensityPaneTest, ThreeCounterClearsMakeThreeConnectionsThenOneRead) {
     WaitForJob();
     EXPECT_EVENTUALLY(Status().startsWith("High Density Digital Module area last read at "), 5000);
     WaitForJob();
-    EXPECT_EQ(before + 4, device.AcceptedConnections());
+    EXPECT_EQ(before + 2, device.AcceptedConnections());
     std::vector<std::uint32_t> clears;
     for (const auto& r : device.Log())
         if (r.address >= 0xF180B000 && r.address < 0xF180C000) clears.push_back(r.address);

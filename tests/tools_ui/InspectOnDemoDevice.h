@@ -41,7 +41,8 @@ protected:
         PresetPoints();
         ASSERT_TRUE(device.Start()) << device.ErrorText();
         opened = app->Dialogs().OpenModeless(tool_dialogs::kInspectWindow,
-                                             {"127.0.0.1", false, device.TcpPort(), 2000}, app->GetMainWindow());
+                                             {"127.0.0.1", false, device.TcpPort(), connectionTimeoutMs},
+                                             app->GetMainWindow());
         window = dynamic_cast<TlvDlgInspectMemMap*>(opened.data());
         ASSERT_NE(nullptr, window);
     }
@@ -84,6 +85,8 @@ protected:
         return writes;
     }
 
+    // The time-out of the window's device connection (a check of silent devices sets a short one).
+    int connectionTimeoutMs = 2000;
     devsim::DeviceSimulator device;
     std::optional<devsim::DeviceCommandBehaviour> commands;
     testsupport::RecordingClock clock;

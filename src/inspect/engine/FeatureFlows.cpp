@@ -99,9 +99,17 @@ FeatureFlowResult WriteFeatureArea(const FeatureDevice& device, CMM_Base& area, 
         }
         return code;
     };
-    return WriteFlow(device, setup, write, [&](TlvFrellIoMemMap& client) {
+    FeatureFlowResult result = WriteFlow(device, setup, write, [&](TlvFrellIoMemMap& client) {
         return setup.readBack ? setup.readBack(client, area) : area.Read(&client);
     });
+    if (!result.wrote) result.status += NotWrittenText(area.NotWritten());
+    return result;
+}
+
+std::string NotWrittenText(const std::vector<std::string>& labels) {
+    std::string text;
+    for (const std::string& label : labels) text += (text.empty() ? " - not written: " : ", ") + label;
+    return text;
 }
 
 }  // namespace feature

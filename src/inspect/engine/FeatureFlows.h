@@ -91,6 +91,10 @@ FeatureFlowResult ReadFlow(const FeatureDevice& device, const FeatureFlowSetup& 
 FeatureFlowResult WriteFlow(const FeatureDevice& device, const FeatureFlowSetup& setup, const FlowWrite& write,
                             const FlowRead& readBack);
 
+// " - not written: A, B" for the fields of an area a lost request left unwritten
+// (CMM_Base::NotWritten); empty when there are none. A failed area write's status ends with it.
+std::string NotWrittenText(const std::vector<std::string>& labels);
+
 FeatureFlowResult ReadFeatureArea(const FeatureDevice& device, CMM_Base& area, const FeatureFlowSetup& setup);
 FeatureFlowResult WriteFeatureArea(const FeatureDevice& device, CMM_Base& area, const FeatureFlowSetup& setup);
 

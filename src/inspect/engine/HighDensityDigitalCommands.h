@@ -1,10 +1,11 @@
 #pragma once
 // The device side of the high-density digital pane's writes, without any window: a mask
 // command (clear latches, turn points on or off) written as one quadlet and read back after a
-// wait, and the clearing of point counters, one trip per point. The area gives the addresses by
+// wait, and the clearing of point counters in one trip. The area gives the addresses by
 // module and point; the pane names none.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "memmap/client/DeviceOperation.h"
@@ -31,12 +32,17 @@ MaskWriteResult WriteMask(const DeviceOpener& open, CMM_HighDensityDigital& area
 
 // The record of the counter clears: code is the first failure (1 when every clear succeeded).
 struct CounterClearResult : DeviceOperationResult {
-    std::vector<int> cleared;  // the points whose clear succeeded, in the order sent
+    std::vector<int> cleared;     // the points whose clear succeeded, in the order sent
+    std::vector<int> notCleared;  // the points whose clear failed or was not tried
+    bool lost = false;            // the device stopped answering (or could not be reached)
 };
 
-// Clears the counters of points (ascending) of module: each clear is a trip of its own that
-// reads the point's counter-clear quadlet. A failure does not end the loop; a stop request does.
+// Clears the counters of points (ascending) of module in one trip: each clear reads the point's
+// counter-clear quadlet. A refused clear does not end the loop; a clear left unanswered and a
+// stop request do, the points left counting as not cleared.
 CounterClearResult ClearCounters(const DeviceOpener& open, int module, const std::vector<int>& points,
                                  const StopCheck& stop);
+// " - counters not cleared on points 1, 3" (empty when every clear succeeded).
+std::string NotClearedText(const CounterClearResult& result);
 
 }  // namespace hdd

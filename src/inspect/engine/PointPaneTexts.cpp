@@ -8,6 +8,7 @@
 #include <locale.h>
 
 #include "framework/util/CompletionText.h"
+#include "framework/util/ConversionUtils.h"
 #include "memmap/areas/MMValueText.h"
 #include "memmap/client/DeviceErrorText.h"
 
@@ -90,7 +91,7 @@ bool ReadDecimalPrefix(std::string_view text, double* value) {
 
 bool ReadDecimalFloat(std::string_view text, float* value) {
     double number = 0;
-    if (!ReadDecimalPrefix(text, &number) || std::fabs(number) > std::numeric_limits<float>::max()) return false;
+    if (!ReadDecimalPrefix(text, &number) || !FloatHoldsValue(number)) return false;
     *value = static_cast<float>(number);
     return true;
 }

@@ -35,7 +35,7 @@ bool ReadDecimalPrefix(std::string_view text, double* value);
 // The same as a float, 0 when there is none.
 float DecimalOrZero(std::string_view text);
 // The same as a float; false when there is none, or when no float holds it (sent to a device,
-// it would be an infinity).
+// it would be an infinity, or 0 for a value too small).
 bool ReadDecimalFloat(std::string_view text, float* value);
 
 // A device text as shown: cut at the first zero and at maxBytes, every byte outside printable

@@ -117,6 +117,9 @@ CommandOutcome RunDeviceCommand(const feature::FeatureDevice& device, std::int32
                 status = PerformingStatus(name);
                 return kMemMapSuccess;
             }
+            // A command may take longer than its time-out: its answer is read past and the result
+            // word still tells the outcome, so a late answer does not end the trip here.
+            client.SetEndAfterLostRequest(false);
             const int sent = code == kLoaderModeCode ? CMM_StatusWrite::SendLoaderModeCommand(&client, guard)
                                                      : CMM_StatusWrite::SendCommand(&client, code);
             outcome.sent = true;

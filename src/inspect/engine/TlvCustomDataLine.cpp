@@ -68,20 +68,16 @@ std::optional<float> LeadingFloat(const std::string& text) {
     if (i < text.size() && text[i] == '+') ++i;
     const char* first = text.data() + i;
     const char* last = text.data() + text.size();
-    float value = 0;
+    double value = 0;
     const auto [end, error] = std::from_chars(first, last, value);
     const auto onlyBlanksAfter = [last](const char* at) {
         while (at < last && IsBlank(*at)) ++at;
         return at == last;
     };
-    if (error == std::errc::result_out_of_range) {
-        double wide = 0;
-        const auto r = std::from_chars(first, last, wide);
-        if (r.ec == std::errc() && onlyBlanksAfter(r.ptr) && std::fabs(wide) < 1) return 0.0f;
-        return std::nullopt;
-    }
-    if (error != std::errc() || !onlyBlanksAfter(end) || !std::isfinite(value)) return std::nullopt;
-    return value;
+    // Only what a single float holds, as every editor box takes it: a value too small for one
+    // would be written as 0 (or a denormal the device may not keep), one too large as infinity.
+    if (error != std::errc() || !onlyBlanksAfter(end) || !FloatHoldsValue(value)) return std::nullopt;
+    return static_cast<float>(value);
 }
 
 // The low `size` bytes of the number, most significant first; bytes above the eighth repeat

@@ -5,6 +5,7 @@
 #include "framework/util/CompletionText.h"
 #include "inspect/engine/TlvCustomInspectWindow.h"
 #include "memmap/client/DeviceConnectionOpen.h"
+#include "memmap/client/ErrorCodeText.h"
 #include "memmap/client/TlvFrellIoMemMap.h"
 
 namespace {
@@ -24,6 +25,8 @@ void ConnectDevices(TlvCustomInspectWindow& window, const TlvCustomInspectIo::Co
         if (found == connections.end() || !found->second) continue;
         auto opened = std::make_unique<TlvFrellIoMemMap>();
         opened->SetStopRequest(context.stopRequested);  // a wait under way ends with the window too
+        // A device that stops answering costs one time-out, not one per line left.
+        opened->SetEndAfterLostRequest(true);
         const int result = OpenDeviceConnection(context.access, context.ui, *opened, found->second.get(), nullptr,
                                                 refresh, false);
         if (result == 1) client = std::move(opened);
@@ -79,18 +82,14 @@ TlvCustomInspectIo::Outcome TlvCustomInspectIo::Write(TlvCustomInspectWindow& wi
     Outcome outcome;
     auto& lines = window.Lines();
 
-    // Every value is converted before anything changes.
+    // Every value is converted before anything changes. Lines nobody edited are not written:
+    // they hold what the device holds, and sent back they would undo an edit of another line
+    // on the same bytes.
     std::vector<std::pair<std::size_t, std::vector<std::uint8_t>>> planned;
     bool badFound = false;
     for (const Edit& edit : edits) {
-        if (edit.line >= lines.size() || !lines[edit.line].IsWritable()) continue;
+        if (edit.line >= lines.size() || !lines[edit.line].IsWritable() || !edit.edited) continue;
         const TlvCustomDataLine& line = lines[edit.line];
-        if (!edit.edited) {
-            // Shown values are rounded or masked: an untouched line goes back as it was read.
-            if (line.GetLastResult() == 1 && line.GetData())
-                planned.emplace_back(edit.line, std::vector<std::uint8_t>(line.GetData(), line.GetData() + line.GetSize()));
-            continue;
-        }
         std::string reason;
         std::optional<std::vector<std::uint8_t>> bytes = line.ConvertValue(edit.text, &reason);
         if (!bytes) {
@@ -102,6 +101,23 @@ TlvCustomInspectIo::Outcome TlvCustomInspectIo::Write(TlvCustomInspectWindow& wi
             continue;
         }
         if (!bytes->empty()) planned.emplace_back(edit.line, std::move(*bytes));
+    }
+    // Two edited lines on the same bytes of one device: which one the device keeps would depend
+    // on the order of the lines, so neither is written.
+    for (std::size_t a = 0; a < planned.size() && !badFound; ++a) {
+        for (std::size_t b = a + 1; b < planned.size() && !badFound; ++b) {
+            const TlvCustomDataLine& first = lines[planned[a].first];
+            const TlvCustomDataLine& second = lines[planned[b].first];
+            if (first.GetDeviceName() != second.GetDeviceName()) continue;
+            const std::uint64_t firstStart = first.GetAddress(), secondStart = second.GetAddress();
+            const std::uint64_t firstEnd = firstStart + planned[a].second.size();
+            const std::uint64_t secondEnd = secondStart + planned[b].second.size();
+            if (firstStart < secondEnd && secondStart < firstEnd) {
+                outcome.badLabel = first.GetLabel();
+                outcome.badReason = "shares bytes with \"" + second.GetLabel() + "\", also edited";
+                badFound = true;
+            }
+        }
     }
     if (badFound) {
         outcome.converted = false;
@@ -124,6 +140,12 @@ TlvCustomInspectIo::Outcome TlvCustomInspectIo::Write(TlvCustomInspectWindow& wi
                                   : TlvCustomDataLine::kNotConnected;
         line.SetLastResult(result);
         writeFailed[index] = result != 1;
+        // A refusal shows on its line; a line whose device did not answer (or could not be
+        // reached) is named in the status and keeps the typed text.
+        if (IsMemMapConnectionLoss(result)) {
+            outcome.notWritten.push_back(index);
+            if (outcome.writeCode == 1) outcome.writeCode = result;
+        }
     }
     context.clock.Sleep(kReadBackDelayMs);
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -143,6 +165,15 @@ std::string TlvCustomInspectIo::CompletionStatus(std::string_view completion, in
     std::string text = FormatCompletionText(completion);
     if (failedLines > 0) text += " - Error on " + std::to_string(failedLines) + " lines";
     return text;
+}
+
+std::string TlvCustomInspectIo::WriteStatus(const TlvCustomInspectWindow& window, std::string_view completion,
+                                            const Outcome& outcome) {
+    if (outcome.notWritten.empty()) return CompletionStatus(completion, outcome.failedLines);
+    std::string names;
+    for (const std::size_t index : outcome.notWritten)
+        names += (names.empty() ? "\"" : ", \"") + window.Lines()[index].GetLabel() + "\"";
+    return "Error writing area: " + DeviceErrorText(outcome.writeCode) + " - not written: " + names;
 }
 
 std::string TlvCustomInspectIo::BadDataStatus(const std::string& label, const std::string& reason) {

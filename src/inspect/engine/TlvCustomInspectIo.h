@@ -50,22 +50,31 @@ public:
         bool converted = true;  // a write: false when a value did not convert (nothing sent)
         std::string badLabel;   // then the label of the first such line
         std::string badReason;  // and why its value was refused
+        // A write: the lines not written because their device did not answer or could not be
+        // reached (indices into the window's lines, in the order sent), and the result of the
+        // first of them.
+        std::vector<std::size_t> notWritten;
+        int writeCode = 1;
     };
 
     // Reads every line with an address; a line whose device has no client gets -9.
     static Outcome Refresh(TlvCustomInspectWindow& window, const Connections& connections, Context& context);
 
-    // Writes the writable lines: an edited cell through the line's conversion, an unedited one
-    // as the bytes of its last successful read (a line with neither is not written). When a
-    // value does not convert nothing changes and nothing is sent. After the writes, a pause of
-    // 250 ms on the context's clock, then every writable line whose write did not fail is read
-    // back (a failed write keeps its error in sight).
+    // Writes the edited writable lines through the line's conversion; an unedited line is not
+    // written. When a value does not convert, or two edited lines of one device share bytes,
+    // nothing changes and nothing is sent. A device that leaves a write unanswered gets no
+    // further request in this operation. After the writes, a pause of 250 ms on the context's
+    // clock, then every writable line whose write did not fail is read back.
     static Outcome Write(TlvCustomInspectWindow& window, const std::vector<Edit>& edits,
                          const Connections& connections, Context& context);
 
     // The status text after an operation: the completion text ("%c" as the local date and
     // time), followed by " - Error on %d lines" when lines failed.
     static std::string CompletionStatus(std::string_view completion, int failedLines);
+    // The status after a write: the completion text, or, when lines were not written for want of
+    // an answer, "Error writing area: " with the first such failure's text and their labels.
+    static std::string WriteStatus(const TlvCustomInspectWindow& window, std::string_view completion,
+                                   const Outcome& outcome);
     // "Error with data at \"%s\": %s. Nothing written to brain.": the label and the reason.
     static std::string BadDataStatus(const std::string& label, const std::string& reason);
 };

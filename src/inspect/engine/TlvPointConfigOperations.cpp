@@ -9,6 +9,7 @@
 #include "definitions/ModuleCatalogue.h"
 #include "definitions/ModuleRangeTables.h"
 #include "framework/util/ConversionUtils.h"
+#include "inspect/engine/FeatureFlows.h"
 #include "inspect/engine/PointPaneTexts.h"
 #include "memmap/areas/MMValueText.h"
 #include "memmap/client/DeviceErrorText.h"
@@ -153,6 +154,7 @@ TlvPointConfigOperations::ApplyResult TlvPointConfigOperations::Apply(TlvFrellIo
     r.code = area.Write(&client);
     if (!DeviceAnswered(r.code)) {
         r.outcome = Outcome::Failed;
+        r.fieldsNotWritten = area.NotWritten();
         return r;
     }
     m_clock.Sleep(250);
@@ -163,15 +165,44 @@ TlvPointConfigOperations::ApplyResult TlvPointConfigOperations::Apply(TlvFrellIo
         bool ignored = false;
         client.DetectPointLayout(TlvFrellIoMemMap4096::kConfigurationProbe, &ignored);
         const int first = s.pointIndex - s.pointIndex % s.pointsPerModule;
+        int lost = 0;
         for (int i = first; i < first + s.pointsPerModule; ++i) {
             if (i == s.pointIndex) continue;
-            if (client.WritePointType(i, newType) != kMemMapSuccess) r.pointTypeNotWritten.push_back(i);
+            // After a write the device left unanswered no other is tried: each would wait its own
+            // time-out, and the points left are named as not written.
+            const int written = lost != 0 ? lost : client.WritePointType(i, newType);
+            if (written == kMemMapSuccess) continue;
+            r.pointTypeNotWritten.push_back(i);
+            if (IsMemMapConnectionLoss(written)) lost = written;
+        }
+        if (lost != 0) {
+            // The device is gone: no read-back, the spread counts as a failed write.
+            r.code = lost;
+            r.outcome = Outcome::NotSpread;
+            return r;
         }
     }
     const int read = ReadConfiguration(client, false, s);
     r.outcome = DeviceAnswered(read) ? Outcome::Done : Outcome::NotReadBack;
     if (!DeviceAnswered(read)) r.code = read;
     return r;
+}
+
+std::string TlvPointConfigOperations::ApplyStatus(const ApplyResult& r) {
+    std::string status;
+    switch (r.outcome) {
+    case Outcome::Done: status = pointpane::CompletionStatus("Point Configuration area last written and read at %c"); break;
+    case Outcome::NotReadBack: status = pointpane::kWriteNotReadBack; break;
+    case Outcome::Failed:
+    case Outcome::NotSpread: status = pointpane::ErrorStatus(true, r.code); break;
+    }
+    status += feature::NotWrittenText(r.fieldsNotWritten);
+    if (r.pointTypeNotWritten.empty()) return status;
+    std::string points;
+    for (const int p : r.pointTypeNotWritten) points += (points.empty() ? "" : ", ") + std::to_string(p);
+    // Every text that names points left unwritten reads as an error.
+    const bool error = r.outcome == Outcome::Failed || r.outcome == Outcome::NotSpread;
+    return status + (error ? " - " : " - Error: ") + "point type not written to points " + points;
 }
 
 std::string TlvPointConfigOperations::ModuleName(const PointConfigSnapshot& s) {

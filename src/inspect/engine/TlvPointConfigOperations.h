@@ -85,11 +85,14 @@ struct PointConfigUpdate {
 
 class TlvPointConfigOperations {
 public:
-    enum class Outcome { Done, NotReadBack, Failed };
+    // NotSpread: the point was written, but the device stopped answering while its digital type
+    // was written over the rest of the block (pointTypeNotWritten names the points left).
+    enum class Outcome { Done, NotReadBack, Failed, NotSpread };
     struct ApplyResult {
         Outcome outcome = Outcome::Failed;
         int code = 1;
         std::vector<int> pointTypeNotWritten;  // points of the block whose type write failed
+        std::vector<std::string> fieldsNotWritten;  // the point's own fields a lost request left
     };
 
     explicit TlvPointConfigOperations(platform::Clock& clock) : m_clock(clock) {}
@@ -99,8 +102,13 @@ public:
     int Refresh(TlvFrellIoMemMap4096& client, int m, int p, bool shift, PointConfigSnapshot& s);
 
     // Writes the area (already holding the gathered values), waits, spreads a digital point type
-    // over the rest of the module's block (not on type-88 and type-225 units), reads back.
+    // over the rest of the module's block (not on type-88 and type-225 units), reads back. The
+    // spread ends at the first write left unanswered (NotSpread, the code of that write).
     ApplyResult Apply(TlvFrellIoMemMap4096& client, PointConfigSnapshot& s);
+
+    // The status line of an Apply: completion, read-back or error text, and the points of the
+    // block whose type was not written ("point type not written to points 3, 4").
+    static std::string ApplyStatus(const ApplyResult& r);
 
     // The rows for the snapshot, with their values.
     static std::vector<PointConfigRow> BuildRows(const PointConfigSnapshot& s, const CSteinhartList& curves);

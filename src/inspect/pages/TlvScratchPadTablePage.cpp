@@ -575,11 +575,18 @@ void TlvScratchPadTablePage::OnApply() {
     std::shared_ptr<TlvScratchPadTable> copy = m_table->Clone();
     feature::StartFlowJob(
         *m_host, this, m_clock,
-        [copy, ticked = std::move(ticked), setup = FlowSetup()](const feature::FeatureDevice& device) {
-            return feature::WriteFlow(
+        [copy, ticked = std::move(ticked), setup = FlowSetup(), name = std::string(m_page.elementName)](
+            const feature::FeatureDevice& device) {
+            std::vector<int> left;
+            feature::FeatureFlowResult result = feature::WriteFlow(
                 device, setup,
-                [&](TlvFrellIoMemMap& client, platform::Clock&) { return copy->WriteElements(client, ticked); },
+                [&](TlvFrellIoMemMap& client, platform::Clock&) { return copy->WriteElements(client, ticked, &left); },
                 [&copy](TlvFrellIoMemMap& client) { return copy->Read(client); });
+            // A device that stopped answering: the elements it did not get are named.
+            std::vector<std::string> names;
+            for (const int element : left) names.push_back(name + " " + std::to_string(element));
+            if (!result.wrote) result.status += feature::NotWrittenText(names);
+            return result;
         },
         [this, copy](const feature::FeatureFlowResult& result) { OnWriteDone(copy, result); });
 }

@@ -124,6 +124,7 @@ int CMM_Base::Write(TlvFrellIoMemMap* client) {
     if (const int allowed = MayAccess(Access::Write); allowed != kMemMapSuccess) return allowed;
     if (IndexAboveMax()) return kMemMapIndexOutOfRange;
     ResetStatus();
+    m_notWritten.clear();
     if (OnWriteStart(client)) return m_status;
     if (WriteFields(client)) return m_status;
     if (OnWriteDone(client)) return m_status;

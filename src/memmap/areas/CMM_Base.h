@@ -60,6 +60,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "memmap/areas/MMFields.h"
@@ -103,6 +104,9 @@ public:
     }
     // 1, 0xE005 when nothing was supported, -13 when part was.
     int GetFinalResult() const;
+    // After a Write that a request left unanswered (IsMemMapConnectionLoss): the labels of the
+    // fields from that request on, which the device did not get; empty otherwise.
+    const std::vector<std::string>& NotWritten() const { return m_notWritten; }
     // Takes status, both flags, instance index and maximum index.
     void CopyBaseState(const CMM_Base& other);
 
@@ -231,6 +235,8 @@ private:
     std::int32_t m_status = 1;
     bool m_nothingSucceeded = true;
     bool m_notSupported = false;
+    std::vector<std::string> m_notWritten;
+    friend class MMFields;
     std::int32_t m_index = -1;
     std::int32_t m_maxIndex = -1;
     bool m_copiesIndex = true;

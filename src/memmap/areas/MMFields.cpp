@@ -83,12 +83,18 @@ void MMFields::Declare(const Decl& d) {
         }
         return;
     case Mode::Write:
-        if (d.kind == MMKind::Local || !(d.flags & mm::Wr) || !whenOk || m_stopped) return;
+        if (d.kind == MMKind::Local || !(d.flags & mm::Wr) || !whenOk) return;
+        if (m_stopped) {
+            // The rest of a chain the device stopped answering: named as not written.
+            if (!m_area.m_notWritten.empty()) m_area.m_notWritten.push_back(d.label.Text());
+            return;
+        }
         if (!supported) {
             m_area.FoldResult(kMemMapNotSupported, d.valid);
             return;
         }
         m_stopped = m_area.WriteField(m_client, d.kind, d.writeAddress, d.width, d.value, d.valid);
+        if (m_stopped && IsMemMapConnectionLoss(m_area.GetStatus())) m_area.m_notWritten.push_back(d.label.Text());
         return;
     case Mode::Clear:
         if (!(d.flags & mm::Keep)) DoClear(d);

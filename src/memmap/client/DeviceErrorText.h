@@ -67,6 +67,23 @@ constexpr bool IsMemMapNotSupported(int result) {
     return result == kMemMapNotSupported || result == kMemMapUndefinedError;
 }
 
+// A request that got no answer: a time-out, a communication or socket failure (-2, -9, -14,
+// -16, -18, -25) or a system error number. Later requests on the same road would wait in vain.
+constexpr bool IsMemMapConnectionLoss(int result) {
+    switch (result) {
+        case kMemMapTimeout:
+        case kMemMapCommunicationError:
+        case kMemMapSendIncomplete:
+        case kMemMapPeerClosed:
+        case kMemMapReceiveFailed:
+        case kMemMapSerialTimeout:
+            return true;
+        default:
+            // A system error number passes through as a positive result below the device codes.
+            return result > kMemMapSuccess && result < kMemMapDeviceErrorBase;
+    }
+}
+
 // Stores the text of a result in *text; a null pointer does nothing. A system error number or a
 // failed name look-up reads as the system's own text with the code (ErrorCodeText.h); other results without a text
 // of their own read as "0x%X" of the code taken as an unsigned 32-bit value (-17 reads

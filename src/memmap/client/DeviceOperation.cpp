@@ -29,6 +29,9 @@ int OpenDeviceTarget(const DeviceTarget& target, TlvFrellIoMemMap& client, const
     platform::SilentUiHooks silent;
     RefusalWarningFilter ui(target.ui ? *target.ui : silent, target.showRefusalWarning);
     client.SetStopRequest(target.stop);
+    // A window's trip ends within one time-out of the first request the device leaves
+    // unanswered: the requests after it would only wait their own time-outs in vain.
+    client.SetEndAfterLostRequest(true);
     return OpenDeviceConnection(target.settings, ui, client, target.connection.get(),
                                 options.timeoutMs ? &*options.timeoutMs : nullptr, false, options.skipRestartCheck);
 }

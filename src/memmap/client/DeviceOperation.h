@@ -43,7 +43,8 @@ struct DeviceOpenOptions {
 };
 
 // Opens client on the target's connection (power-up clear off, restart check on unless
-// skipped); the once-only refusal warning applies.
+// skipped); the once-only refusal warning applies. The client ends its requests at the first
+// one left unanswered (TlvFrellIoMemMap::SetEndAfterLostRequest).
 int OpenDeviceTarget(const DeviceTarget& target, TlvFrellIoMemMap& client, const DeviceOpenOptions& options = {});
 
 // How an operation opens its client.

@@ -190,6 +190,7 @@ int TlvFrellIoMemMap::ClearPowerUpFlagOn(MemMapTransport& road, bool* wasSet) {
 }
 
 int TlvFrellIoMemMap::Close() {
+    m_lostResult = 0;
     m_serial->Close();
     if (m_transportKind != kTransportSerial || m_socket->IsOpen()) CloseSocket();
     return kMemMapSuccess;
@@ -211,15 +212,25 @@ int TlvFrellIoMemMap::SetTimeout(std::uint32_t ms) {
 // Blocks
 
 int TlvFrellIoMemMap::ReadBlock(std::uint32_t address, std::uint16_t length, void* buffer) {
+    if (m_lostResult != 0) return m_lostResult;
     MemMapTransport* road = ActiveTransport();
     if (!road || !road->IsOpen()) return kMemMapCommunicationError;
-    return ReadBlockOn(*road, address, length, buffer, RequestDeadline(m_requestTimeoutMs));
+    return NoteLoss(ReadBlockOn(*road, address, length, buffer, RequestDeadline(m_requestTimeoutMs)));
 }
 
 int TlvFrellIoMemMap::WriteBlock(std::uint32_t address, std::uint16_t length, const void* data) {
+    if (m_lostResult != 0) return m_lostResult;
     MemMapTransport* road = ActiveTransport();
     if (!road || !road->IsOpen()) return kMemMapCommunicationError;
-    return WriteBlockOn(*road, address, length, data, RequestDeadline(m_requestTimeoutMs));
+    return NoteLoss(WriteBlockOn(*road, address, length, data, RequestDeadline(m_requestTimeoutMs)));
+}
+
+int TlvFrellIoMemMap::NoteLoss(int result) {
+    if (m_endAfterLost && IsMemMapConnectionLoss(result)) {
+        Close();
+        m_lostResult = result;
+    }
+    return result;
 }
 
 int TlvFrellIoMemMap::ReadBlockOn(MemMapTransport& road, std::uint32_t address,

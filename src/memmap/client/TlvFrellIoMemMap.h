@@ -97,6 +97,13 @@ public:
     // Sets the request time-out: the one deadline of a block call, over all its pieces (on the
     // pass-through road, of each request to the controller).
     int SetTimeout(std::uint32_t ms);
+    // With the latch on, the first request that goes without an answer (a connection-loss result,
+    // IsMemMapConnectionLoss) closes the road, and every later request of this opening ends at
+    // once with that request's result instead of waiting a time-out of its own: a sequence of
+    // requests to a device that went away ends within one time-out. The next open clears it.
+    void SetEndAfterLostRequest(bool on) { m_endAfterLost = on; }
+    // The result of the request that tripped the latch; 0 while none did.
+    int GetLostResult() const { return m_lostResult; }
 
     // --- blocks -----------------------------------------------------------------------------
     int ReadBlock(std::uint32_t address, std::uint16_t length, void* buffer);
@@ -359,6 +366,8 @@ protected:
     int ReadQuadletsInto(std::uint32_t address, std::span<std::uint32_t> values);
 
 private:
+    // The latch of SetEndAfterLostRequest: passes the result through.
+    int NoteLoss(int result);
     friend class TlvFrellIoMemMapTestAccess;
     friend class MemMapPassThroughTransport;
 
@@ -391,6 +400,8 @@ private:
     std::uint32_t m_connectStartTick = 0;      // tick at which the connect was started
     bool m_clearPowerUp = false;               // completing the open clears the power-up flag
     std::uint8_t m_transactionLabel = 0;       // label of the last request, 0..63
+    bool m_endAfterLost = false;
+    int m_lostResult = 0;
 
     // Beyond the data model: whether the socket connect still has to be completed (and, on
     // the pass-through road, the controller's flag cleared); the resolver behind the opens;

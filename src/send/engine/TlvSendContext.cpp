@@ -13,20 +13,7 @@ TlvSendContext::TlvSendContext(TlvFrellIoMemMap4096& client, TlvSendLog& log, co
       m_snapshot(snapshot),
       m_stopRequested(std::move(stopRequested)) {}
 
-bool TlvSendContext::IsConnectionLoss(int result) {
-    switch (result) {
-        case kMemMapTimeout:
-        case kMemMapCommunicationError:
-        case kMemMapSendIncomplete:
-        case kMemMapPeerClosed:
-        case kMemMapReceiveFailed:
-        case kMemMapSerialTimeout:
-            return true;
-        default:
-            // A system error number passes through as a positive result below the device codes.
-            return result > kMemMapSuccess && result < kMemMapDeviceErrorBase;
-    }
-}
+bool TlvSendContext::IsConnectionLoss(int result) { return IsMemMapConnectionLoss(result); }
 
 int TlvSendContext::Check(int result) {
     if (m_armed && !Lost() && IsConnectionLoss(result)) {

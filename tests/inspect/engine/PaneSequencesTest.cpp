@@ -128,7 +128,7 @@ TEST_F(PaneSequencesTest, ClearCountersClearsExactlyTheChosenPointsAndReportsThe
     const hdd::CounterClearResult all = hdd::ClearCounters(Opener(), 2, {0, 2, 5}, Never());
     EXPECT_EQ(kMemMapSuccess, all.code);
     EXPECT_EQ((std::vector<int>{0, 2, 5}), all.cleared);
-    EXPECT_EQ(before + 3, device.AcceptedConnections());  // a connection a point
+    EXPECT_EQ(before + 1, device.AcceptedConnections());  // one connection for all points
     const std::uint32_t clears = 0xF180B000 + 256 * 2;
     EXPECT_EQ((std::vector<std::string>{R(clears, 4), R(clears + 8, 4), R(clears + 20, 4)}),
               Requests(0xF180B000, 0xF180BFFF));
@@ -151,6 +151,31 @@ TEST_F(PaneSequencesTest, ClearCountersClearsExactlyTheChosenPointsAndReportsThe
     EXPECT_EQ(std::vector<int>{4}, failed.cleared);
     EXPECT_EQ((std::vector<std::string>{R(clears + 4, 4), R(clears + 12, 4), R(clears + 16, 4)}),
               Requests(0xF180B000, 0xF180BFFF));
+    EXPECT_EQ((std::vector<int>{1, 3}), failed.notCleared);
+    EXPECT_FALSE(failed.lost);
+}
+
+// A device that stops answering during the clears costs one time-out: the clear left unanswered
+// ends them, and it and the points after it are named as not cleared.
+TEST_F(PaneSequencesTest, ClearCountersEndAtTheFirstClearLeftUnanswered) {
+    devsim::InstallPointBehaviour(device);
+    devsim::HighDensityModuleImage image;
+    image.moduleType = 224;
+    image.counters = {1, 2, 3, 4, 5, 6, 7, 8};
+    devsim::PresetHighDensityModule(device, 2, image);
+    const DeviceOpener open = [this](TlvFrellIoMemMap& client) {
+        client.SetEndAfterLostRequest(true);
+        return testsupport::OpenAndReadPowerUp(client, device);
+    };
+    device.ClearLog();
+    device.StopAnsweringAfter(3);  // the power-up read and two clears
+    const hdd::CounterClearResult result = hdd::ClearCounters(open, 2, {0, 1, 2, 3, 4, 5, 6, 7}, Never());
+    EXPECT_TRUE(result.lost);
+    EXPECT_EQ(kMemMapTimeout, result.code);
+    EXPECT_EQ((std::vector<int>{0, 1}), result.cleared);
+    EXPECT_EQ((std::vector<int>{2, 3, 4, 5, 6, 7}), result.notCleared);
+    EXPECT_EQ(4u, device.Log().size());
+    EXPECT_EQ(" - counters not cleared on points 2, 3, 4, 5, 6, 7", hdd::NotClearedText(result));
 }
 
 class SimExchangeTest : public PaneSequencesTest {
