@@ -174,10 +174,6 @@ public:
     void Error(const TagMessage& message, std::int64_t value) { m_report.Error(message, QuotedLine(), std::to_string(value)); }
     void Warning(const TagMessage& message, std::string_view value) { m_report.Warning(message, QuotedLine(), Shown(value)); }
     void Warning(const TagMessage& message, std::int64_t value) { m_report.Warning(message, QuotedLine(), std::to_string(value)); }
-    // A warning about a value read as another than the file holds (TagImportReport::ChangeWarning).
-    void ChangeWarning(const TagMessage& message, std::string_view value) {
-        m_report.ChangeWarning(message, QuotedLine(), Shown(value));
-    }
     // An error or a warning about an earlier line, quoted as given.
     void ErrorFor(const TagMessage& message, std::string_view line, std::string_view value) {
         m_report.Error(message, line, value);
