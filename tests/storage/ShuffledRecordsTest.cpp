@@ -25,12 +25,8 @@
 namespace {
 
 using storagetest::FileBytes;
+using storagetest::Fixture;
 using storagetest::OpenDatabase;
-
-std::filesystem::path Fixture(const char* name) {
-    const char* root = std::getenv("VARNEL_TEST_DATA");
-    return std::filesystem::path(root ? root : "tests/data") / "storage" / name;
-}
 
 std::string KeywordOf(const std::string& line) { return line.substr(0, line.find_first_of(",\r\n")); }
 
