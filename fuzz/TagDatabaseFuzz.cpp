@@ -1,7 +1,8 @@
 // The tag database reader: whatever a file holds goes through the record loop into an open,
 // empty database over the shipped definitions, with an import report of bounded size. A file that reads must write again (or the
-// writer must refuse it with a reason), and what the writer writes must read again without a
-// failed record: the writer never writes a line that does not read back.
+// writer must refuse it with a reason, and only when the read reported something), and what the
+// writer writes must read again without a failed record: the writer never writes a line that
+// does not read back.
 
 #include <cstdint>
 #include <string>
@@ -40,6 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string written, reason;
     if (WriteTagDatabaseText(db.model, written, &reason) != 1) {
         FUZZ_CHECK(!reason.empty());
+        // What reads without a word saves again.
+        FUZZ_CHECK(report != TagImportReport::kTitle + std::string("\r\n"));
         return 0;
     }
     Database again;

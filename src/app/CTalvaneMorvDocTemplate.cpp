@@ -1,6 +1,7 @@
 #include "app/CTalvaneMorvDocTemplate.h"
 
 #include <filesystem>
+#include <string_view>
 
 #include "app/CTalvaneMorvDoc.h"
 #include "app/DialogServices.h"
@@ -9,11 +10,24 @@
 
 namespace {
 
-void Tell(DialogServices& services, unsigned textId, const std::string& path) {
+void Tell(DialogServices& services, unsigned textId, const std::string& path, std::string_view kind = {}) {
     std::string text = LoadResourceString(textId);
-    // The path takes the place of "%s"; it is never used as a format.
+    // The path takes the place of "%s", the kind of file that of "%k"; neither is used as a format.
+    if (const auto at = text.find("%k"); at != std::string::npos) text.replace(at, 2, kind);
     if (const auto at = text.find("%s"); at != std::string::npos) text.replace(at, 2, path);
     services.Ui().Message(text, DialogServices::kCaption, platform::MessageIcon::Warning, platform::Buttons::Ok);
+}
+
+// What a path that is there but is no regular file is, as the user calls it.
+std::string_view KindOf(std::filesystem::file_type type) {
+    switch (type) {
+        case std::filesystem::file_type::directory: return "folder";
+        case std::filesystem::file_type::fifo: return "named pipe";
+        case std::filesystem::file_type::character:
+        case std::filesystem::file_type::block: return "device";
+        case std::filesystem::file_type::socket: return "socket";
+        default: return "special file";
+    }
 }
 
 }  // namespace
@@ -45,8 +59,13 @@ CTalvaneMorvDoc* CTalvaneMorvDocTemplate::OpenDocumentFile(const std::string& re
         return nullptr;
     }
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
+    const std::filesystem::file_status status = std::filesystem::status(path, ec);
+    if (!std::filesystem::exists(status)) {
         Tell(m_services, strings::kFileNotFound, path);
+        return nullptr;
+    }
+    if (!std::filesystem::is_regular_file(status)) {
+        Tell(m_services, strings::kNotAFile, path, KindOf(status.type()));
         return nullptr;
     }
     if (!CloseOpenDocument()) return m_slot.OpenDocument();

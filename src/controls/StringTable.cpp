@@ -17,6 +17,7 @@ constexpr Entry kStrings[] = {
     {strings::kEventReactionsNode, "Event/Reactions"},
     {strings::kDuplicateAddresses,
      "Duplicate IP Addresses exist in the I/O Units list. Do you want to continue the Save operation?"},
+    {strings::kNotAFile, "%s is not a file that can be opened: it is a %k."},
     {strings::kMainFrameTitle, "Korelix"},
     {strings::kTagDatabaseDocument,
      "\nMorv\nMorv\nTag Database Files (*.vnx)\n.vnx\nTalvaneMorv.Document\nMorv Document"},

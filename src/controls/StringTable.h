@@ -16,6 +16,7 @@ constexpr unsigned kHelpNotInstalled = 2;      // shown when the help folder is 
 constexpr unsigned kNotTagDatabase = 3;        // Open of a file of another extension (the program's own)
 constexpr unsigned kEventReactionsNode = 4;    // the tree's event/reaction group (the program's own)
 constexpr unsigned kDuplicateAddresses = 5;    // the save's duplicate address question
+constexpr unsigned kNotAFile = 6;              // Open of a path that is no regular file (the program's own)
 constexpr unsigned kTagDatabaseFilter = 61493;
 constexpr unsigned kFileNotFound = 61494;
 constexpr unsigned kSaveChangesTo = 61496;

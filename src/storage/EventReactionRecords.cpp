@@ -3,6 +3,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "definitions/TlvEventDefinition.h"
 #include "definitions/TlvReactionDefinition.h"
@@ -35,11 +37,7 @@ bool ReadItemPart(TagReadContext& context, TagFieldReader& fields, std::string& 
         fields.Stop(TagOutcome::Refused);
         return false;
     }
-    if (IsNameReadAsUsed(context.Model().Items(), NamedItemKind::EventReaction, name)) {
-        context.ErrorAtField(kNameUsed);
-        fields.Stop(TagOutcome::Refused);
-        return false;
-    }
+    // Whether another item has the name is known after the last line (StoreEventReactions).
     // Descriptions keep the item descriptions' rule: commas become blanks on writing.
     return fields.Text(description).Int(security).Ok();
 }
@@ -122,19 +120,15 @@ TagOutcome ReadEventReactionGroupRecord(TagReadContext& context) {
         context.Error(kTagIndexRange, lastToken);
         return TagOutcome::Refused;
     }
-    TlvEventReactionGroup group(1, context.Model().context);
-    group.SetName(TlvTalvaneString(name));
-    group.SetDescription(TlvTalvaneString(description));
-    group.SetSecurity(static_cast<std::uint8_t>(security));
-    group.SetTypeMask(TlvEventReactionGroup::kKindMask);
-    group.ioUnitId = unit->GetId();
-    group.firstIndex = static_cast<std::uint8_t>(first);
-    group.lastIndex = static_cast<std::uint8_t>(last);
-    const int id = Store(context.Model(), group);
-    // As the group dialog does: the unit's table names the group, and the unit counts it.
-    unit->SetEventReactionGroupId(first / 16, id);
-    unit->AddReference(-1);
-    context.CurrentUnitChanged();
+    auto group = std::make_unique<TlvEventReactionGroup>(1, context.Model().context);
+    group->SetName(TlvTalvaneString(name));
+    group->SetDescription(TlvTalvaneString(description));
+    group->SetSecurity(static_cast<std::uint8_t>(security));
+    group->SetTypeMask(TlvEventReactionGroup::kKindMask);
+    group->ioUnitId = unit->GetId();
+    group->firstIndex = static_cast<std::uint8_t>(first);
+    group->lastIndex = static_cast<std::uint8_t>(last);
+    context.State().pendingEventReactionGroups.push_back({std::move(group), {}, {}, context.QuotedLine()});
     return TagOutcome::Stored;
 }
 
@@ -154,12 +148,12 @@ TagOutcome ReadEventReactionRecord(TagReadContext& context) {
         context.Error(kTagIndexRange, indexToken);
         return TagOutcome::Refused;
     }
-    TlvEventReaction er(1, context.Model().context);
+    auto er = std::make_unique<TlvEventReaction>(1, context.Model().context);
     PendingEventReaction pending;
-    fields.Flag(er.enabled, "TRUE").Flag(er.scanOnRun, "TRUE").Flag(er.interruptOnEvent, "TRUE");
-    fields.Int(er.eventDefinitionId).Text(pending.eventItemName).Hex(er.eventValue).Int(er.eventIndex);
-    fields.Int(er.reactionDefinitionId).Text(pending.reactionItemName).Hex(er.reactionValue).Int(er.reactionIndex);
-    fields.Hex(er.reactionValue2).Int(er.reserved);
+    fields.Flag(er->enabled, "TRUE").Flag(er->scanOnRun, "TRUE").Flag(er->interruptOnEvent, "TRUE");
+    fields.Int(er->eventDefinitionId).Text(pending.eventItemName).Hex(er->eventValue).Int(er->eventIndex);
+    fields.Int(er->reactionDefinitionId).Text(pending.reactionItemName).Hex(er->reactionValue).Int(er->reactionIndex);
+    fields.Hex(er->reactionValue2).Int(er->reserved);
     if (!fields.Ok()) return fields.Outcome();
     // Only a mask of an event/reaction kind keeps the item in the event/reaction list.
     const TlvTypeMask mask(words[0], words[1], words[2], words[3], words[4]);
@@ -169,22 +163,53 @@ TagOutcome ReadEventReactionRecord(TagReadContext& context) {
         context.Error(kTagIndexRange, static_cast<std::int64_t>(words[1]));
         return TagOutcome::Refused;
     }
-    er.SetName(TlvTalvaneString(name));
-    er.SetDescription(TlvTalvaneString(description));
-    er.SetSecurity(static_cast<std::uint8_t>(security));
-    er.SetTypeMask(mask);
-    er.ioUnitId = unit->GetId();
-    er.index = static_cast<std::uint8_t>(index);
-    pending.id = Store(context.Model(), er);
-    pending.mask = mask;
+    er->SetName(TlvTalvaneString(name));
+    er->SetDescription(TlvTalvaneString(description));
+    er->SetSecurity(static_cast<std::uint8_t>(security));
+    er->SetTypeMask(mask);
+    er->ioUnitId = unit->GetId();
+    er->index = static_cast<std::uint8_t>(index);
+    pending.item = std::move(er);
     pending.line.assign(context.QuotedLine());
     context.State().pendingEventReactions.push_back(std::move(pending));
     return TagOutcome::Stored;
 }
 
-void ResolveEventReactionItems(TagReadContext& context) {
+void StoreEventReactions(TagReadContext& context) {
     const TagFileModel& model = context.Model();
     CIoUnitData& items = model.Items();
+    TagReadState& state = context.State();
+    // What each unit gains: the groups its table names, and a reference for each item stored (as
+    // the editors do), applied once per unit, as a unit's copy holds its point tables and a unit
+    // holds up to 256 event/reactions.
+    struct UnitChange {
+        std::vector<std::pair<int, int>> groups;  // run of 16, group id
+        int references = 0;
+    };
+    std::map<int, UnitChange> units;
+    // Stored unless another item has the name; the item keeps its id.
+    const auto store = [&](PendingEventReaction& p) {
+        if (IsNameReadAsUsed(items, NamedItemKind::EventReaction, p.item->GetName().view())) {
+            context.ErrorFor(kNameUsed, p.line, p.item->GetName().view());
+            return false;
+        }
+        Store(model, *p.item);
+        return true;
+    };
+    // As the writer writes them: groups first, then event/reactions, each kind in file order.
+    for (PendingEventReaction& p : state.pendingEventReactionGroups) {
+        if (!store(p)) continue;
+        const auto& group = static_cast<const TlvEventReactionGroup&>(*p.item);
+        UnitChange& change = units[group.ioUnitId];
+        change.groups.emplace_back(group.firstIndex / 16, group.GetId());
+        ++change.references;
+    }
+    state.pendingEventReactionGroups.clear();
+    std::vector<const PendingEventReaction*> stored;
+    for (PendingEventReaction& p : state.pendingEventReactions)
+        if (store(p)) stored.push_back(&p);
+
+    // The item names, now that every item is stored.
     auto resolve = [&](const PendingEventReaction& p, const TlvEventReaction& er, const std::string& name,
                        bool reaction) {
         if (name.empty()) return -1;
@@ -200,26 +225,27 @@ void ResolveEventReactionItems(TagReadContext& context) {
         context.WarningFor(kItemMissing, p.line, name);
         return -1;
     };
-    std::map<int, int> references;  // event/reactions stored, by unit
-    for (const PendingEventReaction& p : context.State().pendingEventReactions) {
+    for (const PendingEventReaction* p : stored) {
+        // A fresh copy: the references of the ones before may have counted this one.
         std::unique_ptr<TlvSelkinItem> item;
-        items.GetItemById(item, p.id, p.mask);
+        items.GetItemById(item, p->item->GetId(), p->item->GetTypeMask());
         auto er = CIoUnitData::As<TlvEventReaction>(std::move(item));
         if (!er) continue;
-        er->eventItemId = resolve(p, *er, p.eventItemName, false);
-        er->reactionItemId = resolve(p, *er, p.reactionItemName, true);
+        er->eventItemId = resolve(*p, *er, p->eventItemName, false);
+        er->reactionItemId = resolve(*p, *er, p->reactionItemName, true);
         items.UpdateItem(er.get());
-        ++references[er->ioUnitId];
+        ++units[er->ioUnitId].references;
         er->UpdateItemReferences(true);
     }
-    context.State().pendingEventReactions.clear();
-    // As the editor does for a new event/reaction, the unit counts it: once per unit, as a
-    // unit's copy holds its point tables and a unit holds up to 256 event/reactions.
-    for (const auto& [unitId, count] : references) {
-        std::unique_ptr<TlvSelkinItem> owner;
-        items.GetItemById(owner, unitId, TlvModelMasks::kIoUnits);
+    state.pendingEventReactions.clear();
+    for (const auto& [unitId, change] : units) {
+        std::unique_ptr<TlvSelkinItem> item;
+        items.GetItemById(item, unitId, TlvModelMasks::kIoUnits);
+        auto owner = CIoUnitData::As<TlvIoUnit>(std::move(item));
         if (!owner) continue;
-        for (int n = 0; n < count; ++n) owner->AddReference(-1);
+        // As the group dialog does: the unit's table names the group.
+        for (const auto& [run, groupId] : change.groups) owner->SetEventReactionGroupId(run, groupId);
+        for (int n = 0; n < change.references; ++n) owner->AddReference(-1);
         items.UpdateItem(owner.get());
     }
 }

@@ -77,38 +77,52 @@ std::unique_ptr<TlvSelkinItem> FindByName(const TagFileModel& model, std::string
 // saved; as none it is saved blank, so the next read warns about it again.
 constexpr std::uint32_t kNoReference = TlvPidLoop::kNoReference;
 
-// An input or setpoint from the host or a point: its reference value from the text, with a
-// warning when a named point is not there (the reference is then none). One from another loop
-// stays none here; it is resolved after the last line (ResolvePidLoopReferences).
-void ResolveReference(TagReadContext& context, std::int32_t source, std::string_view text, std::uint32_t& reference,
-                      const TagMessage& pointMissing) {
-    reference = kNoReference;
-    if (source == TlvPidLoop::kFromHost) {
-        reference = TlvPidLoop::FloatBits(static_cast<float>(tagvalue::ReadFloat(text)));
-    } else if (source == TlvPidLoop::kFromPoint) {
-        const std::string_view named = context.PointNameInUnit(context.State().currentUnitId, text);
-        if (auto point = FindByName(context.Model(), named, TlvModelMasks::kAnalogPoints, TlvModelMasks::kAnalogPoints))
-            reference = static_cast<std::uint32_t>(point->GetId());
-        else
-            context.Warning(pointMissing, text);
-    }
+// The reference value of an input or setpoint: the value's bits from the host. One from a point
+// or another loop stays none here; it is resolved after the last line (ResolvePidLoopReferences).
+std::uint32_t HostValue(std::int32_t source, std::string_view text) {
+    return source == TlvPidLoop::kFromHost ? TlvPidLoop::FloatBits(static_cast<float>(tagvalue::ReadFloat(text)))
+                                           : kNoReference;
 }
 
 // The output point: an analog output, else a digital output of that name.
-void ResolveOutput(TagReadContext& context, std::string_view text, TlvPidLoop& loop) {
+void ResolveOutput(TagReadContext& context, const PendingLoopReference& p, TlvPidLoop& loop) {
     const TagFileModel& model = context.Model();
-    const std::string_view named = context.PointNameInUnit(context.State().currentUnitId, text);
+    // A name the read gave another of the unit's own points (a repeated name kept under a new
+    // one) means that point.
+    const std::string_view named = context.PointNameInUnit(loop.ioUnitId, p.name);
     auto point = FindByName(model, named, TlvModelMasks::kAnalogPoints, TlvModelMasks::kAnalogPoints);
     if (point && point->GetTypeMask().GetWord(1) != PointKindBits::kAnalogOutput) point.reset();
     if (!point) point = FindByName(model, named, TlvModelMasks::kDigitalPoints, TlvModelMasks::kDigitalOutputPoint);
     if (!point) {
-        context.Warning(kOutputPointMissing, text);
+        context.WarningFor(kOutputPointMissing, p.line, p.name);
         // The writer gives an empty name a blank field: read back, it is the empty name again.
-        loop.missingOutputName = text == " " ? std::string_view() : text;
+        loop.missingOutputName = p.name == " " ? std::string() : p.name;
         return;
     }
     loop.outputPointId = point->GetId();
     loop.outputTypeMask = point->GetTypeMask();
+}
+
+// An input or setpoint from an analog point or from a loop of the current kind, by its name;
+// with a warning when there is none (the reference stays none).
+void ResolveSource(TagReadContext& context, const PendingLoopReference& p, TlvPidLoop& loop) {
+    const bool setpoint = p.field == PendingLoopReference::Field::Setpoint;
+    const TagFileModel& model = context.Model();
+    std::unique_ptr<TlvSelkinItem> named;
+    if (p.fromLoop) {
+        named = FindByName(model, p.name, TlvModelMasks::kPidLoops, TlvPidLoop::kCurrentKindMask);
+        if (named && named->GetTypeMask() != TlvPidLoop::kCurrentKindMask) named.reset();
+    } else {
+        named = FindByName(model, context.PointNameInUnit(loop.ioUnitId, p.name), TlvModelMasks::kAnalogPoints,
+                           TlvModelMasks::kAnalogPoints);
+    }
+    if (named) {
+        (setpoint ? loop.setpoint : loop.input) = static_cast<std::uint32_t>(named->GetId());
+        return;
+    }
+    const TagMessage& missing = p.fromLoop ? (setpoint ? kSetpointLoopMissing : kInputLoopMissing)
+                                           : (setpoint ? kSetpointPointMissing : kInputPointMissing);
+    context.WarningFor(missing, p.line, p.name);
 }
 
 // Reads a source word; false (with its message) when the loop cannot take it.
@@ -193,10 +207,9 @@ TagOutcome ReadPidLoopRecord(TagReadContext& context) {
     loop->loopIndex = static_cast<std::uint8_t>(index);
     loop->SetDescription(TlvTalvaneString(description));
     loop->mode = AsciiEqualNoCase(modeWord, "AUTO") ? 0 : 1;
-    ResolveReference(context, loop->inputSource, inputText, loop->input, kInputPointMissing);
-    ResolveReference(context, loop->setpointSource, setpointText, loop->setpoint, kSetpointPointMissing);
+    loop->input = HostValue(loop->inputSource, inputText);
+    loop->setpoint = HostValue(loop->setpointSource, setpointText);
     loop->outputSource = output;
-    if (output == TlvPidLoop::kFromPoint) ResolveOutput(context, outputText, *loop);
     loop->algorithm = older ? 0 : ReadAlgorithm(algorithmWord);
     loop->initializeOn = !older && AsciiEqualNoCase(initializeWord, "ON_DOWNLOAD") ? 0 : 1;
 
@@ -211,28 +224,40 @@ TagOutcome ReadPidLoopRecord(TagReadContext& context) {
     }
     unit->AddReference(-1);
     context.CurrentUnitChanged();
-    for (const auto& [source, text, setpoint] :
-         {std::tuple{loop->inputSource, inputText, false}, std::tuple{loop->setpointSource, setpointText, true}})
-        if (source == TlvPidLoop::kFromPidLoop)
-            context.State().pendingLoopReferences.push_back({id, setpoint, std::string(text), context.QuotedLine()});
+    // The points and loops named are found after the last line.
+    using Field = PendingLoopReference::Field;
+    const std::string line = context.QuotedLine();
+    auto& pending = context.State().pendingLoopReferences;
+    for (const auto& [field, source, text] :
+         {std::tuple{Field::Input, loop->inputSource, inputText}, std::tuple{Field::Setpoint, loop->setpointSource, setpointText}})
+        if (source == TlvPidLoop::kFromPoint || source == TlvPidLoop::kFromPidLoop)
+            pending.push_back({id, field, source == TlvPidLoop::kFromPidLoop, std::string(text), line});
+    if (output == TlvPidLoop::kFromPoint) pending.push_back({id, Field::Output, false, std::string(outputText), line});
     return TagOutcome::Stored;
 }
 
 void ResolvePidLoopReferences(TagReadContext& context) {
     const TagFileModel& model = context.Model();
+    // A loop's references stand together: it is fetched and stored once for them.
+    std::unique_ptr<TlvPidLoop> loop;
+    const auto store = [&] {
+        if (loop) model.Items().UpdateItem(loop.get());
+        loop.reset();
+    };
     for (const PendingLoopReference& p : context.State().pendingLoopReferences) {
-        std::unique_ptr<TlvSelkinItem> item;
-        model.Items().GetItemById(item, p.loopId, TlvPidLoop::kCurrentKindMask);
-        auto loop = CIoUnitData::As<TlvPidLoop>(std::move(item));
-        if (!loop) continue;
-        const auto named = FindByName(model, p.loopName, TlvModelMasks::kPidLoops, TlvPidLoop::kCurrentKindMask);
-        if (named && named->GetTypeMask() == TlvPidLoop::kCurrentKindMask) {
-            (p.setpoint ? loop->setpoint : loop->input) = static_cast<std::uint32_t>(named->GetId());
-            model.Items().UpdateItem(loop.get());
-        } else {
-            context.WarningFor(p.setpoint ? kSetpointLoopMissing : kInputLoopMissing, p.line, p.loopName);
+        if (!loop || loop->GetId() != p.loopId) {
+            store();
+            std::unique_ptr<TlvSelkinItem> item;
+            model.Items().GetItemById(item, p.loopId, TlvModelMasks::kPidLoops);
+            loop = CIoUnitData::As<TlvPidLoop>(std::move(item));
+            if (!loop) continue;
         }
+        if (p.field == PendingLoopReference::Field::Output)
+            ResolveOutput(context, p, *loop);
+        else
+            ResolveSource(context, p, *loop);
     }
+    store();
     context.State().pendingLoopReferences.clear();
 }
 

@@ -152,6 +152,20 @@ TagOutcome StorePoint(TagReadContext& context, TlvIoPoint& point, const TlvTypeM
     return TagOutcome::Stored;
 }
 
+// The module definition id that an analog point's module position takes on a unit that is not
+// new-style: the one the record gives for the position (as it was saved) when it is a point
+// type of the same module as the point's own (a module of several ranges, whose position names
+// one of them), else the point's type.
+std::int32_t AnalogModuleDefinitionId(const TlvDefinitionStore& definitions, bool output, std::int32_t typeId,
+                                      std::int32_t recordId) {
+    const auto& types = output ? definitions.AnalogOutputModules() : definitions.AnalogInputModules();
+    int named = recordId;
+    RemapLegacyAnalogPointTypeId(&named);
+    const TlvAnalogModuleDefinition* own = types.FindById(typeId);
+    const TlvAnalogModuleDefinition* position = named == typeId ? nullptr : types.FindById(named);
+    return own && position && position->GetRangeCode() == own->GetRangeCode() ? named : typeId;
+}
+
 template <typename Point>
 std::unique_ptr<Point> FetchPoint(const TagFileModel& model, int id, const TlvTypeMask& list) {
     std::unique_ptr<TlvSelkinItem> item;
@@ -333,7 +347,8 @@ TagOutcome ReadAnalogPointRecord(TagReadContext& context) {
     point->SetName(TlvTalvaneString(name));
     point->SetPointIndex(position);
     point->SetDescription(TlvTalvaneString(description));
-    return StorePoint(context, *point, TlvModelMasks::kAnalogPoints, *unit, position, newStyle ? moduleDefinitionId : typeId);
+    return StorePoint(context, *point, TlvModelMasks::kAnalogPoints, *unit, position,
+                      newStyle ? moduleDefinitionId : AnalogModuleDefinitionId(definitions, output, typeId, moduleDefinitionId));
 }
 
 TagOutcome ReadModuleRecord(TagReadContext& context) {

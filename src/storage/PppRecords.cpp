@@ -34,10 +34,13 @@ std::string_view Trim(std::string_view text, std::string_view characters) {
 // A quoted text without the blanks and double quotes at its ends.
 std::string Unquoted(std::string_view field) { return std::string(Trim(field, " \"")); }
 
-std::string_view WithoutLeadingSpace(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
-    return text.substr(i);
+// The text without the blanks at its ends, as the "PPP2" line reads its texts: the file keeps
+// no blank at either end of them.
+std::string_view WithoutEdgeSpace(std::string_view text) {
+    const auto space = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    while (!text.empty() && space(text.front())) text.remove_prefix(1);
+    while (!text.empty() && space(text.back())) text.remove_suffix(1);
+    return text;
 }
 
 // The parity and flow control words that are kept; any other word reads as "Space" / "None".
@@ -60,6 +63,48 @@ std::string WithCommasForBars(std::string_view text) {
     for (char& c : out)
         if (c == '|') c = ',';
     return out;
+}
+
+constexpr std::string_view kInitField = "PPP modem initialization string";
+constexpr std::string_view kHangupField = "PPP modem hangup string";
+constexpr std::string_view kListenField = "PPP modem listen string";
+constexpr std::string_view kPhoneField = "PPP phone number";
+constexpr std::string_view kIncomingLoginField = "PPP incoming login";
+constexpr std::string_view kIncomingPasswordField = "PPP incoming password";
+constexpr std::string_view kOutgoingLoginField = "PPP outgoing login";
+constexpr std::string_view kOutgoingPasswordField = "PPP outgoing password";
+
+// The texts of the PPP object as the "PPP2" line writes them.
+struct PppText {
+    std::string TlvPPPObject::*text;
+    TagTextKind kind;
+    std::string_view field;
+};
+constexpr PppText kPppTexts[] = {
+    {&TlvPPPObject::modemInitString, TagTextKind::Quoted, kInitField},
+    {&TlvPPPObject::modemHangupString, TagTextKind::Quoted, kHangupField},
+    {&TlvPPPObject::incomingLogin, TagTextKind::Unquoted, kIncomingLoginField},
+    {&TlvPPPObject::incomingPassword, TagTextKind::Unquoted, kIncomingPasswordField},
+    {&TlvPPPObject::modemListenString, TagTextKind::Quoted, kListenField},
+    {&TlvPPPObject::outgoingLogin, TagTextKind::Unquoted, kOutgoingLoginField},
+    {&TlvPPPObject::outgoingPassword, TagTextKind::Unquoted, kOutgoingPasswordField},
+    {&TlvPPPObject::phoneNumber, TagTextKind::Quoted, kPhoneField},
+};
+
+// Whether the writer can write back every text the record gave; else the record is refused with
+// the first field it cannot (a double quote, say, which would end or shift the field), so a
+// file never opens that cannot be saved.
+bool TextsKept(TagReadContext& context, const TlvPPPObject& p) {
+    for (const PppText& t : kPppTexts) {
+        const std::string& text = p.*t.text;
+        const std::string_view refusal = TagTextRefusal(t.kind, text);
+        if (refusal.empty()) continue;
+        const std::string reason =
+            "The " + std::string(t.field) + " " + std::string(refusal) + ", which the file cannot keep";
+        context.Error(TagMessage{kTagLead, reason}, text);
+        return false;
+    }
+    return true;
 }
 
 constexpr TagWord kParities[] = {{0, "Odd"}, {1, "Even"}, {2, "None"}, {3, "Mark"}};
@@ -134,6 +179,7 @@ TagOutcome ReadPpp2Record(TagReadContext& context) {
     p.disableTime = tagvalue::ReadInt(f[32]);
     p.alwaysConnected = Flag(f[33], "TRUE");
     p.used = 1;
+    if (!TextsKept(context, p)) return TagOutcome::Refused;
     context.CurrentPpp() = p;
     return TagOutcome::Stored;
 }
@@ -176,8 +222,8 @@ TagOutcome ReadLegacyPppRecord(TagReadContext& context) {
     p.remoteAddress = ReadAddress(context, left[14], kRemoteAddress);
     p.maxAuthenticationRetries = tagvalue::ReadInt(left[2]);
     p.alwaysConnected = Flag(left[3], "TRUE");
-    p.modemInitString = WithCommasForBars(WithoutLeadingSpace(left[4]));
-    p.modemHangupString = WithoutLeadingSpace(left[5]);
+    p.modemInitString = WithCommasForBars(WithoutEdgeSpace(left[4]));
+    p.modemHangupString = WithoutEdgeSpace(left[5]);
     p.baudRate = tagvalue::ReadInt(left[6]);
     p.parity = KeptParity(left[7]);
     p.dataBits = tagvalue::ReadInt(left[8]);
@@ -186,21 +232,22 @@ TagOutcome ReadLegacyPppRecord(TagReadContext& context) {
     p.incomingEnabled = Flag(left[11], "Enabled");
     p.incomingDefaultGateway = Flag(left[12], "Yes");
     p.incomingInactivityTimeout = tagvalue::ReadInt(left[13]);
-    p.incomingLogin = WithoutLeadingSpace(left[15]);
-    p.incomingPassword = WithoutLeadingSpace(left[16]);
-    p.modemListenString = WithoutLeadingSpace(left[17]);
+    p.incomingLogin = WithoutEdgeSpace(left[15]);
+    p.incomingPassword = WithoutEdgeSpace(left[16]);
+    p.modemListenString = WithoutEdgeSpace(left[17]);
     p.outgoingEnabled = Flag(left[18], "Enabled");
     p.useLocalAddress = Flag(left[19], "Yes");
     p.outgoingDefaultGateway = Flag(left[20], "Yes");
-    p.outgoingLogin = WithoutLeadingSpace(left[21]);
-    p.outgoingPassword = WithoutLeadingSpace(left[22]);
-    p.phoneNumber = WithoutLeadingSpace(rest);
+    p.outgoingLogin = WithoutEdgeSpace(left[21]);
+    p.outgoingPassword = WithoutEdgeSpace(left[22]);
+    p.phoneNumber = WithoutEdgeSpace(rest);
     p.outgoingInactivityTimeout = tagvalue::ReadInt(right[4]);
     p.maxConnectTime = tagvalue::ReadInt(right[3]);
     p.maxDialRetries = tagvalue::ReadInt(right[2]);
     p.retryInterval = tagvalue::ReadInt(right[1]);
     p.disableTime = tagvalue::ReadInt(right[0]);
     p.used = 1;
+    if (!TextsKept(context, p)) return TagOutcome::Refused;
     context.CurrentPpp() = p;
     return TagOutcome::Stored;
 }
@@ -211,14 +258,14 @@ void WritePppRecord(TagWriteContext& context, const TlvIoUnit& unit) {
     TagLine line(context, "PPP2", kUnitKind, unit.GetName().view());
     line.Ipv4(p->localAddress).Ipv4(p->subnetMask).Int(p->maxAuthenticationRetries).Int(p->connectTimeout);
     line.Int(p->echoRequestPeriod).Int(p->echoRequestRetries);
-    line.Quoted(p->modemInitString, "PPP modem initialization string").Quoted(p->modemHangupString, "PPP modem hangup string");
+    line.Quoted(p->modemInitString, kInitField).Quoted(p->modemHangupString, kHangupField);
     // Words the reader would not keep are written as what it makes of them.
     line.Int(p->baudRate).Word(KeptParity(p->parity)).Int(p->dataBits).Int(p->stopBits).Word(KeptFlowControl(p->flowControl));
     line.Word(EnabledWord(p->incomingEnabled)).Word(YesWord(p->incomingDefaultGateway)).Int(p->incomingInactivityTimeout);
-    line.Ipv4(p->remoteAddress).UnquotedText(p->incomingLogin, "PPP incoming login");
-    line.UnquotedText(p->incomingPassword, "PPP incoming password").Quoted(p->modemListenString, "PPP modem listen string");
+    line.Ipv4(p->remoteAddress).UnquotedText(p->incomingLogin, kIncomingLoginField);
+    line.UnquotedText(p->incomingPassword, kIncomingPasswordField).Quoted(p->modemListenString, kListenField);
     line.Word(EnabledWord(p->outgoingEnabled)).Word(YesWord(p->useLocalAddress)).Word(YesWord(p->outgoingDefaultGateway));
-    line.UnquotedText(p->outgoingLogin, "PPP outgoing login").UnquotedText(p->outgoingPassword, "PPP outgoing password");
-    line.Quoted(p->phoneNumber, "PPP phone number").Int(p->outgoingInactivityTimeout).Int(p->maxConnectTime);
+    line.UnquotedText(p->outgoingLogin, kOutgoingLoginField).UnquotedText(p->outgoingPassword, kOutgoingPasswordField);
+    line.Quoted(p->phoneNumber, kPhoneField).Int(p->outgoingInactivityTimeout).Int(p->maxConnectTime);
     line.Int(p->maxDialRetries).Int(p->retryInterval).Int(p->disableTime).Bool(p->alwaysConnected != 0);
 }

@@ -60,7 +60,7 @@ std::uint32_t ReadTagAddress(TagReadContext& context, std::string_view token, st
     if (const auto address = tagvalue::ReadIpv4(token)) return *address;
     const std::string reason = "Warning! - The " + std::string(fieldName) +
                                " is not a dotted IP address (names are not looked up); it reads as 0.0.0.0\r\n";
-    context.ChangeWarning(TagMessage{kTagLead, reason}, token);
+    context.Warning(TagMessage{kTagLead, reason}, token);
     return 0;
 }
 

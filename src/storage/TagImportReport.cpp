@@ -105,11 +105,6 @@ void TagImportReport::Warning(const TagMessage& message, std::string_view line, 
     m_warningsSeen = true;
 }
 
-void TagImportReport::ChangeWarning(const TagMessage& message, std::string_view line, std::string_view value) {
-    Warning(message, line, value);
-    m_changesSeen = true;
-}
-
 void TagImportReport::ErrorText(std::string_view text) {
     Append(text);  // the read itself failed: always told
     m_errorsSeen = true;
@@ -125,7 +120,7 @@ void TagImportReport::Finish() {
     if (!m_window) return;
     TlvTextReportWindow* window = m_window;
     m_window = nullptr;
-    if (m_errorsSeen || m_changesSeen)
+    if (m_errorsSeen || m_warningsSeen)
         window->ShowAndRaise();
     else
         window->Close();

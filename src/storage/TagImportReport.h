@@ -1,8 +1,9 @@
 #pragma once
 // The "Tag Database Import Errors" report of one read: either the caller's error text or a
-// hidden report window. Messages go in as they come; at the end the window is shown when an
-// error was reported and closed otherwise, so a clean read (or one with warnings only) leaves
-// no window behind. The report is bounded in size: it keeps the first kMaxMessages messages and
+// hidden report window. Messages go in as they come; at the end the window is shown when any
+// message was reported, errors and warnings alike (every warning tells of a line refused, a
+// reference dropped or a value changed, which the user decides about before saving over the
+// file), and closed otherwise, so a clean read leaves no window behind. The report is bounded in size: it keeps the first kMaxMessages messages and
 // ends with a line that counts the others, errors and warnings apart, and a message quotes at
 // most kMaxQuoted bytes of its line and of its value, marking how many characters it left out
 // (a damaged file of long lines would otherwise build a report several times its size).
@@ -43,12 +44,9 @@ public:
     TagImportReport(const TagImportReport&) = delete;
     TagImportReport& operator=(const TagImportReport&) = delete;
 
-    // An error message (sets errors seen) or a warning (sets warnings seen). A warning about a
-    // value the reader changed shows the report window as an error does: the change would
-    // otherwise go unseen into the next save.
+    // An error message (sets errors seen) or a warning (sets warnings seen).
     void Error(const TagMessage& message, std::string_view line, std::string_view value);
     void Warning(const TagMessage& message, std::string_view line, std::string_view value);
-    void ChangeWarning(const TagMessage& message, std::string_view line, std::string_view value);
     // Plain text that counts as an error (a file that cannot be read); kept whatever the count.
     void ErrorText(std::string_view text);
 
@@ -57,7 +55,7 @@ public:
     bool HasErrorText() const noexcept { return m_errorText != nullptr; }
 
     // Adds the line counting the messages beyond kMaxMessages, if any; then shows the window when
-    // an error or a change was reported, else closes it.
+    // a message was reported, else closes it.
     void Finish();
 
     // The message as the report shows it, the line and the value cut to kMaxQuoted bytes.
@@ -82,7 +80,6 @@ private:
     TlvTextReportWindow* m_window = nullptr;
     bool m_errorsSeen = false;
     bool m_warningsSeen = false;
-    bool m_changesSeen = false;
     long long m_messages = 0;        // kept
     long long m_hiddenErrors = 0;    // left out
     long long m_hiddenWarnings = 0;  // left out

@@ -26,6 +26,7 @@ class TlvIoUnit;
 class TlvIoUnitAddressDefinition;
 class TlvPPPObject;
 class TlvSNMPAgent;
+class TlvSelkinItem;
 class TlvSelkinItemList;
 class TlvStreamObject;
 
@@ -53,21 +54,24 @@ enum class TagOutcome {
     Ignored,  // nothing stored and nothing reported
 };
 
-// An event/reaction read and stored whose item names are resolved after the last line.
+// An event/reaction group or an event/reaction read, stored after the last line: its name must
+// be no other item's, and every other item is known only then, whatever the order of the lines.
+// An event/reaction's item names are resolved then too.
 struct PendingEventReaction {
-    int id = -1;
-    TlvTypeMask mask;
+    std::unique_ptr<TlvSelkinItem> item;  // a TlvEventReactionGroup or a TlvEventReaction
     std::string eventItemName;
     std::string reactionItemName;
     std::string line;  // as the report quotes it
 };
 
-// A PID loop's input or setpoint read from another loop, whose name is resolved after the last
-// line: a unit's loops are written in name order, so the loop named may come later.
+// A PID loop's input, setpoint or output named by a point or another loop, whose name is
+// resolved after the last line: records may stand in any order, so the item named may come later.
 struct PendingLoopReference {
+    enum class Field { Input, Setpoint, Output };
     int loopId = -1;
-    bool setpoint = false;  // else the input
-    std::string loopName;
+    Field field = Field::Input;
+    bool fromLoop = false;  // else from a point
+    std::string name;
     std::string line;  // as the report quotes it
 };
 
@@ -118,6 +122,7 @@ struct TagReadState {
     // the units stored before the read at the first look-up, then kept up as units are read.
     std::unordered_set<std::string> unitAddresses;
     bool unitAddressesGathered = false;
+    std::vector<PendingEventReaction> pendingEventReactionGroups;
     std::vector<PendingEventReaction> pendingEventReactions;
     std::vector<PendingLoopReference> pendingLoopReferences;
     // Points kept under another name than the file gives them, as another point held that name
@@ -176,11 +181,10 @@ public:
     void Error(const TagMessage& message, std::int64_t value) { m_report.Error(message, QuotedLine(), std::to_string(value)); }
     void Warning(const TagMessage& message, std::string_view value) { m_report.Warning(message, QuotedLine(), Shown(value)); }
     void Warning(const TagMessage& message, std::int64_t value) { m_report.Warning(message, QuotedLine(), std::to_string(value)); }
-    // A warning about a value read as another than the file holds (TagImportReport::ChangeWarning).
-    void ChangeWarning(const TagMessage& message, std::string_view value) {
-        m_report.ChangeWarning(message, QuotedLine(), Shown(value));
+    // An error or a warning about an earlier line, quoted as given.
+    void ErrorFor(const TagMessage& message, std::string_view line, std::string_view value) {
+        m_report.Error(message, line, value);
     }
-    // A warning about an earlier line, quoted as given.
     void WarningFor(const TagMessage& message, std::string_view line, std::string_view value) {
         m_report.Warning(message, line, value);
     }

@@ -85,9 +85,9 @@ const TagRecordRow kRows[] = {
     {"MEMMAPFLOAT", ReadMemMapTagRecord},
     {"MEMMAP8BYTE", ReadMemMapTagRecord},
     {"MEMMAPSTRING", ReadMemMapTagRecord},
-    // The unit's groups, then its event/reactions; their item names are resolved at the end.
+    // The unit's groups, then its event/reactions; both are stored at the end.
     {"EVENTREACTIONGROUP", ReadEventReactionGroupRecord, WriteEventReactionRecords},
-    {.keyword = "EVENTREACTION", .read = ReadEventReactionRecord, .afterLastLine = ResolveEventReactionItems},
+    {.keyword = "EVENTREACTION", .read = ReadEventReactionRecord, .afterLastLine = StoreEventReactions},
     // Belongs to no unit: read wherever it stands, written once after all units.
     {"DEVICECONNECTION", ReadDeviceConnectionRecord, nullptr, WriteDeviceConnectionRecords},
 };

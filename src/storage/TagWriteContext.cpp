@@ -153,42 +153,41 @@ TagLine& TagLine::ItemName(std::string_view name, std::string_view field) {
     return Label(WrittenItemName(name), field);
 }
 
-TagLine& TagLine::Text(std::string_view text, std::string_view field) {
+std::string_view TagTextRefusal(TagTextKind kind, std::string_view text) {
+    if (kind == TagTextKind::Unquoted) {
+        if (text.find('"') != std::string_view::npos) return "holds a double quote";
+        if (!text.empty() && (text.front() == ' ' || text.back() == ' ')) return "begins or ends with a blank";
+    }
+    switch (tagtext::FaultOf(text, kind == TagTextKind::Quoted ? tagtext::Field::Quoted : tagtext::Field::Bare)) {
+        case tagtext::Fault::None: return {};
+        case tagtext::Fault::Separator:
+            return kind == TagTextKind::Quoted ? "holds a double quote or a line break" : "holds a comma or a line break";
+        case tagtext::Fault::ControlCharacter: return kControlCharacter;
+    }
+    return {};
+}
+
+TagLine& TagLine::Text(std::string_view text, std::string_view field) { return Checked(TagTextKind::Text, text, field); }
+
+TagLine& TagLine::UnquotedText(std::string_view text, std::string_view field) {
+    return Checked(TagTextKind::Unquoted, text, field);
+}
+
+TagLine& TagLine::Quoted(std::string_view text, std::string_view field) { return Checked(TagTextKind::Quoted, text, field); }
+
+TagLine& TagLine::Checked(TagTextKind kind, std::string_view text, std::string_view field) {
     if (m_ended) return *this;
-    switch (tagtext::FaultOf(text, tagtext::Field::Bare)) {
-        case tagtext::Fault::None: break;
-        case tagtext::Fault::Separator: Fail(field, "holds a comma or a line break"); return *this;
-        case tagtext::Fault::ControlCharacter: Fail(field, kControlCharacter); return *this;
+    if (const std::string_view refusal = TagTextRefusal(kind, text); !refusal.empty()) {
+        Fail(field, refusal);
+        return *this;
     }
     std::string& out = Begin().m_context.Out();
-    if (text.empty())
+    if (kind == TagTextKind::Quoted)
+        out.append(1, '"').append(text).append(1, '"');
+    else if (text.empty())
         out.push_back(' ');
     else
         out.append(text);
-    return *this;
-}
-
-TagLine& TagLine::UnquotedText(std::string_view text, std::string_view field) {
-    if (m_ended) return *this;
-    if (text.find('"') != std::string_view::npos) {
-        Fail(field, "holds a double quote");
-        return *this;
-    }
-    if (!text.empty() && (text.front() == ' ' || text.back() == ' ')) {
-        Fail(field, "begins or ends with a blank");
-        return *this;
-    }
-    return Text(text, field);
-}
-
-TagLine& TagLine::Quoted(std::string_view text, std::string_view field) {
-    if (m_ended) return *this;
-    switch (tagtext::FaultOf(text, tagtext::Field::Quoted)) {
-        case tagtext::Fault::None: break;
-        case tagtext::Fault::Separator: Fail(field, "holds a double quote or a line break"); return *this;
-        case tagtext::Fault::ControlCharacter: Fail(field, kControlCharacter); return *this;
-    }
-    Begin().m_context.Out().append(1, '"').append(text).append(1, '"');
     return *this;
 }
 

@@ -81,6 +81,13 @@ private:
     const std::vector<const TlvSelkinItem*> m_noItems;
 };
 
+// The kinds of text field of a line (TagLine::Text, UnquotedText and Quoted).
+enum class TagTextKind { Text, Unquoted, Quoted };
+// Why the writer cannot write the text as a field of the kind ("holds a double quote", ...);
+// empty when it can. A reader that takes a text another way than by plain fields checks it
+// with this rule, so that what it takes saves again.
+std::string_view TagTextRefusal(TagTextKind kind, std::string_view text);
+
 // One record line: the keyword, then each field after a comma, then CR LF when it ends. The
 // item it describes names itself in any failure. A line that fails is taken back whole.
 class TagLine {
@@ -126,6 +133,8 @@ public:
 private:
     TagLine& Begin();
     void Fail(std::string_view field, std::string_view what);
+    // A text field of the kind, written when the rule lets it.
+    TagLine& Checked(TagTextKind kind, std::string_view text, std::string_view field);
 
     TagWriteContext& m_context;
     std::string_view m_itemKind;

@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QToolBar>
@@ -233,6 +235,10 @@ TEST_F(Document, AFailedWriteShowsOneMessageAndStaysModified) {
 TEST_F(Document, OpenRefusesMissingFilesAndOtherExtensions) {
     ASSERT_NE(nullptr, NewDatabase("plant"));
     folder.Write("notes.txt", "IOUNIT\n");
+    // A recent file that has become something else says what it is.
+    std::filesystem::create_directory(PathOf("folder.vnx"));
+    ASSERT_EQ(::mkfifo(PathOf("pipe.vnx").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/null", PathOf("device.vnx"));
     struct Case {
         std::string asked;
         std::string message;
@@ -240,6 +246,9 @@ TEST_F(Document, OpenRefusesMissingFilesAndOtherExtensions) {
         {PathOf("gone.vnx"), PathOf("gone.vnx") + " was not found."},
         {PathOf("gone"), PathOf("gone.vnx") + " was not found."},
         {PathOf("notes.txt"), PathOf("notes.txt") + " is not a tag database file."},
+        {PathOf("folder.vnx"), PathOf("folder.vnx") + " is not a file that can be opened: it is a folder."},
+        {PathOf("pipe.vnx"), PathOf("pipe.vnx") + " is not a file that can be opened: it is a named pipe."},
+        {PathOf("device.vnx"), PathOf("device.vnx") + " is not a file that can be opened: it is a device."},
     };
     for (const Case& c : cases) {
         ui.shown.clear();

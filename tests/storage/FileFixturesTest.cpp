@@ -19,12 +19,8 @@
 namespace {
 
 using storagetest::FileBytes;
+using storagetest::Fixture;
 using storagetest::OpenDatabase;
-
-std::filesystem::path Fixture(const char* name) {
-    const char* root = std::getenv("VARNEL_TEST_DATA");
-    return std::filesystem::path(root ? root : "tests/data") / "storage" / name;
-}
 
 // The text compared with the expected file, or written as it when asked.
 void ExpectFile(const std::string& text, const char* name) {

@@ -313,7 +313,8 @@ TEST_F(TagFileTest, PidLoopLinesAreCheckedAndTheirWordsRead) {
     EXPECT_NE(again.find(",Fan,1.000000,0.000000,0.000000,VELOCITY_TYPEB,"), std::string::npos) << again;
 }
 
-TEST_F(TagFileTest, PidLoopWarningsAloneOpenWithoutAReportWindow) {
+// A loop whose point is not found opens, and the report says so before anything is saved.
+TEST_F(TagFileTest, PidLoopWarningsAloneOpenWithTheReportShown) {
     BuildLoops(db());
     const std::string text = Written() + Line(false, {{22, "Nope"}});
     Reset();
@@ -321,8 +322,8 @@ TEST_F(TagFileTest, PidLoopWarningsAloneOpenWithoutAReportWindow) {
     testsupport::RecordingReportFactory windows;
     EXPECT_EQ(ReadTagDatabaseFile(db().model, (folder.Path() / "warn.vnx").string(), nullptr, &windows), 0);
     ASSERT_EQ(windows.made.size(), 1u);
-    EXPECT_FALSE(windows.Last()->shown);
-    EXPECT_TRUE(windows.Last()->closed);
+    EXPECT_TRUE(windows.Last()->shown);
+    EXPECT_FALSE(windows.Last()->closed);
     EXPECT_NE(windows.Last()->text.find("Warning, unable to find point Nope"), std::string::npos);
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -43,6 +44,12 @@ inline std::string FileBytes(const std::filesystem::path& path) {
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+// The test files of tests/data/storage.
+inline std::filesystem::path Fixture(const char* name) {
+    const char* root = std::getenv("VARNEL_TEST_DATA");
+    return std::filesystem::path(root ? root : "tests/data") / "storage" / name;
 }
 
 // The project's samples, beside the binaries.

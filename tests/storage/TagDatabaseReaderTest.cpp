@@ -32,10 +32,6 @@ TagOutcome ReadTestRecord(TagReadContext& context) {
         context.Warning(kCareful, action);
         return TagOutcome::Stored;
     }
-    if (action == "change") {
-        context.ChangeWarning(kCareful, action);
-        return TagOutcome::Stored;
-    }
     if (action == "value") {
         std::string_view value;
         context.Next(value);
@@ -106,9 +102,8 @@ TEST_F(TagDatabaseReaderTest, OutcomesReportAndResultBitsInBothModes) {
         {"REC,ok\nREC,fail\n",  // a failed last line no longer refuses the file
          "\r\nTAG: REC,fail\n\r\n  fail - Bad value\r\n\r\nTAG: REC,fail\n\r\n  fail - Syntax of tag is incorrect", 2, 0, true},
         {"REC,refuse\r\n", "\r\nTAG: REC,refuse\n\r\n  42 - Bad value", 2, 0, true},
-        {"REC,warn\r\n", "\r\nTAG: REC,warn\n\r\n  warn - Careful\r\n", 1, 0, false},
-        // A warning about a value the reader changed is not left unseen.
-        {"REC,change\r\n", "\r\nTAG: REC,change\n\r\n  change - Careful\r\n", 1, 0, true},
+        // A warning (a line refused, a reference dropped, a value changed) is not left unseen.
+        {"REC,warn\r\n", "\r\nTAG: REC,warn\n\r\n  warn - Careful\r\n", 1, 0, true},
         {"REC\r\n", "\r\n\r\nTAG: REC\n\r\n  (null) - Syntax of tag is incorrect", 2, 0, true},
         {",,,\r\nREC,warn", "\r\n\r\nTAG: ,,,\n\r\n  (null) - Syntax of tag is incorrect\r\nTAG: REC,warn\r\n  warn - Careful\r\n", 3, 0, true},
     };
@@ -200,7 +195,7 @@ TEST_F(TagDatabaseReaderTest, TheReportKeepsTheFirstTenThousandMessages) {
         {"REC,refuse\n", "REC,refuse\nREC,refuse\nREC,refuse\nREC,refuse\nREC,refuse\nREC,warn\n", refused,
          "6 more messages not shown: 5 errors and 1 warning", 3, true},
         {"REC,warn\n", "REC,refuse\n", warned, "1 more message not shown: 1 error and 0 warnings", 3, true},
-        {"REC,warn\n", "REC,warn\nREC,warn\n", warned, "2 more messages not shown: 0 errors and 2 warnings", 1, false},
+        {"REC,warn\n", "REC,warn\nREC,warn\n", warned, "2 more messages not shown: 0 errors and 2 warnings", 1, true},
     };
     for (const Case& c : cases) {
         std::string file;
