@@ -129,7 +129,7 @@ void KeepUnderOwnName(TagReadContext& context, TlvIoPoint& point) {
     if (held == nullptr || held->GetIoUnitId() != state.currentUnitId)
         state.renamedPoints[state.currentUnitId].emplace(key, kept.str());
     const std::string reason = std::string(kNameUsed) + kept.str();
-    context.ChangeWarning(TagMessage{kTagLeadBlank, reason}, name);
+    context.Warning(TagMessage{kTagLeadBlank, reason}, name);
 }
 
 // Stores the point (with its tree node) under the next id of its list, records it in the
