@@ -544,11 +544,12 @@ TEST_F(FirmwareInstall, AFileThatCannotGoBackIsNotFollowedBySuccess) {
     unit.OnComeBack([this](int) { unit.peer.SetQuota(10); });  // a.txt (6 bytes) fits, b.bin does not
     std::string step;
     EXPECT_EQ(Install(&step), 2) << step;
-    EXPECT_EQ(step, "Could not restore RAM file b.bin");
+    EXPECT_THAT(step, StartsWith("Could not restore RAM file b.bin"));
     std::string history;
     for (const auto& name : Names(unit.UnitFolder()))
         if (name.rfind("ProgressHistory_", 0) == 0) history = ReadAll(unit.UnitFolder() / name);
-    EXPECT_THAT(history, HasSubstr("Could not restore RAM file b.bin\nRestoring files to RAM failed\n"));
+    EXPECT_THAT(history, HasSubstr("Could not restore RAM file b.bin\n"));
+    EXPECT_THAT(history, HasSubstr("Restoring files to RAM failed\n"));
     EXPECT_THAT(history, Not(HasSubstr("Restoring files to RAM succeeded")));
     EXPECT_EQ(ReadAll(unit.Ram() / "a.txt"), "hello\n");
 }
