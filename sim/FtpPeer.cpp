@@ -198,6 +198,9 @@ bool FtpPeer::SetQuota(std::int64_t bytes) {
 bool FtpPeer::SetFullReply(int code) { return Send("full-reply " + std::to_string(code)); }
 bool FtpPeer::SetRefuseMidFile(bool on) { return Send(std::string("refuse-mid-file ") + (on ? "on" : "off")); }
 bool FtpPeer::DropUpload(const std::string& remoteName) { return Send("drop-upload " + Hex(remoteName)); }
+bool FtpPeer::CutUpload(const std::string& remoteName, std::size_t bytes) {
+    return Send("cut-upload " + Hex(remoteName) + " " + std::to_string(bytes));
+}
 bool FtpPeer::SetMlsd(bool on) { return Send(on ? "mlsd on" : "mlsd off"); }
 bool FtpPeer::SetMlsdSizes(bool on) { return Send(on ? "mlsd-size on" : "mlsd-size off"); }
 bool FtpPeer::SetSize(bool on) { return Send(on ? "size on" : "size off"); }

@@ -64,6 +64,9 @@ public:
     // The next upload of this file loses its session (both connections closed, no reply) once
     // its first bytes arrived.
     bool DropUpload(const std::string& remoteName);
+    // Once the next upload of this file has arrived, only its first `bytes` are left, as when a
+    // second program on the unit took the file while it came and put another in its place.
+    bool CutUpload(const std::string& remoteName, std::size_t bytes);
     bool SetMlsd(bool on);
     bool SetMlsdSizes(bool on);
     bool SetSize(bool on);

@@ -23,6 +23,9 @@ The commands:
                                     connection
   drop-upload <hex name>            the next upload of that file loses its session (control and
                                     data connection closed, no reply) once its first bytes came
+  cut-upload <hex name> <bytes>     once the next upload of that file has arrived, only its
+                                    first <bytes> are left (a second program on the unit took
+                                    the file while it came and put another in its place)
   mlsd on|off, size on|off          whether MLSD and SIZE are understood
   list on|off                       whether any listing works
   list-off-after-response           listings stop working once a response file is deleted
@@ -68,6 +71,7 @@ class State:
         self.full_reply = 552
         self.refuse_mid_file = False
         self.drop_upload = None
+        self.cut_upload = None
         self.list_off_after_response = False
         self.mlsd = True
         self.list = True
@@ -300,6 +304,15 @@ class PeerHandler(FTPHandler):
     def on_file_received(self, file):
         if os.path.dirname(os.path.abspath(file)) != os.path.abspath(STATE.ram):
             return
+        with STATE.lock:
+            cut = STATE.cut_upload
+            if cut and cut[0] == os.path.basename(file):
+                STATE.cut_upload = None
+            else:
+                cut = None
+        if cut:
+            with open(file, "r+b") as f:
+                f.truncate(cut[1])
         if os.path.basename(file) != COMMAND_FILE:
             return
         with open(file, "rb") as f:
@@ -368,6 +381,8 @@ def control_loop(server):
                     STATE.refuse_mid_file = args[0] == "on"
                 elif word == "drop-upload":
                     STATE.drop_upload = unhex(args[0])
+                elif word == "cut-upload":
+                    STATE.cut_upload = (unhex(args[0]), int(args[1]))
                 elif word == "list-off-after-response":
                     STATE.list_off_after_response = True
                 elif word == "krn-restart":

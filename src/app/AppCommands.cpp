@@ -76,7 +76,7 @@ const std::vector<int>& AppCommands::Commands() {
         kAbout,         kHelpTopics,     kUsersGuide,  kLegacyUsersGuide, kReadme,         kDownloads,
         kFirmwareDownloads, kHomePage,   kSupportPage, kImportCopyImage,  kImportCopyUnit, kAssignIp,
         kInstallSerial, kInspect,        kMaintenance, kChangeIp,         kInstallEthernet, kFindDevices,
-        kInstallBootloader, kModbusCalculator,
+        kInstallBootloader, kModbusCalculator, kSerialPorts,
     };
     return commands;
 }
@@ -113,7 +113,8 @@ bool AppCommands::Run(int command) {
         case kImportCopyUnit:
         case kAssignIp:
         case kChangeIp:
-        case kModbusCalculator: RunToolDialog(command); return true;
+        case kModbusCalculator:
+        case kSerialPorts: RunToolDialog(command); return true;
         default: return false;
     }
 }
@@ -155,6 +156,7 @@ void AppCommands::RunToolDialog(int command) {
         case kAssignIp: m_services.Dialogs().RunModal(tool_dialogs::kAssignIpDialog, {}); break;
         case kChangeIp: m_services.Dialogs().RunModal(tool_dialogs::kChangeIpDialog, {}); break;
         case kModbusCalculator: m_services.Dialogs().RunModal(tool_dialogs::kModbusCalculatorDialog, {}); break;
+        case kSerialPorts: m_services.Dialogs().RunModal(tool_dialogs::kSerialPortsDialog, {}); break;
         default: break;
     }
 }

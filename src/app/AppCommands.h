@@ -57,6 +57,7 @@ public:
         kFindDevices = 32832,
         kInstallBootloader = 32840,
         kModbusCalculator = 32842,
+        kSerialPorts = 32850,
     };
 
     static constexpr const char* kHelpGroup = "Help";

@@ -27,6 +27,7 @@
 #include "app/TlvRichTextDocument.h"
 #include "app/TlvSplashScreen.h"
 #include "controls/ResourceImages.h"
+#include "controls/TextCodec.h"
 
 namespace {
 
@@ -57,6 +58,7 @@ constexpr CommandText kCommands[] = {
     {32780, "Import/Copy I/O Unit...", ""},
     {32779, "Import/Copy I/O Unit Image...", ""},
     {32842, "Modbus Calculator...", ""},
+    {32850, "Serial &Ports...", ""},
     {32832, "Find Talvane QXR Devices...", ""},
     {CMainFrame::kViewToolbar, "&Toolbar", ""},
     {CMainFrame::kViewStatusBar, "&Status Bar", ""},
@@ -73,9 +75,9 @@ constexpr CommandText kCommands[] = {
 };
 
 // Menu layouts: command numbers, 0 a separator.
-constexpr int kTools128[] = {32798, 32814, 0, 32784, 32818, 0, 32830, 32785, 32840, 0, 32780, 0, 32842, 0, 32832};
+constexpr int kTools128[] = {32798, 32814, 0, 32784, 32818, 0, 32830, 32785, 32840, 0, 32780, 0, 32842, 32850, 0, 32832};
 constexpr int kTools129[] = {CMainFrame::kSendConfiguration, 0, 32798, 32814, 0, 32784, 32818, 0, 32830, 32785,
-                             32840, 0, 32779, 0, 32842, 0, 32832};
+                             32840, 0, 32779, 0, 32842, 32850, 0, 32832};
 constexpr int kToolbarSlots[] = {CMainFrame::kFileNew, CMainFrame::kFileOpen, CMainFrame::kFileSave, 0,
                                  CMainFrame::kEditCut, CMainFrame::kEditCopy, CMainFrame::kEditPaste, 0,
                                  32798, 0, 32814, 0, CMainFrame::kAppAbout};
@@ -93,6 +95,9 @@ int ToolbarImageOf(int command) {
         default: return shell_images::kAbout;
     }
 }
+
+// How wide a recent file's entry may be, in average characters.
+constexpr int kRecentFileChars = 60;
 
 void AddCommands(QMenu* menu, const CMainFrame& frame, std::initializer_list<int> commands) {
     for (const int command : commands) {
@@ -262,12 +267,17 @@ void CMainFrame::FillFileMenu(QMenu* menu, bool database) {
         none->setEnabled(false);
     }
     for (std::size_t i = 0; i < files.size() && i < 4; ++i) {
-        QAction* entry = menu->addAction(
-            QStringLiteral("&%1 %2").arg(i + 1).arg(QString::fromLocal8Bit(files[i].c_str())));
+        // A long path is shortened in its middle, as the menu would otherwise take the screen's
+        // width; the whole path is the entry's tip.
+        const QString path = FileNameText(files[i]);
+        const QString shown = menu->fontMetrics().elidedText(path, Qt::ElideMiddle,
+                                                             menu->fontMetrics().averageCharWidth() * kRecentFileChars);
+        QAction* entry = menu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(shown));
+        entry->setToolTip(path);
         entry->setObjectName(QStringLiteral("cmd%1").arg(kFileMru1 + static_cast<int>(i)));
         entry->setStatusTip(i == 0 ? QStringLiteral("Open this tag database") : QStringLiteral("Open this document"));
-        const std::string path = files[i];
-        connect(entry, &QAction::triggered, this, [this, path] { Q_EMIT recentFileRequested(path); });
+        const std::string file = files[i];
+        connect(entry, &QAction::triggered, this, [this, file] { Q_EMIT recentFileRequested(file); });
     }
     menu->addSeparator();
     menu->addAction(Action(kAppExit));
@@ -444,7 +454,7 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
 
 void CMainFrame::OnDocumentChanged() {
     const CTalvaneMorvDoc* document = m_document;
-    SetDocumentTitle(document ? QString::fromLatin1(document->GetTitle().c_str()) : QString());
+    SetDocumentTitle(document ? FileNameText(document->GetTitle()) : QString());
     if (!document) {
         m_databaseWindow = nullptr;
         ShowMenu(kNoDatabaseMenu);
@@ -453,6 +463,11 @@ void CMainFrame::OnDocumentChanged() {
 }
 
 void CMainFrame::ShowStatusMessage(const QString& text) { statusBar()->showMessage(text); }
+
+void CMainFrame::SetDocument(CTalvaneMorvDoc* document) {
+    if (document != m_document) statusBar()->showMessage(QStringLiteral("Ready"));
+    m_document = document;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Commands

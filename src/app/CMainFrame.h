@@ -80,7 +80,8 @@ public:
 
     DialogServices& Services() const { return m_services; }
     // The open tag database, which the window shows and its commands work on; null: none.
-    void SetDocument(CTalvaneMorvDoc* document) { m_document = document; }
+    // The frame's document; a message left by the one before (a path Save As wrote) goes with it.
+    void SetDocument(CTalvaneMorvDoc* document);
     CTalvaneMorvDoc* Document() const { return m_document; }
     // The document title shown after the program's name; empty: none. While the database window
     // is maximised its own title stands in the frame's ("Korelix - [rich]"), so the name shows once.

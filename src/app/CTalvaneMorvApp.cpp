@@ -24,6 +24,7 @@
 #include "model/TlvModelContext.h"
 #include "platform/AtomicFile.h"
 #include "platform/RegularFile.h"
+#include "platform/SerialPortNames.h"
 #include "storage/TagDatabasePath.h"
 #include "storage/TagDatabaseReader.h"
 
@@ -147,8 +148,12 @@ bool CTalvaneMorvApp::InitInstance(const CommandLineInfo& commandLine) {
     QObject::connect(frame, &CMainFrame::fileNewRequested, frame, [this] { OnFileNew(); });
     QObject::connect(frame, &CMainFrame::fileOpenRequested, frame, [this] { OnFileOpen(); });
     QObject::connect(frame, &CMainFrame::fileCloseRequested, frame, [this] { CloseTagDatabase(); });
-    QObject::connect(frame, &CMainFrame::recentFileRequested, frame,
-                     [this](const std::string& path) { OpenDocumentFile(path); });
+    QObject::connect(frame, &CMainFrame::recentFileRequested, frame, [this](const std::string& path) {
+        // A file moved or deleted since leaves the list once it was found missing.
+        std::error_code ec;
+        const bool missing = std::filesystem::symlink_status(path, ec).type() == std::filesystem::file_type::not_found;
+        if (!OpenDocumentFile(path) && missing) m_recentFiles.Remove(path);
+    });
     QObject::connect(frame, &CMainFrame::documentCloseRequested, frame, [this] { CloseDocument(); });
     m_commands->Install(*m_mainFrame);
     if (auto* hooks = dynamic_cast<QtUiHooks*>(&Ui())) hooks->SetParentWindow(m_mainFrame.get());
@@ -208,6 +213,7 @@ void CTalvaneMorvApp::ReadOptions() {
                                     ? DeviceAccessSettings::kSocketDatagram
                                     : DeviceAccessSettings::kSocketStream;
     DeviceAccess().allowZantisAccess = options.allowZantisAccess != 0;
+    DeviceAccess().serialDevices = platform::LoadSerialDeviceChoices(GetSettings());
     m_dialogServices->SetLoaderModeGuardValue(
         GetSettings().ReadNumber(kGeneralGroup, CMM_StatusWrite::kLoaderModeGuardSetting));
 }
@@ -293,7 +299,7 @@ CTalvaneMorvDoc* CTalvaneMorvApp::OnFileNew() {
     for (;;) {
         const QString chosen = dialogs->GetSaveFileName(GetMainWindow(), LoadText(strings::kNewTitle),
                                                         QString::fromLocal8Bit(LastDirectory().c_str()),
-                                                        LoadText(strings::kTagDatabaseFilter));
+                                                        LoadText(strings::kTagDatabaseFilter), false);
         if (chosen.isEmpty()) return nullptr;
         // The name the first save writes to, which may not be the one chosen: the message names it.
         path = TagDatabasePath(chosen.toLocal8Bit().toStdString(), TagPathUse::Save);

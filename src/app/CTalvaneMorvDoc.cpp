@@ -21,6 +21,7 @@
 #include "storage/TagDatabaseReader.h"
 #include "storage/TagDatabaseWriter.h"
 #include "storage/TagFileModel.h"
+#include "controls/TextCodec.h"
 
 namespace {
 
@@ -78,7 +79,7 @@ void CTalvaneMorvDoc::SetTitle(const std::string& title) {
 }
 
 void CTalvaneMorvDoc::ShowTitle() {
-    const QString title = QString::fromLatin1(m_title.c_str());
+    const QString title = FileNameText(m_title);
     if (m_window) m_window->setWindowTitle(title);
     Q_EMIT changed();
 }
@@ -183,12 +184,12 @@ int CTalvaneMorvDoc::SaveTagDatabaseAs() {
     if (!dialogs) return 0;
     const QString chosen = dialogs->GetSaveFileName(m_services.GetMainWindow(), LoadText(strings::kSaveAsTitle),
                                                     QString::fromLocal8Bit(m_services.LastDirectory().c_str()),
-                                                    LoadText(strings::kTagDatabaseFilter));
+                                                    LoadText(strings::kTagDatabaseFilter), false);
     if (chosen.isEmpty()) return 0;
-    const std::string given = chosen.toLocal8Bit().toStdString();
-    const std::string path = TagDatabasePath(given, TagPathUse::Save);
-    // The dialog asked about the name chosen; a file under the name made of it is asked about here.
-    if (path != given && NameIsTaken(path) &&
+    const std::string path = TagDatabasePath(QFile::encodeName(chosen).toStdString(), TagPathUse::Save);
+    // The one question, about the file that will be written (the name chosen may get another
+    // extension); the dialog asked nothing.
+    if (NameIsTaken(path) &&
         m_services.Ui().Message("The file " + path + " already exists. Do you want to overwrite it?",
                                 DialogServices::kCaption, platform::MessageIcon::Question,
                                 platform::Buttons::YesNo) != platform::Answer::Yes)
@@ -196,9 +197,9 @@ int CTalvaneMorvDoc::SaveTagDatabaseAs() {
     if (SaveTagDatabase(path) == 0) return 0;
     SetPathName(path, true);
     SetTitle(TitleOf(path));
-    if (m_tree) m_tree->SetItemText(m_documentNode, TlvTalvaneString(m_title));
+    if (m_tree) m_tree->SetFileNameText(m_documentNode, m_title);
     m_services.SetLastDirectory(FolderOf(path));
-    Q_EMIT statusMessage(QString::fromLocal8Bit(path.c_str()));
+    Q_EMIT statusMessage(FileNameText(path));
     return 1;
 }
 

@@ -7,6 +7,7 @@
 #include "app/DialogServices.h"
 #include "model/TlvModelContext.h"
 
+
 CTalvaneMorvView::CTalvaneMorvView(DialogServices& services, CTalvaneMorvDoc& document, QWidget* parent)
     : QWidget(parent), m_services(services), m_document(document), m_tree(new CTalvaneMorvTree(services, this)) {
     setObjectName(QStringLiteral("TagDatabaseView"));
@@ -14,7 +15,9 @@ CTalvaneMorvView::CTalvaneMorvView(DialogServices& services, CTalvaneMorvDoc& do
     m_document.SetTree(m_tree);
     m_services.ModelContext().tree = m_tree;
     const std::string name = CTalvaneMorvDoc::TitleOf(m_document.GetPathName());
-    m_document.SetDocumentNode(m_tree->Build(TlvTalvaneString(name), m_document.NeedsFill()));
+    const TlvTreeItem node = m_tree->Build(TlvTalvaneString(name), m_document.NeedsFill());
+    m_tree->SetFileNameText(node, name);
+    m_document.SetDocumentNode(node);
     m_document.ClearNeedsFill();
     setFocusProxy(m_tree);
 }

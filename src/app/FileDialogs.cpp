@@ -23,8 +23,9 @@ QString QtFileDialogs::GetOpenFileName(QWidget* parent, const QString& caption, 
 }
 
 QString QtFileDialogs::GetSaveFileName(QWidget* parent, const QString& caption, const QString& path,
-                                       const QString& filter) {
-    return QFileDialog::getSaveFileName(parent, caption, path, filter);
+                                       const QString& filter, bool askOverwrite) {
+    return QFileDialog::getSaveFileName(parent, caption, path, filter, nullptr,
+                                        askOverwrite ? QFileDialog::Options() : QFileDialog::DontConfirmOverwrite);
 }
 
 QString QtFileDialogs::GetExistingDirectory(QWidget* parent, const QString& caption, const QString& folder) {

@@ -14,8 +14,10 @@ public:
     virtual ~FileDialogs() = default;
     virtual QString GetOpenFileName(QWidget* parent, const QString& caption, const QString& folder,
                                     const QString& filter) = 0;
+    // askOverwrite false: the caller asks about the file it will write (which may not be the
+    // name chosen), so the dialog asks nothing.
     virtual QString GetSaveFileName(QWidget* parent, const QString& caption, const QString& path,
-                                    const QString& filter) = 0;
+                                    const QString& filter, bool askOverwrite = true) = 0;
     virtual QString GetExistingDirectory(QWidget* parent, const QString& caption, const QString& folder) = 0;
 };
 
@@ -24,6 +26,6 @@ public:
     QString GetOpenFileName(QWidget* parent, const QString& caption, const QString& folder,
                             const QString& filter) override;
     QString GetSaveFileName(QWidget* parent, const QString& caption, const QString& path,
-                            const QString& filter) override;
+                            const QString& filter, bool askOverwrite = true) override;
     QString GetExistingDirectory(QWidget* parent, const QString& caption, const QString& folder) override;
 };

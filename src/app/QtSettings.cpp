@@ -11,14 +11,20 @@ namespace {
 // Whether QSettings may open the file: absent (it is created on the first write) or a regular
 // file. A named pipe would hold the program in QSettings's open until someone writes to it,
 // and a device or a folder is no settings file; such a file is left unread (found from its
-// status alone, so a device is not even opened), with a line on the standard error.
+// status alone, so a device is not even opened), with a line on the standard error. The lock
+// file QSettings takes beside it at every write ("<file>.lock") is looked at the same way: a
+// pipe there blocks the write for ever, a device or a folder makes it spin.
 bool SettingsFileUsable(const QString& path) {
     const std::string name = path.toLocal8Bit().toStdString();
-    std::string reason;
-    const platform::FileKind kind = platform::KindOfFile(name, reason);
-    if (kind == platform::FileKind::Missing || kind == platform::FileKind::Regular) return true;
-    std::fprintf(stderr, "korelix: the settings file %s is not read: %s\n", name.c_str(), reason.c_str());
-    return false;
+    for (const std::string& file : {name, name + ".lock"}) {
+        std::string reason;
+        const platform::FileKind kind = platform::KindOfFile(file, reason);
+        if (kind == platform::FileKind::Missing || kind == platform::FileKind::Regular) continue;
+        std::fprintf(stderr, "korelix: the settings file %s is not read: %s%s\n", name.c_str(),
+                     file == name ? "" : "its lock file is not a regular file: ", reason.c_str());
+        return false;
+    }
+    return true;
 }
 
 QString EscapeKey(const std::string& key) {

@@ -31,8 +31,8 @@ platform::Answer QtUiHooks::CancellingAnswer(platform::Buttons buttons) {
 platform::Answer QtUiHooks::ShowMessageBox(const Request& request, QWidget* parent) {
     QMessageBox box(parent);
     box.setTextFormat(Qt::PlainText);
-    box.setWindowTitle(FromBytes(request.caption));
-    box.setText(FromBytes(request.text));
+    box.setWindowTitle(MessageText(request.caption));
+    box.setText(MessageText(request.text));
     switch (request.icon) {
         case platform::MessageIcon::Information: box.setIcon(QMessageBox::Information); break;
         case platform::MessageIcon::Warning: box.setIcon(QMessageBox::Warning); break;

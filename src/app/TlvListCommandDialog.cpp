@@ -59,8 +59,17 @@ bool TlvListCommandDialog::InsertRow(int row, const std::vector<std::string>& te
 bool TlvListCommandDialog::AppendRows(const std::vector<std::pair<std::vector<std::string>, int>>& rows) {
     std::vector<TlvListViewControl::RowTexts> batch;
     batch.reserve(rows.size());
-    for (const auto& [texts, itemData] : rows) batch.push_back({CellsOf(m_columns, texts), itemData, {}});
-    return m_list->AddRows(m_list->GetRowCount(), batch, true);
+    bool all = true;
+    for (const auto& [texts, itemData] : rows) {
+        QStringList cells = CellsOf(m_columns, texts);
+        // A row the list refuses is left out alone, as InsertRow leaves it out.
+        if (!m_list->IsValidRow(&cells, nullptr)) {
+            all = false;
+            continue;
+        }
+        batch.push_back({std::move(cells), itemData, {}});
+    }
+    return m_list->AddRows(m_list->GetRowCount(), batch, true) && all;
 }
 
 void TlvListCommandDialog::RememberSelectedRow() { m_rememberedRow = m_list->GetSelectedRow(); }

@@ -70,7 +70,7 @@ protected:
     // Inserts a row of the texts (one per cell the columns name) at row; false when refused.
     bool InsertRow(int row, const std::vector<std::string>& texts, int itemData);
     // Appends rows of texts with their item data in one batch (a list of many rows fills at
-    // once); false, adding none, when one is refused.
+    // once); a row the list refuses is left out (false then), the others are added.
     bool AppendRows(const std::vector<std::pair<std::vector<std::string>, int>>& rows);
     void RememberRow(int row) { m_rememberedRow = row; }
     void RememberSelectedRow();

@@ -9,6 +9,7 @@
 #include <QPrinter>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QAbstractTextDocumentLayout>
 #include <QTextEdit>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -196,7 +197,18 @@ void TlvRichTextDocument::PrintTo(QPrinter& printer) const {
     double inches[4];
     for (int i = 0; i < 4; ++i) inches[i] = m_margins[i] == -1 ? borders[i] : m_margins[i] / 100.0;
     printer.setPageMargins(QMarginsF(inches[0], inches[1], inches[2], inches[3]), QPageLayout::Inch);
-    m_view->document()->print(&printer);
+    PrintableCopy(printer)->print(&printer);
+}
+
+std::unique_ptr<QTextDocument> TlvRichTextDocument::PrintableCopy(QPrinter& printer) const {
+    // A document without pages of its own is printed by Qt with a margin of 2 cm inside the
+    // page's margins. Laid out on the printer's own page (its margins already taken off), the
+    // text starts at the margins set.
+    std::unique_ptr<QTextDocument> copy(m_view->document()->clone());
+    copy->documentLayout()->setPaintDevice(&printer);
+    copy->setDocumentMargin(0);
+    copy->setPageSize(QSizeF(printer.width(), printer.height()));
+    return copy;
 }
 
 void TlvRichTextDocument::OnSave() {

@@ -10,8 +10,10 @@
 // the text; Copy, Cut and Paste act on it while the window is active.
 
 #include <QPointer>
+#include <QTextDocument>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -54,6 +56,8 @@ public:
     std::string Title() const { return m_title; }
     // The margins in hundredths of an inch (left, top, right, bottom); -1: the printer's border.
     const int* Margins() const { return m_margins; }
+    // The text as it is printed on the printer: laid out on its page, inside its margins.
+    std::unique_ptr<QTextDocument> PrintableCopy(QPrinter& printer) const;
     QTextEdit* View() const { return m_view; }
     QToolBar* ToolBar() const { return m_toolBar; }
 

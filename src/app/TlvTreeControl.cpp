@@ -4,6 +4,7 @@
 #include <QPixmap>
 
 #include "app/ShellImages.h"
+#include "controls/TextCodec.h"
 
 namespace {
 
@@ -128,6 +129,13 @@ bool TlvTreeControl::SetItemText(TlvTreeItem item, const TlvTalvaneString& text)
     QTreeWidgetItem* target = ItemOf(item);
     if (!target) return false;
     target->setText(0, ToText(text));
+    return true;
+}
+
+bool TlvTreeControl::SetFileNameText(TlvTreeItem item, const std::string& fileName) {
+    QTreeWidgetItem* node = ItemOf(item);
+    if (!node) return false;
+    node->setText(0, FileNameText(fileName));
     return true;
 }
 

@@ -48,6 +48,9 @@ public:
     TlvTreeItem CreateDetachedItem(const TlvTalvaneString& text, int image, int selectedImage, int datum);
     bool AttachItem(TlvTreeItem item, TlvTreeItem parent, TlvTreeItem insertAfter);
     bool SetItemText(TlvTreeItem item, const TlvTalvaneString& text);
+    // A node that names a file (the tag database's own): the name as the system shows file names,
+    // where SetItemText shows tag texts byte for byte.
+    bool SetFileNameText(TlvTreeItem item, const std::string& fileName);
     TlvTalvaneString GetItemText(TlvTreeItem item) const;
     // The item's datum; kNoItemData for no item.
     int GetItemData(TlvTreeItem item) const;

@@ -84,6 +84,7 @@ constexpr PromptEntry kPrompts[] = {
     {32832, {"Search for Talvane Memory Map Protocol Devices on the Network", "Find Talvane Devices"}},
     {32840, {"Run the Loader Mode Firmware Update Utility", "Install Firmware via Loader Mode"}},
     {32842, {"Modbus Address Conversion Calculator", "Modbus Calculator"}},
+    {32850, {"Choose the device each COM port opens", "Serial Ports"}},
     {57600, {"Create a new tag database", "New"}},
     {57601, {"Open an existing tag database", "Open"}},
     {57602, {"Close the tag database", "Close"}},

@@ -3,7 +3,9 @@
 // every byte to one character and back, so showing and editing never changes a byte that was
 // not edited.
 
+#include <QFile>
 #include <QString>
+#include <QStringDecoder>
 #include <string>
 #include <string_view>
 
@@ -27,4 +29,19 @@ inline bool TryToBytes(const QString& text, std::string& out) {
         out.push_back(static_cast<char>(c.unicode()));
     }
     return true;
+}
+
+// A file or folder name (a path, a title made from one) as the system names it: Linux file names
+// are UTF-8 bytes, so "plant näme.vnx" shows as typed.
+inline QString FileNameText(std::string_view path) {
+    return QFile::decodeName(QByteArray(path.data(), static_cast<qsizetype>(path.size())));
+}
+
+// A message for the user, which may name a file among device and database texts: shown as UTF-8
+// when every byte of it reads as UTF-8 (a file name, plain ASCII), else byte for byte as Latin-1
+// (a device text of 8-bit characters). A message is only shown, never taken back.
+inline QString MessageText(std::string_view bytes) {
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString decoded = utf8.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    return utf8.hasError() ? FromBytes(bytes) : decoded;
 }

@@ -42,6 +42,8 @@ public:
     // Inserts rows at row (appended beyond the end) in one batch, each checked as AddRow checks
     // it; false, adding none, when one fails. ensureVisible scrolls the last one into view.
     bool AddRows(int row, const std::vector<RowTexts>& rows, bool ensureVisible);
+    // Whether AddRow would take the row.
+    bool IsValidRow(const QStringList* texts, const std::vector<std::uint32_t>* colours) const;
     void DeleteRow(int row);
     // Removes the given rows (any order; rows out of range are ignored) in one pass.
     void DeleteRows(std::vector<int> rows);
@@ -93,7 +95,6 @@ protected:
 
 private:
     // Checks a row as AddRow does.
-    bool IsValidRow(const QStringList* texts, const std::vector<std::uint32_t>* colours) const;
     // Fills an existing, empty row.
     void SetRowItems(int row, const QStringList& texts, std::int32_t itemData,
                      const std::vector<std::uint32_t>* colours);

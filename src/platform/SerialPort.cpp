@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "platform/Clock.h"
+#include "platform/SerialPortSpeed.h"
 
 namespace platform {
 
@@ -111,14 +112,20 @@ int FdTermiosDevice::OutputPending(std::size_t& bytes) {
 
 int FdTermiosDevice::FlushInput() { return ::tcflush(m_fd, TCIFLUSH) == 0 ? 0 : errno; }
 
+int FdTermiosDevice::SetExactSpeed(std::uint32_t baud) { return SetExactSerialSpeed(m_fd, baud); }
+
 // --- SerialPort ------------------------------------------------------------------------------
 
 SerialPort::SerialPort(std::unique_ptr<TermiosDevice> device) : m_device(std::move(device)) {}
 
 int SerialPort::Configure(std::uint32_t baud, std::string& errorText) {
     speed_t speed{};
-    if (!SpeedFor(baud, speed)) {
-        errorText = "The serial port cannot be set to " + std::to_string(baud) + " baud.";
+    // A rate without a constant (14400, 28800, 76800, ...) starts from a standard one, replaced
+    // by the exact rate once the other settings are in force.
+    const bool standard = SpeedFor(baud, speed);
+    if (!standard) speed = B38400;
+    if (baud == 0) {
+        errorText = "The serial port cannot be set to 0 baud.";
         return EINVAL;
     }
     termios t{};
@@ -140,6 +147,18 @@ int SerialPort::Configure(std::uint32_t baud, std::string& errorText) {
     t.c_cc[VTIME] = 0;
     ::cfsetispeed(&t, speed);
     ::cfsetospeed(&t, speed);
+    if (!standard) {
+        const auto refused = [&](int e) {
+            errorText = "The serial port cannot be set to " + std::to_string(baud) + " baud: " + ErrnoText(e);
+            return e;
+        };
+        if (const int e = m_device->SetAttributes(t); e != 0) return refused(e);
+        if (const int e = m_device->SetExactSpeed(baud); e != 0) return refused(e);
+        // The speed bits now name the exact rate: later settings carry them on.
+        termios back{};
+        if (const int e = m_device->GetAttributes(back); e != 0) return refused(e);
+        t.c_cflag = (t.c_cflag & ~static_cast<tcflag_t>(CBAUD)) | (back.c_cflag & CBAUD);
+    }
     m_settings = t;
 
     // Both parities must take: a driver without mark/space parity drops CMSPAR (or the parity
@@ -243,7 +262,8 @@ int OpenSerialDevice(const std::string& path, std::unique_ptr<TermiosDevice>& de
     // Exclusive use: a second program on the same line would garble every frame.
     if (::ioctl(fd, TIOCEXCL) != 0) {
         const int e = errno;
-        errorText = "The serial port " + path + " cannot be opened exclusively: " + ErrnoText(e);
+        errorText = e == ENOTTY ? "The serial port " + path + " cannot be opened: it is not a serial port."
+                                : "The serial port " + path + " cannot be opened exclusively: " + ErrnoText(e);
         return e;
     }
     device = std::move(opened);

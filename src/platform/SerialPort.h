@@ -45,6 +45,9 @@ public:
     // 0 or errno.
     virtual int OutputPending(std::size_t& bytes) = 0;
     virtual int FlushInput() = 0;  // discards received, unread input; 0 or errno
+    // Sets a baud rate that has no termios constant; later SetAttributes calls keep it as long
+    // as they keep the speed bits GetAttributes gives after it. 0 or errno.
+    virtual int SetExactSpeed(std::uint32_t /*baud*/) { return EINVAL; }
 };
 
 // A TermiosDevice on an open file descriptor, which it owns and closes.
@@ -63,6 +66,7 @@ public:
     int Poll(short events, int timeoutMs) override;
     int OutputPending(std::size_t& bytes) override;
     int FlushInput() override;
+    int SetExactSpeed(std::uint32_t baud) override;
 
 private:
     int m_fd;
@@ -80,9 +84,10 @@ public:
     // Raw 8-bit bytes at the baud rate, one stop bit, receiver on, modem lines ignored; parity
     // is neither checked nor marked on input; flow control stays as the port had it. Checks that
     // the driver keeps both mark and space parity, and leaves the port in space parity.
-    // 0, or an error number with a sentence for the user in errorText (EINVAL for a baud rate
-    // the port layer has no setting for, kSerialErrorNoMarkSpaceParity for an adapter without
-    // mark/space parity).
+    // A rate without a termios constant is set exactly through the driver's own rate setting.
+    // 0, or an error number with a sentence for the user in errorText (the driver's error for a
+    // baud rate it refuses, kSerialErrorNoMarkSpaceParity for an adapter without mark/space
+    // parity).
     int Configure(std::uint32_t baud, std::string& errorText);
 
     int SetParity(SerialParity parity);  // 0 or errno

@@ -436,17 +436,33 @@ void TlvDlgAssignIP::OnAssignAll() {
 
 void TlvDlgAssignIP::AssignTested(const std::vector<int>& rows) {
     // Row by row: the first address in use ends the command; the rows before it were answered.
-    RunProbes(rows, true, [this](const std::vector<Probed>& results) {
+    // An address another row of the window holds counts as in use before any probe goes out.
+    std::vector<int> probed;
+    std::string heldElsewhere;
+    for (const int row : rows) {
+        if (m_rows.AddressHeldElsewhere(row)) {
+            heldElsewhere = m_rows[row].ipAddress;
+            break;
+        }
+        probed.push_back(row);
+    }
+    if (probed.empty()) {
+        if (!heldElsewhere.empty()) Warn(Format(kInUseFormat, heldElsewhere));
+        return;
+    }
+    RunProbes(probed, true, [this, heldElsewhere](const std::vector<Probed>& results) {
         for (const Probed& p : results) {
-            if (p.result.InUse()) {
+            const int row = RowOfProbe(p);
+            // Another row may have taken the address while the probes ran.
+            if (p.result.InUse() || (row >= 0 && m_rows.AddressHeldElsewhere(row))) {
                 Warn(Format(kInUseFormat, p.address));
                 return;
             }
             // A probe that could not be made counts as free; why it failed is shown.
             if (p.result.outcome == TlvAddressProbe::Outcome::Error) ShowStatus(p.result.reason);
-            const int at = RowOfProbe(p);
-            if (at >= 0 && m_rows[at].record.state == kDhcpStateMapped) QueueAnswerFor(at, false);
+            if (row >= 0 && m_rows[row].record.state == kDhcpStateMapped) QueueAnswerFor(row, false);
         }
+        if (!heldElsewhere.empty()) Warn(Format(kInUseFormat, heldElsewhere));
     });
 }
 
@@ -455,7 +471,14 @@ void TlvDlgAssignIP::AutoAssign(const std::vector<int>& candidates) {
     std::vector<int> rows;
     for (const int row : candidates) {
         const AssignIpUnitRow& r = m_rows[row];
-        if (r.record.state == kDhcpStateMapped && !r.answerQueued && !r.addressInUse) rows.push_back(row);
+        if (r.record.state != kDhcpStateMapped || r.answerQueued || r.addressInUse) continue;
+        if (m_rows.AddressHeldElsewhere(row)) {
+            m_rows.SetAddressInUse(row);
+            FillUnitRow(row);
+            ShowStatus(Format(kInUseFormat, r.ipAddress));
+            continue;
+        }
+        rows.push_back(row);
     }
     if (rows.empty()) return;
     if (IsJobRunning()) {
@@ -466,7 +489,7 @@ void TlvDlgAssignIP::AutoAssign(const std::vector<int>& candidates) {
         for (const Probed& p : results) {
             const int at = RowOfProbe(p);
             if (at < 0 || m_rows[at].record.state != kDhcpStateMapped || m_rows[at].answerQueued) continue;
-            if (p.result.InUse()) {
+            if (p.result.InUse() || m_rows.AddressHeldElsewhere(at)) {
                 m_rows.SetAddressInUse(at);
                 FillUnitRow(at);
                 ShowStatus(Format(kInUseFormat, p.address));
@@ -489,8 +512,10 @@ void TlvDlgAssignIP::OnSetStaticIp() {
 
 void TlvDlgAssignIP::OnSetAllStaticIps() {
     if (!m_server) return;
+    // A unit whose address another unit holds would keep the conflict for good.
     for (int row = 0; row < m_rows.Size(); ++row)
-        if (AssignIpUnitRows::IsStorable(m_rows[row])) m_server->QueueStoreSettings(m_rows[row].record, kStoreTimeoutMs);
+        if (AssignIpUnitRows::IsStorable(m_rows[row]) && !m_rows.AddressHeldElsewhere(row))
+            m_server->QueueStoreSettings(m_rows[row].record, kStoreTimeoutMs);
 }
 
 void TlvDlgAssignIP::OnTest() {
@@ -534,6 +559,17 @@ void TlvDlgAssignIP::RunMappingDialog(bool add, int mappingRow, MacToIpMapping m
     MappingsChanged();
     MatchMappings();
     UpdateActions();
+    WarnOfAddressesGivenTwice();
+}
+
+void TlvDlgAssignIP::WarnOfAddressesGivenTwice() {
+    const std::vector<std::string> twice = AddressesGivenTwice(m_mappings);
+    if (twice.empty()) return;
+    std::string list;
+    for (const std::string& address : twice) list += (list.empty() ? "" : ", ") + address;
+    Warn("The mappings give " + list +
+         " to more than one MAC address. No unit is given an address another unit holds: change the mappings so "
+         "that each address goes to one unit.");
 }
 
 void TlvDlgAssignIP::OnAdd() {
@@ -574,10 +610,16 @@ bool TlvDlgAssignIP::OnSaveList() {
     FileDialogs* dialogs = App().GetFileDialogs();
     if (!dialogs) return false;
     QString chosen = dialogs->GetSaveFileName(this, QStringLiteral("Save As"), QString::fromLocal8Bit(m_mapPath.c_str()),
-                                              QtFileFilter(kMapFilter));
+                                              QtFileFilter(kMapFilter), false);
     if (chosen.isEmpty()) return false;
     if (std::filesystem::path(chosen.toLocal8Bit().toStdString()).extension().empty()) chosen += QStringLiteral(".map");
     const std::string path = chosen.toLocal8Bit().toStdString();
+    // The one question, about the file written (the name chosen may have got ".map").
+    std::error_code taken;
+    if (std::filesystem::exists(path, taken) &&
+        App().Ui().Message("The file " + path + " already exists. Do you want to overwrite it?", DialogServices::kCaption,
+                           platform::MessageIcon::Question, platform::Buttons::YesNo) != platform::Answer::Yes)
+        return false;
     std::string reason;
     if (!TlvMacToIpMapFile::Save(path, m_mappings, reason)) {
         Warn(kCannotCreateText);
@@ -624,6 +666,7 @@ bool TlvDlgAssignIP::LoadMappingFile(const std::string& path) {
     UpdateLabel();
     MatchMappings();
     UpdateActions();
+    WarnOfAddressesGivenTwice();
     return true;
 }
 

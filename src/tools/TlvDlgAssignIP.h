@@ -145,6 +145,8 @@ private:
     void UpdateLabel();
     void ShowStatus(const std::string& text);
     void Warn(const std::string& text);
+    // Loading or editing a map that gives one address to two MAC addresses warns.
+    void WarnOfAddressesGivenTwice();
     bool Ask(const std::string& text);
     int SelectedUnit() const;
     int SelectedMapping() const;

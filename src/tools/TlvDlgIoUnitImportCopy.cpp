@@ -444,7 +444,8 @@ void TlvDlgIoUnitImportCopy::Browse(QLineEdit* path, bool save) {
     if (!dialogs) return;
     const QString filter = QtFileFilter(kFileFilter);
     // Saving may name a file that does not exist yet.
-    const QString chosen = save ? dialogs->GetSaveFileName(this, QStringLiteral("Save As"), path->text(), filter)
+    // Saving asks about an existing file when it writes (a typed name is asked about too).
+    const QString chosen = save ? dialogs->GetSaveFileName(this, QStringLiteral("Save As"), path->text(), filter, false)
                                 : dialogs->GetOpenFileName(this, QStringLiteral("Open"), path->text(), filter);
     if (!chosen.isEmpty()) path->setText(chosen);
 }

@@ -311,11 +311,17 @@ void TlvFirmwarePage::StartTransfer() {
     const DeviceAccessSettings access = m_access;
     const std::string file = m_file;
     platform::UiHooks& ui = WorkerUi();
+    // Written by the job before its result is handed back, read by the window after.
+    auto problem = std::make_shared<std::string>();
     const bool started = RunDeviceJob(
-        [connection, access, file, &ui](const JobContext&) {
-            return static_cast<int>(CheckFirmwareFileForConnection(access, ui, connection.get(), file));
+        [connection, access, file, &ui, problem](const JobContext&) {
+            return static_cast<int>(CheckFirmwareFileForConnection(access, ui, connection.get(), file, problem.get()));
         },
-        [this](int result) { OnPrecheckDone(result); });
+        [this, problem](int result) {
+            m_precheckProblem = *problem;
+            OnPrecheckDone(result);
+        });
+    if (!started) m_precheckProblem.clear();
     if (!started) OnPrecheckDone(static_cast<int>(FirmwareCheck::DeviceUnreadable));
 }
 
@@ -336,9 +342,11 @@ void TlvFirmwarePage::OnPrecheckDone(int result) {
     const int address = m_record.serialAddress;
     if (result == static_cast<int>(FirmwareCheck::Incompatible))
         Append(Printf("\tThe device at address %d requires firmware 9.5g or later.\r\n", address));
-    else if (result == static_cast<int>(FirmwareCheck::DeviceUnreadable))
+    else if (result == static_cast<int>(FirmwareCheck::DeviceUnreadable)) {
         Append(Printf("\tCannot communicate with device at address %d.\r\n", address));
-    else
+        // A port that could not be opened is not a silent device: say which and why.
+        if (!m_precheckProblem.empty()) Append("\t" + m_precheckProblem + "\r\n");
+    } else
         Append(Printf("\tCannot open firmware file %s.\r\n", m_file.c_str()));
     if (TickAfterFailedPrecheck()) {
         m_poll.start(m_pollMs);

@@ -160,6 +160,7 @@ private:
 
     DeviceAccessSettings m_access;  // a copy taken at Start Update, for the worker
     SerialFirmwareTransferRecord m_record;
+    std::string m_precheckProblem;  // the port's reason when the last check could not open it
     std::unique_ptr<TlvSerialFirmwareTransfer> m_transfer;
     std::thread m_worker;
 };

@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 
 #include "tools/TlvDlgAssignIP.h"
+#include "tools/TlvDlgSerialPorts.h"
 #include "tools/TlvDlgVendorMacPrefix.h"
 #include "tools/TlvDlgChangeIPAddress.h"
 #include "tools/TlvDlgEditMacToIpMapping.h"
@@ -71,6 +72,11 @@ void RegisterToolDialogs(DialogServices& app) {
         TlvDlgIoUnitImportCopy dialog(app, args.mode, request.parent);
         dialog.exec();
         return DialogRegistry::kCancel;
+    });
+    app.Dialogs().RegisterModal(tool_dialogs::kSerialPortsDialog, [&app](const NoDialogArgs&,
+                                                                         const DialogRequest& request) {
+        TlvDlgSerialPorts dialog(app, request.parent);
+        return dialog.exec() == QDialog::Accepted ? DialogRegistry::kOk : DialogRegistry::kCancel;
     });
     app.Dialogs().RegisterModal(tool_dialogs::kModbusCalculatorDialog, [&app](const NoDialogArgs&,
                                                                               const DialogRequest& request) {

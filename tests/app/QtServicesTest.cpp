@@ -112,6 +112,35 @@ TEST(QtSettings, ASettingsFileThatIsNoRegularFileIsLeftUnread) {
     }
 }
 
+// The lock file QSettings takes beside the settings file at every write: a pipe there would block
+// the first write for ever, a device or a folder would make it spin. The settings file is then
+// left alone as when it is no regular file itself.
+TEST(QtSettings, ALockFileThatIsNoRegularFileLeavesTheSettingsFileAlone) {
+    testsupport::ScratchFolder folder;
+    const std::string file = folder.Str() + "/settings.ini";
+    folder.Write("settings.ini", "[Windows]\nKept=yes\n");
+    const std::string lock = file + ".lock";
+    for (const char* kind : {"pipe", "device", "folder"}) {
+        SCOPED_TRACE(kind);
+        std::unique_ptr<testsupport::UnansweredFifo> fifo;
+        if (std::string(kind) == "pipe") fifo = std::make_unique<testsupport::UnansweredFifo>(lock);
+        if (std::string(kind) == "device") std::filesystem::create_symlink("/dev/zero", lock);
+        if (std::string(kind) == "folder") std::filesystem::create_directory(lock);
+        {
+            QtSettings settings(QString::fromStdString(file));
+            EXPECT_EQ("", settings.ReadText("Windows", "Kept").value_or(""));
+            EXPECT_TRUE(settings.WriteText("Dialogs", "Open", "1,2,3,4"));
+            EXPECT_EQ("1,2,3,4", settings.ReadText("Dialogs", "Open").value_or(""));
+        }
+        if (fifo) EXPECT_FALSE(fifo->Waited());
+        std::filesystem::remove(lock);
+    }
+    std::ifstream kept(file, std::ios::binary);
+    EXPECT_EQ("[Windows]\nKept=yes\n", std::string(std::istreambuf_iterator<char>(kept), {}));
+    QtSettings settings(QString::fromStdString(file));
+    EXPECT_EQ("yes", settings.ReadText("Windows", "Kept").value_or(""));
+}
+
 // The user's font configuration as fontconfig reads it when Qt first loads fonts (in its own
 // process: fontconfig reads it once in a process). A named pipe or a device in its place, or a
 // pipe among the files of its folders, would hold the program there for ever: the program starts

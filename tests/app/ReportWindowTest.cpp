@@ -1,3 +1,4 @@
+#include <QTextFrame>
 #include <QFontInfo>
 #include <QMdiSubWindow>
 #include <QPageLayout>
@@ -111,6 +112,12 @@ TEST_F(Report, PrintsWithOneInchMargins) {
     EXPECT_NEAR(1.0, margins.right(), 0.01);
     EXPECT_NEAR(1.0, margins.bottom(), 0.01);
     EXPECT_EQ(0u, ReadFile(PathOf("report.pdf")).find("%PDF"));
+    // The text starts at those margins: it is laid out on the printer's page with no margin of
+    // its own (Qt adds 2 cm to a document without pages).
+    const std::unique_ptr<QTextDocument> printed = report->PrintableCopy(printer);
+    EXPECT_EQ(0.0, printed->documentMargin());
+    EXPECT_EQ(QSizeF(printer.width(), printer.height()), printed->pageSize());
+    EXPECT_EQ(0.0, printed->rootFrame()->frameFormat().margin());
 
     // -1: the printer's own border.
     report->SetMargins(-1, 50, -1, 50);

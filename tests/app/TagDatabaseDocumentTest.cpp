@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QMenu>
+#include <QStatusBar>
 #include <QScreen>
 #include <QTest>
 #include <filesystem>
@@ -67,6 +68,21 @@ TEST_F(Document, NewAsksAgainForAnExistingNameAndShowsAnEmptyDatabase) {
     EXPECT_TRUE(Tree().IsItemExpanded(UnitsNode()));
     EXPECT_TRUE(ChildTexts(UnitsNode()).empty());
     EXPECT_EQ(root, Tree().GetSelectedItem());
+}
+
+TEST_F(Document, FileNamesInAnyLanguageShowAsTheSystemNamesThem) {
+    fs::create_directories(folder.Path() / "my dir \xC3\xA4");
+    ASSERT_NE(nullptr, NewDatabase("my dir \xC3\xA4/plant n\xC3\xA4me"));
+    EXPECT_EQ(QStringLiteral("plant n\u00E4me"), Tree().ItemOf(Doc()->GetDocumentNode())->text(0));
+    EXPECT_EQ(QStringLiteral("Korelix - plant n\u00E4me"), Frame().windowTitle());
+    // New asked nothing of its own in the file dialog: the program refuses a taken name itself.
+    EXPECT_EQ(QStringLiteral("save, caller asks"), fileDialogs.asked.back().kind);
+
+    fileDialogs.answers = {QString::fromUtf8(PathOf("my dir \xC3\xA4/zw\xC3\xB6lf"))};
+    Frame().OnCommand(CMainFrame::kFileSaveAs);
+    EXPECT_TRUE(fs::exists(PathOf("my dir \xC3\xA4/zw\xC3\xB6lf.vnx")));
+    EXPECT_EQ(QStringLiteral("zw\u00F6lf"), Tree().ItemOf(Doc()->GetDocumentNode())->text(0));
+    EXPECT_EQ(QStringLiteral("Korelix - zw\u00F6lf"), Frame().windowTitle());
 }
 
 TEST_F(Document, NewAsksTheNameBeforeTheOpenDatabaseAndCancelKeepsIt) {
@@ -345,8 +361,9 @@ TEST_F(Document, SaveAsRenamesTheDocumentAndItsNode) {
     EXPECT_EQ(PathOf("sub"), App().LastDirectory());
 }
 
-// Save As writes the file chosen; where the name it writes is another (an extension replaced or
-// added), a file already under that name is asked about first, and No leaves it as it was.
+// Save As writes the file chosen; a file already under the name it writes (the one chosen, or
+// another where an extension is replaced or added) is asked about once, by the program (the file
+// dialog asks nothing), and No leaves it as it was.
 TEST_F(Document, SaveAsWritesTheChosenFileOrAsksAboutTheOneItWrites) {
     struct Case {
         const char* existing;  // the file there before; "" for none
@@ -354,7 +371,8 @@ TEST_F(Document, SaveAsWritesTheChosenFileOrAsksAboutTheOneItWrites) {
         const char* written;
         const char* answer;    // to the question: "" for no question
     } cases[] = {
-        {"X.VNX", "X.VNX", "X.VNX", ""},
+        {"X.VNX", "X.VNX", "X.VNX", "Yes"},
+        {"X.VNX", "X.VNX", "X.VNX", "No"},
         {"X.vnx", "X.Vnx", "X.Vnx", ""},  // another file on a file system that tells letter cases apart
         {"notes.vnx", "notes.txt", "notes.vnx", "No"},
         {"notes.vnx", "notes.txt", "notes.vnx", "Yes"},
@@ -373,6 +391,7 @@ TEST_F(Document, SaveAsWritesTheChosenFileOrAsksAboutTheOneItWrites) {
         if (answer == "No") ui.answers = {Answer::No};
         fileDialogs.answers = {QString::fromStdString(PathOf(sub + c.chosen))};
         Frame().OnCommand(CMainFrame::kFileSaveAs);
+        EXPECT_EQ(QStringLiteral("save, caller asks"), fileDialogs.asked.back().kind);
 
         const std::string written = PathOf(sub + c.written);
         if (answer.empty()) {
@@ -401,10 +420,49 @@ TEST_F(Document, RecentFilesOpenFromTheFileMenu) {
     QAction* entry = file->findChild<QAction*>(QStringLiteral("cmd57616"));
     ASSERT_NE(nullptr, entry);
     EXPECT_EQ(QStringLiteral("Open this tag database"), entry->statusTip());
-    EXPECT_TRUE(entry->text().endsWith(QString::fromStdString(PathOf("first.vnx"))));
+    EXPECT_TRUE(entry->text().endsWith(QStringLiteral("first.vnx")));
+    EXPECT_EQ(QString::fromStdString(PathOf("first.vnx")), entry->toolTip());
     entry->trigger();
     ASSERT_NE(nullptr, Doc());
     EXPECT_EQ("first", Doc()->GetTitle());
+}
+
+// A long path is shortened in its middle (the menu would take the screen's width), a file moved
+// away leaves the list once it was found missing, and the status bar's message of one database
+// (the path Save As wrote) goes when another is opened.
+TEST_F(Document, RecentFilesStayUsableAndTheStatusBarFollowsTheDatabase) {
+    const std::string deep = std::string(20, 'd') + "/" + std::string(40, 'e') + "/" + std::string(40, 'f');
+    fs::create_directories(folder.Path() / deep);
+    ASSERT_NE(nullptr, NewDatabase(deep + "/long"));
+    fileDialogs.answers = {QString::fromStdString(PathOf(deep + "/saved"))};
+    Frame().OnCommand(CMainFrame::kFileSaveAs);
+    EXPECT_EQ(QString::fromStdString(PathOf(deep + "/saved.vnx")), Frame().statusBar()->currentMessage());
+    ASSERT_NE(nullptr, OpenSample("minimal.vnx", "moved.vnx"));
+    EXPECT_EQ(QStringLiteral("Ready"), Frame().statusBar()->currentMessage());
+
+    QMenu* file = Frame().Menu(CMainFrame::kDatabaseMenu, 0);
+    const auto entryOf = [file](const std::string& path) -> QAction* {
+        Q_EMIT file->aboutToShow();
+        for (QAction* action : file->actions())
+            if (action->toolTip() == QString::fromStdString(path)) return action;
+        return nullptr;
+    };
+    QAction* saved = entryOf(PathOf(deep + "/saved.vnx"));
+    ASSERT_NE(nullptr, saved);
+    EXPECT_TRUE(saved->text().contains(QChar(0x2026))) << saved->text().toStdString();
+    EXPECT_LE(saved->text().size(), 70);
+
+    ASSERT_NE(nullptr, NewDatabase("third"));
+    fs::rename(PathOf("moved.vnx"), PathOf("elsewhere.vnx"));
+    QAction* moved = entryOf(PathOf("moved.vnx"));
+    ASSERT_NE(nullptr, moved);
+    ui.shown.clear();
+    moved->trigger();
+    ASSERT_EQ(1u, ui.shown.size());
+    EXPECT_EQ(PathOf("moved.vnx") + " was not found.", ui.shown[0].text);
+    const auto& files = App().RecentFiles().Files();
+    EXPECT_EQ(files.end(), std::find(files.begin(), files.end(), PathOf("moved.vnx")));
+    EXPECT_NE(files.end(), std::find(files.begin(), files.end(), PathOf(deep + "/saved.vnx")));
 }
 
 // --- the main window
@@ -430,7 +488,7 @@ TEST_F(Document, MenusHoldTheirCommandsInOrder) {
         for (QAction* a : Frame().Menu(menu, index)->actions()) out.push_back(a->isSeparator() ? 0 : a->data().toInt());
         return out;
     };
-    EXPECT_EQ((std::vector<int>{32798, 32814, 0, 32784, 32818, 0, 32830, 32785, 32840, 0, 32780, 0, 32842, 0, 32832}),
+    EXPECT_EQ((std::vector<int>{32798, 32814, 0, 32784, 32818, 0, 32830, 32785, 32840, 0, 32780, 0, 32842, 32850, 0, 32832}),
               ids(128, 1));
     EXPECT_EQ((std::vector<int>{57635, 57634, 57637}), ids(129, 1));
     EXPECT_EQ(32778, ids(129, 2).front());

@@ -5,11 +5,16 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
 #include <chrono>
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
+#include "platform/SerialPortSpeed.h"
 #include "support/RecordingTermiosDevice.h"
+#include "support/ScratchFolder.h"
 
 namespace {
 
@@ -195,12 +200,45 @@ TEST(SerialPort, OpensARealTerminalExclusivelyAndMovesBytes) {
     EXPECT_EQ(std::vector<std::uint8_t>(back, back + 3), std::vector<std::uint8_t>(out, out + 3));
 }
 
-TEST(SerialPort, AMissingDeviceIsAnErrorWithItsPath) {
+TEST(SerialPort, ARateWithoutATermiosConstantIsSetExactlyAndOutlastsParitySwitches) {
+    PtyPair pty;
+    ASSERT_FALSE(pty.path().empty());
     std::unique_ptr<platform::TermiosDevice> device;
     std::string error;
-    EXPECT_EQ(platform::OpenSerialDevice("/dev/ttyNoSuchPort7", device, error), ENOENT);
-    EXPECT_EQ(device, nullptr);
-    EXPECT_NE(error.find("/dev/ttyNoSuchPort7"), std::string::npos) << error;
+    ASSERT_EQ(platform::OpenSerialDevice(pty.path(), device, error), 0) << error;
+    platform::SerialPort port(std::move(device));
+    ASSERT_EQ(port.Configure(76800, error), 0) << error;
+    for (const auto parity : {platform::SerialParity::Mark, platform::SerialParity::Space}) {
+        ASSERT_EQ(port.SetParity(parity), 0);
+        std::uint32_t held = 0;
+        ASSERT_EQ(platform::ExactSerialSpeed(port.Descriptor(), held), 0);
+        EXPECT_EQ(held, 76800u);
+    }
+}
+
+TEST(SerialPort, AFailedOpenNamesTheDeviceAndTheSystemsReason) {
+    testsupport::ScratchFolder folder;
+    const std::string fifo = (folder.Path() / "line").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const struct {
+        std::string path;
+        int error;
+        const char* reason;
+    } cases[] = {
+        {"/dev/ttyNoSuchPort7", ENOENT, "No such file or directory"},
+        {folder.Path().string(), EISDIR, "Is a directory"},
+        {fifo, ENOTTY, "it is not a serial port"},
+        {"/dev/null", ENOTTY, "it is not a serial port"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        std::unique_ptr<platform::TermiosDevice> device;
+        std::string error;
+        EXPECT_EQ(platform::OpenSerialDevice(c.path, device, error), c.error);
+        EXPECT_EQ(device, nullptr);
+        EXPECT_NE(error.find(c.path), std::string::npos) << error;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    }
 }
 
 }  // namespace

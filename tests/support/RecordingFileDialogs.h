@@ -12,7 +12,7 @@ namespace testsupport {
 class RecordingFileDialogs : public FileDialogs {
 public:
     struct Asked {
-        QString kind;  // "open", "save" or "folder"
+        QString kind;  // "open", "save", "save, caller asks" (the dialog asks nothing) or "folder"
         QString caption;
         QString start;
         QString filter;
@@ -23,8 +23,9 @@ public:
     QString GetOpenFileName(QWidget*, const QString& caption, const QString& folder, const QString& filter) override {
         return Answer({"open", caption, folder, filter});
     }
-    QString GetSaveFileName(QWidget*, const QString& caption, const QString& path, const QString& filter) override {
-        return Answer({"save", caption, path, filter});
+    QString GetSaveFileName(QWidget*, const QString& caption, const QString& path, const QString& filter,
+                            bool askOverwrite = true) override {
+        return Answer({askOverwrite ? "save" : "save, caller asks", caption, path, filter});
     }
     QString GetExistingDirectory(QWidget*, const QString& caption, const QString& folder) override {
         return Answer({"folder", caption, folder, QString()});

@@ -91,3 +91,30 @@ TEST(AssignIpUnitRows, NewUnitsBeyondTheBoundGetNoRow) {
 }
 
 }  // namespace
+
+// One address answered to two units is a conflict on the network: a row's address counts as held
+// when another mapped or answered row has it, not when that row failed.
+TEST(AssignIpUnitRows, AnAddressAnotherRowHoldsIsHeldElsewhere) {
+    EXPECT_EQ(AddressesGivenTwice({Mapping("02-56-4E-00-00-01", "192.0.2.88"), Mapping("02-56-4E-00-00-02", "192.0.2.7"),
+                                   Mapping("02-56-4E-00-00-03", "192.0.2.88"), Mapping("02-56-4E-00-00-04", "192.0.2.7"),
+                                   Mapping("02-56-4E-00-00-05", "192.0.2.88")}),
+              (std::vector<std::string>{"192.0.2.88", "192.0.2.7"}));
+    EXPECT_TRUE(AddressesGivenTwice({Mapping("02-56-4E-00-00-01", "192.0.2.1"), Mapping("02-56-4E-00-00-02", "192.0.2.2")}).empty());
+
+    AssignIpUnitRows rows;
+    rows.Apply(Record(1, kDhcpStateDiscovered));
+    rows.Apply(Record(2, kDhcpStateDiscovered));
+    rows.Apply(Record(3, kDhcpStateDiscovered));
+    rows.Match({Mapping("02-56-4E-00-00-01", "192.0.2.88"), Mapping("02-56-4E-00-00-02", "192.0.2.88"),
+                Mapping("02-56-4E-00-00-03", "192.0.2.3")});
+    EXPECT_TRUE(rows.AddressHeldElsewhere(0));
+    EXPECT_TRUE(rows.AddressHeldElsewhere(1));
+    EXPECT_FALSE(rows.AddressHeldElsewhere(2));
+
+    // Answered and assigned, the first keeps holding it; failed, it no longer does.
+    TlvDhcpUnitRecord assigned = Record(1, kDhcpStateAssigned);
+    rows.Apply(assigned);
+    EXPECT_TRUE(rows.AddressHeldElsewhere(1));
+    rows.Apply(Record(1, kDhcpStateError));
+    EXPECT_FALSE(rows.AddressHeldElsewhere(1));
+}

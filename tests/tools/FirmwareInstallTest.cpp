@@ -537,6 +537,43 @@ INSTANTIATE_TEST_SUITE_P(
                       BridgeCase{"TooSmall", {"qb04.bin"}, "is not a firmware image", 1000}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The unit came back with less room than the copies need: the progress history says which file
+// could not go back and that restoring failed, never that it succeeded.
+TEST_F(FirmwareInstall, AFileThatCannotGoBackIsNotFollowedBySuccess) {
+    preserveFlash = false;
+    unit.OnComeBack([this](int) { unit.peer.SetQuota(10); });  // a.txt (6 bytes) fits, b.bin does not
+    std::string step;
+    EXPECT_EQ(Install(&step), 2) << step;
+    EXPECT_THAT(step, StartsWith("Could not restore RAM file b.bin"));
+    std::string history;
+    for (const auto& name : Names(unit.UnitFolder()))
+        if (name.rfind("ProgressHistory_", 0) == 0) history = ReadAll(unit.UnitFolder() / name);
+    EXPECT_THAT(history, HasSubstr("Could not restore RAM file b.bin\n"));
+    EXPECT_THAT(history, HasSubstr("Restoring files to RAM failed\n"));
+    EXPECT_THAT(history, Not(HasSubstr("Restoring files to RAM succeeded")));
+    EXPECT_EQ(ReadAll(unit.Ram() / "a.txt"), "hello\n");
+}
+
+// A second program on the unit took the image while it came and put another (cut) one in its
+// place: the install command never goes out, the install ends with 7 naming what happened, and
+// the files are put back as after any failed upload.
+TEST_F(FirmwareInstall, AnImageChangedOnTheDeviceDuringTheUploadIsNeverInstalled) {
+    const std::int64_t sent = static_cast<std::int64_t>(fs::file_size(unit.Image()));
+    for (const bool withSize : {true, false}) {
+        SCOPED_TRACE(withSize ? "SIZE" : "listing");
+        ASSERT_TRUE(unit.peer.SetSize(withSize));
+        ASSERT_TRUE(unit.peer.CutUpload("fw.bin", static_cast<std::size_t>(sent / 2)));
+        std::string step;
+        EXPECT_EQ(Install(&step), 7);
+        EXPECT_EQ(step, "The firmware file fw.bin on the device is not the one sent (" + std::to_string(sent / 2) + " of " +
+                            std::to_string(sent) + " bytes): another program may be installing on this unit");
+        EXPECT_THAT(unit.peer.Commands(), Not(Contains(StartsWith("Krn"))));
+        EXPECT_EQ(unit.reboot.Restarts(), 0);
+        ExpectFilesBack();
+        EXPECT_FALSE(fs::exists(unit.Ram() / "fw.bin"));
+    }
+}
+
 TEST_F(FirmwareInstall, AnUnreadableBridgeImageEndsWith20BeforeTheQuestion) {
     // Root reads any file: the install runs without the capabilities that let it.
     ASSERT_TRUE(unit.peer.SetQuota(100));

@@ -333,6 +333,57 @@ TEST_F(AssignIP, AutoAssignSkipsAndMarksAnAddressInUse) {
     EXPECT_EQ(dialog->UnitsList()->item(first, 0)->foreground().color(), QColor(Qt::black));
 }
 
+// Two mappings give one address (a typing slip): loading the map warns, Assign All answers neither
+// unit (probing each address would find it free, as neither unit has it yet), Auto Assign marks
+// both, and a unit that already holds the address keeps it while the other is refused.
+TEST_F(AssignIP, OneAddressMappedToTwoUnitsIsGivenToNeither) {
+    const std::string twice =
+        "mac=02-56-4e-00-00-02, addr=127.0.0.50, subnet=255.0.0.0, gateway=0.0.0.0, dns=0.0.0.0, hostname=\"tank\"";
+    folder.Write("MacToIP.map", kMapLine1 + "\r\n" + twice + "\r\n");
+    Open();
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_EQ(ui.shown[0].text,
+              "The mappings give 127.0.0.50 to more than one MAC address. No unit is given an address another unit "
+              "holds: change the mappings so that each address goes to one unit.");
+    ui.shown.clear();
+
+    const int first = Discover(kUnitMac, kDhcpStateMapped);
+    const int second = Discover(kSecondMac, kDhcpStateMapped);
+    ASSERT_GE(first, 0);
+    ASSERT_GE(second, 0);
+    dialog->OnAssignAll();
+    ASSERT_TRUE(Idle());
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_EQ(ui.shown[0].text,
+              "The IP Address 127.0.0.50 is already in use. Resolve this conflict by choosing another IP Address.");
+    EXPECT_TRUE(probed.empty());
+    EXPECT_TRUE(Replies(300).empty());
+    EXPECT_EQ(State(first), kDhcpStateMapped);
+    EXPECT_EQ(State(second), kDhcpStateMapped);
+
+    // Auto Assign: both marked, nothing probed or sent.
+    static_cast<QCheckBox*>(FindControl(dialog.get(), Dlg::kAutoAssignId))->setChecked(true);
+    dialog->OnAutoAssignClicked();
+    ASSERT_TRUE(Idle());
+    EXPECT_TRUE(dialog->Units()[first].addressInUse);
+    EXPECT_TRUE(dialog->Units()[second].addressInUse);
+    EXPECT_TRUE(probed.empty());
+    EXPECT_TRUE(Replies(300).empty());
+
+    // The second mapping moves to its own address: the second unit is answered; editing a map
+    // back into a conflict warns again.
+    dialog->MappingsList()->selectRow(1);
+    registry->entry = MacToIpMapping{"02-56-4E-00-00-02", "127.0.0.51", "255.0.0.0", "tank", "0.0.0.0", "0.0.0.0"};
+    ui.shown.clear();
+    dialog->OnModify();
+    EXPECT_TRUE(ui.shown.empty());
+    ASSERT_TRUE(WaitForState(second, kDhcpStateOffered));
+    registry->entry = MacToIpMapping{"02-56-4E-00-00-02", "127.0.0.50", "255.0.0.0", "tank", "0.0.0.0", "0.0.0.0"};
+    dialog->OnModify();
+    ASSERT_FALSE(ui.shown.empty());
+    EXPECT_EQ(ui.shown[0].text.rfind("The mappings give 127.0.0.50 to more than one MAC address.", 0), 0u);
+}
+
 // A tool that exhausts a server's addresses asks from ever new MAC addresses: the list stops at
 // its bound and says so, while the units already listed go on being served.
 TEST_F(AssignIP, TheUnitListIsBoundedAndSaysSo) {

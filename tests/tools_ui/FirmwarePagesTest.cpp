@@ -230,6 +230,15 @@ TEST_F(FirmwarePages, SerialUpdateOverThePty) {
     EXPECT_EQ(Page().Report(),
               "Updating QM-157 on PC serial port 1 at address 5\r\n\tCannot communicate with device at address 5.\r\n"
               "\tFirmware update failed!\r\n");
+
+    // A port that cannot be opened is no silent device: the report says which and why.
+    const std::string gone = (folder.Path() / "ttyUSB9").string();
+    App().DeviceAccess().serialDevices[1] = gone;
+    ASSERT_TRUE(RunUpdate());
+    EXPECT_EQ(Page().Report(),
+              "Updating QM-157 on PC serial port 1 at address 5\r\n\tCannot communicate with device at address 5.\r\n"
+              "\tThe serial port " + gone + " cannot be opened: No such file or directory\r\n"
+              "\tFirmware update failed!\r\n");
 }
 
 TEST_F(FirmwarePages, ADeviceThatFallsSilentIsRetriedTwiceThenGivenUp) {

@@ -190,12 +190,15 @@ void TlvDlgConfigureER::FillList(int rowToSelect) {
     if (unit && unit->GetHasEventReactionGroups()) {
         List()->DeleteAllRows();
         const std::vector<int> slots = m_editing.SlotIds(m_unitId);
+        std::vector<std::pair<std::vector<std::string>, int>> rows;
+        rows.reserve(slots.size());
         for (int slot = 0; slot < static_cast<int>(slots.size()); ++slot) {
             const int id = slots[static_cast<std::size_t>(slot)];
             const auto er = id == -1 ? nullptr : m_editing.EventReaction(id);
             const EventReactionEditing::RowTexts cells = m_editing.RowTextsOf(*unit, slot, er.get());
-            InsertRow(slot, {cells.begin(), cells.end()}, er ? id : -1);
+            rows.emplace_back(std::vector<std::string>(cells.begin(), cells.end()), er ? id : -1);
         }
+        AppendRows(rows);
         List()->clearSelection();
         List()->SelectRow(rowToSelect);
         RememberSelectedRow();

@@ -50,7 +50,9 @@ TlvDlgConfigureEventMessages::TlvDlgConfigureEventMessages(DialogServices& app, 
     resize(520, 360);
 
     CreateColumns();
-    for (int n = 0; n < kCount; ++n) InsertRow(n, {std::to_string(n), " ", " "}, n);
+    std::vector<std::pair<std::vector<std::string>, int>> rows;
+    for (int n = 0; n < kCount; ++n) rows.emplace_back(std::vector<std::string>{std::to_string(n), " ", " "}, n);
+    AppendRows(rows);
     for (TlvEventMessage* message : App().Store().Objects<TlvEventMessage>().OfUnit(unitId))
         if (message->messageIndex >= 0 && message->messageIndex < kCount) {
             m_messages[static_cast<std::size_t>(message->messageIndex)] = message;

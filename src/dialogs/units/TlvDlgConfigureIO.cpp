@@ -165,9 +165,15 @@ int TlvDlgConfigureIO::FillUnitList() {
     List()->DeleteAllRows();
     CIoUnitData& data = App().IoUnitData();
     std::unique_ptr<TlvSelkinItem> item;
+    // One batch: a database of many units fills its list at once.
+    std::vector<std::pair<std::vector<std::string>, int>> rows;
     for (data.GetFirstItem(item, TlvModelMasks::kIoUnits, false); item;
          data.GetNextItem(item, TlvModelMasks::kIoUnits, false))
-        if (const auto* unit = dynamic_cast<const TlvIoUnit*>(item.get())) AddUnitRow(*unit, List()->GetRowCount());
+        if (const auto* unit = dynamic_cast<const TlvIoUnit*>(item.get())) {
+            const auto cells = IoUnitRowTexts(*unit, App().Store());
+            rows.emplace_back(std::vector<std::string>(cells.begin(), cells.end()), unit->GetId());
+        }
+    AppendRows(rows);
     return List()->GetRowCount() > 0 ? 1 : 0;
 }
 

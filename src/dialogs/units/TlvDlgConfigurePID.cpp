@@ -84,10 +84,12 @@ void TlvDlgConfigurePID::FillPositions(int selectRow) {
         if (loop && loop->ioUnitId == UnitId() && loop->loopIndex < count && !positions[loop->loopIndex])
             positions[loop->loopIndex] = std::move(loop);
     }
+    BeginFill();
     for (int p = 0; p < count; ++p) {
         const TlvPidLoop* loop = positions[static_cast<std::size_t>(p)].get();
         SetRow(p, RowTexts(loop, p), loop != nullptr ? loop->GetId() : kFreeRow);
     }
+    EndFill();
     SelectPosition(selectRow >= 0 && selectRow < count ? selectRow : 0);
 }
 

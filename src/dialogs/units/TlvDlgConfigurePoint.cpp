@@ -150,10 +150,12 @@ void TlvDlgConfigurePoint::FillPositions(int selectRow) {
     if (unit) {
         // The partners are looked up once for all rows.
         const TlvPartnerUnits partners(App().IoUnitData(), *unit);
+        BeginFill();
         for (int p = 0; p < unit->GetPointCount(); ++p) {
             const auto point = point_texts::SlotPoint(App().IoUnitData(), unit->GetPointSlot(p));
             BuildPointRow(*unit, point.get(), p, partners);
         }
+        EndFill();
     }
     SelectPosition(selectRow);
 }

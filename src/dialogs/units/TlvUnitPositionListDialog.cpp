@@ -176,8 +176,27 @@ int TlvUnitPositionListDialog::FindFreeRow(int count, int start, bool backwards)
     return point_positions::FindFreeRow(RowItems(), count, start, backwards);
 }
 
+void TlvUnitPositionListDialog::BeginFill() {
+    m_filling = true;
+    m_pendingRows.clear();
+}
+
+void TlvUnitPositionListDialog::EndFill() {
+    m_filling = false;
+    AppendRows(m_pendingRows);
+    m_pendingRows.clear();
+}
+
 void TlvUnitPositionListDialog::SetRow(int row, const std::vector<std::string>& texts, int itemData) {
     if (row < 0) return;
+    if (m_filling) {
+        if (row == List()->GetRowCount() + static_cast<int>(m_pendingRows.size())) {
+            m_pendingRows.emplace_back(texts, itemData);
+            return;
+        }
+        EndFill();  // out of order: what was kept goes first
+        m_filling = true;
+    }
     if (row < List()->GetRowCount()) List()->DeleteRow(row);
     InsertRow(row, texts, itemData);
 }

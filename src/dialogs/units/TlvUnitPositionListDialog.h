@@ -109,8 +109,12 @@ protected:
     // The first free row from start on (tested first), cyclic over count positions; rows
     // beyond the list count as free. -1 when none.
     int FindFreeRow(int count, int start, bool backwards) const;
-    // Replaces the row (or appends it at the end) with the texts and the item datum.
+    // Replaces the row (or appends it at the end) with the texts and the item datum. Between
+    // BeginFill and EndFill, rows appended in order are kept and added in one batch by EndFill
+    // (a unit of thousands of positions fills at once).
     void SetRow(int row, const std::vector<std::string>& texts, int itemData);
+    void BeginFill();
+    void EndFill();
     // Selects only the row, remembers it and updates the buttons.
     void SelectPosition(int row);
     // Tells the opening "Configure I/O Units" dialog that the unit's items changed.
@@ -129,4 +133,6 @@ private:
     QLineEdit* m_type = nullptr;
     QVBoxLayout* m_commands = nullptr;
     int m_unitId = -1;
+    bool m_filling = false;
+    std::vector<std::pair<std::vector<std::string>, int>> m_pendingRows;
 };

@@ -4,8 +4,10 @@
 // it through a global.
 
 #include <cstdint>
+#include <map>
 #include <string>
 
+#include "memmap/client/DeviceRoute.h"
 #include "platform/SerialPort.h"
 
 struct DeviceAccessSettings {
@@ -20,7 +22,14 @@ struct DeviceAccessSettings {
     // type nor refuse the newer controller family.
     bool allowZantisAccess = false;
 
-    // COM port number n opens <serialDevicePrefix><n-1>: /dev/ttyS by default, /dev/ttyUSB or
-    // /dev/ttyACM for USB adapters.
+    // COM port number n opens the device the user chose for it (serialDevices), else
+    // <serialDevicePrefix><n-1>: /dev/ttyS0 for COM1.
     std::string serialDevicePrefix = platform::kSerialDevicesStandard;
+    std::map<int, std::string> serialDevices;
+
+    SerialRoute SerialRouteOf(int comPort, int address, int baud) const {
+        const auto chosen = serialDevices.find(comPort);
+        return SerialRoute{comPort, address, baud, serialDevicePrefix,
+                           chosen == serialDevices.end() ? std::string() : chosen->second};
+    }
 };

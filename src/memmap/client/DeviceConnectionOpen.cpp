@@ -103,7 +103,7 @@ int OpenSerialConnection(const DeviceAccessSettings& settings, platform::UiHooks
                          TlvFrellIoMemMap& client, int comPort, int address, int baud,
                          int timeoutMs, bool clearPowerUp) {
     return OpenDeviceRoute(settings, ui, client,
-                           SerialRoute{comPort, address, baud, settings.serialDevicePrefix},
+                           settings.SerialRouteOf(comPort, address, baud),
                            timeoutMs, clearPowerUp, false);
 }
 

@@ -65,9 +65,20 @@ struct DeviceOperationResult {
     int code = kMemMapSuccess;
     bool opened = false;  // the client opened (a failure came from the requests)
     // What the window shows for the trip: the code's error text (empty on success), or the text
-    // a flow puts in its place.
+    // a flow puts in its place. A failed open's text is followed by openProblem.
     std::string status;
+    // Why the open failed where the road can tell (a serial port's device and the system's
+    // reason); empty otherwise.
+    std::string openProblem;
 };
+
+// Sets the record of a failed open: the code's error text followed by the road's own reason.
+template <class Client>
+void SetOpenFailure(const Client& client, DeviceOperationResult& result) {
+    if constexpr (requires { client.OpenProblem(); }) result.openProblem = client.OpenProblem();
+    result.status = DeviceErrorText(result.code);
+    if (!result.openProblem.empty()) result.status += " - " + result.openProblem;
+}
 
 // Runs on the worker; stop tells when the window wants it to end.
 using DeviceOperation = std::function<DeviceOperationResult(const StopCheck& stop)>;
@@ -83,7 +94,10 @@ void OpenRunClose(const DeviceOpener& open, const std::function<int(Client& clie
     result.opened = result.code == kMemMapSuccess;
     if (result.opened) result.code = requests(client);
     client.Close();
-    result.status = result.code == kMemMapSuccess ? std::string() : DeviceErrorText(result.code);
+    if (!result.opened)
+        SetOpenFailure(client, result);
+    else
+        result.status = result.code == kMemMapSuccess ? std::string() : DeviceErrorText(result.code);
 }
 
 // A trip whose requests give an outcome of their own (the caller keeps it) rather than a code:
@@ -152,7 +166,7 @@ std::function<Result(const StopCheck& stop)> MakeKeptDeviceOperation(
             result.code = opener(client);
             if (result.code != kMemMapSuccess) {
                 client.Close();
-                result.status = DeviceErrorText(result.code);
+                SetOpenFailure(client, result);
                 return result;
             }
         }

@@ -262,12 +262,14 @@ int SyncDeviceClockToPc(const DeviceAccessSettings& settings, platform::UiHooks&
 FirmwareCheck CheckFirmwareFileForConnection(const DeviceAccessSettings& settings,
                                              platform::UiHooks& ui,
                                              const TlvDeviceConnection* connection,
-                                             const std::string& path) {
+                                             const std::string& path,
+                                             std::string* openProblem) {
     FirmwareCheck check = FirmwareCheck::DeviceUnreadable;
-    RunOnOpenedClient(
+    const DeviceOperationResult trip = RunOnOpenedClient(
         [&](TlvFrellIoMemMap& client) {
             return OpenDeviceConnection(settings, ui, client, connection, nullptr, true, false);
         },
         [&](TlvFrellIoMemMap& client) { check = CheckFirmwareFileVersion(client, path); });
+    if (openProblem) *openProblem = trip.openProblem;
     return check;
 }

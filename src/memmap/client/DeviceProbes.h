@@ -142,7 +142,9 @@ int SyncDeviceClockToPc(const DeviceAccessSettings& settings, platform::UiHooks&
 
 // CheckFirmwareFileVersion on a client opened from a stored connection (power-up flag cleared
 // silently); DeviceUnreadable when it cannot be opened.
+// openProblem, when given, gets the road's reason for a failed open.
 FirmwareCheck CheckFirmwareFileForConnection(const DeviceAccessSettings& settings,
                                              platform::UiHooks& ui,
                                              const TlvDeviceConnection* connection,
-                                             const std::string& path);
+                                             const std::string& path,
+                                             std::string* openProblem = nullptr);

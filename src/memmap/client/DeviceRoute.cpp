@@ -12,8 +12,8 @@ std::optional<DeviceRoute> RouteOf(const TlvDeviceConnection& connection,
         break;
     case TlvDeviceConnection::kTypeSerial:
         if (const auto* serial = dynamic_cast<const TlvSerialConnection*>(&connection)) {
-            return SerialRoute{serial->GetComPort(), serial->GetSerialAddress(),
-                               serial->GetBaudRate(), settings.serialDevicePrefix};
+            return settings.SerialRouteOf(serial->GetComPort(), serial->GetSerialAddress(),
+                                          serial->GetBaudRate());
         }
         break;
     case TlvDeviceConnection::kTypePassThrough:

@@ -19,10 +19,11 @@ struct EthernetRoute {
 };
 
 struct SerialRoute {
-    int comPort = 1;  // COM port n is the device <devicePrefix><n - 1>
+    int comPort = 1;  // COM port n is devicePath, or the device <devicePrefix><n - 1>
     int address = 0;  // the serial device's address byte
     int baud = 230400;
     std::string devicePrefix = platform::kSerialDevicesStandard;
+    std::string devicePath;  // the device the user chose for this COM port; empty: none chosen
 };
 
 // A serial device behind one of a controller's serial ports.

@@ -40,6 +40,9 @@ int TlvFrellIoMemMap::GetSocketType() const { return m_socket->SocketType(); }
 int TlvFrellIoMemMap::GetSerialHandle() const { return m_serial->Descriptor(); }
 int TlvFrellIoMemMap::GetSerialPortError() const { return m_serial->PortError(); }
 const std::string& TlvFrellIoMemMap::GetSerialPortProblem() const { return m_serial->PortProblem(); }
+std::string TlvFrellIoMemMap::OpenProblem() const {
+    return m_transportKind == kTransportSerial ? m_serial->PortProblem() : std::string();
+}
 
 MemMapTransport* TlvFrellIoMemMap::ActiveTransport() const {
     // The roads by transport kind: one engine over a table of transports.
@@ -107,11 +110,17 @@ int TlvFrellIoMemMap::Open(const SerialRoute& route, int timeoutMs, bool clearPo
     Close();
     std::unique_ptr<platform::TermiosDevice> device;
     std::string problem;
-    const int error = platform::OpenSerialDevice(
-        platform::SerialDevicePath(route.devicePrefix, route.comPort), device, problem);
+    const std::string path = route.devicePath.empty()
+                                 ? platform::SerialDevicePath(route.devicePrefix, route.comPort)
+                                 : route.devicePath;
+    const int error = platform::OpenSerialDevice(path, device, problem);
     const int result = OpenSerial(std::move(device), route.address, route.baud, timeoutMs,
                                   clearPowerUp);
-    if (error != 0) m_serial->SetPortProblem(error, problem);
+    if (error != 0)
+        m_serial->SetPortProblem(error, problem);
+    else if (result != kMemMapSuccess && !m_serial->PortProblem().empty())
+        // The port opened but would not take its settings: say which port.
+        m_serial->SetPortProblem(m_serial->PortError(), path + ": " + m_serial->PortProblem());
     return result;
 }
 

@@ -54,8 +54,8 @@ public:
     // A route to a device over TCP or UDP: 1 with the connect under way; -4 when the host does
     // not resolve or no socket can be made; the system error of a connect refused at once.
     int Open(const EthernetRoute& route, int timeoutMs, bool clearPowerUp);
-    // A serial device on a COM port: COM port 0..255 (else -22) opens the device
-    // <devicePrefix><comPort - 1>, for 9-bit addressed frames to the device at the route's
+    // A serial device on a COM port: COM port 0..255 (else -22) opens the route's device path,
+    // or <devicePrefix><comPort - 1> when it names none, for 9-bit addressed frames to the device at the route's
     // address; -9 when the port cannot be opened or used (GetSerialPortError tells why).
     int Open(const SerialRoute& route, int timeoutMs, bool clearPowerUp);
     // A serial device behind a controller's serial port: the socket to the controller as for
@@ -77,6 +77,10 @@ public:
     // sentence for the user; 0 and empty after a good open.
     int GetSerialPortError() const;
     const std::string& GetSerialPortProblem() const;
+    // Why the last open could not use its road, for the user after the open's error text: the
+    // serial port's device and the system's reason; empty when the open got that far or the road
+    // is no serial port.
+    std::string OpenProblem() const;
 
     // One step of completing an open; callers call it until it returns something other than
     // -7. A pending connect (socket and pass-through roads) is waited for up to 100

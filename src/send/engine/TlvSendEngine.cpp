@@ -126,6 +126,15 @@ void ConfigureOpenUnit(const TlvSendSnapshot& snapshot, const TlvSendUnitSnapsho
 
 }  // namespace
 
+namespace {
+
+// The road's own reason for a failed open (a serial port's device and the system's words).
+std::string OpenProblemSuffix(const DeviceOperationResult& trip) {
+    return trip.openProblem.empty() ? std::string() : " - " + trip.openProblem;
+}
+
+}  // namespace
+
 std::uint32_t FlashTimeoutMs(int timeoutMs) {
     const std::int64_t tripled = 3 * static_cast<std::int64_t>(std::max(0, timeoutMs));
     return static_cast<std::uint32_t>(std::clamp<std::int64_t>(tripled, 10000, 0xFFFFFFFF));
@@ -138,7 +147,8 @@ void ConfigureUnit(const TlvSendSnapshot& snapshot, const TlvSendUnitSnapshot& u
     if (!open) return;
     const DeviceOperationResult trip = RunOnOpenedClient<TlvFrellIoMemMap4096>(
         *open, [&](TlvFrellIoMemMap4096& client) { ConfigureOpenUnit(snapshot, unit, name, options, env, client); });
-    if (!trip.opened) env.log.BoldLine(SendText("Could not open Device: %s  (%d)", name.c_str(), trip.code));
+    if (!trip.opened)
+        env.log.BoldLine(SendText("Could not open Device: %s  (%d)", name.c_str(), trip.code) + OpenProblemSuffix(trip));
 }
 
 void ClearUnitFlash(const TlvSendUnitSnapshot& unit, const std::string& address, int port,
@@ -153,7 +163,7 @@ void ClearUnitFlash(const TlvSendUnitSnapshot& unit, const std::string& address,
         else
             env.log.BoldLine(SendText("Clear Flash on Device: %s - Operation Failed!", name.c_str()));
     });
-    if (!trip.opened) env.log.BoldLine(SendText("Could not open Device: %s", name.c_str()));
+    if (!trip.opened) env.log.BoldLine(SendText("Could not open Device: %s", name.c_str()) + OpenProblemSuffix(trip));
 }
 
 void RunSendPlan(const TlvSendSnapshot& snapshot, std::span<const SendPlanEntry> plan, SendOperation operation,

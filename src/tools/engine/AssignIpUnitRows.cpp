@@ -114,6 +114,19 @@ int AssignIpUnitRows::CountInState(int state) const {
     return it == m_stateCounts.end() ? 0 : it->second;
 }
 
+bool AssignIpUnitRows::AddressHeldElsewhere(int row) const {
+    const AssignIpUnitRow& r = m_rows[static_cast<std::size_t>(row)];
+    if (r.ipAddress.empty()) return false;
+    const std::uint32_t address = ParseIpv4Address(r.ipAddress);
+    for (int other = 0; other < Size(); ++other) {
+        if (other == row) continue;
+        const AssignIpUnitRow& o = m_rows[static_cast<std::size_t>(other)];
+        const bool holds = o.record.state >= kDhcpStateMapped && o.record.state != kDhcpStateError && !o.ipAddress.empty();
+        if (holds && ParseIpv4Address(o.ipAddress) == address) return true;
+    }
+    return false;
+}
+
 bool AssignIpUnitRows::IsStorable(const AssignIpUnitRow& row) {
     return row.record.protocol == kDhcpProtocolDhcp &&
            (row.record.state == kDhcpStateAssigned || row.record.state == kDhcpStateTimedOut);

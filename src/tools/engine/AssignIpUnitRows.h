@@ -77,6 +77,11 @@ public:
     int CountStorable() const { return m_storable; }
     static bool IsStorable(const AssignIpUnitRow& row);
 
+    // True when another row holds the row's address: mapped to it (answered or about to be) or
+    // given it. One address answered to two units is a conflict on the network, so such a row
+    // counts as in use.
+    bool AddressHeldElsewhere(int row) const;
+
 private:
     // Takes the row out of the counts (-1) or puts it in (+1).
     void Count(const AssignIpUnitRow& row, int sign);

@@ -214,6 +214,7 @@ protected:
     // The Part's reboot wait with a prefix: 1 restarted, 0 timed out or aborted.
     int WaitForReboot(RestartWatch& watch, const char* prefix);
     int FindBridgeFirmwareFile(int unitType, std::string& path);
+    // 1 done, 0 failed, -1 ended with its own status (the image on the device not the one sent).
     int InstallBridgeFirmware(InstallRun& run, bool alsoInstallFirmware);
 
 private:
@@ -225,6 +226,10 @@ private:
     int RestoreFiles(InstallRun& run, std::string& failureText);
     bool RunBridgeProcedure(InstallRun& run, bool commandFileFull, int exchangeResult);
     void EndUploadFailed(const std::string& what, const FtpOutcome& sent);
+    // Another program can take or replace the image on the device while it is sent (a second
+    // install on the same unit): the install command goes out only when the file the device
+    // holds has the size of the one sent. Otherwise the install ends with 7 and false.
+    bool SentImageIsOnDevice(InstallRun& run, const std::string& localPath);
     bool AskRoomQuestion();
     void RecoverAfterFailure(InstallRun& run);
     int Queue(int operation);

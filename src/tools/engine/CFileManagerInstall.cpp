@@ -372,8 +372,10 @@ int CFileManager::RestoreFiles(InstallRun& run, std::string& failureText) {
     }
     int status = kSuccess;
     bool all = true;
+    // True when every copy went back.
     auto put = [&](const std::vector<PreservedCopy>& copies, const std::string& folder, const char* done,
                     const char* failed) {
+        bool each = true;
         for (const auto& copy : copies) {
             const std::string& name = copy.device;
             if (IsTmp(name)) continue;
@@ -384,6 +386,7 @@ int CFileManager::RestoreFiles(InstallRun& run, std::string& failureText) {
                 ::unlink(local.c_str());
             } else {
                 all = false;
+                each = false;
                 SetStepText(Fill(failed, name));
                 if (status == kSuccess) {
                     status = kGeneralFailure;
@@ -391,12 +394,14 @@ int CFileManager::RestoreFiles(InstallRun& run, std::string& failureText) {
                 }
             }
         }
+        return each;
     };
     if (m_settings.preserveFlashFiles) {
         if (run.flashFiles.empty()) {
             SetStepText("There are no Flash files to restore");
         } else {
-            put(run.flashFiles, run.flashFolder, "Flash file %s restored", "Could not restore Flash file %s");
+            const bool each =
+                put(run.flashFiles, run.flashFolder, "Flash file %s restored", "Could not restore Flash file %s");
             const int saved = ExchangeCommandFile(*run.session, kSave, false);
             if (saved != kSuccess) {
                 all = false;
@@ -406,7 +411,7 @@ int CFileManager::RestoreFiles(InstallRun& run, std::string& failureText) {
                     failureText = m_stepText;
                 }
             } else {
-                SetStepText("Restoring files to Flash succeeded");
+                SetStepText(each ? "Restoring files to Flash succeeded" : "Restoring files to Flash failed");
             }
         }
     }
@@ -414,8 +419,8 @@ int CFileManager::RestoreFiles(InstallRun& run, std::string& failureText) {
         if (run.ramFiles.empty()) {
             SetStepText("There are no RAM files to restore");
         } else {
-            put(run.ramFiles, run.ramFolder, "RAM file %s restored", "Could not restore RAM file %s");
-            SetStepText("Restoring files to RAM succeeded");
+            const bool each = put(run.ramFiles, run.ramFolder, "RAM file %s restored", "Could not restore RAM file %s");
+            SetStepText(each ? "Restoring files to RAM succeeded" : "Restoring files to RAM failed");
         }
     }
     if (all) {
@@ -495,6 +500,7 @@ int CFileManager::InstallBridgeFirmware(InstallRun& run, bool alsoInstallFirmwar
                     "\n");
         return 0;
     }
+    if (!SentImageIsOnDevice(run, bridge)) return -1;
     SetStepText("Creating command file for bridge firmware");
     SetStepText("Installing bridge firmware ...");
     run.watch = WatchRestart(*run.client);
@@ -528,6 +534,7 @@ int CFileManager::InstallBridgeFirmware(InstallRun& run, bool alsoInstallFirmwar
         return 0;
     }
     if (!alsoInstallFirmware) return 1;
+    if (!SentImageIsOnDevice(run, m_localPath)) return -1;
     run.watch = WatchRestart(*run.client);
     const int installed =
         ExchangeCommandFile(*run.session, kKernel, true, Fill("Transferring firmware file %s ...", m_remoteName).c_str());
@@ -630,14 +637,32 @@ bool CFileManager::RunBridgeProcedure(InstallRun& run, bool commandFileFull, int
         SetStatus(kReinitFtpFailed, "Re-initialize FTP after Reset brain to defaults failed");
         return false;
     }
-    if (InstallBridgeFirmware(run, commandFileFull) != 1) {
-        SetFailure(AbortSet() ? kAborted : kBridgeFailed);
+    if (const int bridged = InstallBridgeFirmware(run, commandFileFull); bridged != 1) {
+        if (bridged == 0) SetFailure(AbortSet() ? kAborted : kBridgeFailed);
         return false;
     }
     return true;
 }
 
 // An upload to the device that failed for another reason than room: the install ends here.
+bool CFileManager::SentImageIsOnDevice(InstallRun& run, const std::string& localPath) {
+    const std::int64_t sent = FileBytes(localPath);
+    std::optional<std::int64_t> held = run.session->Size(m_remoteName);
+    if (!held) {
+        // A server without SIZE still lists its files with their sizes.
+        std::vector<FtpListEntry> listed;
+        if (run.session->List(listed) == CURLE_OK)
+            for (const FtpListEntry& entry : listed)
+                if (entry.name == m_remoteName) held = entry.size;
+    }
+    if (sent >= 0 && held && *held == sent) return true;
+    SetStatus(kUploadFailed, "The firmware file " + m_remoteName + " on the device is not the one sent (" +
+                                 (held ? std::to_string(*held) + " of " + std::to_string(sent) + " bytes"
+                                       : std::string("its size cannot be read")) +
+                                 "): another program may be installing on this unit");
+    return false;
+}
+
 void CFileManager::EndUploadFailed(const std::string& what, const FtpOutcome& sent) {
     const int status = UploadFailure(what, sent, false);
     if (status != kUploadFailed) return SetStatus(status, "Could not read the " + what + " on the computer");
@@ -691,6 +716,7 @@ void CFileManager::InstallSteps(InstallRun& run) {
     if (noRoom && !RunBridgeProcedure(run, false, 0)) return;
 
     if (AbortSet()) return SetFailure(kAborted);
+    if (!SentImageIsOnDevice(run, m_localPath)) return;
     SetStepText("Creating command file");
     run.watch = WatchRestart(*run.client);
     const int exchanged =

@@ -1,6 +1,7 @@
 #include "tools/engine/TlvMacToIpMapFile.h"
 
 #include <cctype>
+#include <map>
 
 #include "framework/util/CIpv4Address.h"
 #include "framework/util/ProgramFolders.h"
@@ -170,4 +171,18 @@ MacToIpMatcher::MacToIpMatcher(const std::vector<MacToIpMapping>& mappings) {
 int MacToIpMatcher::Find(const CMacAddress& mac) const {
     const auto it = m_index.find(MacKey(mac));
     return it == m_index.end() ? -1 : it->second;
+}
+
+std::vector<std::string> AddressesGivenTwice(const std::vector<MacToIpMapping>& mappings) {
+    std::map<std::uint32_t, int> uses;
+    for (const MacToIpMapping& m : mappings)
+        if (!m.ipAddress.empty()) ++uses[ParseIpv4Address(m.ipAddress)];
+    std::vector<std::string> twice;
+    for (const MacToIpMapping& m : mappings) {
+        if (m.ipAddress.empty()) continue;
+        int& count = uses[ParseIpv4Address(m.ipAddress)];
+        if (count > 1) twice.push_back(m.ipAddress);
+        if (count > 1) count = 0;  // named once
+    }
+    return twice;
 }

@@ -33,6 +33,10 @@ struct MacToIpMapping {
     bool operator==(const MacToIpMapping&) const = default;
 };
 
+// The addresses the mappings give to more than one MAC address, each once, in the order of their
+// first mapping: answering them would put two units on one address.
+std::vector<std::string> AddressesGivenTwice(const std::vector<MacToIpMapping>& mappings);
+
 // What a map file holds.
 struct MacToIpMapText {
     std::vector<std::string> headerComments;  // the ';' lines at the top, without line ends

@@ -206,6 +206,19 @@ TEST_F(SendEngineTest, UnitsThatCannotBeOpenedGetOneLineAndNoCompleteLine) {
     EXPECT_TRUE(WrittenQuadlets(refused.sim, kCommandWord).empty());
 }
 
+TEST_F(SendEngineTest, ASerialPortThatCannotBeOpenedIsNamedWithTheSystemsReason) {
+    const int s = AddUnit<TlvDigitalIoUnit>("S", kSerialType, nullptr);
+    db.storage.Connections().Add(std::make_unique<TlvSerialConnection>("S", 200, 5, 2, 76800));
+    access.serialDevices[2] = "/dev/ttyNoSuchUsb0";
+    Send({s});
+    Send({s}, SendOperation::ClearFlash);
+    EXPECT_EQ(log.Text(),
+              "Could not open Device: S  (-9) - The serial port /dev/ttyNoSuchUsb0 cannot be opened: No such file or "
+              "directory\r\n\r\n"
+              "Could not open Device: S - The serial port /dev/ttyNoSuchUsb0 cannot be opened: No such file or "
+              "directory\r\n\r\n");
+}
+
 TEST_F(SendEngineTest, ClearFlashSendsCommandFourAndReportsTheOutcome) {
     Device good, bad;
     bad.sim.SetWriteRcode(kCommandWord, kCommandWord, devsim::kRcodeUndefinedError);
