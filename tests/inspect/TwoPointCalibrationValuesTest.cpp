@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <functional>
 
 #include "inspect/PointPanesRegistration.h"
 #include "inspect/TlvDlgInspectAnalogPoint.h"
@@ -75,6 +76,7 @@ protected:
     // Both readings taken and the gain and offset calculated: 50 and -0.5.
     void Calculated() {
         Click(10419);
+        device.SetFloat(0xF0260000, 2.0f);  // actual = 2 / 2 - 0.5 = 0.5
         Enter(10405, QStringLiteral("0"));
         Click(10408);
         Enter(10410, QStringLiteral("100"));
@@ -99,17 +101,17 @@ protected:
 TEST_F(TwoPointCalibrationValuesTest, AChangedExpectedValueOrReadingTakesTheCalculationBack) {
     struct Case {
         const char* change;
-        std::function<void(TwoPointCalibrationValuesTest&)> make;
+        std::function<void()> make;
     };
     const Case cases[] = {
-        {"the low expected value", [](TwoPointCalibrationValuesTest& t) { t.Enter(10405, QStringLiteral("1")); }},
-        {"the high expected value", [](TwoPointCalibrationValuesTest& t) { t.Enter(10410, QStringLiteral("90")); }},
-        {"the high reading", [](TwoPointCalibrationValuesTest& t) { t.Click(10412); }},
+        {"the low expected value", [this] { Enter(10405, QStringLiteral("1")); }},
+        {"the high expected value", [this] { Enter(10410, QStringLiteral("90")); }},
+        {"the high reading", [this] { Click(10412); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.change);
         Calculated();
-        c.make(*this);
+        c.make();
         EXPECT_TRUE(Text(10415).isEmpty());
         EXPECT_TRUE(Text(10417).isEmpty());
         EXPECT_FALSE(Enabled(8087));

@@ -81,17 +81,29 @@ TEST_F(EveryPaneOnAPartlyAnsweringDevice, AnApplyAfterAPartialReadWritesOnlyWhat
 }
 
 // The probes whose answer decides the layout of the point records, the unit's type, or how many
-// events or loops a device has.
-const std::vector<std::pair<const char*, std::uint32_t>>& Probes() {
-    static const std::vector<std::pair<const char*, std::uint32_t>> probes = {
-        {"the point layout probe", TlvFrellIoMemMap4096::kConfigurationProbe},
-        {"the analog layout probe", TlvFrellIoMemMap4096::kAnalogProbe},
-        {"the unit type", kUnitTypeAddress},
-        {"the 512-event probe", TlvDlgConfigureTimers::kProbe512},
-        {"the 128-event probe", TlvDlgConfigureTimers::kProbe128},
-        {"the PID loop count", TlvPidLoopPaneArea::kLoopCountAddress},
+// events or loops a device has, with the first of their reads a pane makes that is its own (the
+// opening of a connection reads the unit type first: its loss is a connection that failed).
+struct Probe {
+    const char* name;
+    std::uint32_t address;
+    std::size_t firstOwnRead;
+};
+const std::vector<Probe>& Probes() {
+    static const std::vector<Probe> probes = {
+        {"the point layout probe", TlvFrellIoMemMap4096::kConfigurationProbe, 0},
+        {"the analog layout probe", TlvFrellIoMemMap4096::kAnalogProbe, 0},
+        {"the unit type", kUnitTypeAddress, 1},
+        {"the 512-event probe", TlvDlgConfigureTimers::kProbe512, 0},
+        {"the 128-event probe", TlvDlgConfigureTimers::kProbe128, 0},
+        {"the PID loop count", TlvPidLoopPaneArea::kLoopCountAddress, 0},
     };
     return probes;
+}
+
+// A failed read says so in the status line, and shows nothing as read.
+bool Failed(const std::string& status) {
+    return (status.find("rror") != std::string::npos || status.find("Could not") != std::string::npos) &&
+           status.find("last read") == std::string::npos;
 }
 
 TEST_F(EveryPaneOnAPartlyAnsweringDevice, AnUnansweredProbeIsAFailureNeverALayoutOrACount) {
@@ -102,29 +114,32 @@ TEST_F(EveryPaneOnAPartlyAnsweringDevice, AnUnansweredProbeIsAFailureNeverALayou
         window->OnCommand(command.command);
         WaitIdle();
         // A pane the demo device has no area for has nothing to probe.
-        if (!window->CurrentPane() || Status().find("rror") != std::string::npos) continue;
+        if (!window->CurrentPane() || Failed(Status())) continue;
         const std::vector<LoggedRequest> read = device.Log();
-        for (const auto& [name, probe] : Probes()) {
-            const bool asked = std::any_of(read.begin(), read.end(), [probe = probe](const LoggedRequest& r) {
-                return r.kind == devsim::RequestKind::Read && Touches(r, probe, probe + 3);
-            });
-            if (!asked) continue;
-            ++probed;
-            devsim::FaultRule lost;
-            lost.kind = devsim::FaultKind::NoReply;
-            lost.onlyKind = devsim::RequestKind::Read;
-            lost.first = probe;
-            lost.last = probe + 3;
-            lost.times = 1;
-            device.AddFault(lost);
-            device.ClearLog();
-            window->OnCommand(command.command);
-            WaitIdle();
-            const std::string what = std::string(command.pane.caption) + ", " + name + " unanswered";
-            EXPECT_NE(std::string::npos, Status().find("rror")) << what << ": " << Status();
-            EXPECT_EQ(std::string::npos, Status().find("last read")) << what << ": " << Status();
-            EXPECT_TRUE(Writes().empty()) << what;
-            device.ClearFaults();
+        for (const Probe& probe : Probes()) {
+            const std::size_t reads = static_cast<std::size_t>(std::count_if(read.begin(), read.end(), [&](const LoggedRequest& r) {
+                return r.kind == devsim::RequestKind::Read && Touches(r, probe.address, probe.address + 3);
+            }));
+            // Each of the pane's own reads of the probe in turn goes unanswered.
+            for (std::size_t k = probe.firstOwnRead; k < reads; ++k) {
+                ++probed;
+                devsim::FaultRule lost;
+                lost.kind = devsim::FaultKind::NoReply;
+                lost.onlyKind = devsim::RequestKind::Read;
+                lost.first = probe.address;
+                lost.last = probe.address + 3;
+                lost.skip = k;
+                lost.times = 1;
+                device.AddFault(lost);
+                device.ClearLog();
+                window->OnCommand(command.command);
+                WaitIdle();
+                const std::string what =
+                    std::string(command.pane.caption) + ", " + probe.name + " read " + std::to_string(k + 1) + " unanswered";
+                EXPECT_TRUE(Failed(Status())) << what << ": " << Status();
+                EXPECT_TRUE(Writes().empty()) << what;
+                device.ClearFaults();
+            }
         }
     }
     EXPECT_GE(probed, 3);

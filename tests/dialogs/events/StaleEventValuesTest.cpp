@@ -8,11 +8,11 @@
 #include <QTest>
 #include <string>
 
-#include "tests/dialogs/events/IndexedEventFixture.h"
 #include "controls/ControlIds.h"
 #include "dialogs/events/TlvDlgConfigureAlarms.h"
 #include "dialogs/events/TlvDlgConfigureTimers.h"
 #include "sim/EventAreaPresets.h"
+#include "tests/dialogs/events/IndexedEventFixture.h"
 
 namespace {
 
