@@ -169,6 +169,9 @@ void TlvDlgInspectAnalogPoint::Build() {
     connect(static_cast<QPushButton*>(FindControl(this, 10412)), &QPushButton::clicked, this, [this] { TakeReading(true); });
     connect(static_cast<QLineEdit*>(FindControl(this, 10405)), &QLineEdit::editingFinished, this, [this] { ExpectedEntered(false); });
     connect(static_cast<QLineEdit*>(FindControl(this, 10410)), &QLineEdit::editingFinished, this, [this] { ExpectedEntered(true); });
+    for (const int expected : {10405, 10410})
+        connect(static_cast<QLineEdit*>(FindControl(this, expected)), &QLineEdit::textEdited, this,
+                [this] { ForgetCalculation(); });
     connect(static_cast<QPushButton*>(FindControl(this, 10418)), &QPushButton::clicked, this, [this] { Calculate(); });
     connect(static_cast<QPushButton*>(FindControl(this, 8087)), &QPushButton::clicked, this, [this] { SendValues(); });
 }
@@ -504,6 +507,7 @@ void TlvDlgInspectAnalogPoint::TakeReading(bool high) {
                 return;  // a reading counts only when it was read
             }
             (high ? m_highActual : m_lowActual) = reading.actual;
+            ForgetCalculation();
             static_cast<QLineEdit*>(FindControl(this, high ? 10411 : 10407))
                 ->setText(QString::fromStdString(pointpane::FloatText(reading.actual, 6)));
             m_host->SetStatusText(QString::fromStdString(pointpane::CompletionStatus("Analog Point area last read at %c")));
@@ -546,6 +550,12 @@ void TlvDlgInspectAnalogPoint::ExpectedEntered(bool high) {
             if (m_highEntered) Step3Test();
         }
     }
+}
+
+void TlvDlgInspectAnalogPoint::ForgetCalculation() {
+    static_cast<QLineEdit*>(FindControl(this, 10415))->clear();
+    static_cast<QLineEdit*>(FindControl(this, 10417))->clear();
+    FindControl(this, 8087)->setEnabled(false);
 }
 
 void TlvDlgInspectAnalogPoint::Calculate() {

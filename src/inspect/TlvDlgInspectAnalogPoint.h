@@ -57,6 +57,9 @@ private:
     void TakeReading(bool high);
     void ExpectedEntered(bool high);
     void Calculate();
+    // A changed expected value or reading: the gain and offset calculated before no longer
+    // belong to the values on show, so they go and Send Values waits for another Calculate.
+    void ForgetCalculation();
     void SendValues();
 
     void ModuleChosen(int module) override;

@@ -65,21 +65,31 @@ int TlvAnalogCalibration::Open(TlvFrellIoMemMap& client) const {
     return result;
 }
 
-int TlvAnalogCalibration::PointNumber(TlvFrellIoMemMap4096& client) const {
+int TlvAnalogCalibration::PointNumber(TlvFrellIoMemMap4096& client, int* number) const {
     bool is4096 = false;
-    client.DetectPointLayout(TlvFrellIoMemMap4096::kConfigurationProbe, &is4096);
-    return m_target.module * (is4096 ? 64 : 4) + m_target.channel;
+    const int probe = client.FindPointLayout(TlvFrellIoMemMap4096::kConfigurationProbe, &is4096);
+    if (probe != kMemMapSuccess) return probe;
+    *number = m_target.module * (is4096 ? 64 : 4) + m_target.channel;
+    return probe;
 }
 
 TlvCalibrationResult TlvAnalogCalibration::Run(
-    const std::function<void(TlvFrellIoMemMap4096& client, TlvCalibrationResult& result)>& action) const {
+    const std::function<void(TlvFrellIoMemMap4096& client, TlvCalibrationResult& result)>& action,
+    const std::function<std::string(int code)>& failed) const {
     TlvCalibrationResult result;
     DeviceOperationResult trip;
     OpenRunClose<TlvFrellIoMemMap4096>(
         [this](TlvFrellIoMemMap& client) { return Open(client); },
         [&](TlvFrellIoMemMap4096& client) {
             result.connected = true;
-            if (!Stopped()) result.pointNumber = PointNumber(client);
+            if (!Stopped()) {
+                // Another point's number would take the values: the trip ends here.
+                if (const int probe = PointNumber(client, &result.pointNumber); probe != kMemMapSuccess) {
+                    result.code = probe;
+                    result.text = failed(probe);
+                    return result.code;
+                }
+            }
             if (Stopped()) {
                 result.code = kStopped;
                 return result.code;
@@ -108,7 +118,7 @@ TlvCalibrationResult TlvAnalogCalibration::ReadOffsetAndGain() const {
         }
         result.offset = offset;
         result.gain = gain;
-    });
+    }, [this](int) { return Format("Could not read current Offset/Gain settings from %s", m_target.PlaceText()); });
 }
 
 std::string TlvAnalogCalibration::Text(const char* format, float value) const {
@@ -132,7 +142,7 @@ TlvCalibrationResult TlvAnalogCalibration::Write(TlvCalibrationValue which, floa
         result.text = result.code != kMemMapSuccess ? ErrorText(which, result.code)
                       : offset                      ? Text("Offset (%f) set for module %d, point %d", value)
                                                     : Text("Gain (%f) set for module %d, point %d", value);
-    });
+    }, [which](int code) { return ErrorText(which, code); });
 }
 
 TlvCalibrationResult TlvAnalogCalibration::Calculate(TlvCalibrationValue which) const {
@@ -145,5 +155,5 @@ TlvCalibrationResult TlvAnalogCalibration::Calculate(TlvCalibrationValue which) 
         result.text = result.code != kMemMapSuccess ? ErrorText(which, result.code)
                       : offset ? Text("Calculation of Offset complete (%f) for module %d, point %d", value)
                                : Text("Calculation of Gain complete (%f) for module %d, point %d", value);
-    });
+    }, [which](int code) { return ErrorText(which, code); });
 }

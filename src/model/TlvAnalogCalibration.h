@@ -73,8 +73,9 @@ public:
 
     // Connects the client (power-up flag cleared silently): 1 or the failure's code.
     int Open(TlvFrellIoMemMap& client) const;
-    // Probes the layout and gives the point's number in it.
-    int PointNumber(TlvFrellIoMemMap4096& client) const;
+    // Probes the layout and gives the point's number in it: 1, or the probe's code when the
+    // device did not answer it (no layout, no number).
+    int PointNumber(TlvFrellIoMemMap4096& client, int* number) const;
 
     // The offset, then the gain. Texts: "Could not connect to %s", "Could not read current
     // Offset/Gain settings from %s".
@@ -90,9 +91,11 @@ public:
 private:
     bool Stopped() const { return m_stop && m_stop(); }
     // One trip: opens, numbers the point and runs action on the client (which sets the result's
-    // code). A failed open gives "Could not connect to %s"; a stop request ends the trip (-9).
+    // code). A failed open gives "Could not connect to %s"; a stop request ends the trip (-9); an
+    // unanswered layout probe ends it with its code and failed's text for it.
     TlvCalibrationResult Run(const std::function<void(TlvFrellIoMemMap4096& client, TlvCalibrationResult& result)>&
-                                 action) const;
+                                 action,
+                             const std::function<std::string(int code)>& failed) const;
     std::string Text(const char* format, float value) const;
     static std::string ErrorText(TlvCalibrationValue which, int code);
 

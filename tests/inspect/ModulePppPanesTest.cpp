@@ -245,8 +245,9 @@ TEST_F(ModulePppPanesTest, AModuleThatDoesNotAnswerItsEomListsShowsNoEomRows) {
     EXPECT_EQ(0, Count(pane, "EOM Character List"));
     EXPECT_EQ(2, Count(pane, "Power-up Test Message?"));
     Apply(pane);
-    // The lists were never read: the area's defaults go.
-    EXPECT_EQ((Bytes{0x0D, 0x0A, 0x00, 0x00}), Written(EomBlock(6, 0), 4));
+    // The lists were never read: the device keeps its own, and the status says they were left out.
+    EXPECT_TRUE(Written(EomBlock(6, 0), 4).empty());
+    EXPECT_NE(std::string::npos, Status().toStdString().find("; not read, so not written: ")) << Status().toStdString();
 }
 
 TEST(SerialPortSettings, EomTextsAndTheirParse) {
@@ -341,9 +342,11 @@ TEST_F(ModulePppPanesTest, OlderLoginFieldsAreShownAndWrittenInBothForms) {
     EXPECT_EQ("operator", device.GetText(0xF03E6070, 64));
     EXPECT_EQ((Bytes{'o', 'p'}), Written(0xF03E6050, 2));
     EXPECT_EQ((Bytes{'o', 'p'}), Written(0xF03E6070, 2));
-    // The passwords were not touched: the device keeps them, in both forms.
+    // The passwords were not touched: the device keeps them, and the long form it refused to
+    // read is not written.
     EXPECT_EQ("in-secret", device.GetText(0xF03E6060, 16));
-    EXPECT_EQ("in-secret", device.GetText(0xF03E60B0, 64));
+    EXPECT_EQ("", device.GetText(0xF03E60B0, 64));
+    EXPECT_TRUE(Written(0xF03E60B0, 2).empty());
     EXPECT_EQ(1u, device.GetQuadlet(0xF03E000C));
     EXPECT_EQ(2u, device.GetQuadlet(0xF03E0060));
     EXPECT_EQ((Bytes{0, 0, 0, 1}), Written(0xF03E000C, 4));

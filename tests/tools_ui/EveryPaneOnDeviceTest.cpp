@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "EveryFeaturePage.h"
 #include "InspectOnDemoDevice.h"
 #include "app/ToolDialogs.h"
 #include "controls/TlvHorizontalListControl.h"
@@ -52,88 +53,13 @@ namespace {
 using devsim::LoggedRequest;
 using feature::EditKind;
 
-// Words a write may touch that no read takes: a command the device needs to take what was
-// written (the store to flash, the terminal's bearer and reset commands), the short login and
-// password forms PPP sends besides the long ones a device answered with, and the scratch-pad masks
-// when they set and clear nothing.
-bool WrittenWithoutRead(std::uint32_t at, std::uint8_t byte) {
-    const auto within = [at](std::uint32_t first, std::uint32_t bytes) { return at >= first && at < first + bytes; };
-    if (byte == 0 && within(CMM_ScratchPadBits::kOnMaskAddress, 16)) return true;
-    if (within(mmaddr::kCommandWord, 4) || within(CMM_NokiaTerminalCommConfig::kCommandAddress, 4)) return true;
-    for (const std::uint32_t shortForm : {CMM_PPP::kIncomingLoginShort, CMM_PPP::kIncomingPasswordShort,
-                                          CMM_PPP::kOutgoingLoginShort, CMM_PPP::kOutgoingPasswordShort})
-        if (within(shortForm, 16)) return true;
-    return false;
-}
-
-class EveryPaneOnDevice : public everywindow::InspectOnDemoDevice {
+class EveryPaneOnDevice : public everywindow::EveryFeaturePage {
 protected:
-    void PresetDevice() override { devsim::WirelessStatus{}.ApplyTo(device); }
-
-    // Each registered pane opened by its command, and every feature page it shows (the pane or
-    // pages inside it), handed to check with the pane's caption.
-    void ForEveryPage(const std::function<void(TlvFeaturePage&, const std::string&)>& check) {
-        int pages = 0;
-        for (const InspectAreaCommand& command : InspectAreaCommands()) {
-            WaitIdle();
-            window->OnCommand(command.command);
-            WaitIdle();
-            QWidget* pane = window->CurrentPane();
-            if (!pane) continue;
-            std::vector<TlvFeaturePage*> found;
-            if (auto* page = dynamic_cast<TlvFeaturePage*>(pane)) found.push_back(page);
-            for (QWidget* child : pane->findChildren<QWidget*>())
-                if (auto* page = dynamic_cast<TlvFeaturePage*>(child)) found.push_back(page);
-            for (TlvFeaturePage* page : found) {
-                page->SetClock(&clock);
-                ++pages;
-                check(*page, command.pane.caption);
-                WaitIdle();
-            }
-        }
-        EXPECT_GE(pages, 10);
-    }
-
-    // A fresh read of the page; false when it did not succeed (the device has no such area).
-    bool Refresh(TlvFeaturePage& page) {
-        device.ClearLog();
-        page.ReadFromDevice();
-        WaitIdle();
-        return page.ApplyButton()->isEnabled() && Status().find("rror") == std::string::npos;
-    }
-
-
-    // Apply as the user clicks it, every question answered No; the questions asked.
-    std::vector<std::string> Apply(TlvFeaturePage& page) {
-        device.ClearLog();
-        ui.shown.clear();
-        ui.answers.assign(8, platform::Answer::No);
-        // A page without a write hides its Apply (the SIM commands have buttons of their own).
-        if (page.ApplyButton()->isEnabled() && !page.ApplyButton()->isHidden()) page.ApplyButton()->click();
-        WaitIdle();
-        ui.answers.clear();
-        std::vector<std::string> questions;
-        // A page may ask in a window of its own (the restart prompt): that is a question too,
-        // answered as No.
-        for (QDialog* dialog : page.findChildren<QDialog*>()) {
-            auto* prompt = dynamic_cast<TlvDlgRestartPrompt*>(dialog);
-            if (!prompt || !prompt->isVisible()) continue;
-            questions.push_back(TlvDlgRestartPrompt::kText);
-            prompt->reject();
-            WaitIdle();
-        }
-        for (const auto& shown : ui.shown)
-            if (shown.icon == platform::MessageIcon::Question) questions.push_back(shown.text);
-        return questions;
-    }
-
-
     static std::uint32_t AddressOf(const QString& text) {
         QString digits = text;
         digits.remove(QLatin1Char(' '));
         return static_cast<std::uint32_t>(digits.toULongLong(nullptr, 16));
     }
-
 };
 
 TEST_F(EveryPaneOnDevice, ASuccessfulReadLeavesNoModifiedMark) {
@@ -155,25 +81,7 @@ TEST_F(EveryPaneOnDevice, ApplyRightAfterAReadAsksNothingAndWritesWhatWasRead) {
         const Snapshot read = ReadBytes();
         const std::vector<std::string> questions = Apply(page);
         for (const std::string& question : questions) ADD_FAILURE() << pane << " asks: " << question;
-        for (const LoggedRequest& w : Writes()) {
-            for (std::size_t i = 0; i < w.data.size(); ++i) {
-                const std::uint32_t at = w.address + static_cast<std::uint32_t>(i);
-                const auto was = read.find(at);
-                if (was == read.end()) {
-                    if (WrittenWithoutRead(at, w.data[i])) continue;
-                    // The complement word of a protected value follows the value it guards.
-                    const auto value = read.find(at - 4);
-                    if (i >= 4 && value != read.end() && w.data[i] == static_cast<std::uint8_t>(~w.data[i - 4])) continue;
-                    ADD_FAILURE() << pane << ": writes 0x" << std::hex << at << " that no read took";
-                    break;
-                }
-                if (was->second != w.data[i]) {
-                    ADD_FAILURE() << pane << ": writes 0x" << std::hex << int(w.data[i]) << " at 0x" << at
-                                  << " where it read 0x" << int(was->second);
-                    break;
-                }
-            }
-        }
+        for (const std::string& fault : WritesBeyond(read)) ADD_FAILURE() << pane << ": " << fault;
     });
 }
 

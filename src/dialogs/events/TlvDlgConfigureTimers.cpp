@@ -270,11 +270,17 @@ TlvDlgConfigureTimers::TlvDlgConfigureTimers(DialogServices& app, DialogMode mod
     SetColumnWidths(100, 275, 100);
     if (!IsPane()) return;
 
-    // The device decides the count on every read: the probes' own results are not reported.
+    // The device decides the count on every read: a probe it refuses says the events are not
+    // there; a probe it does not answer says nothing, and the read fails with it (a smaller count
+    // would put another event on show).
     Flow().read = [](TlvFrellIoMemMap& client, CMM_Base& area) {
         std::uint32_t ignored = 0;
-        const bool has512 = client.ReadQuadlet(kProbe512, &ignored) == kMemMapSuccess;
-        const bool has128 = !has512 && client.ReadQuadlet(kProbe128, &ignored) == kMemMapSuccess;
+        const int probe512 = client.ReadQuadlet(kProbe512, &ignored);
+        if (!DeviceResponded(probe512)) return probe512;
+        const bool has512 = probe512 == kMemMapSuccess;
+        const int probe128 = has512 ? kMemMapSuccess : client.ReadQuadlet(kProbe128, &ignored);
+        if (!DeviceResponded(probe128)) return probe128;
+        const bool has128 = !has512 && probe128 == kMemMapSuccess;
         auto& timer = static_cast<M&>(area);
         timer.SetEventCount(CountFromProbes(has512, has128));
         return timer.Read(&client);
@@ -328,7 +334,15 @@ void TlvDlgConfigureTimers::OnWorkReplaced() {
 
 void TlvDlgConfigureTimers::OnReadFinished(bool succeeded) {
     m_areaReadOk = succeeded;
-    if (succeeded) ReadStatus();  // a failed area read keeps its error on show
+    if (succeeded) {
+        ReadStatus();
+        return;
+    }
+    if (!m_statusList) return;
+    // A failed area read keeps its error on show, and the status of the event read before is no
+    // longer the device's.
+    m_statusList->ClearColumn(2);
+    m_statusList->setEnabled(false);
 }
 
 void TlvDlgConfigureTimers::OnNotifiedEdit() {
@@ -387,6 +401,7 @@ void TlvDlgConfigureTimers::ReadStatus() {
             if (result.succeeded) {
                 m_status = copy;
                 BuildStatusRows();
+                m_statusList->setEnabled(true);
                 // A main list whose last area read failed stays disabled and empty.
                 if (m_areaReadOk) {
                     const bool wasCleared = !List()->isEnabled();
@@ -397,6 +412,7 @@ void TlvDlgConfigureTimers::ReadStatus() {
             } else {
                 EnableControls(false, true);
                 m_statusList->ClearColumn(2);
+                m_statusList->setEnabled(false);
             }
             Host()->SetStatusText(QString::fromLatin1(result.status.c_str()));
         });

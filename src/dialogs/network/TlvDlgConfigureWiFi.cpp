@@ -149,7 +149,7 @@ feature::FeatureRowTable WifiRows(bool pane) {
     for (std::int32_t k = 0; k < Wifi::kKindCount; ++k) kinds.emplace_back(Wifi::EncryptionKindText(k));
     FeatureRow encryption = ChoiceRow(
         "    Encryption Type", kinds, [](const Wifi& w) { return std::string(Wifi::EncryptionKindText(w.encryptionKind)); },
-        [](Wifi& w, int k) { w.SetEncryptionKind(k); });
+        [](Wifi& w, int k) { w.ChooseEncryptionKind(k); });
     // The first security word's address, as the device's documentation lists the row.
     encryption.addressFrom = [](const CMM_Base& a, const PageState&) { return ProfileAddress(a, 72); };
     rows.Add(std::move(encryption));
@@ -273,7 +273,9 @@ void TlvDlgConfigureWiFi::RestoreEnteredKey(CMM_WiFiConfig& area) const {
 
 void TlvDlgConfigureWiFi::Complete(CMM_WiFiConfig& area) const {
     RestoreEnteredKey(area);
-    area.SetEncryptionKind(area.encryptionKind);
+    // Security words follow a kind that stands for the device's (read or chosen), never the
+    // default of a cipher word the device did not answer.
+    if (area.EncryptionKnown()) area.SetEncryptionKind(area.encryptionKind);
     area.blockInUse.value = true;
 }
 
@@ -491,10 +493,11 @@ void TlvDlgConfigureWiFi::StartWrite(std::shared_ptr<FeatureWork> written, bool 
                     BuildRows();
                     EnableControls(true, false);
                     ShowValues();
-                    status = FormatCompletionText("Wireless LAN Configuration area last written and read at %c");
+                    status = WithNotReadNote(
+                        FormatCompletionText("Wireless LAN Configuration area last written and read at %c"));
                 } else {
                     EnableControls(false, true);
-                    status = feature::kReadBackFailed;
+                    status = WithNotReadNote(feature::kReadBackFailed);
                 }
             } else {
                 // No read-back follows a restart: the list keeps the values written.

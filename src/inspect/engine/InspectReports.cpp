@@ -360,7 +360,10 @@ std::string DigitalBankReport(const DigitalBankData& d) {
 int ReadDigitalBankReport(TlvFrellIoMemMap& client, const StopQuery& stop, std::string* text, bool* unitType88) {
     DigitalBankData data;
     std::uint32_t unitType = 0;
-    data.unitType88 = client.ReadQuadlet(kUnitTypeAddress, &unitType) == 1 && unitType == 88;
+    // The unit type decides what the bank holds: without an answer there is no report.
+    const int typeProbe = client.ReadQuadlet(kUnitTypeAddress, &unitType);
+    if (!DeviceResponded(typeProbe)) return typeProbe;
+    data.unitType88 = typeProbe == 1 && unitType == 88;
     if (unitType88) *unitType88 = data.unitType88;
     if (stop && stop()) return kStopped;
     int result = client.ReadDigitalBankArea(data.bank);
@@ -475,7 +478,9 @@ std::string AnalogBank64Report(std::span<const float, 256> bank) {
 
 int ReadAnalogBankReport(TlvFrellIoMemMap4096& client, const StopQuery& stop, std::string* text) {
     bool is4096 = false;
-    client.DetectPointLayout(TlvFrellIoMemMap4096::kAnalogProbe, &is4096);
+    // No answer tells no layout: the report fails rather than list the other layout's bank.
+    if (const int probe = client.FindPointLayout(TlvFrellIoMemMap4096::kAnalogProbe, &is4096); probe != kMemMapSuccess)
+        return probe;
     if (stop && stop()) return kStopped;
     if (is4096) {
         auto snapshot = std::make_unique<TlvAnalogPointSnapshot>();

@@ -62,16 +62,18 @@ AnalogClassification ClassifyAnalogPoint(bool valid, std::uint32_t moduleType, s
     return kind;
 }
 
-void TlvAnalogPointOperations::Locate(TlvFrellIoMemMap4096& client, int module, int point,
-                                      AnalogPointSnapshot& s) const {
+int TlvAnalogPointOperations::Locate(TlvFrellIoMemMap4096& client, int module, int point,
+                                     AnalogPointSnapshot& s) const {
     bool is4096 = false;
-    client.DetectPointLayout(TlvFrellIoMemMap4096::kAnalogProbe, &is4096);  // failing: 64-point layout
+    // A refusal is the 64-point layout; no answer is no layout.
+    const int probe = client.FindPointLayout(TlvFrellIoMemMap4096::kAnalogProbe, &is4096);
     s.layout4096 = is4096;
     s.pointsPerModule = is4096 ? 64 : 4;
     s.selectablePoints = is4096 ? 32 : 4;
     s.module = module;
     s.point = point;
     s.pointIndex = LinearIndex(module, point, s.pointsPerModule);
+    return probe;
 }
 
 int TlvAnalogPointOperations::ReadValues(TlvFrellIoMemMap4096& client, AnalogPointSnapshot& s) const {
@@ -93,11 +95,14 @@ int TlvAnalogPointOperations::Refresh(TlvFrellIoMemMap4096& client, int module, 
     s.kind = {};
     s.singlePointUnit = false;
     std::uint32_t unitType = 0;
-    if (Ok(client.ReadQuadlet(kUnitTypeAddress, &unitType)) && unitType == kSinglePointUnitType) {
+    // A single-point unit shows its one point: without an answer the point is not known.
+    const int typeProbe = client.ReadQuadlet(kUnitTypeAddress, &unitType);
+    if (!DeviceResponded(typeProbe)) return typeProbe;
+    if (Ok(typeProbe) && unitType == kSinglePointUnitType) {
         s.singlePointUnit = true;
         point = 0;
     }
-    Locate(client, module, point, s);
+    if (const int probe = Locate(client, module, point, s); !Ok(probe)) return probe;
 
     const auto versions = kModuleVersions + 16 * static_cast<std::uint32_t>(module);
     std::uint32_t version = 0;
@@ -148,7 +153,7 @@ TlvAnalogPointOperations::Outcome TlvAnalogPointOperations::Act(TlvFrellIoMemMap
 
     m_clock.Sleep(250);
     bool is4096 = false;
-    client.DetectPointLayout(TlvFrellIoMemMap4096::kAnalogProbe, &is4096);
+    if (!Ok(client.FindPointLayout(TlvFrellIoMemMap4096::kAnalogProbe, &is4096))) return Outcome::NotReadBack;
     if (!Ok(ReadValues(client, s))) return Outcome::NotReadBack;
     s.valid = true;
     s.kind = ClassifyAnalogPoint(true, s.config.moduleType, s.config.pointType, s.singlePointUnit);
@@ -162,7 +167,7 @@ float TlvAnalogPointOperations::ActualValue(float value, float gain, float offse
 
 int TlvAnalogPointOperations::TakeReading(TlvFrellIoMemMap4096& client, int module, int point, float* actual) {
     AnalogPointSnapshot s;
-    Locate(client, module, point, s);
+    if (const int probe = Locate(client, module, point, s); !Ok(probe)) return probe;
     const AnalogPointAddresses a = s.Addresses();
     TlvAnalogPointValues values;
     int result = client.ReadAnalogPointArea(s.pointIndex, &values);
@@ -176,7 +181,8 @@ int TlvAnalogPointOperations::TakeReading(TlvFrellIoMemMap4096& client, int modu
 int TlvAnalogPointOperations::SendValues(TlvFrellIoMemMap4096& client, int module, int point, float offset,
                                          float gain) {
     AnalogPointSnapshot s;
-    Locate(client, module, point, s);
+    // Another point's addresses would take the values: no layout, nothing sent.
+    if (const int probe = Locate(client, module, point, s); !Ok(probe)) return probe;
     const AnalogPointAddresses a = s.Addresses();
     int result = client.WriteFloat(a.configOffset, offset);
     if (Ok(result)) result = client.WriteFloat(a.configGain, gain);

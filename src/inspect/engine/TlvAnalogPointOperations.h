@@ -119,7 +119,8 @@ public:
 
 private:
     // Layout probe, point index.
-    void Locate(TlvFrellIoMemMap4096& client, int module, int point, AnalogPointSnapshot& s) const;
+    // The layout probe and the point's place in it; the probe's FindPointLayout result.
+    int Locate(TlvFrellIoMemMap4096& client, int module, int point, AnalogPointSnapshot& s) const;
     int ReadValues(TlvFrellIoMemMap4096& client, AnalogPointSnapshot& s) const;
 
     platform::Clock& m_clock;

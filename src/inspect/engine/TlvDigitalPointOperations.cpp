@@ -47,7 +47,10 @@ int TlvDigitalPointOperations::Refresh(TlvFrellIoMemMap& client, int m, int p, D
     s.unitTypeRead = s.pickersKnown = false;
     s.type88Unit = s.type225Unit = false;
     std::uint32_t unitType = 0;
-    if (Ok(client.ReadQuadlet(kUnitTypeAddress, &unitType))) {
+    // The unit type lays out the records: a refusal is no special type, no answer is no layout.
+    const int typeProbe = client.ReadQuadlet(kUnitTypeAddress, &unitType);
+    if (!DeviceResponded(typeProbe)) return Fail(s, typeProbe);
+    if (Ok(typeProbe)) {
         s.unitTypeRead = true;
         s.countersShown = !WithoutCounters(unitType);
         s.type88Unit = unitType == 88;
@@ -75,8 +78,12 @@ int TlvDigitalPointOperations::Refresh(TlvFrellIoMemMap& client, int m, int p, D
         s.pointType = 384;
     } else {
         std::uint32_t type = 0, feature = 0;
-        if (!Ok(client.ReadQuadlet(kRecords4096 + 4 + 192 * j(), &type)) ||
-            !Ok(client.ReadQuadlet(kRecords4096 + 8 + 192 * j(), &feature))) {
+        // The 64-point record stands in when the device refuses the 4096-point one; a request it
+        // does not answer tells no layout.
+        result = client.ReadQuadlet(kRecords4096 + 4 + 192 * j(), &type);
+        if (Ok(result)) result = client.ReadQuadlet(kRecords4096 + 8 + 192 * j(), &feature);
+        if (!DeviceResponded(result)) return Fail(s, result);
+        if (!Ok(result)) {
             result = client.ReadQuadlet(kRecords64 + 4 + 64 * k(), &type);
             if (Ok(result)) result = client.ReadQuadlet(kRecords64 + 8 + 64 * k(), &feature);
             if (!Ok(result)) return Fail(s, result);
@@ -92,7 +99,9 @@ int TlvDigitalPointOperations::Refresh(TlvFrellIoMemMap& client, int m, int p, D
     }
 
     char name[51] = {};
-    if (!Ok(client.ReadBlock(kRecords4096 + 0x30 + 192 * j(), 50, name))) {
+    result = client.ReadBlock(kRecords4096 + 0x30 + 192 * j(), 50, name);
+    if (!DeviceResponded(result)) return Fail(s, result);
+    if (!Ok(result)) {
         std::fill(name, name + 16, '\0');
         result = client.ReadBlock(kRecords64 + 0x30 + 64 * k(), 15, name);
         if (!Ok(result)) return Fail(s, result);

@@ -31,9 +31,29 @@ int TlvPidLoopPaneArea::LoopCountOf(int result, std::uint32_t word) {
     return static_cast<int>(std::min<std::uint32_t>(word, CMM_PidLoopArea::kMaxLoops));
 }
 
+void TlvPidLoopPaneArea::SetWritesAnsweredOnly(bool on) {
+    CMM_Base::SetWritesAnsweredOnly(on);
+    Status().SetWritesAnsweredOnly(on);
+    Config().SetWritesAnsweredOnly(on);
+}
+
+void TlvPidLoopPaneArea::TakeAnswered(const CMM_Base& other) {
+    const auto& o = static_cast<const TlvPidLoopPaneArea&>(other);
+    if (&o == this || m_loop->GetIndex() != o.m_loop->GetIndex()) return;
+    Status().TakeAnswered(o.Status());
+    Config().TakeAnswered(o.Config());
+}
+
+void TlvPidLoopPaneArea::MarkAnswered(const void* value) {
+    Status().MarkAnswered(value);
+    Config().MarkAnswered(value);
+}
+
 int TlvPidLoopPaneArea::Read(TlvFrellIoMemMap* client) {
     std::uint32_t word = 0;
     const int result = client->ReadQuadlet(kLoopCountAddress, &word);
+    // A count the device did not answer is no count: 16 loops would put another loop on show.
+    if (result != kMemMapSuccess && !IsMemMapNotSupported(result)) return result;
     const int count = LoopCountOf(result, word);
     // A count below the loop on show names the last loop, so addresses and values agree.
     m_wantedLoop = std::clamp(m_wantedLoop, 0, count - 1);

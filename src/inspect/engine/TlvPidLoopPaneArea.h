@@ -3,7 +3,8 @@
 // configuration records (TlvInspectPIDLoop), held as one area so that the pane's rows can name
 // fields of both.
 //
-// Read takes the loop count word first (0 or a failure: 16 loops; more than 256: 256), clamps
+// Read takes the loop count word first (0 or a word the device does not have: 16 loops; more
+// than 256: 256; no answer: the read fails with the connection's code, never a count), clamps
 // the wanted loop to count - 1, makes a new loop object for (unit, loop, count), then reads the
 // status record and, when that was read (1 or -13), the configuration record. ReadLoop is the
 // same without the count (the read-back after a write). WriteLoop writes the status words, waits
@@ -42,6 +43,11 @@ public:
     // The loop the next Read asks for.
     int WantedLoop() const { return m_wantedLoop; }
     void SetWantedLoop(int loop) { m_wantedLoop = loop; }
+
+    // The marks of both records.
+    void SetWritesAnsweredOnly(bool on) override;
+    void TakeAnswered(const CMM_Base& other) override;
+    void MarkAnswered(const void* value) override;
 
     int Read(TlvFrellIoMemMap* client) override;
     int ReadLoop(TlvFrellIoMemMap* client);

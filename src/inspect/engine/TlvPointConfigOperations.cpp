@@ -112,7 +112,8 @@ int TlvPointConfigOperations::ReadConfiguration(TlvFrellIoMemMap4096& client, bo
     s.valid = false;
     CMM_Point& area = *s.area;
     bool is4096 = false;
-    area.ProbeNewLayout(&client, &is4096);
+    // No answer tells no layout: the read fails rather than show another point.
+    if (const int probe = area.ProbeNewLayout(&client, &is4096); !DeviceResponded(probe)) return probe;
     s.layout4096 = is4096;
     s.pointsPerModule = is4096 ? 64 : 4;
     s.selectablePoints = is4096 ? 32 : 4;
@@ -125,9 +126,9 @@ int TlvPointConfigOperations::ReadConfiguration(TlvFrellIoMemMap4096& client, bo
     int result = area.Read(&client);
     if (DeviceAnswered(result) && area.pointType.value == 0) {
         bool ignored = false;
-        client.DetectPointLayout(TlvFrellIoMemMap4096::kConfigurationProbe, &ignored);
+        result = client.FindPointLayout(TlvFrellIoMemMap4096::kConfigurationProbe, &ignored);
         std::uint32_t firstType = 0;
-        result = client.ReadModuleType(LinearIndex(m, 0, s.pointsPerModule), &firstType);
+        if (result == kMemMapSuccess) result = client.ReadModuleType(LinearIndex(m, 0, s.pointsPerModule), &firstType);
         if (result == kMemMapSuccess) {
             const int channels = GetModuleChannelCount(static_cast<int>(firstType), s.selectablePoints, false);
             if (channels > 0 && p >= channels) s.selectPoint = channels - 1;
@@ -163,7 +164,14 @@ TlvPointConfigOperations::ApplyResult TlvPointConfigOperations::Apply(TlvFrellIo
     // the type as read writes no point it did not read.
     if ((newType & 0x100) != 0 && !s.type88Unit && !s.type225Unit && area.pointType.value != s.readPointType) {
         bool ignored = false;
-        client.DetectPointLayout(TlvFrellIoMemMap4096::kConfigurationProbe, &ignored);
+        // Without an answer the points of the block lie elsewhere: none is written, the write
+        // fails with the probe's code.
+        if (const int probe = client.FindPointLayout(TlvFrellIoMemMap4096::kConfigurationProbe, &ignored);
+            probe != kMemMapSuccess) {
+            r.code = probe;
+            r.outcome = Outcome::Failed;
+            return r;
+        }
         const int first = s.pointIndex - s.pointIndex % s.pointsPerModule;
         int lost = 0;
         for (int i = first; i < first + s.pointsPerModule; ++i) {

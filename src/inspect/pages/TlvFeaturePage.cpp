@@ -229,6 +229,12 @@ void TlvFeaturePage::OnSelchangeNumber() {
         back();
         return;
     }
+    // A pane reads the number chosen, so edits of the number left would go without a word.
+    if (IsPane() && !m_gatherOnSwitch && number != m_state.index && HasPendingEdits() &&
+        !App().Ui().AskYesNo(SwitchQuestion())) {
+        back();
+        return;
+    }
     if (m_gatherOnSwitch) {
         // The edits stay with the number they were made on; a refused text keeps it on show.
         std::unique_ptr<FeatureWork> gathered;
@@ -238,7 +244,7 @@ void TlvFeaturePage::OnSelchangeNumber() {
             back();
             return;
         }
-        m_work->AssignValues(*gathered);
+        TakeGathered(*gathered);
     }
     m_list->ResetEditMarks();
     m_gatheredByNotify = false;
@@ -263,6 +269,13 @@ void TlvFeaturePage::OnSelchangeNumber() {
         if (m_rowsDependOnAnswers) BuildRows();
         ShowValues();
     }
+}
+
+std::string TlvFeaturePage::SwitchQuestion() const {
+    QString shown = m_number->itemText(m_number->findData(m_state.index));
+    shown.remove(QStringLiteral(" *"));
+    return "The changes made to " + m_flow.areaName + " " + shown.toStdString() +
+           " have not been applied and will be lost.\n\nAre you sure you want to continue?";
 }
 
 void TlvFeaturePage::ShowValues() {
@@ -305,6 +318,9 @@ std::vector<feature::CellEdit> TlvFeaturePage::EditedCells(std::string* notLatin
 
 bool TlvFeaturePage::GatherValues(std::unique_ptr<FeatureWork>& gathered, feature::GatherOutcome& outcome) {
     gathered = m_work->Clone();
+    // What the read got stays marked, so a write can leave the rest alone; a typed row is marked
+    // by the gathering.
+    gathered->Area().TakeAnswered(m_work->Area());
     std::string notLatin1;
     const auto edits = EditedCells(&notLatin1);
     if (!notLatin1.empty()) {
@@ -344,7 +360,7 @@ void TlvFeaturePage::OnRowNotified(int row) {
     std::unique_ptr<FeatureWork> gathered;
     feature::GatherOutcome outcome;
     if (!GatherValues(gathered, outcome)) return;
-    m_work->AssignValues(*gathered);
+    TakeGathered(*gathered);
     OnNotifiedValue(row);
     if (!m_notifyShowsRowOnly) {
         BuildRows();
@@ -356,6 +372,12 @@ void TlvFeaturePage::OnRowNotified(int row) {
     }
     m_gatheredByNotify = true;
     OnNotifiedEdit();
+}
+
+void TlvFeaturePage::TakeGathered(const FeatureWork& gathered) {
+    m_work->AssignValues(gathered);
+    // Area() has no const form; TakeAnswered only reads the other area.
+    m_work->Area().TakeAnswered(const_cast<FeatureWork&>(gathered).Area());
 }
 
 void TlvFeaturePage::WipeSecrets() {
@@ -447,9 +469,20 @@ void TlvFeaturePage::OnReadDone(std::shared_ptr<FeatureWork> copy, const feature
 
 bool TlvFeaturePage::GatherForWrite(std::unique_ptr<FeatureWork>& gathered, feature::GatherOutcome& outcome) {
     m_host->SetStatusText(QString::fromLatin1(feature::kAttemptingWrite));
-    if (GatherValues(gathered, outcome)) return true;
+    if (GatherValues(gathered, outcome)) {
+        gathered->Area().SetWritesAnsweredOnly(true);
+        m_notRead = m_table->NotAnswered(gathered->Area());
+        return true;
+    }
     m_host->SetStatusText(QString::fromLatin1(feature::DataRefusalText(outcome.caption, outcome.reason).c_str()));
     return false;
+}
+
+std::string TlvFeaturePage::WithNotReadNote(std::string status) const {
+    if (m_notRead.empty()) return status;
+    status += "; not read, so not written: ";
+    for (std::size_t i = 0; i < m_notRead.size(); ++i) status += (i ? ", " : "") + m_notRead[i];
+    return status;
 }
 
 void TlvFeaturePage::OnApply() {
@@ -493,7 +526,8 @@ void TlvFeaturePage::OnWriteDone(std::shared_ptr<FeatureWork> copy, const featur
     } else {
         EnableControls(result.enableSuccess, result.clearOnFailure);
     }
-    m_host->SetStatusText(QString::fromLatin1(result.status.c_str()));
+    const std::string status = result.wrote ? WithNotReadNote(result.status) : result.status;
+    m_host->SetStatusText(QString::fromLatin1(status.c_str()));
 }
 
 void TlvFeaturePage::reject() {

@@ -97,8 +97,13 @@ public:
     // and reason) when a text is refused. The copy's modified mark is set when its values differ.
     bool GatherValues(std::unique_ptr<FeatureWork>& gathered, feature::GatherOutcome& outcome);
     // Apply's first step: says a write is being attempted and gathers the rows. A refusal goes to
-    // the status line, nothing is sent and the edits stay; false then.
+    // the status line, nothing is sent and the edits stay; false then. The copy writes only what
+    // the last read got or the user typed (CMM_Base::SetWritesAnsweredOnly); the rows left out
+    // for that are named by WithNotReadNote.
     bool GatherForWrite(std::unique_ptr<FeatureWork>& gathered, feature::GatherOutcome& outcome);
+    // A written-and-read status with the rows the last Apply left out because the read did not
+    // get them ("...; not read, so not written: CONFIGURATION"); the status alone when none.
+    std::string WithNotReadNote(std::string status) const;
     // Enables the list and the write button when success is set or clearOnFailure is not;
     // otherwise disables both and empties the Value column.
     void EnableControls(bool success, bool clearOnFailure);
@@ -238,6 +243,10 @@ private:
     void OnReadDone(std::shared_ptr<FeatureWork> copy, const feature::FeatureFlowResult& result);
     void OnWriteDone(std::shared_ptr<FeatureWork> copy, const feature::FeatureFlowResult& result);
     void OnRowNotified(int row);
+    // The question of a pane's number choice that would drop unapplied edits.
+    std::string SwitchQuestion() const;
+    // The gathered values and answered marks into the working object.
+    void TakeGathered(const FeatureWork& gathered);
     void WipeSecrets();
     void FitTextColumns();
     void FillNumbers();
@@ -257,6 +266,7 @@ private:
     bool m_rowsDependOnAnswers = false;
     bool m_rowsRebuiltByWrite = true;
     bool m_gatheredByNotify = false;  // a notify row's edit went into the working object
+    std::vector<std::string> m_notRead;  // what the last Apply's gather found unread (headings, rows)
     bool m_notifyShowsRowOnly = false;
     platform::Clock* m_clock = nullptr;
     platform::HostResolver* m_resolver = nullptr;

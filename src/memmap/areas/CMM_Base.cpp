@@ -210,6 +210,20 @@ void CMM_Base::CopyFields(const CMM_Base& other) {
     if (m_copiesIndex) m_index = other.m_index;
 }
 
+void CMM_Base::TakeAnswered(const CMM_Base& other) {
+    if (&other == this) return;
+    for (std::size_t i = 0; i < m_fields.size() && i < other.m_fields.size(); ++i) {
+        const MMFields::Ref& mine = m_fields[i];
+        const MMFields::Ref& theirs = other.m_fields[i];
+        if (mine.valid && theirs.valid && mine.ops == theirs.ops) *mine.valid = *theirs.valid;
+    }
+}
+
+void CMM_Base::MarkAnswered(const void* value) {
+    for (const MMFields::Ref& field : m_fields)
+        if (field.value == value && field.valid) *field.valid = true;
+}
+
 // --- single fields ------------------------------------------------------------------------------
 
 bool CMM_Base::TransferBlock(TlvFrellIoMemMap* client, bool write, std::uint32_t address,

@@ -110,6 +110,21 @@ public:
     // Takes status, both flags, instance index and maximum index.
     void CopyBaseState(const CMM_Base& other);
 
+    // --- answered values -------------------------------------------------------------------------
+    // An object whose values came from a read of the device (an Inspect pane's) writes back only
+    // what that read got or the user gave: while the mark is set, Write leaves out every field
+    // that Read reads and whose valid flag is false, so a word the device did not answer keeps
+    // what the device holds instead of taking a default. Fields that are only written (commands,
+    // texts built for the write) go as the area builds them. A copy starts without the mark.
+    virtual void SetWritesAnsweredOnly(bool on) { m_writesAnsweredOnly = on; }
+    bool WritesAnsweredOnly() const { return m_writesAnsweredOnly; }
+    // The valid flags of other, an object of the same class, field by field (copies take the
+    // values only).
+    virtual void TakeAnswered(const CMM_Base& other);
+    // Marks the field whose value lies at value (a member of this object) as valid: a value the
+    // user gave, which Write then sends.
+    virtual void MarkAnswered(const void* value);
+
     // --- standard operations, driven by Layout ---------------------------------------------------
     // MayAccess, index test (-1), Clear, ResetStatus, OnReadStart, the fields marked mm::Rd,
     // OnReadDone; the stopping code, else GetFinalResult.
@@ -240,6 +255,7 @@ private:
     std::int32_t m_index = -1;
     std::int32_t m_maxIndex = -1;
     bool m_copiesIndex = true;
+    bool m_writesAnsweredOnly = false;
     // The fields as the last Clear declared them: what Compare and Copy pair by position.
     std::vector<MMFields::Ref> m_fields;
 };

@@ -2,18 +2,23 @@
 
 void CMM_PPP::LongOrShortText(MMFields& f, std::uint32_t longAt, std::uint32_t shortAt,
                               const char* label, MMValue<std::string>& text,
-                              std::uint32_t& usedAt, unsigned display) {
+                              std::uint32_t& usedAt, std::optional<std::string>& readShort, unsigned display) {
     f.Local(label, usedAt, 0, longAt);
     // The panes list the text at the address it was last read from.
     const bool listing = f.GetMode() == MMFields::Mode::List;
     f.When(f.Writing() || (listing && usedAt == shortAt))
         .String(shortAt, kShortTextBytes, label, text, mm::Rd | mm::Wr | display);
-    f.When(!listing || usedAt == longAt)
+    f.Local(label, readShort, mm::Cpy);
+    // A write of what a read got leaves out the long form the device refused at that read,
+    // unless the text was given since.
+    const bool longRefused = f.Writing() && WritesAnsweredOnly() && readShort && text.value == *readShort;
+    f.When((!listing || usedAt == longAt) && !longRefused)
         .String(longAt, kLongTextBytes, label, text, mm::Rw | display);
     // A device without the long form answered 0xE005 or 0xE007 for it.
     const bool fallBack = f.Reading() && !f.Stopped() && !text.valid;
     if (fallBack) usedAt = shortAt;
     f.When(fallBack).String(shortAt, kShortTextBytes, label, text, mm::Rd | display);
+    if (fallBack) f.OnRead([&] { readShort = text.value; });
 }
 
 void CMM_PPP::Layout(MMFields& f) {
@@ -41,17 +46,17 @@ void CMM_PPP::Layout(MMFields& f) {
              "ATS0=1^M~");
     f.Long(kIncomingInactivityTimeoutAddress, "Inactivity Timeout", incomingInactivityTimeout, mm::Rw, 30);
     LongOrShortText(f, kIncomingLoginLong, kIncomingLoginShort, "Login", incomingLogin,
-                    incomingLoginAddress);
+                    incomingLoginAddress, m_readShortTexts[0]);
     LongOrShortText(f, kIncomingPasswordLong, kIncomingPasswordShort, "Password",
-                    incomingPassword, incomingPasswordAddress, mm::Secret);
+                    incomingPassword, incomingPasswordAddress, m_readShortTexts[1], mm::Secret);
 
     f.Bool(kOutgoingEnabledAddress, 4, "Enable PPP for Outgoing Connections", outgoingEnabled);
     f.Bool(kSpecifyLocalIpAddress, 4, "Specify Local IP Address", specifyLocalIp);
     f.Bool(kOutgoingDefaultGatewayAddress, 4, "Set Default Gateway to PPP", outgoingDefaultGateway);
     LongOrShortText(f, kOutgoingLoginLong, kOutgoingLoginShort, "Login", outgoingLogin,
-                    outgoingLoginAddress);
+                    outgoingLoginAddress, m_readShortTexts[2]);
     LongOrShortText(f, kOutgoingPasswordLong, kOutgoingPasswordShort, "Password",
-                    outgoingPassword, outgoingPasswordAddress, mm::Secret);
+                    outgoingPassword, outgoingPasswordAddress, m_readShortTexts[3], mm::Secret);
     f.Long(kOutgoingInactivityTimeoutAddress, "Inactivity Timeout", outgoingInactivityTimeout, mm::Rw, 30);
     f.String(kPhoneNumberAddress, 64, "Phone Number", phoneNumber);
     f.Long(kMaxConnectTimeAddress, "Max Connect Time", maxConnectTime);

@@ -9,6 +9,7 @@
 // fields, never logged.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "memmap/areas/CMM_Base.h"
@@ -120,8 +121,11 @@ protected:
 
 private:
     // One login or password text: long form with a fall-back to the short form on Read, both
-    // forms (short first) on Write. display: further display flags (mm::Secret).
+    // forms (short first) on Write. display: further display flags (mm::Secret). readShort: the
+    // text as the last read found it in the short form (a device that refused the long one); a
+    // write of what the read got sends the long form only for a text given since.
     void LongOrShortText(MMFields& f, std::uint32_t longAt, std::uint32_t shortAt,
                          const char* label, MMValue<std::string>& text, std::uint32_t& usedAt,
-                         unsigned display = 0);
+                         std::optional<std::string>& readShort, unsigned display = 0);
+    std::optional<std::string> m_readShortTexts[4];
 };

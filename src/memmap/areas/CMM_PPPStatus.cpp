@@ -27,9 +27,11 @@ bool CMM_PPPStatus::OnReadStart(TlvFrellIoMemMap* client) {
 }
 
 bool CMM_PPPStatus::OnReadDone(TlvFrellIoMemMap* client) {
-    // The probe's result is reported in the status word but does not decide the area's result.
-    SetStatus(ReadUnitTypeIn(client, kPppStatusFlagUnitTypes, &unitFlag));
-    return false;
+    // The probe's result is reported in the status word but does not decide the area's result,
+    // unless it went unanswered: then the flag is unknown and the read fails with it.
+    const int result = ReadUnitTypeIn(client, kPppStatusFlagUnitTypes, &unitFlag);
+    SetStatus(result);
+    return !DeviceResponded(result);
 }
 
 void CMM_PPPStatus::Layout(MMFields& f) {

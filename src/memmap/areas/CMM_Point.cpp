@@ -61,7 +61,12 @@ int CMM_Point::Read(TlvFrellIoMemMap* client) {
     Clear();
     ResetStatus();
     bool isNew = false;
-    ProbeNewLayout(client, &isNew);
+    // An unanswered probe tells no layout: the read fails with it rather than read another
+    // point's record.
+    if (const int probe = ProbeNewLayout(client, &isNew); !DeviceResponded(probe)) {
+        Fail(probe);
+        return probe;
+    }
     SetLayout(isNew ? kLayoutA : kLayoutB);
     if (IndexAboveMax()) return kMemMapIndexOutOfRange;
     if (ReadFields(client)) return GetStatus();

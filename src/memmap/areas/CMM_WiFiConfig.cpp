@@ -95,6 +95,13 @@ bool CMM_WiFiConfig::SetEncryptionKind(std::int32_t kind) {
     return true;
 }
 
+bool CMM_WiFiConfig::ChooseEncryptionKind(std::int32_t kind) {
+    if (!SetEncryptionKind(kind)) return false;
+    for (MMValue<std::int32_t>* word : {&encryptionType, &securityWord76, &securityWord80, &cipher, &secondCipher, &wepWord})
+        word->valid = true;
+    return true;
+}
+
 const MMValue<std::string>* CMM_WiFiConfig::KeyInUse() const {
     if (IsWpa(encryptionKind)) return &wpaKey;
     if (IsWep(encryptionKind)) return &wepKeys[0];
@@ -173,7 +180,7 @@ void CMM_WiFiConfig::Layout(MMFields& f) {
     // Read as the device holds it; written in double quotes.
     constexpr unsigned kReadOnly = mm::Rd | mm::Cmp | mm::Cpy;
     f.String(p + kNameOffset, kNameBytes, "Network Name (SSID)", networkName, kReadOnly);
-    SendText(f, true, p + kNameOffset, kNameBytes, Quoted(networkName.value), networkName);
+    SendText(f, Sends(networkName), p + kNameOffset, kNameBytes, Quoted(networkName.value), networkName);
 
     f.Long(p + 64, "Security Word 64", securityWord64, mm::Rw, -1);
     f.Long(p + 68, "Security Word 68", securityWord68, mm::Rw, -1);
@@ -192,7 +199,7 @@ void CMM_WiFiConfig::Layout(MMFields& f) {
                  wepKeys[k], kKey);
     }
     // Write clears both key fields and sends the key in use, unless that is still a placeholder.
-    const bool sendKeys = f.Writing() && !KeyIsPlaceholder();
+    const bool sendKeys = f.Writing() && EncryptionKnown() && !KeyIsPlaceholder();
     f.When(sendKeys).Dword(p + kWpaKeyOffset, "", m_marker, mm::Wr, kKeyClearMarker);
     f.When(sendKeys).Dword(p + kWepKeyOffset, "", m_marker, mm::Wr, kKeyClearMarker);
     SendText(f, sendKeys && IsWep(encryptionKind), p + kWepKeyOffset, kWepKeyBytes,

@@ -101,6 +101,13 @@ public:
     // Sets the encryption kind and the security words that go with it (offsets 72, 76, 80, 84,
     // 88 and 304); false and no change for a kind outside 0 .. 4.
     bool SetEncryptionKind(std::int32_t kind);
+    // The same for a kind the user chose: the cipher and the words that go with it count as
+    // answered, so a write that sends only answered words (SetWritesAnsweredOnly) sends them.
+    bool ChooseEncryptionKind(std::int32_t kind);
+    // The encryption kind stands for what the device holds: its cipher word was read or chosen.
+    // Without it the kind is a default, and neither the security words derived from it nor the
+    // key fields may be written by a write that sends only answered words.
+    bool EncryptionKnown() const { return !WritesAnsweredOnly() || cipher.valid; }
 
     // The kind of a cipher code: 16 gives 4, 8 gives 3, 4 gives 2, 2 gives 1, any other 0.
     static std::int32_t KindFromCipher(std::int32_t cipherCode);
@@ -124,6 +131,9 @@ private:
     const MMValue<std::string>* KeyInUse() const;
     std::string KeyForm(const std::string& key) const;
     bool FitsDevice() const;
+    // Whether a write sends the text for shown (a write of answered words only: when shown was
+    // read or given).
+    bool Sends(const MMValue<std::string>& shown) const { return !WritesAnsweredOnly() || shown.valid; }
     // On Write (when send holds) sends text to [at, at + width) in place of `shown`, which then
     // takes the write's valid flag.
     void SendText(MMFields& f, bool send, std::uint32_t at, std::uint16_t width,

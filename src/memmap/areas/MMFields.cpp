@@ -89,6 +89,8 @@ void MMFields::Declare(const Decl& d) {
             if (!m_area.m_notWritten.empty()) m_area.m_notWritten.push_back(d.label.Text());
             return;
         }
+        // A value the last read did not get (and nobody gave) is left as the device holds it.
+        if (m_area.WritesAnsweredOnly() && (d.flags & mm::Rd) && d.valid && !*d.valid) return;
         if (!supported) {
             m_area.FoldResult(kMemMapNotSupported, d.valid);
             return;
@@ -98,7 +100,7 @@ void MMFields::Declare(const Decl& d) {
         return;
     case Mode::Clear:
         if (!(d.flags & mm::Keep)) DoClear(d);
-        if (m_refs) m_refs->push_back(Ref{d.value, d.ops, d.flags});
+        if (m_refs) m_refs->push_back(Ref{d.value, d.ops, d.flags, d.valid});
         return;
     case Mode::List:
         if (d.kind == MMKind::Local || (!whenOk && !m_everyDeclaration)) return;

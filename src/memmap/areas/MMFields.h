@@ -258,6 +258,7 @@ private:
         void* value;
         const Ops* ops;
         unsigned flags;
+        bool* valid;
     };
 
     MMFields(Mode mode, CMM_Base& area, TlvFrellIoMemMap* client);

@@ -51,6 +51,13 @@ constexpr bool DeviceAnswered(int code) { return code == kMemMapSuccess || code 
 constexpr int kMemMapDeviceErrorBase = 0xE000;
 constexpr int MemMapDeviceError(int rcode) { return kMemMapDeviceErrorBase + rcode; }
 
+// The device answered the request, with its data or a response code: what a probe needs to tell
+// one layout or count from another. Anything else (a time-out, a broken or lost answer) tells
+// nothing.
+constexpr bool DeviceResponded(int code) {
+    return code == kMemMapSuccess || (code > kMemMapDeviceErrorBase && code <= kMemMapDeviceErrorBase + 0xF);
+}
+
 // A failed name look-up: the resolver's own code (a small negative EAI_ number) as a result
 // that no other failure uses.
 constexpr int kMemMapLookupErrorBase = 0x10000;

@@ -31,6 +31,11 @@ int TlvFrellIoMemMap4096::DetectPointLayout(std::uint32_t probeAddress, bool* is
     return result;
 }
 
+int TlvFrellIoMemMap4096::FindPointLayout(std::uint32_t probeAddress, bool* is4096) {
+    const int result = DetectPointLayout(probeAddress, is4096);
+    return DeviceResponded(result) ? kMemMapSuccess : result;
+}
+
 int TlvFrellIoMemMap4096::ReadModuleType(int p, std::uint32_t* type) {
     if (!PointInRange(p)) return kMemMapIndexOutOfRange;
     return m_is4096 ? ReadModuleTypeAt(p / 64, p % 64, type) : ReadModuleType64(p, type);

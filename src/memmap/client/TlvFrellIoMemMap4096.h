@@ -50,6 +50,10 @@ public:
     // read returns 1 both become true (the 4096-point layout). Returns the read's result: a
     // failing probe is the normal sign of the 64-point layout.
     int DetectPointLayout(std::uint32_t probeAddress, bool* is4096);
+    // The probe as an operation that needs the layout: 1 when the device answered it (1: the
+    // 4096-point layout; a response code: the 64-point layout), else the probe's own failure (a
+    // time-out, a broken answer): no answer tells no layout, and the operation stops with it.
+    int FindPointLayout(std::uint32_t probeAddress, bool* is4096);
     bool Is4096() const { return m_is4096; }
     int PointCount() const { return m_is4096 ? 4096 : 64; }
 

@@ -71,8 +71,8 @@ TEST_F(NetworkSecurityTest, APaneHidesRefusedFieldsAndWritesEveryFieldBackAsRead
     Apply(page);
     EXPECT_TRUE(Status().startsWith(QLatin1String("Network Security area last written and read at ")))
         << Status().toStdString();
-    // The rowless word goes back as the device holds it, the hidden fields are written too (the
-    // device refuses them, which counts as a part write).
+    // The rowless word goes back as the device holds it; the hidden fields, which the read did not
+    // get, are not written.
     const auto first = WritesIn(0xF03A0000, 0xF03A0003);
     ASSERT_EQ(1u, first.size());
     EXPECT_EQ(NetworkServiceAreas::kFirstWordValue, Quadlet(first[0]));
@@ -81,7 +81,7 @@ TEST_F(NetworkSecurityTest, APaneHidesRefusedFieldsAndWritesEveryFieldBackAsRead
     for (std::uint32_t hidden : {NetworkServiceAreas::kControlEnginePort, NetworkServiceAreas::kEtherNetIp,
                                  NetworkServiceAreas::kHttps, NetworkServiceAreas::kFtpUser,
                                  NetworkServiceAreas::kFtpPassword})
-        EXPECT_EQ(1u, WritesIn(hidden, hidden + 3).size()) << std::hex << hidden;
+        EXPECT_EQ(0u, WritesIn(hidden, hidden + 3).size()) << std::hex << hidden;
     EXPECT_EQ(expected, Captions(page));
 
     // A unit that answers the newer fields from now on: a write's read-back keeps the rows, the

@@ -90,9 +90,9 @@ TEST_F(PointConfigOperationsTest, UnsupportedFieldsHaveNoRowsAndAreNotWritten) {
     EXPECT_EQ(8.0f, device.GetFloat(0xF0C00014 + 64 * 6));
 }
 
-// A layout probe that times out counts as the 64-point layout, and the refresh goes on to that
-// layout's reads on the same connection.
-TEST_F(PointConfigOperationsTest, AProbeTimeOutEndsOnThe64PointLayout) {
+// A layout probe that times out tells no layout: the refresh fails with the time-out and reads
+// no record of either layout (the 64-point one would be another point's).
+TEST_F(PointConfigOperationsTest, AProbeTimeOutFailsTheRefreshWithoutALayout) {
     Use(PointLayout::Points64);
     devsim::PresetPointRecord(device, PointLayout::Points64, 6, {0xCF, 0x92, 0, 0, 1, 5, -5, 0, 0, 0, "Valve"});
     client.SetTimeout(400);
@@ -103,15 +103,10 @@ TEST_F(PointConfigOperationsTest, AProbeTimeOutEndsOnThe64PointLayout) {
     late.last = 0xF0100003;
     late.delayMs = 550;
     device.AddFault(late);
-    ASSERT_EQ(1, Refresh(1, 2));
-    EXPECT_FALSE(s.layout4096);
-    EXPECT_EQ(6, s.pointIndex);
+    EXPECT_EQ(kMemMapTimeout, Refresh(1, 2));
+    EXPECT_FALSE(s.valid);
     const auto requests = Requests();
-    EXPECT_NE(requests.end(), std::find(requests.begin(), requests.end(), R(0xF0C00000 + 64 * 6, 4)));
-    EXPECT_EQ(R(0xF030004C, 4), requests.back());
-    Build();
-    ASSERT_NE(nullptr, Row(K::Name));
-    EXPECT_EQ("Valve", Row(K::Name)->value);
+    EXPECT_EQ(requests.end(), std::find(requests.begin(), requests.end(), R(0xF0C00000 + 64 * 6, 4)));
 }
 
 TEST_F(PointConfigOperationsTest, ValuesNobodyChangedAreWrittenBackAsRead) {

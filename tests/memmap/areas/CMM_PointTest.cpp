@@ -139,21 +139,19 @@ TEST_F(PointAreaTest, WriteUsesTheLayoutOfTheLastReadAndRefusesBeforeOne) {
     EXPECT_EQ(0x0Bu, device.GetQuadlet(rec + 4));
 }
 
-TEST_F(PointAreaTest, ATimedOutProbeMeansLayoutBAndTheReadGoesOn) {
+// A probe without an answer tells no layout: the read fails with it and reads no record of
+// either layout (one would be another point's).
+TEST_F(PointAreaTest, ATimedOutProbeFailsTheReadWithoutALayout) {
     devsim::FaultRule noReply;
     noReply.kind = devsim::FaultKind::NoReply;
     noReply.first = noReply.last = kA;
     device.AddFault(noReply);
     client.SetTimeout(100);
     CMM_Point point(0);
-    // The time-out ends the probe only: the fields are read on the same connection.
-    EXPECT_EQ(1, point.Read(&client));
-    EXPECT_EQ(CMM_Point::kLayoutB, point.layoutCode);
+    EXPECT_EQ(kMemMapTimeout, point.Read(&client));
     const auto log = device.Log();
-    ASSERT_GE(log.size(), 2u);
+    ASSERT_EQ(1u, log.size());
     EXPECT_EQ(kA, log[0].address);
-    for (std::size_t i = 1; i < log.size(); ++i) EXPECT_NE(kA, log[i].address & 0xFFF00000u) << i;
-    EXPECT_EQ(0xF0C00000u, log[1].address);
 }
 
 TEST(PointValues, CompareIgnoresTheModuleTypeAndCopyTakesIt) {

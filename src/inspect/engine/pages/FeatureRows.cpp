@@ -502,9 +502,38 @@ GatherOutcome FeatureRowTable::GatherValues(const std::vector<ShownRow>& rows, c
             outcome.reason = reason;
             return outcome;
         }
+        // A typed value is the user's: a write sends it whether or not the read got the field.
+        if (decl.member) area.MarkAnswered(decl.member(area));
         if (!pending.empty()) outcome.names.push_back({shown.decl, pending, TrimmedCaption(decl.caption)});
     }
     return outcome;
+}
+
+std::vector<std::string> FeatureRowTable::NotAnswered(const CMM_Base& area) const {
+    std::vector<std::string> names;
+    std::string heading;
+    std::vector<std::string> unanswered;
+    bool anyAnswered = false;
+    const auto close = [&] {
+        if (!unanswered.empty() && !anyAnswered && !heading.empty()) names.push_back(heading);
+        else names.insert(names.end(), unanswered.begin(), unanswered.end());
+        unanswered.clear();
+        anyAnswered = false;
+    };
+    for (const FeatureRow& row : m_rows) {
+        if (row.exists && !row.exists(area)) continue;
+        if (row.type == FeatureRow::Type::Heading) {
+            close();
+            heading = TrimmedCaption(row.caption);
+            continue;
+        }
+        if (row.type != FeatureRow::Type::Value || !row.answered || !row.parse) continue;
+        if (row.kind == EditKind::None || (row.editable && !row.editable(area))) continue;
+        if (row.answered(area)) anyAnswered = true;
+        else unanswered.push_back(TrimmedCaption(row.caption));
+    }
+    close();
+    return names;
 }
 
 std::optional<GatherOutcome> FeatureRowTable::ResolveNames(const std::vector<PendingName>& names, CMM_Base& area,

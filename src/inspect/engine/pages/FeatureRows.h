@@ -352,6 +352,10 @@ public:
     // the first refusal; area may then hold the rows parsed before it.
     GatherOutcome GatherValues(const std::vector<ShownRow>& rows, const std::vector<CellEdit>& edits,
                                CMM_Base& area) const;
+    // What a write of area leaves out because the last read did not get it (and nobody typed
+    // it): the editable value rows that exist and are not answered, by the heading they stand
+    // under when none of its rows was answered, else by their captions (without blanks).
+    std::vector<std::string> NotAnswered(const CMM_Base& area) const;
     // Resolves the names GatherValues left (in the job, before any write). nullopt when all
     // resolved; else the refusal (caption and kDoesNotResolve).
     std::optional<GatherOutcome> ResolveNames(const std::vector<PendingName>& names, CMM_Base& area,
