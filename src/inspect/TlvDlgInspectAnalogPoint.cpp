@@ -524,6 +524,13 @@ void TlvDlgInspectAnalogPoint::TakeReading(bool high) {
         });
 }
 
+TlvDlgInspectAnalogPoint::~TlvDlgInspectAnalogPoint() {
+    // A calibration box that has the focus loses it while the children go (the window closed
+    // while typing): its end of editing must not reach this pane any more.
+    for (const int id : {10405, 10410})
+        if (QWidget* box = FindControl(this, id)) box->disconnect(this);
+}
+
 void TlvDlgInspectAnalogPoint::ExpectedEntered(bool high) {
     auto* edit = static_cast<QLineEdit*>(FindControl(this, high ? 10410 : 10405));
     float value = 0.0f;

@@ -25,6 +25,7 @@ public:
     static constexpr const char* kListName = "Analog Point Settings List";
 
     TlvDlgInspectAnalogPoint(DialogServices& app, TlvInspectHost* host, QWidget* parent = nullptr);
+    ~TlvDlgInspectAnalogPoint() override;
 
     void ReadFromDevice() override;
 

@@ -120,8 +120,8 @@ protected:
         device.ClearLog();
     }
     void TearDown() override {
-        // The box gives up the focus while its pane still stands.
-        if (QWidget* focus = QApplication::focusWidget()) focus->clearFocus();
+        // The window goes with the calibration box still focused (closed while typing): the
+        // box's end of editing must not reach the pane that is being taken apart.
         delete window.data();
         InspectFixture::TearDown();
     }
