@@ -40,7 +40,8 @@
 
 namespace {
 
-enum Role : int { kIsModule = Qt::UserRole, kId, kIndex, kMask };
+// kChannels, on a module row: the channels its module has (0 on a free position).
+enum Role : int { kIsModule = Qt::UserRole, kId, kIndex, kMask, kChannels };
 constexpr int kColumns = 7;
 constexpr int kPairedInputModule = TlvModulePlacement::kPairedInputModule;
 constexpr const char* kStillReferenced = TlvIoPoint::kStillReferencedText;
@@ -274,10 +275,15 @@ void TlvDlgConfigurePoint2::BuildModule(QTreeWidgetItem* item, int m, const TlvP
         SetDimmed(item, true, palette());
         SetNode(item, {true, taken ? -2 : -1, m, TlvTypeMask()});
     }
+    item->setData(0, kChannels, channels);
     const int perModule = m_unit->GetPointsPerModule();
     const bool paired = kind == 0 && slot.value == kPairedInputModule;
-    for (int i = m * perModule; i < m * perModule + channels; ++i) {
+    // Each of the module's channels gets a row, and so does every point the unit holds beyond
+    // them: a unit made from a device image gives every digital point the generic module,
+    // which has one channel, and places the points on the channels they were read from.
+    for (int i = m * perModule; i < (m + 1) * perModule; ++i) {
         if (paired && i % 2 == 1) continue;
+        if (i >= m * perModule + channels && m_unit->GetPointSlot(i).IsFree()) continue;
         auto* point = new QTreeWidgetItem(item);
         if (!BuildPoint(point, i)) delete point;
     }
@@ -328,6 +334,13 @@ void TlvDlgConfigurePoint2::RebuildModule(int modulePosition) {
 void TlvDlgConfigurePoint2::RebuildPoint(QTreeWidgetItem* item) {
     if (item == nullptr || !m_unit) return;
     const Node node = NodeOf(item);
+    // A channel beyond the module's own keeps a row only while a point stands on it.
+    const QTreeWidgetItem* module = item->parent();
+    const int channel = node.index % std::max(m_unit->GetPointsPerModule(), 1);
+    if (module != nullptr && channel >= module->data(0, kChannels).toInt() && m_unit->GetPointSlot(node.index).IsFree()) {
+        delete item;
+        return;
+    }
     if (!BuildPoint(item, node.index)) {
         // A point without a module definition gets no row; the channel shows as free.
         SetNode(item, {false, -1, node.index, TlvTypeMask()});

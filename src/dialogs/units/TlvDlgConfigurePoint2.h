@@ -1,6 +1,7 @@
 #pragma once
 // "Configure I/O Points", tree form, for units built of module positions: one row per module
-// position and, under each configured module, one row per channel. Modules are added, changed
+// position and, under each configured module, one row per channel, plus one for each point the
+// unit holds on a channel beyond the module's (no point is hidden). Modules are added, changed
 // and removed (through "Add Module"), points added, edited, deleted and moved, and analog
 // inputs calibrated. Every command writes the store at once; Close stores nothing more.
 //
@@ -74,6 +75,8 @@ private:
     void RebuildModule(int modulePosition);
     // (Re)builds a point row; false when the index gets no row (a point without a module).
     bool BuildPoint(QTreeWidgetItem* item, int pointIndex);
+    // (Re)builds a point row; a free channel beyond the module's channels loses its row (the
+    // item is deleted then).
     void RebuildPoint(QTreeWidgetItem* item);
     void UpdateButtons();
     void SelectNode(bool module, int index);
