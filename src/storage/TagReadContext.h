@@ -127,6 +127,11 @@ struct TagReadState {
     // By base name (in lower case), the last number a kept name took, so that the next point of
     // the name starts after it instead of testing every name taken before.
     std::unordered_map<std::string, int> renameCounters;
+    // The names (in lower case) the reader made for repeated points, and, of those a later line
+    // of the file gives a point of its own, the name that point is kept under: a reference by
+    // that name means the file's point, not the one the reader named so.
+    std::unordered_set<std::string> madePointNames;
+    std::unordered_map<std::string, std::string> renamedMadeNames;
 };
 
 class TagReadContext {
