@@ -6,6 +6,7 @@
 
 #include "definitions/TlvEventDefinition.h"
 #include "definitions/TlvReactionDefinition.h"
+#include "framework/text/AsciiCase.h"
 #include "model/ItemNameRules.h"
 #include "model/CIoUnitData.h"
 #include "model/TlvEventReaction.h"
@@ -22,6 +23,7 @@ namespace {
 
 constexpr TagMessage kBadName{kTagLead, "The name is empty, longer than 50 characters or holds a control character"};
 constexpr TagMessage kNameUsed{kTagLead, "This name is already used"};
+constexpr std::string_view kKeptAs = "This name is already used; the item is kept as ";
 constexpr TagMessage kItemMissing{kTagLead, "Warning, unable to find item ", true, " for Event/Reaction"};
 constexpr std::string_view kUnitKind = "I/O unit";
 
@@ -35,10 +37,25 @@ bool ReadItemPart(TagReadContext& context, TagFieldReader& fields, std::string& 
         fields.Stop(TagOutcome::Refused);
         return false;
     }
-    if (IsNameReadAsUsed(context.Model().Items(), NamedItemKind::EventReaction, name)) {
-        context.ErrorAtField(kNameUsed);
-        fields.Stop(TagOutcome::Refused);
-        return false;
+    const CIoUnitData& items = context.Model().Items();
+    if (IsNameReadAsUsed(items, NamedItemKind::EventReaction, name)) {
+        TagReadState& state = context.State();
+        const std::string key = AsciiFoldLower(name);
+        if (!state.madePointNames.contains(key)) {
+            context.ErrorAtField(kNameUsed);
+            fields.Stop(TagOutcome::Refused);
+            return false;
+        }
+        // The name is one the reader gave a repeated point of an earlier line, not the file's:
+        // the item keeps a name of its own instead of being dropped, and its unit's references
+        // by the file's name follow it.
+        const TlvTalvaneString kept = MakeUniqueItemName(
+            name,
+            [&items](const TlvTalvaneString& n) { return IsNameReadAsUsed(items, NamedItemKind::EventReaction, n.view()); },
+            state.renameCounters[key]);
+        state.renamedPoints[state.currentUnitId].emplace(key, kept.str());
+        context.ChangeWarning(TagMessage{kTagLeadBlank, std::string(kKeptAs) + kept.str()}, name);
+        name = kept.str();
     }
     // Descriptions keep the item descriptions' rule: commas become blanks on writing.
     return fields.Text(description).Int(security).Ok();

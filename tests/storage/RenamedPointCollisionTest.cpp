@@ -32,12 +32,21 @@ std::string Watch(const char* name, const char* point) {
            ",0x00000000,0,14, ,0x00000000,0,0x00000000,0\r\n";
 }
 
+// An event/reaction whose reaction enables the event/reaction of that name.
+std::string Chain(const char* name, const char* target) {
+    return std::string("EVENTREACTION,") + name +
+           ", ,0,0x00000000,0x00000008,0x00000000,0x00000000,0x00000000,0,TRUE,FALSE,TRUE,14, ,0x00000000,0,9," +
+           target + ",0x00000000,0,0x00000000,0\r\n";
+}
+
 struct Case {
     const char* what;
     std::string file;
     int points;
     // Event/reaction -> the name its point is kept under.
     std::vector<std::pair<const char*, const char*>> watches;
+    // Event/reaction -> the event/reaction its reaction names, by the name it is kept under.
+    std::vector<std::pair<const char*, const char*>> chains = {};
 };
 
 class RenamedPointCollisionTest : public TagFileTest, public ::testing::WithParamInterface<Case> {};
@@ -52,6 +61,12 @@ TEST_P(RenamedPointCollisionTest, KeepsEveryPointAndItsReferencesThroughSaveAndR
             auto point = db().Point<TlvDigitalPoint>(kept, TlvModelMasks::kDigitalPoints);
             ASSERT_TRUE(er && point) << watch << " " << kept << "\n" << Messages();
             EXPECT_EQ(er->eventItemId, point->GetId()) << watch << " should watch " << kept;
+        }
+        for (const auto& [chain, kept] : c.chains) {
+            auto er = db().EventReaction(chain);
+            auto target = db().EventReaction(kept);
+            ASSERT_TRUE(er && target) << chain << " " << kept << "\n" << Messages();
+            EXPECT_EQ(er->reactionItemId, target->GetId()) << chain << " should name " << kept;
         }
     };
     expectWatches();
@@ -86,7 +101,14 @@ INSTANTIATE_TEST_SUITE_P(
              Unit("A_Line", 11) + Din("P", 0) + Watch("Foo", "P") + Unit("B_Line", 12) + Din("foo", 0) +
                  Watch("Watch_B", "foo"),
              2,
-             {{"Foo", "P"}, {"Watch_B", "foo_1"}}}),
+             {{"Foo", "P"}, {"Watch_B", "foo_1"}}},
+        // The second X is kept as X_1, then the file's own event/reaction X_1 follows: it is kept
+        // too, under a name of its own, and the unit's reaction naming it is its.
+        Case{"EventReactionNamedLikeAMadeName",
+             Unit("Line_A", 11) + Din("X", 0) + Din("X", 1) + Watch("X_1", "X") + Chain("Chain_A", "X_1"),
+             2,
+             {{"X_1_1", "X"}},
+             {{"Chain_A", "X_1_1"}}}),
     [](const auto& info) { return std::string(info.param.what); });
 
 }  // namespace
