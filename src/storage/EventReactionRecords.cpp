@@ -8,6 +8,7 @@
 
 #include "definitions/TlvEventDefinition.h"
 #include "definitions/TlvReactionDefinition.h"
+#include "framework/text/AsciiCase.h"
 #include "model/ItemNameRules.h"
 #include "model/CIoUnitData.h"
 #include "model/TlvEventReaction.h"
@@ -24,6 +25,7 @@ namespace {
 
 constexpr TagMessage kBadName{kTagLead, "The name is empty, longer than 50 characters or holds a control character"};
 constexpr TagMessage kNameUsed{kTagLead, "This name is already used"};
+constexpr std::string_view kKeptAs = "This name is already used; the item is kept as ";
 constexpr TagMessage kItemMissing{kTagLead, "Warning, unable to find item ", true, " for Event/Reaction"};
 constexpr std::string_view kUnitKind = "I/O unit";
 
@@ -189,9 +191,26 @@ void StoreEventReactions(TagReadContext& context) {
     std::map<int, UnitChange> units;
     // Stored unless another item has the name; the item keeps its id.
     const auto store = [&](PendingEventReaction& p) {
-        if (IsNameReadAsUsed(items, NamedItemKind::EventReaction, p.item->GetName().view())) {
-            context.ErrorFor(kNameUsed, p.line, p.item->GetName().view());
-            return false;
+        const std::string name(p.item->GetName().view());
+        if (IsNameReadAsUsed(items, NamedItemKind::EventReaction, name)) {
+            const std::string key = AsciiFoldLower(name);
+            if (!state.madePointNames.contains(key)) {
+                context.ErrorFor(kNameUsed, p.line, name);
+                return false;
+            }
+            // The name is one the reader gave a repeated point, not the file's: the item keeps a
+            // name of its own instead of being dropped, and its unit's references by the file's
+            // name follow it.
+            const TlvTalvaneString kept = MakeUniqueItemName(
+                name,
+                [&items](const TlvTalvaneString& n) { return IsNameReadAsUsed(items, NamedItemKind::EventReaction, n.view()); },
+                state.renameCounters[key]);
+            int unitId = -1;
+            if (const auto* er = dynamic_cast<const TlvEventReaction*>(p.item.get())) unitId = er->ioUnitId;
+            if (const auto* group = dynamic_cast<const TlvEventReactionGroup*>(p.item.get())) unitId = group->ioUnitId;
+            state.renamedPoints[unitId].emplace(key, kept.str());
+            context.WarningFor(TagMessage{kTagLeadBlank, std::string(kKeptAs) + kept.str()}, p.line, name);
+            p.item->SetName(kept);
         }
         Store(model, *p.item);
         return true;

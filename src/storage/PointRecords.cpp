@@ -106,28 +106,36 @@ bool ReadNameAndDescription(TagReadContext& context, std::string& name, std::str
 }
 
 // Point names are the database's, not a unit's: the point editors refuse a name that any point
-// bears (letter case ignored), and event/reactions and PID loops name their points by name
-// alone. Racks made from one template name their points alike, so a second point of a name is
-// kept under a name of its own ("<name>_<n>", as Paste makes names unique), the report says so,
-// and references by name from its unit follow it (TagReadContext::PointNameInUnit).
+// or event/reaction bears (letter case ignored), and event/reactions and PID loops name their
+// points by name alone. Racks made from one template name their points alike, so a second point
+// of a name is kept under a name of its own ("<name>_<n>", as Paste makes names unique), the
+// report says so, and references by name from its unit follow it
+// (TagReadContext::PointNameInUnit). A point named like an event/reaction read before it is kept
+// so too: the writer refuses an event/reaction whose name another item holds.
 void KeepUnderOwnName(TagReadContext& context, TlvIoPoint& point) {
     const CIoUnitData& items = context.Model().Items();
     const std::string name = point.GetName().str();
-    if (!IsNameReadAsUsed(items, NamedItemKind::Point, name)) return;
+    const auto used = [&items](std::string_view n) { return IsItemNameTaken(items, NamedItemKind::Point, n); };
+    if (!used(name)) return;
     TagReadState& state = context.State();
     const std::string key = AsciiFoldLower(name);
     const TlvTalvaneString kept = MakeUniqueItemName(
-        name, [&items](const TlvTalvaneString& n) { return IsNameReadAsUsed(items, NamedItemKind::Point, n.view()); },
-        state.renameCounters[key]);
+        name, [&used](const TlvTalvaneString& n) { return used(n.view()); }, state.renameCounters[key]);
     point.SetName(kept);
-    // The unit's references name its own point, unless a point of the unit holds the name already.
+    // The unit's references name its own point, unless a point of the unit holds the name
+    // already as the file gives it; one that holds it as a name the reader made (an earlier
+    // repeated point) is not the one the file names so.
     const TlvIoPoint* held = nullptr;
     if (const TlvItemListsManager* lists = items.GetItemLists())
         for (const TlvTypeMask& list : {TlvModelMasks::kDigitalPoints, TlvModelMasks::kAnalogPoints})
             if (const TlvSelkinItemList* points = lists->GetListForMask(list); points && !held)
                 held = dynamic_cast<const TlvIoPoint*>(points->FindByName(TlvTalvaneString(name)));
-    if (held == nullptr || held->GetIoUnitId() != state.currentUnitId)
+    const bool heldUnderMadeName = held != nullptr && state.madePointNames.contains(key);
+    if (held == nullptr || held->GetIoUnitId() != state.currentUnitId || heldUnderMadeName)
         state.renamedPoints[state.currentUnitId].emplace(key, kept.str());
+    // From any other unit too, the file's name means this point rather than the made one.
+    if (heldUnderMadeName) state.renamedMadeNames.emplace(key, kept.str());
+    state.madePointNames.insert(AsciiFoldLower(kept.view()));
     const std::string reason = std::string(kNameUsed) + kept.str();
     context.Warning(TagMessage{kTagLeadBlank, reason}, name);
 }

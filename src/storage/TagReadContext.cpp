@@ -201,10 +201,11 @@ const TlvSelkinItemList* TagReadContext::UnitList() const {
 
 std::string_view TagReadContext::PointNameInUnit(int unitId, std::string_view fileName) const {
     if (m_state.renamedPoints.empty()) return fileName;
-    const auto unit = m_state.renamedPoints.find(unitId);
-    if (unit == m_state.renamedPoints.end()) return fileName;
-    const auto renamed = unit->second.find(AsciiFoldLower(fileName));
-    return renamed == unit->second.end() ? fileName : std::string_view(renamed->second);
+    const std::string key = AsciiFoldLower(fileName);
+    if (const auto unit = m_state.renamedPoints.find(unitId); unit != m_state.renamedPoints.end())
+        if (const auto renamed = unit->second.find(key); renamed != unit->second.end()) return renamed->second;
+    const auto made = m_state.renamedMadeNames.find(key);
+    return made == m_state.renamedMadeNames.end() ? fileName : std::string_view(made->second);
 }
 
 bool TagReadContext::UnitInStore(int unitId) {

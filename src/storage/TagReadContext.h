@@ -127,11 +127,17 @@ struct TagReadState {
     std::vector<PendingLoopReference> pendingLoopReferences;
     // Points kept under another name than the file gives them, as another point held that name
     // (racks made from one template name their points alike): by unit, the file's name (in lower
-    // case) -> the name kept. A reference by name from the same unit follows the rename.
+    // case) -> the name kept. A reference by name from the same unit follows the rename. An
+    // event/reaction or group whose name the reader gave such a point is kept so too.
     std::unordered_map<int, std::unordered_map<std::string, std::string>> renamedPoints;
     // By base name (in lower case), the last number a kept name took, so that the next point of
     // the name starts after it instead of testing every name taken before.
     std::unordered_map<std::string, int> renameCounters;
+    // The names (in lower case) the reader made for repeated points, and, of those a later line
+    // of the file gives a point of its own, the name that point is kept under: a reference by
+    // that name means the file's point, not the one the reader named so.
+    std::unordered_set<std::string> madePointNames;
+    std::unordered_map<std::string, std::string> renamedMadeNames;
 };
 
 class TagReadContext {
