@@ -95,13 +95,9 @@ INSTANTIATE_TEST_SUITE_P(
                  Watch("Watch_B", "X_1") + Unit("Line_C", 13) + Din("Y", 0) + Watch("Watch_C", "X_1"),
              4,
              {{"Watch_B", "X_1_1"}, {"Watch_C", "X_1_1"}}},
-        // An event/reaction of an earlier unit holds the point's name: the writer refuses an
-        // event/reaction whose name another item holds, so the point takes a name of its own.
-        Case{"EventReactionName",
-             Unit("A_Line", 11) + Din("P", 0) + Watch("Foo", "P") + Unit("B_Line", 12) + Din("foo", 0) +
-                 Watch("Watch_B", "foo"),
-             2,
-             {{"Foo", "P"}, {"Watch_B", "foo_1"}}},
+        // (An event/reaction named like a point of another unit, in either order, is refused with
+        // its line named: event/reactions are stored after the last line, so the outcome does not
+        // depend on the order of the records; ReadOrderTest covers it.)
         // The second X is kept as X_1, then the file's own event/reaction X_1 follows: it is kept
         // too, under a name of its own, and the unit's reaction naming it is its.
         Case{"EventReactionNamedLikeAMadeName",
