@@ -51,6 +51,6 @@ inline constexpr DialogSpec<MaintenanceArgs> kMaintenanceDialog{7651, 0, "I/O Un
 inline constexpr DialogSpec<NoDialogArgs> kChangeIpDialog{7851, 0, "Change IP Settings", nullptr, {}, 0, false};
 inline constexpr DialogSpec<NoDialogArgs> kFindDevicesDialog{8401, 0, "Find Talvane Devices", nullptr, {}, 0, true};
 inline constexpr DialogSpec<NoDialogArgs> kModbusCalculatorDialog{9301, 0, "Modbus Calculator", nullptr, {}, 0, false};
-inline constexpr DialogSpec<NoDialogArgs> kSerialPortsDialog{9401, 0, "Serial Ports", nullptr, {}, 0, false};
+inline constexpr DialogSpec<NoDialogArgs> kSerialPortsDialog{9601, 0, "Serial Ports", nullptr, {}, 0, false};
 
 }  // namespace tool_dialogs

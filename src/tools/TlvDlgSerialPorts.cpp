@@ -3,9 +3,9 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFile>
-#include <QHeaderView>
+#include <QFormLayout>
 #include <QLabel>
-#include <QTableWidget>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "app/DialogServices.h"
@@ -45,32 +45,30 @@ TlvDlgSerialPorts::TlvDlgSerialPorts(DialogServices& app, std::vector<std::strin
     for (const auto& entry : chosen)
         if (entry.first > kRowsShown) ports.push_back(entry.first);
 
-    m_table = new QTableWidget(static_cast<int>(ports.size()), 2, this);
-    m_table->setObjectName(QStringLiteral("SerialPortTable"));
-    m_table->setHorizontalHeaderLabels({QStringLiteral("COM Port"), QStringLiteral("Device")});
-    m_table->verticalHeader()->hide();
-    m_table->setSelectionMode(QAbstractItemView::NoSelection);
-    m_table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
-    m_table->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
-    for (int row = 0; row < static_cast<int>(ports.size()); ++row) {
-        const int port = ports[static_cast<std::size_t>(row)];
-        auto* name = new QTableWidgetItem(QStringLiteral("COM%1").arg(port));
-        name->setFlags(Qt::ItemIsEnabled);
-        m_table->setItem(row, 0, name);
-        auto* box = new QComboBox(m_table);
+    // One row per COM port in a form that scrolls; the boxes take the focus in row order.
+    auto* rows = new QWidget;
+    auto* form = new QFormLayout(rows);
+    for (const int port : ports) {
+        auto* box = new QComboBox(rows);
         box->setObjectName(QStringLiteral("SerialPortCOM%1").arg(port));
         box->setEditable(true);
         box->setInsertPolicy(QComboBox::NoInsert);
+        box->setMinimumContentsLength(40);
         const std::string standard = DefaultPath(port);
         box->addItem(PathText(standard));
         for (const std::string& path : present)
             if (path != standard) box->addItem(PathText(path));
         const auto it = chosen.find(port);
         box->setCurrentText(PathText(it == chosen.end() ? standard : it->second));
-        m_table->setCellWidget(row, 1, box);
+        form->addRow(QStringLiteral("COM%1:").arg(port), box);
         m_boxes[port] = box;
     }
-    layout->addWidget(m_table);
+    m_rows = new QScrollArea(this);
+    m_rows->setObjectName(QStringLiteral("SerialPortRows"));
+    m_rows->setFocusPolicy(Qt::NoFocus);
+    m_rows->setWidgetResizable(true);
+    m_rows->setWidget(rows);
+    layout->addWidget(m_rows);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

@@ -12,7 +12,7 @@
 
 class DialogServices;
 class QComboBox;
-class QTableWidget;
+class QScrollArea;
 
 class TlvDlgSerialPorts : public QDialog {
 public:
@@ -30,6 +30,6 @@ public:
 
 private:
     DialogServices& m_app;
-    QTableWidget* m_table = nullptr;
+    QScrollArea* m_rows = nullptr;
     std::map<int, QComboBox*> m_boxes;
 };

@@ -173,6 +173,7 @@ TEST_F(EveryWindow, EveryDialogTheCommandsOpenHasAFactoryTakingItsArguments) {
     add(tool_dialogs::kChangeIpDialog);
     add(tool_dialogs::kFindDevicesDialog);
     add(tool_dialogs::kModbusCalculatorDialog);
+    add(tool_dialogs::kSerialPortsDialog);
     add(TlvDlgInspectDeviceConnection::kSpec);
     add(TlvDlgDeleteDeviceConnection::kSpec);
     add(TlvDlgEditMacToIpMapping::kSpec);
