@@ -1,7 +1,7 @@
 // "Configure I/O Units" opened on a tag database of many small serial units (the shape plants have
 // when every field device is a unit of its own), at 20,000 and 80,000 units: the list is filled in
-// one batch, so 80,000 units cost about 4 times 20,000 and the open stays well under a second.
-// The ratio is printed at the end. Offscreen, Release.
+// one batch, so the open of 80,000 units stays under a second (it took 21 s filled a row at a time).
+// The ratio of the two sizes is printed at the end. Offscreen, Release.
 
 #include <unistd.h>
 
@@ -11,6 +11,7 @@
 #include "app/CTalvaneMorvApp.h"
 #include "bench/GeneratedTagDatabase.h"
 #include "bench/GuiBenchSupport.h"
+#include "controls/TlvListViewControl.h"
 #include "dialogs/units/TlvDlgConfigureIO.h"
 #include "tests/support/OfflineAppServices.h"
 
@@ -59,7 +60,7 @@ int main(int argc, char** argv) {
     const benchsupport::Figure* small = reporter.Find("BM_OpenConfigureIoUnits/20000/iterations:3");
     const benchsupport::Figure* large = reporter.Find("BM_OpenConfigureIoUnits/80000/iterations:3");
     if (small != nullptr && large != nullptr && small->ns > 0)
-        std::printf("BM_OpenConfigureIoUnits: 80,000 units cost %.2f times 20,000 (goal: at most 4.4)\n",
-                    large->ns / small->ns);
+        std::printf("BM_OpenConfigureIoUnits: 80,000 units cost %.2f times 20,000, %.0f ms (goal: under 1,000 ms)\n",
+                    large->ns / small->ns, large->ns / 1e6);
     return result;
 }

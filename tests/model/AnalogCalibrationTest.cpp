@@ -127,7 +127,7 @@ TEST_F(Calibration, FailuresNameTheDeviceOrConnection) {
     EXPECT_FLOAT_EQ(read.gain, 1.0f);
 
     // A stored serial or pass-through connection is named by its name.
-    target.route = SerialRoute{4, 1, 115200, "/dev/ttyNoSuch"};
+    target.route = SerialRoute{4, 1, 115200, "/dev/ttyNoSuch", {}};
     target.connectionName = "Line A";
     EXPECT_EQ(TlvAnalogCalibration(settings, target).ReadOffsetAndGain().text, "Could not connect to Line A");
 }
@@ -141,7 +141,7 @@ TEST_F(Calibration, ASerialUnitCalibratesOverItsOwnLine) {
     devsim::PresetPointRecord(device, devsim::PointLayout::Points64, 5, {.offset = 0.25f, .gain = 2.0f, .name = ""});
     TlvCalibrationTarget target = Target(1, 1);
     target.host = "no.such.host";
-    target.route = SerialRoute{front.ComPortNumber(), 7, 230400, settings.serialDevicePrefix};
+    target.route = SerialRoute{front.ComPortNumber(), 7, 230400, settings.serialDevicePrefix, {}};
     target.connectionName = "Serial unit";
     const TlvCalibrationResult read = TlvAnalogCalibration(settings, target).ReadOffsetAndGain();
     ASSERT_TRUE(read.Ok()) << read.text;

@@ -66,7 +66,7 @@ int TlvFrellIoMemMap::OpenEthernet(const char* host, int port, int timeoutMs, bo
 
 int TlvFrellIoMemMap::OpenSerial(int comPort, int address, int baud, int timeoutMs,
                                  bool clearPowerUp, const std::string& devicePrefix) {
-    return Open(SerialRoute{comPort, address, baud, devicePrefix}, timeoutMs, clearPowerUp);
+    return Open(SerialRoute{comPort, address, baud, devicePrefix, {}}, timeoutMs, clearPowerUp);
 }
 
 int TlvFrellIoMemMap::OpenPassThrough(const char* host, int port, int controllerPort, int address,
