@@ -159,25 +159,16 @@ protected:
     // Every pane that is not a feature page (those have checks of their own), opened by its
     // command or custom window, in each of its settings, handed to check.
     void ForEveryPane(const std::function<void(PaneSetting&)>& check) {
-        std::vector<std::function<void()>> openers;
-        std::vector<std::string> names;
-        for (const InspectAreaCommand& command : InspectAreaCommands()) {
-            openers.push_back([this, number = command.command] { window->OnCommand(number); });
-            names.push_back(command.pane.caption);
-        }
-        for (std::size_t i = 0; i < window->CustomWindows().size(); ++i) {
-            openers.push_back([this, i] { window->OpenCustomWindow(i); });
-            names.push_back("custom window " + std::to_string(i));
-        }
+        const std::vector<PaneOpener> openers = EveryPaneOpener();
         int panes = 0;
         for (std::size_t p = 0; p < openers.size(); ++p) {
             WaitIdle();
-            openers[p]();
+            openers[p].open();
             WaitIdle();
             QWidget* pane = window->CurrentPane();
             if (!pane || dynamic_cast<TlvFeaturePage*>(pane)) continue;
             ++panes;
-            for (PaneSetting& setting : SettingsOf(pane, names[p])) {
+            for (PaneSetting& setting : SettingsOf(pane, openers[p].name)) {
                 if (!setting.pane) break;
                 if (setting.choose) setting.choose();
                 WaitIdle();

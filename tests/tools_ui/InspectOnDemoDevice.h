@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QPointer>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -13,6 +14,7 @@
 
 #include "EveryWindowFixture.h"
 #include "app/ToolDialogs.h"
+#include "inspect/InspectAreaCommands.h"
 #include "inspect/TlvDlgInspectMemMap.h"
 #include "sim/DeviceCommandBehaviour.h"
 #include "sim/DeviceSimulator.h"
@@ -66,6 +68,20 @@ protected:
     }
 
     std::string Status() const { return window->StatusText().toStdString(); }
+
+    // Every registered pane and custom window of the window: how each is opened, and its name.
+    struct PaneOpener {
+        std::function<void()> open;
+        std::string name;
+    };
+    std::vector<PaneOpener> EveryPaneOpener() {
+        std::vector<PaneOpener> openers;
+        for (const InspectAreaCommand& command : InspectAreaCommands())
+            openers.push_back({[this, number = command.command] { window->OnCommand(number); }, command.pane.caption});
+        for (std::size_t i = 0; i < window->CustomWindows().size(); ++i)
+            openers.push_back({[this, i] { window->OpenCustomWindow(i); }, "custom window " + std::to_string(i)});
+        return openers;
+    }
 
     // What the reads since the last ClearLog took from the device, as it holds it now.
     Snapshot ReadBytes() const {

@@ -104,25 +104,16 @@ protected:
 
     // Each registered pane and custom window opened, and each of its write buttons handed to check.
     void ForEveryWriteButton(const std::function<void(WriteButton&)>& check) {
-        std::vector<std::function<void()>> openers;
-        std::vector<std::string> names;
-        for (const InspectAreaCommand& command : InspectAreaCommands()) {
-            openers.push_back([this, number = command.command] { window->OnCommand(number); });
-            names.push_back(command.pane.caption);
-        }
-        for (std::size_t i = 0; i < window->CustomWindows().size(); ++i) {
-            openers.push_back([this, i] { window->OpenCustomWindow(i); });
-            names.push_back("custom window " + std::to_string(i));
-        }
+        const std::vector<PaneOpener> openers = EveryPaneOpener();
         int checked = 0;
         for (std::size_t p = 0; p < openers.size(); ++p) {
             device.ClearFaults();
             WaitIdle();
-            openers[p]();
+            openers[p].open();
             WaitIdle();
             QWidget* pane = window->CurrentPane();
             if (!pane) continue;
-            for (WriteButton& button : ButtonsOf(pane, names[p])) {
+            for (WriteButton& button : ButtonsOf(pane, openers[p].name)) {
                 if (!button.pane) break;
                 check(button);
                 ++checked;

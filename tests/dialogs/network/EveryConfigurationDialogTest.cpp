@@ -30,6 +30,7 @@
 
 #include "controls/TlvHorizontalListControl.h"
 #include "dialogs/DialogTestFixture.h"
+#include "dialogs/EveryUnitDialog.h"
 #include "dialogs/events/EventDialogsRegistration.h"
 #include "dialogs/modules/ModuleSlotDialogsRegistration.h"
 #include "dialogs/modules/SerialPortDialogsRegistration.h"
@@ -52,13 +53,6 @@ using namespace dialogtest;
 using feature::EditKind;
 
 constexpr const char* kUnit = "Demo_Rack";
-
-std::vector<std::string> FileLines(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
 
 // The page of a dialog that shows its values as rows; null for forms and tables.
 TlvFeaturePage* RowsOf(QDialog& dialog) {
@@ -112,15 +106,7 @@ protected:
     void SetUp() override {
         DialogFixture::SetUp();
         if (HasFatalFailure()) return;
-        RegisterInspectDialogs(App());
-        RegisterUnitDialogs(App());
-        RegisterPointDialogs(App());
-        RegisterPidDialogs(App());
-        RegisterEventDialogs(App());
-        RegisterModuleSlotDialogs(App());
-        RegisterScratchPadDialogs(App());
-        RegisterNetworkServiceDialogs(App());
-        RegisterSerialPortDialogs(App());
+        RegisterEveryUnitDialog(App());
         ASSERT_NE(OpenSample("rich.vnx", "rich.vnx"), nullptr);
         ASSERT_NE(UnitNamed(kUnit), nullptr);
         ASSERT_EQ(Doc()->SaveTagDatabase(PathOf("base.vnx")), 1);

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "dialogs/DialogTestFixture.h"
+#include "dialogs/EveryUnitDialog.h"
 #include "dialogs/SendToSimulator.h"
 #include "dialogs/events/EventDialogsRegistration.h"
 #include "dialogs/modules/ModuleSlotDialogsRegistration.h"
@@ -39,13 +40,6 @@ using namespace dialogtest;
 
 constexpr const char* kUnit = "Demo_Rack";
 
-std::vector<std::string> FileLines(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
 // The record kinds a unit holds without any optional feature: its own line, points and modules.
 bool PointOrUnitLine(const std::string& line) {
     for (const char* kind : {"IOUNIT,", "DIN,", "DOUT,", "AIN,", "AOUT,", "MODULE,"})
@@ -63,15 +57,7 @@ protected:
     void SetUp() override {
         DialogFixture::SetUp();
         if (HasFatalFailure()) return;
-        RegisterInspectDialogs(App());
-        RegisterUnitDialogs(App());
-        RegisterPointDialogs(App());
-        RegisterPidDialogs(App());
-        RegisterEventDialogs(App());
-        RegisterModuleSlotDialogs(App());
-        RegisterScratchPadDialogs(App());
-        RegisterNetworkServiceDialogs(App());
-        RegisterSerialPortDialogs(App());
+        RegisterEveryUnitDialog(App());
         ASSERT_NE(OpenSample("rich.vnx", "rich.vnx"), nullptr);
         if (!GetParam().optionalLines) {
             // The demo unit alone, with its points and modules only.
